@@ -131,6 +131,24 @@ using HFONT = GdiHandle<struct FontTag>;
 using HRGN = GdiHandle<struct RegionTag>;
 using HPALETTE = GdiHandle<struct PaletteTag>;
 
+// A font request. The face name is UTF-8 (at most 31 bytes are significant, as the classic record).
+struct LOGFONT {
+    LONG lfHeight = 0; // < 0: character height; > 0: cell height; 0: default
+    LONG lfWidth = 0;
+    LONG lfEscapement = 0; // tenths of a degree, counter-clockwise
+    LONG lfOrientation = 0;
+    LONG lfWeight = 0; // 400 normal, 700 bold
+    BYTE lfItalic = 0;
+    BYTE lfUnderline = 0;
+    BYTE lfStrikeOut = 0;
+    BYTE lfCharSet = 0;
+    BYTE lfOutPrecision = 0;
+    BYTE lfClipPrecision = 0;
+    BYTE lfQuality = 0;
+    BYTE lfPitchAndFamily = 0;
+    char lfFaceName[32] = {};
+};
+
 inline const HANDLE INVALID_HANDLE_VALUE = HANDLE(~uintptr_t(0));
 
 template<class H>
