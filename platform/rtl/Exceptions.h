@@ -32,6 +32,12 @@ public:
     using Exception::Exception;
 };
 
+// Arithmetic that has no answer: NaN, an infinity, or a value too large for the integer asked for.
+class EInvalidOp : public Exception {
+public:
+    using Exception::Exception;
+};
+
 class EListError : public Exception {
 public:
     using Exception::Exception;
