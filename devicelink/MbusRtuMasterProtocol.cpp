@@ -1,0 +1,37 @@
+#include "devicelink/MbusRtuMasterProtocol.h"
+
+#include "devicelink/MbusResult.h"
+#include "devicelink/RtuExchange.h"
+
+namespace devicelink {
+
+int MbusRtuMasterProtocol::OpenPort(
+    const char* portName, int baudRate, int dataBits, int stopBits, int parity)
+{
+    frameSilence_ = RtuCharacterGap(baudRate);
+    if (dataBits != 8)
+        return kMbusIllegalArgument;
+    return MbusSerialMasterProtocol::OpenPort(portName, baudRate, dataBits, stopBits, parity);
+}
+
+int MbusRtuMasterProtocol::TransceiveFrame(
+    int slaveAddr, int function, const uint8_t* request, int requestLength, uint8_t* reply, int replyLength)
+{
+    const int length
+        = RtuBuildFrame(frameBuffer_, kFrameBufferSize, slaveAddr, function, request, requestLength);
+    if (length < 0 || replyLength + 4 > kFrameBufferSize)
+        return kMbusIllegalArgument;
+    port_.Purge();
+    // A line that keeps talking is not drained for longer than a reply may take.
+    RtuDrainLine(port_, frameSilence_, timeOut_);
+    const int sent = RtuSendFrame(port_, frameBuffer_, length, timeOut_);
+    port_.Flush();
+    if (sent != kMbusSuccess)
+        return sent;
+    if (slaveAddr == 0 || replyLength <= 0)
+        return kMbusSuccess;
+    return RtuReceiveReply(
+        port_, frameBuffer_, kFrameBufferSize, slaveAddr, function, reply, replyLength, timeOut_);
+}
+
+} // namespace devicelink

@@ -1,0 +1,20 @@
+#pragma once
+
+// What one RTU exchange needs of a line: read and write a counted number of bytes within a total
+// time-out, answering with the port result codes (PortResult.h): 0 when every byte went through,
+// kPortTimeout when fewer did in time, anything else when the line failed.
+
+#include <cstdint>
+
+namespace devicelink {
+
+class RtuLine {
+public:
+    virtual int Read(uint8_t* buffer, int count, int timeoutMs) = 0;
+    virtual int Write(const uint8_t* buffer, int count, int timeoutMs) = 0;
+
+protected:
+    ~RtuLine() = default;
+};
+
+} // namespace devicelink

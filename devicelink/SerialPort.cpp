@@ -1,0 +1,184 @@
+#include "devicelink/SerialPort.h"
+
+#include "devicelink/PortResult.h"
+#include "platform/win/Kernel.h"
+
+namespace devicelink {
+
+using io::DWORD;
+
+SerialPort::~SerialPort()
+{
+    Close();
+}
+
+bool SerialPort::IsOpen() const
+{
+    return handle_ != win::INVALID_HANDLE_VALUE;
+}
+
+int SerialPort::Open(const char* name)
+{
+    if (IsOpen())
+        Close();
+    const io::HANDLE h = io::CreateFileA(
+        name, io::GENERIC_READ | io::GENERIC_WRITE, 0, nullptr, io::OPEN_EXISTING, 0, io::HANDLE());
+    if (h == win::INVALID_HANDLE_VALUE) {
+        switch (win::GetLastError()) {
+        case win::ERROR_FILE_NOT_FOUND:
+            return kPortNotFound;
+        case win::ERROR_ACCESS_DENIED:
+            return kPortAccessDenied;
+        default:
+            return kPortIoError;
+        }
+    }
+    if (!io::GetCommState(h, &savedState_)) {
+        io::CloseHandle(h);
+        return kPortIoError;
+    }
+    handle_ = h;
+    Purge();
+    const int result = Configure(9600, 8, 1, 0, 0);
+    if (result != kPortSuccess)
+        Close();
+    return result;
+}
+
+int SerialPort::Configure(int baudRate, int dataBits, int stopBits, int parity, int flowControl)
+{
+    if (!IsOpen())
+        return kPortNotOpen;
+    io::DCB dcb;
+    if (!io::GetCommState(handle_, &dcb))
+        return kPortIoError;
+    dcb.BaudRate = static_cast<DWORD>(baudRate);
+    if (dataBits != 7 && dataBits != 8)
+        return kPortBadParameter;
+    dcb.ByteSize = static_cast<io::BYTE>(dataBits);
+    switch (stopBits) {
+    case 1:
+        dcb.StopBits = io::ONESTOPBIT;
+        break;
+    case 2:
+        dcb.StopBits = io::TWOSTOPBITS;
+        break;
+    default:
+        return kPortBadParameter;
+    }
+    switch (parity) {
+    case 0:
+        dcb.Parity = io::NOPARITY;
+        dcb.fParity = 0;
+        break;
+    case 1:
+        dcb.Parity = io::ODDPARITY;
+        dcb.fParity = 1;
+        break;
+    case 2:
+        dcb.Parity = io::EVENPARITY;
+        dcb.fParity = 1;
+        break;
+    default:
+        return kPortBadParameter;
+    }
+    switch (flowControl) {
+    case 0:
+        dcb.fOutxCtsFlow = 0;
+        dcb.fRtsControl = io::RTS_CONTROL_DISABLE;
+        break;
+    case 1:
+        dcb.fOutxCtsFlow = 1;
+        dcb.fRtsControl = io::RTS_CONTROL_HANDSHAKE;
+        break;
+    default:
+        return kPortBadParameter;
+    }
+    dcb.fOutxDsrFlow = 0;
+    dcb.fOutX = 0;
+    dcb.fInX = 0;
+    dcb.fDtrControl = io::DTR_CONTROL_ENABLE;
+    dcb.fBinary = 1;
+    dcb.fDsrSensitivity = 0;
+    dcb.fErrorChar = 0;
+    dcb.fNull = 0;
+    dcb.fAbortOnError = 0;
+    if (!io::SetCommState(handle_, &dcb))
+        return kPortBadParameter;
+    baudRate_ = baudRate;
+    flowControl_ = flowControl;
+    return kPortSuccess;
+}
+
+void SerialPort::Close()
+{
+    if (!IsOpen())
+        return;
+    Purge();
+    io::SetCommState(handle_, &savedState_);
+    io::CloseHandle(handle_);
+    handle_ = win::INVALID_HANDLE_VALUE;
+}
+
+int SerialPort::Purge()
+{
+    if (!IsOpen())
+        return kPortNotOpen;
+    if (!io::PurgeComm(handle_, io::PURGE_RXCLEAR | io::PURGE_TXCLEAR))
+        return kPortIoError;
+    return kPortSuccess;
+}
+
+int SerialPort::SetTimeouts(DWORD readTotal, DWORD writeTotal, bool readNow)
+{
+    timeouts_ = {};
+    // All zero would make a read wait for ever; a zero time-out takes what has arrived.
+    if (readNow)
+        timeouts_.ReadIntervalTimeout = io::MAXDWORD;
+    timeouts_.ReadTotalTimeoutConstant = readTotal;
+    timeouts_.WriteTotalTimeoutConstant = writeTotal;
+    return io::SetCommTimeouts(handle_, &timeouts_) ? kPortSuccess : kPortIoError;
+}
+
+int SerialPort::Read(uint8_t* buffer, int count, int timeoutMs)
+{
+    if (!IsOpen())
+        return kPortNotOpen;
+    if (count < 0 || timeoutMs < 0)
+        return kPortBadParameter;
+    if (const int r = SetTimeouts(static_cast<DWORD>(timeoutMs), 0, timeoutMs == 0))
+        return r;
+    DWORD got = 0;
+    // A line that fails (a converter pulled out) is an I/O error, even when it failed early;
+    // only a read that ran out of time is a time-out.
+    if (!io::ReadFile(handle_, buffer, static_cast<DWORD>(count), &got, nullptr))
+        return kPortIoError;
+    return got < static_cast<DWORD>(count) ? kPortTimeout : kPortSuccess;
+}
+
+int SerialPort::Write(const uint8_t* buffer, int count, int timeoutMs)
+{
+    if (!IsOpen())
+        return kPortNotOpen;
+    if (count < 0 || timeoutMs < 0)
+        return kPortBadParameter;
+    if (const int r = SetTimeouts(0, static_cast<DWORD>(timeoutMs)))
+        return r;
+    DWORD put = 0;
+    if (!io::WriteFile(handle_, buffer, static_cast<DWORD>(count), &put, nullptr))
+        return kPortIoError;
+    return put < static_cast<DWORD>(count) ? kPortTimeout : kPortSuccess;
+}
+
+int SerialPort::Flush()
+{
+    if (!IsOpen())
+        return kPortNotOpen;
+    if (flowControl_ != 0)
+        return kPortFlowControlOn;
+    if (const int r = SetTimeouts(0, 0))
+        return r;
+    return io::FlushFileBuffers(handle_) ? kPortSuccess : kPortIoError;
+}
+
+} // namespace devicelink

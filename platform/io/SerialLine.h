@@ -1,0 +1,74 @@
+#pragma once
+
+// One termios serial line, held exclusively: open a device path, set the baud rate and frame,
+// read and write with millisecond time-outs, purge, drain, and put the line back as it was found
+// when it closes. The COM calls and the USB converter's driver stand-in are both built on it.
+
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+#include <termios.h>
+
+namespace io {
+
+struct LineSettings {
+    unsigned baud = 9600;
+    int dataBits = 8; // 5 to 8
+    int stopBits = 1; // 1 or 2
+    char parity = 'N'; // 'N' none, 'O' odd, 'E' even, 'M' mark, 'S' space
+    bool rtsCts = false; // hardware handshake
+    bool xonXoffOut = false;
+    bool xonXoffIn = false;
+};
+
+class SerialLine {
+public:
+    SerialLine() = default;
+    ~SerialLine();
+    SerialLine(const SerialLine&) = delete;
+    SerialLine& operator=(const SerialLine&) = delete;
+
+    // Opens the device for reading and writing, locks it against every other opener (flock and
+    // TIOCEXCL) and switches it to raw mode, keeping the state it had for Close. Returns 0 or an
+    // errno value: ENOENT missing, EACCES no permission, EBUSY held by someone else, ENOTTY not a
+    // terminal.
+    int Open(const std::string& path);
+    // Puts the saved line state back, unlocks and closes. Harmless when closed.
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
+    int Fd() const { return fd_; }
+
+    // 0 or errno; EINVAL for a rate or frame the line cannot do.
+    int Configure(const LineSettings& settings);
+    int GetSettings(LineSettings& settings) const;
+
+    // Reads up to count bytes. totalMs bounds the whole call (< 0: no bound, 0: only what is
+    // already there); intervalMs > 0 also ends it when that long passes between two bytes after
+    // the first. Returns the bytes read (fewer on time-out) or -errno when the line fails; bytes
+    // read before a failure are reported through *partial when given.
+    ssize_t Read(void* buffer, size_t count, int totalMs, int intervalMs = 0, size_t* partial = nullptr);
+    // Writes count bytes within totalMs (< 0: no bound). Returns the bytes written or -errno.
+    ssize_t Write(const void* buffer, size_t count, int totalMs, size_t* partial = nullptr);
+
+    // Discards what is queued in either direction. 0 or errno.
+    int Purge(bool input, bool output);
+    // Waits until everything written has left. 0 or errno.
+    int Drain();
+    // Sets or clears DTR and RTS; lines without modem control (pseudo-terminals) accept it silently.
+    int SetModemLines(bool dtr, bool rts);
+    // Asks a USB converter's driver to pass bytes on at once. ENOTTY or EINVAL where the line has
+    // no such setting (pseudo-terminals), which callers may ignore.
+    int SetLowLatency();
+
+    static bool IsSupportedBaud(unsigned baud);
+
+private:
+    int fd_ = -1;
+    bool locked_ = false;
+    bool haveSaved_ = false;
+    termios saved_ {};
+    std::string path_;
+};
+
+} // namespace io

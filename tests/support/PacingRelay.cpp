@@ -1,0 +1,115 @@
+#include "tests/support/PacingRelay.h"
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One direction of the link: bytes waiting, and when the next may leave.
+struct Lane {
+    int from;
+    int to;
+    std::deque<uint8_t> queue;
+    std::deque<Clock::time_point> arrived;
+    Clock::time_point lastSent {};
+};
+
+} // namespace
+
+PacingRelay::PacingRelay(int baud, int bitsPerCharacter)
+    : characterTime_(baud > 0 ? std::chrono::nanoseconds(1000000000LL * bitsPerCharacter / baud)
+                              : std::chrono::nanoseconds(0))
+{
+    if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0)
+        throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
+    thread_ = std::thread([this] { Run(); });
+}
+
+PacingRelay::~PacingRelay()
+{
+    stop_ = true;
+    const char byte = 1;
+    (void)!::write(wake_[1], &byte, 1);
+    thread_.join();
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+}
+
+void PacingRelay::Run()
+{
+    // The default 50 us timer slack would stretch every character time.
+    ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+    const auto spin = std::chrono::microseconds(60);
+    Lane lanes[2]
+        = { { a_.MasterFd(), b_.MasterFd(), {}, {}, {} }, { b_.MasterFd(), a_.MasterFd(), {}, {}, {} } };
+    while (!stop_) {
+        const auto now = Clock::now();
+        // Send every byte that is due; a byte is due one character time after it arrived and
+        // one character time after the byte before it left.
+        Clock::time_point nextDue = Clock::time_point::max();
+        for (Lane& lane : lanes) {
+            while (!lane.queue.empty()) {
+                const auto due = std::max(lane.arrived.front(), lane.lastSent) + characterTime_;
+                const auto t = Clock::now();
+                if (t < due) {
+                    nextDue = std::min(nextDue, due);
+                    break;
+                }
+                const uint8_t byte = lane.queue.front();
+                const ssize_t n = ::write(lane.to, &byte, 1);
+                if (n != 1) {
+                    // The far side is full; try again shortly.
+                    nextDue = std::min(nextDue, t + std::chrono::microseconds(200));
+                    break;
+                }
+                lane.queue.pop_front();
+                lane.arrived.pop_front();
+                lane.lastSent = t;
+                ++relayed_;
+            }
+        }
+        // Wait for input or for the next due byte; the last stretch is spun for precision.
+        pollfd p[3] = { { lanes[0].from, POLLIN, 0 }, { lanes[1].from, POLLIN, 0 }, { wake_[0], POLLIN, 0 } };
+        timespec ts {};
+        timespec* timeout = nullptr;
+        if (nextDue != Clock::time_point::max()) {
+            auto left = nextDue - Clock::now() - spin;
+            if (left < std::chrono::nanoseconds(0))
+                left = std::chrono::nanoseconds(0);
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            ts = { static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000) };
+            timeout = &ts;
+        }
+        const int r = ::ppoll(p, 3, timeout, nullptr);
+        if (r < 0 && errno != EINTR)
+            return;
+        if (p[2].revents & POLLIN) {
+            char drain[64];
+            while (::read(wake_[0], drain, sizeof drain) > 0) { }
+        }
+        const auto arrival = Clock::now();
+        for (int i = 0; i < 2; ++i) {
+            if (!(p[i].revents & POLLIN))
+                continue;
+            uint8_t buffer[512];
+            const ssize_t n = ::read(lanes[i].from, buffer, sizeof buffer);
+            for (ssize_t k = 0; k < n; ++k) {
+                lanes[i].queue.push_back(buffer[k]);
+                lanes[i].arrived.push_back(arrival);
+            }
+        }
+        (void)now;
+    }
+}
+
+} // namespace testsupport

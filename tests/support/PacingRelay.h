@@ -1,0 +1,44 @@
+#pragma once
+
+// Two pseudo-terminals joined back to back, passing bytes both ways no faster than a real line
+// would: each byte leaves one character time after the previous one in its direction has left
+// (and never before it has fully "arrived"), so a pseudo-terminal link costs the wire time of a
+// serial line at the given rate. With a character time of zero it is a plain link.
+
+#include "tests/support/PtyPair.h"
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+class PacingRelay {
+public:
+    // 10 bits (start, 8 data, stop) at 57600 baud by default.
+    explicit PacingRelay(int baud = 57600, int bitsPerCharacter = 10);
+    ~PacingRelay();
+    PacingRelay(const PacingRelay&) = delete;
+    PacingRelay& operator=(const PacingRelay&) = delete;
+
+    // The two ends: a program opens one as its serial device, its peer the other.
+    const std::string& EndA() const { return a_.SlavePath(); }
+    const std::string& EndB() const { return b_.SlavePath(); }
+    std::chrono::nanoseconds CharacterTime() const { return characterTime_; }
+    // Bytes passed so far, both directions.
+    uint64_t BytesRelayed() const { return relayed_.load(); }
+
+private:
+    void Run();
+
+    PtyPair a_;
+    PtyPair b_;
+    std::chrono::nanoseconds characterTime_;
+    int wake_[2] = { -1, -1 };
+    std::atomic<bool> stop_ { false };
+    std::atomic<uint64_t> relayed_ { 0 };
+    std::thread thread_;
+};
+
+} // namespace testsupport
