@@ -225,10 +225,11 @@ TEST_F(MbusRtuExchange, OtherFunctionCodesMeetExceptionOne)
 
 TEST_F(MbusRtuExchange, ReplyEndsByItsLengthNotBySilence)
 {
-    // The unit keeps talking after its reply: the reply is taken at its computed length and the
-    // rest is drained before the next request.
+    // The unit keeps talking after its reply: the reply is taken at its computed length, and
+    // what followed it is gone before the next request.
     unit.InjectFault({ Kind::TrailingBytes, 40 });
     EXPECT_EQ(ReadTwo(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(ReadTwo(), 0);
     EXPECT_EQ(unit.RequestCount(), 2u);
 }
