@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/gdi/Surface.h"
+
+#include <string>
+#include <vector>
+
+namespace gdi {
+
+// PNG output for tests and snapshots. Without alpha the file is RGB (GDI leaves the alpha byte
+// of what it draws at 0, which would make an RGBA file look empty).
+std::vector<uint8_t> EncodePng(const Surface& surface, bool withAlpha = false);
+// Throws rtl::Exception when the file cannot be written.
+void WritePng(const Surface& surface, const std::string& path, bool withAlpha = false);
+
+} // namespace gdi
