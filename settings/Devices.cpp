@@ -1,0 +1,79 @@
+#include "settings/Devices.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace settings {
+
+namespace {
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+} // namespace
+
+TDevices::TDevices() = default;
+
+TDevices::~TDevices()
+{
+    Clear();
+}
+
+void TDevices::LoadFromFile(const std::string& path, int portIndex)
+{
+    if (!FileExists(path))
+        throw rtl::Exception("Could not find XML document : " + path);
+
+    document_ = io::NewXMLDocument("1.0");
+    document_->LoadFromFile(path);
+
+    const io::IXMLNode root = document_->GetDocumentElement();
+    if (root.GetNodeName() != "ruv")
+        throw rtl::Exception(std::string("Could not find parent tag: ") + "ruv");
+
+    const io::IXMLNodeList children = root.GetChildNodes();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        const io::IXMLNode child = children.GetNode(i);
+        if (child.GetNodeType() == io::ntElement && child.GetNodeName() == "device")
+            AddDevice(child, children, portIndex);
+    }
+}
+
+TDevice& TDevices::AddDevice(
+    const io::IXMLNode& deviceNode, const io::IXMLNodeList& rootChildren, int portIndex)
+{
+    auto device = std::make_unique<TDevice>();
+    device->SetPortIndex(portIndex);
+    TDevice& added = *devices_.emplace_back(std::move(device));
+    added.LoadFromXml(deviceNode, rootChildren);
+    return added;
+}
+
+TDevice& TDevices::FindDevice(int deviceId, int portIndex) const
+{
+    for (const auto& device : devices_) {
+        if (device->GetDeviceId() == deviceId && device->GetPortIndex() == portIndex)
+            return *device;
+    }
+    throw rtl::Exception("Could not find device with ID '" + std::to_string(deviceId)
+        + "' in the XML device definitions list");
+}
+
+TDevice& TDevices::GetAt(int index) const
+{
+    if (index < 0)
+        throw std::out_of_range("TDevices::GetAt: negative position");
+    return *devices_.at(static_cast<std::size_t>(index));
+}
+
+void TDevices::Clear()
+{
+    devices_.clear();
+}
+
+} // namespace settings

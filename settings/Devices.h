@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/io/XmlDocument.h"
+#include "platform/io/XmlNodeList.h"
+#include "platform/rtl/Object.h"
+#include "settings/Device.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace settings {
+
+// Every device definition of the definition file, once per port index it was loaded for.
+class TDevices : public rtl::TObject {
+public:
+    TDevices();
+    ~TDevices() override;
+
+    // Appends one TDevice per <device> element of the file, bound to the port index. Raises
+    // rtl::Exception "Could not find XML document : <path>" when there is no such file, "Could not
+    // find parent tag: ruv" when the root is another element, and whatever a device's load raises;
+    // the devices appended before a failure stay in the list.
+    void LoadFromFile(const std::string& path, int portIndex);
+    // Appends a device bound to the port index, then loads it from its element.
+    TDevice& AddDevice(const io::IXMLNode& deviceNode, const io::IXMLNodeList& rootChildren, int portIndex);
+    // The first device with both values; raises rtl::Exception when there is none.
+    TDevice& FindDevice(int deviceId, int portIndex) const;
+    // Raises std::out_of_range outside 0 .. GetCount() - 1.
+    TDevice& GetAt(int index) const;
+    int GetCount() const noexcept { return static_cast<int>(devices_.size()); }
+    void Clear();
+
+    // The document of the last load (null before the first).
+    const io::IXMLDocument& GetDocument() const noexcept { return document_; }
+
+private:
+    io::IXMLDocument document_;
+    std::vector<std::unique_ptr<TDevice>> devices_;
+};
+
+} // namespace settings

@@ -1,0 +1,213 @@
+#include "settings/Devices.h"
+
+#include "platform/io/XmlError.h"
+#include "platform/rtl/Exceptions.h"
+#include "settings/Settings.h"
+#include "settings/Xmlutil.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+
+namespace settings {
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    return std::string(TAV_SOURCE_DIR) + "/tests/settings/data/" + name;
+}
+
+std::string Sample()
+{
+    return std::string(TAV_SOURCE_DIR) + "/resources/Devices.xml";
+}
+
+struct FailureCase {
+    const char* file;
+    const char* message;
+    int devicesLeft; // devices in the list after the failed load
+    const char* firstName;
+};
+
+class DevicesLoadFailure : public testing::TestWithParam<FailureCase> { };
+
+TEST_P(DevicesLoadFailure, RaisesItsMessageAndKeepsEarlierDevices)
+{
+    TDevices devices;
+    try {
+        devices.LoadFromFile(Fixture(GetParam().file), 0);
+        FAIL() << "no exception";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), GetParam().message);
+    }
+    EXPECT_EQ(devices.GetCount(), GetParam().devicesLeft);
+    if (GetParam().devicesLeft > 0) {
+        EXPECT_EQ(devices.GetAt(0).GetName(), GetParam().firstName);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DevicesLoadFailure,
+    testing::Values(FailureCase { "root_not_ruv.xml", "Could not find parent tag: ruv", 0, "" },
+        // The failing device was appended before its load, as every device is.
+        FailureCase { "missing_live_status_id.xml",
+            "Could not find attribute \"live_status_id\" in XML node.", 2, "Good" },
+        FailureCase { "missing_settings.xml", "Could not find a settings node with id 9", 2, "A" },
+        FailureCase { "bad_number.xml", "'4x' is not a valid integer value", 1, "A" }),
+    [](const testing::TestParamInfo<FailureCase>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+TEST(Devices, MissingFileIsReportedByPath)
+{
+    TDevices devices;
+    const std::string path = Fixture("no_such_file.xml");
+    try {
+        devices.LoadFromFile(path, 0);
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Could not find XML document : " + path);
+    }
+}
+
+TEST(Devices, MalformedFileNamesFileLineAndColumn)
+{
+    TDevices devices;
+    const std::string path = Fixture("malformed.xml");
+    try {
+        devices.LoadFromFile(path, 0);
+        FAIL();
+    } catch (const io::EDOMParseError& e) {
+        EXPECT_EQ(e.Source(), path);
+        EXPECT_EQ(e.Line(), 5);
+        EXPECT_EQ(e.Column(), 3);
+        EXPECT_NE(e.Message().find(path), std::string::npos);
+    }
+    EXPECT_EQ(devices.GetCount(), 0);
+}
+
+TEST(Devices, DuplicateSettingsIdUsesTheFirstElement)
+{
+    TDevices devices;
+    devices.LoadFromFile(Fixture("duplicate_settings_id.xml"), 1);
+    ASSERT_EQ(devices.GetCount(), 1);
+    const io::IXMLNode definition = devices.GetAt(0).GetSettings().GetDefinitionNode();
+    ASSERT_TRUE(definition);
+    EXPECT_EQ(FindChildNode(definition, "group").GetAttribute("name"), "first");
+}
+
+TEST(Devices, CommentsTextAndOtherNodesAreSkipped)
+{
+    TDevices devices;
+    devices.LoadFromFile(Fixture("comments_and_text.xml"), 2);
+    ASSERT_EQ(devices.GetCount(), 2);
+    const TDevice& a = devices.GetAt(0);
+    const TDevice& b = devices.GetAt(1);
+    EXPECT_EQ(a.GetName(), "A");
+    EXPECT_EQ(b.GetName(), "B");
+    EXPECT_EQ(FindChildNode(a.GetSettings().GetDefinitionNode(), "group").GetAttribute("name"), "g2");
+    EXPECT_EQ(FindChildNode(b.GetSettings().GetDefinitionNode(), "group").GetAttribute("name"), "g1");
+    EXPECT_EQ(a.GetSettings().GetPortIndex(), 2);
+}
+
+TEST(Devices, SampleLoadedForEachPortGivesEveryTypeOncePerPort)
+{
+    TDevices devices;
+    for (int port = 0; port < 3; ++port)
+        devices.LoadFromFile(Sample(), port);
+
+    const int ids[] = { 41, 42, 57 };
+    ASSERT_EQ(devices.GetCount(), 9);
+    for (int i = 0; i < devices.GetCount(); ++i) {
+        const TDevice& device = devices.GetAt(i);
+        EXPECT_EQ(device.GetPortIndex(), i / 3);
+        EXPECT_EQ(device.GetDeviceId(), ids[i % 3]);
+        EXPECT_EQ(device.GetSettings().GetPortIndex(), i / 3);
+        EXPECT_EQ(&device.GetSettings().GetOwner(), &device);
+        EXPECT_FALSE(device.IsConnected());
+    }
+    EXPECT_EQ(devices.GetAt(0).GetName(), "Tavrinox AV400");
+    EXPECT_THROW(devices.GetAt(9), std::out_of_range);
+    EXPECT_THROW(devices.GetAt(-1), std::out_of_range);
+
+    std::set<const TDevice*> seen;
+    for (int port = 0; port < 3; ++port) {
+        const TDevice& device = devices.FindDevice(42, port);
+        EXPECT_EQ(device.GetPortIndex(), port);
+        EXPECT_EQ(device.GetName(), "Tavrinox AV400 Plus");
+        seen.insert(&device);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+
+    // The two air-volume types share one settings element; the zone controller has its own.
+    const TDevice& av400 = devices.FindDevice(41, 1);
+    const TDevice& plus = devices.FindDevice(42, 1);
+    const TDevice& zone = devices.FindDevice(57, 1);
+    EXPECT_EQ(av400.GetSettingsId(), plus.GetSettingsId());
+    EXPECT_EQ(av400.GetSettings().GetDefinitionNode(), plus.GetSettings().GetDefinitionNode());
+    EXPECT_NE(av400.GetSettings().GetDefinitionNode(), zone.GetSettings().GetDefinitionNode());
+
+    try {
+        devices.FindDevice(99, 0);
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Could not find device with ID '99' in the XML device definitions list");
+    }
+    EXPECT_THROW(devices.FindDevice(41, 3), rtl::Exception);
+
+    devices.Clear();
+    EXPECT_EQ(devices.GetCount(), 0);
+}
+
+// The sample stands in for the maker's file in the program's tests, so it must keep every setting kind
+// and the long register runs that the block reads have to cut.
+TEST(Devices, SampleCoversEveryKindAndLongRegisterRuns)
+{
+    TDevices devices;
+    devices.LoadFromFile(Sample(), 0);
+    std::set<std::string> kinds;
+    std::map<std::string, std::set<int>> used; // register type -> 0-based numbers, all copies
+    const io::IXMLNodeList groups
+        = devices.FindDevice(41, 0).GetSettings().GetDefinitionNode().GetChildNodes();
+    for (int g = 0; g < groups.GetCount(); ++g) {
+        const io::IXMLNode group = groups.GetNode(g);
+        if (group.GetNodeName() != "group")
+            continue;
+        const int copies = GetXmlAttribute(group, "name") == "Group" ? 250 : 1;
+        const io::IXMLNodeList list = group.GetChildNodes();
+        for (int s = 0; s < list.GetCount(); ++s) {
+            const io::IXMLNode setting = list.GetNode(s);
+            if (setting.GetNodeName() != "setting")
+                continue;
+            kinds.insert(GetXmlAttribute(setting, "value_type"));
+            const int reg = std::stoi(GetXmlAttribute(setting, "register"));
+            const int offset = setting.HasAttribute("offset") ? std::stoi(setting.GetAttribute("offset")) : 0;
+            const int count = setting.HasAttribute("NumOfRegisters")
+                ? std::stoi(setting.GetAttribute("NumOfRegisters"))
+                : 1;
+            for (int copy = 0; copy < copies; ++copy)
+                for (int k = 0; k < count; ++k)
+                    used[GetXmlAttribute(setting, "type")].insert(reg + offset * copy + k);
+        }
+    }
+    EXPECT_EQ(kinds,
+        (std::set<std::string> { "units", "checkbox", "int", "drop_down", "password", "name", "label",
+            "4PartID", "button", "time", "date", "bits", "drop_down_label" }));
+
+    const auto longestRun = [](const std::set<int>& numbers) {
+        int best = 0, run = 0, last = -2;
+        for (int n : numbers) {
+            run = n == last + 1 ? run + 1 : 1;
+            best = std::max(best, run);
+            last = n;
+        }
+        return best;
+    };
+    EXPECT_GT(longestRun(used["holding_register"]), 50);
+    EXPECT_GT(longestRun(used["coil"]), 800);
+}
+
+} // namespace
+} // namespace settings
