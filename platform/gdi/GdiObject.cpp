@@ -1,6 +1,7 @@
 #include "platform/gdi/GdiObject.h"
 
 #include "platform/gdi/Brush.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/Pen.h"
 #include "platform/win/HandleTable.h"
 #include "platform/win/Kernel.h"
@@ -26,7 +27,8 @@ std::array<win::HGDIOBJ, win::STOCK_LAST + 1>& Stock()
 
 StockFontFactory& FontFactory()
 {
-    static StockFontFactory factory;
+    // The text engine's stock fonts, unless a caller installs others.
+    static StockFontFactory factory = MakeStockFont;
     return factory;
 }
 
