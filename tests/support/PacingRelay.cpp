@@ -45,6 +45,14 @@ PacingRelay::~PacingRelay()
     ::close(wake_[1]);
 }
 
+std::vector<uint8_t> PacingRelay::TakeTraffic(bool fromA)
+{
+    std::lock_guard lock(trafficMutex_);
+    std::vector<uint8_t> taken;
+    taken.swap(traffic_[fromA ? 0 : 1]);
+    return taken;
+}
+
 void PacingRelay::Run()
 {
     // The default 50 us timer slack would stretch every character time.
@@ -103,6 +111,10 @@ void PacingRelay::Run()
                 continue;
             uint8_t buffer[512];
             const ssize_t n = ::read(lanes[i].from, buffer, sizeof buffer);
+            if (n > 0) {
+                std::lock_guard lock(trafficMutex_);
+                traffic_[i].insert(traffic_[i].end(), buffer, buffer + n);
+            }
             for (ssize_t k = 0; k < n; ++k) {
                 lanes[i].queue.push_back(buffer[k]);
                 lanes[i].arrived.push_back(arrival);

@@ -9,8 +9,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace testsupport {
 
@@ -28,6 +31,9 @@ public:
     std::chrono::nanoseconds CharacterTime() const { return characterTime_; }
     // Bytes passed so far, both directions.
     uint64_t BytesRelayed() const { return relayed_.load(); }
+    // What has gone from end A to end B (FromA) or back since the last call, for comparing the
+    // frames of two peers byte by byte.
+    std::vector<uint8_t> TakeTraffic(bool fromA);
 
 private:
     void Run();
@@ -38,6 +44,8 @@ private:
     int wake_[2] = { -1, -1 };
     std::atomic<bool> stop_ { false };
     std::atomic<uint64_t> relayed_ { 0 };
+    std::mutex trafficMutex_;
+    std::vector<uint8_t> traffic_[2];
     std::thread thread_;
 };
 
