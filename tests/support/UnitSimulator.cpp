@@ -136,18 +136,20 @@ void UnitSimulator::ClearFaults()
 
 void UnitSimulator::StartNoise()
 {
-    {
-        std::lock_guard lock(mutex_);
-        noise_ = true;
-    }
+    std::unique_lock lock(mutex_);
+    noise_ = true;
     const char byte = 1;
     (void)!::write(wake_[1], &byte, 1);
+    noiseChanged_.wait(lock, [&] { return noiseSending_ || stop_; });
 }
 
 void UnitSimulator::StopNoise()
 {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     noise_ = false;
+    const char byte = 1;
+    (void)!::write(wake_[1], &byte, 1);
+    noiseChanged_.wait(lock, [&] { return !noiseSending_ || stop_; });
 }
 
 void UnitSimulator::SendRaw(const std::vector<uint8_t>& bytes)
@@ -290,10 +292,16 @@ void UnitSimulator::Run()
         std::vector<uint8_t> outbox;
         {
             std::lock_guard lock(mutex_);
-            if (stop_)
+            if (stop_) {
+                noiseChanged_.notify_all();
                 return;
+            }
             noise = noise_;
             outbox.swap(outbox_);
+            if (!noise && noiseSending_) {
+                noiseSending_ = false;
+                noiseChanged_.notify_all();
+            }
         }
         if (!outbox.empty() && !lineFailed)
             WriteAll(outbox.data(), outbox.size());
@@ -314,6 +322,11 @@ void UnitSimulator::Run()
             const auto junk = Junk(64, seed);
             (void)!::write(fd_, junk.data(), junk.size());
             pending.clear();
+            std::lock_guard lock(mutex_);
+            if (!noiseSending_) {
+                noiseSending_ = true;
+                noiseChanged_.notify_all();
+            }
             continue;
         }
         if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {

@@ -81,7 +81,8 @@ public:
     // Every request meets the fault until ClearFaults.
     void SetFault(Fault fault);
     void ClearFaults();
-    // Sends a continuous stream of junk and answers nothing until StopNoise.
+    // Sends a continuous stream of junk and answers nothing until StopNoise. Both return once the
+    // simulator has started (or stopped) sending.
     void StartNoise();
     void StopNoise();
     // Writes bytes onto the line now.
@@ -123,6 +124,8 @@ private:
     std::deque<Fault> faults_;
     std::optional<Fault> persistent_;
     bool noise_ = false;
+    bool noiseSending_ = false;
+    mutable std::condition_variable noiseChanged_;
     bool stop_ = false;
     std::vector<LoggedRequest> log_;
     std::vector<uint8_t> outbox_;
