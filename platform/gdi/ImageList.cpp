@@ -1,0 +1,377 @@
+#include "platform/gdi/ImageList.h"
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/NamedBitmaps.h"
+#include "platform/gdi/Raster.h"
+#include "platform/gdi/SysColor.h"
+#include "platform/win/HandleTable.h"
+#include "platform/win/Kernel.h"
+
+#include <algorithm>
+
+namespace gdi {
+
+namespace {
+
+constexpr int kMaxImages = 1 << 16;
+
+// An image of the list: its colour pixels and its mask (true = transparent).
+struct Image {
+    Surface pixels;
+    std::vector<uint8_t> transparent;
+};
+
+class ImageList {
+public:
+    ImageList(int cx, int cy, win::UINT flags)
+        : cx_(cx)
+        , cy_(cy)
+        , flags_(flags)
+    {
+        strip_ = win::CreateBitmap(1, 1, 1, 32, nullptr);
+        if (HasMask())
+            maskStrip_ = win::CreateBitmap(1, 1, 1, 1, nullptr);
+    }
+    ~ImageList()
+    {
+        win::DeleteObject(strip_);
+        win::DeleteObject(maskStrip_);
+    }
+
+    int Cx() const { return cx_; }
+    int Cy() const { return cy_; }
+    bool HasMask() const { return flags_ & win::ILC_MASK; }
+    bool Color32() const { return (flags_ & 0xFE) == win::ILC_COLOR32; }
+    std::vector<Image>& Images() { return images_; }
+    win::COLORREF bk = win::CLR_NONE;
+
+    // The cells of a picture, cut row by row.
+    std::vector<Image> Cut(const Surface& pic, const Surface* mask, bool monoPicture) const
+    {
+        std::vector<Image> out;
+        const int cols = pic.Width() / cx_, rows = pic.Height() / cy_;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                Image im { Surface(cx_, cy_), std::vector<uint8_t>(static_cast<size_t>(cx_ * cy_), 0) };
+                for (int y = 0; y < cy_; ++y)
+                    for (int x = 0; x < cx_; ++x) {
+                        const int sx = c * cx_ + x, sy = r * cy_ + y;
+                        Pixel p = pic.At(sx, sy);
+                        if (monoPicture || !Color32())
+                            p &= 0x00FFFFFF;
+                        im.pixels.At(x, y) = p;
+                        if (mask && HasMask() && mask->Contains(sx, sy))
+                            im.transparent[static_cast<size_t>(y * cx_ + x)] = (mask->At(sx, sy) & 0xFFFFFF) ? 1 : 0;
+                    }
+                out.push_back(std::move(im));
+            }
+        return out;
+    }
+
+    // Keeps the strip bitmaps (what GetImageInfo hands out) in step with the images.
+    void Rebuild()
+    {
+        const int n = std::max<int>(1, static_cast<int>(images_.size()));
+        Surface& s = ObjectTable::FindAs<Bitmap>(strip_)->Pixels();
+        s.Resize(n * cx_, cy_);
+        Surface* m = maskStrip_ ? &ObjectTable::FindAs<Bitmap>(maskStrip_)->Pixels() : nullptr;
+        if (m)
+            m->Resize(n * cx_, cy_, kMonoWhite);
+        for (size_t i = 0; i < images_.size(); ++i)
+            for (int y = 0; y < cy_; ++y)
+                for (int x = 0; x < cx_; ++x) {
+                    s.At(static_cast<int>(i) * cx_ + x, y) = images_[i].pixels.At(x, y);
+                    if (m)
+                        m->At(static_cast<int>(i) * cx_ + x, y)
+                            = images_[i].transparent[static_cast<size_t>(y * cx_ + x)] ? kMonoWhite : kMonoBlack;
+                }
+    }
+
+    win::HBITMAP Strip() const { return strip_; }
+    win::HBITMAP MaskStrip() const { return maskStrip_; }
+
+private:
+    int cx_, cy_;
+    win::UINT flags_;
+    std::vector<Image> images_;
+    win::HBITMAP strip_;
+    win::HBITMAP maskStrip_;
+};
+
+win::HandleTable<ImageList>& Lists()
+{
+    static win::HandleTable<ImageList> lists;
+    return lists;
+}
+
+ImageList* Find(win::HIMAGELIST h)
+{
+    ImageList* l = Lists().Find(h.raw());
+    if (!l)
+        win::SetLastError(win::ERROR_INVALID_HANDLE);
+    return l;
+}
+
+bool ValidIndex(ImageList& l, int i) { return i >= 0 && i < static_cast<int>(l.Images().size()); }
+
+uint32_t Blend(uint32_t a, uint32_t b, uint32_t weightA) // per channel, weights of 256
+{
+    uint32_t r = 0;
+    for (int c = 0; c < 24; c += 8)
+        r |= ((((a >> c) & 0xFF) * weightA + ((b >> c) & 0xFF) * (256 - weightA)) >> 8) << c;
+    return r;
+}
+
+} // namespace
+
+} // namespace gdi
+
+namespace win {
+
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int)
+{
+    if (cx <= 0 || cy <= 0 || cx > 4096 || cy > 4096) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return {};
+    }
+    return HIMAGELIST(gdi::Lists().Add(std::make_unique<gdi::ImageList>(cx, cy, flags)));
+}
+
+BOOL ImageList_Destroy(HIMAGELIST list) { return gdi::Lists().Remove(list.raw()) ? TRUE : FALSE; }
+
+int ImageList_GetImageCount(HIMAGELIST list)
+{
+    gdi::ImageList* l = gdi::Find(list);
+    return l ? static_cast<int>(l->Images().size()) : 0;
+}
+
+BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy)
+{
+    gdi::ImageList* l = gdi::Find(list);
+    if (!l || !cx || !cy)
+        return FALSE;
+    *cx = l->Cx();
+    *cy = l->Cy();
+    return TRUE;
+}
+
+int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask)
+{
+    gdi::ImageList* l = gdi::Find(list);
+    auto* img = gdi::ObjectTable::FindAs<gdi::Bitmap>(image);
+    if (!l || !img)
+        return -1;
+    auto* msk = gdi::ObjectTable::FindAs<gdi::Bitmap>(mask);
+    auto cells = l->Cut(img->Pixels(), msk ? &msk->Pixels() : nullptr, img->Monochrome());
+    if (cells.empty() || l->Images().size() + cells.size() > gdi::kMaxImages)
+        return -1;
+    const int first = static_cast<int>(l->Images().size());
+    for (auto& c : cells)
+        l->Images().push_back(std::move(c));
+    l->Rebuild();
+    return first;
+}
+
+int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor)
+{
+    gdi::ImageList* l = gdi::Find(list);
+    auto* img = gdi::ObjectTable::FindAs<gdi::Bitmap>(image);
+    if (!l || !img)
+        return -1;
+    const gdi::Surface& pic = img->Pixels();
+    const gdi::Pixel key = (maskColor == CLR_DEFAULT && pic.Width() > 0 && pic.Height() > 0)
+        ? pic.At(0, 0) & 0xFFFFFF
+        : gdi::PixelFromColor(maskColor);
+    gdi::Surface mask(pic.Width(), pic.Height());
+    gdi::Surface colours(pic.Width(), pic.Height());
+    for (int y = 0; y < pic.Height(); ++y)
+        for (int x = 0; x < pic.Width(); ++x) {
+            const bool clear = (pic.At(x, y) & 0xFFFFFF) == key;
+            mask.At(x, y) = clear ? gdi::kMonoWhite : gdi::kMonoBlack;
+            colours.At(x, y) = clear ? 0 : pic.At(x, y);
+        }
+    auto cells = l->Cut(colours, l->HasMask() ? &mask : nullptr, img->Monochrome());
+    if (cells.empty() || l->Images().size() + cells.size() > gdi::kMaxImages)
+        return -1;
+    const int first = static_cast<int>(l->Images().size());
+    for (auto& c : cells)
+        l->Images().push_back(std::move(c));
+    l->Rebuild();
+    return first;
+}
+
+BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask)
+{
+    gdi::ImageList* l = gdi::Find(list);
+    auto* img = gdi::ObjectTable::FindAs<gdi::Bitmap>(image);
+    if (!l || !img || !gdi::ValidIndex(*l, index))
+        return FALSE;
+    auto* msk = gdi::ObjectTable::FindAs<gdi::Bitmap>(mask);
+    auto cells = l->Cut(img->Pixels(), msk ? &msk->Pixels() : nullptr, img->Monochrome());
+    if (cells.empty())
+        return FALSE;
+    l->Images()[static_cast<size_t>(index)] = std::move(cells.front());
+    l->Rebuild();
+    return TRUE;
+}
+
+BOOL ImageList_Remove(HIMAGELIST list, int index)
+{
+    gdi::ImageList* l = gdi::Find(list);
+    if (!l)
+        return FALSE;
+    if (index == -1) {
+        l->Images().clear();
+    } else {
+        if (!gdi::ValidIndex(*l, index))
+            return FALSE;
+        l->Images().erase(l->Images().begin() + index);
+    }
+    l->Rebuild();
+    return TRUE;
+}
+
+BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF, UINT style)
+{
+    gdi::ImageList* l = gdi::Find(list);
+    gdi::DeviceContext* d = gdi::DeviceContext::Find(dc);
+    if (!l || !d || !gdi::ValidIndex(*l, index))
+        return FALSE;
+    const gdi::Image& im = l->Images()[static_cast<size_t>(index)];
+    const int w = dx > 0 ? std::min(dx, l->Cx()) : l->Cx();
+    const int h = dy > 0 ? std::min(dy, l->Cy()) : l->Cy();
+    const POINT o = d->LogicalToSurface(POINT { x, y });
+    gdi::Canvas canvas(*d);
+    gdi::Surface& out = canvas.Target();
+    const bool maskOnly = style & ILD_MASK && !(style & ILD_IMAGE);
+    const bool transparent = (style & ILD_TRANSPARENT) || bk == CLR_NONE;
+    bool alpha = false;
+    if (l->Color32() && !maskOnly)
+        for (int yy = 0; yy < l->Cy() && !alpha; ++yy)
+            for (int xx = 0; xx < l->Cx(); ++xx)
+                if (im.pixels.At(xx, yy) >> 24) {
+                    alpha = true;
+                    break;
+                }
+    const uint32_t blendWeight = (style & ILD_BLEND50) ? 128 : (style & ILD_BLEND25) ? 192 : 256;
+    const gdi::Pixel highlight = gdi::PixelFromColor(gdi::SysColorRef(COLOR_HIGHLIGHT));
+    const gdi::Pixel bkPixel = bk == CLR_DEFAULT ? gdi::PixelFromColor(gdi::SysColorRef(COLOR_WINDOW)) : gdi::PixelFromColor(bk);
+    for (int yy = 0; yy < h; ++yy)
+        for (int xx = 0; xx < w; ++xx) {
+            const int sx = o.x + xx, sy = o.y + yy;
+            if (!canvas.Visible(sx, sy))
+                continue;
+            const bool clear = im.transparent[static_cast<size_t>(yy * l->Cx() + xx)] != 0;
+            gdi::Pixel& dst = out.At(sx, sy);
+            if (maskOnly) {
+                dst = clear ? 0x00FFFFFF : 0;
+                continue;
+            }
+            gdi::Pixel p = im.pixels.At(xx, yy);
+            if (alpha) {
+                // 32-bit images with their own alpha blend over the destination (straight alpha).
+                const uint32_t a = p >> 24;
+                if (a == 0)
+                    continue;
+                if (blendWeight < 256)
+                    p = (p & 0xFF000000) | gdi::Blend(p, highlight, blendWeight);
+                gdi::Pixel r = 0;
+                for (int c = 0; c < 24; c += 8)
+                    r |= ((((p >> c) & 0xFF) * a + ((dst >> c) & 0xFF) * (255 - a) + 127) / 255) << c;
+                dst = r;
+                continue;
+            }
+            if (clear && l->HasMask()) {
+                if (!transparent)
+                    dst = bkPixel;
+                continue;
+            }
+            if (blendWeight < 256)
+                p = gdi::Blend(p, highlight, blendWeight);
+            dst = d->Monochrome() ? gdi::MonoFromColor(p) : (p & 0x00FFFFFF);
+        }
+    return TRUE;
+}
+
+BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style)
+{
+    gdi::ImageList* l = gdi::Find(list);
+    if (!l)
+        return FALSE;
+    return ImageList_DrawEx(list, index, dc, x, y, 0, 0, l->bk, CLR_DEFAULT, style);
+}
+
+BOOL ImageList_Copy(HIMAGELIST dst, int iDst, HIMAGELIST src, int iSrc, UINT flags)
+{
+    gdi::ImageList* d = gdi::Find(dst);
+    gdi::ImageList* s = gdi::Find(src);
+    if (!d || !s || !gdi::ValidIndex(*d, iDst) || !gdi::ValidIndex(*s, iSrc) || d->Cx() != s->Cx() || d->Cy() != s->Cy())
+        return FALSE;
+    auto& a = d->Images()[static_cast<size_t>(iDst)];
+    auto& b = s->Images()[static_cast<size_t>(iSrc)];
+    if (flags & ILCF_SWAP) {
+        std::swap(a, b);
+    } else {
+        a.transparent = b.transparent;
+        for (int y = 0; y < d->Cy(); ++y)
+            std::copy(b.pixels.Row(y), b.pixels.Row(y) + d->Cx(), a.pixels.Row(y));
+    }
+    d->Rebuild();
+    if (s != d)
+        s->Rebuild();
+    return TRUE;
+}
+
+BOOL ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info)
+{
+    gdi::ImageList* l = gdi::Find(list);
+    if (!l || !info || !gdi::ValidIndex(*l, index))
+        return FALSE;
+    info->hbmImage = l->Strip();
+    info->hbmMask = l->MaskStrip();
+    info->rcImage = { index * l->Cx(), 0, (index + 1) * l->Cx(), l->Cy() };
+    return TRUE;
+}
+
+COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color)
+{
+    gdi::ImageList* l = gdi::Find(list);
+    if (!l)
+        return CLR_NONE;
+    const COLORREF old = l->bk;
+    l->bk = color;
+    return old;
+}
+
+COLORREF ImageList_GetBkColor(HIMAGELIST list)
+{
+    gdi::ImageList* l = gdi::Find(list);
+    return l ? l->bk : CLR_NONE;
+}
+
+HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, const char* name, int cx, int grow, COLORREF maskColor, UINT type,
+    UINT flags)
+{
+    if (type != IMAGE_BITMAP || cx <= 0) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return {};
+    }
+    const HBITMAP bmp = HBITMAP(LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, flags));
+    if (!bmp)
+        return {};
+    BITMAP bm;
+    GetObject(bmp, sizeof bm, &bm);
+    const HIMAGELIST list = ImageList_Create(cx, bm.bmHeight, (maskColor != CLR_NONE ? ILC_MASK : 0) | ILC_COLOR32,
+        bm.bmWidth / cx, grow);
+    if (list) {
+        if (maskColor != CLR_NONE)
+            ImageList_AddMasked(list, bmp, maskColor);
+        else
+            ImageList_Add(list, bmp, {});
+    }
+    DeleteObject(bmp);
+    return list;
+}
+
+} // namespace win
