@@ -11,8 +11,7 @@ namespace win {
 // Owns objects behind generation-checked handles. A freed slot is reused only with a new
 // generation, so a stale handle looks up as null instead of reaching the slot's next object.
 // Not synchronised: the owner of a table decides which threads may touch it.
-template<class T>
-class HandleTable {
+template<class T> class HandleTable {
 public:
     uintptr_t Add(std::unique_ptr<T> object)
     {
@@ -48,8 +47,7 @@ public:
         return object;
     }
 
-    template<class F>
-    void ForEach(F&& f) const
+    template<class F> void ForEach(F&& f) const
     {
         for (size_t i = 0; i < slots_.size(); ++i)
             if (slots_[i].object)

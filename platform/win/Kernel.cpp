@@ -1,5 +1,6 @@
 #include "platform/win/Kernel.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -9,9 +10,22 @@ namespace {
 thread_local DWORD lastError = ERROR_SUCCESS;
 }
 
-DWORD GetLastError() { return lastError; }
+DWORD GetLastError()
+{
+    return lastError;
+}
 
-void SetLastError(DWORD error) { lastError = error; }
+void SetLastError(DWORD error)
+{
+    lastError = error;
+}
+
+DWORD GetCurrentThreadId()
+{
+    static std::atomic<DWORD> next { 1 };
+    thread_local const DWORD id = next++;
+    return id;
+}
 
 void Sleep(DWORD milliseconds)
 {

@@ -33,4 +33,7 @@ void SetLastError(DWORD error);
 // Real time, whatever clock the window system's tests inject.
 void Sleep(DWORD milliseconds);
 
+// A small number naming the calling thread for this process's life; never 0.
+DWORD GetCurrentThreadId();
+
 } // namespace win

@@ -53,15 +53,42 @@ struct RECT {
     friend constexpr bool operator==(const RECT&, const RECT&) = default;
 };
 
-constexpr WORD LOWORD(uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
-constexpr WORD HIWORD(uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-constexpr BYTE LOBYTE(uintptr_t v) { return static_cast<BYTE>(v & 0xFF); }
-constexpr BYTE HIBYTE(uintptr_t v) { return static_cast<BYTE>((v >> 8) & 0xFF); }
-constexpr DWORD MAKELONG(WORD lo, WORD hi) { return static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16); }
-constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return MAKELONG(lo, hi); }
-constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return static_cast<LPARAM>(static_cast<int32_t>(MAKELONG(lo, hi))); }
-constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lp))); }
-constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<SHORT>(HIWORD(static_cast<uintptr_t>(lp))); }
+constexpr WORD LOWORD(uintptr_t v)
+{
+    return static_cast<WORD>(v & 0xFFFF);
+}
+constexpr WORD HIWORD(uintptr_t v)
+{
+    return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
+constexpr BYTE LOBYTE(uintptr_t v)
+{
+    return static_cast<BYTE>(v & 0xFF);
+}
+constexpr BYTE HIBYTE(uintptr_t v)
+{
+    return static_cast<BYTE>((v >> 8) & 0xFF);
+}
+constexpr DWORD MAKELONG(WORD lo, WORD hi)
+{
+    return static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16);
+}
+constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi)
+{
+    return MAKELONG(lo, hi);
+}
+constexpr LPARAM MAKELPARAM(WORD lo, WORD hi)
+{
+    return static_cast<LPARAM>(static_cast<int32_t>(MAKELONG(lo, hi)));
+}
+constexpr int GET_X_LPARAM(LPARAM lp)
+{
+    return static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lp)));
+}
+constexpr int GET_Y_LPARAM(LPARAM lp)
+{
+    return static_cast<SHORT>(HIWORD(static_cast<uintptr_t>(lp)));
+}
 constexpr LPARAM PointToLParam(int x, int y)
 {
     return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y)));
@@ -71,16 +98,24 @@ constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
 {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c)
+{
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // A handle: a slot index in the low 32 bits and the slot's generation (never 0) in the high bits,
 // so that a live handle is never zero and a stale one never matches the slot's next occupant.
 // Handles travel through WPARAM/LPARAM as their raw value.
-template<class Tag>
-struct Handle {
+template<class Tag> struct Handle {
     uintptr_t value = 0;
 
     constexpr Handle() = default;
@@ -100,8 +135,7 @@ using HGDIOBJ = Handle<GdiObjectTag>;
 
 // Every kind of drawing object converts to HGDIOBJ, and back explicitly, as SelectObject's
 // callers expect.
-template<class Tag>
-struct GdiHandle : Handle<Tag> {
+template<class Tag> struct GdiHandle : Handle<Tag> {
     using Handle<Tag>::Handle;
     constexpr GdiHandle() = default;
     constexpr explicit GdiHandle(HGDIOBJ obj)
@@ -151,11 +185,17 @@ struct LOGFONT {
 
 inline const HANDLE INVALID_HANDLE_VALUE = HANDLE(~uintptr_t(0));
 
-template<class H>
-constexpr WPARAM ToWParam(H h) { return h.value; }
-template<class H>
-constexpr LPARAM ToLParam(H h) { return static_cast<LPARAM>(h.value); }
-template<class H>
-constexpr H FromParam(uintptr_t raw) { return H(raw); }
+template<class H> constexpr WPARAM ToWParam(H h)
+{
+    return h.value;
+}
+template<class H> constexpr LPARAM ToLParam(H h)
+{
+    return static_cast<LPARAM>(h.value);
+}
+template<class H> constexpr H FromParam(uintptr_t raw)
+{
+    return H(raw);
+}
 
 } // namespace win

@@ -1,0 +1,22 @@
+#pragma once
+
+// Input from a display, in screen coordinates. Any thread may call these; the input is queued
+// for the thread that owns the window it concerns (the capture, the window under the pointer,
+// the focus) and turned into window messages when that thread takes it from its queue, where
+// hit testing, activation by the mouse, double clicks and the hooks happen.
+
+#include "platform/win/Types.h"
+
+namespace win {
+
+enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
+
+void InputMouseMove(POINT screen);
+void InputMouseButton(MouseButton button, bool down, POINT screen);
+void InputMouseWheel(int delta, POINT screen); // delta in WHEEL_DELTA units (120 per notch)
+// scan: the set-1 scan code (0: derived from vk); extended: the key is one of the extended keys.
+void InputKey(int vk, bool down, UINT scan = 0, bool extended = false);
+// The display's screen changed size: monitors follow and WM_DISPLAYCHANGE goes out.
+void InputDisplayChanged(SIZE screen, int bitsPerPixel);
+
+} // namespace win

@@ -1,0 +1,1204 @@
+#include "platform/win/Input.h"
+
+#include "platform/win/Clock.h"
+#include "platform/win/DisplayInput.h"
+#include "platform/win/Hooks.h"
+#include "platform/win/InputState.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Sound.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/SystemParameters.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowSystem.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace win {
+
+using namespace detail;
+
+namespace {
+
+bool Contains(const RECT& r, POINT p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+DWORD Me()
+{
+    return GetCurrentThreadId();
+}
+
+void Activate(HWND hwnd, WORD how);
+
+} // namespace
+
+// ---------------------------------------------------------------- capture
+
+HWND SetCapture(HWND hwnd)
+{
+    switch (Check(hwnd)) {
+    case Access::Dead:
+        return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+    case Access::OtherThread:
+        return Fail<HWND>(ERROR_ACCESS_DENIED);
+    case Access::Ok:
+        break;
+    }
+    HWND old;
+    {
+        Lock lock;
+        old = Sys().capture;
+        Sys().capture = hwnd;
+    }
+    if (old && old != hwnd && IsWindow(old))
+        SendMessage(old, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(hwnd.raw()));
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    HWND old;
+    {
+        Lock lock;
+        old = Sys().capture;
+        Window* w = Find(old);
+        if (w && w->thread != Me())
+            return TRUE;
+        Sys().capture = HWND();
+    }
+    if (old && IsWindow(old))
+        SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture()
+{
+    Lock lock;
+    Window* w = Find(Sys().capture);
+    return w && w->thread == Me() ? Sys().capture : HWND();
+}
+
+// ---------------------------------------------------------------- focus and activation
+
+HWND SetFocus(HWND hwnd)
+{
+    if (!hwnd) {
+        HWND old;
+        {
+            Lock lock;
+            old = Sys().focus;
+            Sys().focus = HWND();
+        }
+        if (old && IsWindow(old))
+            SendMessage(old, WM_KILLFOCUS, 0, 0);
+        return old;
+    }
+    switch (Check(hwnd)) {
+    case Access::Dead:
+        return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+    case Access::OtherThread:
+        return Fail<HWND>(ERROR_ACCESS_DENIED);
+    case Access::Ok:
+        break;
+    }
+    HWND root;
+    {
+        Lock lock;
+        root = RootOf(hwnd);
+    }
+    if (GetActiveWindow() != root) {
+        Activate(root, WA_ACTIVE);
+        if (!IsWindow(hwnd))
+            return HWND();
+    }
+    HWND old;
+    {
+        Lock lock;
+        old = Sys().focus;
+    }
+    if (old == hwnd)
+        return old;
+    if (old && IsWindow(old)) {
+        SendMessage(old, WM_KILLFOCUS, static_cast<WPARAM>(hwnd.raw()), 0);
+        Lock lock;
+        if (Sys().focus != old) // the handler moved the focus itself
+            return old;
+    }
+    if (!IsWindow(hwnd))
+        return old;
+    {
+        Lock lock;
+        Sys().focus = hwnd;
+    }
+    SendMessage(hwnd, WM_SETFOCUS, static_cast<WPARAM>(old.raw()), 0);
+    return old;
+}
+
+HWND GetFocus()
+{
+    Lock lock;
+    Window* w = Find(Sys().focus);
+    return w && w->thread == Me() ? Sys().focus : HWND();
+}
+
+namespace {
+
+void SendActivateApp(bool active, HWND except = HWND())
+{
+    std::vector<HWND> list;
+    {
+        Lock lock;
+        for (HWND h : TopLevels())
+            if (Window* w = Find(h); w && w->thread == Me() && h != except)
+                list.push_back(h);
+    }
+    for (HWND h : list)
+        if (IsWindow(h))
+            SendMessage(h, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+}
+
+void Deactivate()
+{
+    HWND old;
+    {
+        Lock lock;
+        old = Sys().active;
+        Sys().active = HWND();
+        if (Sys().foreground == old)
+            Sys().foreground = HWND();
+    }
+    if (!old || !IsWindow(old))
+        return;
+    SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+    if (IsWindow(old))
+        SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, static_cast<WORD>(IsIconic(old))), 0);
+    SendActivateApp(false);
+    HWND focus;
+    {
+        Lock lock;
+        focus = Sys().focus;
+    }
+    if (focus)
+        SetFocus(HWND());
+}
+
+void Activate(HWND hwnd, WORD how)
+{
+    HWND old;
+    {
+        Lock lock;
+        old = Sys().active;
+        if (old == hwnd)
+            return;
+        Sys().active = hwnd;
+        Sys().foreground = hwnd;
+    }
+    if (old && IsWindow(old)) {
+        SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+        if (IsWindow(old))
+            SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, static_cast<WORD>(IsIconic(old))),
+                static_cast<LPARAM>(hwnd.raw()));
+    }
+    if (!IsWindow(hwnd))
+        return;
+    bool onTop = false;
+    {
+        Lock lock;
+        // Already in front of every window of its band (owned windows of its own aside)?
+        Window* w = Find(hwnd);
+        onTop = true;
+        for (HWND h : TopLevels()) {
+            if (h == hwnd)
+                break;
+            Window* o = Find(h);
+            if (!o || ((o->exStyle & WS_EX_TOPMOST) && !(w->exStyle & WS_EX_TOPMOST)))
+                continue;
+            bool ownedByIt = false;
+            for (Window* c = o; c && c->owner; c = Find(c->owner))
+                if (c->owner == hwnd)
+                    ownedByIt = true;
+            if (!ownedByIt)
+                onTop = false;
+        }
+    }
+    if (!onTop)
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!old || !IsWindow(old))
+        SendActivateApp(true);
+    if (!IsWindow(hwnd) || GetActiveWindow() != hwnd)
+        return;
+    SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+    if (IsWindow(hwnd))
+        SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(how, static_cast<WORD>(IsIconic(hwnd))),
+            static_cast<LPARAM>(old.raw()));
+    // A focus left in another top-level window does not survive its deactivation.
+    HWND focus;
+    {
+        Lock lock;
+        focus = Sys().focus;
+        if (focus && (focus == hwnd || IsDescendantLocked(hwnd, focus)))
+            return;
+    }
+    if (focus)
+        SetFocus(HWND());
+}
+
+} // namespace
+
+HWND SetActiveWindow(HWND hwnd)
+{
+    if (!hwnd) {
+        HWND old = GetActiveWindow();
+        Deactivate();
+        return old;
+    }
+    switch (Check(hwnd)) {
+    case Access::Dead:
+        return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+    case Access::OtherThread:
+        return Fail<HWND>(ERROR_ACCESS_DENIED);
+    case Access::Ok:
+        break;
+    }
+    HWND root, old;
+    {
+        Lock lock;
+        root = RootOf(hwnd);
+        old = Sys().active;
+    }
+    Activate(root, WA_ACTIVE);
+    return old;
+}
+
+HWND GetActiveWindow()
+{
+    Lock lock;
+    Window* w = Find(Sys().active);
+    return w && w->thread == Me() ? Sys().active : HWND();
+}
+
+BOOL SetForegroundWindow(HWND hwnd)
+{
+    if (Check(hwnd) == Access::Dead)
+        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    if (Check(hwnd) == Access::Ok)
+        SetActiveWindow(hwnd);
+    Lock lock;
+    Sys().foreground = RootOf(hwnd);
+    return TRUE;
+}
+
+HWND GetForegroundWindow()
+{
+    Lock lock;
+    return Find(Sys().foreground) ? Sys().foreground : HWND();
+}
+
+namespace detail {
+
+void ActivateOtherWindow(HWND hwnd)
+{
+    HWND next;
+    {
+        Lock lock;
+        Window* w = Find(hwnd);
+        auto usable = [&](HWND h) {
+            Window* c = Find(h);
+            if (!c || h == hwnd || c->thread != Me() || c->destroying)
+                return false;
+            if (!(c->style & WS_VISIBLE) || (c->style & WS_DISABLED) || (c->exStyle & WS_EX_NOACTIVATE))
+                return false;
+            for (Window* o = c; o; o = Find(o->owner))
+                if (o->owner == hwnd)
+                    return false;
+            return true;
+        };
+        if (w && w->owner && usable(w->owner))
+            next = w->owner;
+        else
+            for (HWND h : TopLevels())
+                if (usable(h)) {
+                    Window* c = Find(h);
+                    if (c->exStyle & WS_EX_TOOLWINDOW)
+                        continue;
+                    next = h;
+                    break;
+                }
+    }
+    if (next)
+        Activate(next, WA_ACTIVE);
+    else
+        Deactivate();
+}
+
+void OnWindowDestroyed(HWND hwnd)
+{
+    System& s = Sys();
+    if (s.focus == hwnd)
+        s.focus = HWND();
+    if (s.active == hwnd)
+        s.active = HWND();
+    if (s.capture == hwnd)
+        s.capture = HWND();
+    if (s.foreground == hwnd)
+        s.foreground = HWND();
+    if (s.tracking.hwnd == hwnd)
+        s.tracking = {};
+    if (s.lastClick.hwnd == hwnd)
+        s.lastClick = {};
+    if (s.lastMouseWindow == hwnd)
+        s.lastMouseWindow = HWND();
+    DestroyCaretOf(hwnd);
+}
+
+void ResetInput()
+{
+    for (auto& [id, q] : Sys().queues)
+        q->input.clear();
+}
+
+} // namespace detail
+
+// ---------------------------------------------------------------- key state
+
+SHORT GetKeyState(int vk)
+{
+    if (vk < 0 || vk > 255)
+        return 0;
+    auto q = CurrentQueue();
+    Lock lock;
+    const BYTE k = q->keys[static_cast<size_t>(vk)];
+    return static_cast<SHORT>(((k & 0x80) ? 0xFF80 : 0) | (k & 1));
+}
+
+BOOL GetKeyboardState(BYTE* state256)
+{
+    if (!state256)
+        return Fail<BOOL>(ERROR_INVALID_PARAMETER);
+    auto q = CurrentQueue();
+    Lock lock;
+    std::memcpy(state256, q->keys.data(), 256);
+    return TRUE;
+}
+
+BOOL SetKeyboardState(const BYTE* state256)
+{
+    if (!state256)
+        return Fail<BOOL>(ERROR_INVALID_PARAMETER);
+    auto q = CurrentQueue();
+    Lock lock;
+    std::memcpy(q->keys.data(), state256, 256);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- hit testing
+
+namespace detail {
+
+namespace {
+
+Hit HitWindow(HWND hwnd, POINT pt)
+{
+    std::vector<HWND> children;
+    bool inClient = false;
+    DWORD thread;
+    {
+        Lock lock;
+        Window* w = Find(hwnd);
+        if (!w || !(w->style & WS_VISIBLE))
+            return {};
+        const RECT r = ScreenRect(hwnd);
+        if (!Contains(r, pt))
+            return {};
+        if (w->shape) {
+            if (!ShapeContains(*w, pt.x - r.left, pt.y - r.top))
+                return {};
+        }
+        const POINT o = ClientOrigin(hwnd);
+        const RECT client { o.x, o.y, o.x + (w->client.right - w->client.left),
+            o.y + (w->client.bottom - w->client.top) };
+        inClient = !(w->style & WS_DISABLED) && Contains(client, pt);
+        if (inClient)
+            children = w->children;
+        thread = w->thread;
+    }
+    for (HWND c : children) {
+        {
+            Lock lock;
+            Window* cw = Find(c);
+            if (!cw || (cw->style & WS_DISABLED))
+                continue;
+        }
+        Hit h = HitWindow(c, pt);
+        if (h.hwnd && h.code != HTTRANSPARENT)
+            return h;
+    }
+    const LRESULT code = thread == Me() ? SendMessage(hwnd, WM_NCHITTEST, 0, PointToLParam(pt.x, pt.y))
+                                        : DefHitTest(hwnd, pt);
+    return { hwnd, code };
+}
+
+} // namespace
+
+Hit HitTestPoint(POINT pt)
+{
+    std::vector<HWND> tops;
+    {
+        Lock lock;
+        tops = TopLevels();
+    }
+    Hit last;
+    for (HWND h : tops) {
+        Hit hit = HitWindow(h, pt);
+        if (hit.hwnd && hit.code != HTTRANSPARENT)
+            return hit;
+        if (hit.hwnd)
+            last = hit;
+    }
+    return last.hwnd ? Hit { last.hwnd, HTNOWHERE } : Hit {};
+}
+
+} // namespace detail
+
+HWND WindowFromPoint(POINT screenPoint)
+{
+    return HitTestPoint(screenPoint).hwnd;
+}
+
+// ---------------------------------------------------------------- input from the display
+
+namespace {
+
+bool IsExtendedKey(int vk)
+{
+    switch (vk) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_DIVIDE:
+    case VK_APPS:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_RCONTROL:
+    case VK_RMENU:
+    case VK_NUMLOCK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The queue that gets input for a point (mouse) or the keyboard; lock held.
+std::shared_ptr<ThreadQueue> QueueForMouse(POINT pt)
+{
+    System& s = Sys();
+    if (Window* c = Find(s.capture))
+        return QueueOf(c->thread);
+    for (HWND h : TopLevels()) {
+        Window* w = Find(h);
+        if (w && (w->style & WS_VISIBLE) && Contains(ScreenRect(h), pt))
+            return QueueOf(w->thread);
+    }
+    if (Window* a = Find(s.active))
+        return QueueOf(a->thread);
+    return nullptr;
+}
+
+std::shared_ptr<ThreadQueue> QueueForKeys()
+{
+    System& s = Sys();
+    if (Window* f = Find(s.focus))
+        return QueueOf(f->thread);
+    if (Window* a = Find(s.active))
+        return QueueOf(a->thread);
+    return nullptr;
+}
+
+void Queue(const std::shared_ptr<ThreadQueue>& q, RawInput in)
+{
+    if (!q)
+        return;
+    in.time = GetTickCount();
+    // Consecutive moves collapse into the last one.
+    if (in.kind == RawKind::MouseMove && !q->input.empty() && q->input.back().kind == RawKind::MouseMove
+        && !q->input.back().cooked)
+        q->input.back() = in;
+    else
+        q->input.push_back(in);
+    Wake(*q);
+}
+
+int ButtonVk(int button)
+{
+    return button == 0 ? VK_LBUTTON : button == 1 ? VK_RBUTTON : VK_MBUTTON;
+}
+
+} // namespace
+
+void InputMouseMove(POINT screen)
+{
+    SetCursorPos(screen.x, screen.y);
+    Lock lock;
+    RawInput in;
+    in.kind = RawKind::MouseMove;
+    in.pt = screen;
+    Queue(QueueForMouse(screen), in);
+}
+
+void InputMouseButton(MouseButton button, bool down, POINT screen)
+{
+    SetCursorPos(screen.x, screen.y);
+    const int b = static_cast<int>(button);
+    SetAsyncKeyDown(ButtonVk(b), down);
+    Lock lock;
+    RawInput in;
+    in.kind = down ? RawKind::ButtonDown : RawKind::ButtonUp;
+    in.pt = screen;
+    in.button = b;
+    Queue(QueueForMouse(screen), in);
+}
+
+void InputMouseWheel(int delta, POINT screen)
+{
+    SetCursorPos(screen.x, screen.y);
+    Lock lock;
+    RawInput in;
+    in.kind = RawKind::Wheel;
+    in.pt = screen;
+    in.wheel = delta;
+    auto q = QueueForKeys();
+    Queue(q ? q : QueueForMouse(screen), in);
+}
+
+void InputKey(int vk, bool down, UINT scan, bool extended)
+{
+    if (vk <= 0 || vk > 255)
+        return;
+    SetAsyncKeyDown(vk, down);
+    Lock lock;
+    RawInput in;
+    in.kind = down ? RawKind::KeyDown : RawKind::KeyUp;
+    in.vk = vk;
+    in.scan = scan ? scan : MapVirtualKey(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
+    in.extended = extended || IsExtendedKey(vk);
+    Queue(QueueForKeys(), in);
+}
+
+// ---------------------------------------------------------------- turning input into messages
+
+namespace {
+
+WPARAM MouseKeys(const std::array<BYTE, 256>& keys)
+{
+    WPARAM k = 0;
+    if (keys[VK_LBUTTON] & 0x80)
+        k |= MK_LBUTTON;
+    if (keys[VK_RBUTTON] & 0x80)
+        k |= MK_RBUTTON;
+    if (keys[VK_MBUTTON] & 0x80)
+        k |= MK_MBUTTON;
+    if (keys[VK_SHIFT] & 0x80)
+        k |= MK_SHIFT;
+    if (keys[VK_CONTROL] & 0x80)
+        k |= MK_CONTROL;
+    return k;
+}
+
+// The key state as it will be once this input is taken.
+std::array<BYTE, 256> KeysAfter(const ThreadQueue& q, const RawInput& in)
+{
+    std::array<BYTE, 256> keys = q.keys;
+    auto set = [&](int vk, bool down) {
+        BYTE& k = keys[static_cast<size_t>(vk)];
+        if (down && !(k & 0x80))
+            k ^= 1;
+        k = static_cast<BYTE>(down ? (k | 0x80) : (k & ~0x80));
+    };
+    switch (in.kind) {
+    case RawKind::ButtonDown:
+    case RawKind::ButtonUp:
+        set(ButtonVk(in.button), in.kind == RawKind::ButtonDown);
+        break;
+    case RawKind::KeyDown:
+    case RawKind::KeyUp: {
+        const bool down = in.kind == RawKind::KeyDown;
+        set(in.vk, down);
+        if (in.vk == VK_LSHIFT || in.vk == VK_RSHIFT)
+            set(VK_SHIFT, down);
+        if (in.vk == VK_LCONTROL || in.vk == VK_RCONTROL)
+            set(VK_CONTROL, down);
+        if (in.vk == VK_LMENU || in.vk == VK_RMENU)
+            set(VK_MENU, down);
+        break;
+    }
+    default:
+        break;
+    }
+    return keys;
+}
+
+void PostLeave(HWND hwnd, bool nonClient)
+{
+    PostMessage(hwnd, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+}
+
+// Mouse leave tracking ends when the pointer is no longer over the tracked part.
+void CheckLeave(HWND target, LRESULT hit)
+{
+    MouseTracking t;
+    {
+        Lock lock;
+        t = Sys().tracking;
+        if (!t.hwnd)
+            return;
+        const bool nonClient = t.flags & TME_NONCLIENT;
+        const bool over = target == t.hwnd && (nonClient ? hit != HTCLIENT : hit == HTCLIENT);
+        if (over)
+            return;
+        Sys().tracking = {};
+    }
+    PostLeave(t.hwnd, t.flags & TME_NONCLIENT);
+}
+
+UINT ButtonMessage(int button, bool down)
+{
+    static const UINT downs[] = { WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN };
+    static const UINT ups[] = { WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP };
+    return down ? downs[button] : ups[button];
+}
+
+bool IsDown(UINT m)
+{
+    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN;
+}
+
+// Sets in.msg; may send WM_NCHITTEST, WM_MOUSEACTIVATE and WM_SETCURSOR and activate a window.
+void CookMouse(ThreadQueue& q, RawInput& in)
+{
+    in.cooked = true;
+    std::array<BYTE, 256> keys;
+    HWND capture;
+    {
+        Lock lock;
+        keys = KeysAfter(q, in);
+        Window* c = Find(Sys().capture);
+        capture = c && c->thread == q.thread ? Sys().capture : HWND();
+    }
+    MSG& m = in.msg;
+    m.time = in.time;
+    m.pt = in.pt;
+    if (in.kind == RawKind::Wheel) {
+        HWND target = GetFocus();
+        if (!target)
+            target = capture ? capture : HitTestPoint(in.pt).hwnd;
+        if (!target) {
+            in.eaten = true;
+            return;
+        }
+        m.hwnd = target;
+        m.message = WM_MOUSEWHEEL;
+        m.wParam
+            = MAKEWPARAM(static_cast<WORD>(MouseKeys(keys)), static_cast<WORD>(static_cast<SHORT>(in.wheel)));
+        m.lParam = PointToLParam(in.pt.x, in.pt.y);
+        in.hit = HTCLIENT;
+        return;
+    }
+    HWND target;
+    LRESULT hit;
+    if (capture) {
+        target = capture;
+        hit = HTCLIENT;
+    } else {
+        const Hit h = HitTestPoint(in.pt);
+        target = h.hwnd;
+        hit = h.code;
+    }
+    CheckLeave(target, hit);
+    if (!target || hit == HTNOWHERE) {
+        in.eaten = true;
+        return;
+    }
+    UINT msg = in.kind == RawKind::MouseMove ? WM_MOUSEMOVE
+                                             : ButtonMessage(in.button, in.kind == RawKind::ButtonDown);
+    if (hit == HTERROR) {
+        if (IsDown(msg))
+            SendMessage(target, WM_SETCURSOR, static_cast<WPARAM>(target.raw()),
+                MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(HTERROR)), static_cast<WORD>(msg)));
+        in.eaten = true;
+        return;
+    }
+    // Double clicks: the same button twice on the same window, soon and near enough.
+    if (IsDown(msg)) {
+        Lock lock;
+        ClickState& last = Sys().lastClick;
+        Window* w = Find(target);
+        const bool client = hit == HTCLIENT;
+        const bool classWants = w && w->cls && (w->cls->style & CS_DBLCLKS);
+        const bool again = last.hwnd == target && last.message == msg
+            && in.time - last.time <= GetDoubleClickTime()
+            && std::abs(in.pt.x - last.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2
+            && std::abs(in.pt.y - last.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+        if (again && (!client || classWants)) {
+            msg += 2; // WM_xBUTTONDOWN -> WM_xBUTTONDBLCLK
+            last = {};
+        } else {
+            last = { target, msg, in.time, in.pt };
+        }
+    }
+    // Activation by the mouse.
+    if (!capture
+        && (IsDown(msg) || msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK)) {
+        HWND root;
+        bool activatable;
+        {
+            Lock lock;
+            root = RootOf(target);
+            Window* r = Find(root);
+            activatable = r && !(r->exStyle & WS_EX_NOACTIVATE) && !(r->style & WS_DISABLED);
+        }
+        if (root && root != GetActiveWindow()) {
+            const LRESULT ma = SendMessage(target, WM_MOUSEACTIVATE, static_cast<WPARAM>(root.raw()),
+                MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(msg)));
+            if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && activatable && IsWindow(root))
+                Activate(root, WA_CLICKACTIVE);
+            if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT || !IsWindow(target)) {
+                in.eaten = true;
+                return;
+            }
+        }
+    }
+    if (!capture && IsWindow(target))
+        SendMessage(target, WM_SETCURSOR, static_cast<WPARAM>(target.raw()),
+            MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(msg)));
+    if (!IsWindow(target)) {
+        in.eaten = true;
+        return;
+    }
+    m.hwnd = target;
+    in.hit = hit;
+    if (hit == HTCLIENT) {
+        POINT c = in.pt;
+        ScreenToClient(target, &c);
+        m.message = msg;
+        m.wParam = MouseKeys(keys);
+        m.lParam = PointToLParam(c.x, c.y);
+    } else {
+        m.message = msg - (WM_MOUSEMOVE - WM_NCMOUSEMOVE);
+        m.wParam = static_cast<WPARAM>(hit);
+        m.lParam = PointToLParam(in.pt.x, in.pt.y);
+    }
+}
+
+void CookKey(ThreadQueue& q, RawInput& in)
+{
+    in.cooked = true;
+    HWND focus = GetFocus();
+    HWND target = focus ? focus : GetActiveWindow();
+    if (!target) {
+        in.eaten = true;
+        return;
+    }
+    bool wasDown, alt, ctrl;
+    {
+        Lock lock;
+        wasDown = q.keys[static_cast<size_t>(in.vk)] & 0x80;
+        const auto keys = KeysAfter(q, in);
+        alt = keys[VK_MENU] & 0x80;
+        ctrl = keys[VK_CONTROL] & 0x80;
+    }
+    const bool down = in.kind == RawKind::KeyDown;
+    const bool sys = (alt && !ctrl) || in.vk == VK_F10 || in.vk == VK_MENU || !focus;
+    MSG& m = in.msg;
+    m.hwnd = target;
+    m.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    m.wParam = static_cast<WPARAM>(in.vk);
+    DWORD data = 1 | ((in.scan & 0xFF) << 16);
+    if (in.extended)
+        data |= 1u << 24;
+    if (alt && !ctrl)
+        data |= 1u << 29;
+    if (!down || wasDown)
+        data |= 1u << 30;
+    if (!down)
+        data |= 1u << 31;
+    m.lParam = static_cast<LPARAM>(static_cast<int32_t>(data));
+    m.time = in.time;
+    m.pt = q.lastPos;
+}
+
+void Consume(ThreadQueue& q, const RawInput& in)
+{
+    // lock held: the thread's key state follows the input it takes.
+    q.keys = KeysAfter(q, in);
+    q.lastTime = in.time;
+    if (in.kind != RawKind::KeyDown && in.kind != RawKind::KeyUp)
+        q.lastPos = in.pt;
+}
+
+bool IsMouse(RawKind k)
+{
+    return k != RawKind::KeyDown && k != RawKind::KeyUp;
+}
+
+} // namespace
+
+namespace detail {
+
+bool TakeInput(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT remove)
+{
+    for (size_t index = 0;; ++index) {
+        RawInput in;
+        {
+            Lock lock;
+            if (index >= q.input.size())
+                return false;
+            in = q.input[index];
+        }
+        if (!in.cooked) {
+            if (IsMouse(in.kind))
+                CookMouse(q, in);
+            else
+                CookKey(q, in);
+            Lock lock;
+            if (index >= q.input.size())
+                return false;
+            q.input[index] = in;
+        }
+        if (in.eaten) {
+            Lock lock;
+            if (index < q.input.size()) {
+                Consume(q, q.input[index]);
+                q.input.erase(q.input.begin() + static_cast<long>(index));
+            }
+            --index;
+            continue;
+        }
+        {
+            Lock lock;
+            if (!Find(in.msg.hwnd) || !MatchesFilter(in.msg.hwnd, in.msg.message, filter, min, max))
+                continue;
+        }
+        const int code = (remove & PM_REMOVE) ? HC_ACTION : HC_NOREMOVE;
+        LRESULT swallow = 0;
+        MSG m = in.msg;
+        if (IsMouse(in.kind) && HasHooks(WH_MOUSE)) {
+            MOUSEHOOKSTRUCT mh;
+            mh.pt = in.pt;
+            mh.hwnd = m.hwnd;
+            mh.wHitTestCode = static_cast<UINT>(in.hit);
+            swallow = CallHooks(WH_MOUSE, code, m.message, reinterpret_cast<LPARAM>(&mh));
+            // A hook may send the message elsewhere: another window, point or hit-test code.
+            if (!swallow
+                && (mh.hwnd != m.hwnd || mh.pt != in.pt || mh.wHitTestCode != static_cast<UINT>(in.hit))
+                && m.message != WM_MOUSEWHEEL) {
+                const LRESULT hit = static_cast<LRESULT>(static_cast<int>(mh.wHitTestCode));
+                const bool wasClient = in.hit == HTCLIENT;
+                UINT clientMsg = wasClient ? m.message : m.message + (WM_MOUSEMOVE - WM_NCMOUSEMOVE);
+                if (hit == HTERROR || !IsWindow(mh.hwnd)) {
+                    swallow = 1;
+                } else if (hit == HTCLIENT) {
+                    POINT c = mh.pt;
+                    ScreenToClient(mh.hwnd, &c);
+                    m.message = clientMsg;
+                    m.lParam = PointToLParam(c.x, c.y);
+                    if (!wasClient) {
+                        Lock lock;
+                        m.wParam = MouseKeys(KeysAfter(q, in));
+                    }
+                } else {
+                    m.message = clientMsg - (WM_MOUSEMOVE - WM_NCMOUSEMOVE);
+                    m.wParam = static_cast<WPARAM>(hit);
+                    m.lParam = PointToLParam(mh.pt.x, mh.pt.y);
+                }
+                m.hwnd = mh.hwnd;
+                m.pt = mh.pt;
+            }
+        } else if (!IsMouse(in.kind) && HasHooks(WH_KEYBOARD)) {
+            swallow = CallHooks(WH_KEYBOARD, code, m.wParam, m.lParam);
+        }
+        Lock lock;
+        // Find the same input again: hooks may have taken input themselves.
+        auto it = std::find_if(q.input.begin(), q.input.end(), [&](const RawInput& r) {
+            return r.cooked && r.time == in.time && r.msg.message == in.msg.message
+                && r.msg.hwnd == in.msg.hwnd && r.kind == in.kind;
+        });
+        if (swallow) {
+            if (it != q.input.end()) {
+                Consume(q, *it);
+                q.input.erase(it);
+            }
+            index = static_cast<size_t>(-1);
+            continue;
+        }
+        if (remove & PM_REMOVE) {
+            if (it != q.input.end()) {
+                Consume(q, *it);
+                q.input.erase(it);
+            }
+            // The message's own time and point.
+            q.lastTime = m.time;
+            q.lastPos = m.pt;
+        }
+        *out = m;
+        return true;
+    }
+}
+
+} // namespace detail
+
+// ---------------------------------------------------------------- mouse tracking, drag detection
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme)
+{
+    if (!tme || tme->cbSize != sizeof(TRACKMOUSEEVENT))
+        return Fail<BOOL>(ERROR_INVALID_PARAMETER);
+    if (tme->dwFlags & TME_QUERY) {
+        Lock lock;
+        const MouseTracking& t = Sys().tracking;
+        tme->hwndTrack = t.hwnd;
+        tme->dwFlags = t.hwnd ? t.flags : 0;
+        return TRUE;
+    }
+    if (Check(tme->hwndTrack) != Access::Ok)
+        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    if (tme->dwFlags & TME_CANCEL) {
+        Lock lock;
+        MouseTracking& t = Sys().tracking;
+        if (t.hwnd == tme->hwndTrack) {
+            t.flags &= ~(tme->dwFlags & (TME_LEAVE | TME_HOVER));
+            if (!(t.flags & (TME_LEAVE | TME_HOVER)))
+                t = {};
+        }
+        return TRUE;
+    }
+    if (!(tme->dwFlags & TME_LEAVE))
+        return TRUE;
+    // Already outside: the leave message comes at once.
+    POINT pt;
+    GetCursorPos(&pt);
+    const Hit h = HitTestPoint(pt);
+    const bool nonClient = tme->dwFlags & TME_NONCLIENT;
+    const bool over = h.hwnd == tme->hwndTrack && (nonClient ? h.code != HTCLIENT : h.code == HTCLIENT);
+    if (!over) {
+        PostLeave(tme->hwndTrack, nonClient);
+        return TRUE;
+    }
+    Lock lock;
+    Sys().tracking = { tme->hwndTrack, tme->dwFlags & (TME_LEAVE | TME_HOVER | TME_NONCLIENT) };
+    return TRUE;
+}
+
+BOOL DragDetect(HWND hwnd, POINT pt)
+{
+    if (Check(hwnd) != Access::Ok)
+        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    const int dx = GetSystemMetrics(SM_CXDRAG), dy = GetSystemMetrics(SM_CYDRAG);
+    const RECT area { pt.x - dx, pt.y - dy, pt.x + dx + 1, pt.y + dy + 1 };
+    SetCapture(hwnd);
+    BOOL result = FALSE;
+    for (;;) {
+        MSG m;
+        if (!PeekMessage(&m, HWND(), WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)
+            && !PeekMessage(&m, HWND(), WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+            if (GetCapture() != hwnd)
+                break;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_INPUT | QS_SENDMESSAGE);
+            continue;
+        }
+        if (m.message == WM_LBUTTONUP || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE))
+            break;
+        if (m.message == WM_MOUSEMOVE) {
+            POINT p { GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam) };
+            ClientToScreen(m.hwnd, &p);
+            if (!Contains(area, p)) {
+                result = TRUE;
+                break;
+            }
+        }
+    }
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    return result;
+}
+
+// ---------------------------------------------------------------- keyboard layout
+
+namespace {
+
+struct KeyRow {
+    int vk;
+    UINT scan;
+    char plain;
+    char shifted;
+};
+
+const KeyRow kKeys[] = {
+    { VK_ESCAPE, 0x01, 27, 27 },
+    { '1', 0x02, '1', '!' },
+    { '2', 0x03, '2', '@' },
+    { '3', 0x04, '3', '#' },
+    { '4', 0x05, '4', '$' },
+    { '5', 0x06, '5', '%' },
+    { '6', 0x07, '6', '^' },
+    { '7', 0x08, '7', '&' },
+    { '8', 0x09, '8', '*' },
+    { '9', 0x0A, '9', '(' },
+    { '0', 0x0B, '0', ')' },
+    { VK_OEM_MINUS, 0x0C, '-', '_' },
+    { VK_OEM_PLUS, 0x0D, '=', '+' },
+    { VK_BACK, 0x0E, 8, 8 },
+    { VK_TAB, 0x0F, 9, 9 },
+    { 'Q', 0x10, 'q', 'Q' },
+    { 'W', 0x11, 'w', 'W' },
+    { 'E', 0x12, 'e', 'E' },
+    { 'R', 0x13, 'r', 'R' },
+    { 'T', 0x14, 't', 'T' },
+    { 'Y', 0x15, 'y', 'Y' },
+    { 'U', 0x16, 'u', 'U' },
+    { 'I', 0x17, 'i', 'I' },
+    { 'O', 0x18, 'o', 'O' },
+    { 'P', 0x19, 'p', 'P' },
+    { VK_OEM_4, 0x1A, '[', '{' },
+    { VK_OEM_6, 0x1B, ']', '}' },
+    { VK_RETURN, 0x1C, 13, 13 },
+    { VK_CONTROL, 0x1D, 0, 0 },
+    { VK_LCONTROL, 0x1D, 0, 0 },
+    { 'A', 0x1E, 'a', 'A' },
+    { 'S', 0x1F, 's', 'S' },
+    { 'D', 0x20, 'd', 'D' },
+    { 'F', 0x21, 'f', 'F' },
+    { 'G', 0x22, 'g', 'G' },
+    { 'H', 0x23, 'h', 'H' },
+    { 'J', 0x24, 'j', 'J' },
+    { 'K', 0x25, 'k', 'K' },
+    { 'L', 0x26, 'l', 'L' },
+    { VK_OEM_1, 0x27, ';', ':' },
+    { VK_OEM_7, 0x28, '\'', '"' },
+    { VK_OEM_3, 0x29, '`', '~' },
+    { VK_SHIFT, 0x2A, 0, 0 },
+    { VK_LSHIFT, 0x2A, 0, 0 },
+    { VK_OEM_5, 0x2B, '\\', '|' },
+    { 'Z', 0x2C, 'z', 'Z' },
+    { 'X', 0x2D, 'x', 'X' },
+    { 'C', 0x2E, 'c', 'C' },
+    { 'V', 0x2F, 'v', 'V' },
+    { 'B', 0x30, 'b', 'B' },
+    { 'N', 0x31, 'n', 'N' },
+    { 'M', 0x32, 'm', 'M' },
+    { VK_OEM_COMMA, 0x33, ',', '<' },
+    { VK_OEM_PERIOD, 0x34, '.', '>' },
+    { VK_OEM_2, 0x35, '/', '?' },
+    { VK_RSHIFT, 0x36, 0, 0 },
+    { VK_MULTIPLY, 0x37, '*', '*' },
+    { VK_MENU, 0x38, 0, 0 },
+    { VK_LMENU, 0x38, 0, 0 },
+    { VK_SPACE, 0x39, ' ', ' ' },
+    { VK_CAPITAL, 0x3A, 0, 0 },
+    { VK_F1, 0x3B, 0, 0 },
+    { VK_F2, 0x3C, 0, 0 },
+    { VK_F3, 0x3D, 0, 0 },
+    { VK_F4, 0x3E, 0, 0 },
+    { VK_F5, 0x3F, 0, 0 },
+    { VK_F6, 0x40, 0, 0 },
+    { VK_F7, 0x41, 0, 0 },
+    { VK_F8, 0x42, 0, 0 },
+    { VK_F9, 0x43, 0, 0 },
+    { VK_F10, 0x44, 0, 0 },
+    { VK_NUMLOCK, 0x45, 0, 0 },
+    { VK_SCROLL, 0x46, 0, 0 },
+    { VK_HOME, 0x47, 0, 0 },
+    { VK_UP, 0x48, 0, 0 },
+    { VK_PRIOR, 0x49, 0, 0 },
+    { VK_SUBTRACT, 0x4A, '-', '-' },
+    { VK_LEFT, 0x4B, 0, 0 },
+    { VK_CLEAR, 0x4C, 0, 0 },
+    { VK_RIGHT, 0x4D, 0, 0 },
+    { VK_ADD, 0x4E, '+', '+' },
+    { VK_END, 0x4F, 0, 0 },
+    { VK_DOWN, 0x50, 0, 0 },
+    { VK_NEXT, 0x51, 0, 0 },
+    { VK_INSERT, 0x52, 0, 0 },
+    { VK_DELETE, 0x53, 0, 0 },
+    { VK_F11, 0x57, 0, 0 },
+    { VK_F12, 0x58, 0, 0 },
+    { VK_RCONTROL, 0x1D, 0, 0 },
+    { VK_RMENU, 0x38, 0, 0 },
+    { VK_DIVIDE, 0x35, '/', '/' },
+    { VK_APPS, 0x5D, 0, 0 },
+    { VK_NUMPAD0 + 7, 0x47, '7', '7' },
+    { VK_NUMPAD0 + 8, 0x48, '8', '8' },
+    { VK_NUMPAD0 + 9, 0x49, '9', '9' },
+    { VK_NUMPAD0 + 4, 0x4B, '4', '4' },
+    { VK_NUMPAD0 + 5, 0x4C, '5', '5' },
+    { VK_NUMPAD0 + 6, 0x4D, '6', '6' },
+    { VK_NUMPAD0 + 1, 0x4F, '1', '1' },
+    { VK_NUMPAD0 + 2, 0x50, '2', '2' },
+    { VK_NUMPAD0 + 3, 0x51, '3', '3' },
+    { VK_NUMPAD0, 0x52, '0', '0' },
+    { VK_DECIMAL, 0x53, '.', '.' },
+};
+
+} // namespace
+
+SHORT VkKeyScan(char ch)
+{
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 1 && c <= 26 && c != 8 && c != 9 && c != 13)
+        return static_cast<SHORT>(0x200 | ('A' + c - 1));
+    for (const KeyRow& k : kKeys) {
+        if (k.vk >= VK_NUMPAD0 && k.vk <= VK_DIVIDE)
+            continue;
+        if (k.plain && k.plain == ch)
+            return static_cast<SHORT>(k.vk);
+        if (k.shifted && k.shifted == ch && k.shifted != k.plain)
+            return static_cast<SHORT>(0x100 | k.vk);
+    }
+    return -1;
+}
+
+UINT MapVirtualKey(UINT code, UINT mapType)
+{
+    switch (mapType) {
+    case MAPVK_VK_TO_VSC:
+        for (const KeyRow& k : kKeys)
+            if (static_cast<UINT>(k.vk) == code)
+                return k.scan;
+        return 0;
+    case MAPVK_VSC_TO_VK:
+    case MAPVK_VSC_TO_VK_EX:
+        for (const KeyRow& k : kKeys)
+            if (k.scan == code) {
+                if (mapType == MAPVK_VSC_TO_VK) {
+                    if (k.vk == VK_LSHIFT)
+                        return VK_SHIFT;
+                    if (k.vk == VK_LCONTROL)
+                        return VK_CONTROL;
+                    if (k.vk == VK_LMENU)
+                        return VK_MENU;
+                }
+                return static_cast<UINT>(k.vk);
+            }
+        return 0;
+    case MAPVK_VK_TO_CHAR:
+        for (const KeyRow& k : kKeys)
+            if (static_cast<UINT>(k.vk) == code && k.plain)
+                return (k.plain >= 'a' && k.plain <= 'z')
+                    ? static_cast<UINT>(k.plain - 'a' + 'A')
+                    : static_cast<UINT>(static_cast<unsigned char>(k.plain));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+} // namespace win

@@ -1,0 +1,695 @@
+#include "platform/win/MessageQueue.h"
+
+#include "platform/win/Clock.h"
+#include "platform/win/DisplayBackend.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputState.h"
+#include "platform/win/Timers.h"
+#include "platform/win/WindowSystem.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+namespace win {
+
+using namespace detail;
+
+namespace detail {
+
+void ServeIncoming(ThreadQueue& q)
+{
+    for (;;) {
+        std::shared_ptr<SentMessage> sm;
+        {
+            Lock lock;
+            if (q.incoming.empty())
+                return;
+            sm = q.incoming.front();
+            q.incoming.pop_front();
+            q.serving.push_back(sm);
+            ++q.sendDepth;
+        }
+        LRESULT result = 0;
+        bool failed = false;
+        if (sm->work) {
+            sm->work();
+        } else {
+            bool ok;
+            {
+                Lock lock;
+                Window* w = Find(sm->hwnd);
+                ok = w && w->thread == q.thread;
+            }
+            if (ok)
+                result = Deliver(sm->hwnd, sm->message, sm->wParam, sm->lParam, false);
+            else
+                failed = true;
+        }
+        Lock lock;
+        --q.sendDepth;
+        q.serving.pop_back();
+        if (!sm->done) { // ReplyMessage may have answered already
+            sm->result = result;
+            sm->failed = failed;
+            sm->done = true;
+        }
+        if (!sm->notify)
+            if (auto sender = QueueOf(sm->senderThread))
+                Wake(*sender);
+    }
+}
+
+void ResetQueues()
+{
+    for (auto& [id, q] : Sys().queues) {
+        q->posted.clear();
+        q->input.clear();
+        q->quit = false;
+        q->quitCode = 0;
+        q->keys = {};
+        q->timers.clear();
+    }
+}
+
+void PurgeQueues(HWND hwnd)
+{
+    for (auto& [id, q] : Sys().queues) {
+        auto& p = q->posted;
+        p.erase(std::remove_if(p.begin(), p.end(), [&](const MSG& m) { return m.hwnd == hwnd; }), p.end());
+        auto& t = q->timers;
+        t.erase(std::remove_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd; }), t.end());
+    }
+}
+
+} // namespace detail
+
+namespace {
+
+void Drain(int fd)
+{
+    uint64_t value;
+    while (read(fd, &value, sizeof value) > 0) { }
+}
+
+// The display's own events are taken by whichever thread waits in its message loop.
+void PumpDisplay(bool block, int timeoutMs, ThreadQueue& q, const int* fds = nullptr, DWORD count = 0,
+    int* readyFd = nullptr)
+{
+    DisplayBackend* backend = GetDisplayBackend();
+    const int displayFd = backend ? backend->EventFd() : -1;
+    std::vector<pollfd> p;
+    p.push_back({ q.eventFd, POLLIN, 0 });
+    if (displayFd >= 0)
+        p.push_back({ displayFd, POLLIN, 0 });
+    const size_t first = p.size();
+    for (DWORD i = 0; i < count; ++i)
+        p.push_back({ fds[i], POLLIN, 0 });
+    int r;
+    do {
+        r = poll(p.data(), p.size(), block ? timeoutMs : 0);
+    } while (r < 0 && errno == EINTR);
+    if (r <= 0)
+        return;
+    if (p[0].revents)
+        Drain(q.eventFd);
+    if (displayFd >= 0 && p[1].revents && backend)
+        backend->ProcessEvents();
+    if (readyFd)
+        for (size_t i = first; i < p.size(); ++i)
+            if (p[i].revents) {
+                *readyFd = static_cast<int>(i - first);
+                break;
+            }
+}
+
+void WaitOnQueue(ThreadQueue& q)
+{
+    int timeout;
+    {
+        Lock lock;
+        timeout = NextTimerWait(q);
+    }
+    PumpDisplay(true, timeout, q);
+}
+
+bool TakeMessage(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT remove)
+{
+    ServeIncoming(q);
+    {
+        Lock lock;
+        for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+            if (it->hwnd && !Find(it->hwnd))
+                continue;
+            if (!MatchesFilter(it->hwnd, it->message, filter, min, max))
+                continue;
+            *out = *it;
+            if (remove & PM_REMOVE) {
+                q.posted.erase(it);
+                q.lastTime = out->time;
+                q.lastPos = out->pt;
+            }
+            return true;
+        }
+        if (q.quit) {
+            *out = MSG();
+            out->message = WM_QUIT;
+            out->wParam = static_cast<WPARAM>(q.quitCode);
+            out->time = GetTickCount();
+            if (remove & PM_REMOVE)
+                q.quit = false;
+            return true;
+        }
+    }
+    if (TakeInput(q, out, filter, min, max, remove))
+        return true;
+    Lock lock;
+    if (TakePaint(q, out, filter, min, max))
+        return true;
+    return TakeTimer(q, out, filter, min, max, remove);
+}
+
+bool PostTo(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = GetTickCount();
+    GetCursorPos(&m.pt);
+    q.posted.push_back(m);
+    Wake(q);
+    return true;
+}
+
+// Queues a call for another thread and serves this thread's own incoming sends until it is done
+// (or the time-out on the window-system clock passes).
+bool SendAcross(const std::shared_ptr<ThreadQueue>& target, const std::shared_ptr<SentMessage>& sm,
+    uint64_t timeoutMs = UINT64_MAX)
+{
+    auto me = CurrentQueue();
+    sm->senderThread = me->thread;
+    {
+        Lock lock;
+        if (!target->alive)
+            return false;
+        target->incoming.push_back(sm);
+        Wake(*target);
+    }
+    const uint64_t start = GetTickCount64();
+    for (;;) {
+        ServeIncoming(*me);
+        {
+            Lock lock;
+            if (sm->done)
+                return !sm->failed;
+            if (timeoutMs != UINT64_MAX && GetTickCount64() - start >= timeoutMs) {
+                sm->notify = true; // nobody waits any more
+                auto& in = target->incoming;
+                in.erase(std::remove(in.begin(), in.end(), sm), in.end());
+                SetLastError(ERROR_TIMEOUT);
+                return false;
+            }
+        }
+        int wait = -1;
+        if (timeoutMs != UINT64_MAX && !IsClockVirtual())
+            wait = static_cast<int>(std::min<uint64_t>(timeoutMs - (GetTickCount64() - start), 1000));
+        PumpDisplay(true, wait, *me);
+    }
+}
+
+} // namespace
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!hwnd)
+        return PostThreadMessage(GetCurrentThreadId(), message, wParam, lParam);
+    Lock lock;
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND h : TopLevels())
+            if (Window* w = Find(h))
+                if (auto q = QueueOf(w->thread))
+                    PostTo(*q, h, message, wParam, lParam);
+        return TRUE;
+    }
+    Window* w = Find(hwnd);
+    if (!w || IsDesktop(hwnd))
+        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    auto q = QueueOf(w->thread);
+    if (!q || !q->alive)
+        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    return PostTo(*q, hwnd, message, wParam, lParam);
+}
+
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (threadId == GetCurrentThreadId())
+        CurrentQueue();
+    Lock lock;
+    auto q = QueueOf(threadId);
+    if (!q || !q->alive)
+        return Fail<BOOL>(ERROR_INVALID_THREAD_ID);
+    return PostTo(*q, HWND(), message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode)
+{
+    auto q = CurrentQueue();
+    Lock lock;
+    q->quit = true;
+    q->quitCode = exitCode;
+    Wake(*q);
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (hwnd == HWND_BROADCAST) {
+        std::vector<HWND> list;
+        {
+            Lock lock;
+            list = TopLevels();
+        }
+        for (HWND h : list)
+            if (IsWindow(h))
+                SendMessage(h, message, wParam, lParam);
+        return 0;
+    }
+    DWORD thread;
+    std::shared_ptr<ThreadQueue> target;
+    {
+        Lock lock;
+        Window* w = Find(hwnd);
+        if (!w || IsDesktop(hwnd))
+            return Fail<LRESULT>(ERROR_INVALID_WINDOW_HANDLE);
+        thread = w->thread;
+        if (thread != GetCurrentThreadId())
+            target = QueueOf(thread);
+    }
+    if (thread == GetCurrentThreadId())
+        return Deliver(hwnd, message, wParam, lParam);
+    if (!target)
+        return Fail<LRESULT>(ERROR_INVALID_WINDOW_HANDLE);
+    auto sm = std::make_shared<SentMessage>();
+    sm->hwnd = hwnd;
+    sm->message = message;
+    sm->wParam = wParam;
+    sm->lParam = lParam;
+    if (!SendAcross(target, sm))
+        return Fail<LRESULT>(ERROR_INVALID_WINDOW_HANDLE);
+    return sm->result;
+}
+
+LRESULT SendMessageTimeout(
+    HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT timeout, ULONG_PTR* result)
+{
+    DWORD thread;
+    std::shared_ptr<ThreadQueue> target;
+    {
+        Lock lock;
+        Window* w = Find(hwnd);
+        if (!w || IsDesktop(hwnd))
+            return Fail<LRESULT>(ERROR_INVALID_WINDOW_HANDLE);
+        thread = w->thread;
+        target = QueueOf(thread);
+    }
+    LRESULT r;
+    if (thread == GetCurrentThreadId()) {
+        r = Deliver(hwnd, message, wParam, lParam);
+    } else {
+        if (!target)
+            return Fail<LRESULT>(ERROR_INVALID_WINDOW_HANDLE);
+        auto sm = std::make_shared<SentMessage>();
+        sm->hwnd = hwnd;
+        sm->message = message;
+        sm->wParam = wParam;
+        sm->lParam = lParam;
+        if (!SendAcross(target, sm, timeout))
+            return 0;
+        r = sm->result;
+    }
+    if (result)
+        *result = static_cast<ULONG_PTR>(r);
+    return 1;
+}
+
+BOOL SendNotifyMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD thread;
+    std::shared_ptr<ThreadQueue> target;
+    {
+        Lock lock;
+        Window* w = Find(hwnd);
+        if (!w || IsDesktop(hwnd))
+            return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+        thread = w->thread;
+        target = QueueOf(thread);
+    }
+    if (thread == GetCurrentThreadId()) {
+        Deliver(hwnd, message, wParam, lParam);
+        return TRUE;
+    }
+    if (!target)
+        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    auto sm = std::make_shared<SentMessage>();
+    sm->hwnd = hwnd;
+    sm->message = message;
+    sm->wParam = wParam;
+    sm->lParam = lParam;
+    sm->notify = true;
+    Lock lock;
+    if (!target->alive)
+        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    target->incoming.push_back(sm);
+    Wake(*target);
+    return TRUE;
+}
+
+BOOL InSendMessage()
+{
+    auto q = CurrentQueue();
+    Lock lock;
+    return !q->serving.empty() && !q->serving.back()->notify ? TRUE : FALSE;
+}
+
+BOOL ReplyMessage(LRESULT result)
+{
+    auto q = CurrentQueue();
+    Lock lock;
+    if (q->serving.empty())
+        return FALSE;
+    auto& sm = q->serving.back();
+    if (sm->done || sm->notify)
+        return FALSE;
+    sm->result = result;
+    sm->done = true;
+    if (auto sender = QueueOf(sm->senderThread))
+        Wake(*sender);
+    return TRUE;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max)
+{
+    if (!msg)
+        return Fail<BOOL>(ERROR_INVALID_PARAMETER, -1);
+    if (hwnd && hwnd != HWND(~uintptr_t(0)) && !IsWindow(hwnd))
+        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE, -1);
+    auto q = CurrentQueue();
+    for (;;) {
+        if (TakeMessage(*q, msg, hwnd, min, max, PM_REMOVE))
+            return msg->message == WM_QUIT ? FALSE : TRUE;
+        WaitOnQueue(*q);
+    }
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags)
+{
+    if (!msg)
+        return Fail<BOOL>(ERROR_INVALID_PARAMETER);
+    if (hwnd && hwnd != HWND(~uintptr_t(0)) && !IsWindow(hwnd))
+        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    auto q = CurrentQueue();
+    PumpDisplay(false, 0, *q);
+    return TakeMessage(*q, msg, hwnd, min, max, removeFlags) ? TRUE : FALSE;
+}
+
+namespace {
+bool HasWork(ThreadQueue& q, DWORD mask)
+{
+    Lock lock;
+    if ((mask & QS_SENDMESSAGE) && !q.incoming.empty())
+        return true;
+    if ((mask & QS_POSTMESSAGE) && (!q.posted.empty() || q.quit))
+        return true;
+    if ((mask & QS_INPUT) && !q.input.empty())
+        return true;
+    if ((mask & QS_PAINT) && HasPaint(q))
+        return true;
+    if ((mask & QS_TIMER) && HasDueTimer(q))
+        return true;
+    return false;
+}
+} // namespace
+
+BOOL WaitMessage()
+{
+    auto q = CurrentQueue();
+    while (!HasWork(*q, QS_ALLINPUT))
+        WaitOnQueue(*q);
+    return TRUE;
+}
+
+DWORD GetQueueStatus(UINT flags)
+{
+    auto q = CurrentQueue();
+    DWORD s = 0;
+    for (DWORD bit :
+        { QS_SENDMESSAGE, QS_POSTMESSAGE, QS_KEY, QS_MOUSEMOVE, QS_MOUSEBUTTON, QS_PAINT, QS_TIMER })
+        if ((flags & bit) && HasWork(*q, bit))
+            s |= bit;
+    return (s << 16) | s;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const int* fds, BOOL, DWORD milliseconds, DWORD wakeMask)
+{
+    if (count > 0 && !fds)
+        return Fail<DWORD>(ERROR_INVALID_PARAMETER, WAIT_FAILED);
+    auto q = CurrentQueue();
+    const uint64_t start = GetTickCount64();
+    for (;;) {
+        // Handles first, without waiting.
+        std::vector<pollfd> p;
+        for (DWORD i = 0; i < count; ++i)
+            p.push_back({ fds[i], POLLIN, 0 });
+        if (count && poll(p.data(), p.size(), 0) > 0)
+            for (DWORD i = 0; i < count; ++i)
+                if (p[i].revents)
+                    return WAIT_OBJECT_0 + i;
+        if (HasWork(*q, wakeMask))
+            return WAIT_OBJECT_0 + count;
+        int timeout = -1;
+        if (milliseconds != INFINITE) {
+            const uint64_t spent = GetTickCount64() - start;
+            if (spent >= milliseconds)
+                return WAIT_TIMEOUT;
+            timeout = IsClockVirtual() ? -1 : static_cast<int>(milliseconds - spent);
+        }
+        {
+            Lock lock;
+            const int t = (wakeMask & QS_TIMER) ? NextTimerWait(*q) : -1;
+            if (t >= 0 && (timeout < 0 || t < timeout))
+                timeout = t;
+        }
+        int ready = -1;
+        PumpDisplay(true, timeout, *q, fds, count, &ready);
+        if (ready >= 0)
+            return WAIT_OBJECT_0 + static_cast<DWORD>(ready);
+    }
+}
+
+namespace {
+
+// The character a key gives with the thread's key state (US layout); 0 for none.
+int CharOfKey(int vk, const std::array<BYTE, 256>& keys)
+{
+    const bool shift = keys[0x10] & 0x80;
+    const bool ctrl = keys[0x11] & 0x80;
+    const bool caps = keys[0x14] & 0x01;
+    if (vk >= 'A' && vk <= 'Z') {
+        if (ctrl)
+            return vk - 'A' + 1;
+        return (shift != caps) ? vk : vk - 'A' + 'a';
+    }
+    if (ctrl) {
+        switch (vk) {
+        case 0x08:
+            return 0x7F;
+        case 0x0D:
+            return 0x0A;
+        case 0x1B:
+            return 0x1B;
+        case 0xDB:
+            return 0x1B;
+        case 0xDC:
+            return 0x1C;
+        case 0xDD:
+            return 0x1D;
+        case 0x20:
+            return 0x20;
+        default:
+            return 0;
+        }
+    }
+    static const char digitsShifted[] = ")!@#$%^&*(";
+    if (vk >= '0' && vk <= '9')
+        return shift ? digitsShifted[vk - '0'] : vk;
+    if (vk >= 0x60 && vk <= 0x69)
+        return '0' + (vk - 0x60);
+    switch (vk) {
+    case 0x08:
+        return 0x08;
+    case 0x09:
+        return 0x09;
+    case 0x0D:
+        return 0x0D;
+    case 0x1B:
+        return 0x1B;
+    case 0x20:
+        return ' ';
+    case 0x6A:
+        return '*';
+    case 0x6B:
+        return '+';
+    case 0x6D:
+        return '-';
+    case 0x6E:
+        return '.';
+    case 0x6F:
+        return '/';
+    case 0xBA:
+        return shift ? ':' : ';';
+    case 0xBB:
+        return shift ? '+' : '=';
+    case 0xBC:
+        return shift ? '<' : ',';
+    case 0xBD:
+        return shift ? '_' : '-';
+    case 0xBE:
+        return shift ? '>' : '.';
+    case 0xBF:
+        return shift ? '?' : '/';
+    case 0xC0:
+        return shift ? '~' : '`';
+    case 0xDB:
+        return shift ? '{' : '[';
+    case 0xDC:
+        return shift ? '|' : '\\';
+    case 0xDD:
+        return shift ? '}' : ']';
+    case 0xDE:
+        return shift ? '"' : '\'';
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+BOOL TranslateMessage(const MSG* msg)
+{
+    if (!msg)
+        return FALSE;
+    const UINT m = msg->message;
+    if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP)
+        return FALSE;
+    if (m == WM_KEYUP || m == WM_SYSKEYUP)
+        return TRUE;
+    auto q = CurrentQueue();
+    std::array<BYTE, 256> keys;
+    {
+        Lock lock;
+        keys = q->keys;
+    }
+    // Alt with a character key gives WM_SYSCHAR; Ctrl+Alt gives nothing.
+    if (m == WM_SYSKEYDOWN && (keys[0x11] & 0x80))
+        return TRUE;
+    const int ch = CharOfKey(static_cast<int>(msg->wParam), keys);
+    if (ch) {
+        Lock lock;
+        PostTo(
+            *q, msg->hwnd, m == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(ch), msg->lParam);
+    }
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg)
+{
+    if (!msg)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+        return 0;
+    }
+    if (!msg->hwnd)
+        return 0;
+    WNDPROC proc;
+    {
+        Lock lock;
+        Window* w = Find(msg->hwnd);
+        if (!w || IsDesktop(msg->hwnd))
+            return Fail<LRESULT>(ERROR_INVALID_WINDOW_HANDLE);
+        if (w->thread != GetCurrentThreadId())
+            return Fail<LRESULT>(ERROR_WINDOW_OF_OTHER_THREAD);
+        proc = w->proc;
+    }
+    return proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+DWORD GetMessageTime()
+{
+    auto q = CurrentQueue();
+    Lock lock;
+    return q->lastTime;
+}
+
+DWORD GetMessagePos()
+{
+    auto q = CurrentQueue();
+    Lock lock;
+    return MAKELONG(static_cast<WORD>(q->lastPos.x), static_cast<WORD>(q->lastPos.y));
+}
+
+UINT RegisterWindowMessage(const char* name)
+{
+    if (!name || !*name)
+        return Fail<UINT>(ERROR_INVALID_PARAMETER);
+    std::string key = name;
+    std::transform(key.begin(), key.end(), key.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    Lock lock;
+    auto& map = Sys().registeredMessages;
+    auto it = map.find(key);
+    if (it != map.end())
+        return it->second;
+    const UINT id = 0xC000 + static_cast<UINT>(map.size());
+    if (id > 0xFFFF)
+        return Fail<UINT>(ERROR_NOT_ENOUGH_MEMORY);
+    map.emplace(key, id);
+    return id;
+}
+
+bool RunOnThread(DWORD threadId, const std::function<void()>& work)
+{
+    if (threadId == GetCurrentThreadId()) {
+        work();
+        return true;
+    }
+    std::shared_ptr<ThreadQueue> target;
+    {
+        Lock lock;
+        target = QueueOf(threadId);
+    }
+    if (!target)
+        return false;
+    auto sm = std::make_shared<SentMessage>();
+    sm->work = work;
+    return SendAcross(target, sm);
+}
+
+bool RunOnWindowThread(HWND hwnd, const std::function<void()>& work)
+{
+    DWORD thread;
+    {
+        Lock lock;
+        Window* w = Find(hwnd);
+        if (!w)
+            return false;
+        thread = w->thread;
+    }
+    return RunOnThread(thread, work);
+}
+
+} // namespace win
