@@ -98,7 +98,9 @@ std::string Lower(std::string_view s)
 // The encoding named by the XML declaration at the very start of an 8-bit document, or "".
 std::string DeclaredEncoding(std::string_view bytes)
 {
-    if (!bytes.starts_with("<?xml"))
+    // "<?xml-stylesheet ...?>" and the like are processing instructions, not the declaration.
+    if (!bytes.starts_with("<?xml") || bytes.size() < 6
+        || (bytes[5] != ' ' && bytes[5] != '\t' && bytes[5] != '\r' && bytes[5] != '\n'))
         return {};
     const std::size_t end = bytes.find("?>");
     const std::string_view decl = bytes.substr(0, end == std::string_view::npos ? bytes.size() : end);

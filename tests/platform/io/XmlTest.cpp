@@ -191,6 +191,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, XmlEncodings,
         EncodingCase { "utf16le_bom", Utf16Doc(false, true) },
         EncodingCase { "utf16be_bom", Utf16Doc(true, true) },
         EncodingCase { "utf16le_no_bom", Utf16Doc(false, false) },
+        // Only the declaration names the encoding, not an instruction whose name starts like it.
+        EncodingCase { "utf8_after_instruction",
+            "<?xml-style encoding=\"windows-1252\"?><ruv><s units=\"\xC2\xB0"
+            "C \xE2\x80\xA2 x\"/></ruv>" },
         EncodingCase { "windows1252",
             "<?xml version=\"1.0\" encoding=\"windows-1252\"?><ruv><s units=\"\xB0"
             "C \x95 x\"/></ruv>" }),
