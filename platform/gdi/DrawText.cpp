@@ -27,6 +27,8 @@ int Draw(HDC dc, std::string_view text, int count, RECT* rect, UINT format, DRAW
     gdi::DcState& state = d->State();
     gdi::FontMeasurer measurer(face, state.charExtra);
     gdi::DrawTextOptions options;
+    const BYTE charset = face->Metrics().tmCharSet;
+    options.rightToLeft = charset == HEBREW_CHARSET || charset == ARABIC_CHARSET;
     if (params) {
         options.tabLength = params->iTabLength;
         options.leftMargin = params->iLeftMargin;
@@ -61,12 +63,10 @@ int Draw(HDC dc, std::string_view text, int count, RECT* rect, UINT format, DRAW
         for (const gdi::DrawTextRun& run : line.runs) {
             const double ox = std::round(lx + painter.Ux() * run.x);
             const double oy = std::round(ly + painter.Uy() * run.x);
-            advances.resize(run.text.size());
+            face->Advances(run.text, state.charExtra, advances);
             int width = 0;
-            for (size_t i = 0; i < run.text.size(); ++i) {
-                advances[i] = measurer.CharAdvance(run.text[i]);
-                width += advances[i];
-            }
+            for (int a : advances)
+                width += a;
             if (!layout.drawGlyphs)
                 continue;
             if (state.bkMode == OPAQUE)

@@ -249,13 +249,14 @@ void AppendEllipsis(std::vector<Cell>& line)
 }
 
 // Ends a non-empty line with an ellipsis so that it fits. lineEnd is the source offset just
-// past the line.
-Cut EndEllipsis(std::vector<Cell>& line, int width, Measure& measure, int32_t lineEnd)
+// past the line, cutEnd where the text left out ends (beyond lineEnd when the lines below are
+// left out too).
+Cut EndEllipsis(std::vector<Cell>& line, int width, Measure& measure, int32_t lineEnd, int32_t cutEnd)
 {
     const int dots = kEllipsisLength * measure.Advance(kEllipsisDot);
     const size_t k = FittingHead(line, line.size(), width - dots, measure);
     Cut cut;
-    cut.ranges.push_back({ k < line.size() ? line[k].src : lineEnd, lineEnd });
+    cut.ranges.push_back({ k < line.size() ? line[k].src : lineEnd, cutEnd });
     line.resize(k);
     AppendEllipsis(line);
     return cut;
@@ -273,7 +274,7 @@ Cut PathEllipsis(std::vector<Cell>& line, int width, Measure& measure, int32_t l
         }
     }
     if (sep == line.size() || sep == 0)
-        return EndEllipsis(line, width, measure, lineEnd);
+        return EndEllipsis(line, width, measure, lineEnd, lineEnd);
     const int dots = kEllipsisLength * measure.Advance(kEllipsisDot);
     std::vector<Cell> tail(line.begin() + static_cast<ptrdiff_t>(sep), line.end());
     const int tailWidth = measure.Width(tail, 0, tail.size());
@@ -296,6 +297,73 @@ Cut PathEllipsis(std::vector<Cell>& line, int width, Measure& measure, int32_t l
     cut.ranges.push_back({ k < tail.size() ? tail[k].src : lineEnd, lineEnd });
     line = std::move(shown);
     return cut;
+}
+
+bool IsRightToLeft(char32_t c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+bool IsLeftToRight(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+    return c >= 0xC0 && !IsRightToLeft(c) && !(c >= 0x2000 && c <= 0x2BFF) && !(c >= 0x3000 && c <= 0x303F);
+}
+
+char32_t Mirrored(char32_t c)
+{
+    switch (c) {
+    case U'(':
+        return U')';
+    case U')':
+        return U'(';
+    case U'[':
+        return U']';
+    case U']':
+        return U'[';
+    case U'{':
+        return U'}';
+    case U'}':
+        return U'{';
+    case U'<':
+        return U'>';
+    case U'>':
+        return U'<';
+    default:
+        return c;
+    }
+}
+
+// Visual order of a line read right to left: runs of left-to-right text (letters, digits and
+// what lies between them) keep their order inside; everything else reads from the right, with
+// brackets mirrored; the runs follow each other from the right.
+void ReorderRightToLeft(std::vector<Cell>& line)
+{
+    std::vector<Cell> out;
+    out.reserve(line.size());
+    size_t end = line.size();
+    while (end > 0) {
+        size_t begin = end - 1;
+        if (IsLeftToRight(line[begin].ch)) {
+            // Extend to the left over letters, digits and the neutrals enclosed by them.
+            size_t lastStrong = begin;
+            while (begin > 0 && !IsRightToLeft(line[begin - 1].ch)) {
+                --begin;
+                if (IsLeftToRight(line[begin].ch))
+                    lastStrong = begin;
+            }
+            begin = lastStrong;
+            out.insert(out.end(), line.begin() + static_cast<ptrdiff_t>(begin),
+                line.begin() + static_cast<ptrdiff_t>(end));
+        } else {
+            Cell c = line[begin];
+            c.ch = Mirrored(c.ch);
+            out.push_back(c);
+        }
+        end = begin;
+    }
+    line = std::move(out);
 }
 
 } // namespace
@@ -349,6 +417,16 @@ DrawTextLayout LayoutDrawText(std::string_view text, const win::RECT& rect, UINT
             firstY = rect.top + (rect.bottom - rect.top - lh) / 2;
     }
 
+    // An edit control shows no partly visible last line; with an end ellipsis, the last line it
+    // shows ends with one when text is left out below it.
+    size_t shown = spans.size();
+    if (!singleLine && !calc && (format & win::DT_EDITCONTROL)) {
+        while (shown > 1 && firstY + static_cast<int>(shown) * lh > rect.bottom)
+            --shown;
+    }
+    const bool markCutEnd
+        = shown < spans.size() && (ellipsis & (win::DT_END_ELLIPSIS | win::DT_WORD_ELLIPSIS));
+
     Cut firstCut;
     bool cutDone = false;
     int maxWidth = 0;
@@ -356,11 +434,16 @@ DrawTextLayout LayoutDrawText(std::string_view text, const win::RECT& rect, UINT
         const Span span = spans[n];
         std::vector<Cell> line(cells.begin() + static_cast<ptrdiff_t>(span.begin),
             cells.begin() + static_cast<ptrdiff_t>(span.end));
+        if (options.rightToLeft && (format & win::DT_RTLREADING))
+            ReorderRightToLeft(line);
         int lineWidth = measure.Width(line, 0, line.size());
-        if (ellipsis && lineWidth > width && !line.empty()) {
+        const bool cutEnd = markCutEnd && n + 1 == shown;
+        if (ellipsis && (lineWidth > width || cutEnd) && !line.empty()) {
             const int32_t lineEnd = SourceEnd(cells, span.end - 1, text.size());
-            Cut cut = (ellipsis & win::DT_PATH_ELLIPSIS) ? PathEllipsis(line, width, measure, lineEnd)
-                                                         : EndEllipsis(line, width, measure, lineEnd);
+            Cut cut = (ellipsis & win::DT_PATH_ELLIPSIS) && !cutEnd
+                ? PathEllipsis(line, width, measure, lineEnd)
+                : EndEllipsis(
+                    line, width, measure, lineEnd, cutEnd ? static_cast<int32_t>(text.size()) : lineEnd);
             if (!cutDone) {
                 firstCut = std::move(cut);
                 cutDone = true;
@@ -400,7 +483,8 @@ DrawTextLayout LayoutDrawText(std::string_view text, const win::RECT& rect, UINT
         }
         if (!run.text.empty())
             out.runs.push_back(std::move(run));
-        layout.lines.push_back(std::move(out));
+        if (n < shown)
+            layout.lines.push_back(std::move(out));
     }
 
     const int totalHeight = static_cast<int>(spans.size()) * lh;
@@ -424,13 +508,6 @@ DrawTextLayout LayoutDrawText(std::string_view text, const win::RECT& rect, UINT
     if (calc) {
         layout.lines.clear();
         return layout;
-    }
-    // An edit control shows no partly visible last line.
-    if (!singleLine && (format & win::DT_EDITCONTROL)) {
-        size_t keep = layout.lines.size();
-        while (keep > 1 && layout.lines[keep - 1].y + lh > rect.bottom)
-            --keep;
-        layout.lines.resize(keep);
     }
     layout.clip = (format & win::DT_NOCLIP) == 0;
     layout.clipRect = rect;

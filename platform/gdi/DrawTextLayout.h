@@ -34,6 +34,8 @@ struct DrawTextOptions {
     int tabLength = 0; // in average character widths; 0 means 8
     int leftMargin = 0;
     int rightMargin = 0;
+    // The font is a right-to-left script's (Hebrew, Arabic): DT_RTLREADING then applies.
+    bool rightToLeft = false;
 };
 
 struct DrawTextLayout {

@@ -330,6 +330,13 @@ GlyphCache::Entry& FontFace::Load(char32_t ch, bool render)
     if (found && (!render || found->bitmap))
         return *found;
     GlyphCache::Entry& entry = cache_.Slot(ch);
+    // Control characters (line breaks, tabs that nobody expanded) take no room and show
+    // nothing, rather than the font's missing-glyph box.
+    if (ch < 0x20 || ch == 0x7F) {
+        entry.advance = 0;
+        entry.bitmap = std::make_unique<GlyphBitmap>();
+        return entry;
+    }
     FT_Face face = impl_->face;
     const FT_UInt gi = FT_Get_Char_Index(face, ch);
     if (FT_Load_Glyph(face, gi, impl_->loadFlags) != 0) {
@@ -383,6 +390,22 @@ const GlyphBitmap& FontFace::Glyph(char32_t ch)
 {
     std::lock_guard lock(mutex_);
     return *Load(ch, true).bitmap;
+}
+
+void FontFace::Advances(std::u32string_view text, int extra, std::vector<int>& out)
+{
+    out.resize(text.size());
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < text.size(); ++i)
+        out[i] = Load(text[i], false).advance + extra;
+}
+
+void FontFace::Glyphs(std::u32string_view text, std::vector<const GlyphBitmap*>& out)
+{
+    out.resize(text.size());
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < text.size(); ++i)
+        out[i] = Load(text[i], true).bitmap.get();
 }
 
 bool FontFace::HasGlyph(char32_t ch)

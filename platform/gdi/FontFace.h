@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace gdi {
 
@@ -45,6 +47,9 @@ public:
     int Advance(char32_t ch);
     // The glyph turned by the escapement; the reference stays valid as long as the face.
     const GlyphBitmap& Glyph(char32_t ch);
+    // The advances and glyphs of a whole run, looked up under one lock.
+    void Advances(std::u32string_view text, int extra, std::vector<int>& out);
+    void Glyphs(std::u32string_view text, std::vector<const GlyphBitmap*>& out);
     bool HasGlyph(char32_t ch);
 
     // Realised fonts kept alive by the cache (for tests and the benchmark).

@@ -22,15 +22,6 @@ gdi::DeviceContext* FindDc(HDC dc)
     return d;
 }
 
-// The advance of each character: the font's plus the DC's character extra.
-std::vector<int> Advances(gdi::FontFace& face, std::u32string_view text, int charExtra)
-{
-    std::vector<int> out(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-        out[i] = face.Advance(text[i]) + charExtra;
-    return out;
-}
-
 } // namespace
 
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics)
@@ -56,10 +47,12 @@ BOOL GetTextExtentExPoint(
     const auto face = gdi::SelectedFace(*d);
     const std::u32string chars = gdi::DecodeUtf8(gdi::TextPrefix(text, count));
     const int extra = d->State().charExtra;
+    std::vector<int> advances;
+    face->Advances(chars, extra, advances);
     int x = 0;
     int fitting = 0;
     for (size_t i = 0; i < chars.size(); ++i) {
-        x += face->Advance(chars[i]) + extra;
+        x += advances[i];
         if (partialExtents)
             partialExtents[i] = x;
         if (x <= maxExtent && fitting == static_cast<int>(i))
@@ -98,7 +91,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, std::strin
     if (spacing)
         advances.assign(spacing, spacing + chars.size());
     else
-        advances = Advances(*face, chars, state.charExtra);
+        face->Advances(chars, state.charExtra, advances);
     long width = 0;
     for (int a : advances)
         width += a;

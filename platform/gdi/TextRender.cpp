@@ -21,17 +21,15 @@ bool IsEmpty(const win::RECT& r)
     return r.left >= r.right || r.top >= r.bottom;
 }
 
-Pixel Lerp(Pixel dst, Pixel src, unsigned coverage)
+// dst + (src - dst) * coverage / 255 in every byte, rounded, two bytes at a time.
+Pixel Lerp(Pixel dst, Pixel src, uint32_t coverage)
 {
-    const unsigned inverse = 255 - coverage;
-    Pixel out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const unsigned d = (dst >> shift) & 0xFF;
-        const unsigned s = (src >> shift) & 0xFF;
-        const unsigned v = (s * coverage + d * inverse + 127) / 255;
-        out |= static_cast<Pixel>(v) << shift;
-    }
-    return out;
+    const uint32_t inverse = 255 - coverage;
+    uint32_t rb = (src & 0x00FF00FFu) * coverage + (dst & 0x00FF00FFu) * inverse + 0x00800080u;
+    uint32_t ag = ((src >> 8) & 0x00FF00FFu) * coverage + ((dst >> 8) & 0x00FF00FFu) * inverse + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    return rb | (ag << 8);
 }
 
 } // namespace
@@ -63,16 +61,14 @@ void TextPainter::Glyphs(double ox, double oy, std::u32string_view text, const i
 {
     if (clip_.empty())
         return;
+    face_.Glyphs(text, glyphs_);
     long pen = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char32_t ch = text[i];
-        if (ch != U' ') {
-            const GlyphBitmap& glyph = face_.Glyph(ch);
-            if (glyph.width > 0 && glyph.height > 0) {
-                const int px = static_cast<int>(std::lround(ox + ux_ * static_cast<double>(pen)));
-                const int py = static_cast<int>(std::lround(oy + uy_ * static_cast<double>(pen)));
-                Blend(glyph, px, py, color);
-            }
+        const GlyphBitmap& glyph = *glyphs_[i];
+        if (glyph.width > 0 && glyph.height > 0) {
+            const int px = static_cast<int>(std::floor(ox + ux_ * static_cast<double>(pen) + 0.5));
+            const int py = static_cast<int>(std::floor(oy + uy_ * static_cast<double>(pen) + 0.5));
+            Blend(glyph, px, py, color);
         }
         pen += advances[i];
     }
@@ -92,14 +88,19 @@ void TextPainter::Blend(const GlyphBitmap& glyph, int px, int py, Pixel color)
             Pixel* row = surface_.Row(y);
             const uint8_t* cov
                 = glyph.coverage.data() + static_cast<size_t>(y - box.top) * glyph.width - box.left;
+            if (monochrome_) {
+                for (int x = r.left; x < r.right; ++x) {
+                    if (cov[x] >= 128)
+                        row[x] = color;
+                }
+                continue;
+            }
             for (int x = r.left; x < r.right; ++x) {
-                const unsigned a = cov[x];
-                if (a == 0)
-                    continue;
-                if (monochrome_)
-                    row[x] = a >= 128 ? color : row[x];
-                else
-                    row[x] = a == 255 ? color : Lerp(row[x], color, a);
+                const uint32_t a = cov[x];
+                if (a == 255)
+                    row[x] = color;
+                else if (a != 0)
+                    row[x] = Lerp(row[x], color, a);
             }
         }
     }

@@ -38,6 +38,7 @@ private:
     FontFace& face_;
     Surface& surface_;
     std::vector<win::RECT> clip_;
+    std::vector<const GlyphBitmap*> glyphs_;
     win::RECT clipBounds_;
     bool monochrome_;
     double ux_ = 1, uy_ = 0, vx_ = 0, vy_ = 1;

@@ -273,6 +273,43 @@ TEST_F(DrawTextLayoutTest, TabsAndEditControlAndClipping)
     EXPECT_FALSE(unclipped.clip);
 }
 
+TEST_F(DrawTextLayoutTest, EditControlEndsTheLastShownLineWithAnEllipsis)
+{
+    const RECT twoLines { 0, 0, 9 * cw, 2 * lh + lh / 2 };
+    const UINT format = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS;
+    auto layout = Layout("one two three four five", twoLines, format);
+    EXPECT_EQ(Lines(layout), (Strings { "one two", "three..." }));
+    EXPECT_EQ(layout.modifiedText, "one two three...");
+    // Everything shown: no ellipsis.
+    EXPECT_EQ(Lines(Layout("one two three", twoLines, format)), (Strings { "one two", "three" }));
+    // The last shown line itself too long: cut to make room.
+    EXPECT_EQ(
+        Lines(Layout("one two threefourfive six", twoLines, format)), (Strings { "one two", "threef..." }));
+}
+
+TEST_F(DrawTextLayoutTest, RightToLeftReadingOrder)
+{
+    gdi::DrawTextOptions rtl;
+    rtl.rightToLeft = true;
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "abc.", ".abc" }, // the final full stop reads first, on the left
+        { "(a)", "(a)" },
+        { "\xD7\x90\xD7\x91 ab", "ab \xD7\x91\xD7\x90" }, // Hebrew reads from the right
+        { "a b, c", "a b, c" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(
+            Lines(Layout(c.text, Cells(20, 1), DT_SINGLELINE | DT_RTLREADING, rtl)), (Strings { c.shown }));
+        // Only for a right-to-left font.
+        EXPECT_EQ(Lines(Layout(c.text, Cells(20, 1), DT_SINGLELINE | DT_RTLREADING)), (Strings { c.text }));
+    }
+}
+
 TEST_F(DrawTextLayoutTest, ProportionalFaceWrapsAtTheMeasuredWidth)
 {
     LOGFONT lf;

@@ -90,6 +90,17 @@ TEST(FontFace, LiberationKeepsTheClassicAdvanceWidths)
     EXPECT_EQ(face->Advance(U'm'), 27);
 }
 
+TEST(FontFace, ControlCharactersTakeNoRoom)
+{
+    auto face = Open(kLiberationSans, Request(-16));
+    for (char32_t c : { U'\t', U'\r', U'\n', U'\0', char32_t(0x7F) }) {
+        EXPECT_EQ(face->Advance(c), 0);
+        EXPECT_EQ(face->Glyph(c).width, 0);
+    }
+    // A character the face lacks still takes its missing-glyph box.
+    EXPECT_GT(face->Advance(U'\u4E2D'), 0);
+}
+
 TEST(FontFace, PositiveHeightIsTheCellHeight)
 {
     for (int cell : { 8, 12, 13, 16, 20, 33, 64 }) {
