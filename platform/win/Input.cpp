@@ -118,20 +118,18 @@ HWND SetFocus(HWND hwnd)
     {
         Lock lock;
         old = Sys().focus;
-    }
-    if (old == hwnd)
-        return old;
-    if (old && IsWindow(old)) {
-        SendMessage(old, WM_KILLFOCUS, static_cast<WPARAM>(hwnd.raw()), 0);
-        Lock lock;
-        if (Sys().focus != old) // the handler moved the focus itself
+        if (old == hwnd)
             return old;
+        // The new focus is set before the old one hears of it, so that a handler that moves the
+        // focus again starts from the new state instead of looping.
+        Sys().focus = hwnd;
     }
-    if (!IsWindow(hwnd))
-        return old;
+    if (old && IsWindow(old))
+        SendMessage(old, WM_KILLFOCUS, static_cast<WPARAM>(hwnd.raw()), 0);
     {
         Lock lock;
-        Sys().focus = hwnd;
+        if (Sys().focus != hwnd || !Find(hwnd)) // moved on (or gone) meanwhile
+            return old;
     }
     SendMessage(hwnd, WM_SETFOCUS, static_cast<WPARAM>(old.raw()), 0);
     return old;

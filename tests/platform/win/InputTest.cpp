@@ -1,0 +1,398 @@
+#include "tests/platform/win/WinTestSupport.h"
+
+#include "platform/win/Caret.h"
+#include "platform/win/DisplayInput.h"
+#include "platform/win/Hooks.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputState.h"
+#include "platform/win/Kernel.h"
+#include "platform/win/Sound.h"
+#include "platform/win/VirtualKeys.h"
+
+#include <thread>
+
+using namespace win;
+using namespace wintest;
+
+namespace {
+
+class InputTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        TakeSoundEvents();
+    }
+    void Click(POINT p, MouseButton b = MouseButton::Left)
+    {
+        InputMouseMove(p);
+        InputMouseButton(b, true, p);
+        InputMouseButton(b, false, p);
+        Pump();
+    }
+    // The mouse messages each window got, in order.
+    std::vector<std::pair<HWND, UINT>> Mouse()
+    {
+        std::vector<std::pair<HWND, UINT>> out;
+        for (const Entry& e : rec.Entries())
+            if ((e.message >= WM_MOUSEFIRST && e.message <= WM_MOUSELAST)
+                || (e.message >= WM_NCMOUSEMOVE && e.message <= WM_NCMBUTTONDBLCLK))
+                if (e.message != WM_MOUSEMOVE && e.message != WM_NCMOUSEMOVE)
+                    out.push_back({ e.hwnd, e.message });
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(InputTest, ClicksReachTheWindowUnderThePointerWithClientCoordinates)
+{
+    HWND top = Top(100, 100, 200, 200, WS_POPUP | WS_VISIBLE);
+    HWND child = Child(top, 10, 10, 50, 50);
+    rec.Clear();
+    Click({ 115, 120 });
+    EXPECT_EQ(
+        Mouse(), (std::vector<std::pair<HWND, UINT>> { { child, WM_LBUTTONDOWN }, { child, WM_LBUTTONUP } }));
+    for (const Entry& e : rec.Entries())
+        if (e.message == WM_LBUTTONDOWN) {
+            EXPECT_EQ(GET_X_LPARAM(e.lParam), 5);
+            EXPECT_EQ(GET_Y_LPARAM(e.lParam), 10);
+            EXPECT_EQ(e.wParam & MK_LBUTTON, MK_LBUTTON);
+        }
+    // Order around the click: hit test, cursor, then the button.
+    std::vector<UINT> seq = rec.Messages(child, true);
+    auto down = std::find(seq.begin(), seq.end(), WM_LBUTTONDOWN);
+    ASSERT_NE(down, seq.begin());
+    EXPECT_EQ(*(down - 1), WM_SETCURSOR);
+}
+
+TEST_F(InputTest, TransparentAndDisabledChildrenPassTheMouseOn)
+{
+    HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    HWND below = Child(top, 0, 0, 100, 100);
+    HWND glass = Child(top, 0, 0, 100, 100); // above `below`
+    HWND off = Child(top, 120, 0, 50, 50, WS_CHILD | WS_VISIBLE | WS_DISABLED);
+    rec.SetHandler(glass, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_NCHITTEST)
+            return HTTRANSPARENT;
+        return std::nullopt;
+    });
+    rec.Clear();
+    Click({ 10, 10 });
+    Click({ 130, 10 });
+    EXPECT_EQ(Mouse(),
+        (std::vector<std::pair<HWND, UINT>> { { below, WM_LBUTTONDOWN }, { below, WM_LBUTTONUP },
+            { top, WM_LBUTTONDOWN }, { top, WM_LBUTTONUP } }));
+    EXPECT_EQ(WindowFromPoint({ 10, 10 }), below);
+    EXPECT_EQ(WindowFromPoint({ 130, 10 }), top);
+    (void)off;
+}
+
+TEST_F(InputTest, ADisabledTopLevelWindowAnswersHtErrorAndBeeps)
+{
+    HWND top = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    EnableWindow(top, FALSE);
+    rec.Clear();
+    Click({ 10, 10 });
+    EXPECT_TRUE(Mouse().empty());
+    const auto sounds = TakeSoundEvents();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].kind, SoundEvent::Kind::MessageBeep);
+}
+
+TEST_F(InputTest, MouseActivationHonoursMaNoActivate)
+{
+    HWND a = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    HWND popup = Top(200, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS, WS_EX_TOOLWINDOW);
+    SetActiveWindow(a);
+    rec.SetHandler(popup, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_MOUSEACTIVATE)
+            return MA_NOACTIVATE;
+        return std::nullopt;
+    });
+    rec.Clear();
+    Click({ 210, 10 });
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(
+        Mouse(), (std::vector<std::pair<HWND, UINT>> { { popup, WM_LBUTTONDOWN }, { popup, WM_LBUTTONUP } }));
+
+    rec.SetHandler(popup, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_MOUSEACTIVATE)
+            return MA_ACTIVATEANDEAT;
+        return std::nullopt;
+    });
+    rec.Clear();
+    Click({ 210, 10 });
+    EXPECT_EQ(GetActiveWindow(), popup);
+    EXPECT_EQ(Mouse(), (std::vector<std::pair<HWND, UINT>> { { popup, WM_LBUTTONUP } }))
+        << "the down was eaten";
+    for (const Entry& e : rec.Entries()) {
+        if (e.hwnd == popup && e.message == WM_ACTIVATE) {
+            EXPECT_EQ(LOWORD(e.wParam), WA_CLICKACTIVE);
+        }
+    }
+}
+
+TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskAndOnlyInTime)
+{
+    HWND top = Top(0, 0, 200, 100, WS_POPUP | WS_VISIBLE);
+    HWND plain = Child(top, 0, 0, 50, 50);
+    HWND dbl = Child(top, 100, 0, 50, 50, WS_CHILD | WS_VISIBLE, kDblClass);
+    rec.Clear();
+    Click({ 10, 10 });
+    Click({ 10, 10 });
+    Click({ 110, 10 });
+    Click({ 110, 10 });
+    Click({ 111, 11 });
+    EXPECT_EQ(Mouse(),
+        (std::vector<std::pair<HWND, UINT>> { { plain, WM_LBUTTONDOWN }, { plain, WM_LBUTTONUP },
+            { plain, WM_LBUTTONDOWN }, { plain, WM_LBUTTONUP }, { dbl, WM_LBUTTONDOWN },
+            { dbl, WM_LBUTTONUP }, { dbl, WM_LBUTTONDBLCLK }, { dbl, WM_LBUTTONUP }, { dbl, WM_LBUTTONDOWN },
+            { dbl, WM_LBUTTONUP } }))
+        << "a third click starts over";
+}
+
+TEST_F(InputTest, CaptureRoutesTheMouseAndAnnouncesItsLoss)
+{
+    HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    HWND a = Child(top, 0, 0, 50, 50);
+    HWND b = Child(top, 100, 100, 50, 50);
+    EXPECT_EQ(SetCapture(a), HWND());
+    EXPECT_EQ(GetCapture(), a);
+    rec.Clear();
+    Click({ 120, 120 });
+    ASSERT_EQ(Mouse().size(), 2u);
+    EXPECT_EQ(Mouse()[0], (std::pair<HWND, UINT> { a, WM_LBUTTONDOWN })) << "the capture gets it";
+    for (const Entry& e : rec.Entries()) {
+        if (e.message == WM_LBUTTONDOWN) {
+            EXPECT_EQ(GET_X_LPARAM(e.lParam), 120);
+        }
+    }
+
+    rec.Clear();
+    EXPECT_EQ(SetCapture(b), a);
+    EXPECT_EQ(rec.Messages(a), (std::vector<UINT> { WM_CAPTURECHANGED }));
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_EQ(GetCapture(), HWND());
+    EXPECT_EQ(rec.Messages(b), (std::vector<UINT> { WM_CAPTURECHANGED }));
+
+    SetCapture(a);
+    DestroyWindow(a);
+    EXPECT_EQ(GetCapture(), HWND()) << "a destroyed window loses the capture";
+    SetCapture(b);
+    rec.Clear();
+    EnableWindow(b, FALSE);
+    EXPECT_EQ(GetCapture(), HWND()) << "disabling cancels the mode (WM_CANCELMODE)";
+    EXPECT_EQ(rec.Messages(b).front(), WM_CANCELMODE);
+}
+
+TEST_F(InputTest, FocusMovesWithKillAndSetAndFollowsActivation)
+{
+    HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    HWND a = Child(top, 0, 0, 50, 50);
+    HWND b = Child(top, 100, 100, 50, 50);
+    EXPECT_EQ(SetFocus(a), top);
+    rec.Clear();
+    EXPECT_EQ(SetFocus(b), a);
+    std::vector<std::pair<HWND, UINT>> seen;
+    for (const Entry& e : rec.Entries())
+        seen.push_back({ e.hwnd, e.message });
+    EXPECT_EQ(seen, (std::vector<std::pair<HWND, UINT>> { { a, WM_KILLFOCUS }, { b, WM_SETFOCUS } }));
+    for (const Entry& e : rec.Entries()) {
+        if (e.message == WM_KILLFOCUS) {
+            EXPECT_EQ(e.wParam, b.raw());
+        }
+        if (e.message == WM_SETFOCUS) {
+            EXPECT_EQ(e.wParam, a.raw());
+        }
+    }
+    // Keys go to the focus.
+    rec.Clear();
+    InputKey('Q', true);
+    InputKey('Q', false);
+    Pump();
+    EXPECT_EQ(rec.Messages(b), (std::vector<UINT> { WM_KEYDOWN, WM_CHAR, WM_KEYUP }));
+
+    // A focus handler that moves the focus elsewhere wins.
+    rec.SetHandler(b, [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_KILLFOCUS)
+            SetFocus(top);
+        return std::nullopt;
+    });
+    SetFocus(a);
+    EXPECT_EQ(GetFocus(), top);
+    rec.SetHandler(b, {});
+
+    // Focus into another top-level window activates it.
+    HWND other = Top(300, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    SetActiveWindow(top);
+    HWND inOther = Child(other, 0, 0, 10, 10);
+    SetFocus(inOther);
+    EXPECT_EQ(GetActiveWindow(), other);
+    EXPECT_EQ(GetFocus(), inOther);
+    ShowWindow(inOther, SW_HIDE);
+    EXPECT_EQ(GetFocus(), HWND()) << "hiding the focus takes it away";
+}
+
+namespace {
+HHOOK mouseHook, keyHook, secondHook;
+HWND redirectTo;
+std::vector<int> hookCodes;
+bool swallowKeys = false;
+
+LRESULT MouseProc(int code, WPARAM wp, LPARAM lp)
+{
+    hookCodes.push_back(code);
+    auto* info = reinterpret_cast<MOUSEHOOKSTRUCT*>(lp);
+    if (code == HC_ACTION && redirectTo && wp == WM_LBUTTONDOWN) {
+        info->hwnd = redirectTo;
+        info->wHitTestCode = static_cast<UINT>(HTCAPTION);
+    }
+    if (code == HC_ACTION && wp == WM_RBUTTONDOWN)
+        return 1; // swallowed
+    return CallNextHookEx(mouseHook, code, wp, lp);
+}
+
+LRESULT KeyProc(int code, WPARAM wp, LPARAM lp)
+{
+    if (code == HC_ACTION && swallowKeys && wp == 'S')
+        return 1;
+    return CallNextHookEx(keyHook, code, wp, lp);
+}
+
+int secondCalls = 0;
+LRESULT SecondProc(int code, WPARAM wp, LPARAM lp)
+{
+    ++secondCalls;
+    return CallNextHookEx(secondHook, code, wp, lp);
+}
+} // namespace
+
+TEST_F(InputTest, MouseHookRewritesTheTargetAndSwallowsAndSeesPeeks)
+{
+    HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    HWND a = Child(top, 0, 0, 50, 50);
+    HWND b = Child(top, 100, 100, 50, 50);
+    hookCodes.clear();
+    redirectTo = b;
+    mouseHook = SetWindowsHookEx(WH_MOUSE, &MouseProc, HINSTANCE(), GetCurrentThreadId());
+    secondHook = SetWindowsHookEx(WH_MOUSE, &SecondProc, HINSTANCE(), GetCurrentThreadId());
+    ASSERT_TRUE(mouseHook && secondHook);
+    rec.Clear();
+    InputMouseButton(MouseButton::Left, true, { 10, 10 });
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, HWND(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE));
+    ASSERT_FALSE(hookCodes.empty());
+    EXPECT_EQ(hookCodes.back(), HC_NOREMOVE);
+    ASSERT_TRUE(PeekMessage(&m, HWND(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    EXPECT_EQ(hookCodes.back(), HC_ACTION);
+    EXPECT_EQ(m.hwnd, b) << "the hook moved the click";
+    EXPECT_EQ(m.message, WM_NCLBUTTONDOWN) << "to the caption: a non-client message";
+    EXPECT_EQ(m.wParam, static_cast<WPARAM>(HTCAPTION));
+    EXPECT_GT(secondCalls, 0) << "the newest hook runs first and passes on";
+    redirectTo = HWND();
+
+    InputMouseButton(MouseButton::Left, false, { 10, 10 });
+    InputMouseButton(MouseButton::Right, true, { 10, 10 });
+    InputMouseButton(MouseButton::Right, false, { 10, 10 });
+    rec.Clear();
+    Pump();
+    EXPECT_EQ(Mouse(), (std::vector<std::pair<HWND, UINT>> { { a, WM_LBUTTONUP }, { a, WM_RBUTTONUP } }));
+    UnhookWindowsHookEx(mouseHook);
+    UnhookWindowsHookEx(secondHook);
+}
+
+TEST_F(InputTest, KeyboardHookSwallowsKeys)
+{
+    HWND top = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    keyHook = SetWindowsHookEx(WH_KEYBOARD, &KeyProc, HINSTANCE(), GetCurrentThreadId());
+    swallowKeys = true;
+    rec.Clear();
+    InputKey('S', true);
+    InputKey('S', false);
+    InputKey('T', true);
+    Pump();
+    std::vector<WPARAM> keys;
+    for (const Entry& e : rec.Entries())
+        if (e.hwnd == top && e.message == WM_KEYDOWN)
+            keys.push_back(e.wParam);
+    EXPECT_EQ(keys, (std::vector<WPARAM> { 'T' }));
+    EXPECT_LT(GetAsyncKeyState('T'), 0);
+    swallowKeys = false;
+    UnhookWindowsHookEx(keyHook);
+}
+
+TEST_F(InputTest, MouseLeaveIsPostedOnceWhenThePointerLeaves)
+{
+    HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    HWND a = Child(top, 0, 0, 50, 50);
+    InputMouseMove({ 10, 10 });
+    Pump();
+    TRACKMOUSEEVENT tme;
+    tme.dwFlags = TME_LEAVE;
+    tme.hwndTrack = a;
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    TRACKMOUSEEVENT q;
+    q.dwFlags = TME_QUERY;
+    TrackMouseEvent(&q);
+    EXPECT_EQ(q.hwndTrack, a);
+    rec.Clear();
+    InputMouseMove({ 20, 20 });
+    InputMouseMove({ 100, 100 });
+    InputMouseMove({ 110, 100 });
+    Pump();
+    const auto ms = rec.Messages(a);
+    EXPECT_EQ(std::count(ms.begin(), ms.end(), WM_MOUSELEAVE), 1);
+
+    // Tracking a window the pointer is not over answers at once.
+    rec.Clear();
+    tme.hwndTrack = a;
+    TrackMouseEvent(&tme);
+    Pump();
+    const auto again = rec.Messages(a);
+    EXPECT_EQ(std::count(again.begin(), again.end(), WM_MOUSELEAVE), 1);
+}
+
+TEST_F(InputTest, DragDetectWatchesTheQueue)
+{
+    HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    InputMouseMove({ 52, 51 });
+    InputMouseMove({ 60, 50 });
+    EXPECT_TRUE(DragDetect(top, { 50, 50 }));
+    EXPECT_EQ(GetCapture(), HWND());
+    InputMouseMove({ 51, 50 });
+    InputMouseButton(MouseButton::Left, false, { 51, 50 });
+    EXPECT_FALSE(DragDetect(top, { 50, 50 })) << "released inside the drag rectangle";
+}
+
+TEST_F(InputTest, CaretIsKeptAsStateAndDiesWithItsWindow)
+{
+    HWND top = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    ASSERT_TRUE(CreateCaret(top, HBITMAP(), 1, 13));
+    EXPECT_FALSE(GetCaretState().visible) << "a new caret is hidden";
+    ShowCaret(top);
+    SetCaretPos(5, 6);
+    EXPECT_TRUE(GetCaretState().visible);
+    HideCaret(top);
+    HideCaret(top);
+    ShowCaret(top);
+    EXPECT_FALSE(GetCaretState().visible) << "hides nest";
+    ShowCaret(top);
+    EXPECT_EQ(GetCaretState().pos, (POINT { 5, 6 }));
+    DestroyWindow(top);
+    EXPECT_FALSE(GetCaretState().hwnd);
+}
+
+TEST_F(InputTest, SoundsAreRecorded)
+{
+    MessageBeep(MB_ICONEXCLAMATION);
+    PlaySound("MenuPopup", HMODULE(), SND_ALIAS | SND_ASYNC | SND_NODEFAULT | SND_NOWAIT);
+    PlaySound(nullptr, HMODULE(), 0);
+    const auto s = TakeSoundEvents();
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].type, MB_ICONEXCLAMATION);
+    EXPECT_EQ(s[1].name, "MenuPopup");
+    EXPECT_EQ(s[1].flags & SND_ALIAS, SND_ALIAS);
+    EXPECT_EQ(s[2].name, "");
+    EXPECT_TRUE(TakeSoundEvents().empty());
+}
