@@ -1,0 +1,439 @@
+#include "devicelink/RegisterDataStore.h"
+
+#include "devicelink/MbusResult.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/Kernel.h"
+
+#include <stdexcept>
+
+namespace devicelink {
+
+namespace {
+
+const char kCoilWhere[] = "InsertCoilIndex";
+const char kRegisterWhere[] = "InserHoldingRegistersSingleIndex";
+
+[[noreturn]] void OutOfRange(const char* what)
+{
+    throw std::out_of_range(what);
+}
+
+} // namespace
+
+TRegisterDataStore::TRegisterDataStore(TModbusHandler& handler, MbusMasterFunctions* master)
+    : handler_(handler)
+    , master_(master)
+{
+}
+
+TRegisterDataStore::~TRegisterDataStore() = default;
+
+void TRegisterDataStore::SetProtocol(MbusMasterFunctions* master)
+{
+    std::scoped_lock lock(exchange_, mutex_);
+    if (master != master_)
+        clearCounters_ = false;
+    master_ = master;
+}
+
+void TRegisterDataStore::SetHost(IRegisterStoreHost* host)
+{
+    std::lock_guard lock(mutex_);
+    host_ = host;
+}
+
+void TRegisterDataStore::SetProgressHandler(TSettingProgressEvent handler)
+{
+    std::lock_guard lock(mutex_);
+    progressHandler_ = std::move(handler);
+}
+
+void TRegisterDataStore::Reset()
+{
+    std::lock_guard lock(mutex_);
+    ++generation_;
+    readComplete_ = false;
+    failed_ = false;
+    coilValues_.clear();
+    coilMap_.clear();
+    registerValues_.clear();
+    registerMap_.clear();
+    itemCount_ = 0;
+    highestCoil_ = 0;
+    highestRegister_ = 0;
+    coilCount_ = 0;
+    registerCount_ = 0;
+    // Positions of the emptied image would make it look read already.
+    nextCoil_ = 0;
+    nextRegister_ = 0;
+    turnEnd_ = false;
+    state_ = StoreState::Collect;
+}
+
+bool TRegisterDataStore::Insert(
+    std::vector<int32_t>& map, int& highest, int& count, int index, const char* where)
+{
+    if (index >= highest && index <= kMaxIndex) {
+        if (map.size() <= static_cast<size_t>(index))
+            map.resize(static_cast<size_t>(index) + 1, -1);
+        highest = index;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= map.size())
+        throw rtl::Exception(std::string(where) + " - Trying to access a vector position that doesn't exist");
+    int32_t& entry = map[static_cast<size_t>(index)];
+    if (entry != -1)
+        return false;
+    entry = count;
+    return true;
+}
+
+void TRegisterDataStore::AddCoil(int coilIndex)
+{
+    std::lock_guard lock(mutex_);
+    if (!Insert(coilMap_, highestCoil_, coilCount_, coilIndex, kCoilWhere))
+        return;
+    coilValues_.push_back(false);
+    ++coilCount_;
+    ++itemCount_;
+}
+
+void TRegisterDataStore::AddHoldingRegister(int registerIndex)
+{
+    std::lock_guard lock(mutex_);
+    if (!Insert(registerMap_, highestRegister_, registerCount_, registerIndex, kRegisterWhere))
+        return;
+    registerValues_.push_back(0);
+    ++registerCount_;
+    ++itemCount_;
+}
+
+void TRegisterDataStore::StartRead()
+{
+    std::lock_guard lock(mutex_);
+    failed_ = false;
+    nextCoil_ = 0;
+    nextRegister_ = 0;
+    state_ = StoreState::Read;
+}
+
+TRegisterDataStore::Run TRegisterDataStore::FindRun(const std::vector<int32_t>& map, int& next, int limit)
+{
+    const int size = static_cast<int>(map.size());
+    int i = std::max(next, 0);
+    while (i < size && map[static_cast<size_t>(i)] == -1)
+        ++i;
+    Run run;
+    run.first = i;
+    while (i < size && run.count < limit && map[static_cast<size_t>(i)] != -1) {
+        ++run.count;
+        ++i;
+    }
+    next = i;
+    return run;
+}
+
+// Every registered index has been read on this side, the last one included: a run cut by its
+// limit right before the highest index still leaves that index to read.
+bool TRegisterDataStore::IsSideDone(Side side) const
+{
+    if (side == Side::Coils)
+        return nextCoil_ >= static_cast<int>(coilMap_.size());
+    return nextRegister_ >= static_cast<int>(registerMap_.size());
+}
+
+bool TRegisterDataStore::Progress(const std::string& text, bool failed, int steps)
+{
+    if (progressHandler_ && !readComplete_) {
+        report_.Steps += steps;
+        report_.Failed = failed;
+        report_.Text = text;
+        report_.Pending = true;
+        turnEnd_ = true;
+        return false;
+    }
+    return failed && host_;
+}
+
+void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
+{
+    const bool coils = side == Side::Coils;
+    for (;;) {
+        Run run;
+        {
+            std::lock_guard lock(mutex_);
+            if (generation != generation_ || state_ != StoreState::Read || turnEnd_ || IsSideDone(side))
+                return;
+            if (coils)
+                run = FindRun(coilMap_, nextCoil_, kMaxCoilRun);
+            else
+                run = FindRun(registerMap_, nextRegister_, kMaxRegisterRun);
+            if (run.count == 0)
+                continue; // nothing registered from here on: the side is done
+        }
+
+        int32_t bits[kMaxCoilRun];
+        int16_t words[kMaxRegisterRun];
+        int result;
+        {
+            std::lock_guard exchange(exchange_);
+            MbusMasterFunctions* master;
+            {
+                std::lock_guard lock(mutex_);
+                master = master_;
+            }
+            result = coils ? handler_.ReadCoils(master, kSlave, run.first, bits, run.count)
+                           : handler_.ReadHoldingRegisters(master, kSlave, run.first, words, run.count);
+        }
+
+        const std::string bounds
+            = std::to_string(run.first) + " to " + std::to_string(run.first + run.count - 1);
+        std::string text;
+        bool acknowledge;
+        IRegisterStoreHost* host;
+        {
+            std::lock_guard lock(mutex_);
+            if (generation != generation_)
+                return; // reset while the run was out: what came back belongs to no image
+            host = host_;
+            if (result == kMbusSuccess) {
+                for (int i = 0; i < run.count; ++i) {
+                    const auto index = static_cast<size_t>(run.first + i);
+                    if (coils)
+                        coilValues_[static_cast<size_t>(coilMap_[index])] = bits[i] != 0;
+                    else
+                        registerValues_[static_cast<size_t>(registerMap_[index])]
+                            = static_cast<uint16_t>(words[i]);
+                }
+                text = (coils ? "Reading Coils " : "Reading Holding Registers ") + bounds + "\n";
+                acknowledge = Progress(text, false, run.count);
+            } else {
+                failed_ = true;
+                text = (coils ? "Reading coils" : "Reading Holding Registers ") + bounds + "Failed";
+                acknowledge = Progress(text, true, 0);
+            }
+        }
+        if (acknowledge)
+            host->AcknowledgeFailedRead(*this, text);
+        win::Sleep(1);
+        if (result != kMbusSuccess)
+            throw rtl::Exception(text);
+        win::Sleep(1);
+    }
+}
+
+void TRegisterDataStore::ReadFailed(uint64_t generation)
+{
+    IRegisterStoreHost* host;
+    {
+        std::lock_guard lock(mutex_);
+        if (generation != generation_)
+            return;
+        failed_ = true;
+        state_ = StoreState::Idle;
+        nextCoil_ = 0;
+        nextRegister_ = 0;
+        readComplete_ = true;
+        host = host_;
+    }
+    if (host && host->IsConnected())
+        host->PostReadAgainTimer(kReadAgainIntervalMs);
+}
+
+bool TRegisterDataStore::ReadAll(TSerialThread* currentThread)
+{
+    uint64_t generation;
+    {
+        std::lock_guard lock(mutex_);
+        currentThread_ = currentThread;
+        if (state_ != StoreState::Read)
+            return true;
+        turnEnd_ = false;
+        generation = generation_;
+    }
+    try {
+        ReadBlocks(Side::Coils, generation);
+        ReadBlocks(Side::Registers, generation);
+    } catch (const rtl::Exception&) {
+        ReadFailed(generation);
+        return true;
+    }
+    IRegisterStoreHost* host;
+    {
+        std::lock_guard lock(mutex_);
+        if (generation != generation_ || state_ != StoreState::Read || !IsSideDone(Side::Coils)
+            || !IsSideDone(Side::Registers))
+            return true;
+        readComplete_ = true;
+        state_ = StoreState::Idle;
+        host = host_;
+    }
+    if (host)
+        host->PostReadAgainTimer(kReadAgainIntervalMs);
+    return true;
+}
+
+StoreState TRegisterDataStore::GetState() const
+{
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+bool TRegisterDataStore::IsTransferComplete() const
+{
+    std::lock_guard lock(mutex_);
+    return state_ == StoreState::Idle && IsSideDone(Side::Coils) && IsSideDone(Side::Registers)
+        && (highestCoil_ >= 1 || highestRegister_ >= 1);
+}
+
+bool TRegisterDataStore::HasFailed() const
+{
+    std::lock_guard lock(mutex_);
+    return failed_;
+}
+
+bool TRegisterDataStore::IsReadComplete() const
+{
+    std::lock_guard lock(mutex_);
+    return readComplete_;
+}
+
+int TRegisterDataStore::ItemCount() const
+{
+    std::lock_guard lock(mutex_);
+    return itemCount_;
+}
+
+int TRegisterDataStore::CoilCount() const
+{
+    std::lock_guard lock(mutex_);
+    return coilCount_;
+}
+
+int TRegisterDataStore::RegisterCount() const
+{
+    std::lock_guard lock(mutex_);
+    return registerCount_;
+}
+
+TSerialThread* TRegisterDataStore::CurrentThread() const
+{
+    std::lock_guard lock(mutex_);
+    return currentThread_;
+}
+
+void TRegisterDataStore::RequestClearCounters()
+{
+    std::lock_guard lock(mutex_);
+    if (master_)
+        clearCounters_ = true;
+}
+
+bool TRegisterDataStore::SendClearCounters()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!clearCounters_)
+            return false;
+    }
+    int result;
+    {
+        std::lock_guard exchange(exchange_);
+        MbusMasterFunctions* master;
+        {
+            std::lock_guard lock(mutex_);
+            // Dropped while we waited for the exchange (the master went away or changed).
+            if (!clearCounters_)
+                return false;
+            master = master_;
+        }
+        result = handler_.WriteRegister(master, kSlave, kClearCountersRegister, kClearCountersValue);
+    }
+    if (result != kMbusSuccess)
+        return false;
+    std::lock_guard lock(mutex_);
+    clearCounters_ = false;
+    return true;
+}
+
+ProgressBarUpdateStruct TRegisterDataStore::GetProgress()
+{
+    std::lock_guard lock(mutex_);
+    ProgressBarUpdateStruct report = report_;
+    report_.Steps = 0;
+    report_.Pending = false;
+    return report;
+}
+
+int TRegisterDataStore::CoilPosition(int coilIndex) const
+{
+    if (coilIndex < 0 || static_cast<size_t>(coilIndex) >= coilMap_.size())
+        OutOfRange("vector");
+    const int32_t position = coilMap_[static_cast<size_t>(coilIndex)];
+    if (position < 0)
+        OutOfRange("vector<bool>");
+    return position;
+}
+
+int TRegisterDataStore::RegisterPosition(int registerIndex) const
+{
+    if (registerIndex < 0 || static_cast<size_t>(registerIndex) >= registerMap_.size())
+        OutOfRange("vector");
+    const int32_t position = registerMap_[static_cast<size_t>(registerIndex)];
+    if (position < 0)
+        OutOfRange("vector");
+    return position;
+}
+
+int TRegisterDataStore::GetCoil(int coilIndex, int& value) const
+{
+    std::lock_guard lock(mutex_);
+    value = coilValues_[static_cast<size_t>(CoilPosition(coilIndex))] ? 1 : 0;
+    return value;
+}
+
+int TRegisterDataStore::SetCoil(int coilIndex, int value)
+{
+    std::lock_guard lock(mutex_);
+    coilValues_[static_cast<size_t>(CoilPosition(coilIndex))] = value != 0;
+    return 0;
+}
+
+void TRegisterDataStore::GetHoldingRegisters(int registerIndex, std::span<uint16_t> values) const
+{
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i]
+            = registerValues_[static_cast<size_t>(RegisterPosition(registerIndex + static_cast<int>(i)))];
+}
+
+int TRegisterDataStore::SetHoldingRegisters(int registerIndex, std::span<const uint16_t> values)
+{
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < values.size(); ++i)
+        RegisterPosition(registerIndex + static_cast<int>(i));
+    for (size_t i = 0; i < values.size(); ++i)
+        registerValues_[static_cast<size_t>(RegisterPosition(registerIndex + static_cast<int>(i)))]
+            = values[i];
+    return 0;
+}
+
+void TRegisterDataStore::SetHoldingRegister(int registerIndex, uint16_t value)
+{
+    std::lock_guard lock(mutex_);
+    registerValues_[static_cast<size_t>(RegisterPosition(registerIndex))] = value;
+}
+
+void TRegisterDataStore::GetHoldingRegisterMasked(int registerIndex, uint16_t mask, uint16_t& value) const
+{
+    std::lock_guard lock(mutex_);
+    value = registerValues_[static_cast<size_t>(RegisterPosition(registerIndex))] & mask;
+}
+
+void TRegisterDataStore::SetHoldingRegisterMasked(int registerIndex, uint16_t value, uint16_t mask)
+{
+    std::lock_guard lock(mutex_);
+    uint16_t& reg = registerValues_[static_cast<size_t>(RegisterPosition(registerIndex))];
+    reg = static_cast<uint16_t>((reg & ~mask) | (value & mask));
+}
+
+} // namespace devicelink
