@@ -4,6 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
+#include "tests/support/RegisterMap.h"
 
 #include <gtest/gtest.h>
 
@@ -161,16 +162,13 @@ TEST(Devices, SampleLoadedForEachPortGivesEveryTypeOncePerPort)
     EXPECT_EQ(devices.GetCount(), 0);
 }
 
-// The sample stands in for the maker's file in the program's tests, so it must keep every setting kind
-// and the long register runs that the block reads have to cut.
-TEST(Devices, SampleCoversEveryKindAndLongRegisterRuns)
+// Every coil and holding register that a settings element's settings use, by register type, with
+// the 250 copies of the repeated group.
+std::map<std::string, std::set<int>> UsedAddresses(
+    const io::IXMLNode& definition, std::set<std::string>* kinds)
 {
-    TDevices devices;
-    devices.LoadFromFile(Sample(), 0);
-    std::set<std::string> kinds;
-    std::map<std::string, std::set<int>> used; // register type -> 0-based numbers, all copies
-    const io::IXMLNodeList groups
-        = devices.FindDevice(41, 0).GetSettings().GetDefinitionNode().GetChildNodes();
+    std::map<std::string, std::set<int>> used;
+    const io::IXMLNodeList groups = definition.GetChildNodes();
     for (int g = 0; g < groups.GetCount(); ++g) {
         const io::IXMLNode group = groups.GetNode(g);
         if (group.GetNodeName() != "group")
@@ -181,17 +179,32 @@ TEST(Devices, SampleCoversEveryKindAndLongRegisterRuns)
             const io::IXMLNode setting = list.GetNode(s);
             if (setting.GetNodeName() != "setting")
                 continue;
-            kinds.insert(GetXmlAttribute(setting, "value_type"));
+            const std::string kind = GetXmlAttribute(setting, "value_type");
+            if (kinds)
+                kinds->insert(kind);
             const int reg = std::stoi(GetXmlAttribute(setting, "register"));
             const int offset = setting.HasAttribute("offset") ? std::stoi(setting.GetAttribute("offset")) : 0;
-            const int count = setting.HasAttribute("NumOfRegisters")
+            int count = setting.HasAttribute("NumOfRegisters")
                 ? std::stoi(setting.GetAttribute("NumOfRegisters"))
                 : 1;
+            if (kind == "4PartID" || kind == "date" || kind == "time")
+                count = 2;
             for (int copy = 0; copy < copies; ++copy)
                 for (int k = 0; k < count; ++k)
                     used[GetXmlAttribute(setting, "type")].insert(reg + offset * copy + k);
         }
     }
+    return used;
+}
+
+// The sample stands in for the maker's file in the program's tests, so it must keep every setting kind
+// and the long register runs that the block reads have to cut.
+TEST(Devices, SampleCoversEveryKindAndLongRegisterRuns)
+{
+    TDevices devices;
+    devices.LoadFromFile(Sample(), 0);
+    std::set<std::string> kinds;
+    auto used = UsedAddresses(devices.FindDevice(41, 0).GetSettings().GetDefinitionNode(), &kinds);
     EXPECT_EQ(kinds,
         (std::set<std::string> { "units", "checkbox", "int", "drop_down", "password", "name", "label",
             "4PartID", "button", "time", "date", "bits", "drop_down_label" }));
@@ -207,6 +220,30 @@ TEST(Devices, SampleCoversEveryKindAndLongRegisterRuns)
     };
     EXPECT_GT(longestRun(used["holding_register"]), 50);
     EXPECT_GT(longestRun(used["coil"]), 800);
+}
+
+// The simulator's register images must answer every address the sample's settings read (an undefined
+// one answers with an exception), and report the device type in holding register 28.
+TEST(Devices, SimulatorMapsAnswerEverySampleAddress)
+{
+    TDevices devices;
+    devices.LoadFromFile(Sample(), 0);
+    const std::pair<int, const char*> maps[]
+        = { { 41, "AV400.map" }, { 42, "AV400.map" }, { 57, "ZC80.map" } };
+    for (const auto& [deviceId, file] : maps) {
+        SCOPED_TRACE(file);
+        const testsupport::RegisterMap map
+            = testsupport::RegisterMap::LoadFile(std::string(TAV_SOURCE_DIR) + "/tests/support/data/" + file);
+        const TDevice& device = devices.FindDevice(deviceId, 0);
+        auto used = UsedAddresses(device.GetSettings().GetDefinitionNode(), nullptr);
+        for (int address : used["holding_register"])
+            EXPECT_TRUE(map.HasRegisters(address, 1)) << "register " << address;
+        for (int address : used["coil"])
+            EXPECT_TRUE(map.HasCoils(address, 1)) << "coil " << address;
+        if (deviceId != 42) {
+            EXPECT_EQ(map.Register(27), deviceId);
+        }
+    }
 }
 
 } // namespace
