@@ -62,6 +62,7 @@ Converter ConverterFor(DeviceContext& dst, const SourcePicture& src)
 void Combine(DeviceContext& dst, const win::RECT& area, const SourcePicture* src, uint32_t rop)
 {
     const uint8_t code = Rop3Index(rop);
+    const Rop3Evaluator eval(code);
     Canvas canvas(dst);
     Surface& out = canvas.Target();
     const bool usesSrc = Rop3UsesSource(code) && src;
@@ -140,8 +141,16 @@ void Combine(DeviceContext& dst, const win::RECT& area, const SourcePicture* src
                     d[k] = p ? p[k] : solid;
                 continue;
             default:
-                for (int k = 0; k < w; ++k)
-                    d[k] = Rop3(code, p ? p[k] : solid, s ? s[k] : 0, d[k]) & keep;
+                if (p && s) {
+                    for (int k = 0; k < w; ++k)
+                        d[k] = eval(p[k], s[k], d[k]) & keep;
+                } else if (s) {
+                    for (int k = 0; k < w; ++k)
+                        d[k] = eval(solid, s[k], d[k]) & keep;
+                } else {
+                    for (int k = 0; k < w; ++k)
+                        d[k] = eval(p ? p[k] : solid, 0, d[k]) & keep;
+                }
             }
         }
     }
@@ -153,48 +162,63 @@ void Combine(DeviceContext& dst, const win::RECT& area, const SourcePicture* src
 Surface Scale(const Surface& src, int sx, int sy, int sw, int sh, int width, int height, bool mirrorX, bool mirrorY, int mode)
 {
     Surface out(width, height);
-    auto mapRange = [](int i, int n, int m, bool mirror, int* first, int* last) {
-        // destination pixel i of n covers source pixels [i*m/n, (i+1)*m/n)
-        const int j = mirror ? n - 1 - i : i;
-        *first = static_cast<int>(static_cast<int64_t>(j) * m / n);
-        *last = std::max(*first + 1, static_cast<int>((static_cast<int64_t>(j) + 1) * m / n));
+    // Destination pixel i of n covers source pixels [first, last); centre: the source pixel
+    // under its centre.
+    struct Span {
+        int first, last, centre;
     };
+    auto spans = [](int n, int m, bool mirror) {
+        std::vector<Span> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const int j = mirror ? n - 1 - i : i;
+            Span& sp = v[static_cast<size_t>(i)];
+            sp.first = static_cast<int>(static_cast<int64_t>(j) * m / n);
+            sp.last = std::max(sp.first + 1, static_cast<int>((static_cast<int64_t>(j) + 1) * m / n));
+            sp.centre = static_cast<int>((2 * static_cast<int64_t>(j) + 1) * m / (2 * static_cast<int64_t>(n)));
+        }
+        return v;
+    };
+    const std::vector<Span> xs = spans(width, sw, mirrorX), ys = spans(height, sh, mirrorY);
+    const bool shrinking = sw > width || sh > height;
     for (int y = 0; y < height; ++y) {
-        int y0, y1;
-        mapRange(y, height, sh, mirrorY, &y0, &y1);
+        const Span& ry = ys[static_cast<size_t>(y)];
+        Pixel* row = out.Row(y);
+        if (mode == win::COLORONCOLOR || !shrinking) {
+            const Pixel* srow = src.Row(sy + ry.centre) + sx;
+            for (int x = 0; x < width; ++x)
+                row[x] = srow[xs[static_cast<size_t>(x)].centre];
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
-            int x0, x1;
-            mapRange(x, width, sw, mirrorX, &x0, &x1);
+            const Span& rx = xs[static_cast<size_t>(x)];
             Pixel result;
             if (mode == win::HALFTONE) {
                 // The average of the source pixels under the destination pixel.
                 uint32_t sum[4] = {};
-                int count = 0;
-                for (int yy = y0; yy < y1; ++yy)
-                    for (int xx = x0; xx < x1; ++xx) {
-                        const Pixel p = src.At(sx + xx, sy + yy);
-                        for (int c = 0; c < 4; ++c)
-                            sum[c] += (p >> (8 * c)) & 0xFF;
+                uint32_t count = 0;
+                for (int yy = ry.first; yy < ry.last; ++yy) {
+                    const Pixel* srow = src.Row(sy + yy) + sx;
+                    for (int xx = rx.first; xx < rx.last; ++xx) {
+                        const Pixel p = srow[xx];
+                        sum[0] += p & 0xFF;
+                        sum[1] += (p >> 8) & 0xFF;
+                        sum[2] += (p >> 16) & 0xFF;
+                        sum[3] += p >> 24;
                         ++count;
                     }
+                }
                 result = 0;
                 for (int c = 0; c < 4; ++c)
-                    result |= ((sum[c] + static_cast<uint32_t>(count) / 2) / static_cast<uint32_t>(count)) << (8 * c);
-            } else if (mode == win::COLORONCOLOR || (x1 - x0 == 1 && y1 - y0 == 1)) {
-                // The source pixel under the destination pixel's centre.
-                const int j = mirrorX ? width - 1 - x : x;
-                const int k = mirrorY ? height - 1 - y : y;
-                const int px = static_cast<int>((2 * static_cast<int64_t>(j) + 1) * sw / (2 * static_cast<int64_t>(width)));
-                const int py = static_cast<int>((2 * static_cast<int64_t>(k) + 1) * sh / (2 * static_cast<int64_t>(height)));
-                result = src.At(sx + px, sy + py);
+                    result |= ((sum[c] + count / 2) / count) << (8 * c);
             } else {
+                // Shrinking keeps dark pixels (BLACKONWHITE: AND) or light ones (WHITEONBLACK: OR).
                 const bool andMode = mode == win::BLACKONWHITE;
                 result = andMode ? 0xFFFFFFFFu : 0u;
-                for (int yy = y0; yy < y1; ++yy)
-                    for (int xx = x0; xx < x1; ++xx)
+                for (int yy = ry.first; yy < ry.last; ++yy)
+                    for (int xx = rx.first; xx < rx.last; ++xx)
                         result = andMode ? (result & src.At(sx + xx, sy + yy)) : (result | src.At(sx + xx, sy + yy));
             }
-            out.At(x, y) = result;
+            row[x] = result;
         }
     }
     return out;
@@ -308,21 +332,57 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
 
 namespace {
 
-// Cuts and scales a source rectangle for AlphaBlend / TransparentBlt (no mirroring).
-std::optional<gdi::Surface> SourceFor(gdi::DeviceContext& s, const RECT& sr, int width, int height)
+// The source rectangle of AlphaBlend / TransparentBlt at the destination's size (no
+// mirroring): the source itself when the sizes agree, a scaled copy otherwise.
+class SourceView {
+public:
+    // False when the rectangle does not lie inside the source.
+    bool Open(gdi::DeviceContext& s, const RECT& sr, int width, int height)
+    {
+        const gdi::Surface& pixels = s.Target();
+        if (gdi::IntersectRects(sr, pixels.Bounds()) != sr)
+            return false;
+        if (sr.right - sr.left == width && sr.bottom - sr.top == height) {
+            surface_ = &pixels;
+            x_ = sr.left;
+            y_ = sr.top;
+            return true;
+        }
+        owned_.emplace(gdi::Scale(pixels, sr.left, sr.top, sr.right - sr.left, sr.bottom - sr.top, width, height, false,
+            false, COLORONCOLOR));
+        surface_ = &*owned_;
+        return true;
+    }
+    const gdi::Pixel* Row(int y) const { return surface_->Row(y_ + y) + x_; }
+    gdi::Pixel At(int x, int y) const { return Row(y)[x]; }
+    const gdi::Surface& Surface() const { return *surface_; }
+
+private:
+    const gdi::Surface* surface_ = nullptr;
+    int x_ = 0, y_ = 0;
+    std::optional<gdi::Surface> owned_;
+};
+
+// Every channel of p times a / 255, rounded (two channels per multiplication).
+uint32_t MulPixel(uint32_t p, uint32_t a)
 {
-    const gdi::Surface& pixels = s.Target();
-    if (gdi::IntersectRects(sr, pixels.Bounds()) != sr)
-        return std::nullopt;
-    return gdi::Scale(pixels, sr.left, sr.top, sr.right - sr.left, sr.bottom - sr.top, width, height, false, false,
-        COLORONCOLOR);
+    uint32_t rb = (p & 0x00FF00FF) * a + 0x00800080;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    uint32_t ag = ((p >> 8) & 0x00FF00FF) * a + 0x00800080;
+    ag = (ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00;
+    return rb | ag;
 }
 
-uint32_t Mul255(uint32_t a, uint32_t b)
+// Channel-wise a + b, each channel saturating at 255.
+uint32_t AddSaturated(uint32_t a, uint32_t b)
 {
-    const uint32_t t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
+    uint32_t rb = (a & 0x00FF00FF) + (b & 0x00FF00FF);
+    uint32_t ag = ((a >> 8) & 0x00FF00FF) + ((b >> 8) & 0x00FF00FF);
+    rb |= 0x01000100 - ((rb >> 8) & 0x00010001);
+    ag |= 0x01000100 - ((ag >> 8) & 0x00010001);
+    return (rb & 0x00FF00FF) | ((ag & 0x00FF00FF) << 8);
 }
+
 
 } // namespace
 
@@ -342,8 +402,8 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
         return TRUE;
     const RECT dr = d->LogicalToSurface(RECT { x, y, x + width, y + height });
     const RECT sr = s->LogicalToSurface(RECT { xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight });
-    const auto picture = SourceFor(*s, sr, width, height);
-    if (!picture) {
+    SourceView picture;
+    if (!picture.Open(*s, sr, width, height)) {
         SetLastError(ERROR_INVALID_PARAMETER); // the source rectangle must lie inside the source
         return FALSE;
     }
@@ -357,24 +417,23 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
         const RECT area = gdi::IntersectRects(dr, RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
         for (int yy = area.top; yy < area.bottom; ++yy) {
             gdi::Pixel* row = out.Row(yy);
-            const gdi::Pixel* srow = picture->Row(yy - dr.top);
+            const gdi::Pixel* srow = picture.Row(yy - dr.top);
             for (int xx = area.left; xx < area.right; ++xx) {
                 const gdi::Pixel sp = srow[xx - dr.left];
                 const gdi::Pixel dp = row[xx];
-                gdi::Pixel result = 0;
+                gdi::Pixel result;
                 if (perPixel) {
                     // Premultiplied source: d = s * c + d * (1 - sa * c)
-                    const uint32_t sa = Mul255(sp >> 24, constant);
-                    for (int c = 0; c < 32; c += 8) {
-                        const uint32_t sc = Mul255((sp >> c) & 0xFF, constant);
-                        const uint32_t v = std::min<uint32_t>(255, sc + Mul255((dp >> c) & 0xFF, 255 - sa));
-                        result |= v << c;
-                    }
+                    const gdi::Pixel sc = constant == 255 ? sp : MulPixel(sp, constant);
+                    const uint32_t sa = sc >> 24;
+                    if (sa == 255)
+                        result = sc;
+                    else if (sc == 0)
+                        continue;
+                    else
+                        result = AddSaturated(sc, MulPixel(dp, 255 - sa));
                 } else {
-                    for (int c = 0; c < 32; c += 8) {
-                        const uint32_t v = Mul255((sp >> c) & 0xFF, constant) + Mul255((dp >> c) & 0xFF, 255 - constant);
-                        result |= std::min<uint32_t>(255, v) << c;
-                    }
+                    result = AddSaturated(MulPixel(sp, constant), MulPixel(dp, 255 - constant));
                 }
                 row[xx] = d->Monochrome() ? gdi::MonoFromColor(result) : result;
             }
@@ -398,13 +457,13 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
         return TRUE;
     const RECT dr = d->LogicalToSurface(RECT { x, y, x + width, y + height });
     const RECT sr = s->LogicalToSurface(RECT { xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight });
-    const auto picture = SourceFor(*s, sr, width, height);
-    if (!picture) {
+    SourceView picture;
+    if (!picture.Open(*s, sr, width, height)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     const gdi::Pixel key = gdi::PixelFromColor(transparent) & 0xFFFFFF;
-    gdi::SourcePicture pic { &*picture, 0, 0, s->Monochrome(), gdi::PixelFromColor(s->State().bkColor) };
+    gdi::SourcePicture pic { &picture.Surface(), 0, 0, s->Monochrome(), gdi::PixelFromColor(s->State().bkColor) };
     const gdi::Converter convert = gdi::ConverterFor(*d, pic);
     gdi::Canvas canvas(*d);
     gdi::Surface& out = canvas.Target();
@@ -414,7 +473,7 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
         const RECT area = gdi::IntersectRects(dr, RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
         for (int yy = area.top; yy < area.bottom; ++yy)
             for (int xx = area.left; xx < area.right; ++xx) {
-                const gdi::Pixel sp = picture->At(xx - dr.left, yy - dr.top);
+                const gdi::Pixel sp = picture.At(xx - dr.left, yy - dr.top);
                 if ((sp & 0xFFFFFF) != key)
                     out.At(xx, yy) = convert(sp);
             }

@@ -37,6 +37,34 @@ constexpr Pixel Rop3(uint8_t code, Pixel p, Pixel s, Pixel d)
     return r;
 }
 
+// Rop3 in branch-free form for loops: the truth table split by pattern, then source, into
+// selections among 0, D, ~D and ~0.
+class Rop3Evaluator {
+public:
+    explicit constexpr Rop3Evaluator(uint8_t code)
+    {
+        for (int ps = 0; ps < 4; ++ps) {
+            zero_[ps] = (code >> (ps << 1)) & 1 ? ~Pixel(0) : 0;
+            one_[ps] = (code >> ((ps << 1) | 1)) & 1 ? ~Pixel(0) : 0;
+        }
+    }
+    constexpr Pixel operator()(Pixel p, Pixel s, Pixel d) const
+    {
+        const Pixel nd = ~d;
+        const Pixel h00 = (d & one_[0]) | (nd & zero_[0]);
+        const Pixel h01 = (d & one_[1]) | (nd & zero_[1]);
+        const Pixel h10 = (d & one_[2]) | (nd & zero_[2]);
+        const Pixel h11 = (d & one_[3]) | (nd & zero_[3]);
+        const Pixel g0 = (s & h01) | (~s & h00);
+        const Pixel g1 = (s & h11) | (~s & h10);
+        return (p & g1) | (~p & g0);
+    }
+
+private:
+    Pixel zero_[4] = {}; // per (pattern, source): the result bit for D = 0, as a mask
+    Pixel one_[4] = {}; // ... and for D = 1
+};
+
 constexpr uint8_t Rop3Index(uint32_t rop) { return static_cast<uint8_t>((rop >> 16) & 0xFF); }
 // Whether the operation reads the source, the pattern or the destination.
 constexpr bool Rop3UsesSource(uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
