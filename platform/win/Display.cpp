@@ -25,6 +25,7 @@ TopLevelState StateOf(const Window& w)
     s.visible = w.style & WS_VISIBLE;
     s.style = w.style;
     s.exStyle = w.exStyle;
+    s.classStyle = w.cls ? w.cls->style : 0;
     s.owner = w.owner;
     s.shape = w.shape.get();
     if (w.exStyle & WS_EX_LAYERED) {

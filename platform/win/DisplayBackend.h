@@ -22,6 +22,7 @@ struct TopLevelState {
     bool visible = false;
     DWORD style = 0;
     DWORD exStyle = 0;
+    UINT classStyle = 0; // CS_DROPSHADOW, CS_SAVEBITS ...
     HWND owner;
     const gdi::Region* shape = nullptr; // window coordinates; null: the whole rectangle
     BYTE alpha = 255; // layered windows

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace win {
@@ -18,6 +20,38 @@ DWORD GetLastError()
 void SetLastError(DWORD error)
 {
     lastError = error;
+}
+
+namespace {
+std::mutex& WaitableMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::map<uintptr_t, int>& Waitables()
+{
+    static std::map<uintptr_t, int> w;
+    return w;
+}
+} // namespace
+
+void RegisterWaitable(HANDLE object, int fd)
+{
+    std::lock_guard lock(WaitableMutex());
+    Waitables()[object.raw()] = fd;
+}
+
+void UnregisterWaitable(HANDLE object)
+{
+    std::lock_guard lock(WaitableMutex());
+    Waitables().erase(object.raw());
+}
+
+int WaitableFd(HANDLE object)
+{
+    std::lock_guard lock(WaitableMutex());
+    auto it = Waitables().find(object.raw());
+    return it == Waitables().end() ? -1 : it->second;
 }
 
 DWORD GetCurrentThreadId()

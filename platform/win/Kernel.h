@@ -36,4 +36,10 @@ void Sleep(DWORD milliseconds);
 // A small number naming the calling thread for this process's life; never 0.
 DWORD GetCurrentThreadId();
 
+// Kernel objects that a message loop can wait on (threads, events) expose a descriptor that
+// becomes readable once they are signalled; their creator registers it here.
+void RegisterWaitable(HANDLE object, int fd);
+void UnregisterWaitable(HANDLE object);
+int WaitableFd(HANDLE object); // -1 when unknown
+
 } // namespace win

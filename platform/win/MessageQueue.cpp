@@ -411,7 +411,9 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags)
     if (hwnd && hwnd != HWND(~uintptr_t(0)) && !IsWindow(hwnd))
         return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
     auto q = CurrentQueue();
-    PumpDisplay(false, 0, *q);
+    // A display with its own event source is looked at without waiting.
+    if (DisplayBackend* b = GetDisplayBackend(); b && b->EventFd() >= 0)
+        PumpDisplay(false, 0, *q);
     return TakeMessage(*q, msg, hwnd, min, max, removeFlags) ? TRUE : FALSE;
 }
 
@@ -487,6 +489,21 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const int* fds, BOOL, DWORD millise
         if (ready >= 0)
             return WAIT_OBJECT_0 + static_cast<DWORD>(ready);
     }
+}
+
+DWORD MsgWaitForMultipleObjects(
+    DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask)
+{
+    if (count > 0 && !handles)
+        return Fail<DWORD>(ERROR_INVALID_PARAMETER, WAIT_FAILED);
+    std::vector<int> fds;
+    for (DWORD i = 0; i < count; ++i) {
+        const int fd = WaitableFd(handles[i]);
+        if (fd < 0)
+            return Fail<DWORD>(ERROR_INVALID_HANDLE, WAIT_FAILED);
+        fds.push_back(fd);
+    }
+    return MsgWaitForMultipleObjects(count, fds.data(), waitAll, milliseconds, wakeMask);
 }
 
 namespace {

@@ -912,6 +912,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     if (IsWindow(hwnd))
         SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+    // A child window placed without SWP_NOACTIVATE hears of it (MDI children rely on it).
+    if (!top && !(flags & SWP_NOACTIVATE) && IsWindow(hwnd))
+        SendMessage(hwnd, WM_CHILDACTIVATE, 0, 0);
     return TRUE;
 }
 

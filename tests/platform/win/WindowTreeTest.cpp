@@ -2,6 +2,8 @@
 
 #include "platform/win/Input.h"
 #include "platform/win/Kernel.h"
+#include "platform/win/SysColors.h"
+#include "platform/win/SystemParameters.h"
 #include "platform/win/WindowStyles.h"
 
 #include <algorithm>
@@ -393,4 +395,47 @@ TEST_F(WindowTest, BadCallsFailWithLastErrorAndNeverCrash)
     wc.lpszClassName = kClass;
     EXPECT_FALSE(RegisterClass(&wc));
     EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+}
+
+TEST_F(WindowTest, MinimizeMaximizeAndRestoreKeepTheNormalPlacement)
+{
+    HWND top = Top(10, 20, 200, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    rec.Clear();
+    ShowWindow(top, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsZoomed(top));
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r, (RECT { -4, -4, 1028, 742 })) << "the work area, frame outside";
+    std::vector<WPARAM> sizes;
+    for (const Entry& e : rec.Entries())
+        if (e.message == WM_SIZE)
+            sizes.push_back(e.wParam);
+    EXPECT_EQ(sizes, (std::vector<WPARAM> { SIZE_MAXIMIZED }));
+    ShowWindow(top, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(top));
+    EXPECT_FALSE(IsZoomed(top));
+    ShowWindow(top, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(top));
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r, (RECT { 10, 20, 210, 120 }));
+}
+
+TEST_F(WindowTest, EnvironmentChangesReachEveryTopLevelWindow)
+{
+    HWND a = Top(0, 0, 10, 10);
+    HWND b = Top(0, 0, 10, 10);
+    rec.Clear();
+    const int index[] = { COLOR_BTNFACE };
+    const COLORREF colour[] = { RGB(1, 2, 3) };
+    SetSysColors(1, index, colour);
+    NONCLIENTMETRICS m;
+    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
+    SystemParametersInfo(SPI_SETNONCLIENTMETRICS, sizeof m, &m, SPIF_SENDCHANGE);
+    for (HWND h : { a, b })
+        EXPECT_EQ(rec.Messages(h), (std::vector<UINT> { WM_SYSCOLORCHANGE, WM_SETTINGCHANGE }));
+    for (const Entry& e : rec.Entries()) {
+        if (e.message == WM_SETTINGCHANGE) {
+            EXPECT_EQ(e.wParam, SPI_SETNONCLIENTMETRICS);
+        }
+    }
 }
