@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -156,8 +157,9 @@ struct FontFace::Impl {
 int FontHeightFromPoints(int points)
 {
     // 96 / 72 with halves rounded away from zero, as MulDiv does.
-    const int scaled = (std::abs(points) * 96 * 2 + 72) / (72 * 2);
-    return -(points < 0 ? -scaled : scaled);
+    const int64_t scaled = (std::abs(static_cast<int64_t>(points)) * 96 * 2 + 72) / (72 * 2);
+    const int64_t height = points < 0 ? scaled : -scaled;
+    return static_cast<int>(std::clamp<int64_t>(height, INT32_MIN, INT32_MAX));
 }
 
 std::shared_ptr<FontFace> FontFace::Realize(const win::LOGFONT& request)
@@ -233,7 +235,7 @@ FontFace::FontFace(const FontSource& source, const win::LOGFONT& request)
     // largest em whose cell is no higher.
     int em = 0;
     if (request.lfHeight < 0) {
-        em = std::clamp(-request.lfHeight, 1, kMaxEm);
+        em = static_cast<int>(std::clamp<int64_t>(-static_cast<int64_t>(request.lfHeight), 1, kMaxEm));
     } else {
         const int cell = std::min(request.lfHeight > 0 ? request.lfHeight : kDefaultCellHeight, 4 * kMaxEm);
         em = std::clamp(static_cast<int>(cell * upem / (winAscent + winDescent)), 1, kMaxEm);
@@ -249,7 +251,8 @@ FontFace::FontFace(const FontSource& source, const win::LOGFONT& request)
         averageUnits = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem / 2;
     double xEm = em;
     if (request.lfWidth != 0)
-        xEm = std::clamp(std::abs(request.lfWidth) * upem / averageUnits, 1.0, double(kMaxEm));
+        xEm = std::clamp(
+            std::abs(static_cast<double>(request.lfWidth)) * upem / averageUnits, 1.0, double(kMaxEm));
     if (FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(std::lround(xEm * 64)), em * 64, 72, 72) != 0)
         throw rtl::Exception("cannot size the font \"" + source.path + "\"");
 

@@ -10,6 +10,8 @@ namespace gdi {
 
 namespace {
 
+constexpr double kFar = 1 << 28;
+
 win::RECT Intersect(const win::RECT& a, const win::RECT& b)
 {
     return { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -66,9 +68,11 @@ void TextPainter::Glyphs(double ox, double oy, std::u32string_view text, const i
     for (size_t i = 0; i < text.size(); ++i) {
         const GlyphBitmap& glyph = *glyphs_[i];
         if (glyph.width > 0 && glyph.height > 0) {
-            const int px = static_cast<int>(std::floor(ox + ux_ * static_cast<double>(pen) + 0.5));
-            const int py = static_cast<int>(std::floor(oy + uy_ * static_cast<double>(pen) + 0.5));
-            Blend(glyph, px, py, color);
+            const double fx = std::floor(ox + ux_ * static_cast<double>(pen) + 0.5);
+            const double fy = std::floor(oy + uy_ * static_cast<double>(pen) + 0.5);
+            // Glyphs far outside the clip (and the int range) are left out before rounding.
+            if (std::abs(fx) < kFar && std::abs(fy) < kFar)
+                Blend(glyph, static_cast<int>(fx), static_cast<int>(fy), color);
         }
         pen += advances[i];
     }
@@ -123,8 +127,12 @@ void TextPainter::Band(double ox, double oy, int from, int length, int top, int 
             maxY = std::max(maxY, y);
         }
     }
-    const win::RECT box { static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
-        static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1 };
+    const auto bound
+        = [](double v, int lo, int hi) { return static_cast<int>(std::clamp(v, double(lo), double(hi))); };
+    const win::RECT box { bound(std::floor(minX) - 1, clipBounds_.left, clipBounds_.right),
+        bound(std::floor(minY) - 1, clipBounds_.top, clipBounds_.bottom),
+        bound(std::ceil(maxX) + 1, clipBounds_.left, clipBounds_.right),
+        bound(std::ceil(maxY) + 1, clipBounds_.top, clipBounds_.bottom) };
     for (const win::RECT& c : clip_) {
         const win::RECT r = Intersect(box, c);
         if (IsEmpty(r))

@@ -185,6 +185,31 @@ TEST_F(DrawTextDc, DrawTextExMarginsAndLengthDrawn)
     EXPECT_GE(ink.right, 176);
 }
 
+TEST(DrawTextTurned, AFontTurnedClockwiseRunsDownFromTheRectanglesCorner)
+{
+    // The vertical caption of a toolbar: a font turned a quarter clockwise, drawn single-line
+    // without clipping from the rectangle's top-left, runs down the page with its glyph tops
+    // to the right of that corner's x.
+    gditest::Canvas c(60, 120);
+    LOGFONT lf = Request(-13);
+    lf.lfEscapement = lf.lfOrientation = -900;
+    lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    const HFONT font = CreateFontIndirect(&lf);
+    const HGDIOBJ old = SelectObject(c.dc, font);
+    SetBkMode(c.dc, TRANSPARENT);
+    TEXTMETRIC tm;
+    GetTextMetrics(c.dc, &tm);
+    SIZE ext;
+    GetTextExtentPoint32(c.dc, "Hxgj", -1, &ext);
+    RECT r { 40, 10, 60, 120 };
+    EXPECT_EQ(DrawText(c.dc, "Hxgj", -1, &r, DT_SINGLELINE | DT_NOCLIP), tm.tmHeight);
+    const RECT ink = InkBox(c);
+    EXPECT_TRUE(Inside(ink, { 40 - tm.tmHeight, 10, 40, 10 + ext.cx }));
+    EXPECT_GE(ink.bottom - ink.top, ext.cx - 3);
+    SelectObject(c.dc, old);
+    DeleteObject(font);
+}
+
 TEST(DrawTextGolden, MenuLineAndButtonCaption)
 {
     // A menu line: the dialog font on the menu colour, the accelerator underlined, the

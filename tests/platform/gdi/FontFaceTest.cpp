@@ -90,6 +90,22 @@ TEST(FontFace, LiberationKeepsTheClassicAdvanceWidths)
     EXPECT_EQ(face->Advance(U'm'), 27);
 }
 
+TEST(FontFace, AbsurdRequestsAreKeptInRange)
+{
+    for (win::LONG value : { INT32_MIN, INT32_MAX, -1, 1 }) {
+        win::LOGFONT lf = Request(value);
+        lf.lfWidth = value;
+        lf.lfEscapement = value;
+        lf.lfWeight = value;
+        auto face = Open(kLiberationSans, lf);
+        EXPECT_GE(face->EmSize(), 1);
+        EXPECT_LE(face->EmSize(), 2048);
+        EXPECT_GE(face->Advance(U'a'), 0);
+        face->Glyph(U'a');
+    }
+    EXPECT_EQ(gdi::FontHeightFromPoints(INT32_MAX), INT32_MIN);
+}
+
 TEST(FontFace, ControlCharactersTakeNoRoom)
 {
     auto face = Open(kLiberationSans, Request(-16));
