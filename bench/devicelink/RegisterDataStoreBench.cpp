@@ -3,7 +3,10 @@
 // the wire-time floor of the read's frames, and the CPU time the reading thread spends meanwhile
 // (it should spend almost all of the read waiting for the line, not spinning).
 //
-//   build/release/bench/devicelink/bench_register_store
+//   build/release/bench/devicelink/bench_register_store --benchmark_repetitions=3
+//
+// BM_MasterRunsOnly makes the same requests straight through the master, so the difference is
+// what the store itself costs.
 
 #include "devicelink/MbusRtuMasterProtocol.h"
 #include "devicelink/ModbusHandler.h"
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <stdexcept>
 
@@ -97,6 +101,32 @@ void BM_StoreFullRead(benchmark::State& state)
     state.counters["turns"] = static_cast<double>(turns) / n;
 }
 
+// The same 21 requests straight through the master, without the store: what the line costs.
+void BM_MasterRunsOnly(benchmark::State& state)
+{
+    testsupport::PacingRelay relay(57600);
+    testsupport::UnitSimulator unit(relay.EndB(), testsupport::RegisterMap::Full());
+    MbusRtuMasterProtocol master;
+    master.SetRetryCount(1);
+    if (master.OpenPort(relay.EndA().c_str(), 57600, 8, 1, 0) != 0)
+        throw std::runtime_error("cannot open the relay's end");
+    int32_t bits[kCoils];
+    int16_t words[TRegisterDataStore::kMaxRegisterRun];
+    double cpu = 0;
+    for (auto _ : state) {
+        const double cpuStart = ThreadCpuSeconds();
+        int failures = master.ReadCoils(1, 1, bits, kCoils) != 0;
+        for (int first = 1; first <= kRegisters; first += TRegisterDataStore::kMaxRegisterRun)
+            failures
+                += master.ReadHoldingRegisters(1, first, words, TRegisterDataStore::kMaxRegisterRun) != 0;
+        cpu += ThreadCpuSeconds() - cpuStart;
+        if (failures)
+            state.SkipWithError("a request failed");
+    }
+    state.counters["worker_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
+}
+
+BENCHMARK(BM_MasterRunsOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_StoreFullRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
