@@ -104,11 +104,6 @@ void IXMLNode::SetAttribute(std::string_view name, std::string_view value)
     attr.set_value(Str(value).c_str());
 }
 
-void IXMLNode::SetAttribute(std::string_view name, std::int64_t value)
-{
-    SetAttribute(name, std::to_string(value));
-}
-
 IXMLNode IXMLNode::AddChild(std::string_view name)
 {
     pugi::xml_node node(Checked());

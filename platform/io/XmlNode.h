@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,10 +56,12 @@ public:
     std::string GetAttribute(std::string_view name) const;
     // Sets or adds the attribute; a new attribute goes after the existing ones.
     void SetAttribute(std::string_view name, std::string_view value);
-    void SetAttribute(std::string_view name, std::int64_t value);
-    void SetAttribute(std::string_view name, int value)
+    // Integers are written in decimal. (Booleans have no overload: say "true" or "false".)
+    template<std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) void SetAttribute(
+        std::string_view name, T value)
     {
-        SetAttribute(name, static_cast<std::int64_t>(value));
+        SetAttribute(name, std::string_view(std::to_string(value)));
     }
 
     // Appends a new element at the end of this node's children and returns it.

@@ -220,14 +220,15 @@ TEST(XmlDocument, SavesWithTwoBlankIndentOnlyWhenAsked)
     IXMLNode root = doc->AddChild("settings");
     EXPECT_THROW(doc->AddChild("second"), EXMLDocError);
     IXMLNode device = root.AddChild("device");
-    device.SetAttribute("name", "A & <B>");
+    device.SetAttribute("name", "X");
     device.SetAttribute("device_id", 12);
     IXMLNode group = device.AddChild("group");
     group.SetAttribute("ID", -1);
-    device.SetAttribute("name", "C"); // replaced in place, keeps its position
+    group.SetAttribute("Address", 3232235777u); // unsigned 32-bit values stay unsigned
+    device.SetAttribute("name", "C & <D>"); // replaced in place, keeps its position
     EXPECT_EQ(doc->SaveToXML(),
-        "<?xml version=\"1.0\"?><settings><device name=\"C\" device_id=\"12\"><group "
-        "ID=\"-1\"/></device></settings>\n");
+        "<?xml version=\"1.0\"?><settings><device name=\"C &amp; &lt;D>\" device_id=\"12\">"
+        "<group ID=\"-1\" Address=\"3232235777\"/></device></settings>\n");
 
     doc->SetOptions(doc->GetOptions() | doNodeAutoIndent);
     TempDir dir;
@@ -236,14 +237,15 @@ TEST(XmlDocument, SavesWithTwoBlankIndentOnlyWhenAsked)
     EXPECT_EQ(ReadAll(path),
         "<?xml version=\"1.0\"?>\n"
         "<settings>\n"
-        "  <device name=\"C\" device_id=\"12\">\n"
-        "    <group ID=\"-1\" />\n"
+        "  <device name=\"C &amp; &lt;D>\" device_id=\"12\">\n"
+        "    <group ID=\"-1\" Address=\"3232235777\" />\n"
         "  </device>\n"
         "</settings>\n");
 
     IXMLDocument back = NewXMLDocument();
     back->LoadFromFile(path);
     EXPECT_EQ(back->GetDocumentElement().GetChildNodes().GetNode(0).GetAttribute("device_id"), "12");
+    EXPECT_EQ(back->GetDocumentElement().GetChildNodes().GetNode(0).GetAttribute("name"), "C & <D>");
     EXPECT_THROW(doc->SaveToFile(dir.Path("no/such/dir.ruv")), rtl::EFCreateError);
 }
 
