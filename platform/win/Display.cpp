@@ -29,8 +29,10 @@ TopLevelState StateOf(const Window& w)
     s.owner = w.owner;
     s.shape = w.shape.get();
     if (w.exStyle & WS_EX_LAYERED) {
-        if (w.layerFlags & LWA_ALPHA)
+        if (w.layerFlags & LWA_ALPHA) {
             s.alpha = w.layerAlpha;
+            s.perPixelAlpha = w.perPixelAlpha;
+        }
         if (w.layerFlags & LWA_COLORKEY)
             s.colorKey = w.layerKey;
     }

@@ -26,6 +26,7 @@ struct TopLevelState {
     HWND owner;
     const gdi::Region* shape = nullptr; // window coordinates; null: the whole rectangle
     BYTE alpha = 255; // layered windows
+    bool perPixelAlpha = false; // the pixels carry premultiplied alpha
     std::optional<COLORREF> colorKey;
 };
 

@@ -76,6 +76,8 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 
 HWND WindowFromPoint(POINT screenPoint);
+// The monitor that shares most of the window's rectangle.
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
 HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
 HWND ChildWindowFromPointEx(HWND parent, POINT clientPoint, UINT flags);
 

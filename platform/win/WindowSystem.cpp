@@ -188,6 +188,7 @@ std::shared_ptr<ThreadQueue> CurrentQueue()
                 WakeAll();
             });
             InstallEnvironmentListener();
+            RegisterWindowSystemExports();
         }
     }
     return holder.queue;

@@ -71,6 +71,7 @@ struct Window {
     COLORREF layerKey = 0;
     BYTE layerAlpha = 255;
     DWORD layerFlags = 0;
+    bool perPixelAlpha = false; // UpdateLayeredWindow with AC_SRC_ALPHA
     std::shared_ptr<gdi::Region> shape; // window region, window coordinates
     std::shared_ptr<gdi::Surface> surface; // top-level windows: frame and client pixels
     std::shared_ptr<PaintState> paint;
@@ -280,5 +281,6 @@ void DisplayDestroy(HWND hwnd);
 void DisplaySync(HWND hwnd); // position, size, visibility, shape, layering
 void DisplayRestack();
 void InstallEnvironmentListener();
+void RegisterWindowSystemExports();
 
 } // namespace win::detail

@@ -1130,6 +1130,14 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle)
     return TRUE;
 }
 
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags)
+{
+    RECT r;
+    if (!GetWindowRect(hwnd, &r))
+        return MonitorFromPoint({ 0, 0 }, flags);
+    return MonitorFromRect(r, flags);
+}
+
 HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags)
 {
     Lock lock;

@@ -21,6 +21,18 @@ gdi::Pixel Blend(gdi::Pixel under, gdi::Pixel over, int alpha)
     return 0xFF000000u | channel(16) | channel(8) | channel(0);
 }
 
+// Premultiplied source over the screen, scaled by the window's constant alpha.
+gdi::Pixel Over(gdi::Pixel under, gdi::Pixel over, int alpha)
+{
+    const int a = (static_cast<int>(over >> 24) * alpha + 127) / 255;
+    auto channel = [&](int shift) {
+        const int u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
+        const int v = (o * alpha + 127) / 255 + (u * (255 - a) + 127) / 255;
+        return static_cast<gdi::Pixel>(std::min(v, 255)) << shift;
+    };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
 } // namespace
 
 HeadlessDisplay::HeadlessDisplay(SIZE screen)
@@ -128,7 +140,10 @@ std::unique_ptr<gdi::Surface> HeadlessDisplay::Snapshot() const
                 const gdi::Pixel p = src.At(sx, sy);
                 if (e.state.colorKey && (gdi::ColorFromPixel(p) & 0xFFFFFF) == *e.state.colorKey)
                     continue;
-                out->At(x, y) = alpha >= 255 ? (0xFF000000u | p) : Blend(out->At(x, y), p, alpha);
+                if (e.state.perPixelAlpha)
+                    out->At(x, y) = Over(out->At(x, y), p, alpha);
+                else
+                    out->At(x, y) = alpha >= 255 ? (0xFF000000u | p) : Blend(out->At(x, y), p, alpha);
             }
         }
     }

@@ -1,6 +1,8 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Regions.h"
 #include "platform/rtl/Exceptions.h"
@@ -8,11 +10,14 @@
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
+#include "platform/win/Layered.h"
+#include "platform/win/Modules.h"
 #include "platform/win/Monitors.h"
 #include "platform/win/Paint.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowSystemInit.h"
 #include "tests/platform/win/WinTestSupport.h"
 
 #include <filesystem>
@@ -173,4 +178,56 @@ TEST_F(HeadlessTest, CursorClipboardAndPngSnapshots)
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels->Width(), 30);
     EXPECT_GT(display->PresentCount(a), 0);
+}
+
+TEST_F(HeadlessTest, UpdateLayeredWindowShowsPremultipliedPixelsAndLateBindingFindsIt)
+{
+    InitWindowSystem();
+    HMODULE user32 = LoadLibrary("USER32");
+    ASSERT_TRUE(user32);
+    using Ulw = decltype(&UpdateLayeredWindow);
+    auto ulw = GetProcAs<Ulw>(user32, "UpdateLayeredWindow");
+    ASSERT_TRUE(ulw);
+    EXPECT_TRUE(GetProcAddress(user32, "GetMonitorInfoA"));
+    SetExportAvailable("user32", "AnimateWindow", false);
+    EXPECT_FALSE(GetProcAddress(user32, "AnimateWindow")) << "tests can take a function away";
+    ResetModuleAvailability();
+
+    HWND shadow = Top(0, 0, 20, 10, WS_POPUP, WS_EX_LAYERED);
+    HDC mem = CreateCompatibleDC(HDC());
+    BITMAPINFO bi;
+    bi.bmiHeader.biWidth = 20;
+    bi.bmiHeader.biHeight = -10;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, HANDLE(), 0);
+    ASSERT_TRUE(dib && bits);
+    auto* px = static_cast<uint32_t*>(bits);
+    for (int i = 0; i < 200; ++i)
+        px[i] = 0x80000000u; // half-transparent black, premultiplied
+    HGDIOBJ old = SelectObject(mem, dib);
+    POINT to { 100, 50 }, from { 0, 0 };
+    SIZE size { 20, 10 };
+    BLENDFUNCTION blend;
+    blend.AlphaFormat = AC_SRC_ALPHA;
+    ASSERT_TRUE(ulw(shadow, HDC(), &to, &size, mem, &from, 0, &blend, ULW_ALPHA));
+    ShowWindow(shadow, SW_SHOWNA);
+    const COLORREF desk = GetSysColor(COLOR_DESKTOP);
+    const COLORREF seen = At(105, 55);
+    EXPECT_NEAR(GetRValue(seen), GetRValue(desk) / 2, 2);
+    EXPECT_NEAR(GetBValue(seen), GetBValue(desk) / 2, 2);
+    EXPECT_EQ(display->WindowRect(shadow), (RECT { 100, 50, 120, 60 }));
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    FreeLibrary(user32);
+
+    HWND plain = Top(0, 0, 10, 10);
+    EXPECT_FALSE(UpdateLayeredWindow(plain, HDC(), nullptr, nullptr, HDC(), nullptr, 0, nullptr, ULW_ALPHA));
+    EXPECT_TRUE(AnimateWindow(plain, 150, AW_BLEND));
+    EXPECT_TRUE(IsWindowVisible(plain));
+    EXPECT_FALSE(AnimateWindow(plain, 150, AW_BLEND)) << "already shown";
+    EXPECT_TRUE(AnimateWindow(plain, 150, AW_HIDE | AW_BLEND));
+    EXPECT_FALSE(IsWindowVisible(plain));
 }
