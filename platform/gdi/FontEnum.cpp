@@ -23,7 +23,7 @@ bool SameName(const std::string& a, const char* b)
 
 } // namespace
 
-int EnumFontFamiliesEx(HDC, const LOGFONT* logFont, FONTENUMPROC proc, LPARAM data, DWORD)
+int EnumFontFamiliesEx(HDC, const LOGFONT* logFont, const FONTENUMPROC& proc, LPARAM data, DWORD)
 {
     if (!proc)
         return 0;

@@ -11,10 +11,11 @@ namespace win {
 // only) with an ENUMLOGFONTEX, a NEWTEXTMETRICEX and the font type (TRUETYPE_FONTTYPE for
 // outline fonts); stops when proc answers 0. Answers proc's last answer (1 when it was never
 // called).
-int EnumFontFamiliesEx(HDC dc, const LOGFONT* logFont, FONTENUMPROC proc, LPARAM data, DWORD flags);
-inline int EnumFontFamiliesExA(HDC dc, const LOGFONT* logFont, FONTENUMPROC proc, LPARAM data, DWORD flags)
+int EnumFontFamiliesEx(HDC dc, const LOGFONT* logFont, const FONTENUMPROC& proc, LPARAM data, DWORD flags);
+inline int EnumFontFamiliesExA(
+    HDC dc, const LOGFONT* logFont, const FONTENUMPROC& proc, LPARAM data, DWORD flags)
 {
-    return EnumFontFamiliesEx(dc, logFont, std::move(proc), data, flags);
+    return EnumFontFamiliesEx(dc, logFont, proc, data, flags);
 }
 
 } // namespace win

@@ -17,6 +17,7 @@
 #include <list>
 #include <map>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 namespace gdi {
@@ -108,7 +109,12 @@ struct FaceKey {
     bool syntheticBold;
     bool syntheticItalic;
     std::vector<uint8_t> request;
-    auto operator<=>(const FaceKey&) const = default;
+    bool operator<(const FaceKey& o) const
+    {
+        return std::tie(path, index, syntheticBold, syntheticItalic, request)
+            < std::tie(o.path, o.index, o.syntheticBold, o.syntheticItalic, o.request);
+    }
+    bool operator==(const FaceKey& o) const = default;
 };
 
 std::vector<uint8_t> RequestBytes(const win::LOGFONT& lf)

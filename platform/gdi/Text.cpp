@@ -116,7 +116,8 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, std::strin
     const win::TEXTMETRIC& tm = face->Metrics();
     double along = 0;
     if ((align & TA_CENTER) == TA_CENTER)
-        along = -static_cast<double>(width / 2);
+        along
+            = -static_cast<double>(width / 2); // NOLINT(bugprone-integer-division): whole pixels, as the cell
     else if (align & TA_RIGHT)
         along = -static_cast<double>(width);
     double across = tm.tmAscent;

@@ -108,6 +108,27 @@ void BM_TextOutLine(benchmark::State& state)
 }
 BENCHMARK(BM_TextOutLine);
 
+// What a painter does on every paint: make a font, draw a caption with it, free it. Equal
+// requests share one realised face, so only the first paint opens the face.
+void BM_CreateFontAndDrawCaption(benchmark::State& state)
+{
+    TextTarget t(300, 24);
+    LOGFONT lf;
+    lf.lfHeight = -11;
+    lf.lfWeight = FW_BOLD;
+    std::strncpy(lf.lfFaceName, "Tahoma", sizeof lf.lfFaceName - 1);
+    for (auto _ : state) {
+        const HFONT font = CreateFontIndirect(&lf);
+        const HGDIOBJ old = SelectObject(t.dc, font);
+        RECT r { 0, 0, 300, 24 };
+        benchmark::DoNotOptimize(DrawText(t.dc, kCaption, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE));
+        SelectObject(t.dc, old);
+        DeleteObject(font);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCaption.size()));
+}
+BENCHMARK(BM_CreateFontAndDrawCaption);
+
 // The same glyphs from the same cache, blended straight into the pixels: no decoding, no DC,
 // no clip region.
 void BM_GlyphCacheCopy(benchmark::State& state)
