@@ -26,8 +26,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kTimeoutMs = 400;
-constexpr int kDelayMs = 150; // a reply slow enough for the other thread to act meanwhile
+constexpr int kTimeoutMs = 1500;
+// A reply slow enough for the other thread to act meanwhile, even on a loaded machine.
+constexpr int kDelayMs = 600;
 
 class RegisterDataStoreSharing : public ::testing::Test {
 protected:
@@ -86,7 +87,7 @@ TEST_F(RegisterDataStoreSharing, ResetWhileAReadIsOutDropsTheRun)
 
 TEST_F(RegisterDataStoreSharing, DetachedMasterIsNeverUsedAgain)
 {
-    unit.InjectFault(Fault(Kind::Delay, kDelayMs));
+    unit.SetFault(Fault(Kind::Delay, kDelayMs));
     std::thread worker([this] { store.ReadAll(nullptr); });
     ASSERT_TRUE(unit.WaitForRequests(1, 2s));
     // The worker's owner frees the master as soon as the store has let go of it; the sanitizers
