@@ -208,7 +208,7 @@ LocaleInfo LocaleFromSystem(const std::string& name)
     if (std::string sep = utf8(nl_langinfo_l(THOUSEP, loc)); !sep.empty())
         info.thousandSeparator = sep;
     else
-        info.thousandSeparator = info.decimalSeparator == "," ? "." : ",";
+        info.thousandSeparator.assign(1, info.decimalSeparator == "," ? '.' : ',');
 
     if (std::string d = utf8(nl_langinfo_l(D_FMT, loc)); !d.empty()) {
         info.shortDateFormat = DatePatternFromStrftime(d);

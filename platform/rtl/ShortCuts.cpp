@@ -9,9 +9,9 @@ std::string KeyName(uint8_t key)
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
         return std::string(1, static_cast<char>(key));
     if (key >= 0x70 && key <= 0x87) // F1 .. F24
-        return "F" + std::to_string(key - 0x6F);
+        return std::string("F").append(std::to_string(key - 0x6F));
     if (key >= 0x60 && key <= 0x69)
-        return "Num " + std::to_string(key - 0x60);
+        return std::string("Num ").append(std::to_string(key - 0x60));
     switch (key) {
     case 0x08:
         return "BkSp";

@@ -182,7 +182,7 @@ void TStrings::SetCommaText(std::string_view text)
         size_t p = 0;
         const size_t n = text.size();
         auto skipBlanks = [&] {
-            while (p < n && IsBlankOrControl(text[p]) && text[p] != '\0')
+            while (p < n && IsBlankOrControl(text[p]))
                 ++p;
         };
         skipBlanks();

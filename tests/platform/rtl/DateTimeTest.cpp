@@ -1,5 +1,6 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Locale.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ TEST_F(DateTime, FormatDateTimePatterns)
     EXPECT_EQ(rtl::FormatDateTime("ddd d mmm yyyy", -45103), "Thu 4 Jul 1776");
 
     rtl::LocaleInfo german;
-    german.dateSeparator = ".";
+    german.dateSeparator.assign(1, '.');
     german.shortDateFormat = "dd/mm/yyyy";
     german.shortDayNames = { "So", "Mo", "Di", "Mi", "Do", "Fr", "Sa" };
     german.longMonthNames[2] = "März";
@@ -147,7 +148,7 @@ TEST_F(DateTime, StrToDateReadsTheLocaleOrder)
             rtl::StrToDate(bad);
             ADD_FAILURE() << bad;
         } catch (const rtl::EConvertError& e) {
-            EXPECT_EQ(e.Message(), std::string("'") + bad + "' is not a valid date");
+            EXPECT_EQ(e.Message(), rtl::Format("'%s' is not a valid date", { bad }));
         }
     }
 }

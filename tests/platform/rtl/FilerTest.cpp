@@ -1,4 +1,5 @@
 #include "platform/rtl/Filer.h"
+#include "TempDir.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
@@ -148,7 +149,8 @@ TEST(Streams, MemoryAndFileStreamsBehaveAlike)
     EXPECT_THROW(mem.ReadBuffer(buf, 1), rtl::EReadError);
     EXPECT_THROW(mem.Seek(-1, rtl::TSeekOrigin::soBeginning), rtl::EStreamError);
 
-    const std::string path = ::testing::TempDir() + "rtl_streams_test.bin";
+    TempDir dir;
+    const std::string path = dir / "stream.bin";
     mem.SaveToFile(path);
     rtl::TMemoryStream back;
     back.LoadFromFile(path);
@@ -170,7 +172,7 @@ TEST(Streams, MemoryAndFileStreamsBehaveAlike)
     } catch (const rtl::EFOpenError& e) {
         EXPECT_EQ(e.Message(), "Cannot open file \"" + path + "\". No such file or directory");
     }
-    EXPECT_THROW(rtl::TFileStream(::testing::TempDir() + "no/such/dir/x", rtl::fmCreate), rtl::EFCreateError);
+    EXPECT_THROW(rtl::TFileStream(dir / "no/such/dir/x", rtl::fmCreate), rtl::EFCreateError);
 }
 
 } // namespace

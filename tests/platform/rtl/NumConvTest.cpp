@@ -13,8 +13,8 @@ namespace {
 rtl::LocaleInfo CommaLocale()
 {
     rtl::LocaleInfo l;
-    l.decimalSeparator = ",";
-    l.thousandSeparator = ".";
+    l.decimalSeparator.assign(1, ',');
+    l.thousandSeparator.assign(1, '.');
     return l;
 }
 
@@ -53,7 +53,7 @@ TEST_F(NumConv, StrToIntFollowsTheFrameworkRules)
             rtl::StrToInt(bad);
             ADD_FAILURE() << "accepted '" << bad << "'";
         } catch (const rtl::EConvertError& e) {
-            EXPECT_EQ(e.Message(), std::string("'") + bad + "' is not a valid integer value");
+            EXPECT_EQ(e.Message(), rtl::Format("'%s' is not a valid integer value", { bad }));
         }
         EXPECT_EQ(rtl::StrToIntDef(bad, -99), -99) << bad;
     }
@@ -109,7 +109,7 @@ TEST_F(NumConv, StrToFloatReadsTheLocaleSeparatorAndRefusesTheRest)
             rtl::StrToFloat(bad);
             ADD_FAILURE() << "accepted '" << bad << "'";
         } catch (const rtl::EConvertError& e) {
-            EXPECT_EQ(e.Message(), std::string("'") + bad + "' is not a valid floating point value");
+            EXPECT_EQ(e.Message(), rtl::Format("'%s' is not a valid floating point value", { bad }));
         }
     }
     rtl::ScopedLocale comma(CommaLocale());
@@ -197,7 +197,7 @@ TEST_F(NumConv, FormatRefusesMissingOrMismatchedArguments)
             ADD_FAILURE() << c.pattern;
         } catch (const rtl::EConvertError& e) {
             EXPECT_EQ(
-                e.Message(), std::string("Format '") + c.pattern + "' invalid or incompatible with argument");
+                e.Message(), rtl::Format("Format '%s' invalid or incompatible with argument", { c.pattern }));
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/rtl/StringList.h"
+#include "TempDir.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/List.h"
 #include "platform/rtl/Streams.h"
@@ -135,7 +136,7 @@ TEST(StringList, NamesAndValues)
 TEST(StringList, CommaTextQuotesWhatNeedsItAndReadsItBack)
 {
     const struct {
-        const char* text;
+        std::string text;
         V lines;
         const char* normal;
     } cases[] = {
@@ -143,11 +144,9 @@ TEST(StringList, CommaTextQuotesWhatNeedsItAndReadsItBack)
         { "a b, c", { "a", "b", "c" }, "a,b,c" }, // blanks separate like commas
         { "\"a b\",\"say \"\"hi\"\"\",\"x,y\"", { "a b", "say \"hi\"", "x,y" },
             "\"a b\",\"say \"\"hi\"\"\",\"x,y\"" },
-        { "a,,b", { "a", "", "b" }, "a,,b" },
-        { "a,", { "a", "" }, "a," },
-        { "\"\"", { "" }, "\"\"" },
-        { "", {}, "" },
-        { "\"open", { "open" }, "open" },
+        { "a,,b", { "a", "", "b" }, "a,,b" }, { "a,", { "a", "" }, "a," }, { "\"\"", { "" }, "\"\"" },
+        { "", {}, "" }, { "\"open", { "open" }, "open" },
+        { std::string("a\0b", 3), { "a", "b" }, "a,b" }, // a NUL separates like a blank
     };
     for (const auto& c : cases) {
         rtl::TStringList list;
@@ -197,7 +196,8 @@ TEST(StringList, FilesAndStreamsUseCrLf)
     back.LoadFromStream(withBom);
     EXPECT_EQ(Lines(back), (V { "one", "two" }));
 
-    const std::string path = ::testing::TempDir() + "rtl_stringlist_test.txt";
+    TempDir dir;
+    const std::string path = dir / "list.txt";
     list.SaveToFile(path);
     rtl::TStringList fromFile;
     fromFile.LoadFromFile(path);
