@@ -130,6 +130,55 @@ int DeviceType(MbusRtuOverUSBMasterProtocol& master)
     return r == 0 ? type : -r;
 }
 
+TEST(UsbPort, AnswersWithThePortCodes)
+{
+    UnitSimulator unit;
+    FtdiFakeTree tree;
+    tree.Add(0, { "Tavrinox", unit.DevicePath() });
+    tree.Add(1, { "Z4R" }); // its tty has gone
+    io::FtdiDriver driver(tree.SysfsRoot(), tree.DevDir());
+    TFTDIPacket port(driver);
+
+    uint8_t byte = 0;
+    EXPECT_EQ(port.Read(&byte, 1, 10), kPortNotOpen);
+    EXPECT_EQ(port.Write(&byte, 1, 10), kPortNotOpen);
+    EXPECT_EQ(port.Configure(57600, 8, 1, 0, 0), kPortNotOpen);
+    EXPECT_EQ(port.Purge(), kPortNotOpen);
+    EXPECT_NE(port.PurgeBuffers(), io::kFtdiOk);
+    EXPECT_EQ(port.CountDevices(), 2);
+    std::string description;
+    EXPECT_EQ(port.DescriptionByIndex(1, description), io::kFtdiOk);
+    EXPECT_EQ(description, "Z4R");
+    EXPECT_EQ(port.DescriptionByIndex(2, description), io::kFtdiDeviceNotFound);
+
+    EXPECT_EQ(port.OpenByDescription("q-dox"), kPortNotFound);
+    EXPECT_EQ(port.OpenByDescription("Z4R"), kPortNotFound);
+    EXPECT_EQ(port.OpenByDescription("Tavrinox"), kPortSuccess);
+    EXPECT_EQ(port.BaudRate(), 9600);
+    TFTDIPacket second(driver);
+    EXPECT_EQ(second.OpenByDescription("Tavrinox"), kPortNotFound); // the only one is ours already
+
+    struct Case {
+        int baud, dataBits, stopBits, parity, flowControl;
+    };
+    const Case refused[] = { { 57600, 6, 1, 0, 0 }, { 57600, 8, 0, 0, 0 }, { 57600, 8, 1, 5, 0 },
+        { 57600, 8, 1, 0, 3 }, { 14400, 8, 1, 0, 0 } };
+    for (const auto& c : refused)
+        EXPECT_EQ(port.Configure(c.baud, c.dataBits, c.stopBits, c.parity, c.flowControl), kPortBadParameter)
+            << c.baud << " " << c.dataBits << " " << c.stopBits << " " << c.parity << " " << c.flowControl;
+    EXPECT_EQ(port.BaudRate(), 9600); // nothing refused was kept
+    EXPECT_EQ(port.Configure(19200, 7, 2, 2, 1), kPortSuccess);
+    EXPECT_EQ(port.FlowControl(), 1);
+    EXPECT_EQ(port.Read(&byte, -1, 10), kPortBadParameter);
+    EXPECT_EQ(port.Read(&byte, 1, 0), kPortTimeout); // nothing there, and no waiting for it
+
+    // Opening again lets go of the converter first, so it is found free.
+    EXPECT_EQ(port.OpenByDescription("Tavrinox"), kPortSuccess);
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(second.OpenByDescription("Tavrinox"), kPortSuccess);
+}
+
 TEST(UsbOpen, NeedsEightDataBitsAndSomeConverter)
 {
     FtdiFakeTree tree;
