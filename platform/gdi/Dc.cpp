@@ -122,7 +122,7 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type)
     case OBJ_BITMAP:
         return d->State().bitmap;
     case OBJ_PAL:
-        return GetStockObject(DEFAULT_PALETTE);
+        return d->State().palette;
     default:
         SetLastError(ERROR_INVALID_PARAMETER);
         return {};

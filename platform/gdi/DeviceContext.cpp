@@ -33,6 +33,7 @@ void InitDefaults(DcState& s)
     s.pen = win::HPEN(win::GetStockObject(win::BLACK_PEN));
     s.brush = win::HBRUSH(win::GetStockObject(win::WHITE_BRUSH));
     s.font = win::HFONT(win::GetStockObject(win::SYSTEM_FONT));
+    s.palette = win::HPALETTE(win::GetStockObject(win::DEFAULT_PALETTE));
 }
 
 } // namespace
@@ -115,6 +116,7 @@ void DeviceContext::HoldState(const DcState& s)
     Selection::Hold(s.brush);
     Selection::Hold(s.font);
     Selection::Hold(s.bitmap);
+    Selection::Hold(s.palette);
 }
 
 void DeviceContext::ReleaseState(const DcState& s)
@@ -123,6 +125,7 @@ void DeviceContext::ReleaseState(const DcState& s)
     Selection::Release(s.brush);
     Selection::Release(s.font);
     Selection::Release(s.bitmap);
+    Selection::Release(s.palette);
 }
 
 int DeviceContext::Save()
@@ -198,6 +201,12 @@ win::HGDIOBJ DeviceContext::Select(win::HGDIOBJ object)
         previous = state_.font;
         Selection::Release(state_.font);
         state_.font = win::HFONT(object);
+        Selection::Hold(object);
+        return previous;
+    case win::OBJ_PAL:
+        previous = state_.palette;
+        Selection::Release(state_.palette);
+        state_.palette = win::HPALETTE(object);
         Selection::Hold(object);
         return previous;
     case win::OBJ_BITMAP: {

@@ -20,6 +20,7 @@ struct DcState {
     win::HBRUSH brush;
     win::HFONT font;
     win::HBITMAP bitmap;
+    win::HPALETTE palette;
     win::COLORREF textColor = 0x000000;
     win::COLORREF bkColor = 0xFFFFFF;
     int bkMode = win::OPAQUE;

@@ -1,6 +1,7 @@
 #include "platform/gdi/GdiObject.h"
 
 #include "platform/gdi/Brush.h"
+#include "platform/gdi/Palette.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Pen.h"
 #include "platform/win/HandleTable.h"
@@ -58,6 +59,16 @@ std::unique_ptr<GdiObject> MakeStock(int index)
         return std::make_unique<Pen>(PS_NULL, 0, RGB(0, 0, 0));
     case DC_PEN:
         return Pen::DcPen();
+    case DEFAULT_PALETTE: {
+        // The twenty static colours of the classic system palette.
+        static constexpr COLORREF colours[20] = { 0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+            0x808000, 0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
+            0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF };
+        std::vector<PALETTEENTRY> entries;
+        for (COLORREF c : colours)
+            entries.push_back({ GetRValue(c), GetGValue(c), GetBValue(c), 0 });
+        return std::make_unique<Palette>(std::move(entries));
+    }
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
     case ANSI_VAR_FONT:
