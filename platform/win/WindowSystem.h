@@ -46,6 +46,15 @@ struct WindowClass {
 
 struct PaintState; // update region and paint flags, kept by the paint unit
 
+struct ScrollData {
+    int min = 0;
+    int max = 0;
+    UINT page = 0;
+    int pos = 0;
+    bool set = false;
+    bool disabled = false;
+};
+
 struct Window {
     HWND handle;
     DWORD thread = 0;
@@ -75,6 +84,7 @@ struct Window {
     std::shared_ptr<gdi::Region> shape; // window region, window coordinates
     std::shared_ptr<gdi::Surface> surface; // top-level windows: frame and client pixels
     std::shared_ptr<PaintState> paint;
+    std::array<ScrollData, 2> scroll; // SB_HORZ, SB_VERT
 };
 
 struct SentMessage {

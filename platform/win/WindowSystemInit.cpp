@@ -5,6 +5,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Modules.h"
 #include "platform/win/Monitors.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 
@@ -23,6 +24,7 @@ void RegisterWindowSystemExports()
     RegisterExportFn("user32", "MonitorFromWindow", &MonitorFromWindow);
     RegisterExportFn("user32", "GetMonitorInfo", &GetMonitorInfo);
     RegisterExportFn("user32", "GetMonitorInfoA", &GetMonitorInfo);
+    RegisterExportFn("user32", "GetScrollBarInfo", &GetScrollBarInfo);
 }
 
 } // namespace detail

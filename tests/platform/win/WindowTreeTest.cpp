@@ -2,7 +2,9 @@
 
 #include "platform/win/Input.h"
 #include "platform/win/Kernel.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/SysColors.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/SystemParameters.h"
 #include "platform/win/WindowStyles.h"
 
@@ -438,4 +440,43 @@ TEST_F(WindowTest, EnvironmentChangesReachEveryTopLevelWindow)
             EXPECT_EQ(e.wParam, SPI_SETNONCLIENTMETRICS);
         }
     }
+}
+
+TEST_F(WindowTest, ScrollInfoClampsShowsTheBarAndGivesItsGeometry)
+{
+    HWND w = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    SCROLLINFO si;
+    si.fMask = SIF_POS;
+    EXPECT_FALSE(GetScrollInfo(w, SB_VERT, &si)) << "no bar yet";
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = 99;
+    si.nPage = 20;
+    si.nPos = 95;
+    EXPECT_EQ(SetScrollInfo(w, SB_VERT, &si, TRUE), 80) << "the position stops where the last page starts";
+    EXPECT_TRUE(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL);
+    RECT r;
+    GetClientRect(w, &r);
+    EXPECT_EQ(r.right, 100 - GetSystemMetrics(SM_CXVSCROLL)) << "the bar takes room from the client area";
+    EXPECT_EQ(SetScrollPos(w, SB_VERT, 10, FALSE), 80);
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 10);
+
+    SCROLLBARINFO sbi;
+    ASSERT_TRUE(GetScrollBarInfo(w, OBJID_VSCROLL, &sbi));
+    EXPECT_EQ(sbi.rcScrollBar, (RECT { 84, 0, 100, 100 }));
+    EXPECT_EQ(sbi.dxyLineButton, 16);
+    EXPECT_EQ(sbi.xyThumbBottom - sbi.xyThumbTop, 13) << "a fifth of the 68-pixel track";
+    EXPECT_EQ(sbi.rgstate[0], 0u);
+    ASSERT_TRUE(GetScrollBarInfo(w, OBJID_HSCROLL, &sbi));
+    EXPECT_EQ(sbi.rgstate[0] & STATE_SYSTEM_INVISIBLE, STATE_SYSTEM_INVISIBLE);
+
+    si.fMask = SIF_PAGE;
+    si.nPage = 200;
+    SetScrollInfo(w, SB_VERT, &si, FALSE);
+    EXPECT_FALSE(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL) << "nothing to scroll: the bar goes";
+    si.fMask = SIF_PAGE | SIF_DISABLENOSCROLL;
+    SetScrollInfo(w, SB_VERT, &si, FALSE);
+    EXPECT_TRUE(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL) << "kept, disabled";
+    ASSERT_TRUE(GetScrollBarInfo(w, OBJID_VSCROLL, &sbi));
+    EXPECT_EQ(sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE, STATE_SYSTEM_UNAVAILABLE);
 }
