@@ -28,6 +28,10 @@ endif()
 
 # TAV_FUZZ: a clang build that makes only the libFuzzer targets.
 option(TAV_FUZZ "Build libFuzzer targets (clang only)" OFF)
+if(TAV_FUZZ)
+  # Libraries under a fuzz target get coverage counters too, or the fuzzer explores only the harness.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 # TAV_TSAN_ONLY: a ThreadSanitizer build that makes only the tests marked TSAN.
 option(TAV_TSAN_ONLY "Build only the tests marked for ThreadSanitizer" OFF)
 

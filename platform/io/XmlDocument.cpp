@@ -94,13 +94,22 @@ void TXMLDocument::LoadFromXML(std::string_view bytes)
 
 std::string TXMLDocument::SaveToXML() const
 {
-    // We always write UTF-8, so a declaration loaded from a file in another encoding must not keep
-    // naming that one.
+    // We always write UTF-8, so the declaration is written anew: a file loaded in another encoding
+    // (or through a byte-order mark that overrode a bogus declaration) must not name that one, and
+    // attributes the parser let through must not be read as an encoding when the text is loaded back.
     for (pugi::xml_node node : tree_->doc.children()) {
-        if (node.type() == pugi::node_declaration) {
-            if (pugi::xml_attribute enc = node.attribute("encoding"))
-                enc.set_value("UTF-8");
-        }
+        if (node.type() != pugi::node_declaration)
+            continue;
+        const std::string version = node.attribute("version").value();
+        const std::string standalone = node.attribute("standalone").value();
+        const bool hadEncoding = static_cast<bool>(node.attribute("encoding"));
+        while (pugi::xml_attribute attr = node.first_attribute())
+            node.remove_attribute(attr);
+        node.append_attribute("version").set_value(version.empty() ? "1.0" : version.c_str());
+        if (hadEncoding)
+            node.append_attribute("encoding").set_value("UTF-8");
+        if (!standalone.empty())
+            node.append_attribute("standalone").set_value(standalone.c_str());
     }
     StringWriter writer;
     const unsigned flags = (options_ & doNodeAutoIndent) ? pugi::format_indent : pugi::format_raw;
