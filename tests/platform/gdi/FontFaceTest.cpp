@@ -1,4 +1,5 @@
 #include "platform/gdi/FontFace.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,16 @@ TEST(FontFace, AbsurdRequestsAreKeptInRange)
         face->Glyph(U'a');
     }
     EXPECT_EQ(gdi::FontHeightFromPoints(INT32_MAX), INT32_MIN);
+}
+
+TEST(FontFace, AFileThatIsNoFontIsRefused)
+{
+    const std::string notAFont = std::string(TAV_SOURCE_DIR) + "/CMakeLists.txt";
+    EXPECT_THROW(FontFace::Open(FontSource { notAFont, 0, "", false, false }, Request(-11)), rtl::Exception);
+    EXPECT_THROW(FontFace::Open(FontSource { "/no/such/font.ttf", 0, "", false, false }, Request(-11)),
+        rtl::Exception);
+    EXPECT_THROW(
+        FontFace::Open(FontSource { kLiberationSans, 7, "", false, false }, Request(-11)), rtl::Exception);
 }
 
 TEST(FontFace, ControlCharactersTakeNoRoom)
