@@ -409,6 +409,21 @@ TEST_F(UsbExchange, HostileRepliesEndInTheirCodes)
     }
 }
 
+TEST_F(UsbExchange, ALineThatNeverFallsSilentDoesNotHang)
+{
+    unit.StartNoise();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int16_t type = 0;
+    const auto start = Clock::now();
+    EXPECT_NE(master.ReadHoldingRegisters(1, 28, &type, 1), 0);
+    EXPECT_LT(Clock::now() - start, kNoHang);
+    unit.StopNoise();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    unit.SetRegister(27, 5);
+    EXPECT_EQ(master.ReadHoldingRegisters(1, 28, &type, 1), 0);
+    EXPECT_EQ(type, 5);
+}
+
 TEST_F(UsbExchange, RetriesOnceWhenAllowed)
 {
     master.ClosePort();
