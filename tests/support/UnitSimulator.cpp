@@ -15,6 +15,14 @@ namespace {
 
 // A gap this long ends a frame whose length the function code does not tell.
 constexpr int kSilenceMs = 3;
+// A frame whose length is known is waited for this long (a loaded machine may stall a relay
+// between two bytes for longer than a silence), then dropped.
+constexpr int kFrameMs = 100;
+
+bool KnownLength(const std::vector<uint8_t>& pending)
+{
+    return pending.size() >= 2 && pending[1] >= 1 && pending[1] <= 6;
+}
 
 void AppendCrc(std::vector<uint8_t>& frame)
 {
@@ -307,7 +315,7 @@ void UnitSimulator::Run()
             WriteAll(outbox.data(), outbox.size());
 
         pollfd p[2] = { { lineFailed ? -1 : fd_, POLLIN, 0 }, { wake_[0], POLLIN, 0 } };
-        const int timeout = noise ? 1 : (pending.empty() ? -1 : kSilenceMs);
+        const int timeout = noise ? 1 : pending.empty() ? -1 : KnownLength(pending) ? kFrameMs : kSilenceMs;
         const int r = ::poll(p, 2, timeout);
         if (r < 0 && errno != EINTR)
             return;
