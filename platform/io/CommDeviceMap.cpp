@@ -1,5 +1,8 @@
 #include "platform/io/CommDeviceMap.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Registry.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -32,6 +35,18 @@ bool ParseCommName(const char* name, int& index)
 
 std::string CommDevicePath(int index)
 {
+    const std::string name = "COM" + std::to_string(index);
+    try {
+        rtl::TRegistry registry;
+        registry.SetRootKey(rtl::HKEY_CURRENT_USER);
+        if (registry.OpenKeyReadOnly(kCommDeviceMapKey) && registry.ValueExists(name)) {
+            std::string path = registry.ReadString(name);
+            if (!path.empty())
+                return path;
+        }
+    } catch (const rtl::Exception&) {
+        // A value that is not a string maps nothing; the port keeps its default.
+    }
     return "/dev/ttyUSB" + std::to_string(index);
 }
 

@@ -14,7 +14,8 @@ inline constexpr const char* kCommDeviceMapKey = "Hardware\\DeviceMap\\SerialCom
 // "COMn" or "\\.\COMn" (the letters in any case, n decimal) gives true and n.
 bool ParseCommName(const char* name, int& index);
 
-// The device path of COM<index>.
+// The device path of COM<index>: the string value "COM<index>" of the device map key, else
+// /dev/ttyUSB<index>.
 std::string CommDevicePath(int index);
 
 } // namespace io

@@ -3,6 +3,7 @@
 
 #include "platform/io/Comm.h"
 #include "platform/io/CommDeviceMap.h"
+#include "platform/rtl/Registry.h"
 #include "platform/win/Kernel.h"
 #include "tests/support/PtyPair.h"
 
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -44,6 +46,54 @@ TEST(CommName, ComNamesAndOnlyThoseParse)
     }
     EXPECT_EQ(CommDevicePath(0), "/dev/ttyUSB0");
     EXPECT_EQ(CommDevicePath(2), "/dev/ttyUSB2");
+}
+
+// A private registry store for one test.
+class CommDeviceMapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char dir[] = "/tmp/tav-devmap-XXXXXX";
+        ASSERT_NE(::mkdtemp(dir), nullptr);
+        dir_ = dir;
+        rtl::RegistryStore::SetFileName(dir_ + "/registry");
+    }
+    void TearDown() override
+    {
+        rtl::RegistryStore::SetFileName("");
+        std::filesystem::remove_all(dir_);
+    }
+    void Map(const std::string& name, const std::string& path)
+    {
+        rtl::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kCommDeviceMapKey, true));
+        reg.WriteString(name, path);
+    }
+
+    std::string dir_;
+};
+
+TEST_F(CommDeviceMapTest, AValuePointsAComNameAtADevice)
+{
+    PtyPair pty;
+    Map("COM0", pty.SlavePath());
+    {
+        rtl::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kCommDeviceMapKey, true));
+        reg.WriteInteger("COM3", 5);
+    }
+    EXPECT_EQ(CommDevicePath(0), pty.SlavePath());
+    EXPECT_EQ(CommDevicePath(1), "/dev/ttyUSB1"); // no value: the default
+    EXPECT_EQ(CommDevicePath(3), "/dev/ttyUSB3"); // not a string: the default
+    for (const char* name : { "COM0", "\\\\.\\COM0", "com0" }) {
+        const HANDLE h = Open(name);
+        ASSERT_NE(h, win::INVALID_HANDLE_VALUE) << name << ": " << CommOpenErrorText();
+        EXPECT_TRUE(CloseHandle(h));
+    }
+    Map("COM0", "/dev/tav-unplugged");
+    EXPECT_EQ(Open("COM0"), win::INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CommOpenErrorText(),
+        "COM0 (/dev/tav-unplugged): the device does not exist; is the converter plugged in?");
 }
 
 TEST(CommOpen, FailuresSayWhichDeviceAndWhy)
