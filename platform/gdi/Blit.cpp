@@ -159,37 +159,41 @@ void Combine(DeviceContext& dst, const win::RECT& area, const SourcePicture* src
 // Scales (and mirrors) a source rectangle to width x height; the result is in the source's
 // terms. mode: the stretch mode; shrinking in BLACKONWHITE / WHITEONBLACK keeps dark / light
 // pixels by AND / OR of the pixels dropped.
-Surface Scale(const Surface& src, int sx, int sy, int sw, int sh, int width, int height, bool mirrorX, bool mirrorY, int mode)
+// Only the part window (in the width x height result's coordinates) is made.
+Surface Scale(const Surface& src, int sx, int sy, int sw, int sh, int width, int height, bool mirrorX, bool mirrorY, int mode,
+    const win::RECT& window)
 {
-    Surface out(width, height);
+    Surface out(window.right - window.left, window.bottom - window.top);
     // Destination pixel i of n covers source pixels [first, last); centre: the source pixel
     // under its centre.
     struct Span {
         int first, last, centre;
     };
-    auto spans = [](int n, int m, bool mirror) {
-        std::vector<Span> v(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
+    auto spans = [](int n, int m, bool mirror, int from, int to) {
+        std::vector<Span> v(static_cast<size_t>(to - from));
+        for (int i = from; i < to; ++i) {
             const int j = mirror ? n - 1 - i : i;
-            Span& sp = v[static_cast<size_t>(i)];
+            Span& sp = v[static_cast<size_t>(i - from)];
             sp.first = static_cast<int>(static_cast<int64_t>(j) * m / n);
             sp.last = std::max(sp.first + 1, static_cast<int>((static_cast<int64_t>(j) + 1) * m / n));
             sp.centre = static_cast<int>((2 * static_cast<int64_t>(j) + 1) * m / (2 * static_cast<int64_t>(n)));
         }
         return v;
     };
-    const std::vector<Span> xs = spans(width, sw, mirrorX), ys = spans(height, sh, mirrorY);
+    const std::vector<Span> xs = spans(width, sw, mirrorX, window.left, window.right);
+    const std::vector<Span> ys = spans(height, sh, mirrorY, window.top, window.bottom);
     const bool shrinking = sw > width || sh > height;
-    for (int y = 0; y < height; ++y) {
+    const int outW = out.Width();
+    for (int y = 0; y < out.Height(); ++y) {
         const Span& ry = ys[static_cast<size_t>(y)];
         Pixel* row = out.Row(y);
         if (mode == win::COLORONCOLOR || !shrinking) {
             const Pixel* srow = src.Row(sy + ry.centre) + sx;
-            for (int x = 0; x < width; ++x)
+            for (int x = 0; x < outW; ++x)
                 row[x] = srow[xs[static_cast<size_t>(x)].centre];
             continue;
         }
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < outW; ++x) {
             const Span& rx = xs[static_cast<size_t>(x)];
             Pixel result;
             if (mode == win::HALFTONE) {
@@ -224,6 +228,20 @@ Surface Scale(const Surface& src, int sx, int sy, int sw, int sh, int width, int
     return out;
 }
 
+// The rectangle from (x, y) spanning width x height, unless its far corner leaves the range
+// coordinates are kept in.
+bool SpanRect(int x, int y, int width, int height, win::RECT* out)
+{
+    constexpr int64_t limit = int64_t(1) << 30;
+    const int64_t r = int64_t(x) + width, b = int64_t(y) + height;
+    if (std::llabs(x) > limit || std::llabs(y) > limit || std::llabs(r) > limit || std::llabs(b) > limit) {
+        win::SetLastError(win::ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    *out = { x, y, static_cast<int>(r), static_cast<int>(b) };
+    return true;
+}
+
 DeviceContext* Dc(win::HDC dc)
 {
     DeviceContext* d = DeviceContext::Find(dc);
@@ -247,8 +265,10 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const RECT r = gdi::NormalizedRect(d->LogicalToSurface(RECT { x, y, x + width, y + height }));
-    gdi::Combine(*d, r, nullptr, rop);
+    RECT logical;
+    if (!gdi::SpanRect(x, y, width, height, &logical))
+        return FALSE;
+    gdi::Combine(*d, gdi::NormalizedRect(d->LogicalToSurface(logical)), nullptr, rop);
     return TRUE;
 }
 
@@ -269,8 +289,11 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     // Normalise both rectangles; a sign that differs between them mirrors that axis.
     const bool mirrorX = (width < 0) != (srcWidth < 0);
     const bool mirrorY = (height < 0) != (srcHeight < 0);
-    RECT dr = gdi::NormalizedRect(d->LogicalToSurface(RECT { x, y, x + width, y + height }));
-    RECT sr = gdi::NormalizedRect(s->LogicalToSurface(RECT { xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight }));
+    RECT dl, sl;
+    if (!gdi::SpanRect(x, y, width, height, &dl) || !gdi::SpanRect(xSrc, ySrc, srcWidth, srcHeight, &sl))
+        return FALSE;
+    RECT dr = gdi::NormalizedRect(d->LogicalToSurface(dl));
+    RECT sr = gdi::NormalizedRect(s->LogicalToSurface(sl));
     const int dw = dr.right - dr.left, dh = dr.bottom - dr.top;
     const int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
     const gdi::Surface& pixels = s->Target();
@@ -314,10 +337,15 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     const int outW = dr.right - dr.left, outH = dr.bottom - dr.top;
     if (outW <= 0 || outH <= 0)
         return TRUE;
+    // Only the part the clip can show is scaled.
+    const RECT shown = gdi::IntersectRects(dr, d->EffectiveClip().Bounds());
+    if (gdi::IsRectEmpty(shown))
+        return TRUE;
+    const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left, shown.bottom - dr.top };
     const gdi::Surface scaled = gdi::Scale(pixels, sr.left, sr.top, sr.right - sr.left, sr.bottom - sr.top, outW, outH,
-        mirrorX, mirrorY, d->State().stretchMode);
+        mirrorX, mirrorY, d->State().stretchMode, window);
     const gdi::SourcePicture pic { &scaled, 0, 0, s->Monochrome(), gdi::PixelFromColor(s->State().bkColor) };
-    gdi::Combine(*d, dr, &pic, rop);
+    gdi::Combine(*d, shown, &pic, rop);
     return TRUE;
 }
 
@@ -336,8 +364,9 @@ namespace {
 // mirroring): the source itself when the sizes agree, a scaled copy otherwise.
 class SourceView {
 public:
-    // False when the rectangle does not lie inside the source.
-    bool Open(gdi::DeviceContext& s, const RECT& sr, int width, int height)
+    // False when the rectangle does not lie inside the source. Only the part window (in the
+    // destination rectangle's coordinates) is scaled.
+    bool Open(gdi::DeviceContext& s, const RECT& sr, int width, int height, const RECT& window)
     {
         const gdi::Surface& pixels = s.Target();
         if (gdi::IntersectRects(sr, pixels.Bounds()) != sr)
@@ -348,14 +377,17 @@ public:
             y_ = sr.top;
             return true;
         }
+        if (gdi::IsRectEmpty(window))
+            return true;
         owned_.emplace(gdi::Scale(pixels, sr.left, sr.top, sr.right - sr.left, sr.bottom - sr.top, width, height, false,
-            false, COLORONCOLOR));
+            false, COLORONCOLOR, window));
         surface_ = &*owned_;
+        x_ = -window.left;
+        y_ = -window.top;
         return true;
     }
-    const gdi::Pixel* Row(int y) const { return surface_->Row(y_ + y) + x_; }
-    gdi::Pixel At(int x, int y) const { return Row(y)[x]; }
-    const gdi::Surface& Surface() const { return *surface_; }
+    // (x, y) in the destination rectangle's coordinates, inside the window.
+    gdi::Pixel At(int x, int y) const { return surface_->At(x_ + x, y_ + y); }
 
 private:
     const gdi::Surface* surface_ = nullptr;
@@ -400,10 +432,15 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     }
     if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
         return TRUE;
-    const RECT dr = d->LogicalToSurface(RECT { x, y, x + width, y + height });
-    const RECT sr = s->LogicalToSurface(RECT { xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight });
+    RECT dl, sl;
+    if (!gdi::SpanRect(x, y, width, height, &dl) || !gdi::SpanRect(xSrc, ySrc, srcWidth, srcHeight, &sl))
+        return FALSE;
+    const RECT dr = d->LogicalToSurface(dl);
+    const RECT sr = s->LogicalToSurface(sl);
+    const RECT shown = gdi::IntersectRects(dr, d->EffectiveClip().Bounds());
+    const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left, shown.bottom - dr.top };
     SourceView picture;
-    if (!picture.Open(*s, sr, width, height)) {
+    if (!picture.Open(*s, sr, width, height, window)) {
         SetLastError(ERROR_INVALID_PARAMETER); // the source rectangle must lie inside the source
         return FALSE;
     }
@@ -417,9 +454,8 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
         const RECT area = gdi::IntersectRects(dr, RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
         for (int yy = area.top; yy < area.bottom; ++yy) {
             gdi::Pixel* row = out.Row(yy);
-            const gdi::Pixel* srow = picture.Row(yy - dr.top);
             for (int xx = area.left; xx < area.right; ++xx) {
-                const gdi::Pixel sp = srow[xx - dr.left];
+                const gdi::Pixel sp = picture.At(xx - dr.left, yy - dr.top);
                 const gdi::Pixel dp = row[xx];
                 gdi::Pixel result;
                 if (perPixel) {
@@ -455,15 +491,20 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
     }
     if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
         return TRUE;
-    const RECT dr = d->LogicalToSurface(RECT { x, y, x + width, y + height });
-    const RECT sr = s->LogicalToSurface(RECT { xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight });
+    RECT dl, sl;
+    if (!gdi::SpanRect(x, y, width, height, &dl) || !gdi::SpanRect(xSrc, ySrc, srcWidth, srcHeight, &sl))
+        return FALSE;
+    const RECT dr = d->LogicalToSurface(dl);
+    const RECT sr = s->LogicalToSurface(sl);
+    const RECT shown = gdi::IntersectRects(dr, d->EffectiveClip().Bounds());
+    const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left, shown.bottom - dr.top };
     SourceView picture;
-    if (!picture.Open(*s, sr, width, height)) {
+    if (!picture.Open(*s, sr, width, height, window)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     const gdi::Pixel key = gdi::PixelFromColor(transparent) & 0xFFFFFF;
-    gdi::SourcePicture pic { &picture.Surface(), 0, 0, s->Monochrome(), gdi::PixelFromColor(s->State().bkColor) };
+    gdi::SourcePicture pic { nullptr, 0, 0, s->Monochrome(), gdi::PixelFromColor(s->State().bkColor) };
     const gdi::Converter convert = gdi::ConverterFor(*d, pic);
     gdi::Canvas canvas(*d);
     gdi::Surface& out = canvas.Target();

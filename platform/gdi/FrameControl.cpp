@@ -181,7 +181,7 @@ void Glyph(UINT state, Draw&& draw)
 void CaptionButton(Painter& p, RECT r, UINT state)
 {
     const RECT inside = ButtonFace(p, r, state);
-    const int g = std::max(3, std::min(Width(r), Height(r)) / 2); // glyph height
+    const int g = std::clamp(std::min(Width(r), Height(r)) / 2, 3, 64); // glyph height
     const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     const UINT kind = state & 0xFF;
     (void)inside;
@@ -232,7 +232,7 @@ void CaptionButton(Painter& p, RECT r, UINT state)
 void Arrow(Painter& p, const RECT& r, UINT direction, int sx, int sy, COLORREF c)
 {
     const int s = std::min(Width(r), Height(r));
-    const int h = std::max(1, (s + 1) / 4); // the arrow's depth
+    const int h = std::clamp((s + 1) / 4, 1, 64); // the arrow's depth
     const int cx = (r.left + r.right) / 2 + sx, cy = (r.top + r.bottom) / 2 + sy;
     for (int i = 0; i < h; ++i) {
         const int half = i; // row i of the triangle spans 2i + 1 pixels
@@ -260,7 +260,8 @@ void SizeGrip(Painter& p, const RECT& r, UINT state)
 {
     if (!(state & DFCS_TRANSPARENT))
         p.Fill(r, Sys(COLOR_BTNFACE));
-    const int s = std::min(Width(r), Height(r));
+    // The ridges scale with the rectangle, up to 256 pixels of corner.
+    const int s = std::min({ Width(r), Height(r), 256 });
     // Diagonal ridges from the bottom-right corner: a light line and two dark ones, then a gap.
     for (int k = 1; k < s; ++k) {
         COLORREF c;
@@ -307,7 +308,7 @@ void MenuGlyph(Painter& p, RECT r, UINT state)
         CheckMark(p, r.left + (Width(r) - 7) / 2, r.top + (Height(r) - 7) / 2, kBlack);
         break;
     case DFCS_MENUBULLET: {
-        const int d = std::max(2, s / 3);
+        const int d = std::clamp(s / 3, 2, 64);
         const int x = r.left + (Width(r) - d) / 2, y = r.top + (Height(r) - d) / 2;
         const gdi::RowShape disc = gdi::EllipseShape({ x, y, x + d, y + d });
         gdi::ScanShape(disc, [&](int yy, int x0, int x1) { p.Fill({ x0, yy, x1, yy + 1 }, kBlack); });

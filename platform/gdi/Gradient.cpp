@@ -36,15 +36,20 @@ void FillRectGradient(gdi::DeviceContext& d, gdi::Canvas& canvas, TRIVERTEX a, T
     if (vertical ? a.y > b.y : a.x > b.x)
         std::swap(a, b);
     const RECT r = gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
-    const int n = vertical ? r.bottom - r.top : r.right - r.left;
+    const int64_t n = vertical ? int64_t(r.bottom) - r.top : int64_t(r.right) - r.left;
     gdi::Ink ink = gdi::SolidInk(d, 0);
-    for (int i = 0; i < n; ++i) {
+    // Only the steps the clip can show are painted.
+    const RECT clip = canvas.Clip().Bounds();
+    const int64_t from = std::max<int64_t>(0, vertical ? int64_t(clip.top) - r.top : int64_t(clip.left) - r.left);
+    const int64_t to = std::min<int64_t>(n, vertical ? int64_t(clip.bottom) - r.top : int64_t(clip.right) - r.left);
+    for (int64_t i = from; i < to; ++i) {
+        const int k = static_cast<int>(i);
         const gdi::Pixel p = Mix(a, b, i, n);
         ink.color = d.Monochrome() ? gdi::MonoFromColor(p) : p;
         if (vertical)
-            canvas.Rect({ r.left, r.top + i, r.right, r.top + i + 1 }, ink);
+            canvas.Rect({ r.left, r.top + k, r.right, r.top + k + 1 }, ink);
         else
-            canvas.Rect({ r.left + i, r.top, r.left + i + 1, r.bottom }, ink);
+            canvas.Rect({ r.left + k, r.top, r.left + k + 1, r.bottom }, ink);
     }
 }
 
@@ -56,8 +61,9 @@ void FillTriangle(gdi::DeviceContext& d, gdi::Canvas& canvas, const TRIVERTEX& a
     if (det == 0)
         return;
     gdi::Ink ink = gdi::SolidInk(d, 0);
+    const RECT bounds = canvas.Clip().Bounds();
     gdi::ScanPolygons({ { p[0], p[1], p[2] } }, ALTERNATE, [&](int y, int x0, int x1) {
-        for (int x = x0; x < x1; ++x) {
+        for (int x = std::max(x0, static_cast<int>(bounds.left)); x < std::min(x1, static_cast<int>(bounds.right)); ++x) {
             const double w0 = (double(p[1].y - p[2].y) * (x - p[2].x) + double(p[2].x - p[1].x) * (y - p[2].y)) / det;
             const double w1 = (double(p[2].y - p[0].y) * (x - p[2].x) + double(p[0].x - p[2].x) * (y - p[2].y)) / det;
             const double w2 = 1 - w0 - w1;
@@ -70,7 +76,7 @@ void FillTriangle(gdi::DeviceContext& d, gdi::Canvas& canvas, const TRIVERTEX& a
             ink.color = d.Monochrome() ? gdi::MonoFromColor(px) : px;
             canvas.Dot(x, y, ink);
         }
-    });
+    }, gdi::RowsOf(canvas.Clip()));
 }
 
 } // namespace

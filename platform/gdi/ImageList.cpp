@@ -14,7 +14,8 @@ namespace gdi {
 
 namespace {
 
-constexpr int kMaxImages = 1 << 16;
+// The images sit side by side in the strip bitmaps, which are at most this wide.
+constexpr int kMaxStripWidth = 1 << 15;
 
 // An image of the list: its colour pixels and its mask (true = transparent).
 struct Image {
@@ -164,7 +165,7 @@ int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask)
         return -1;
     auto* msk = gdi::ObjectTable::FindAs<gdi::Bitmap>(mask);
     auto cells = l->Cut(img->Pixels(), msk ? &msk->Pixels() : nullptr, img->Monochrome());
-    if (cells.empty() || l->Images().size() + cells.size() > gdi::kMaxImages)
+    if (cells.empty() || (l->Images().size() + cells.size()) * static_cast<size_t>(l->Cx()) > gdi::kMaxStripWidth)
         return -1;
     const int first = static_cast<int>(l->Images().size());
     for (auto& c : cells)
@@ -192,7 +193,7 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor)
             colours.At(x, y) = clear ? 0 : pic.At(x, y);
         }
     auto cells = l->Cut(colours, l->HasMask() ? &mask : nullptr, img->Monochrome());
-    if (cells.empty() || l->Images().size() + cells.size() > gdi::kMaxImages)
+    if (cells.empty() || (l->Images().size() + cells.size()) * static_cast<size_t>(l->Cx()) > gdi::kMaxStripWidth)
         return -1;
     const int first = static_cast<int>(l->Images().size());
     for (auto& c : cells)

@@ -74,8 +74,9 @@ void Fill(gdi::DeviceContext& d, const gdi::Path& path)
 {
     gdi::Canvas canvas(d);
     const gdi::Ink brush = gdi::BrushInk(d, d.CurrentBrush());
-    gdi::ScanPolygons(Polygons(path, d.Origin()), d.State().polyFillMode,
-        [&](int y, int x0, int x1) { canvas.Span(y, x0, x1, brush); });
+    gdi::ScanPolygons(
+        Polygons(path, d.Origin()), d.State().polyFillMode, [&](int y, int x0, int x1) { canvas.Span(y, x0, x1, brush); },
+        gdi::RowsOf(canvas.Clip()));
 }
 
 void Stroke(gdi::DeviceContext& d, const gdi::Path& path)
@@ -171,6 +172,8 @@ BOOL WidenPath(HDC dc)
     const gdi::Pen& pen = d->CurrentPen();
     const int width = std::max(1, pen.Width());
     gdi::Region area;
+    std::vector<pixman_box32_t> dots;
+    const RECT limit { -(1 << 20), -(1 << 20), 1 << 20, 1 << 20 };
     for (const auto& f : p->Figures()) {
         if (width > 1) {
             area.Unite(gdi::WideStrokeRegion(f.points, f.closed, width, pen.FullStyle()));
@@ -178,8 +181,14 @@ BOOL WidenPath(HDC dc)
         }
         const size_t n = f.points.size();
         for (size_t i = 0; i + (f.closed ? 0 : 1) < n; ++i)
-            for (const POINT q : gdi::LinePixels(f.points[i], f.points[(i + 1) % n]))
-                area.Unite(RECT { q.x, q.y, q.x + 1, q.y + 1 });
+            gdi::LinePixels(f.points[i], f.points[(i + 1) % n], limit,
+                [&](int64_t, int x, int y) { dots.push_back({ x, y, x + 1, y + 1 }); });
+    }
+    if (!dots.empty()) {
+        pixman_region32_t tmp;
+        pixman_region32_init_rects(&tmp, dots.data(), static_cast<int>(dots.size()));
+        pixman_region32_union(area.Raw(), area.Raw(), &tmp);
+        pixman_region32_fini(&tmp);
     }
     // The widened path: one closed figure per rectangle of the covered area.
     gdi::Path& widened = d->NewPath();

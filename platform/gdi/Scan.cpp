@@ -24,7 +24,15 @@ int64_t CeilDiv(int64_t a, int64_t b)
 
 } // namespace
 
-void ScanPolygons(const std::vector<std::vector<win::POINT>>& polygons, int fillMode, const SpanSink& sink)
+RowRange RowsOf(const Region& clip)
+{
+    if (clip.Empty())
+        return { 0, 0 };
+    const win::RECT b = clip.Bounds();
+    return { b.top - 1, b.bottom + 1 };
+}
+
+void ScanPolygons(const std::vector<std::vector<win::POINT>>& polygons, int fillMode, const SpanSink& sink, RowRange rows)
 {
     std::vector<Edge> edges;
     int64_t ymin = INT64_MAX, ymax = INT64_MIN;
@@ -52,6 +60,8 @@ void ScanPolygons(const std::vector<std::vector<win::POINT>>& polygons, int fill
     std::vector<Crossing> xs;
     std::vector<const Edge*> active;
     size_t next = 0;
+    ymin = std::max<int64_t>(ymin, rows.first);
+    ymax = std::min<int64_t>(ymax, rows.last);
     for (int64_t y = ymin; y < ymax; ++y) {
         while (next < edges.size() && edges[next].y0 <= y)
             active.push_back(&edges[next++]);
@@ -90,20 +100,21 @@ bool RowShape::Contains(int x, int y) const
     return x >= rows[static_cast<size_t>(i)].first && x < rows[static_cast<size_t>(i)].second;
 }
 
-RowShape EllipseShape(const win::RECT& box)
+RowShape EllipseShape(const win::RECT& box, RowRange range)
 {
     const win::RECT b = NormalizedRect(box);
     RowShape shape;
-    shape.top = b.top;
-    const int64_t w = b.right - b.left, h = b.bottom - b.top;
-    if (w <= 0 || h <= 0)
+    const int64_t w = int64_t(b.right) - b.left, h = int64_t(b.bottom) - b.top;
+    const int first = std::max<int>(b.top, range.first), last = std::min<int>(b.bottom, range.last);
+    shape.top = first;
+    if (w <= 0 || h <= 0 || first >= last)
         return shape;
     // In doubled coordinates the centre is (l + r - 1, t + b - 1); radii reach half a pixel
     // beyond the centres of the outermost pixels, which keeps the flat tops of classic circles.
     const int64_t cx2 = b.left + b.right - 1, cy2 = b.top + b.bottom - 1;
     const int64_t ra = 2 * (w - 1) + 1, rb = 2 * (h - 1) + 1; // radii, quadrupled
-    shape.rows.reserve(static_cast<size_t>(h));
-    for (int y = b.top; y < b.bottom; ++y) {
+    shape.rows.reserve(static_cast<size_t>(last - first));
+    for (int y = first; y < last; ++y) {
         const int64_t Y = 2 * (2 * static_cast<int64_t>(y) - cy2);
         // X^2 * rb^2 <= rb^2 * ra^2 - Y^2 * ra^2
         const double lim = double(ra) * double(ra) * (1.0 - double(Y) * double(Y) / (double(rb) * double(rb)));
@@ -127,24 +138,27 @@ RowShape EllipseShape(const win::RECT& box)
     return shape;
 }
 
-RowShape RoundRectShape(const win::RECT& box, int cornerW, int cornerH)
+RowShape RoundRectShape(const win::RECT& box, int cornerW, int cornerH, RowRange range)
 {
     const win::RECT b = NormalizedRect(box);
     RowShape shape;
-    shape.top = b.top;
-    const int w = b.right - b.left, h = b.bottom - b.top;
-    if (w <= 0 || h <= 0)
+    const int64_t w64 = int64_t(b.right) - b.left, h64 = int64_t(b.bottom) - b.top;
+    const int first = std::max<int>(b.top, range.first), last = std::min<int>(b.bottom, range.last);
+    shape.top = first;
+    if (w64 <= 0 || h64 <= 0 || first >= last || w64 > INT32_MAX || h64 > INT32_MAX)
         return shape;
-    cornerW = std::clamp(cornerW, 0, w);
-    cornerH = std::clamp(cornerH, 0, h);
+    const int w = static_cast<int>(w64), h = static_cast<int>(h64);
+    // Corners larger than the region rows can show are cut to what the scan can hold.
+    cornerW = std::clamp(cornerW, 0, std::min(w, 1 << 20));
+    cornerH = std::clamp(cornerH, 0, std::min(h, 1 << 20));
     if (cornerW < 2 || cornerH < 2) {
-        shape.rows.assign(static_cast<size_t>(h), { b.left, b.right });
+        shape.rows.assign(static_cast<size_t>(last - first), { b.left, b.right });
         return shape;
     }
     const RowShape corner = EllipseShape({ 0, 0, cornerW, cornerH });
     const int upper = cornerH / 2; // rows of the top corners
     const int lower = cornerH - upper; // rows of the bottom corners start at cornerH - lower
-    for (int i = 0; i < h; ++i) {
+    for (int i = first - b.top; i < last - b.top; ++i) {
         int inset = 0;
         if (i < upper)
             inset = corner.rows[static_cast<size_t>(i)].first;

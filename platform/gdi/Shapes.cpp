@@ -72,17 +72,18 @@ void DrawBoxShape(gdi::DeviceContext& d, RECT box, MakeShape&& make)
     box = gdi::NormalizedRect(box);
     const gdi::Pen& pen = d.CurrentPen();
     gdi::Canvas canvas(d);
+    const gdi::RowRange rows = gdi::RowsOf(canvas.Clip());
     const gdi::Ink brush = gdi::BrushInk(d, d.CurrentBrush());
     if (pen.IsNull()) {
         // Without a pen the interior is one pixel smaller at the right and bottom.
-        const gdi::RowShape s = make(RECT { box.left, box.top, box.right - 1, box.bottom - 1 });
+        const gdi::RowShape s = make(RECT { box.left, box.top, box.right - 1, box.bottom - 1 }, rows);
         gdi::ScanShape(s, [&](int y, int x0, int x1) { canvas.Span(y, x0, x1, brush); });
         return;
     }
     const gdi::Ink ink = gdi::PenInk(d, pen);
     const int w = std::max(1, pen.Width());
     if (w == 1) {
-        const gdi::RowShape s = make(box);
+        const gdi::RowShape s = make(box, rows);
         gdi::ScanInterior(s, [&](int y, int x0, int x1) { canvas.Span(y, x0, x1, brush); });
         gdi::ScanOutline(s, [&](int y, int x0, int x1) { canvas.Span(y, x0, x1, ink); });
         return;
@@ -93,8 +94,8 @@ void DrawBoxShape(gdi::DeviceContext& d, RECT box, MakeShape&& make)
         const int grow = w / 2;
         outer = { box.left - grow, box.top - grow, box.right + (w - 1) / 2, box.bottom + (w - 1) / 2 };
     }
-    const gdi::RowShape o = make(outer);
-    const gdi::RowShape in = make(RECT { outer.left + w, outer.top + w, outer.right - w, outer.bottom - w });
+    const gdi::RowShape o = make(outer, rows);
+    const gdi::RowShape in = make(RECT { outer.left + w, outer.top + w, outer.right - w, outer.bottom - w }, rows);
     gdi::ScanShape(in, [&](int y, int x0, int x1) { canvas.Span(y, x0, x1, brush); });
     gdi::ScanShape(o, [&](int y, int x0, int x1) {
         const int i = y - in.top;
@@ -166,16 +167,18 @@ BOOL DrawArc(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, i
     const POINT s = d->LogicalToSurface(POINT { xs, ys });
     const POINT e = d->LogicalToSurface(POINT { xe, ye });
     const ArcGeometry g = ArcOf(box, s, e, d->State().arcDirection);
-    const gdi::RowShape shape = gdi::EllipseShape(box);
     const gdi::Pen& pen = d->CurrentPen();
     gdi::Canvas canvas(*d);
+    const gdi::RowShape shape = gdi::EllipseShape(box, gdi::RowsOf(canvas.Clip()));
+    // Pixels are tested one by one below: only those the clip can show.
+    const int xMin = canvas.Clip().Bounds().left, xMax = canvas.Clip().Bounds().right;
     const POINT c { static_cast<LONG>(std::floor(g.cx - 0.5 + 0.5)), static_cast<LONG>(std::floor(g.cy - 0.5 + 0.5)) };
     const POINT ps = RadialEnd(g, s), pe = RadialEnd(g, e);
     if (kind != ArcKind::Arc) {
         const gdi::Ink brush = gdi::BrushInk(*d, d->CurrentBrush());
         if (kind == ArcKind::Pie) {
             gdi::ScanInterior(shape, [&](int y, int x0, int x1) {
-                for (int x = x0; x < x1; ++x)
+                for (int x = std::max(x0, xMin); x < std::min(x1, xMax); ++x)
                     if (InSweep(g, x, y))
                         canvas.Dot(x, y, brush);
             });
@@ -183,7 +186,7 @@ BOOL DrawArc(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, i
             // The chord's side: the part of the ellipse on the sweep side of the chord line.
             const double ux = pe.x - ps.x, uy = pe.y - ps.y;
             gdi::ScanInterior(shape, [&](int y, int x0, int x1) {
-                for (int x = x0; x < x1; ++x) {
+                for (int x = std::max(x0, xMin); x < std::min(x1, xMax); ++x) {
                     const double cross = ux * (y - ps.y) - uy * (x - ps.x);
                     if (InSweep(g, x, y) && cross <= 0)
                         canvas.Dot(x, y, brush);
@@ -195,7 +198,7 @@ BOOL DrawArc(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, i
         return TRUE;
     const gdi::Ink ink = gdi::PenInk(*d, pen);
     gdi::ScanOutline(shape, [&](int y, int x0, int x1) {
-        for (int x = x0; x < x1; ++x)
+        for (int x = std::max(x0, xMin); x < std::min(x1, xMax); ++x)
             if (InSweep(g, x, y))
                 canvas.Dot(x, y, ink);
     });
@@ -300,13 +303,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
         // Square corners: the box shape does it all, including styled outlines below.
         const bool styled = !pen.IsNull() && !pen.Dashes().empty();
         if (!styled) {
-            DrawBoxShape(*d, box, [](const RECT& r) {
-                gdi::RowShape s;
-                s.top = r.top;
-                if (r.right > r.left)
-                    s.rows.assign(static_cast<size_t>(std::max(0, r.bottom - r.top)), { r.left, r.right });
-                return s;
-            });
+            DrawBoxShape(*d, box, [](const RECT& r, gdi::RowRange rows) { return gdi::RoundRectShape(r, 0, 0, rows); });
             return TRUE;
         }
     }
@@ -333,7 +330,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidt
         return TRUE;
     }
     DrawBoxShape(*d, d->LogicalToSurface(RECT { left, top, right, bottom }),
-        [=](const RECT& r) { return gdi::RoundRectShape(r, ellipseWidth, ellipseHeight); });
+        [=](const RECT& r, gdi::RowRange rows) { return gdi::RoundRectShape(r, ellipseWidth, ellipseHeight, rows); });
     return TRUE;
 }
 
@@ -346,7 +343,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
         p->AddPolygon(ToDevice(*d, OutlineOf(gdi::EllipseShape({ left, top, right, bottom }))));
         return TRUE;
     }
-    DrawBoxShape(*d, d->LogicalToSurface(RECT { left, top, right, bottom }), [](const RECT& r) { return gdi::EllipseShape(r); });
+    DrawBoxShape(*d, d->LogicalToSurface(RECT { left, top, right, bottom }), [](const RECT& r, gdi::RowRange rows) { return gdi::EllipseShape(r, rows); });
     return TRUE;
 }
 
@@ -388,7 +385,9 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons)
     }
     gdi::Canvas canvas(*d);
     const gdi::Ink brush = gdi::BrushInk(*d, d->CurrentBrush());
-    gdi::ScanPolygons(surface, d->State().polyFillMode, [&](int y, int x0, int x1) { canvas.Span(y, x0, x1, brush); });
+    gdi::ScanPolygons(
+        surface, d->State().polyFillMode, [&](int y, int x0, int x1) { canvas.Span(y, x0, x1, brush); },
+        gdi::RowsOf(canvas.Clip()));
     for (const auto& poly : surface)
         gdi::StrokePolyline(*d, d->CurrentPen(), poly, true);
     return TRUE;

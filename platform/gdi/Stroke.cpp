@@ -10,53 +10,31 @@
 
 namespace gdi {
 
+int64_t LineSteps(win::POINT a, win::POINT b)
+{
+    return std::max(std::llabs(int64_t(b.x) - a.x), std::llabs(int64_t(b.y) - a.y));
+}
+
 std::vector<win::POINT> LinePixels(win::POINT a, win::POINT b)
 {
     std::vector<win::POINT> out;
-    const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
-    const int sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? 1 : -1;
-    const int steps = std::max(dx, dy);
-    out.reserve(static_cast<size_t>(steps));
-    if (dx >= dy) {
-        // x-major: one pixel per column; the minor coordinate rounds to the nearest, halves
-        // toward the start so that a line and its reverse cover the same middle pixels.
-        int err = dx; // 2 * dx * fraction, offset by dx for rounding
-        int y = a.y;
-        for (int i = 0; i < steps; ++i) {
-            out.push_back({ a.x + i * sx, y });
-            err += 2 * dy;
-            if (err > 2 * dx) {
-                y += sy;
-                err -= 2 * dx;
-            }
-        }
-    } else {
-        int err = dy;
-        int x = a.x;
-        for (int i = 0; i < steps; ++i) {
-            out.push_back({ x, a.y + i * sy });
-            err += 2 * dx;
-            if (err > 2 * dy) {
-                x += sx;
-                err -= 2 * dy;
-            }
-        }
-    }
+    const win::RECT all { INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX };
+    LinePixels(a, b, all, [&](int64_t, int x, int y) { out.push_back({ x, y }); });
     return out;
 }
 
 namespace {
 
-void AddDisc(std::vector<pixman_box32_t>& boxes, win::POINT c, int width)
+void AddDisc(std::vector<pixman_box32_t>& boxes, win::POINT c, int width, RowRange rows)
 {
     const int lo = width / 2;
-    const RowShape disc = EllipseShape({ c.x - lo, c.y - lo, c.x - lo + width, c.y - lo + width });
+    const RowShape disc = EllipseShape({ c.x - lo, c.y - lo, c.x - lo + width, c.y - lo + width }, rows);
     ScanShape(disc, [&](int y, int x0, int x1) { boxes.push_back({ x0, y, x1, y + 1 }); });
 }
 
 } // namespace
 
-Region WideStrokeRegion(const std::vector<win::POINT>& points, bool closed, int width, int penStyle)
+Region WideStrokeRegion(const std::vector<win::POINT>& points, bool closed, int width, int penStyle, RowRange rows)
 {
     std::vector<pixman_box32_t> boxes;
     const int cap = penStyle & win::PS_ENDCAP_MASK;
@@ -86,13 +64,14 @@ Region WideStrokeRegion(const std::vector<win::POINT>& points, bool closed, int 
             { static_cast<int>(std::lround(bx - nx)), static_cast<int>(std::lround(by - ny)) },
             { static_cast<int>(std::lround(ax - nx)), static_cast<int>(std::lround(ay - ny)) },
         };
-        ScanPolygons({ quad }, win::WINDING, [&](int y, int x0, int x1) { boxes.push_back({ x0, y, x1, y + 1 }); });
+        ScanPolygons(
+            { quad }, win::WINDING, [&](int y, int x0, int x1) { boxes.push_back({ x0, y, x1, y + 1 }); }, rows);
     }
     // Joins (always) and caps (round unless flat or square) are discs.
     for (size_t i = 0; i < n; ++i) {
         const bool end = !closed && (i == 0 || i + 1 == n);
         if (!end || cap == win::PS_ENDCAP_ROUND)
-            AddDisc(boxes, points[i], width);
+            AddDisc(boxes, points[i], width, rows);
     }
     Region r;
     if (!boxes.empty()) {
@@ -111,7 +90,7 @@ void StrokePolyline(DeviceContext& dc, const Pen& pen, const std::vector<win::PO
     Canvas canvas(dc);
     const Ink ink = PenInk(dc, pen);
     if (pen.Width() > 1) {
-        const Region r = WideStrokeRegion(points, closed, pen.Width(), pen.FullStyle());
+        const Region r = WideStrokeRegion(points, closed, pen.Width(), pen.FullStyle(), RowsOf(canvas.Clip()));
         for (const win::RECT& rc : r.Rects())
             canvas.Rect(rc, ink);
         return;
@@ -120,23 +99,32 @@ void StrokePolyline(DeviceContext& dc, const Pen& pen, const std::vector<win::PO
     Ink gap;
     if (!dashes.empty() && dc.State().bkMode == win::OPAQUE)
         gap = SolidInk(dc, dc.State().bkColor, dc.State().rop2);
-    size_t dash = 0;
-    int left = dashes.empty() ? 0 : dashes[0];
+    int64_t period = 0;
+    for (int run : dashes)
+        period += run;
+    // Which dash a pixel falls in: the style runs on along the whole polyline.
+    auto inDash = [&](int64_t position) {
+        int64_t p = position % period;
+        for (size_t k = 0; k < dashes.size(); ++k) {
+            if (p < dashes[k])
+                return k % 2 == 0;
+            p -= dashes[k];
+        }
+        return true;
+    };
+    const win::RECT bounds = canvas.Clip().Bounds();
     const size_t n = points.size();
     const size_t segments = closed ? n : n - 1;
+    int64_t travelled = 0;
     for (size_t i = 0; i < segments; ++i) {
-        for (const win::POINT p : LinePixels(points[i], points[(i + 1) % n])) {
-            if (dashes.empty()) {
-                canvas.Dot(p.x, p.y, ink);
-                continue;
-            }
-            while (left == 0) {
-                dash = (dash + 1) % dashes.size();
-                left = dashes[dash];
-            }
-            canvas.Dot(p.x, p.y, dash % 2 == 0 ? ink : gap);
-            --left;
-        }
+        const win::POINT a = points[i], b = points[(i + 1) % n];
+        LinePixels(a, b, bounds, [&](int64_t step, int x, int y) {
+            if (period == 0)
+                canvas.Dot(x, y, ink);
+            else
+                canvas.Dot(x, y, inDash(travelled + step) ? ink : gap);
+        });
+        travelled += LineSteps(a, b);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Draw.h"
+#include "platform/gdi/Edge.h"
+#include "platform/gdi/Gradient.h"
 #include "platform/gdi/Palette.h"
 #include "platform/gdi/Path.h"
 #include "platform/gdi/Pen.h"
@@ -172,6 +174,67 @@ TEST(Palettes, SelectAndRealiseLeaveDrawingAlone)
     EXPECT_FALSE(DeleteObject(pal)); // still selected
     SelectPalette(c.dc, HPALETTE(def), TRUE);
     EXPECT_TRUE(DeleteObject(pal));
+}
+
+} // namespace
+
+namespace {
+
+// Far-out coordinates cost only their visible part: none of these may take long or allocate
+// for the invisible rest (each call used to walk or allocate every row or pixel of the shape).
+TEST(FarOutCoordinates, CostOnlyTheirVisiblePart)
+{
+    constexpr int far = 1000000000;
+    Canvas c(8, 6);
+    MoveToEx(c.dc, -far, 2, nullptr);
+    LineTo(c.dc, far, 2);
+    EXPECT_EQ(c.Art().substr(2 * 9, 9), "########\n");
+    HPEN dash = CreatePen(PS_DASH, 1, RGB(0, 0, 0));
+    SelectObject(c.dc, dash);
+    MoveToEx(c.dc, -far, -far, nullptr);
+    LineTo(c.dc, far, far); // the diagonal through the canvas
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(dash);
+
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    Ellipse(c.dc, -far, -far, far, far);
+    EXPECT_EQ(c.At(4, 4), 0u); // deep inside
+    RoundRect(c.dc, -far, -far, far, far, far, far);
+    Pie(c.dc, -far, -far, far, far, far, 0, 0, -far);
+    Arc(c.dc, -far, -far, far, far, far, 0, 0, -far);
+    const POINT tri[] = { { -far, -far }, { far, 0 }, { -far, far } };
+    Polygon(c.dc, tri, 3);
+    HPEN wide = CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
+    SelectObject(c.dc, wide);
+    MoveToEx(c.dc, -far, 3, nullptr);
+    LineTo(c.dc, far, 3);
+    Rectangle(c.dc, -far, -far, far, far);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
+
+    TRIVERTEX v[2] = { { -far, -far, 0, 0, 0, 0 }, { far, far, 0xFF00, 0xFF00, 0xFF00, 0 } };
+    GRADIENT_RECT gr { 0, 1 };
+    EXPECT_TRUE(GradientFill(c.dc, v, 2, &gr, 1, GRADIENT_FILL_RECT_H));
+    GRADIENT_TRIANGLE gt { 0, 1, 0 };
+    GradientFill(c.dc, v, 2, &gt, 1, GRADIENT_FILL_TRIANGLE);
+
+    Canvas src(4, 4);
+    EXPECT_TRUE(StretchBlt(c.dc, -far, -far, 2 * far, 2 * far, src.dc, 0, 0, 4, 4, SRCCOPY));
+    BLENDFUNCTION bf { AC_SRC_OVER, 0, 128, 0 };
+    EXPECT_TRUE(AlphaBlend(c.dc, -far, -far, 2 * far, 2 * far, src.dc, 0, 0, 4, 4, bf));
+    EXPECT_FALSE(StretchBlt(c.dc, 0, 0, 2147483647, 1, src.dc, 0, 0, 4, 4, SRCCOPY)); // overflowing corner
+    EXPECT_TRUE(PatBlt(c.dc, -far, -far, 2 * far, 2 * far, BLACKNESS));
+    EXPECT_EQ(c.At(7, 5), 0u);
+
+    RECT huge { -far, -far, far, far };
+    for (UINT type : { DFC_BUTTON, DFC_CAPTION, DFC_SCROLL, DFC_MENU })
+        EXPECT_TRUE(DrawFrameControl(c.dc, &huge, type, 0));
+    RECT grip = huge;
+    EXPECT_TRUE(DrawFrameControl(c.dc, &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP));
+
+    HRGN big = CreateEllipticRgn(-far, -far, far, far);
+    EXPECT_TRUE(big); // regions keep to +-2^20 rows
+    DeleteObject(big);
 }
 
 } // namespace
