@@ -350,6 +350,7 @@ void OnWindowDestroyed(HWND hwnd)
     if (s.lastMouseWindow == hwnd)
         s.lastMouseWindow = HWND();
     DestroyCaretOf(hwnd);
+    ForgetMenusOf(hwnd);
 }
 
 void ResetInput()

@@ -256,6 +256,7 @@ void ResetInput(); // lock held
 void ResetQueues(); // lock held
 void ResetCaret();
 void DestroyCaretOf(HWND hwnd);
+void ForgetMenusOf(HWND hwnd); // its menu bar handle and system menu copy
 // The window under a screen point and its hit-test code, sending WM_NCHITTEST to the windows of
 // the calling thread (HTTRANSPARENT passes the point to the windows below). Lock not held.
 struct Hit {

@@ -2,6 +2,7 @@
 
 #include "platform/win/Input.h"
 #include "platform/win/Kernel.h"
+#include "platform/win/Menus.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
@@ -479,4 +480,50 @@ TEST_F(WindowTest, ScrollInfoClampsShowsTheBarAndGivesItsGeometry)
     EXPECT_TRUE(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL) << "kept, disabled";
     ASSERT_TRUE(GetScrollBarInfo(w, OBJID_VSCROLL, &sbi));
     EXPECT_EQ(sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE, STATE_SYSTEM_UNAVAILABLE);
+}
+
+TEST_F(WindowTest, MenusHoldEntriesAndTheSystemMenuFollowsTheWindow)
+{
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenu(file, MF_STRING, 101, "&Open\tCtrl+O"));
+    ASSERT_TRUE(AppendMenu(file, MF_SEPARATOR, 0, nullptr));
+    ASSERT_TRUE(AppendMenu(file, MF_STRING | MF_GRAYED, 102, "&Save"));
+    ASSERT_TRUE(AppendMenu(bar, MF_POPUP, file.raw(), "&File"));
+    ASSERT_TRUE(InsertMenu(file, 0, MF_BYPOSITION | MF_CHECKED, 100, "&New"));
+    EXPECT_EQ(GetMenuItemCount(file), 4);
+    EXPECT_EQ(GetMenuItemID(file, 0), 100u);
+    EXPECT_EQ(GetSubMenu(bar, 0), file);
+    EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION), MF_POPUP | (4u << 8));
+    EXPECT_EQ(GetMenuState(bar, 102, MF_BYCOMMAND), MF_GRAYED) << "by command reaches into sub-menus";
+    EXPECT_EQ(CheckMenuItem(file, 100, MF_UNCHECKED), MF_CHECKED);
+
+    char text[1024];
+    MENUITEMINFO mii;
+    mii.cbSize = 48; // the size callers give on this system version
+    mii.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_TYPE;
+    mii.dwTypeData = text;
+    mii.cch = sizeof text;
+    ASSERT_TRUE(GetMenuItemInfo(file, 1, TRUE, &mii));
+    EXPECT_EQ(mii.wID, 101u);
+    EXPECT_STREQ(text, "&Open\tCtrl+O");
+    mii.cch = sizeof text;
+    ASSERT_TRUE(GetMenuItemInfo(file, 2, TRUE, &mii));
+    EXPECT_EQ(mii.fType & MFT_SEPARATOR, MFT_SEPARATOR);
+    mii.cbSize = 12;
+    EXPECT_FALSE(GetMenuItemInfo(file, 0, TRUE, &mii));
+
+    HWND w = Top(0, 0, 100, 100, WS_OVERLAPPEDWINDOW);
+    HMENU sys = GetSystemMenu(w, FALSE);
+    ASSERT_TRUE(sys);
+    EXPECT_EQ(GetSystemMenu(w, FALSE), sys) << "one copy per window";
+    EXPECT_EQ(GetMenuItemCount(sys), 7);
+    EXPECT_EQ(GetMenuState(sys, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED) << "nothing to restore";
+    EXPECT_EQ(GetMenuState(sys, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(GetMenuDefaultItem(sys, FALSE, 0), static_cast<UINT>(SC_CLOSE));
+    EXPECT_EQ(GetMenuString(sys, SC_CLOSE, text, sizeof text, MF_BYCOMMAND), 13);
+    EXPECT_TRUE(DestroyMenu(bar));
+    EXPECT_FALSE(IsMenu(file)) << "sub-menus go with their menu";
+    DestroyWindow(w);
+    EXPECT_FALSE(IsMenu(sys)) << "the system menu goes with its window";
 }

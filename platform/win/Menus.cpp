@@ -1,0 +1,496 @@
+#include "platform/win/Menus.h"
+
+#include "platform/win/HandleTable.h"
+#include "platform/win/Kernel.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace win {
+
+namespace {
+
+struct Item {
+    UINT type = MFT_STRING;
+    UINT state = 0;
+    UINT id = 0;
+    HMENU sub;
+    ULONG_PTR data = 0;
+    std::string text;
+    HBITMAP bitmap;
+};
+
+struct Menu {
+    bool popup = false;
+    std::vector<Item> items;
+};
+
+struct MenuState {
+    std::recursive_mutex mutex;
+    HandleTable<Menu> menus;
+    std::map<uintptr_t, HMENU> bars; // window -> menu bar
+    std::map<uintptr_t, HMENU> systemMenus; // window -> its system menu
+};
+
+MenuState& State()
+{
+    static MenuState s;
+    return s;
+}
+
+Menu* FindMenu(HMENU h)
+{
+    return State().menus.Find(h.raw());
+}
+
+// The item by position or by command id (searching sub-menus too); sets *owner to its menu.
+Item* Locate(HMENU menu, UINT item, bool byPosition, Menu** owner = nullptr)
+{
+    Menu* m = FindMenu(menu);
+    if (!m)
+        return nullptr;
+    if (byPosition) {
+        if (item >= m->items.size())
+            return nullptr;
+        if (owner)
+            *owner = m;
+        return &m->items[item];
+    }
+    for (Item& i : m->items) {
+        if (!i.sub && i.id == item && !(i.type & MFT_SEPARATOR)) {
+            if (owner)
+                *owner = m;
+            return &i;
+        }
+        if (i.sub)
+            if (Item* found = Locate(i.sub, item, false, owner))
+                return found;
+    }
+    return nullptr;
+}
+
+Item FromFlags(UINT flags, UINT_PTR idOrSub, const char* text)
+{
+    Item i;
+    i.type = flags & (MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR);
+    i.state = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_DEFAULT);
+    if (flags & MF_POPUP)
+        i.sub = HMENU(static_cast<uintptr_t>(idOrSub));
+    else
+        i.id = static_cast<UINT>(idOrSub);
+    if (text && !(flags & (MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR)))
+        i.text = text;
+    return i;
+}
+
+void DestroyTree(HMENU h)
+{
+    auto m = State().menus.Remove(h.raw());
+    if (!m)
+        return;
+    for (Item& i : m->items)
+        if (i.sub)
+            DestroyTree(i.sub);
+}
+
+HMENU Make(bool popup)
+{
+    auto m = std::make_unique<Menu>();
+    m->popup = popup;
+    return HMENU(State().menus.Add(std::move(m)));
+}
+
+bool ValidCbSize(UINT cb)
+{
+    return cb == 44 || cb == 48 || cb == sizeof(MENUITEMINFO);
+}
+
+} // namespace
+
+HMENU CreateMenu()
+{
+    std::lock_guard lock(State().mutex);
+    return Make(false);
+}
+
+HMENU CreatePopupMenu()
+{
+    std::lock_guard lock(State().mutex);
+    return Make(true);
+}
+
+BOOL DestroyMenu(HMENU menu)
+{
+    std::lock_guard lock(State().mutex);
+    if (!FindMenu(menu)) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    DestroyTree(menu);
+    return TRUE;
+}
+
+BOOL IsMenu(HMENU menu)
+{
+    std::lock_guard lock(State().mutex);
+    return FindMenu(menu) ? TRUE : FALSE;
+}
+
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrSub, const char* text)
+{
+    std::lock_guard lock(State().mutex);
+    Menu* m = FindMenu(menu);
+    if (!m) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    m->items.push_back(FromFlags(flags, idOrSub, text));
+    return TRUE;
+}
+
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSub, const char* text)
+{
+    std::lock_guard lock(State().mutex);
+    Menu* m = FindMenu(menu);
+    if (!m) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    size_t at = m->items.size();
+    if (flags & MF_BYPOSITION) {
+        at = std::min<size_t>(position, m->items.size());
+    } else {
+        Menu* owner = nullptr;
+        if (Item* i = Locate(menu, position, false, &owner)) {
+            m = owner;
+            at = static_cast<size_t>(i - m->items.data());
+        }
+    }
+    m->items.insert(
+        m->items.begin() + static_cast<long>(at), FromFlags(flags & ~MF_BYPOSITION, idOrSub, text));
+    return TRUE;
+}
+
+BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info)
+{
+    if (!info || !ValidCbSize(info->cbSize)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    {
+        std::lock_guard lock(State().mutex);
+        if (!FindMenu(menu)) {
+            SetLastError(ERROR_INVALID_MENU_HANDLE);
+            return FALSE;
+        }
+    }
+    if (!InsertMenu(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND, 0, ""))
+        return FALSE;
+    // Find what was inserted: by position it is at `item` (or the end).
+    std::lock_guard lock(State().mutex);
+    Menu* m = FindMenu(menu);
+    const UINT pos = byPosition ? std::min<UINT>(item, static_cast<UINT>(m->items.size() - 1))
+                                : static_cast<UINT>(m->items.size() - 1);
+    MENUITEMINFO copy = *info;
+    copy.cbSize = sizeof(MENUITEMINFO);
+    return SetMenuItemInfo(menu, pos, TRUE, &copy);
+}
+
+BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSub, const char* text)
+{
+    std::lock_guard lock(State().mutex);
+    Item* i = Locate(menu, position, flags & MF_BYPOSITION);
+    if (!i) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *i = FromFlags(flags & ~MF_BYPOSITION, idOrSub, text);
+    return TRUE;
+}
+
+namespace {
+BOOL Take(HMENU menu, UINT position, UINT flags, bool destroy)
+{
+    std::lock_guard lock(State().mutex);
+    Menu* owner = nullptr;
+    Item* i = Locate(menu, position, flags & MF_BYPOSITION, &owner);
+    if (!i) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const HMENU sub = i->sub;
+    owner->items.erase(owner->items.begin() + (i - owner->items.data()));
+    if (destroy && sub)
+        DestroyTree(sub);
+    return TRUE;
+}
+} // namespace
+
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags)
+{
+    return Take(menu, position, flags, true);
+}
+
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags)
+{
+    return Take(menu, position, flags, false);
+}
+
+int GetMenuItemCount(HMENU menu)
+{
+    std::lock_guard lock(State().mutex);
+    Menu* m = FindMenu(menu);
+    if (!m) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return -1;
+    }
+    return static_cast<int>(m->items.size());
+}
+
+UINT GetMenuItemID(HMENU menu, int position)
+{
+    std::lock_guard lock(State().mutex);
+    Item* i = position < 0 ? nullptr : Locate(menu, static_cast<UINT>(position), true);
+    return (!i || i->sub) ? 0xFFFFFFFFu : i->id;
+}
+
+HMENU GetSubMenu(HMENU menu, int position)
+{
+    std::lock_guard lock(State().mutex);
+    Item* i = position < 0 ? nullptr : Locate(menu, static_cast<UINT>(position), true);
+    return i ? i->sub : HMENU();
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags)
+{
+    std::lock_guard lock(State().mutex);
+    Item* i = Locate(menu, item, flags & MF_BYPOSITION);
+    if (!i)
+        return 0xFFFFFFFFu;
+    UINT s = i->state | i->type;
+    if (i->sub) {
+        const Menu* sub = FindMenu(i->sub);
+        s |= MF_POPUP | ((sub ? static_cast<UINT>(sub->items.size()) : 0u) << 8);
+    }
+    return s;
+}
+
+int GetMenuString(HMENU menu, UINT item, char* buffer, int size, UINT flags)
+{
+    std::lock_guard lock(State().mutex);
+    Item* i = Locate(menu, item, flags & MF_BYPOSITION);
+    if (!i)
+        return 0;
+    if (!buffer || size <= 0)
+        return static_cast<int>(i->text.size());
+    const size_t n = std::min(i->text.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, i->text.data(), n);
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}
+
+BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info)
+{
+    if (!info || !ValidCbSize(info->cbSize)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard lock(State().mutex);
+    Item* i = Locate(menu, item, byPosition);
+    if (!i) {
+        SetLastError(FindMenu(menu) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    const UINT mask = info->fMask;
+    if (mask & (MIIM_TYPE | MIIM_FTYPE))
+        info->fType = i->type;
+    if (mask & MIIM_STATE)
+        info->fState = i->state;
+    if (mask & MIIM_ID)
+        info->wID = i->sub ? 0 : i->id;
+    if (mask & MIIM_SUBMENU)
+        info->hSubMenu = i->sub;
+    if (mask & MIIM_CHECKMARKS)
+        info->hbmpChecked = info->hbmpUnchecked = HBITMAP();
+    if (mask & MIIM_DATA)
+        info->dwItemData = i->data;
+    if ((mask & (MIIM_TYPE | MIIM_STRING)) && !(i->type & (MFT_BITMAP | MFT_SEPARATOR | MFT_OWNERDRAW))) {
+        if (info->dwTypeData && info->cch > 0) {
+            const size_t n = std::min(i->text.size(), static_cast<size_t>(info->cch - 1));
+            std::memcpy(info->dwTypeData, i->text.data(), n);
+            info->dwTypeData[n] = 0;
+            info->cch = static_cast<UINT>(n);
+        } else {
+            info->cch = static_cast<UINT>(i->text.size());
+        }
+    }
+    if ((mask & MIIM_BITMAP) && info->cbSize == sizeof(MENUITEMINFO))
+        info->hbmpItem = i->bitmap;
+    return TRUE;
+}
+
+BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info)
+{
+    if (!info || !ValidCbSize(info->cbSize)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard lock(State().mutex);
+    Item* i = Locate(menu, item, byPosition);
+    if (!i) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const UINT mask = info->fMask;
+    if (mask & (MIIM_TYPE | MIIM_FTYPE))
+        i->type = info->fType;
+    if (mask & MIIM_STATE)
+        i->state = info->fState;
+    if (mask & MIIM_ID)
+        i->id = info->wID;
+    if (mask & MIIM_SUBMENU)
+        i->sub = info->hSubMenu;
+    if (mask & MIIM_DATA)
+        i->data = info->dwItemData;
+    if ((mask & (MIIM_TYPE | MIIM_STRING)) && !(i->type & (MFT_BITMAP | MFT_SEPARATOR | MFT_OWNERDRAW)))
+        i->text = info->dwTypeData ? info->dwTypeData : "";
+    if ((mask & MIIM_BITMAP) && info->cbSize == sizeof(MENUITEMINFO))
+        i->bitmap = info->hbmpItem;
+    return TRUE;
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check)
+{
+    std::lock_guard lock(State().mutex);
+    Item* i = Locate(menu, item, check & MF_BYPOSITION);
+    if (!i)
+        return 0xFFFFFFFFu;
+    const DWORD old = i->state & MF_CHECKED;
+    i->state = (i->state & ~MF_CHECKED) | (check & MF_CHECKED);
+    return old;
+}
+
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable)
+{
+    std::lock_guard lock(State().mutex);
+    Item* i = Locate(menu, item, enable & MF_BYPOSITION);
+    if (!i)
+        return -1;
+    const BOOL old = static_cast<BOOL>(i->state & (MF_GRAYED | MF_DISABLED));
+    i->state = (i->state & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
+    return old;
+}
+
+BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition)
+{
+    std::lock_guard lock(State().mutex);
+    Menu* m = FindMenu(menu);
+    if (!m) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    for (Item& i : m->items)
+        i.state &= ~MF_DEFAULT;
+    if (item == 0xFFFFFFFFu)
+        return TRUE;
+    Item* i = Locate(menu, item, byPosition);
+    if (!i)
+        return FALSE;
+    i->state |= MF_DEFAULT;
+    return TRUE;
+}
+
+UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT)
+{
+    std::lock_guard lock(State().mutex);
+    Menu* m = FindMenu(menu);
+    if (!m)
+        return 0xFFFFFFFFu;
+    for (size_t p = 0; p < m->items.size(); ++p)
+        if (m->items[p].state & MF_DEFAULT)
+            return byPosition ? static_cast<UINT>(p) : m->items[p].id;
+    return 0xFFFFFFFFu;
+}
+
+HMENU GetMenu(HWND hwnd)
+{
+    std::lock_guard lock(State().mutex);
+    auto it = State().bars.find(hwnd.raw());
+    return it == State().bars.end() ? HMENU() : it->second;
+}
+
+BOOL SetMenu(HWND hwnd, HMENU menu)
+{
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    std::lock_guard lock(State().mutex);
+    if (menu && !FindMenu(menu)) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    State().bars[hwnd.raw()] = menu;
+    return TRUE;
+}
+
+HMENU GetSystemMenu(HWND hwnd, BOOL revert)
+{
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return HMENU();
+    }
+    // The window is asked first: the menu lock is never held while the window system's is taken.
+    const LONG style = GetWindowLong(hwnd, GWL_STYLE);
+    const bool zoomed = IsZoomed(hwnd), iconic = IsIconic(hwnd);
+    std::lock_guard lock(State().mutex);
+    auto& menus = State().systemMenus;
+    auto it = menus.find(hwnd.raw());
+    if (revert) {
+        if (it != menus.end()) {
+            DestroyTree(it->second);
+            menus.erase(it);
+        }
+        return HMENU();
+    }
+    if (it != menus.end() && FindMenu(it->second))
+        return it->second;
+    HMENU m = Make(true);
+    AppendMenu(m, MF_STRING, SC_RESTORE, "&Restore");
+    AppendMenu(m, MF_STRING, SC_MOVE, "&Move");
+    AppendMenu(m, MF_STRING, SC_SIZE, "&Size");
+    AppendMenu(m, MF_STRING, SC_MINIMIZE, "Mi&nimize");
+    AppendMenu(m, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+    AppendMenu(m, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(m, MF_STRING | MF_DEFAULT, SC_CLOSE, "&Close\tAlt+F4");
+    // The entries follow the window's state.
+    EnableMenuItem(m, SC_RESTORE, (zoomed || iconic) ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(m, SC_MOVE, zoomed ? MF_GRAYED : MF_ENABLED);
+    EnableMenuItem(m, SC_SIZE, (zoomed || iconic || !(style & WS_THICKFRAME)) ? MF_GRAYED : MF_ENABLED);
+    EnableMenuItem(m, SC_MINIMIZE, (iconic || !(style & WS_MINIMIZEBOX)) ? MF_GRAYED : MF_ENABLED);
+    EnableMenuItem(m, SC_MAXIMIZE, (zoomed || !(style & WS_MAXIMIZEBOX)) ? MF_GRAYED : MF_ENABLED);
+    menus[hwnd.raw()] = m;
+    return m;
+}
+
+namespace detail {
+
+void ForgetMenusOf(HWND hwnd)
+{
+    std::lock_guard lock(State().mutex);
+    State().bars.erase(hwnd.raw());
+    auto it = State().systemMenus.find(hwnd.raw());
+    if (it != State().systemMenus.end()) {
+        DestroyTree(it->second);
+        State().systemMenus.erase(it);
+    }
+}
+
+} // namespace detail
+
+} // namespace win
