@@ -24,6 +24,10 @@ int Draw(HDC dc, std::string_view text, int count, RECT* rect, UINT format, DRAW
         return 0;
     }
     const auto face = gdi::SelectedFace(*d);
+    if (!face) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return 0;
+    }
     gdi::DcState& state = d->State();
     gdi::FontMeasurer measurer(face, state.charExtra);
     gdi::DrawTextOptions options;

@@ -41,10 +41,15 @@ const std::shared_ptr<FontFace>& Font::Face() const
         try {
             face_ = FontFace::Realize(logFont_);
         } catch (const rtl::Exception&) {
-            // A broken or vanished font file must not take the drawing down with it.
-            win::LOGFONT fallback = StockLogFont(win::DEFAULT_GUI_FONT);
-            fallback.lfHeight = logFont_.lfHeight;
-            face_ = FontFace::Realize(fallback);
+            // A broken or vanished font file must not take the drawing down with it: the
+            // dialog face stands in; with no usable font at all the face stays empty.
+            try {
+                win::LOGFONT fallback = StockLogFont(win::DEFAULT_GUI_FONT);
+                fallback.lfHeight = logFont_.lfHeight;
+                face_ = FontFace::Realize(fallback);
+            } catch (const rtl::Exception&) {
+                face_.reset();
+            }
         }
     }
     return face_;
@@ -86,11 +91,11 @@ std::unique_ptr<GdiObject> MakeStockFont(int stockIndex)
 
 std::shared_ptr<FontFace> SelectedFace(DeviceContext& dc)
 {
-    if (auto* font = ObjectTable::FindAs<Font>(win::HGDIOBJ(dc.State().font)))
+    if (auto* font = ObjectTable::FindAs<Font>(win::HGDIOBJ(dc.State().font)); font && font->Face())
         return font->Face();
     if (auto* stock = ObjectTable::FindAs<Font>(win::GetStockObject(win::SYSTEM_FONT)))
         return stock->Face();
-    return FontFace::Realize(StockLogFont(win::SYSTEM_FONT));
+    return nullptr;
 }
 
 } // namespace gdi

@@ -21,7 +21,8 @@ public:
     int Describe(int size, void* buffer) const override;
 
     const win::LOGFONT& LogFont() const { return logFont_; }
-    // The realised face; never null (a face that cannot be opened falls back to the default).
+    // The realised face (a face that cannot be opened falls back to the dialog face); null
+    // only when no font can be opened at all.
     const std::shared_ptr<FontFace>& Face() const;
 
 private:
@@ -34,7 +35,8 @@ win::LOGFONT StockLogFont(int stockIndex);
 // The stock font objects, for the object table.
 std::unique_ptr<GdiObject> MakeStockFont(int stockIndex);
 
-// The face of the font selected into a DC (the system font when none is).
+// The face of the font selected into a DC (the system font when none is); null when no font
+// can be opened at all, and the text calls then fail.
 std::shared_ptr<FontFace> SelectedFace(DeviceContext& dc);
 
 } // namespace gdi

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace win {
 
@@ -31,8 +32,14 @@ int EnumFontFamiliesEx(HDC, const LOGFONT* logFont, const FONTENUMPROC& proc, LP
     const std::string wantedFamily
         = gdi::SubstituteFaceName(std::string(wanted, strnlen(wanted, sizeof logFont->lfFaceName)));
     const BYTE charset = logFont && logFont->lfCharSet != DEFAULT_CHARSET ? logFont->lfCharSet : ANSI_CHARSET;
+    std::vector<gdi::FontFamilyInfo> families;
+    try {
+        families = gdi::InstalledFontFamilies();
+    } catch (const rtl::Exception&) {
+        return 0; // no font configuration: nothing to offer
+    }
     int answer = 1;
-    for (const gdi::FontFamilyInfo& family : gdi::InstalledFontFamilies()) {
+    for (const gdi::FontFamilyInfo& family : families) {
         if (!wantedFamily.empty() && !SameName(family.family, wantedFamily.c_str()))
             continue;
         ENUMLOGFONTEX elf;

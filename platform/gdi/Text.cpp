@@ -22,6 +22,14 @@ gdi::DeviceContext* FindDc(HDC dc)
     return d;
 }
 
+std::shared_ptr<gdi::FontFace> FaceOf(gdi::DeviceContext& d)
+{
+    auto face = gdi::SelectedFace(d);
+    if (!face)
+        SetLastError(ERROR_GEN_FAILURE);
+    return face;
+}
+
 } // namespace
 
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics)
@@ -29,7 +37,10 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics)
     gdi::DeviceContext* d = FindDc(dc);
     if (!d || !metrics)
         return FALSE;
-    *metrics = gdi::SelectedFace(*d)->Metrics();
+    const auto face = FaceOf(*d);
+    if (!face)
+        return FALSE;
+    *metrics = face->Metrics();
     return TRUE;
 }
 
@@ -44,7 +55,9 @@ BOOL GetTextExtentExPoint(
     gdi::DeviceContext* d = FindDc(dc);
     if (!d || !size)
         return FALSE;
-    const auto face = gdi::SelectedFace(*d);
+    const auto face = FaceOf(*d);
+    if (!face)
+        return FALSE;
     const std::u32string chars = gdi::DecodeUtf8(gdi::TextPrefix(text, count));
     const int extra = d->State().charExtra;
     std::vector<int> advances;
@@ -72,7 +85,9 @@ BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths)
             SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const auto face = gdi::SelectedFace(*d);
+    const auto face = FaceOf(*d);
+    if (!face)
+        return FALSE;
     for (UINT c = first; c <= last; ++c)
         widths[c - first] = face->Advance(static_cast<char32_t>(c));
     return TRUE;
@@ -85,7 +100,9 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, std::strin
     if (!d)
         return FALSE;
     gdi::DcState& state = d->State();
-    const auto face = gdi::SelectedFace(*d);
+    const auto face = FaceOf(*d);
+    if (!face)
+        return FALSE;
     const std::u32string chars = gdi::DecodeUtf8(gdi::TextPrefix(text, count));
     std::vector<int> advances;
     if (spacing)
