@@ -12,8 +12,8 @@ endif()
 
 add_compile_options(-Wall -Wextra -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # g++ 12 reports false positives through std::variant and inlined memcpy at -O2.
-  add_compile_options(-Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds)
+  # g++ 12 reports false positives through std::variant, inlined memcpy and std::string at -O2/-O3.
+  add_compile_options(-Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds -Wno-restrict)
 endif()
 
 # TAV_SANITIZE: a comma-separated list for -fsanitize (address,undefined or thread).
