@@ -283,6 +283,24 @@ void TComponent::SetSubComponent(bool value)
         style_.Exclude(csSubComponent);
 }
 
+void TComponent::SetStreamedEvent(const std::string& path, const std::string& method)
+{
+    for (auto& e : streamedEvents_)
+        if (rtl::SameText(e.first, path)) {
+            e.second = method;
+            return;
+        }
+    streamedEvents_.emplace_back(path, method);
+}
+
+const std::string* TComponent::StreamedEvent(std::string_view path) const
+{
+    for (const auto& e : streamedEvents_)
+        if (rtl::SameText(e.first, path))
+            return &e.second;
+    return nullptr;
+}
+
 void TComponent::Updating()
 {
     state_.Include(csUpdating);

@@ -113,6 +113,11 @@ class TComponent : public TPersistent {
     virtual void Updating();
     virtual void Updated();
 
+    // The published methods a form resource bound to this component's events (by property path),
+    // so that writing the component gives the same text back.
+    void SetStreamedEvent(const std::string& path, const std::string& method);
+    const std::string* StreamedEvent(std::string_view path) const;
+
 protected:
     virtual void ValidateRename(
         TComponent* component, const std::string& curName, const std::string& newName);
@@ -130,6 +135,7 @@ private:
     std::vector<TComponent*> components_;
     std::vector<TComponent*> freeNotifies_;
     std::string name_;
+    std::vector<std::pair<std::string, std::string>> streamedEvents_;
     intptr_t tag_ = 0;
     TComponentState state_;
     TComponentStyle style_ { csInheritable };

@@ -1,0 +1,291 @@
+#include "platform/vcl/FormStream.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StringList.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/FormText.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vcl;
+
+enum TTheme { thBlue, thGreen };
+
+} // namespace
+
+VCL_ENUM_NAMES(TTheme, "thBlue", "thGreen")
+
+namespace {
+
+std::vector<std::string> journal;
+
+class TColumnItem : public TCollectionItem {
+    VCL_DECLARE_CLASS(TColumnItem, TCollectionItem)
+    using TCollectionItem::TCollectionItem;
+    int Width() const { return width_; }
+    void SetWidth(int w) { width_ = w; }
+    static void Publish(TPublisher<TColumnItem>& p)
+    {
+        p.Property("Width", &TColumnItem::Width, &TColumnItem::SetWidth).Default(64);
+    }
+
+private:
+    int width_ = 64;
+};
+
+// A component in a parent tree, as controls are: written as children of their parent.
+class TNode : public TComponent {
+    VCL_DECLARE_CLASS(TNode, TComponent)
+
+    explicit TNode(TComponent* owner)
+        : TComponent(owner)
+        , lines_(std::make_unique<rtl::TStringList>())
+        , columns_(MakeOwned<TOwnedCollection>(this, TColumnItem::StaticClass()))
+    {
+    }
+    ~TNode() override
+    {
+        for (TNode* c : children_)
+            c->parent_ = nullptr;
+        if (parent_)
+            std::erase(parent_->children_, this);
+    }
+
+    // Choosing a theme picks its colour, as a skinned control's style setter does.
+    TTheme Theme() const { return theme_; }
+    void SetTheme(TTheme t)
+    {
+        theme_ = t;
+        color_ = t == thBlue ? 0xFF0000 : 0x00FF00;
+    }
+    int Color() const { return color_; }
+    void SetColor(int c)
+    {
+        color_ = c;
+        journal.push_back(Name() + ".Color" + (ComponentState().Contains(csLoading) ? " loading" : ""));
+    }
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& c) { caption_ = c; }
+    double Ratio() const { return ratio_; }
+    void SetRatio(double r) { ratio_ = r; }
+    TComponent* Buddy() const { return buddy_; }
+    void SetBuddy(TComponent* b) { buddy_ = b; }
+    rtl::TStringList* Lines() const { return lines_.get(); }
+    TOwnedCollection* Columns() const { return columns_.get(); }
+    const TNotifyEvent& OnClick() const { return onClick_; }
+    void SetOnClick(TNotifyEvent e) { onClick_ = std::move(e); }
+    void NodeClick(rtl::TObject*) { ++clicks; }
+
+    static void Publish(TPublisher<TNode>& p)
+    {
+        p.Property("Theme", &TNode::Theme, &TNode::SetTheme).Default(thBlue);
+        p.Property("Color", &TNode::Color, &TNode::SetColor);
+        p.Property("Caption", &TNode::Caption, &TNode::SetCaption);
+        p.Property("Ratio", &TNode::Ratio, &TNode::SetRatio);
+        p.Property("Buddy", &TNode::Buddy, &TNode::SetBuddy);
+        p.Property("Lines", &TNode::Lines);
+        p.Property("Columns", &TNode::Columns);
+        p.Event("OnClick", &TNode::OnClick, &TNode::SetOnClick);
+        p.Method("NodeClick", &TNode::NodeClick);
+    }
+
+    bool HasParent() const override { return parent_ != nullptr || Owner() != nullptr; }
+    TComponent* GetParentComponent() const override { return parent_; }
+    void SetParentComponent(TComponent* parent) override
+    {
+        if (parent_)
+            std::erase(parent_->children_, this);
+        parent_ = dynamic_cast<TNode*>(parent);
+        if (parent_)
+            parent_->children_.push_back(this);
+    }
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override
+    {
+        if (this == root)
+            for (int i = 0; i < ComponentCount(); ++i)
+                if (!Components(i)->HasParent())
+                    proc(Components(i));
+        for (TNode* c : children_)
+            if (c->Owner() == root)
+                proc(c);
+    }
+
+    void Loaded() override
+    {
+        journal.push_back(Name() + ".Loaded" + (ComponentState().Contains(csLoading) ? " loading" : ""));
+        TComponent::Loaded();
+    }
+
+    int clicks = 0;
+    int extra = 0;
+    std::vector<uint8_t> blob;
+
+protected:
+    // An integer and a binary block that are not published properties.
+    void DefineProperties(TFiler& filer) override
+    {
+        TComponent::DefineProperties(filer);
+        filer.DefineProperty(
+            "Extra", [this](rtl::TReader& r) { extra = r.ReadInteger(); },
+            [this](rtl::TWriter& w) { w.WriteInteger(extra); }, extra != 0);
+        filer.DefineBinaryProperty(
+            "Blob",
+            [this](rtl::TStream& s) {
+                blob.resize(static_cast<size_t>(s.Size()));
+                s.Read(blob.data(), s.Size());
+            },
+            [this](rtl::TStream& s) { s.Write(blob.data(), static_cast<int64_t>(blob.size())); },
+            !blob.empty());
+    }
+
+private:
+    TNode* parent_ = nullptr;
+    std::vector<TNode*> children_;
+    TTheme theme_ = thBlue;
+    int color_ = 0xFF0000;
+    std::string caption_;
+    double ratio_ = 0;
+    TComponent* buddy_ = nullptr;
+    std::unique_ptr<rtl::TStringList> lines_;
+    TOwned<TOwnedCollection> columns_;
+    TNotifyEvent onClick_;
+};
+
+class TTestForm : public TNode {
+    VCL_DECLARE_CLASS(TTestForm, TNode)
+    using TNode::TNode;
+    bool HasParent() const override { return false; }
+};
+
+VCL_IMPLEMENT_CLASS(TColumnItem)
+VCL_IMPLEMENT_CLASS(TNode)
+VCL_IMPLEMENT_CLASS(TTestForm)
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class FormStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        journal.clear();
+        RegisterClasses({ TComponent::StaticClass(), TNode::StaticClass(), TTestForm::StaticClass() });
+        form = Create<TTestForm>(nullptr);
+    }
+    void TearDown() override { Free(form); }
+    TTestForm* form = nullptr;
+};
+
+TEST_F(FormStreamTest, ResourceRoundTripGivesTheSameTextBack)
+{
+    const std::string text
+        = ReadFile(std::string(TAV_SOURCE_DIR) + "/tests/platform/vcl/forms/TTestForm.dfm");
+    ReadComponentResText(form, text);
+
+    auto* panel = static_cast<TNode*>(form->FindComponent("Panel1"));
+    auto* button = static_cast<TNode*>(form->FindComponent("Button1"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetParentComponent(), panel);
+    EXPECT_EQ(button->Caption(), "It's\r\nOK \xC3\xA9");
+    EXPECT_EQ(button->Buddy(), panel);
+    EXPECT_EQ(panel->Lines()->Count(), 2);
+    EXPECT_EQ(panel->Columns()->Count(), 2);
+    EXPECT_EQ(panel->Columns()->ItemAs<TColumnItem>(1)->Width(), 10);
+    EXPECT_EQ(button->extra, 42);
+    EXPECT_EQ(button->blob, (std::vector<uint8_t> { 0x00, 0x11, 0xAB }));
+    ASSERT_TRUE(button->OnClick());
+    button->OnClick()(button);
+    EXPECT_EQ(form->clicks, 1) << "bound to the root's published method";
+
+    EXPECT_EQ(WriteComponentResText(form), text);
+}
+
+TEST_F(FormStreamTest, PropertiesAreSetInFileOrderWhileLoadingThenLoadedReachesEveryComponent)
+{
+    ReadComponentResText(form, R"(object Form: TTestForm
+  Color = 255
+  Theme = thGreen
+  object A: TNode
+    Theme = thGreen
+    Color = 255
+  end
+end
+)");
+    // The form's stored colour came before its theme, whose setter replaced it; A's came after.
+    EXPECT_EQ(form->Color(), 0x00FF00);
+    auto* a = static_cast<TNode*>(form->FindComponent("A"));
+    EXPECT_EQ(a->Color(), 255);
+    const std::vector<std::string> expected
+        = { "Form.Color loading", "A.Color loading", "Form.Loaded loading", "A.Loaded loading" };
+    EXPECT_EQ(journal, expected);
+    EXPECT_FALSE(form->ComponentState().Contains(csLoading));
+    EXPECT_FALSE(a->ComponentState().Contains(csLoading) || a->ComponentState().Contains(csReading));
+}
+
+TEST_F(FormStreamTest, BadResourcesRaiseReadErrorsNamingTheLine)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "object Form: TTestForm\n  object X: TNothing\n  end\nend\n",
+            "Class TNothing not found on line 2" },
+        { "object Form: TTestForm\n\n  Colour = 1\nend\n",
+            "Error reading Form.Colour: Property Colour does not exist on line 3" },
+        { "object Form: TTestForm\n  Theme = thRed\nend\n",
+            "Error reading Form.Theme: Invalid property value on line 2" },
+        { "object Form: TTestForm\n  Caption = 'open\nend\n", "Unterminated string on line 2" },
+        { "object Form: TTestForm\n  Color = 1\n", "'end' expected on line 3" },
+        { "object Form: TTestForm\n  Buddy = Nobody\nend\n",
+            "Error reading Buddy: component Nobody not found on line 2" },
+        { "object Form: TTestForm\n  Blob = {0A0}\nend\n", "Invalid binary value on line 2" },
+        { "object Form: TTestForm\n  Extra = 'text'\nend\n",
+            "Error reading Form.Extra: Invalid property value on line 2" },
+        { "object Form: TNodes\nend\n", "Resource of TNodes read into a TTestForm on line 1" },
+    };
+    for (const Case& c : cases) {
+        TTestForm* f = Create<TTestForm>(nullptr);
+        try {
+            ReadComponentResText(f, c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const rtl::EReadError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_FALSE(f->ComponentState().Contains(csLoading));
+        Free(f);
+    }
+}
+
+TEST_F(FormStreamTest, ResourcesAreFoundByClassName)
+{
+    RegisterFormResource("TTestForm", "object Form: TTestForm\n  Caption = 'registered'\nend\n");
+    EXPECT_TRUE(InitInheritedComponent(form));
+    EXPECT_EQ(form->Caption(), "registered");
+    UnregisterFormResource("TTestForm");
+    SetFormResourceDir(std::string(TAV_SOURCE_DIR) + "/tests/platform/vcl/forms");
+    TTestForm* other = Create<TTestForm>(nullptr);
+    EXPECT_TRUE(InitInheritedComponent(other));
+    EXPECT_NE(other->FindComponent("Button1"), nullptr);
+    Free(other);
+    TNode* node = Create<TNode>(nullptr);
+    EXPECT_FALSE(InitInheritedComponent(node));
+    Free(node);
+    SetFormResourceDir("");
+}
+
+} // namespace
