@@ -278,9 +278,9 @@ void Append(std::string& out, std::string_view format, TDateTime value, const Lo
             continue;
         }
         if (StartsWithNoCase(format, i, "am/pm")) {
-            out += hour < 12 ? "am" : "pm";
-            if (format[i] == 'A')
-                out = out.substr(0, out.size() - 2) + (hour < 12 ? "AM" : "PM");
+            // The marker's own case decides the text's: "AM/PM" gives "PM", "am/pm" gives "pm".
+            const bool upper = format[i] == 'A';
+            out += hour < 12 ? (upper ? "AM" : "am") : (upper ? "PM" : "pm");
             i += 5;
             continue;
         }

@@ -220,8 +220,14 @@ LocaleInfo LocaleFromSystem(const std::string& name)
             }
         }
     }
-    if (std::string t = utf8(nl_langinfo_l(T_FMT, loc)); !t.empty())
+    if (std::string t = utf8(nl_langinfo_l(T_FMT, loc)); !t.empty()) {
         info.longTimeFormat = DatePatternFromStrftime(t);
+        // The short time is the long one without its seconds.
+        std::string shortTime = info.longTimeFormat;
+        if (const size_t sec = shortTime.find(":ss"); sec != std::string::npos)
+            shortTime.erase(sec, 3);
+        info.shortTimeFormat = shortTime;
+    }
     info.timeAMString = utf8(nl_langinfo_l(AM_STR, loc));
     info.timePMString = utf8(nl_langinfo_l(PM_STR, loc));
 

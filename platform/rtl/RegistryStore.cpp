@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace rtl {
 
@@ -476,6 +477,18 @@ std::string RegistryStore::FileName()
         base = std::string(home && home[0] ? home : ".") + "/.config";
     }
     return base + "/tavrinox-live-status/registry";
+}
+
+ScopedRegistryFile::ScopedRegistryFile(std::string path)
+{
+    std::lock_guard lock(ConfigMutex());
+    previous_ = std::exchange(OverridePath(), std::move(path));
+}
+
+ScopedRegistryFile::~ScopedRegistryFile()
+{
+    std::lock_guard lock(ConfigMutex());
+    OverridePath() = std::move(previous_);
 }
 
 void RegistryStore::SetReportHandler(std::function<void(const std::string&)> handler)

@@ -82,6 +82,19 @@ private:
     bool blocked_ = false;
 };
 
+// Points the store at another file for the lifetime of the object (tests: a file in a private
+// temporary directory, so that no test reads or writes the user's own settings).
+class ScopedRegistryFile {
+public:
+    explicit ScopedRegistryFile(std::string path);
+    ~ScopedRegistryFile();
+    ScopedRegistryFile(const ScopedRegistryFile&) = delete;
+    ScopedRegistryFile& operator=(const ScopedRegistryFile&) = delete;
+
+private:
+    std::string previous_;
+};
+
 // The text form of a store and its reader, exposed for tests and tools. Parse raises
 // ERegistryException with the line that is wrong.
 std::string SerializeRegistry(const RegistryStore::Key& root);

@@ -20,7 +20,7 @@ namespace {
 TEST(Concurrency, RegistryWritersAndReadersShareTheStore)
 {
     TempDir dir;
-    rtl::RegistryStore::SetFileName(dir / "registry");
+    rtl::ScopedRegistryFile file(dir / "registry");
     {
         rtl::TRegistry reg;
         ASSERT_TRUE(reg.OpenKey("\\Software\\Shared", true));
@@ -48,7 +48,6 @@ TEST(Concurrency, RegistryWritersAndReadersShareTheStore)
     rtl::TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\Software\\Shared", false));
     EXPECT_EQ(reg.ReadInteger("T2_9"), 9);
-    rtl::RegistryStore::SetFileName("");
 }
 
 TEST(Concurrency, LocaleAndClockChangeWhileOthersFormat)

@@ -108,6 +108,7 @@ TEST_F(DateTime, FormatDateTimePatterns)
         { "hh:nn:ss.zzz", "14:07:09.045" },
         { "h:mm", "14:07" }, // m right after h is the minute
         { "h:mm am/pm", "2:07 pm" },
+        { "hh:nn AM/PM", "02:07 PM" },
         { "hh AMPM", "02 PM" },
         { "H:N:S A/P", "2:7:9 P" },
         { "ddddd", "03/05/24" },

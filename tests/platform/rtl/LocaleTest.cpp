@@ -35,6 +35,10 @@ TEST(Locale, TheCLocaleGivesTheConventionalDefaults)
     EXPECT_EQ(c.longMonthNames[0], "January");
     EXPECT_EQ(c.shortDayNames[0], "Sun");
     EXPECT_FALSE(c.rightToLeft);
+    EXPECT_EQ(c.longTimeFormat, "hh:nn:ss");
+    EXPECT_EQ(c.shortTimeFormat, "hh:nn");
+    EXPECT_EQ(c.shortDateFormat, "mm/dd/yy");
+    EXPECT_EQ(c.firstDayOfWeek, 6);
     const rtl::LocaleInfo unknown = rtl::LocaleFromSystem("xx_NOWHERE.UTF-8");
     EXPECT_EQ(unknown.decimalSeparator, ".");
 }
