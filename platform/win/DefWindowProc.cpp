@@ -166,9 +166,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         DrawDefaultFrame(hwnd);
         return 0;
     }
-    case WM_NCACTIVATE:
-        RedrawWindow(hwnd, nullptr, HRGN(), RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+    case WM_NCACTIVATE: {
+        // Only the frame shows the change (the caption colour); the client area stays valid.
+        bool framed = false;
+        {
+            Lock lock;
+            Window* w = Find(hwnd);
+            framed = w
+                && (w->client.left != w->rect.left || w->client.top != w->rect.top
+                    || w->client.right != w->rect.right || w->client.bottom != w->rect.bottom);
+        }
+        if (framed && IsWindowVisible(hwnd))
+            SendMessage(hwnd, WM_NCPAINT, 1, 0);
         return TRUE;
+    }
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (BeginPaint(hwnd, &ps))

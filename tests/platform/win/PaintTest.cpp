@@ -7,6 +7,7 @@
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/Surface.h"
 #include "platform/win/DisplayBackend.h"
+#include "platform/win/Input.h"
 #include "platform/win/Paint.h"
 #include "platform/win/SysColors.h"
 
@@ -63,7 +64,8 @@ TEST_F(PaintTest, ShownWindowsGetOnePaintWithEraseAndFrameFirst)
     for (UINT m : seq)
         if (m == WM_PAINT || m == WM_NCPAINT || m == WM_ERASEBKGND)
             paintSeq.push_back(m);
-    EXPECT_EQ(paintSeq, (std::vector<UINT> { WM_PAINT, WM_NCPAINT, WM_ERASEBKGND }));
+    EXPECT_EQ(paintSeq, (std::vector<UINT> { WM_NCPAINT, WM_PAINT, WM_NCPAINT, WM_ERASEBKGND }))
+        << "the frame is drawn when the window is activated, and with its first paint";
     rec.Clear();
     Pump();
     EXPECT_EQ(Paints(top), 0) << "painted once, valid afterwards";
@@ -245,4 +247,19 @@ TEST_F(PaintTest, PrintDrawsTheWindowAndItsChildrenIntoAnyDc)
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);
+}
+
+TEST_F(PaintTest, ActivationRepaintsTheFrameOnly)
+{
+    HWND a = Top(0, 0, 100, 60, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND b = Top(200, 0, 100, 60, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    Pump();
+    EXPECT_EQ(Pixel(b, 10, 8), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(Pixel(a, 10, 8), GetSysColor(COLOR_INACTIVECAPTION));
+    rec.Clear();
+    SetActiveWindow(a);
+    Pump();
+    EXPECT_EQ(Pixel(a, 10, 8), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(Pixel(b, 10, 8), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(Paints(a) + Paints(b), 0) << "the client areas stay valid";
 }
