@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/gdi/GdiTypes.h"
+#include "platform/vcl/Graphics.h"
+
+namespace vcl {
+
+enum TBrushStyle {
+    bsSolid,
+    bsClear,
+    bsHorizontal,
+    bsVertical,
+    bsFDiagonal,
+    bsBDiagonal,
+    bsCross,
+    bsDiagCross
+};
+
+// A brush: colour and style; the HBRUSH is made on first use of Handle and dropped by changes.
+class TBrush : public TGraphicsObject {
+    VCL_DECLARE_CLASS(TBrush, TGraphicsObject)
+
+    TBrush();
+    ~TBrush() override;
+    static void Publish(TPublisher<TBrush>& p);
+
+    void Assign(const rtl::TPersistent* source) override;
+
+    win::HBRUSH Handle() const;
+    // Takes over a brush handle; colour and style are read back from it.
+    void SetHandle(win::HBRUSH handle);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    TBrushStyle Style() const { return style_; }
+    void SetStyle(TBrushStyle style);
+
+private:
+    void FreeHandle() const;
+
+    TColor color_ = clWhite;
+    TBrushStyle style_ = bsSolid;
+    mutable win::HBRUSH handle_ {};
+};
+
+} // namespace vcl
+
+VCL_ENUM_NAMES(vcl::TBrushStyle, "bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
+    "bsBDiagonal", "bsCross", "bsDiagCross")
