@@ -1,0 +1,193 @@
+#include "platform/vcl/Thread.h"
+#include "platform/vcl/Create.h"
+#include "platform/win/Kernel.h"
+#include "platform/win/MessageQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using namespace vcl;
+
+// A thread whose work is a lambda.
+class TTestThread : public TThread {
+public:
+    explicit TTestThread(std::function<void(TTestThread&)> work, bool suspended = false)
+        : TThread(suspended)
+        , work_(std::move(work))
+    {
+    }
+    using TThread::SetReturnValue;
+
+protected:
+    void Execute() override { work_(*this); }
+
+private:
+    std::function<void(TTestThread&)> work_;
+};
+
+template<class... A> TOwned<TTestThread> Start(A&&... args)
+{
+    return MakeOwned<TTestThread>(std::forward<A>(args)...);
+}
+
+class ThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetMainThread(); }
+    void TearDown() override
+    {
+        while (CheckSynchronize()) { }
+    }
+};
+
+TEST_F(ThreadTest, ThreeWorkersSynchronizeWhileTheMainThreadWaits)
+{
+    constexpr int kCalls = 200;
+    int counter = 0; // touched only on the user-interface thread
+    bool wrongThread = false;
+    std::vector<TOwned<TTestThread>> workers;
+    for (int i = 0; i < 3; ++i)
+        workers.push_back(Start([&](TTestThread& self) {
+            for (int n = 0; n < kCalls; ++n)
+                self.Synchronize([&] {
+                    wrongThread |= win::GetCurrentThreadId() != MainThreadID();
+                    ++counter;
+                });
+            self.SetReturnValue(7);
+        }));
+    // Waiting for the first keeps serving the other two, which may finish first.
+    for (auto& w : workers)
+        EXPECT_EQ(w->WaitFor(), 7);
+    EXPECT_EQ(counter, 3 * kCalls);
+    EXPECT_FALSE(wrongThread);
+    for (auto& w : workers)
+        EXPECT_TRUE(w->Finished());
+}
+
+TEST_F(ThreadTest, SynchronizeOnTheMainThreadRunsAtOnceAndExceptionsCrossOver)
+{
+    bool ran = false;
+    TThread::Synchronize(nullptr, [&] { ran = true; });
+    EXPECT_TRUE(ran);
+
+    std::string caught;
+    auto t = Start([&](TTestThread& self) {
+        try {
+            self.Synchronize([] { throw rtl::Exception("refused"); });
+        } catch (const rtl::Exception& e) {
+            caught = e.what();
+        }
+        throw std::runtime_error("worker failed");
+    });
+    t->WaitFor();
+    EXPECT_EQ(caught, "refused");
+    ASSERT_TRUE(t->FatalException());
+    EXPECT_THROW(std::rethrow_exception(t->FatalException()), std::runtime_error);
+}
+
+TEST_F(ThreadTest, QueueNeverBlocksAndRunsInOrderOnTheMainThread)
+{
+    // The main thread serves nothing until the worker says it has queued everything.
+    std::mutex m;
+    std::condition_variable cv;
+    bool queued = false;
+    std::vector<int> order;
+    auto t = Start([&](TTestThread& self) {
+        for (int i = 0; i < 1000; ++i)
+            self.Queue([&order, i] { order.push_back(i); });
+        std::lock_guard lock(m);
+        queued = true;
+        cv.notify_all();
+    });
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return queued; });
+    }
+    EXPECT_TRUE(order.empty());
+    t->WaitFor();
+    while (CheckSynchronize()) { }
+    ASSERT_EQ(order.size(), 1000u);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(order[i], i);
+
+    // On the main thread a queued call runs at once.
+    bool ran = false;
+    TThread::Queue(nullptr, [&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ThreadTest, QueuedCallsWakeAnOrdinaryMessageLoop)
+{
+    std::atomic<bool> done { false };
+    auto t = Start([&](TTestThread& self) {
+        self.Queue([&] {
+            done = true;
+            win::PostQuitMessage(0);
+        });
+    });
+    win::MSG msg;
+    while (win::GetMessage(&msg, win::HWND(), 0, 0) > 0)
+        win::DispatchMessage(&msg);
+    EXPECT_TRUE(done);
+    t->WaitFor();
+}
+
+TEST_F(ThreadTest, TerminateOnTerminateAndDestruction)
+{
+    std::atomic<int> turns { 0 };
+    bool onMain = false;
+    auto t = Start([&](TTestThread& self) {
+        while (!self.Terminated()) {
+            ++turns;
+            win::Sleep(1);
+        }
+    });
+    t->OnTerminate = [&](TObject*) { onMain = win::GetCurrentThreadId() == MainThreadID(); };
+    while (turns.load() < 3)
+        win::Sleep(1);
+    t->Terminate();
+    t->WaitFor();
+    EXPECT_TRUE(onMain);
+
+    // A running thread that is destroyed is asked to stop and waited for.
+    std::atomic<bool> stopped { false };
+    auto running = Start([&](TTestThread& self) {
+        while (!self.Terminated())
+            win::Sleep(1);
+        stopped = true;
+    });
+    running.reset();
+    EXPECT_TRUE(stopped);
+
+    // Suspended: nothing runs until Start.
+    std::atomic<bool> ran { false };
+    auto suspended = Start([&](TTestThread&) { ran = true; }, true);
+    EXPECT_FALSE(suspended->Started());
+    suspended->Start();
+    suspended->WaitFor();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ThreadTest, WaitForFromTheThreadItselfIsRefused)
+{
+    bool refused = false;
+    auto t = Start([&](TTestThread& self) {
+        try {
+            self.WaitFor();
+        } catch (const EThread&) {
+            refused = true;
+        }
+    });
+    t->WaitFor();
+    EXPECT_TRUE(refused);
+}
+
+} // namespace
