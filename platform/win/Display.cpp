@@ -28,6 +28,7 @@ TopLevelState StateOf(const Window& w)
     s.classStyle = w.cls ? w.cls->style : 0;
     s.owner = w.owner;
     s.shape = w.shape.get();
+    s.title = w.text;
     if (w.exStyle & WS_EX_LAYERED) {
         if (w.layerFlags & LWA_ALPHA) {
             s.alpha = w.layerAlpha;

@@ -28,6 +28,7 @@ struct TopLevelState {
     BYTE alpha = 255; // layered windows
     bool perPixelAlpha = false; // the pixels carry premultiplied alpha
     std::optional<COLORREF> colorKey;
+    std::string title; // the window text (UTF-8), for the display's own title bar or task list
 };
 
 class DisplayBackend {
@@ -53,6 +54,11 @@ public:
     // event source of its own (the headless display delivers synchronously).
     virtual int EventFd() const { return -1; }
     virtual void ProcessEvents() { }
+
+    // The window holding the mouse capture changed (null: none). A display that owns a real
+    // pointer grabs it meanwhile, so that input outside the program's windows still comes here.
+    // Called without the window system's lock.
+    virtual void CaptureChanged(HWND /*capture*/) { }
 };
 
 // The display in use; the caller keeps it alive until it is replaced or removed (null). A new

@@ -1,6 +1,7 @@
 #include "platform/win/Input.h"
 
 #include "platform/win/Clock.h"
+#include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/InputState.h"
@@ -53,6 +54,9 @@ HWND SetCapture(HWND hwnd)
         old = Sys().capture;
         Sys().capture = hwnd;
     }
+    if (old != hwnd)
+        if (DisplayBackend* b = GetDisplayBackend())
+            b->CaptureChanged(hwnd);
     if (old && old != hwnd && IsWindow(old))
         SendMessage(old, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(hwnd.raw()));
     return old;
@@ -69,6 +73,9 @@ BOOL ReleaseCapture()
             return TRUE;
         Sys().capture = HWND();
     }
+    if (old)
+        if (DisplayBackend* b = GetDisplayBackend())
+            b->CaptureChanged(HWND());
     if (old && IsWindow(old))
         SendMessage(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;

@@ -1,0 +1,1084 @@
+#include "platform/display/x11/X11Display.h"
+
+#include "platform/display/x11/X11Keys.h"
+#include "platform/gdi/Region.h"
+#include "platform/gdi/Surface.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/Cursor.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Monitors.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowStyles.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/shape.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+#include <vector>
+
+namespace win::x11 {
+
+namespace {
+
+// Xlib reports protocol errors through one process-wide handler. A window the window manager
+// destroyed or a restack it refused is not worth ending the program for: the error is noted,
+// and the calls that must know (attaching shared memory) look at it.
+std::atomic<int> lastXError { 0 };
+
+int OnXError(Display*, XErrorEvent* e)
+{
+    lastXError = e->error_code;
+    return 0;
+}
+
+struct AtomNames {
+    Atom wmProtocols, wmDeleteWindow, netWmPing, motifHints, netWmState, netWmStateAbove, netWmName, utf8,
+        netWmOpacity, netWorkArea, clipboard, targets, text, selectionProperty, incr, netWmWindowType,
+        typeNormal, typeUtility, typeDialog;
+};
+
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+constexpr long kMotifDecorationsFlag = 1L << 1;
+
+bool IsPopup(const TopLevelState& s)
+{
+    // A pop-up (menu, hint, drop-down list, shadow) has no caption and belongs to the program's
+    // own stacking: the window manager must not move, decorate or focus it.
+    if (!(s.style & WS_POPUP) || (s.style & WS_CAPTION) == WS_CAPTION)
+        return false;
+    return (s.exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE))
+        || (s.classStyle & (CS_DROPSHADOW | CS_SAVEBITS));
+}
+
+RECT Clip(RECT r, int width, int height)
+{
+    r.left = std::max(r.left, LONG { 0 });
+    r.top = std::max(r.top, LONG { 0 });
+    r.right = std::min(r.right, static_cast<LONG>(width));
+    r.bottom = std::min(r.bottom, static_cast<LONG>(height));
+    return r;
+}
+
+bool Inside(const RECT& r, int x, int y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+unsigned int CursorGlyph(uintptr_t shape)
+{
+    switch (shape) {
+    case IDC_IBEAM:
+        return XC_xterm;
+    case IDC_WAIT:
+    case IDC_APPSTARTING:
+        return XC_watch;
+    case IDC_CROSS:
+        return XC_crosshair;
+    case IDC_UPARROW:
+        return XC_center_ptr;
+    case IDC_SIZENWSE:
+    case IDC_SIZENESW:
+        return XC_sizing;
+    case IDC_SIZEWE:
+        return XC_sb_h_double_arrow;
+    case IDC_SIZENS:
+        return XC_sb_v_double_arrow;
+    case IDC_SIZEALL:
+        return XC_fleur;
+    case IDC_NO:
+        return XC_X_cursor;
+    case IDC_HAND:
+        return XC_hand2;
+    case IDC_HELP:
+        return XC_question_arrow;
+    default:
+        return XC_left_ptr;
+    }
+}
+
+std::string Latin1ToUtf8(const unsigned char* data, size_t n)
+{
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = data[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+struct X11Display::Impl {
+    struct Top {
+        HWND hwnd;
+        Window xid = 0;
+        TopLevelState state;
+        std::optional<gdi::Region> shape;
+        bool popup = false;
+        bool mapped = false;
+        bool above = false;
+        std::shared_ptr<gdi::Surface> pixels;
+        XImage* shmImage = nullptr;
+        XShmSegmentInfo shm {};
+    };
+
+    Display* dpy = nullptr;
+    int screen = 0;
+    Window root = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    Colormap colormap = 0;
+    GC gc = nullptr;
+    Window helper = 0; // owns the clipboard and receives its conversions
+    bool useShm = false;
+    int epollFd = -1;
+    int wakeFd = -1;
+    AtomNames atoms {};
+
+    mutable std::recursive_mutex mutex;
+    std::map<uintptr_t, Top> tops;
+    std::map<Window, HWND> byXid;
+    std::map<uintptr_t, Cursor> cursors; // by IDC shape
+    Cursor blank = 0;
+    Cursor current = 0;
+    std::optional<std::string> clipboardText; // while we own CLIPBOARD
+    HWND capture;
+    bool grabbed = false;
+    HWND focusTop; // the top-level window holding the X focus as we last saw it
+
+    using Action = std::function<void()>;
+
+    ~Impl()
+    {
+        if (dpy) {
+            for (auto& [key, top] : tops)
+                DestroyX(top);
+            for (auto& [shape, c] : cursors)
+                XFreeCursor(dpy, c);
+            if (blank)
+                XFreeCursor(dpy, blank);
+            if (helper)
+                XDestroyWindow(dpy, helper);
+            if (gc)
+                XFreeGC(dpy, gc);
+            if (colormap)
+                XFreeColormap(dpy, colormap);
+            XCloseDisplay(dpy);
+        }
+        if (epollFd >= 0)
+            close(epollFd);
+        if (wakeFd >= 0)
+            close(wakeFd);
+    }
+
+    Top* FindTop(HWND hwnd)
+    {
+        auto it = tops.find(hwnd.raw());
+        return it == tops.end() ? nullptr : &it->second;
+    }
+
+    Top* FindTopOf(Window xid)
+    {
+        auto it = byXid.find(xid);
+        return it == byXid.end() ? nullptr : FindTop(it->second);
+    }
+
+    // Events that Xlib read into its own queue while we waited for a reply never make the
+    // connection readable again: wake the loop so that it takes them.
+    void WakeIfQueued()
+    {
+        if (XQLength(dpy) > 0) {
+            const uint64_t one = 1;
+            [[maybe_unused]] auto n = write(wakeFd, &one, sizeof one);
+        }
+    }
+
+    void InternAtoms()
+    {
+        const char* names[] = { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "_MOTIF_WM_HINTS",
+            "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_OPACITY",
+            "_NET_WORKAREA", "CLIPBOARD", "TARGETS", "TEXT", "TAV_SELECTION", "INCR", "_NET_WM_WINDOW_TYPE",
+            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DIALOG" };
+        constexpr int count = sizeof names / sizeof names[0];
+        Atom out[count];
+        XInternAtoms(dpy, const_cast<char**>(names), count, False, out);
+        Atom* fields[] = { &atoms.wmProtocols, &atoms.wmDeleteWindow, &atoms.netWmPing, &atoms.motifHints,
+            &atoms.netWmState, &atoms.netWmStateAbove, &atoms.netWmName, &atoms.utf8, &atoms.netWmOpacity,
+            &atoms.netWorkArea, &atoms.clipboard, &atoms.targets, &atoms.text, &atoms.selectionProperty,
+            &atoms.incr, &atoms.netWmWindowType, &atoms.typeNormal, &atoms.typeUtility, &atoms.typeDialog };
+        for (int i = 0; i < count; ++i)
+            *fields[i] = out[i];
+    }
+
+    // ------------------------------------------------------------------ windows
+
+    void CreateX(Top& t)
+    {
+        XSetWindowAttributes a {};
+        a.background_pixmap = None; // our pixels cover the window: no flash of a background
+        a.border_pixel = 0;
+        a.colormap = colormap;
+        a.bit_gravity = NorthWestGravity;
+        a.override_redirect = t.popup ? True : False;
+        a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask
+            | EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask
+            | StructureNotifyMask;
+        a.cursor = current;
+        const RECT& r = t.state.rect;
+        const unsigned w = static_cast<unsigned>(std::max(r.right - r.left, LONG { 1 }));
+        const unsigned h = static_cast<unsigned>(std::max(r.bottom - r.top, LONG { 1 }));
+        t.xid = XCreateWindow(dpy, root, r.left, r.top, w, h, 0, depth, InputOutput, visual,
+            CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWOverrideRedirect | CWEventMask
+                | (current ? CWCursor : 0),
+            &a);
+        byXid[t.xid] = t.hwnd;
+        Atom protocols[] = { atoms.wmDeleteWindow, atoms.netWmPing };
+        XSetWMProtocols(dpy, t.xid, protocols, 2);
+        XClassHint cls;
+        cls.res_name = const_cast<char*>("tavrinox");
+        cls.res_class = const_cast<char*>("Tavrinox");
+        XSetClassHint(dpy, t.xid, &cls);
+        // The window system draws frame and caption itself: the window manager adds none.
+        const long motif[5] = { kMotifDecorationsFlag, 0, 0, 0, 0 };
+        XChangeProperty(dpy, t.xid, atoms.motifHints, atoms.motifHints, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(motif), 5);
+        const Atom type = (t.state.exStyle & WS_EX_TOOLWINDOW) ? atoms.typeUtility : atoms.typeNormal;
+        XChangeProperty(dpy, t.xid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(&type), 1);
+    }
+
+    void DropShm(Top& t)
+    {
+        if (!t.shmImage)
+            return;
+        XShmDetach(dpy, &t.shm);
+        XSync(dpy, False);
+        t.shmImage->data = nullptr;
+        XDestroyImage(t.shmImage);
+        shmdt(t.shm.shmaddr);
+        t.shmImage = nullptr;
+        t.shm = {};
+    }
+
+    void DestroyX(Top& t)
+    {
+        DropShm(t);
+        if (t.xid) {
+            byXid.erase(t.xid);
+            XDestroyWindow(dpy, t.xid);
+            t.xid = 0;
+        }
+    }
+
+    void SetTitle(Top& t, const std::string& title)
+    {
+        XChangeProperty(dpy, t.xid, atoms.netWmName, atoms.utf8, 8, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+        XChangeProperty(dpy, t.xid, XA_WM_NAME, atoms.utf8, 8, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    }
+
+    void SetAbove(Top& t, bool above)
+    {
+        if (t.mapped) {
+            // A mapped window's state belongs to the window manager: ask it.
+            XEvent e {};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = t.xid;
+            e.xclient.message_type = atoms.netWmState;
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = above ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
+            e.xclient.data.l[1] = static_cast<long>(atoms.netWmStateAbove);
+            e.xclient.data.l[3] = 1; // a normal application
+            XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        }
+        if (above)
+            XChangeProperty(dpy, t.xid, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+                reinterpret_cast<const unsigned char*>(&atoms.netWmStateAbove), 1);
+        else
+            XDeleteProperty(dpy, t.xid, atoms.netWmState);
+        t.above = above;
+    }
+
+    void ApplyShape(Top& t)
+    {
+        if (!t.shape) {
+            XShapeCombineMask(dpy, t.xid, ShapeBounding, 0, 0, None, ShapeSet);
+            return;
+        }
+        std::vector<XRectangle> rects;
+        for (const RECT& r : t.shape->Rects())
+            rects.push_back({ static_cast<short>(r.left), static_cast<short>(r.top),
+                static_cast<unsigned short>(r.right - r.left),
+                static_cast<unsigned short>(r.bottom - r.top) });
+        XShapeCombineRectangles(dpy, t.xid, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()),
+            ShapeSet, YXBanded);
+    }
+
+    void Apply(Top& t, const TopLevelState& s, bool first)
+    {
+        const TopLevelState old = t.state;
+        const bool hadShape = t.shape.has_value();
+        t.state = s;
+        t.shape = s.shape ? std::optional<gdi::Region>(*s.shape) : std::nullopt;
+        t.state.shape = nullptr;
+        const bool popup = IsPopup(s);
+        if (popup != t.popup && !t.mapped) {
+            XSetWindowAttributes a {};
+            a.override_redirect = popup ? True : False;
+            XChangeWindowAttributes(dpy, t.xid, CWOverrideRedirect, &a);
+            t.popup = popup;
+        }
+        if (first || s.title != old.title)
+            SetTitle(t, s.title);
+        const RECT& r = s.rect;
+        const int w = std::max(static_cast<int>(r.right - r.left), 1);
+        const int h = std::max(static_cast<int>(r.bottom - r.top), 1);
+        if (first || r.left != old.rect.left || r.top != old.rect.top || r.right != old.rect.right
+            || r.bottom != old.rect.bottom) {
+            XMoveResizeWindow(dpy, t.xid, r.left, r.top, static_cast<unsigned>(w), static_cast<unsigned>(h));
+            XSizeHints hints {};
+            hints.flags = USPosition | USSize | PPosition | PSize;
+            hints.x = r.left;
+            hints.y = r.top;
+            hints.width = w;
+            hints.height = h;
+            if (!(s.style & WS_THICKFRAME)) {
+                // A window without a sizing frame keeps the size the program gives it.
+                hints.flags |= PMinSize | PMaxSize;
+                hints.min_width = hints.max_width = w;
+                hints.min_height = hints.max_height = h;
+            }
+            XSetWMNormalHints(dpy, t.xid, &hints);
+        }
+        if (first || s.owner != old.owner) {
+            Top* owner = s.owner ? FindTop(s.owner) : nullptr;
+            if (owner && owner->xid)
+                XSetTransientForHint(dpy, t.xid, owner->xid);
+            else
+                XDeleteProperty(dpy, t.xid, XA_WM_TRANSIENT_FOR);
+        }
+        const bool above = s.exStyle & WS_EX_TOPMOST;
+        if (!t.popup && (first || above != t.above))
+            SetAbove(t, above);
+        if (first || s.alpha != old.alpha) {
+            if (s.alpha < 255) {
+                // Ignored where no compositor runs: the window then shows opaque.
+                const unsigned long opacity = static_cast<unsigned long>(s.alpha) * 0xFFFFFFFFul / 255ul;
+                XChangeProperty(dpy, t.xid, atoms.netWmOpacity, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&opacity), 1);
+            } else {
+                XDeleteProperty(dpy, t.xid, atoms.netWmOpacity);
+            }
+        }
+        if (first || hadShape || t.shape)
+            ApplyShape(t);
+        const bool show = s.visible && r.right > r.left && r.bottom > r.top;
+        if (show && !t.mapped) {
+            XMapWindow(dpy, t.xid);
+            t.mapped = true;
+            if (t.pixels)
+                Push(t, t.pixels->Bounds());
+        } else if (!show && t.mapped) {
+            XUnmapWindow(dpy, t.xid);
+            t.mapped = false;
+        }
+    }
+
+    // ------------------------------------------------------------------ pixels
+
+    bool EnsureShm(Top& t, int width, int height)
+    {
+        if (t.shmImage && t.shmImage->width == width && t.shmImage->height == height)
+            return true;
+        DropShm(t);
+        XImage* image = XShmCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &t.shm,
+            static_cast<unsigned>(width), static_cast<unsigned>(height));
+        if (!image)
+            return false;
+        t.shm.shmid = shmget(IPC_PRIVATE,
+            static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height), IPC_CREAT | 0600);
+        if (t.shm.shmid < 0) {
+            XDestroyImage(image);
+            return false;
+        }
+        t.shm.shmaddr = image->data = static_cast<char*>(shmat(t.shm.shmid, nullptr, 0));
+        // Removed at once: the segment lives while attached, and a crash leaves nothing behind.
+        shmctl(t.shm.shmid, IPC_RMID, nullptr);
+        if (t.shm.shmaddr == reinterpret_cast<char*>(-1)) {
+            image->data = nullptr;
+            XDestroyImage(image);
+            t.shm = {};
+            return false;
+        }
+        t.shm.readOnly = False;
+        lastXError = 0;
+        XShmAttach(dpy, &t.shm);
+        XSync(dpy, False);
+        if (lastXError != 0) {
+            // A server that cannot see our memory (another host): plain requests from now on.
+            useShm = false;
+            image->data = nullptr;
+            XDestroyImage(image);
+            shmdt(t.shm.shmaddr);
+            t.shm = {};
+            return false;
+        }
+        t.shmImage = image;
+        return true;
+    }
+
+    void Push(Top& t, RECT area)
+    {
+        if (!t.pixels || !t.xid || !t.mapped)
+            return;
+        const gdi::Surface& src = *t.pixels;
+        area = Clip(area, src.Width(), src.Height());
+        if (area.right <= area.left || area.bottom <= area.top)
+            return;
+        const int w = area.right - area.left, h = area.bottom - area.top;
+        if (useShm && EnsureShm(t, src.Width(), src.Height())) {
+            XImage* image = t.shmImage;
+            for (int y = area.top; y < area.bottom; ++y)
+                std::memcpy(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line
+                        + static_cast<ptrdiff_t>(area.left) * 4,
+                    src.Row(y) + area.left, static_cast<size_t>(w) * 4);
+            XShmPutImage(dpy, t.xid, gc, image, area.left, area.top, area.left, area.top,
+                static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+            // The segment is written again by the next present: the server must have read it.
+            XSync(dpy, False);
+            return;
+        }
+        XImage image {};
+        image.width = src.Width();
+        image.height = src.Height();
+        image.format = ZPixmap;
+        image.byte_order = LSBFirst;
+        image.bitmap_unit = 32;
+        image.bitmap_bit_order = LSBFirst;
+        image.bitmap_pad = 32;
+        image.depth = depth;
+        image.bits_per_pixel = 32;
+        image.red_mask = visual->red_mask;
+        image.green_mask = visual->green_mask;
+        image.blue_mask = visual->blue_mask;
+        if (src.RowOrder() == gdi::Surface::Order::TopDown) {
+            image.bytes_per_line = static_cast<int>(src.StrideBytes());
+            image.data = const_cast<char*>(static_cast<const char*>(src.Bits()));
+            XInitImage(&image);
+            XPutImage(dpy, t.xid, gc, &image, area.left, area.top, area.left, area.top,
+                static_cast<unsigned>(w), static_cast<unsigned>(h));
+        } else {
+            std::vector<gdi::Pixel> rows(static_cast<size_t>(w) * static_cast<size_t>(h));
+            for (int y = 0; y < h; ++y)
+                std::memcpy(&rows[static_cast<size_t>(y) * static_cast<size_t>(w)],
+                    src.Row(area.top + y) + area.left, static_cast<size_t>(w) * 4);
+            image.width = w;
+            image.height = h;
+            image.bytes_per_line = w * 4;
+            image.data = reinterpret_cast<char*>(rows.data());
+            XInitImage(&image);
+            XPutImage(dpy, t.xid, gc, &image, 0, 0, area.left, area.top, static_cast<unsigned>(w),
+                static_cast<unsigned>(h));
+        }
+        XFlush(dpy);
+    }
+
+    // ------------------------------------------------------------------ cursors and grabs
+
+    Cursor CursorFor(HCURSOR cursor)
+    {
+        CursorInfo info;
+        if (!cursor || !GetCursorInfoOf(cursor, &info)) {
+            if (!blank) {
+                const char none = 0;
+                Pixmap p = XCreateBitmapFromData(dpy, root, &none, 1, 1);
+                XColor black {};
+                blank = XCreatePixmapCursor(dpy, p, p, &black, &black, 0, 0);
+                XFreePixmap(dpy, p);
+            }
+            return blank;
+        }
+        const unsigned glyph = CursorGlyph(info.shape);
+        auto it = cursors.find(glyph);
+        if (it == cursors.end())
+            it = cursors.emplace(glyph, XCreateFontCursor(dpy, glyph)).first;
+        return it->second;
+    }
+
+    void Grab(HWND top)
+    {
+        Top* t = top ? FindTop(top) : nullptr;
+        if (t && t->xid && t->mapped) {
+            const unsigned mask
+                = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+            XGrabPointer(dpy, t->xid, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+            XGrabKeyboard(dpy, t->xid, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+            grabbed = true;
+        } else if (grabbed) {
+            XUngrabPointer(dpy, CurrentTime);
+            XUngrabKeyboard(dpy, CurrentTime);
+            grabbed = false;
+        }
+        XFlush(dpy);
+    }
+
+    bool OverOurWindows(int x, int y)
+    {
+        for (auto& [key, t] : tops)
+            if (t.mapped && Inside(t.state.rect, x, y))
+                return true;
+        return false;
+    }
+
+    // ------------------------------------------------------------------ clipboard
+
+    void ServeSelection(const XSelectionRequestEvent& r)
+    {
+        XEvent reply {};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = r.requestor;
+        reply.xselection.selection = r.selection;
+        reply.xselection.target = r.target;
+        reply.xselection.time = r.time;
+        reply.xselection.property = None;
+        const Atom property = r.property != None ? r.property : r.target;
+        if (r.selection == atoms.clipboard && clipboardText) {
+            if (r.target == atoms.targets) {
+                const Atom offered[] = { atoms.targets, atoms.utf8, XA_STRING, atoms.text };
+                XChangeProperty(dpy, r.requestor, property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(offered), 4);
+                reply.xselection.property = property;
+            } else if (r.target == atoms.utf8 || r.target == XA_STRING || r.target == atoms.text) {
+                const Atom type = r.target == XA_STRING ? XA_STRING : atoms.utf8;
+                XChangeProperty(dpy, r.requestor, property, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(clipboardText->data()),
+                    static_cast<int>(clipboardText->size()));
+                reply.xselection.property = property;
+            }
+        }
+        XSendEvent(dpy, r.requestor, False, NoEventMask, &reply);
+    }
+
+    std::optional<std::string> ReadSelection(Atom target)
+    {
+        XDeleteProperty(dpy, helper, atoms.selectionProperty);
+        XConvertSelection(dpy, atoms.clipboard, target, atoms.selectionProperty, helper, CurrentTime);
+        XFlush(dpy);
+        // The owner is another program that may never answer: wait a bounded time.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+        XEvent e;
+        for (;;) {
+            if (XCheckTypedWindowEvent(dpy, helper, SelectionNotify, &e))
+                break;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now())
+                                  .count();
+            if (left <= 0)
+                return std::nullopt;
+            pollfd p { ConnectionNumber(dpy), POLLIN, 0 };
+            if (poll(&p, 1, static_cast<int>(left)) > 0)
+                XEventsQueued(dpy, QueuedAfterReading);
+        }
+        if (e.xselection.property == None)
+            return std::nullopt;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy, helper, atoms.selectionProperty, 0, 0x1000000, True, AnyPropertyType,
+                &type, &format, &count, &after, &data)
+                != Success
+            || !data)
+            return std::nullopt;
+        std::optional<std::string> text;
+        // INCR (a transfer in pieces) is not taken: the text is refused rather than cut.
+        if (format == 8 && type != atoms.incr) {
+            if (type == XA_STRING)
+                text = Latin1ToUtf8(data, count);
+            else
+                text = std::string(reinterpret_cast<const char*>(data), count);
+        }
+        XFree(data);
+        return text;
+    }
+
+    // ------------------------------------------------------------------ events
+
+    void Handle(XEvent& e, std::vector<Action>& actions)
+    {
+        switch (e.type) {
+        case Expose: {
+            if (Top* t = FindTopOf(e.xexpose.window))
+                Push(*t,
+                    RECT { e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+                        e.xexpose.y + e.xexpose.height });
+            break;
+        }
+        case MotionNotify: {
+            XEvent next;
+            // Only the latest position matters.
+            while (XCheckTypedEvent(dpy, MotionNotify, &next))
+                e = next;
+            const POINT p { e.xmotion.x_root, e.xmotion.y_root };
+            actions.push_back([p] { InputMouseMove(p); });
+            break;
+        }
+        case EnterNotify:
+        case LeaveNotify: {
+            if (e.xcrossing.mode != NotifyNormal)
+                break;
+            const POINT p { e.xcrossing.x_root, e.xcrossing.y_root };
+            actions.push_back([p] { InputMouseMove(p); });
+            break;
+        }
+        case ButtonPress:
+        case ButtonRelease: {
+            const bool down = e.type == ButtonPress;
+            const POINT p { e.xbutton.x_root, e.xbutton.y_root };
+            const unsigned b = e.xbutton.button;
+            if (b == Button4 || b == Button5) {
+                if (down)
+                    actions.push_back([p, b] { InputMouseWheel(b == Button4 ? 120 : -120, p); });
+                break;
+            }
+            if (b > Button3)
+                break;
+            const MouseButton button = b == Button1 ? MouseButton::Left
+                : b == Button2                      ? MouseButton::Middle
+                                                    : MouseButton::Right;
+            actions.push_back([button, down, p] {
+                InputMouseMove(p);
+                InputMouseButton(button, down, p);
+            });
+            // Only a grab brings a press outside all our windows: it leaves the program.
+            if (down && grabbed && !OverOurWindows(p.x, p.y) && focusTop) {
+                const HWND top = focusTop;
+                actions.push_back([top] {
+                    RunOnWindowThread(top, [] {
+                        if (GetCapture())
+                            ReleaseCapture();
+                        if (GetActiveWindow())
+                            SetActiveWindow(HWND());
+                    });
+                });
+            }
+            break;
+        }
+        case KeyPress:
+        case KeyRelease: {
+            char buffer[32];
+            KeySym withModifiers = NoSymbol;
+            XLookupString(&e.xkey, buffer, sizeof buffer, &withModifiers, nullptr);
+            bool extended = false;
+            int vk = VirtualKeyOfKeysym(static_cast<uint32_t>(XLookupKeysym(&e.xkey, 0)), &extended);
+            if (!vk)
+                vk = VirtualKeyOfKeysym(static_cast<uint32_t>(withModifiers), &extended);
+            if (!vk)
+                break;
+            // Linux key codes (X key code less 8) are the set-1 scan codes for the main block.
+            const UINT scan = e.xkey.keycode >= 8 && e.xkey.keycode - 8 < 0x80 ? e.xkey.keycode - 8 : 0;
+            const bool down = e.type == KeyPress;
+            actions.push_back([vk, down, scan, extended] { InputKey(vk, down, scan, extended); });
+            break;
+        }
+        case FocusIn: {
+            if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab
+                || e.xfocus.detail == NotifyPointer)
+                break;
+            Top* t = FindTopOf(e.xfocus.window);
+            if (!t || t->popup)
+                break;
+            const HWND top = t->hwnd;
+            focusTop = top;
+            actions.push_back([top] {
+                RunOnWindowThread(top, [top] {
+                    if (GetActiveWindow() != top && IsWindowVisible(top) && IsWindowEnabled(top))
+                        SetActiveWindow(top);
+                });
+            });
+            break;
+        }
+        case FocusOut: {
+            if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab
+                || e.xfocus.detail == NotifyInferior || e.xfocus.detail == NotifyPointer)
+                break;
+            Top* t = FindTopOf(e.xfocus.window);
+            if (!t || t->popup)
+                break;
+            // Focus moving to another of our windows comes as its FocusIn; only a focus that
+            // leaves the program deactivates.
+            Window to = 0;
+            int revert = 0;
+            XGetInputFocus(dpy, &to, &revert);
+            if (to != None && to != PointerRoot && FindTopOf(to))
+                break;
+            const HWND top = t->hwnd;
+            if (focusTop == top)
+                focusTop = HWND();
+            actions.push_back([top] {
+                RunOnWindowThread(top, [top] {
+                    if (GetActiveWindow() == top)
+                        SetActiveWindow(HWND());
+                });
+            });
+            break;
+        }
+        case ClientMessage: {
+            if (e.xclient.message_type != atoms.wmProtocols)
+                break;
+            const Atom what = static_cast<Atom>(e.xclient.data.l[0]);
+            if (what == atoms.netWmPing) {
+                XEvent reply = e;
+                reply.xclient.window = root;
+                XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &reply);
+            } else if (what == atoms.wmDeleteWindow) {
+                if (Top* t = FindTopOf(e.xclient.window)) {
+                    const HWND top = t->hwnd;
+                    actions.push_back([top] { PostMessage(top, WM_CLOSE, 0, 0); });
+                }
+            }
+            break;
+        }
+        case SelectionRequest:
+            ServeSelection(e.xselectionrequest);
+            break;
+        case SelectionClear:
+            if (e.xselectionclear.selection == atoms.clipboard)
+                clipboardText.reset();
+            break;
+        case PropertyNotify:
+            if (e.xproperty.window == root && e.xproperty.atom == atoms.netWorkArea) {
+                const RECT full { 0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen) };
+                const RECT work = WorkArea();
+                actions.push_back([full, work] { SetMonitors({ { full, work } }); });
+            }
+            break;
+        case ConfigureNotify:
+            if (e.xconfigure.window == root) {
+                const SIZE size { e.xconfigure.width, e.xconfigure.height };
+                const int bits = depth;
+                actions.push_back([size, bits] { InputDisplayChanged(size, bits); });
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    RECT WorkArea()
+    {
+        RECT full { 0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen) };
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(
+                dpy, root, atoms.netWorkArea, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+                != Success
+            || !data)
+            return full;
+        RECT work = full;
+        if (format == 32 && count >= 4) {
+            const long* v = reinterpret_cast<const long*>(data);
+            RECT r { static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
+                static_cast<LONG>(v[1] + v[3]) };
+            r = Clip(r, full.right, full.bottom);
+            if (r.right > r.left && r.bottom > r.top)
+                work = r;
+        }
+        XFree(data);
+        WakeIfQueued();
+        return work;
+    }
+};
+
+X11Display::X11Display(const char* name, bool sharedMemory)
+    : impl_(std::make_unique<Impl>())
+{
+    Impl& d = *impl_;
+    XSetErrorHandler(OnXError);
+    d.dpy = XOpenDisplay(name);
+    if (!d.dpy)
+        throw rtl::Exception(std::string("Cannot open the X display \"")
+            + (name ? name : (getenv("DISPLAY") ? getenv("DISPLAY") : "")) + "\".");
+    d.screen = DefaultScreen(d.dpy);
+    d.root = RootWindow(d.dpy, d.screen);
+    XVisualInfo want {};
+    want.screen = d.screen;
+    want.depth = 24;
+    want.c_class = TrueColor;
+    want.red_mask = 0xFF0000;
+    want.green_mask = 0xFF00;
+    want.blue_mask = 0xFF;
+    int n = 0;
+    XVisualInfo* found = XGetVisualInfo(d.dpy,
+        VisualScreenMask | VisualDepthMask | VisualClassMask | VisualRedMaskMask | VisualGreenMaskMask
+            | VisualBlueMaskMask,
+        &want, &n);
+    if (!found || n == 0) {
+        if (found)
+            XFree(found);
+        throw rtl::Exception("The X display offers no 24-bit true-colour visual.");
+    }
+    d.visual = found[0].visual;
+    d.depth = found[0].depth;
+    XFree(found);
+    d.colormap = XCreateColormap(d.dpy, d.root, d.visual, AllocNone);
+    d.InternAtoms();
+    XSetWindowAttributes a {};
+    a.colormap = d.colormap;
+    a.border_pixel = 0;
+    a.event_mask = PropertyChangeMask;
+    d.helper = XCreateWindow(d.dpy, d.root, -10, -10, 1, 1, 0, d.depth, InputOutput, d.visual,
+        CWColormap | CWBorderPixel | CWEventMask, &a);
+    d.gc = XCreateGC(d.dpy, d.helper, 0, nullptr);
+    XSelectInput(d.dpy, d.root, PropertyChangeMask | StructureNotifyMask);
+    // Key releases of auto-repeat are left out, so a held key gives repeated downs only.
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(d.dpy, True, &supported);
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    d.useShm = sharedMemory && XShmQueryVersion(d.dpy, &major, &minor, &pixmaps);
+    d.current = d.CursorFor(LoadCursor(HINSTANCE(), IDC_ARROW));
+
+    d.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    d.epollFd = epoll_create1(EPOLL_CLOEXEC);
+    if (d.wakeFd < 0 || d.epollFd < 0)
+        throw rtl::Exception("Cannot create the X display's event descriptors.");
+    epoll_event ev {};
+    ev.events = EPOLLIN;
+    ev.data.fd = ConnectionNumber(d.dpy);
+    epoll_ctl(d.epollFd, EPOLL_CTL_ADD, ConnectionNumber(d.dpy), &ev);
+    ev.data.fd = d.wakeFd;
+    epoll_ctl(d.epollFd, EPOLL_CTL_ADD, d.wakeFd, &ev);
+    XSync(d.dpy, False);
+    d.WakeIfQueued();
+}
+
+X11Display::~X11Display()
+{
+    if (GetDisplayBackend() == this)
+        SetDisplayBackend(nullptr);
+}
+
+void X11Display::Attach()
+{
+    SetDisplayBackend(this);
+    const SIZE size = ScreenSize();
+    const RECT full { 0, 0, size.cx, size.cy };
+    SetMonitors({ { full, WorkArea() } });
+}
+
+void X11Display::CreateTopLevel(HWND hwnd, const TopLevelState& state)
+{
+    std::lock_guard lock(impl_->mutex);
+    Impl& d = *impl_;
+    if (d.FindTop(hwnd))
+        return;
+    Impl::Top& t = d.tops[hwnd.raw()];
+    t.hwnd = hwnd;
+    t.state = state;
+    t.popup = IsPopup(state);
+    d.CreateX(t);
+    t.state.visible = false;
+    d.Apply(t, state, true);
+    XFlush(d.dpy);
+}
+
+void X11Display::DestroyTopLevel(HWND hwnd)
+{
+    std::lock_guard lock(impl_->mutex);
+    Impl& d = *impl_;
+    Impl::Top* t = d.FindTop(hwnd);
+    if (!t)
+        return;
+    if (d.capture == hwnd) {
+        d.capture = HWND();
+        d.Grab(HWND());
+    }
+    if (d.focusTop == hwnd)
+        d.focusTop = HWND();
+    d.DestroyX(*t);
+    d.tops.erase(hwnd.raw());
+    XFlush(d.dpy);
+    d.WakeIfQueued();
+}
+
+void X11Display::UpdateTopLevel(HWND hwnd, const TopLevelState& state)
+{
+    std::lock_guard lock(impl_->mutex);
+    Impl& d = *impl_;
+    Impl::Top* t = d.FindTop(hwnd);
+    if (!t)
+        return;
+    d.Apply(*t, state, false);
+    XFlush(d.dpy);
+    d.WakeIfQueued();
+}
+
+void X11Display::Restack(const HWND* frontToBack, size_t count)
+{
+    std::lock_guard lock(impl_->mutex);
+    Impl& d = *impl_;
+    std::vector<Window> order;
+    for (size_t i = 0; i < count; ++i)
+        if (Impl::Top* t = d.FindTop(frontToBack[i]); t && t->xid)
+            order.push_back(t->xid);
+    if (order.size() > 1)
+        XRestackWindows(d.dpy, order.data(), static_cast<int>(order.size()));
+    else if (order.size() == 1)
+        XRaiseWindow(d.dpy, order.front());
+    XFlush(d.dpy);
+}
+
+void X11Display::Present(HWND hwnd, const std::shared_ptr<gdi::Surface>& pixels, const RECT& dirty)
+{
+    std::lock_guard lock(impl_->mutex);
+    Impl& d = *impl_;
+    Impl::Top* t = d.FindTop(hwnd);
+    if (!t)
+        return;
+    t->pixels = pixels;
+    d.Push(*t, dirty);
+    d.WakeIfQueued();
+}
+
+void X11Display::SetCursorShape(HCURSOR cursor)
+{
+    std::lock_guard lock(impl_->mutex);
+    Impl& d = *impl_;
+    const Cursor c = d.CursorFor(cursor);
+    if (c == d.current)
+        return;
+    d.current = c;
+    for (auto& [key, t] : d.tops)
+        if (t.xid)
+            XDefineCursor(d.dpy, t.xid, c);
+    XFlush(d.dpy);
+}
+
+SIZE X11Display::ScreenSize() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return { DisplayWidth(impl_->dpy, impl_->screen), DisplayHeight(impl_->dpy, impl_->screen) };
+}
+
+RECT X11Display::WorkArea() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->WorkArea();
+}
+
+bool X11Display::SetClipboardText(const std::string& text)
+{
+    std::lock_guard lock(impl_->mutex);
+    Impl& d = *impl_;
+    d.clipboardText = text;
+    XSetSelectionOwner(d.dpy, d.atoms.clipboard, d.helper, CurrentTime);
+    const bool owner = XGetSelectionOwner(d.dpy, d.atoms.clipboard) == d.helper;
+    if (!owner)
+        d.clipboardText.reset();
+    d.WakeIfQueued();
+    return owner;
+}
+
+std::optional<std::string> X11Display::GetClipboardText()
+{
+    std::lock_guard lock(impl_->mutex);
+    Impl& d = *impl_;
+    std::optional<std::string> text;
+    const Window owner = XGetSelectionOwner(d.dpy, d.atoms.clipboard);
+    if (owner == d.helper && d.clipboardText)
+        text = d.clipboardText;
+    else if (owner != None) {
+        text = d.ReadSelection(d.atoms.utf8);
+        if (!text)
+            text = d.ReadSelection(XA_STRING);
+    }
+    d.WakeIfQueued();
+    return text;
+}
+
+int X11Display::EventFd() const
+{
+    return impl_->epollFd;
+}
+
+void X11Display::ProcessEvents()
+{
+    std::vector<Impl::Action> actions;
+    {
+        std::lock_guard lock(impl_->mutex);
+        Impl& d = *impl_;
+        uint64_t value;
+        while (read(d.wakeFd, &value, sizeof value) > 0) { }
+        // Take what arrived, but not forever: a flood of events still lets the queue run.
+        for (int i = 0; i < 1000 && XPending(d.dpy) > 0; ++i) {
+            XEvent e;
+            XNextEvent(d.dpy, &e);
+            d.Handle(e, actions);
+        }
+        XFlush(d.dpy);
+        d.WakeIfQueued();
+    }
+    // The window system is called without our lock: it may call back into the display.
+    for (auto& a : actions)
+        a();
+}
+
+void X11Display::CaptureChanged(HWND capture)
+{
+    const HWND top = capture ? GetAncestor(capture, GA_ROOT) : HWND();
+    std::lock_guard lock(impl_->mutex);
+    Impl& d = *impl_;
+    d.capture = top;
+    d.Grab(top);
+    d.WakeIfQueued();
+}
+
+unsigned long X11Display::XWindowOf(HWND hwnd) const
+{
+    std::lock_guard lock(impl_->mutex);
+    Impl::Top* t = impl_->FindTop(hwnd);
+    return t ? t->xid : 0;
+}
+
+bool X11Display::UsesSharedMemory() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->useShm;
+}
+
+void X11Display::Sync()
+{
+    std::lock_guard lock(impl_->mutex);
+    XSync(impl_->dpy, False);
+    impl_->WakeIfQueued();
+}
+
+} // namespace win::x11

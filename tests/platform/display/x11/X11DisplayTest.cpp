@@ -1,0 +1,348 @@
+#include "platform/display/x11/X11Display.h"
+
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Regions.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/Input.h"
+#include "platform/win/Layered.h"
+#include "platform/win/Monitors.h"
+#include "platform/win/Paint.h"
+#include "platform/win/SysColors.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowSystemInit.h"
+#include "tests/platform/win/WinTestSupport.h"
+#include "tests/support/x11/XvfbServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+using namespace win;
+using namespace wintest;
+using testsupport::XvfbServer;
+using win::x11::X11Display;
+
+namespace {
+
+constexpr SIZE kScreen { 640, 480 };
+
+class X11Test : public WindowTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (XvfbServer::Available())
+            server = XvfbServer::Start(kScreen).release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!server)
+            GTEST_SKIP() << "Xvfb is not installed: the X11 display is tested on a private Xvfb server.";
+        WindowTest::SetUp();
+        display = std::make_unique<X11Display>(server->Name().c_str(), SharedMemory());
+        display->Attach();
+    }
+    void TearDown() override
+    {
+        if (!server)
+            return;
+        WindowTest::TearDown();
+        SetDisplayBackend(nullptr);
+        display.reset();
+        ResetEnvironment();
+        // Leave the pointer where no later window will be.
+        server->MoveTo({ kScreen.cx - 1, kScreen.cy - 1 });
+    }
+    virtual bool SharedMemory() const { return true; }
+
+    // A top-level window that fills its client area with one colour and a smaller square of another.
+    HWND Painted(int x, int y, int w, int h, COLORREF back, COLORREF square, DWORD style = WS_POPUP,
+        DWORD ex = 0, HWND owner = HWND())
+    {
+        HWND hwnd = Top(x, y, w, h, style, ex, owner);
+        rec.SetHandler(hwnd, [back, square](HWND hh, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m != WM_PAINT)
+                return std::nullopt;
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hh, &ps);
+            RECT client;
+            GetClientRect(hh, &client);
+            HBRUSH b = CreateSolidBrush(back);
+            FillRect(dc, &client, b);
+            DeleteObject(b);
+            const RECT inner { 10, 10, 30, 25 };
+            HBRUSH s = CreateSolidBrush(square);
+            FillRect(dc, &inner, s);
+            DeleteObject(s);
+            EndPaint(hh, &ps);
+            return 0;
+        });
+        ShowWindow(hwnd, SW_SHOWNA);
+        UpdateWindow(hwnd);
+        Settle();
+        return hwnd;
+    }
+
+    // Runs the message loop until the server has handled everything and the events came back.
+    void Settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            Pump();
+            display->Sync();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        Pump();
+    }
+
+    template<class F> bool PumpUntil(F done, int ms = 3000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    bool Received(HWND hwnd, UINT message)
+    {
+        const auto m = rec.Messages(hwnd);
+        return std::find(m.begin(), m.end(), message) != m.end();
+    }
+
+    static XvfbServer* server;
+    std::unique_ptr<X11Display> display;
+};
+
+XvfbServer* X11Test::server = nullptr;
+
+class X11PixelTest : public X11Test, public ::testing::WithParamInterface<bool> {
+protected:
+    bool SharedMemory() const override { return GetParam(); }
+};
+
+} // namespace
+
+TEST_P(X11PixelTest, TheScreenShowsWhatTheHeadlessDisplayComposesForTheSameWindows)
+{
+    HWND framed = Painted(40, 30, 220, 160, RGB(200, 30, 40), RGB(10, 200, 90), WS_OVERLAPPEDWINDOW);
+    HWND popup = Painted(180, 120, 150, 90, RGB(20, 60, 220), RGB(250, 240, 10));
+    ASSERT_TRUE(framed && popup);
+    EXPECT_EQ(display->UsesSharedMemory(), GetParam());
+    auto onX = server->Screenshot();
+
+    // The same windows, presented again to a display in memory.
+    headless::HeadlessDisplay memory(kScreen);
+    SetDisplayBackend(&memory);
+    auto composed = memory.Snapshot();
+    SetDisplayBackend(display.get());
+
+    int compared = 0, differing = 0;
+    for (HWND h : { framed, popup }) {
+        RECT r;
+        GetWindowRect(h, &r);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                ++compared;
+                if ((onX->At(x, y) & 0xFFFFFF) != (composed->At(x, y) & 0xFFFFFF))
+                    ++differing;
+            }
+    }
+    EXPECT_EQ(differing, 0) << "of " << compared << " pixels";
+    EXPECT_EQ(server->PixelAt({ 40 + 220 / 2, 30 + 150 }), server->PixelAt({ 45 + 220 / 2, 30 + 150 }));
+    EXPECT_EQ(server->PixelAt({ 180 + 20, 120 + 15 }), RGB(250, 240, 10)) << "the pop-up is in front";
+}
+
+TEST_P(X11PixelTest, OnlyTheDamagedRectangleIsPushed)
+{
+    HWND hwnd = Painted(50, 50, 100, 80, RGB(0, 0, 255), RGB(0, 255, 0));
+    ASSERT_EQ(server->PixelAt({ 50 + 80, 50 + 60 }), RGB(0, 0, 255));
+    // Pixels changed behind the window system's back show only where a present covers them.
+    auto pixels = GetTopLevelPixels(hwnd);
+    ASSERT_TRUE(pixels);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x)
+            pixels->At(x, y) = 0xFFFFFFFFu;
+    display->Present(hwnd, pixels, RECT { 0, 0, 20, 20 });
+    display->Sync();
+    EXPECT_EQ(server->PixelAt({ 50 + 5, 50 + 5 }), RGB(255, 255, 255));
+    EXPECT_EQ(server->PixelAt({ 50 + 80, 50 + 60 }), RGB(0, 0, 255)) << "outside the damage";
+    display->Present(hwnd, pixels, RECT { -10, -10, 500, 500 }); // clipped to the window
+    display->Sync();
+    EXPECT_EQ(server->PixelAt({ 50 + 80, 50 + 60 }), RGB(255, 255, 255));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transport, X11PixelTest, ::testing::Values(true, false),
+    [](const auto& info) { return info.param ? std::string("SharedMemory") : std::string("PlainRequests"); });
+
+TEST_F(X11Test, APopUpIsAnOverrideRedirectWindowAboveItsOwnerAtItsScreenPosition)
+{
+    HWND owner = Painted(60, 60, 300, 200, RGB(0, 128, 0), RGB(0, 128, 0), WS_OVERLAPPEDWINDOW);
+    HWND popup = Painted(150, 140, 80, 50, RGB(255, 255, 0), RGB(255, 255, 0), WS_POPUP,
+        WS_EX_TOOLWINDOW | WS_EX_TOPMOST, owner);
+    EXPECT_TRUE(server->IsOverrideRedirect(display->XWindowOf(popup)));
+    EXPECT_FALSE(server->IsOverrideRedirect(display->XWindowOf(owner)));
+    // The owner comes to the front of its band; the topmost pop-up stays over it.
+    SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Settle();
+    EXPECT_EQ(server->PixelAt({ 150, 140 }), RGB(255, 255, 0)) << "the pop-up's top left corner";
+    EXPECT_EQ(server->PixelAt({ 229, 189 }), RGB(255, 255, 0)) << "its bottom right corner";
+    EXPECT_NE(server->PixelAt({ 149, 139 }), RGB(255, 255, 0));
+    EXPECT_NE(server->PixelAt({ 230, 190 }), RGB(255, 255, 0));
+    // Moved and hidden as the window system says.
+    SetWindowPos(popup, HWND(), 300, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    EXPECT_EQ(server->PixelAt({ 300, 100 }), RGB(255, 255, 0));
+    EXPECT_NE(server->PixelAt({ 150, 140 }), RGB(255, 255, 0));
+    ShowWindow(popup, SW_HIDE);
+    Settle();
+    EXPECT_NE(server->PixelAt({ 300, 100 }), RGB(255, 255, 0));
+}
+
+TEST_F(X11Test, AWindowRegionCutsTheXWindow)
+{
+    HWND hwnd = Painted(100, 100, 100, 100, RGB(255, 0, 0), RGB(255, 0, 0));
+    const COLORREF desktop = server->PixelAt({ 10, 10 });
+    SetWindowRgn(hwnd, CreateRectRgn(0, 0, 50, 50), TRUE);
+    Settle();
+    EXPECT_EQ(server->PixelAt({ 110, 110 }), RGB(255, 0, 0));
+    EXPECT_EQ(server->PixelAt({ 180, 180 }), desktop) << "outside the region the screen shows through";
+    SetWindowRgn(hwnd, HRGN(), TRUE);
+    Settle();
+    EXPECT_EQ(server->PixelAt({ 180, 180 }), RGB(255, 0, 0));
+}
+
+TEST_F(X11Test, ASyntheticClickReachesTheWindowAsButtonMessages)
+{
+    HWND hwnd = Painted(100, 80, 200, 150, RGB(128, 128, 128), RGB(0, 0, 0));
+    rec.Clear();
+    server->Click({ 100 + 37, 80 + 21 });
+    ASSERT_TRUE(PumpUntil([&] { return Received(hwnd, WM_LBUTTONUP); }));
+    bool down = false;
+    for (const Entry& e : rec.Entries())
+        if (e.hwnd == hwnd && e.message == WM_LBUTTONDOWN) {
+            down = true;
+            EXPECT_EQ(LOWORD(e.lParam), 37);
+            EXPECT_EQ(HIWORD(e.lParam), 21);
+        }
+    EXPECT_TRUE(down);
+    EXPECT_EQ(GetActiveWindow(), hwnd) << "the click activated the window";
+
+    rec.Clear();
+    server->Click({ 100 + 50, 80 + 50 }, 3);
+    server->Click({ 100 + 50, 80 + 50 }, 5);
+    EXPECT_TRUE(PumpUntil([&] { return Received(hwnd, WM_RBUTTONUP) && Received(hwnd, WM_MOUSEWHEEL); }));
+}
+
+TEST_F(X11Test, KeysArriveAsKeyDownAndCharacters)
+{
+    HWND hwnd = Painted(100, 80, 200, 150, RGB(128, 128, 128), RGB(0, 0, 0));
+    SetActiveWindow(hwnd);
+    SetFocus(hwnd);
+    // With no window manager the keyboard follows the pointer.
+    server->MoveTo({ 150, 120 });
+    Settle();
+    rec.Clear();
+    server->PressKey("a");
+    server->KeyDown("Shift_L");
+    server->PressKey("1");
+    server->KeyUp("Shift_L");
+    server->PressKey("Left");
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto m = rec.Messages(hwnd);
+        return std::count(m.begin(), m.end(), WM_KEYUP) >= 4;
+    }));
+    std::vector<WPARAM> downs, chars;
+    for (const Entry& e : rec.Entries()) {
+        if (e.hwnd != hwnd)
+            continue;
+        if (e.message == WM_KEYDOWN)
+            downs.push_back(e.wParam);
+        if (e.message == WM_CHAR)
+            chars.push_back(e.wParam);
+    }
+    EXPECT_EQ(downs, (std::vector<WPARAM> { 'A', VK_SHIFT, '1', VK_LEFT }));
+    EXPECT_EQ(chars, (std::vector<WPARAM> { 'a', '!' }));
+}
+
+TEST_F(X11Test, TheCloseBoxOfTheWindowManagerSendsClose)
+{
+    HWND hwnd = Painted(100, 80, 200, 150, RGB(128, 128, 128), RGB(0, 0, 0), WS_OVERLAPPEDWINDOW);
+    rec.SetHandler(hwnd, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_CLOSE)
+            return 0; // kept open: the program decides
+        return std::nullopt;
+    });
+    rec.Clear();
+    server->RequestClose(display->XWindowOf(hwnd));
+    EXPECT_TRUE(PumpUntil([&] { return Received(hwnd, WM_CLOSE); }));
+    EXPECT_TRUE(IsWindow(hwnd));
+}
+
+TEST_F(X11Test, CaptureGrabsThePointerSoThatAClickOutsideStillArrives)
+{
+    HWND hwnd = Painted(100, 80, 200, 150, RGB(128, 128, 128), RGB(0, 0, 0));
+    SetCapture(hwnd);
+    Settle();
+    rec.Clear();
+    server->Click({ 500, 400 });
+    ASSERT_TRUE(PumpUntil([&] { return Received(hwnd, WM_LBUTTONDOWN); }));
+    for (const Entry& e : rec.Entries())
+        if (e.hwnd == hwnd && e.message == WM_LBUTTONDOWN) {
+            EXPECT_EQ(static_cast<SHORT>(LOWORD(e.lParam)), 400);
+            EXPECT_EQ(static_cast<SHORT>(HIWORD(e.lParam)), 320);
+        }
+    // Without the capture the grab ends: a click outside reaches no window.
+    ReleaseCapture();
+    Settle();
+    rec.Clear();
+    server->Click({ 500, 400 });
+    Settle();
+    EXPECT_FALSE(Received(hwnd, WM_LBUTTONDOWN));
+}
+
+TEST_F(X11Test, TheClipboardIsTheServersClipboardSelection)
+{
+    ASSERT_TRUE(SetClipboardText("Grüße 42"));
+    EXPECT_EQ(GetClipboardText(), std::optional<std::string>("Grüße 42"))
+        << "our own text, without the server";
+    // Another program asks for it while our loop runs.
+    std::optional<std::string> seen;
+    std::thread other([&] { seen = server->ClipboardText(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    other.join();
+    EXPECT_EQ(seen, std::optional<std::string>("Grüße 42"));
+
+    // Another program takes the clipboard: we read its text.
+    server->OwnClipboard("from elsewhere");
+    EXPECT_TRUE(
+        PumpUntil([&] { return GetClipboardText() == std::optional<std::string>("from elsewhere"); }));
+}
+
+TEST_F(X11Test, TheWorkAreaAndScreenComeFromTheServer)
+{
+    const auto monitors = GetMonitors();
+    ASSERT_EQ(monitors.size(), 1u);
+    EXPECT_EQ(monitors[0].monitor.right, kScreen.cx);
+    EXPECT_EQ(monitors[0].monitor.bottom, kScreen.cy);
+    server->SetWorkArea({ 0, 24, kScreen.cx, kScreen.cy - 30 });
+    EXPECT_TRUE(PumpUntil([&] { return GetMonitors().front().work.top == 24; }));
+    EXPECT_EQ(GetMonitors().front().work.bottom, kScreen.cy - 30);
+    EXPECT_EQ(display->WorkArea().bottom, kScreen.cy - 30);
+    server->SetWorkArea({ 0, 0, kScreen.cx, kScreen.cy });
+    Settle();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// A private X server (Xvfb) for end-to-end tests: it starts on a display number nobody uses and
+// stops with the object. Screenshots come from the server's own screen (XGetImage of the root
+// window); input goes in through XTest, as if a user moved the pointer and typed.
+
+#include "platform/gdi/Surface.h"
+#include "platform/win/Types.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace testsupport {
+
+class XvfbServer {
+public:
+    // Null when Xvfb is not installed (the caller skips and says so); throws rtl::Exception when
+    // it is installed but does not come up within a few seconds.
+    static std::unique_ptr<XvfbServer> Start(win::SIZE screen = { 1024, 768 });
+    static bool Available();
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    const std::string& Name() const { return name_; } // ":N"
+    win::SIZE ScreenSize() const { return screen_; }
+
+    // The whole screen as the server shows it now (after everything sent to it was handled).
+    std::unique_ptr<gdi::Surface> Screenshot();
+    void SaveScreenshotPng(const std::string& path);
+    // The colour at one point of the screen.
+    win::COLORREF PixelAt(win::POINT p);
+
+    void MoveTo(win::POINT p);
+    // button: 1 left, 2 middle, 3 right, 4/5 wheel.
+    void Click(win::POINT p, int button = 1);
+    void ButtonDown(int button);
+    void ButtonUp(int button);
+    // A key by its X key symbol name ("a", "Return", "shift_L" ...), pressed and released.
+    void PressKey(const std::string& keysymName);
+    void KeyDown(const std::string& keysymName);
+    void KeyUp(const std::string& keysymName);
+
+    // Asks the window to close as a window manager's close box does (WM_DELETE_WINDOW).
+    void RequestClose(unsigned long xwindow);
+    // Publishes a work area as a window manager does (_NET_WORKAREA on the root window).
+    void SetWorkArea(const win::RECT& work);
+    // Whether the X window is an override-redirect window (placed and stacked by its program).
+    bool IsOverrideRedirect(unsigned long xwindow);
+    // The text the CLIPBOARD owner offers (UTF-8), asked from this helper's own connection.
+    std::optional<std::string> ClipboardText(int timeoutMs = 2000);
+    // Takes the CLIPBOARD with this text, served until another owner takes it or the object ends
+    // (serving runs on a thread of its own).
+    void OwnClipboard(const std::string& text);
+
+private:
+    XvfbServer() = default;
+    struct Connection;
+    struct Owner;
+    pid_t pid_ = -1;
+    std::string name_;
+    win::SIZE screen_ {};
+    std::unique_ptr<Connection> x_;
+    std::unique_ptr<Owner> owner_;
+};
+
+} // namespace testsupport
