@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -141,6 +142,8 @@ struct X11Display::Impl {
         bool popup = false;
         bool mapped = false;
         bool above = false;
+        Window parent = 0; // the root, or the window manager's frame
+        std::deque<RECT> requested; // geometries asked of the server and not yet confirmed
         std::shared_ptr<gdi::Surface> pixels;
         XImage* shmImage = nullptr;
         XShmSegmentInfo shm {};
@@ -169,6 +172,8 @@ struct X11Display::Impl {
     HWND capture;
     bool grabbed = false;
     HWND focusTop; // the top-level window holding the X focus as we last saw it
+    bool outsidePress = false; // a grabbed press outside our windows, not yet answered
+    HWND deactivate; // a top-level window whose thread is to deactivate the program
 
     using Action = std::function<void()>;
 
@@ -256,6 +261,7 @@ struct X11Display::Impl {
                 | (current ? CWCursor : 0),
             &a);
         byXid[t.xid] = t.hwnd;
+        t.parent = root;
         Atom protocols[] = { atoms.wmDeleteWindow, atoms.netWmPing };
         XSetWMProtocols(dpy, t.xid, protocols, 2);
         XClassHint cls;
@@ -324,19 +330,57 @@ struct X11Display::Impl {
         t.above = above;
     }
 
+    static std::vector<XRectangle> ToX(const std::vector<RECT>& rects)
+    {
+        std::vector<XRectangle> out;
+        out.reserve(rects.size());
+        for (const RECT& r : rects)
+            out.push_back({ static_cast<short>(r.left), static_cast<short>(r.top),
+                static_cast<unsigned short>(r.right - r.left),
+                static_cast<unsigned short>(r.bottom - r.top) });
+        return out;
+    }
+
+    // The runs of each row that are not the colour key: what a colour-keyed window shows.
+    static std::vector<XRectangle> Unkeyed(const gdi::Surface& pixels, COLORREF key)
+    {
+        const gdi::Pixel k = gdi::PixelFromColor(key) & 0xFFFFFF;
+        std::vector<XRectangle> out;
+        for (int y = 0; y < pixels.Height(); ++y) {
+            const gdi::Pixel* row = pixels.Row(y);
+            int x = 0;
+            while (x < pixels.Width()) {
+                while (x < pixels.Width() && (row[x] & 0xFFFFFF) == k)
+                    ++x;
+                const int start = x;
+                while (x < pixels.Width() && (row[x] & 0xFFFFFF) != k)
+                    ++x;
+                if (x > start)
+                    out.push_back({ static_cast<short>(start), static_cast<short>(y),
+                        static_cast<unsigned short>(x - start), 1 });
+            }
+        }
+        return out;
+    }
+
+    // The window region, cut further by the colour key where the window has one.
     void ApplyShape(Top& t)
     {
-        if (!t.shape) {
+        const bool keyed = t.state.colorKey && t.pixels;
+        if (!t.shape && !keyed) {
             XShapeCombineMask(dpy, t.xid, ShapeBounding, 0, 0, None, ShapeSet);
             return;
         }
-        std::vector<XRectangle> rects;
-        for (const RECT& r : t.shape->Rects())
-            rects.push_back({ static_cast<short>(r.left), static_cast<short>(r.top),
-                static_cast<unsigned short>(r.right - r.left),
-                static_cast<unsigned short>(r.bottom - r.top) });
-        XShapeCombineRectangles(dpy, t.xid, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()),
-            ShapeSet, YXBanded);
+        if (t.shape) {
+            auto rects = ToX(t.shape->Rects());
+            XShapeCombineRectangles(dpy, t.xid, ShapeBounding, 0, 0, rects.data(),
+                static_cast<int>(rects.size()), ShapeSet, Unsorted);
+        }
+        if (keyed) {
+            auto rects = Unkeyed(*t.pixels, *t.state.colorKey);
+            XShapeCombineRectangles(dpy, t.xid, ShapeBounding, 0, 0, rects.data(),
+                static_cast<int>(rects.size()), t.shape ? ShapeIntersect : ShapeSet, Unsorted);
+        }
     }
 
     void Apply(Top& t, const TopLevelState& s, bool first)
@@ -361,6 +405,9 @@ struct X11Display::Impl {
         if (first || r.left != old.rect.left || r.top != old.rect.top || r.right != old.rect.right
             || r.bottom != old.rect.bottom) {
             XMoveResizeWindow(dpy, t.xid, r.left, r.top, static_cast<unsigned>(w), static_cast<unsigned>(h));
+            t.requested.push_back({ r.left, r.top, r.left + w, r.top + h });
+            if (t.requested.size() > 8)
+                t.requested.pop_front();
             XSizeHints hints {};
             hints.flags = USPosition | USSize | PPosition | PSize;
             hints.x = r.left;
@@ -395,7 +442,7 @@ struct X11Display::Impl {
                 XDeleteProperty(dpy, t.xid, atoms.netWmOpacity);
             }
         }
-        if (first || hadShape || t.shape)
+        if (first || hadShape || t.shape || s.colorKey || old.colorKey)
             ApplyShape(t);
         const bool show = s.visible && r.right > r.left && r.bottom > r.top;
         if (show && !t.mapped) {
@@ -675,18 +722,11 @@ struct X11Display::Impl {
                 InputMouseMove(p);
                 InputMouseButton(button, down, p);
             });
-            // Only a grab brings a press outside all our windows: it leaves the program.
-            if (down && grabbed && !OverOurWindows(p.x, p.y) && focusTop) {
-                const HWND top = focusTop;
-                actions.push_back([top] {
-                    RunOnWindowThread(top, [] {
-                        if (GetCapture())
-                            ReleaseCapture();
-                        if (GetActiveWindow())
-                            SetActiveWindow(HWND());
-                    });
-                });
-            }
+            // Only a grab brings a press outside all our windows. The capture holder (a menu, a
+            // drop-down list) gets it first; when it lets the capture go in answer, the click
+            // has left the program and deactivates it.
+            if (down && grabbed)
+                outsidePress = !OverOurWindows(p.x, p.y);
             break;
         }
         case KeyPress:
@@ -783,11 +823,50 @@ struct X11Display::Impl {
                 const SIZE size { e.xconfigure.width, e.xconfigure.height };
                 const int bits = depth;
                 actions.push_back([size, bits] { InputDisplayChanged(size, bits); });
+            } else if (Top* t = FindTopOf(e.xconfigure.window)) {
+                Configured(*t, e.xconfigure, actions);
             }
+            break;
+        case ReparentNotify:
+            if (Top* t = FindTopOf(e.xreparent.window))
+                t->parent = e.xreparent.parent;
             break;
         default:
             break;
         }
+    }
+
+    // The server (a window manager) moved or sized a window: the window system follows, unless
+    // this only confirms what we asked for.
+    void Configured(Top& t, const XConfigureEvent& c, std::vector<Action>& actions)
+    {
+        int x = c.x, y = c.y;
+        if (!c.send_event && t.parent && t.parent != root) {
+            // Relative to the window manager's frame: where is that on the screen?
+            Window child = 0;
+            XTranslateCoordinates(dpy, t.xid, root, 0, 0, &x, &y, &child);
+        }
+        const RECT got { x, y, x + c.width, y + c.height };
+        auto same = [&](const RECT& r) {
+            return r.left == got.left && r.top == got.top && r.right == got.right && r.bottom == got.bottom;
+        };
+        auto it = std::find_if(t.requested.begin(), t.requested.end(), same);
+        if (it != t.requested.end()) {
+            t.requested.erase(t.requested.begin(), it + 1);
+            return;
+        }
+        const RECT was = t.state.rect;
+        // A window the window system keeps empty is shown one pixel wide: that is no change.
+        if (same(was) || was.right <= was.left || was.bottom <= was.top)
+            return;
+        t.state.rect = got;
+        const HWND hwnd = t.hwnd;
+        actions.push_back([hwnd, got] {
+            RunOnWindowThread(hwnd, [hwnd, got] {
+                SetWindowPos(hwnd, HWND(), got.left, got.top, got.right - got.left, got.bottom - got.top,
+                    SWP_NOZORDER | SWP_NOACTIVATE);
+            });
+        });
     }
 
     RECT WorkArea()
@@ -923,6 +1002,8 @@ void X11Display::DestroyTopLevel(HWND hwnd)
     }
     if (d.focusTop == hwnd)
         d.focusTop = HWND();
+    if (d.deactivate == hwnd)
+        d.deactivate = HWND();
     d.DestroyX(*t);
     d.tops.erase(hwnd.raw());
     XFlush(d.dpy);
@@ -964,6 +1045,8 @@ void X11Display::Present(HWND hwnd, const std::shared_ptr<gdi::Surface>& pixels,
     if (!t)
         return;
     t->pixels = pixels;
+    if (t->state.colorKey)
+        d.ApplyShape(*t);
     d.Push(*t, dirty);
     d.WakeIfQueued();
 }
@@ -1045,6 +1128,16 @@ void X11Display::ProcessEvents()
         }
         XFlush(d.dpy);
         d.WakeIfQueued();
+        if (d.deactivate) {
+            const HWND top = d.deactivate;
+            d.deactivate = HWND();
+            actions.push_back([top] {
+                RunOnWindowThread(top, [] {
+                    if (GetActiveWindow())
+                        SetActiveWindow(HWND());
+                });
+            });
+        }
     }
     // The window system is called without our lock: it may call back into the display.
     for (auto& a : actions)
@@ -1056,6 +1149,13 @@ void X11Display::CaptureChanged(HWND capture)
     const HWND top = capture ? GetAncestor(capture, GA_ROOT) : HWND();
     std::lock_guard lock(impl_->mutex);
     Impl& d = *impl_;
+    if (!top && d.outsidePress && d.capture) {
+        // Done on the next turn of the loop, after the click that ended the capture.
+        d.deactivate = d.capture;
+        const uint64_t one = 1;
+        [[maybe_unused]] auto n = write(d.wakeFd, &one, sizeof one);
+    }
+    d.outsidePress = false;
     d.capture = top;
     d.Grab(top);
     d.WakeIfQueued();

@@ -332,6 +332,13 @@ void XvfbServer::RequestClose(unsigned long xwindow)
     XSync(dpy, False);
 }
 
+void XvfbServer::MoveWindow(unsigned long xwindow, const win::RECT& r)
+{
+    XMoveResizeWindow(x_->dpy, xwindow, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+        static_cast<unsigned>(r.bottom - r.top));
+    XSync(x_->dpy, False);
+}
+
 void XvfbServer::SetWorkArea(const win::RECT& work)
 {
     Display* dpy = x_->dpy;
@@ -339,6 +346,52 @@ void XvfbServer::SetWorkArea(const win::RECT& work)
     XChangeProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_WORKAREA", False), XA_CARDINAL, 32,
         PropModeReplace, reinterpret_cast<const unsigned char*>(v), 4);
     XSync(dpy, False);
+}
+
+std::vector<long> XvfbServer::Property32(unsigned long xwindow, const std::string& name)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> out;
+    if (XGetWindowProperty(x_->dpy, xwindow, XInternAtom(x_->dpy, name.c_str(), False), 0, 1024, False,
+            AnyPropertyType, &type, &format, &count, &after, &data)
+            == Success
+        && data) {
+        if (format == 32)
+            out.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+        XFree(data);
+    }
+    return out;
+}
+
+std::optional<std::string> XvfbServer::PropertyText(unsigned long xwindow, const std::string& name)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<std::string> out;
+    if (XGetWindowProperty(x_->dpy, xwindow, XInternAtom(x_->dpy, name.c_str(), False), 0, 1 << 20, False,
+            AnyPropertyType, &type, &format, &count, &after, &data)
+            == Success
+        && data) {
+        if (format == 8)
+            out = std::string(reinterpret_cast<const char*>(data), count);
+        XFree(data);
+    }
+    return out;
+}
+
+std::string XvfbServer::AtomName(long atom)
+{
+    char* name = XGetAtomName(x_->dpy, static_cast<Atom>(atom));
+    if (!name)
+        return {};
+    std::string out = name;
+    XFree(name);
+    return out;
 }
 
 bool XvfbServer::IsOverrideRedirect(unsigned long xwindow)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace testsupport {
 
@@ -45,8 +46,15 @@ public:
 
     // Asks the window to close as a window manager's close box does (WM_DELETE_WINDOW).
     void RequestClose(unsigned long xwindow);
+    // Moves and sizes a window as a window manager would (screen coordinates).
+    void MoveWindow(unsigned long xwindow, const win::RECT& r);
     // Publishes a work area as a window manager does (_NET_WORKAREA on the root window).
     void SetWorkArea(const win::RECT& work);
+    // A window property of 32-bit items (CARDINAL, ATOM, WINDOW ...); empty when it is not set.
+    std::vector<long> Property32(unsigned long xwindow, const std::string& name);
+    // A window property of 8-bit items (a title); nullopt when it is not set.
+    std::optional<std::string> PropertyText(unsigned long xwindow, const std::string& name);
+    std::string AtomName(long atom);
     // Whether the X window is an override-redirect window (placed and stacked by its program).
     bool IsOverrideRedirect(unsigned long xwindow);
     // The text the CLIPBOARD owner offers (UTF-8), asked from this helper's own connection.

@@ -346,3 +346,105 @@ TEST_F(X11Test, TheWorkAreaAndScreenComeFromTheServer)
     server->SetWorkArea({ 0, 0, kScreen.cx, kScreen.cy });
     Settle();
 }
+
+TEST_F(X11Test, WindowManagerHintsFollowTheWindowsStyleAndText)
+{
+    HWND owner = Painted(40, 40, 300, 200, RGB(1, 2, 3), RGB(1, 2, 3), WS_OVERLAPPEDWINDOW);
+    HWND tool
+        = Painted(60, 60, 120, 90, RGB(1, 2, 3), RGB(1, 2, 3), WS_POPUP | WS_CAPTION, WS_EX_TOPMOST, owner);
+    SetWindowText(owner, "Живой статус");
+    Settle();
+    const unsigned long xOwner = display->XWindowOf(owner), xTool = display->XWindowOf(tool);
+    EXPECT_EQ(server->PropertyText(xOwner, "_NET_WM_NAME"), std::optional<std::string>("Живой статус"));
+    const auto motif = server->Property32(xOwner, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[0] & 2, 2) << "decorations are given";
+    EXPECT_EQ(motif[2], 0) << "and there are none: the window draws its own frame";
+    EXPECT_EQ(
+        server->Property32(xTool, "WM_TRANSIENT_FOR"), (std::vector<long> { static_cast<long>(xOwner) }));
+    EXPECT_TRUE(server->Property32(xOwner, "WM_TRANSIENT_FOR").empty());
+    const auto state = server->Property32(xTool, "_NET_WM_STATE");
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_EQ(server->AtomName(state[0]), "_NET_WM_STATE_ABOVE");
+    SetWindowPos(tool, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Settle();
+    EXPECT_TRUE(server->Property32(xTool, "_NET_WM_STATE").empty());
+
+    // Layered alpha goes to the compositor; with none running the window shows opaque.
+    SetWindowLongPtr(owner, GWL_EXSTYLE, GetWindowLongPtr(owner, GWL_EXSTYLE) | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(owner, 0, 128, LWA_ALPHA);
+    Settle();
+    const auto opacity = server->Property32(xOwner, "_NET_WM_WINDOW_OPACITY");
+    ASSERT_EQ(opacity.size(), 1u);
+    EXPECT_EQ(static_cast<unsigned long>(opacity[0]) & 0xFFFFFFFFul, 128ul * 0xFFFFFFFFul / 255ul);
+    EXPECT_EQ(server->PixelAt({ 200, 200 }), RGB(1, 2, 3));
+    SetLayeredWindowAttributes(owner, 0, 255, LWA_ALPHA);
+    Settle();
+    EXPECT_TRUE(server->Property32(xOwner, "_NET_WM_WINDOW_OPACITY").empty());
+}
+
+TEST_F(X11Test, TheColourKeyOfALayeredWindowLetsTheScreenShowThrough)
+{
+    HWND hwnd = Painted(100, 100, 100, 80, RGB(255, 0, 255), RGB(0, 0, 255), WS_POPUP, WS_EX_LAYERED);
+    const COLORREF desktop = server->PixelAt({ 5, 5 });
+    SetLayeredWindowAttributes(hwnd, RGB(255, 0, 255), 255, LWA_COLORKEY);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+    Settle();
+    EXPECT_EQ(server->PixelAt({ 100 + 15, 100 + 15 }), RGB(0, 0, 255)) << "the square stays";
+    EXPECT_EQ(server->PixelAt({ 100 + 60, 100 + 50 }), desktop) << "the keyed colour is cut out";
+}
+
+TEST_F(X11Test, AClickOutsideThatEndsTheCaptureDeactivatesTheProgram)
+{
+    HWND hwnd = Painted(100, 80, 200, 150, RGB(128, 128, 128), RGB(0, 0, 0));
+    // Like a menu: a press outside its window closes it.
+    rec.SetHandler(hwnd, [](HWND h, UINT m, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+        if (m == WM_LBUTTONDOWN) {
+            RECT c;
+            GetClientRect(h, &c);
+            const POINT p { static_cast<SHORT>(LOWORD(lp)), static_cast<SHORT>(HIWORD(lp)) };
+            if (p.x < c.left || p.y < c.top || p.x >= c.right || p.y >= c.bottom)
+                ReleaseCapture();
+            return 0;
+        }
+        return std::nullopt;
+    });
+    SetActiveWindow(hwnd);
+    SetCapture(hwnd);
+    Settle();
+    rec.Clear();
+    server->Click({ 600, 450 });
+    EXPECT_TRUE(PumpUntil([&] { return !GetActiveWindow(); }));
+    EXPECT_TRUE(Received(hwnd, WM_LBUTTONDOWN)) << "the capture holder saw the click first";
+    EXPECT_EQ(GetCapture(), HWND());
+
+    // A press inside while captured is only a click.
+    SetActiveWindow(hwnd);
+    SetCapture(hwnd);
+    Settle();
+    server->Click({ 150, 100 });
+    Settle();
+    EXPECT_EQ(GetActiveWindow(), hwnd);
+    EXPECT_EQ(GetCapture(), hwnd);
+}
+
+TEST_F(X11Test, AWindowMovedByTheServerMovesInTheWindowSystemAndOurOwnMovesDoNotBounce)
+{
+    HWND hwnd = Painted(100, 80, 200, 150, RGB(9, 9, 9), RGB(9, 9, 9), WS_OVERLAPPEDWINDOW);
+    server->MoveWindow(display->XWindowOf(hwnd), { 150, 120, 400, 300 });
+    EXPECT_TRUE(PumpUntil([&] {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        return r.left == 150 && r.top == 120 && r.right == 400 && r.bottom == 300;
+    }));
+    // Several moves in a row end where the last one put the window.
+    for (int i = 0; i < 5; ++i)
+        SetWindowPos(hwnd, HWND(), 10 + 20 * i, 10 + 10 * i, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 90);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(server->PixelAt({ 91 + 100, 51 + 100 }), RGB(9, 9, 9));
+}
