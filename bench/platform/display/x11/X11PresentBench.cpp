@@ -71,6 +71,11 @@ void FullRepaint(benchmark::State& state)
             DispatchMessage(&m);
         display.Sync();
     }
+    // The number only counts if the server shows the last frame.
+    const COLORREF expected = RGB(static_cast<BYTE>(frame * 7 + 4 * 30), static_cast<BYTE>(4 * 20),
+        static_cast<BYTE>(255 - frame % 256));
+    if (server->PixelAt({ 10 + 500, 10 + 723 * 4 / 8 + 5 }) != expected)
+        state.SkipWithError("the screen does not show the last frame");
     state.counters["fps"]
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     DestroyWindow(hwnd);
