@@ -332,6 +332,12 @@ void XvfbServer::RequestClose(unsigned long xwindow)
     XSync(dpy, False);
 }
 
+void XvfbServer::FocusWindow(unsigned long xwindow)
+{
+    XSetInputFocus(x_->dpy, xwindow ? xwindow : DefaultRootWindow(x_->dpy), RevertToParent, CurrentTime);
+    XSync(x_->dpy, False);
+}
+
 void XvfbServer::MoveWindow(unsigned long xwindow, const win::RECT& r)
 {
     XMoveResizeWindow(x_->dpy, xwindow, r.left, r.top, static_cast<unsigned>(r.right - r.left),

@@ -46,6 +46,8 @@ public:
 
     // Asks the window to close as a window manager's close box does (WM_DELETE_WINDOW).
     void RequestClose(unsigned long xwindow);
+    // Gives the keyboard focus to a window as a window manager would; 0: to the root window.
+    void FocusWindow(unsigned long xwindow);
     // Moves and sizes a window as a window manager would (screen coordinates).
     void MoveWindow(unsigned long xwindow, const win::RECT& r);
     // Publishes a work area as a window manager does (_NET_WORKAREA on the root window).

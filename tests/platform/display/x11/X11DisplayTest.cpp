@@ -448,3 +448,16 @@ TEST_F(X11Test, AWindowMovedByTheServerMovesInTheWindowSystemAndOurOwnMovesDoNot
     EXPECT_EQ(r.top, 50);
     EXPECT_EQ(server->PixelAt({ 91 + 100, 51 + 100 }), RGB(9, 9, 9));
 }
+
+TEST_F(X11Test, ActivationFollowsTheXFocus)
+{
+    HWND a = Painted(20, 20, 200, 150, RGB(9, 9, 9), RGB(9, 9, 9), WS_OVERLAPPEDWINDOW);
+    HWND b = Painted(300, 20, 200, 150, RGB(9, 9, 9), RGB(9, 9, 9), WS_OVERLAPPEDWINDOW);
+    server->FocusWindow(display->XWindowOf(b));
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == b; }));
+    server->FocusWindow(display->XWindowOf(a));
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == a; }));
+    // The focus leaves the program.
+    server->FocusWindow(0);
+    EXPECT_TRUE(PumpUntil([&] { return !GetActiveWindow(); }));
+}
