@@ -19,9 +19,10 @@ constexpr int kSilenceMs = 3;
 // between two bytes for longer than a silence), then dropped.
 constexpr int kFrameMs = 100;
 
-bool KnownLength(const std::vector<uint8_t>& pending)
+// Until the function code has come, the frame may well be one of known length.
+bool MayBeKnownLength(const std::vector<uint8_t>& pending)
 {
-    return pending.size() >= 2 && pending[1] >= 1 && pending[1] <= 6;
+    return pending.size() < 2 || (pending[1] >= 1 && pending[1] <= 6);
 }
 
 void AppendCrc(std::vector<uint8_t>& frame)
@@ -315,7 +316,10 @@ void UnitSimulator::Run()
             WriteAll(outbox.data(), outbox.size());
 
         pollfd p[2] = { { lineFailed ? -1 : fd_, POLLIN, 0 }, { wake_[0], POLLIN, 0 } };
-        const int timeout = noise ? 1 : pending.empty() ? -1 : KnownLength(pending) ? kFrameMs : kSilenceMs;
+        const int timeout = noise       ? 1
+            : pending.empty()           ? -1
+            : MayBeKnownLength(pending) ? kFrameMs
+                                        : kSilenceMs;
         const int r = ::poll(p, 2, timeout);
         if (r < 0 && errno != EINTR)
             return;
