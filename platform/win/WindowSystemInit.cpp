@@ -6,6 +6,7 @@
 #include "platform/win/Modules.h"
 #include "platform/win/Monitors.h"
 #include "platform/win/ScrollBars.h"
+#include "platform/win/UxTheme.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 
@@ -25,6 +26,7 @@ void RegisterWindowSystemExports()
     RegisterExportFn("user32", "GetMonitorInfo", &GetMonitorInfo);
     RegisterExportFn("user32", "GetMonitorInfoA", &GetMonitorInfo);
     RegisterExportFn("user32", "GetScrollBarInfo", &GetScrollBarInfo);
+    RegisterUxThemeExports();
 }
 
 } // namespace detail
