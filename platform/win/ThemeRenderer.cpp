@@ -1,5 +1,7 @@
 #include "platform/win/ThemeRenderer.h"
 
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Blit.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
@@ -215,6 +217,25 @@ void DrawLine(HDC dc, const ThemeLook& look, const RECT& pr)
 
 struct OpenClass {
     ThemeClass cls;
+};
+
+// An off-screen picture of a piece of a DC, drawn in the DC's own coordinates and copied over
+// in one go when done.
+struct PaintBuffer {
+    HDC target;
+    RECT rect;
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ oldBitmap;
+    HGDIOBJ oldFont;
+
+    ~PaintBuffer()
+    {
+        SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
 };
 
 class ThemeRenderer final : public ThemeService {
@@ -478,6 +499,69 @@ public:
         return S_OK;
     }
 
+    HRESULT BufferedPaintInit() override
+    {
+        ++bufferedPaintUsers_;
+        return S_OK;
+    }
+    HRESULT BufferedPaintUnInit() override
+    {
+        if (bufferedPaintUsers_ == 0)
+            return E_FAIL;
+        --bufferedPaintUsers_;
+        return S_OK;
+    }
+
+    HPAINTBUFFER BeginBufferedPaint(
+        HDC target, const RECT* rect, BP_BUFFERFORMAT, const BP_PAINTPARAMS*, HDC* paintDc) override
+    {
+        if (!rect || IsEmpty(*rect) || !paintDc)
+            return {};
+        const HDC dc = CreateCompatibleDC(target);
+        if (!dc)
+            return {};
+        auto buffer = std::make_unique<PaintBuffer>();
+        buffer->target = target;
+        buffer->rect = *rect;
+        buffer->dc = dc;
+        buffer->bitmap = CreateBitmap(Width(*rect), Height(*rect), 1, 32, nullptr);
+        buffer->oldBitmap = SelectObject(dc, buffer->bitmap);
+        buffer->oldFont = SelectObject(dc, GetCurrentObject(target, OBJ_FONT));
+        SetTextColor(dc, GetTextColor(target));
+        SetBkColor(dc, GetBkColor(target));
+        SetBkMode(dc, GetBkMode(target));
+        SetWindowOrgEx(dc, rect->left, rect->top, nullptr);
+        *paintDc = dc;
+        return HPAINTBUFFER(buffers_.Add(std::move(buffer)));
+    }
+
+    HRESULT EndBufferedPaint(HPAINTBUFFER handle, BOOL updateTarget) override
+    {
+        const auto buffer = buffers_.Remove(handle.raw());
+        if (!buffer)
+            return E_HANDLE;
+        const RECT& r = buffer->rect;
+        if (updateTarget)
+            BitBlt(buffer->target, r.left, r.top, Width(r), Height(r), buffer->dc, r.left, r.top, SRCCOPY);
+        return S_OK;
+    }
+
+    HRESULT BufferedPaintSetAlpha(HPAINTBUFFER handle, const RECT* rect, BYTE alpha) override
+    {
+        PaintBuffer* buffer = buffers_.Find(handle.raw());
+        if (!buffer)
+            return E_HANDLE;
+        gdi::Surface& pixels = gdi::ObjectTable::FindAs<gdi::Bitmap>(buffer->bitmap)->Pixels();
+        const RECT& b = buffer->rect;
+        const RECT want = rect ? *rect : b;
+        for (int y = std::max(want.top, b.top); y < std::min(want.bottom, b.bottom); ++y)
+            for (int x = std::max(want.left, b.left); x < std::min(want.right, b.right); ++x) {
+                gdi::Pixel& p = pixels.At(x - b.left, y - b.top);
+                p = (p & 0x00FFFFFFu) | (static_cast<gdi::Pixel>(alpha) << 24);
+            }
+        return S_OK;
+    }
+
 private:
     std::optional<ThemeLook> Look(HTHEME theme, int part, int state) const
     {
@@ -537,6 +621,8 @@ private:
     }
 
     HandleTable<OpenClass> open_;
+    HandleTable<PaintBuffer> buffers_;
+    int bufferedPaintUsers_ = 0;
     DWORD appProperties_ = STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS;
     std::set<uintptr_t> textured_;
 };

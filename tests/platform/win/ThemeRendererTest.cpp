@@ -1,7 +1,9 @@
 #include "platform/win/ThemeRenderer.h"
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Regions.h"
 #include "platform/win/ThemeParts.h"
@@ -330,6 +332,55 @@ TEST_F(Renderer, RegionHitTestFollowsTheRoundShape)
         HitTestThemeBackground(t, HDC(), EBP_NORMALGROUPEXPAND, 1, 0, &r, HRGN(), POINT { 0, 0 }, &code),
         S_OK);
     EXPECT_EQ(code, HTNOWHERE_THEME);
+}
+
+// Drawing into a paint buffer happens in the target's coordinates and reaches the target only
+// when the buffer is ended with an update.
+TEST_F(Renderer, BufferedPaintCopiesToTheTargetOnlyWhenAsked)
+{
+    ASSERT_EQ(BufferedPaintInit(), S_OK);
+    Canvas c(40, 30, kSentinel);
+    const RECT area { 10, 5, 30, 25 };
+    const HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    for (const BOOL update : { FALSE, TRUE }) {
+        HDC paint {};
+        const HPAINTBUFFER buffer = BeginBufferedPaint(c.dc, &area, BPBF_TOPDOWNDIB, nullptr, &paint);
+        ASSERT_TRUE(buffer);
+        const RECT inner { 12, 7, 20, 15 };
+        FillRect(paint, &inner, blue);
+        const RECT corner { 10, 5, 11, 6 };
+        ASSERT_EQ(BufferedPaintSetAlpha(buffer, &corner, 0x80), S_OK);
+        EXPECT_EQ(c.At(15, 10), kSentinel); // nothing shows while painting
+        ASSERT_EQ(EndBufferedPaint(buffer, update), S_OK);
+        EXPECT_EQ(c.At(15, 10), update ? RGB(0, 0, 255) : kSentinel);
+        EXPECT_EQ(c.At(9, 10), kSentinel); // outside the area
+        EXPECT_EQ(EndBufferedPaint(buffer, TRUE), E_HANDLE); // ended once
+    }
+    DeleteObject(blue);
+    EXPECT_EQ(BufferedPaintUnInit(), S_OK);
+}
+
+TEST_F(Renderer, ThemedTextTakesThePartsTextColour)
+{
+    const HTHEME t = Theme("Button");
+    Canvas c(60, 24, RGB(255, 255, 255));
+    const RECT r { 0, 0, 60, 24 };
+    COLORREF text = 0;
+    ASSERT_EQ(GetThemeColor(t, BP_PUSHBUTTON, PBS_DISABLED, TMT_TEXTCOLOR, &text), S_OK);
+    ASSERT_EQ(DrawThemeText(
+                  t, c.dc, BP_PUSHBUTTON, PBS_DISABLED, "Hello", -1, 0x25 /* centre, single line */, 0, &r),
+        S_OK);
+    // The darkest pixel of the text is the text colour (edges are blended with the white).
+    COLORREF darkest = RGB(255, 255, 255);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (GetGValue(c.At(x, y)) < GetGValue(darkest))
+                darkest = c.At(x, y);
+    EXPECT_EQ(darkest, text);
+    RECT extent {};
+    ASSERT_EQ(GetThemeTextExtent(t, c.dc, BP_PUSHBUTTON, PBS_NORMAL, "Hello", -1, 0, &r, &extent), S_OK);
+    EXPECT_GT(extent.right - extent.left, 10);
+    EXPECT_GT(extent.bottom - extent.top, 5);
 }
 
 } // namespace
