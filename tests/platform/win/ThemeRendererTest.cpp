@@ -11,6 +11,8 @@
 #include "platform/win/UxTheme.h"
 #include "tests/support/golden/Golden.h"
 
+#include "WinTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -381,6 +383,46 @@ TEST_F(Renderer, ThemedTextTakesThePartsTextColour)
     ASSERT_EQ(GetThemeTextExtent(t, c.dc, BP_PUSHBUTTON, PBS_NORMAL, "Hello", -1, 0, &r, &extent), S_OK);
     EXPECT_GT(extent.right - extent.left, 10);
     EXPECT_GT(extent.bottom - extent.top, 5);
+}
+
+class ParentBackground : public wintest::WindowTest {
+protected:
+    void SetUp() override
+    {
+        wintest::WindowTest::SetUp();
+        SetThemeService(CreateThemeRenderer());
+    }
+    void TearDown() override
+    {
+        SetThemeService(nullptr);
+        wintest::WindowTest::TearDown();
+    }
+};
+
+// A transparent part asks its parent to paint what lies under the child, in the parent's
+// coordinates, onto the child's DC.
+TEST_F(ParentBackground, ParentPaintsUnderTheChildAtTheChildsOffset)
+{
+    const HWND parent = Top(0, 0, 100, 80, WS_POPUP | WS_VISIBLE);
+    const HWND child = Child(parent, 10, 20, 30, 30);
+    rec.SetHandler(parent, [](HWND, UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+        if (msg != WM_ERASEBKGND)
+            return std::nullopt;
+        const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        const RECT mark { 10, 20, 12, 22 }; // the child's top-left corner, in parent coordinates
+        FillRect(FromParam<HDC>(wp), &mark, red);
+        DeleteObject(red);
+        return 1;
+    });
+    Canvas c(30, 30, kSentinel);
+    const RECT r { 0, 0, 30, 30 };
+    ASSERT_EQ(DrawThemeParentBackground(child, c.dc, &r), S_OK);
+    EXPECT_EQ(c.At(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(c.At(2, 2), kSentinel);
+    POINT org {};
+    GetWindowOrgEx(c.dc, &org);
+    EXPECT_EQ(org, (POINT { 0, 0 })); // the DC is given back as it came
+    EXPECT_TRUE(FAILED(DrawThemeParentBackground(parent, c.dc, &r))); // a top-level window has no parent
 }
 
 } // namespace
