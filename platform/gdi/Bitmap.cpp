@@ -20,10 +20,11 @@ int Bitmap::Describe(int size, void* buffer) const
     bm.bmHeight = surface_->Height();
     bm.bmBitsPixel = static_cast<win::WORD>(BitsPerPixel());
     bm.bmWidthBytes = Monochrome() ? ((bm.bmWidth + 15) / 16) * 2 : bm.bmWidth * 4;
+    if (kind_ == Kind::DibSection)
+        bm.bmBits = const_cast<void*>(surface_->Bits()); // DIB sections show their pixels
     if (kind_ != Kind::DibSection || size < static_cast<int>(sizeof(win::DIBSECTION)))
         return DescribeRecord(&bm, sizeof bm, size, buffer);
     win::DIBSECTION ds;
-    bm.bmBits = const_cast<void*>(surface_->Bits());
     ds.dsBm = bm;
     ds.dsBmih.biWidth = bm.bmWidth;
     ds.dsBmih.biHeight = surface_->RowOrder() == Surface::Order::BottomUp ? bm.bmHeight : -bm.bmHeight;

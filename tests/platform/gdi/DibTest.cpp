@@ -56,6 +56,9 @@ TEST(Dib, DibSectionBitsAreBottomUpForPositiveHeight)
     ASSERT_EQ(GetObject(up, sizeof ds, &ds), static_cast<int>(sizeof ds));
     EXPECT_EQ(ds.dsBm.bmBits, bits);
     EXPECT_EQ(ds.dsBmih.biHeight, 3);
+    BITMAP bm;
+    ASSERT_EQ(GetObject(up, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmBits, bits);
     DeleteDC(mem);
     DeleteObject(up);
 
