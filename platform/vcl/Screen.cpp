@@ -1,0 +1,185 @@
+#include "platform/vcl/Screen.h"
+
+#include "platform/gdi/FontEnum.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/Form.h"
+#include "platform/win/Cursor.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputState.h"
+#include "platform/win/Monitors.h"
+#include "platform/win/SystemParameters.h"
+
+#include <algorithm>
+#include <set>
+
+namespace vcl {
+
+VCL_IMPLEMENT_CLASS(TScreen)
+
+namespace {
+TOwned<TScreen> &TheScreen() {
+  static TOwned<TScreen> screen;
+  return screen;
+}
+} // namespace
+
+TScreen *Screen() {
+  auto &s = TheScreen();
+  if (!s)
+    s = MakeOwned<TScreen>(nullptr);
+  return s.get();
+}
+
+void DoneScreen() { TheScreen().reset(); }
+
+TMouse *Mouse() {
+  static TMouse mouse;
+  return &mouse;
+}
+
+TScreen::TScreen(TComponent *owner) : TComponent(owner) {
+  const std::pair<int, uintptr_t> standard[] = {
+      {crDefault, win::IDC_ARROW},
+      {crArrow, win::IDC_ARROW},
+      {crCross, win::IDC_CROSS},
+      {crIBeam, win::IDC_IBEAM},
+      {crSizeNESW, win::IDC_SIZENESW},
+      {crSizeNS, win::IDC_SIZENS},
+      {crSizeNWSE, win::IDC_SIZENWSE},
+      {crSizeWE, win::IDC_SIZEWE},
+      {crUpArrow, win::IDC_UPARROW},
+      {crHourGlass, win::IDC_WAIT},
+      {crDrag, win::IDC_ARROW},
+      {crNoDrop, win::IDC_NO},
+      {crHSplit, win::IDC_SIZEWE},
+      {crVSplit, win::IDC_SIZENS},
+      {crMultiDrag, win::IDC_ARROW},
+      {crSQLWait, win::IDC_WAIT},
+      {crNo, win::IDC_NO},
+      {crAppStart, win::IDC_APPSTARTING},
+      {crHelp, win::IDC_HELP},
+      {crHandPoint, win::IDC_HAND},
+      {crSizeAll, win::IDC_SIZEALL},
+  };
+  for (const auto &[index, idc] : standard)
+    cursors_[index] = win::LoadCursor(win::HINSTANCE(), idc);
+}
+
+TScreen::~TScreen() = default;
+
+TCustomForm *TScreen::Forms(int index) const {
+  if (index < 0 || index >= FormCount())
+    throw rtl::EListError("List index out of bounds (" + std::to_string(index) +
+                          ")");
+  return forms_[static_cast<size_t>(index)];
+}
+
+TWinControl *TScreen::ActiveControl() const {
+  return activeForm_ ? activeForm_->ActiveControl() : nullptr;
+}
+
+void TScreen::SetActiveForm(TCustomForm *form) {
+  if (activeForm_ == form)
+    return;
+  activeForm_ = form;
+  // The active form comes first in Forms.
+  if (form) {
+    auto it = std::find(forms_.begin(), forms_.end(), form);
+    if (it != forms_.end()) {
+      forms_.erase(it);
+      forms_.insert(forms_.begin(), form);
+    }
+  }
+  if (OnActiveFormChange)
+    OnActiveFormChange(this);
+}
+
+void TScreen::AddForm(TCustomForm *form) {
+  if (std::find(forms_.begin(), forms_.end(), form) == forms_.end())
+    forms_.push_back(form);
+}
+
+void TScreen::RemoveForm(TCustomForm *form) {
+  std::erase(forms_, form);
+  if (activeForm_ == form) {
+    activeForm_ = nullptr;
+    if (OnActiveFormChange)
+      OnActiveFormChange(this);
+  }
+}
+
+void TScreen::SetCursor(TCursor cursor) {
+  cursor_ = cursor;
+  win::SetCursor(Cursors(cursor == crDefault ? crArrow : cursor));
+}
+
+win::HCURSOR TScreen::Cursors(int index) const {
+  auto it = cursors_.find(index);
+  if (it != cursors_.end())
+    return it->second;
+  return cursors_.at(crDefault);
+}
+
+void TScreen::SetCursors(int index, win::HCURSOR cursor) {
+  cursors_[index] = cursor;
+}
+
+rtl::TStrings *TScreen::Fonts() {
+  if (!fonts_) {
+    fonts_ = std::make_unique<rtl::TStringList>();
+    std::set<std::string> names;
+    win::LOGFONT lf{};
+    win::EnumFontFamiliesEx(
+        win::HDC(), &lf,
+        [&](const win::LOGFONT *font, const win::TEXTMETRIC *, win::DWORD,
+            win::LPARAM) {
+          names.insert(font->lfFaceName);
+          return 1;
+        },
+        0, 0);
+    for (const std::string &n : names)
+      fonts_->Add(n);
+  }
+  return fonts_.get();
+}
+
+int TScreen::Width() const {
+  const win::RECT r = win::PrimaryMonitorRect();
+  return r.right - r.left;
+}
+
+int TScreen::Height() const {
+  const win::RECT r = win::PrimaryMonitorRect();
+  return r.bottom - r.top;
+}
+
+win::RECT TScreen::WorkAreaRect() const { return win::PrimaryWorkArea(); }
+
+int TScreen::MonitorCount() const {
+  return static_cast<int>(win::GetMonitors().size());
+}
+
+win::POINT TMouse::CursorPos() const {
+  win::POINT p{};
+  win::GetCursorPos(&p);
+  return p;
+}
+
+void TMouse::SetCursorPos(win::POINT p) { win::SetCursorPos(p.x, p.y); }
+
+win::HWND TMouse::Capture() const { return win::GetCapture(); }
+
+void TMouse::SetCapture(win::HWND hwnd) {
+  if (hwnd)
+    win::SetCapture(hwnd);
+  else
+    win::ReleaseCapture();
+}
+
+int TMouse::WheelScrollLines() const {
+  win::UINT lines = 3;
+  win::SystemParametersInfo(win::SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  return static_cast<int>(lines);
+}
+
+} // namespace vcl
