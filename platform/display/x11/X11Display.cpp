@@ -18,6 +18,9 @@
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/shape.h>
+#ifdef TAV_HAVE_XINERAMA
+#include <X11/extensions/Xinerama.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -812,17 +815,17 @@ struct X11Display::Impl {
                 clipboardText.reset();
             break;
         case PropertyNotify:
-            if (e.xproperty.window == root && e.xproperty.atom == atoms.netWorkArea) {
-                const RECT full { 0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen) };
-                const RECT work = WorkArea();
-                actions.push_back([full, work] { SetMonitors({ { full, work } }); });
-            }
+            if (e.xproperty.window == root && e.xproperty.atom == atoms.netWorkArea)
+                actions.push_back([layout = Monitors()] { SetMonitors(layout); });
             break;
         case ConfigureNotify:
             if (e.xconfigure.window == root) {
                 const SIZE size { e.xconfigure.width, e.xconfigure.height };
                 const int bits = depth;
-                actions.push_back([size, bits] { InputDisplayChanged(size, bits); });
+                actions.push_back([size, bits, layout = Monitors()] {
+                    InputDisplayChanged(size, bits);
+                    SetMonitors(layout);
+                });
             } else if (Top* t = FindTopOf(e.xconfigure.window)) {
                 Configured(*t, e.xconfigure, actions);
             }
@@ -867,6 +870,37 @@ struct X11Display::Impl {
                     SWP_NOZORDER | SWP_NOACTIVATE);
             });
         });
+    }
+
+    // Each monitor (Xinerama screens; the whole screen without them) with its part of the work area.
+    std::vector<MonitorLayout> Monitors()
+    {
+        const RECT full { 0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen) };
+        std::vector<RECT> rects;
+#ifdef TAV_HAVE_XINERAMA
+        if (XineramaIsActive(dpy)) {
+            int count = 0;
+            if (XineramaScreenInfo* info = XineramaQueryScreens(dpy, &count)) {
+                for (int i = 0; i < count; ++i)
+                    rects.push_back({ info[i].x_org, info[i].y_org, info[i].x_org + info[i].width,
+                        info[i].y_org + info[i].height });
+                XFree(info);
+            }
+        }
+#endif
+        if (rects.empty())
+            rects.push_back(full);
+        const RECT work = WorkArea();
+        std::vector<MonitorLayout> out;
+        for (const RECT& r : rects) {
+            RECT w { std::max(r.left, work.left), std::max(r.top, work.top), std::min(r.right, work.right),
+                std::min(r.bottom, work.bottom) };
+            // A monitor the work area misses keeps all of itself.
+            if (w.right <= w.left || w.bottom <= w.top)
+                w = r;
+            out.push_back({ r, w });
+        }
+        return out;
     }
 
     RECT WorkArea()
@@ -968,9 +1002,13 @@ X11Display::~X11Display()
 void X11Display::Attach()
 {
     SetDisplayBackend(this);
-    const SIZE size = ScreenSize();
-    const RECT full { 0, 0, size.cx, size.cy };
-    SetMonitors({ { full, WorkArea() } });
+    SetMonitors(Monitors());
+}
+
+std::vector<MonitorLayout> X11Display::Monitors() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->Monitors();
 }
 
 void X11Display::CreateTopLevel(HWND hwnd, const TopLevelState& state)

@@ -10,10 +10,12 @@
 
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
+#include "platform/win/Monitors.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace win::x11 {
 
@@ -43,6 +45,9 @@ public:
     void ProcessEvents() override;
     void CaptureChanged(HWND capture) override;
 
+    // The monitors (Xinerama screens where the server has them, else the whole screen), each
+    // with its share of the work area.
+    std::vector<MonitorLayout> Monitors() const;
     // The screen less the panels the window manager reserves (_NET_WORKAREA), or the whole screen.
     RECT WorkArea() const;
     // The X window that shows a top-level window; 0 when there is none.

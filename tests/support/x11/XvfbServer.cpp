@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -158,7 +159,7 @@ bool XvfbServer::Available()
     return FindProgram(kXvfb).has_value();
 }
 
-std::unique_ptr<XvfbServer> XvfbServer::Start(win::SIZE screen)
+std::unique_ptr<XvfbServer> XvfbServer::Start(win::SIZE screen, int screens)
 {
     const auto program = FindProgram(kXvfb);
     if (!program)
@@ -168,8 +169,15 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(win::SIZE screen)
         throw rtl::Exception("Cannot create a pipe for Xvfb.");
     // Xvfb picks a free display number itself and writes it to the descriptor once it listens.
     const std::string geometry = std::to_string(screen.cx) + "x" + std::to_string(screen.cy) + "x24";
-    std::vector<std::string> args = { *program, "-displayfd", "3", "-screen", "0", geometry, "-nolisten",
-        "tcp", "-noreset", "+extension", "MIT-SHM", "+extension", "XTEST" };
+    std::vector<std::string> args = { *program, "-displayfd", "3", "-nolisten", "tcp", "-noreset",
+        "+extension", "MIT-SHM", "+extension", "XTEST" };
+    if (screens > 1)
+        args.push_back("+xinerama");
+    for (int i = 0; i < std::max(screens, 1); ++i) {
+        args.push_back("-screen");
+        args.push_back(std::to_string(i));
+        args.push_back(geometry);
+    }
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

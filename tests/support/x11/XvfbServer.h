@@ -19,7 +19,9 @@ class XvfbServer {
 public:
     // Null when Xvfb is not installed (the caller skips and says so); throws rtl::Exception when
     // it is installed but does not come up within a few seconds.
-    static std::unique_ptr<XvfbServer> Start(win::SIZE screen = { 1024, 768 });
+    // screens > 1: that many screens of the given size joined by Xinerama (Xvfb puts each of them
+    // at the origin of the one desktop).
+    static std::unique_ptr<XvfbServer> Start(win::SIZE screen = { 1024, 768 }, int screens = 1);
     static bool Available();
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;

@@ -461,3 +461,30 @@ TEST_F(X11Test, ActivationFollowsTheXFocus)
     server->FocusWindow(0);
     EXPECT_TRUE(PumpUntil([&] { return !GetActiveWindow(); }));
 }
+
+TEST(X11Monitors, EachXineramaScreenIsAMonitorWithItsShareOfTheWorkArea)
+{
+    if (!XvfbServer::Available())
+        GTEST_SKIP() << "Xvfb is not installed: the X11 display is tested on a private Xvfb server.";
+    auto server = XvfbServer::Start({ 320, 240 }, 2);
+    X11Display display(server->Name().c_str());
+    auto monitors = display.Monitors();
+    if (monitors.size() == 1)
+        GTEST_SKIP() << "the X11 display was built without Xinerama (libxinerama-dev)";
+    ASSERT_EQ(monitors.size(), 2u);
+    for (const auto& m : monitors) {
+        EXPECT_EQ(m.monitor, (RECT { 0, 0, 320, 240 }));
+        EXPECT_EQ(m.work, m.monitor);
+    }
+    // A panel along the top and one at the right.
+    server->SetWorkArea({ 0, 20, 300, 240 });
+    monitors = display.Monitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    for (const auto& m : monitors)
+        EXPECT_EQ(m.work, (RECT { 0, 20, 300, 240 }));
+    // The window system takes them when the display is attached.
+    display.Attach();
+    EXPECT_EQ(GetMonitors().size(), 2u);
+    SetDisplayBackend(nullptr);
+    ResetEnvironment();
+}
