@@ -229,7 +229,7 @@ TEST_F(MbusRtuExchange, ReplyEndsByItsLengthNotBySilence)
     // what followed it is gone before the next request.
     unit.InjectFault({ Kind::TrailingBytes, 40 });
     EXPECT_EQ(ReadTwo(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ASSERT_TRUE(unit.WaitForAnswered(1, std::chrono::seconds(5)));
     EXPECT_EQ(ReadTwo(), 0);
     EXPECT_EQ(unit.RequestCount(), 2u);
 }

@@ -228,12 +228,19 @@ void UnitSimulator::ClearRequests()
 {
     std::lock_guard lock(mutex_);
     log_.clear();
+    answered_ = 0;
 }
 
 bool UnitSimulator::WaitForRequests(size_t count, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(mutex_);
     return logged_.wait_for(lock, timeout, [&] { return log_.size() >= count; });
+}
+
+bool UnitSimulator::WaitForAnswered(size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(mutex_);
+    return logged_.wait_for(lock, timeout, [&] { return answered_ >= count; });
 }
 
 bool UnitSimulator::PauseFor(std::chrono::microseconds time)
@@ -406,6 +413,11 @@ void UnitSimulator::Serve(std::vector<uint8_t>& pending)
         logged_.notify_all();
         if (request.crcOk)
             Answer(request);
+        {
+            std::lock_guard lock(mutex_);
+            ++answered_;
+        }
+        logged_.notify_all();
     }
 }
 

@@ -100,6 +100,9 @@ public:
     void ClearRequests();
     // Waits until at least count requests were logged; false on time-out.
     bool WaitForRequests(size_t count, std::chrono::milliseconds timeout) const;
+    // Waits until the unit has finished with `count` requests: every byte it answered (trailing
+    // noise included) is on the line.
+    bool WaitForAnswered(size_t count, std::chrono::milliseconds timeout) const;
 
 private:
     void Start();
@@ -128,6 +131,7 @@ private:
     mutable std::condition_variable noiseChanged_;
     bool stop_ = false;
     std::vector<LoggedRequest> log_;
+    size_t answered_ = 0;
     std::vector<uint8_t> outbox_;
     std::thread thread_;
 };
