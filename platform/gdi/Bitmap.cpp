@@ -35,7 +35,8 @@ int Bitmap::Describe(int size, void* buffer) const
 
 Pixel MonoFromColor(Pixel p)
 {
-    const int sum = static_cast<int>((p >> 16) & 0xFF) + static_cast<int>((p >> 8) & 0xFF) + static_cast<int>(p & 0xFF);
+    const int sum
+        = static_cast<int>((p >> 16) & 0xFF) + static_cast<int>((p >> 8) & 0xFF) + static_cast<int>(p & 0xFF);
     return sum >= 384 ? kMonoWhite : kMonoBlack;
 }
 
@@ -45,9 +46,15 @@ namespace win {
 
 namespace {
 
-bool SizeOk(int width, int height) { return width > 0 && height > 0 && width <= 16384 && height <= 16384; }
+bool SizeOk(int width, int height)
+{
+    return width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
 
-HBITMAP AddBitmap(std::unique_ptr<gdi::Bitmap> b) { return HBITMAP(gdi::ObjectTable::Add(std::move(b))); }
+HBITMAP AddBitmap(std::unique_ptr<gdi::Bitmap> b)
+{
+    return HBITMAP(gdi::ObjectTable::Add(std::move(b)));
+}
 
 } // namespace
 
@@ -64,7 +71,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
         return {};
     }
     const bool mono = bitsPerPixel == 1;
-    auto bmp = std::make_unique<gdi::Bitmap>(width, height, mono ? gdi::Bitmap::Kind::Monochrome : gdi::Bitmap::Kind::Device);
+    auto bmp = std::make_unique<gdi::Bitmap>(
+        width, height, mono ? gdi::Bitmap::Kind::Monochrome : gdi::Bitmap::Kind::Device);
     if (bits) {
         const auto* src = static_cast<const uint8_t*>(bits);
         gdi::Surface& s = bmp->Pixels();

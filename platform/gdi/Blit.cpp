@@ -160,8 +160,8 @@ void Combine(DeviceContext& dst, const win::RECT& area, const SourcePicture* src
 // terms. mode: the stretch mode; shrinking in BLACKONWHITE / WHITEONBLACK keeps dark / light
 // pixels by AND / OR of the pixels dropped.
 // Only the part window (in the width x height result's coordinates) is made.
-Surface Scale(const Surface& src, int sx, int sy, int sw, int sh, int width, int height, bool mirrorX, bool mirrorY, int mode,
-    const win::RECT& window)
+Surface Scale(const Surface& src, int sx, int sy, int sw, int sh, int width, int height, bool mirrorX,
+    bool mirrorY, int mode, const win::RECT& window)
 {
     Surface out(window.right - window.left, window.bottom - window.top);
     // Destination pixel i of n covers source pixels [first, last); centre: the source pixel
@@ -176,7 +176,8 @@ Surface Scale(const Surface& src, int sx, int sy, int sw, int sh, int width, int
             Span& sp = v[static_cast<size_t>(i - from)];
             sp.first = static_cast<int>(static_cast<int64_t>(j) * m / n);
             sp.last = std::max(sp.first + 1, static_cast<int>((static_cast<int64_t>(j) + 1) * m / n));
-            sp.centre = static_cast<int>((2 * static_cast<int64_t>(j) + 1) * m / (2 * static_cast<int64_t>(n)));
+            sp.centre
+                = static_cast<int>((2 * static_cast<int64_t>(j) + 1) * m / (2 * static_cast<int64_t>(n)));
         }
         return v;
     };
@@ -220,7 +221,8 @@ Surface Scale(const Surface& src, int sx, int sy, int sw, int sh, int width, int
                 result = andMode ? 0xFFFFFFFFu : 0u;
                 for (int yy = ry.first; yy < ry.last; ++yy)
                     for (int xx = rx.first; xx < rx.last; ++xx)
-                        result = andMode ? (result & src.At(sx + xx, sy + yy)) : (result | src.At(sx + xx, sy + yy));
+                        result = andMode ? (result & src.At(sx + xx, sy + yy))
+                                         : (result | src.At(sx + xx, sy + yy));
             }
             row[x] = result;
         }
@@ -306,12 +308,14 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
         const RECT area { dr.left + inside.left - sr.left, dr.top + inside.top - sr.top,
             dr.left + inside.right - sr.left, dr.top + inside.bottom - sr.top };
         std::optional<gdi::Surface> copy;
-        gdi::SourcePicture pic { &pixels, inside.left, inside.top, s->Monochrome(), gdi::PixelFromColor(s->State().bkColor) };
+        gdi::SourcePicture pic { &pixels, inside.left, inside.top, s->Monochrome(),
+            gdi::PixelFromColor(s->State().bkColor) };
         if (&pixels == &d->Target()) {
             // Overlapping copies read the source before any of it is overwritten.
             copy.emplace(inside.right - inside.left, inside.bottom - inside.top);
             for (int row = inside.top; row < inside.bottom; ++row)
-                std::copy(pixels.Row(row) + inside.left, pixels.Row(row) + inside.right, copy->Row(row - inside.top));
+                std::copy(pixels.Row(row) + inside.left, pixels.Row(row) + inside.right,
+                    copy->Row(row - inside.top));
             pic.pixels = &*copy;
             pic.x = pic.y = 0;
         }
@@ -324,9 +328,11 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     if (gdi::IsRectEmpty(inside))
         return TRUE;
     if (inside != sr) {
-        auto scaleX = [&](int sxv) { return static_cast<int>(static_cast<int64_t>(sxv - sr.left) * dw / sw); };
+        auto scaleX
+            = [&](int sxv) { return static_cast<int>(static_cast<int64_t>(sxv - sr.left) * dw / sw); };
         auto scaleY = [&](int syv) { return static_cast<int>(static_cast<int64_t>(syv - sr.top) * dh / sh); };
-        int l = scaleX(inside.left), r = scaleX(inside.right), t = scaleY(inside.top), b = scaleY(inside.bottom);
+        int l = scaleX(inside.left), r = scaleX(inside.right), t = scaleY(inside.top),
+            b = scaleY(inside.bottom);
         if (mirrorX)
             std::tie(l, r) = std::pair { dw - r, dw - l };
         if (mirrorY)
@@ -341,9 +347,10 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     const RECT shown = gdi::IntersectRects(dr, d->EffectiveClip().Bounds());
     if (gdi::IsRectEmpty(shown))
         return TRUE;
-    const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left, shown.bottom - dr.top };
-    const gdi::Surface scaled = gdi::Scale(pixels, sr.left, sr.top, sr.right - sr.left, sr.bottom - sr.top, outW, outH,
-        mirrorX, mirrorY, d->State().stretchMode, window);
+    const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left,
+        shown.bottom - dr.top };
+    const gdi::Surface scaled = gdi::Scale(pixels, sr.left, sr.top, sr.right - sr.left, sr.bottom - sr.top,
+        outW, outH, mirrorX, mirrorY, d->State().stretchMode, window);
     const gdi::SourcePicture pic { &scaled, 0, 0, s->Monochrome(), gdi::PixelFromColor(s->State().bkColor) };
     gdi::Combine(*d, shown, &pic, rop);
     return TRUE;
@@ -379,8 +386,8 @@ public:
         }
         if (gdi::IsRectEmpty(window))
             return true;
-        owned_.emplace(gdi::Scale(pixels, sr.left, sr.top, sr.right - sr.left, sr.bottom - sr.top, width, height, false,
-            false, COLORONCOLOR, window));
+        owned_.emplace(gdi::Scale(pixels, sr.left, sr.top, sr.right - sr.left, sr.bottom - sr.top, width,
+            height, false, false, COLORONCOLOR, window));
         surface_ = &*owned_;
         x_ = -window.left;
         y_ = -window.top;
@@ -415,7 +422,6 @@ uint32_t AddSaturated(uint32_t a, uint32_t b)
     return (rb & 0x00FF00FF) | ((ag & 0x00FF00FF) << 8);
 }
 
-
 } // namespace
 
 BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
@@ -438,7 +444,8 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     const RECT dr = d->LogicalToSurface(dl);
     const RECT sr = s->LogicalToSurface(sl);
     const RECT shown = gdi::IntersectRects(dr, d->EffectiveClip().Bounds());
-    const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left, shown.bottom - dr.top };
+    const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left,
+        shown.bottom - dr.top };
     SourceView picture;
     if (!picture.Open(*s, sr, width, height, window)) {
         SetLastError(ERROR_INVALID_PARAMETER); // the source rectangle must lie inside the source
@@ -451,7 +458,8 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     int n = 0;
     const pixman_box32_t* boxes = canvas.Clip().Boxes(&n);
     for (int i = 0; i < n; ++i) {
-        const RECT area = gdi::IntersectRects(dr, RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
+        const RECT area
+            = gdi::IntersectRects(dr, RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
         for (int yy = area.top; yy < area.bottom; ++yy) {
             gdi::Pixel* row = out.Row(yy);
             for (int xx = area.left; xx < area.right; ++xx) {
@@ -497,7 +505,8 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
     const RECT dr = d->LogicalToSurface(dl);
     const RECT sr = s->LogicalToSurface(sl);
     const RECT shown = gdi::IntersectRects(dr, d->EffectiveClip().Bounds());
-    const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left, shown.bottom - dr.top };
+    const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left,
+        shown.bottom - dr.top };
     SourceView picture;
     if (!picture.Open(*s, sr, width, height, window)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -511,7 +520,8 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
     int n = 0;
     const pixman_box32_t* boxes = canvas.Clip().Boxes(&n);
     for (int i = 0; i < n; ++i) {
-        const RECT area = gdi::IntersectRects(dr, RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
+        const RECT area
+            = gdi::IntersectRects(dr, RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
         for (int yy = area.top; yy < area.bottom; ++yy)
             for (int xx = area.left; xx < area.right; ++xx) {
                 const gdi::Pixel sp = picture.At(xx - dr.left, yy - dr.top);

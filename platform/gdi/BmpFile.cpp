@@ -12,7 +12,10 @@ namespace {
 constexpr size_t kFileHeader = 14;
 constexpr size_t kMaxFile = size_t(1) << 30;
 
-uint32_t Read32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t Read32(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 
 void Put16(std::vector<uint8_t>& v, uint32_t x)
 {
@@ -134,7 +137,9 @@ void WriteBmpFile(const Surface& surface, int bitCount, const std::string& path)
 {
     const std::vector<uint8_t> bytes = WriteBmp(surface, bitCount);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    if (!out
+        || !out.write(
+            reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         throw DibError("Cannot write \"" + path + "\"");
 }
 

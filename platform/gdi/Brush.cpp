@@ -114,7 +114,10 @@ uint8_t HatchRow(int hatch, int y)
 
 namespace win {
 
-HBRUSH CreateSolidBrush(COLORREF color) { return HBRUSH(gdi::ObjectTable::Add(gdi::Brush::Solid(color))); }
+HBRUSH CreateSolidBrush(COLORREF color)
+{
+    return HBRUSH(gdi::ObjectTable::Add(gdi::Brush::Solid(color)));
+}
 
 HBRUSH CreateHatchBrush(int hatch, COLORREF color)
 {

@@ -54,6 +54,9 @@ COLORREF SetDCBrushColor(HDC dc, COLORREF color);
 COLORREF GetDCBrushColor(HDC dc);
 
 // The "system colour index + 1" pseudo brushes that window classes and FillRect accept.
-constexpr HBRUSH SysColorPseudoBrush(int colorIndex) { return HBRUSH(static_cast<uintptr_t>(colorIndex + 1)); }
+constexpr HBRUSH SysColorPseudoBrush(int colorIndex)
+{
+    return HBRUSH(static_cast<uintptr_t>(colorIndex + 1));
+}
 
 } // namespace win

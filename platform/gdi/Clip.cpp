@@ -17,7 +17,10 @@ gdi::DeviceContext* Dc(HDC dc)
 }
 
 // The clip's kind as the DC sees it: its clip together with the visible region.
-int ClipKind(gdi::DeviceContext& d) { return d.EffectiveClip().Kind(); }
+int ClipKind(gdi::DeviceContext& d)
+{
+    return d.EffectiveClip().Kind();
+}
 
 // Logical rectangle -> device units (clip regions live in device units).
 RECT ToDevice(gdi::DeviceContext& d, int left, int top, int right, int bottom)
@@ -31,7 +34,8 @@ RECT ToDevice(gdi::DeviceContext& d, int left, int top, int right, int bottom)
 // in device units.
 gdi::Region DeviceExtent(gdi::DeviceContext& d)
 {
-    gdi::Region r = d.DcKind() == gdi::DeviceContext::Kind::Surface ? d.Visible() : gdi::Region(d.Target().Bounds());
+    gdi::Region r
+        = d.DcKind() == gdi::DeviceContext::Kind::Surface ? d.Visible() : gdi::Region(d.Target().Bounds());
     r.Offset(-d.Origin().x, -d.Origin().y);
     return r;
 }
@@ -84,7 +88,10 @@ int ExtSelectClipRgn(HDC dc, HRGN region, int mode)
     return ClipKind(*d);
 }
 
-int SelectClipRgn(HDC dc, HRGN region) { return ExtSelectClipRgn(dc, region, RGN_COPY); }
+int SelectClipRgn(HDC dc, HRGN region)
+{
+    return ExtSelectClipRgn(dc, region, RGN_COPY);
+}
 
 int GetClipRgn(HDC dc, HRGN region)
 {

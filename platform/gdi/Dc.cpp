@@ -19,8 +19,7 @@ gdi::DeviceContext* Dc(HDC dc)
     return d;
 }
 
-template<class T, class F>
-T Swap(HDC dc, T fail, F&& member, T value)
+template<class T, class F> T Swap(HDC dc, T fail, F&& member, T value)
 {
     gdi::DeviceContext* d = Dc(dc);
     if (!d)
@@ -31,8 +30,7 @@ T Swap(HDC dc, T fail, F&& member, T value)
     return old;
 }
 
-template<class T, class F>
-T Read(HDC dc, T fail, F&& member)
+template<class T, class F> T Read(HDC dc, T fail, F&& member)
 {
     gdi::DeviceContext* d = Dc(dc);
     return d ? member(d->State()) : fail;
@@ -141,7 +139,10 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous)
 {
     return MovePoint(dc, &gdi::DcState::windowOrg, x, y, false, previous);
 }
-BOOL GetWindowOrgEx(HDC dc, POINT* origin) { return ReadPoint(dc, &gdi::DcState::windowOrg, origin); }
+BOOL GetWindowOrgEx(HDC dc, POINT* origin)
+{
+    return ReadPoint(dc, &gdi::DcState::windowOrg, origin);
+}
 BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT* previous)
 {
     return MovePoint(dc, &gdi::DcState::windowOrg, dx, dy, true, previous);
@@ -150,7 +151,10 @@ BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous)
 {
     return MovePoint(dc, &gdi::DcState::viewportOrg, x, y, false, previous);
 }
-BOOL GetViewportOrgEx(HDC dc, POINT* origin) { return ReadPoint(dc, &gdi::DcState::viewportOrg, origin); }
+BOOL GetViewportOrgEx(HDC dc, POINT* origin)
+{
+    return ReadPoint(dc, &gdi::DcState::viewportOrg, origin);
+}
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* previous)
 {
     return MovePoint(dc, &gdi::DcState::viewportOrg, dx, dy, true, previous);
@@ -159,7 +163,10 @@ BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous)
 {
     return MovePoint(dc, &gdi::DcState::brushOrg, x, y, false, previous);
 }
-BOOL GetBrushOrgEx(HDC dc, POINT* origin) { return ReadPoint(dc, &gdi::DcState::brushOrg, origin); }
+BOOL GetBrushOrgEx(HDC dc, POINT* origin)
+{
+    return ReadPoint(dc, &gdi::DcState::brushOrg, origin);
+}
 
 BOOL GetDCOrgEx(HDC dc, POINT* origin)
 {
@@ -202,7 +209,10 @@ int SetMapMode(HDC dc, int mode)
     return MM_TEXT;
 }
 
-int GetMapMode(HDC dc) { return Dc(dc) ? MM_TEXT : 0; }
+int GetMapMode(HDC dc)
+{
+    return Dc(dc) ? MM_TEXT : 0;
+}
 
 int GetDeviceCaps(HDC dc, int index)
 {
@@ -248,7 +258,8 @@ int GetDeviceCaps(HDC dc, int index)
 
 COLORREF SetTextColor(HDC dc, COLORREF color)
 {
-    return Swap<COLORREF>(dc, CLR_INVALID, [](gdi::DcState& s) -> COLORREF& { return s.textColor; }, color & 0xFFFFFF);
+    return Swap<COLORREF>(
+        dc, CLR_INVALID, [](gdi::DcState& s) -> COLORREF& { return s.textColor; }, color & 0xFFFFFF);
 }
 COLORREF GetTextColor(HDC dc)
 {
@@ -256,7 +267,8 @@ COLORREF GetTextColor(HDC dc)
 }
 COLORREF SetBkColor(HDC dc, COLORREF color)
 {
-    return Swap<COLORREF>(dc, CLR_INVALID, [](gdi::DcState& s) -> COLORREF& { return s.bkColor; }, color & 0xFFFFFF);
+    return Swap<COLORREF>(
+        dc, CLR_INVALID, [](gdi::DcState& s) -> COLORREF& { return s.bkColor; }, color & 0xFFFFFF);
 }
 COLORREF GetBkColor(HDC dc)
 {
@@ -269,9 +281,13 @@ int SetBkMode(HDC dc, int mode)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return Swap<int>(dc, 0, [](gdi::DcState& s) -> int& { return s.bkMode; }, mode);
+    return Swap<int>(
+        dc, 0, [](gdi::DcState& s) -> int& { return s.bkMode; }, mode);
 }
-int GetBkMode(HDC dc) { return Read<int>(dc, 0, [](gdi::DcState& s) { return s.bkMode; }); }
+int GetBkMode(HDC dc)
+{
+    return Read<int>(dc, 0, [](gdi::DcState& s) { return s.bkMode; });
+}
 
 int SetROP2(HDC dc, int rop2)
 {
@@ -279,9 +295,13 @@ int SetROP2(HDC dc, int rop2)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return Swap<int>(dc, 0, [](gdi::DcState& s) -> int& { return s.rop2; }, rop2);
+    return Swap<int>(
+        dc, 0, [](gdi::DcState& s) -> int& { return s.rop2; }, rop2);
 }
-int GetROP2(HDC dc) { return Read<int>(dc, 0, [](gdi::DcState& s) { return s.rop2; }); }
+int GetROP2(HDC dc)
+{
+    return Read<int>(dc, 0, [](gdi::DcState& s) { return s.rop2; });
+}
 
 int SetPolyFillMode(HDC dc, int mode)
 {
@@ -289,9 +309,13 @@ int SetPolyFillMode(HDC dc, int mode)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return Swap<int>(dc, 0, [](gdi::DcState& s) -> int& { return s.polyFillMode; }, mode);
+    return Swap<int>(
+        dc, 0, [](gdi::DcState& s) -> int& { return s.polyFillMode; }, mode);
 }
-int GetPolyFillMode(HDC dc) { return Read<int>(dc, 0, [](gdi::DcState& s) { return s.polyFillMode; }); }
+int GetPolyFillMode(HDC dc)
+{
+    return Read<int>(dc, 0, [](gdi::DcState& s) { return s.polyFillMode; });
+}
 
 int SetStretchBltMode(HDC dc, int mode)
 {
@@ -299,9 +323,13 @@ int SetStretchBltMode(HDC dc, int mode)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return Swap<int>(dc, 0, [](gdi::DcState& s) -> int& { return s.stretchMode; }, mode);
+    return Swap<int>(
+        dc, 0, [](gdi::DcState& s) -> int& { return s.stretchMode; }, mode);
 }
-int GetStretchBltMode(HDC dc) { return Read<int>(dc, 0, [](gdi::DcState& s) { return s.stretchMode; }); }
+int GetStretchBltMode(HDC dc)
+{
+    return Read<int>(dc, 0, [](gdi::DcState& s) { return s.stretchMode; });
+}
 
 int SetArcDirection(HDC dc, int direction)
 {
@@ -309,32 +337,48 @@ int SetArcDirection(HDC dc, int direction)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return Swap<int>(dc, 0, [](gdi::DcState& s) -> int& { return s.arcDirection; }, direction);
+    return Swap<int>(
+        dc, 0, [](gdi::DcState& s) -> int& { return s.arcDirection; }, direction);
 }
-int GetArcDirection(HDC dc) { return Read<int>(dc, 0, [](gdi::DcState& s) { return s.arcDirection; }); }
+int GetArcDirection(HDC dc)
+{
+    return Read<int>(dc, 0, [](gdi::DcState& s) { return s.arcDirection; });
+}
 
 UINT SetTextAlign(HDC dc, UINT align)
 {
-    return Swap<UINT>(dc, GDI_ERROR, [](gdi::DcState& s) -> UINT& { return s.textAlign; }, align);
+    return Swap<UINT>(
+        dc, GDI_ERROR, [](gdi::DcState& s) -> UINT& { return s.textAlign; }, align);
 }
-UINT GetTextAlign(HDC dc) { return Read<UINT>(dc, GDI_ERROR, [](gdi::DcState& s) { return s.textAlign; }); }
+UINT GetTextAlign(HDC dc)
+{
+    return Read<UINT>(dc, GDI_ERROR, [](gdi::DcState& s) { return s.textAlign; });
+}
 
 int SetTextCharacterExtra(HDC dc, int extra)
 {
-    return Swap<int>(dc, static_cast<int>(0x80000000), [](gdi::DcState& s) -> int& { return s.charExtra; }, extra);
+    return Swap<int>(
+        dc, static_cast<int>(0x80000000), [](gdi::DcState& s) -> int& { return s.charExtra; }, extra);
 }
 int GetTextCharacterExtra(HDC dc)
 {
     return Read<int>(dc, static_cast<int>(0x80000000), [](gdi::DcState& s) { return s.charExtra; });
 }
 
-BOOL GetCurrentPositionEx(HDC dc, POINT* position) { return ReadPoint(dc, &gdi::DcState::currentPos, position); }
+BOOL GetCurrentPositionEx(HDC dc, POINT* position)
+{
+    return ReadPoint(dc, &gdi::DcState::currentPos, position);
+}
 
-BOOL GdiFlush() { return TRUE; }
+BOOL GdiFlush()
+{
+    return TRUE;
+}
 
 COLORREF SetDCBrushColor(HDC dc, COLORREF color)
 {
-    return Swap<COLORREF>(dc, CLR_INVALID, [](gdi::DcState& s) -> COLORREF& { return s.dcBrushColor; }, color & 0xFFFFFF);
+    return Swap<COLORREF>(
+        dc, CLR_INVALID, [](gdi::DcState& s) -> COLORREF& { return s.dcBrushColor; }, color & 0xFFFFFF);
 }
 COLORREF GetDCBrushColor(HDC dc)
 {
@@ -342,7 +386,8 @@ COLORREF GetDCBrushColor(HDC dc)
 }
 COLORREF SetDCPenColor(HDC dc, COLORREF color)
 {
-    return Swap<COLORREF>(dc, CLR_INVALID, [](gdi::DcState& s) -> COLORREF& { return s.dcPenColor; }, color & 0xFFFFFF);
+    return Swap<COLORREF>(
+        dc, CLR_INVALID, [](gdi::DcState& s) -> COLORREF& { return s.dcPenColor; }, color & 0xFFFFFF);
 }
 COLORREF GetDCPenColor(HDC dc)
 {

@@ -75,9 +75,15 @@ win::HDC DeviceContext::CreateOnSurface(SurfacePtr surface, win::POINT origin, c
     return raw->handle_;
 }
 
-DeviceContext* DeviceContext::Find(win::HDC dc) { return Table().Find(dc.raw()); }
+DeviceContext* DeviceContext::Find(win::HDC dc)
+{
+    return Table().Find(dc.raw());
+}
 
-bool DeviceContext::Delete(win::HDC dc) { return Table().Remove(dc.raw()) != nullptr; }
+bool DeviceContext::Delete(win::HDC dc)
+{
+    return Table().Remove(dc.raw()) != nullptr;
+}
 
 void DeviceContext::SetGeometry(win::POINT origin, const Region& visible)
 {
@@ -246,6 +252,9 @@ Path& DeviceContext::NewPath()
     return *path_;
 }
 
-void DeviceContext::DiscardPath() { path_.reset(); }
+void DeviceContext::DiscardPath()
+{
+    path_.reset();
+}
 
 } // namespace gdi

@@ -74,11 +74,13 @@ public:
     // Logical -> device (relative to the origin) -> surface.
     win::POINT LogicalToDevice(win::POINT p) const
     {
-        return { p.x - state_.windowOrg.x + state_.viewportOrg.x, p.y - state_.windowOrg.y + state_.viewportOrg.y };
+        return { p.x - state_.windowOrg.x + state_.viewportOrg.x,
+            p.y - state_.windowOrg.y + state_.viewportOrg.y };
     }
     win::POINT DeviceToLogical(win::POINT p) const
     {
-        return { p.x + state_.windowOrg.x - state_.viewportOrg.x, p.y + state_.windowOrg.y - state_.viewportOrg.y };
+        return { p.x + state_.windowOrg.x - state_.viewportOrg.x,
+            p.y + state_.windowOrg.y - state_.viewportOrg.y };
     }
     win::POINT LogicalToSurface(win::POINT p) const
     {

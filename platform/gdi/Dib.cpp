@@ -16,8 +16,14 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 
-uint32_t Read32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Read32(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t Read16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 // Scales a masked field to 8 bits.
 uint32_t Field(uint32_t value, uint32_t mask)
@@ -46,7 +52,8 @@ void CheckFormat(DibFormat& f, bool explicitMasks)
         throw DibError("Bitmap size out of range");
     switch (f.compression) {
     case win::BI_RGB:
-        if (f.bitCount != 1 && f.bitCount != 4 && f.bitCount != 8 && f.bitCount != 16 && f.bitCount != 24 && f.bitCount != 32)
+        if (f.bitCount != 1 && f.bitCount != 4 && f.bitCount != 8 && f.bitCount != 16 && f.bitCount != 24
+            && f.bitCount != 32)
             throw DibError("Unsupported bitmap depth " + std::to_string(f.bitCount));
         if (f.bitCount == 16) {
             f.masks[0] = 0x7C00;
@@ -91,7 +98,8 @@ DibFormat ParseDibHeader(const uint8_t* data, size_t size, size_t* used)
             throw DibError("Bitmap must have one plane");
         f.bitCount = Read16(data + 10);
         pos = 12;
-    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124) {
+    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108
+        || headerSize == 124) {
         if (size < headerSize)
             throw DibError("Bitmap header is truncated");
         const int32_t w = static_cast<int32_t>(Read32(data + 4));
@@ -221,8 +229,8 @@ void DecodeDib(const DibFormat& f, const uint8_t* bits, Surface& out)
             case 32: {
                 const uint32_t v = Read32(src + 4 * x);
                 if (masked) {
-                    dst[x] = (Field(v, f.masks[3]) << 24) | (Field(v, f.masks[0]) << 16) | (Field(v, f.masks[1]) << 8)
-                        | Field(v, f.masks[2]);
+                    dst[x] = (Field(v, f.masks[3]) << 24) | (Field(v, f.masks[0]) << 16)
+                        | (Field(v, f.masks[1]) << 8) | Field(v, f.masks[2]);
                 } else {
                     dst[x] = v;
                 }
@@ -284,7 +292,8 @@ std::vector<uint8_t> EncodeDib(const Surface& in, const DibFormat& f)
                 dst[x] = static_cast<uint8_t>(Nearest(f.palette, p));
                 break;
             case 16: {
-                const uint16_t v = static_cast<uint16_t>((((p >> 19) & 0x1F) << 10) | (((p >> 11) & 0x1F) << 5) | ((p >> 3) & 0x1F));
+                const uint16_t v = static_cast<uint16_t>(
+                    (((p >> 19) & 0x1F) << 10) | (((p >> 11) & 0x1F) << 5) | ((p >> 3) & 0x1F));
                 dst[2 * x] = static_cast<uint8_t>(v);
                 dst[2 * x + 1] = static_cast<uint8_t>(v >> 8);
                 break;
@@ -309,7 +318,10 @@ namespace win {
 
 namespace {
 
-std::vector<gdi::Pixel> MonoPalette() { return { 0x000000, 0xFFFFFF }; }
+std::vector<gdi::Pixel> MonoPalette()
+{
+    return { 0x000000, 0xFFFFFF };
+}
 
 } // namespace
 
@@ -382,7 +394,8 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
     return static_cast<int>(count);
 }
 
-int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
+int SetDIBits(
+    HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
 {
     auto* bmp = gdi::ObjectTable::FindAs<gdi::Bitmap>(bitmap);
     if (!bmp || !bits || !info || usage != DIB_RGB_COLORS) {
@@ -406,7 +419,8 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, con
     // The band's rows land at their place in the full picture; what lies outside the bitmap is
     // left out.
     for (UINT i = 0; i < count; ++i) {
-        const int pictureRow = f.bottomUp ? f.height - 1 - static_cast<int>(first + i) : static_cast<int>(first + i);
+        const int pictureRow
+            = f.bottomUp ? f.height - 1 - static_cast<int>(first + i) : static_cast<int>(first + i);
         const int by = f.bottomUp ? static_cast<int>(count - 1 - i) : static_cast<int>(i);
         if (pictureRow < 0 || pictureRow >= s.Height())
             continue;
@@ -419,8 +433,8 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, con
     return static_cast<int>(count);
 }
 
-int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
-    const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
+int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth,
+    int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
 {
     if (!gdi::DeviceContext::Find(dc) || !bits || !info || usage != DIB_RGB_COLORS) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -436,7 +450,8 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySr
     HBITMAP tmp = CreateBitmap(f.width, f.height, 1, 32, nullptr);
     if (!tmp)
         return 0;
-    gdi::DecodeDib(f, static_cast<const uint8_t*>(bits), gdi::ObjectTable::FindAs<gdi::Bitmap>(tmp)->Pixels());
+    gdi::DecodeDib(
+        f, static_cast<const uint8_t*>(bits), gdi::ObjectTable::FindAs<gdi::Bitmap>(tmp)->Pixels());
     HDC mem = CreateCompatibleDC(dc);
     const HGDIOBJ old = SelectObject(mem, tmp);
     // Source coordinates count from the picture's bottom-left corner in bottom-up layouts.

@@ -26,7 +26,10 @@ struct DibFormat {
     uint32_t masks[4] = {}; // red, green, blue, alpha for 16 and 32 bits
     std::vector<Pixel> palette; // 1, 4 and 8 bits
 
-    size_t Stride() const { return ((static_cast<size_t>(width) * static_cast<size_t>(bitCount) + 31) / 32) * 4; }
+    size_t Stride() const
+    {
+        return ((static_cast<size_t>(width) * static_cast<size_t>(bitCount) + 31) / 32) * 4;
+    }
     size_t ImageBytes() const { return Stride() * static_cast<size_t>(height); }
 };
 
@@ -52,8 +55,9 @@ namespace win {
 
 // bits == nullptr: fills in info's header (size of image, and the colour table for <= 8 bits).
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
-int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
-int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
-    const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+int SetDIBits(
+    HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth,
+    int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
 } // namespace win

@@ -108,7 +108,10 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
     return gdi::ColorFromPixel(px);
 }
 
-BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) { return SetPixel(dc, x, y, color) != CLR_INVALID; }
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color)
+{
+    return SetPixel(dc, x, y, color) != CLR_INVALID;
+}
 
 COLORREF GetPixel(HDC dc, int x, int y)
 {

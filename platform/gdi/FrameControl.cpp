@@ -16,7 +16,10 @@ namespace {
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-COLORREF Sys(int index) { return gdi::SysColorRef(index); }
+COLORREF Sys(int index)
+{
+    return gdi::SysColorRef(index);
+}
 
 // Paints in surface coordinates on one DC.
 class Painter {
@@ -30,8 +33,7 @@ public:
     void Dot(int x, int y, COLORREF c) { canvas_.Dot(x, y, gdi::SolidInk(d_, c)); }
     // A character map: each character names a colour through colourOf (which answers
     // CLR_INVALID to leave the pixel alone).
-    template<class F>
-    void Map(int x, int y, std::initializer_list<const char*> rows, F&& colourOf)
+    template<class F> void Map(int x, int y, std::initializer_list<const char*> rows, F&& colourOf)
     {
         int j = 0;
         for (const char* row : rows) {
@@ -59,14 +61,19 @@ void Edge(gdi::DeviceContext& d, RECT& surfaceRect, UINT edge, UINT flags)
     surfaceRect = { r.left + dx, r.top + dy, r.right + dx, r.bottom + dy };
 }
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r)
+{
+    return r.right - r.left;
+}
+int Height(const RECT& r)
+{
+    return r.bottom - r.top;
+}
 
 // The check mark (7 x 7).
 void CheckMark(Painter& p, int x, int y, COLORREF c)
 {
-    p.Map(x, y,
-        { "......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...." },
+    p.Map(x, y, { "......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...." },
         [c](char ch) { return ch == '#' ? c : CLR_INVALID; });
 }
 
@@ -142,7 +149,8 @@ void Radio(Painter& p, RECT r, UINT state)
     });
     if (state & DFCS_CHECKED) {
         const COLORREF dot = Sys((state & DFCS_INACTIVE) ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
-        p.Map(x + 4, y + 4, { ".##.", "####", "####", ".##." }, [dot](char ch) { return ch == '#' ? dot : CLR_INVALID; });
+        p.Map(x + 4, y + 4, { ".##.", "####", "####", ".##." },
+            [dot](char ch) { return ch == '#' ? dot : CLR_INVALID; });
     }
 }
 
@@ -166,8 +174,7 @@ RECT ButtonFace(Painter& p, RECT r, UINT state)
 }
 
 // Draws a glyph through draw(x0, y0, colour), embossed when inactive, shifted when pressed.
-template<class Draw>
-void Glyph(UINT state, Draw&& draw)
+template<class Draw> void Glyph(UINT state, Draw&& draw)
 {
     const int shift = (state & DFCS_PUSHED) ? 1 : 0;
     if (state & DFCS_INACTIVE) {

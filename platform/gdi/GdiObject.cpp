@@ -1,8 +1,8 @@
 #include "platform/gdi/GdiObject.h"
 
 #include "platform/gdi/Brush.h"
-#include "platform/gdi/Palette.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/Palette.h"
 #include "platform/gdi/Pen.h"
 #include "platform/win/HandleTable.h"
 #include "platform/win/Kernel.h"
@@ -62,8 +62,8 @@ std::unique_ptr<GdiObject> MakeStock(int index)
     case DEFAULT_PALETTE: {
         // The twenty static colours of the classic system palette.
         static constexpr COLORREF colours[20] = { 0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
-            0x808000, 0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
-            0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF };
+            0x808000, 0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF, 0x00FF00,
+            0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF };
         std::vector<PALETTEENTRY> entries;
         for (COLORREF c : colours)
             entries.push_back({ GetRValue(c), GetGValue(c), GetBValue(c), 0 });
@@ -104,7 +104,10 @@ win::HGDIOBJ ObjectTable::Add(std::unique_ptr<GdiObject> object)
     return win::HGDIOBJ(Table().Add(std::move(object)));
 }
 
-GdiObject* ObjectTable::Find(win::HGDIOBJ handle) { return Table().Find(handle.raw()); }
+GdiObject* ObjectTable::Find(win::HGDIOBJ handle)
+{
+    return Table().Find(handle.raw());
+}
 
 bool ObjectTable::Delete(win::HGDIOBJ handle)
 {
@@ -115,7 +118,10 @@ bool ObjectTable::Delete(win::HGDIOBJ handle)
     return true;
 }
 
-size_t ObjectTable::Count() { return Table().Count(); }
+size_t ObjectTable::Count()
+{
+    return Table().Count();
+}
 
 void Selection::Hold(win::HGDIOBJ handle)
 {
@@ -129,7 +135,10 @@ void Selection::Release(win::HGDIOBJ handle)
         --object->selections_;
 }
 
-void SetStockFontFactory(StockFontFactory factory) { FontFactory() = std::move(factory); }
+void SetStockFontFactory(StockFontFactory factory)
+{
+    FontFactory() = std::move(factory);
+}
 
 } // namespace gdi
 

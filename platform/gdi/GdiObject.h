@@ -37,11 +37,7 @@ class ObjectTable {
 public:
     static win::HGDIOBJ Add(std::unique_ptr<GdiObject> object);
     static GdiObject* Find(win::HGDIOBJ handle);
-    template<class T>
-    static T* FindAs(win::HGDIOBJ handle)
-    {
-        return dynamic_cast<T*>(Find(handle));
-    }
+    template<class T> static T* FindAs(win::HGDIOBJ handle) { return dynamic_cast<T*>(Find(handle)); }
     // Frees an object that is neither stock nor selected; false otherwise.
     static bool Delete(win::HGDIOBJ handle);
     static size_t Count();

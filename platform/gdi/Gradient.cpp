@@ -20,8 +20,8 @@ gdi::Pixel Mix(const TRIVERTEX& a, const TRIVERTEX& b, int64_t i, int64_t n)
         const int64_t v = n > 0 ? ca + (static_cast<int64_t>(cb) - ca) * i / n : ca;
         return static_cast<uint32_t>(v >> 8) & 0xFF;
     };
-    return (channel(a.Alpha, b.Alpha) << 24) | (channel(a.Red, b.Red) << 16) | (channel(a.Green, b.Green) << 8)
-        | channel(a.Blue, b.Blue);
+    return (channel(a.Alpha, b.Alpha) << 24) | (channel(a.Red, b.Red) << 16)
+        | (channel(a.Green, b.Green) << 8) | channel(a.Blue, b.Blue);
 }
 
 void FillRectGradient(gdi::DeviceContext& d, gdi::Canvas& canvas, TRIVERTEX a, TRIVERTEX b, bool vertical)
@@ -40,8 +40,10 @@ void FillRectGradient(gdi::DeviceContext& d, gdi::Canvas& canvas, TRIVERTEX a, T
     gdi::Ink ink = gdi::SolidInk(d, 0);
     // Only the steps the clip can show are painted.
     const RECT clip = canvas.Clip().Bounds();
-    const int64_t from = std::max<int64_t>(0, vertical ? int64_t(clip.top) - r.top : int64_t(clip.left) - r.left);
-    const int64_t to = std::min<int64_t>(n, vertical ? int64_t(clip.bottom) - r.top : int64_t(clip.right) - r.left);
+    const int64_t from
+        = std::max<int64_t>(0, vertical ? int64_t(clip.top) - r.top : int64_t(clip.left) - r.left);
+    const int64_t to
+        = std::min<int64_t>(n, vertical ? int64_t(clip.bottom) - r.top : int64_t(clip.right) - r.left);
     for (int64_t i = from; i < to; ++i) {
         const int k = static_cast<int>(i);
         const gdi::Pixel p = Mix(a, b, i, n);
@@ -53,35 +55,44 @@ void FillRectGradient(gdi::DeviceContext& d, gdi::Canvas& canvas, TRIVERTEX a, T
     }
 }
 
-void FillTriangle(gdi::DeviceContext& d, gdi::Canvas& canvas, const TRIVERTEX& a, const TRIVERTEX& b, const TRIVERTEX& c)
+void FillTriangle(
+    gdi::DeviceContext& d, gdi::Canvas& canvas, const TRIVERTEX& a, const TRIVERTEX& b, const TRIVERTEX& c)
 {
     const POINT p[3] = { d.LogicalToSurface(POINT { a.x, a.y }), d.LogicalToSurface(POINT { b.x, b.y }),
         d.LogicalToSurface(POINT { c.x, c.y }) };
-    const double det = double(p[1].y - p[2].y) * (p[0].x - p[2].x) + double(p[2].x - p[1].x) * (p[0].y - p[2].y);
+    const double det
+        = double(p[1].y - p[2].y) * (p[0].x - p[2].x) + double(p[2].x - p[1].x) * (p[0].y - p[2].y);
     if (det == 0)
         return;
     gdi::Ink ink = gdi::SolidInk(d, 0);
     const RECT bounds = canvas.Clip().Bounds();
-    gdi::ScanPolygons({ { p[0], p[1], p[2] } }, ALTERNATE, [&](int y, int x0, int x1) {
-        for (int x = std::max(x0, static_cast<int>(bounds.left)); x < std::min(x1, static_cast<int>(bounds.right)); ++x) {
-            const double w0 = (double(p[1].y - p[2].y) * (x - p[2].x) + double(p[2].x - p[1].x) * (y - p[2].y)) / det;
-            const double w1 = (double(p[2].y - p[0].y) * (x - p[2].x) + double(p[0].x - p[2].x) * (y - p[2].y)) / det;
-            const double w2 = 1 - w0 - w1;
-            auto ch = [&](COLOR16 ca, COLOR16 cb, COLOR16 cc) {
-                const double v = std::clamp(w0 * ca + w1 * cb + w2 * cc, 0.0, 65535.0);
-                return static_cast<uint32_t>(v) >> 8;
-            };
-            const gdi::Pixel px = (ch(a.Alpha, b.Alpha, c.Alpha) << 24) | (ch(a.Red, b.Red, c.Red) << 16)
-                | (ch(a.Green, b.Green, c.Green) << 8) | ch(a.Blue, b.Blue, c.Blue);
-            ink.color = d.Monochrome() ? gdi::MonoFromColor(px) : px;
-            canvas.Dot(x, y, ink);
-        }
-    }, gdi::RowsOf(canvas.Clip()));
+    gdi::ScanPolygons(
+        { { p[0], p[1], p[2] } }, ALTERNATE,
+        [&](int y, int x0, int x1) {
+            for (int x = std::max(x0, static_cast<int>(bounds.left));
+                 x < std::min(x1, static_cast<int>(bounds.right)); ++x) {
+                const double w0
+                    = (double(p[1].y - p[2].y) * (x - p[2].x) + double(p[2].x - p[1].x) * (y - p[2].y)) / det;
+                const double w1
+                    = (double(p[2].y - p[0].y) * (x - p[2].x) + double(p[0].x - p[2].x) * (y - p[2].y)) / det;
+                const double w2 = 1 - w0 - w1;
+                auto ch = [&](COLOR16 ca, COLOR16 cb, COLOR16 cc) {
+                    const double v = std::clamp(w0 * ca + w1 * cb + w2 * cc, 0.0, 65535.0);
+                    return static_cast<uint32_t>(v) >> 8;
+                };
+                const gdi::Pixel px = (ch(a.Alpha, b.Alpha, c.Alpha) << 24) | (ch(a.Red, b.Red, c.Red) << 16)
+                    | (ch(a.Green, b.Green, c.Green) << 8) | ch(a.Blue, b.Blue, c.Blue);
+                ink.color = d.Monochrome() ? gdi::MonoFromColor(px) : px;
+                canvas.Dot(x, y, ink);
+            }
+        },
+        gdi::RowsOf(canvas.Clip()));
 }
 
 } // namespace
 
-BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount, ULONG mode)
+BOOL GradientFill(
+    HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount, ULONG mode)
 {
     gdi::DeviceContext* d = gdi::DeviceContext::Find(dc);
     if (!d || !vertices || !mesh || mode > GRADIENT_FILL_TRIANGLE) {
@@ -107,7 +118,8 @@ BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const vo
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
-        FillRectGradient(*d, canvas, vertices[rects[i].UpperLeft], vertices[rects[i].LowerRight], mode == GRADIENT_FILL_RECT_V);
+        FillRectGradient(*d, canvas, vertices[rects[i].UpperLeft], vertices[rects[i].LowerRight],
+            mode == GRADIENT_FILL_RECT_V);
     }
     return TRUE;
 }

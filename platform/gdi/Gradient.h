@@ -8,6 +8,7 @@ namespace win {
 // (right and bottom exclusive), the colour running from the first vertex's to the second's
 // across x or y. GRADIENT_FILL_TRIANGLE: each GRADIENT_TRIANGLE with colours interpolated
 // between its corners. The alpha byte is written from the vertices' Alpha.
-BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount, ULONG mode);
+BOOL GradientFill(
+    HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount, ULONG mode);
 
 } // namespace win

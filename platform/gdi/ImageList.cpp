@@ -63,7 +63,8 @@ public:
                             p &= 0x00FFFFFF;
                         im.pixels.At(x, y) = p;
                         if (mask && HasMask() && mask->Contains(sx, sy))
-                            im.transparent[static_cast<size_t>(y * cx_ + x)] = (mask->At(sx, sy) & 0xFFFFFF) ? 1 : 0;
+                            im.transparent[static_cast<size_t>(y * cx_ + x)]
+                                = (mask->At(sx, sy) & 0xFFFFFF) ? 1 : 0;
                     }
                 out.push_back(std::move(im));
             }
@@ -85,7 +86,8 @@ public:
                     s.At(static_cast<int>(i) * cx_ + x, y) = images_[i].pixels.At(x, y);
                     if (m)
                         m->At(static_cast<int>(i) * cx_ + x, y)
-                            = images_[i].transparent[static_cast<size_t>(y * cx_ + x)] ? kMonoWhite : kMonoBlack;
+                            = images_[i].transparent[static_cast<size_t>(y * cx_ + x)] ? kMonoWhite
+                                                                                       : kMonoBlack;
                 }
     }
 
@@ -114,7 +116,10 @@ ImageList* Find(win::HIMAGELIST h)
     return l;
 }
 
-bool ValidIndex(ImageList& l, int i) { return i >= 0 && i < static_cast<int>(l.Images().size()); }
+bool ValidIndex(ImageList& l, int i)
+{
+    return i >= 0 && i < static_cast<int>(l.Images().size());
+}
 
 uint32_t Blend(uint32_t a, uint32_t b, uint32_t weightA) // per channel, weights of 256
 {
@@ -139,7 +144,10 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int)
     return HIMAGELIST(gdi::Lists().Add(std::make_unique<gdi::ImageList>(cx, cy, flags)));
 }
 
-BOOL ImageList_Destroy(HIMAGELIST list) { return gdi::Lists().Remove(list.raw()) ? TRUE : FALSE; }
+BOOL ImageList_Destroy(HIMAGELIST list)
+{
+    return gdi::Lists().Remove(list.raw()) ? TRUE : FALSE;
+}
 
 int ImageList_GetImageCount(HIMAGELIST list)
 {
@@ -165,7 +173,8 @@ int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask)
         return -1;
     auto* msk = gdi::ObjectTable::FindAs<gdi::Bitmap>(mask);
     auto cells = l->Cut(img->Pixels(), msk ? &msk->Pixels() : nullptr, img->Monochrome());
-    if (cells.empty() || (l->Images().size() + cells.size()) * static_cast<size_t>(l->Cx()) > gdi::kMaxStripWidth)
+    if (cells.empty()
+        || (l->Images().size() + cells.size()) * static_cast<size_t>(l->Cx()) > gdi::kMaxStripWidth)
         return -1;
     const int first = static_cast<int>(l->Images().size());
     for (auto& c : cells)
@@ -193,7 +202,8 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor)
             colours.At(x, y) = clear ? 0 : pic.At(x, y);
         }
     auto cells = l->Cut(colours, l->HasMask() ? &mask : nullptr, img->Monochrome());
-    if (cells.empty() || (l->Images().size() + cells.size()) * static_cast<size_t>(l->Cx()) > gdi::kMaxStripWidth)
+    if (cells.empty()
+        || (l->Images().size() + cells.size()) * static_cast<size_t>(l->Cx()) > gdi::kMaxStripWidth)
         return -1;
     const int first = static_cast<int>(l->Images().size());
     for (auto& c : cells)
@@ -233,7 +243,8 @@ BOOL ImageList_Remove(HIMAGELIST list, int index)
     return TRUE;
 }
 
-BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF, UINT style)
+BOOL ImageList_DrawEx(
+    HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF, UINT style)
 {
     gdi::ImageList* l = gdi::Find(list);
     gdi::DeviceContext* d = gdi::DeviceContext::Find(dc);
@@ -257,7 +268,8 @@ BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, 
                 }
     const uint32_t blendWeight = (style & ILD_BLEND50) ? 128 : (style & ILD_BLEND25) ? 192 : 256;
     const gdi::Pixel highlight = gdi::PixelFromColor(gdi::SysColorRef(COLOR_HIGHLIGHT));
-    const gdi::Pixel bkPixel = bk == CLR_DEFAULT ? gdi::PixelFromColor(gdi::SysColorRef(COLOR_WINDOW)) : gdi::PixelFromColor(bk);
+    const gdi::Pixel bkPixel
+        = bk == CLR_DEFAULT ? gdi::PixelFromColor(gdi::SysColorRef(COLOR_WINDOW)) : gdi::PixelFromColor(bk);
     for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx) {
             const int sx = o.x + xx, sy = o.y + yy;
@@ -307,7 +319,8 @@ BOOL ImageList_Copy(HIMAGELIST dst, int iDst, HIMAGELIST src, int iSrc, UINT fla
 {
     gdi::ImageList* d = gdi::Find(dst);
     gdi::ImageList* s = gdi::Find(src);
-    if (!d || !s || !gdi::ValidIndex(*d, iDst) || !gdi::ValidIndex(*s, iSrc) || d->Cx() != s->Cx() || d->Cy() != s->Cy())
+    if (!d || !s || !gdi::ValidIndex(*d, iDst) || !gdi::ValidIndex(*s, iSrc) || d->Cx() != s->Cx()
+        || d->Cy() != s->Cy())
         return FALSE;
     auto& a = d->Images()[static_cast<size_t>(iDst)];
     auto& b = s->Images()[static_cast<size_t>(iSrc)];
@@ -351,8 +364,8 @@ COLORREF ImageList_GetBkColor(HIMAGELIST list)
     return l ? l->bk : CLR_NONE;
 }
 
-HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, const char* name, int cx, int grow, COLORREF maskColor, UINT type,
-    UINT flags)
+HIMAGELIST ImageList_LoadImageA(
+    HINSTANCE instance, const char* name, int cx, int grow, COLORREF maskColor, UINT type, UINT flags)
 {
     if (type != IMAGE_BITMAP || cx <= 0) {
         SetLastError(ERROR_NOT_SUPPORTED);
@@ -363,8 +376,8 @@ HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, const char* name, int cx, in
         return {};
     BITMAP bm;
     GetObject(bmp, sizeof bm, &bm);
-    const HIMAGELIST list = ImageList_Create(cx, bm.bmHeight, (maskColor != CLR_NONE ? ILC_MASK : 0) | ILC_COLOR32,
-        bm.bmWidth / cx, grow);
+    const HIMAGELIST list = ImageList_Create(
+        cx, bm.bmHeight, (maskColor != CLR_NONE ? ILC_MASK : 0) | ILC_COLOR32, bm.bmWidth / cx, grow);
     if (list) {
         if (maskColor != CLR_NONE)
             ImageList_AddMasked(list, bmp, maskColor);

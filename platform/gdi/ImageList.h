@@ -51,7 +51,8 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor);
 BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask);
 BOOL ImageList_Remove(HIMAGELIST list, int index); // -1 removes all
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
-BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF fg, UINT style);
+BOOL ImageList_DrawEx(
+    HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF fg, UINT style);
 // ILCF_SWAP exchanges two images of one list; ILCF_MOVE copies source over destination.
 BOOL ImageList_Copy(HIMAGELIST dst, int iDst, HIMAGELIST src, int iSrc, UINT flags);
 BOOL ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info);
@@ -59,7 +60,7 @@ COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color);
 COLORREF ImageList_GetBkColor(HIMAGELIST list);
 // Loads a bitmap of the program's table or a file (LR_LOADFROMFILE) and cuts it into cx-wide
 // images; maskColor CLR_NONE: no mask; CLR_DEFAULT: the top-left pixel's colour.
-HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, const char* name, int cx, int grow, COLORREF maskColor, UINT type,
-    UINT flags);
+HIMAGELIST ImageList_LoadImageA(
+    HINSTANCE instance, const char* name, int cx, int grow, COLORREF maskColor, UINT type, UINT flags);
 
 } // namespace win

@@ -18,7 +18,8 @@ namespace {
 
 std::string Upper(std::string s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(
+        s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
 
@@ -179,7 +180,8 @@ HGDIOBJ CopyImage(HGDIOBJ image, UINT type, int cx, int cy, UINT flags)
     const int w = cx > 0 ? cx : s.Width();
     const int h = cy > 0 ? cy : s.Height();
     UINT kind = flags;
-    if (!(flags & LR_CREATEDIBSECTION) && bmp->BitmapKind() == gdi::Bitmap::Kind::DibSection && !(flags & LR_MONOCHROME))
+    if (!(flags & LR_CREATEDIBSECTION) && bmp->BitmapKind() == gdi::Bitmap::Kind::DibSection
+        && !(flags & LR_MONOCHROME))
         kind |= LR_CREATEDIBSECTION; // a DIB section copies as a DIB section unless asked otherwise
     if ((flags & LR_COPYRETURNORG) && w == s.Width() && h == s.Height()
         && ((kind & LR_MONOCHROME) != 0) == bmp->Monochrome())

@@ -11,7 +11,10 @@
 
 namespace gdi {
 
-void Path::MoveTo(win::POINT p) { figures_.push_back({ { p }, false }); }
+void Path::MoveTo(win::POINT p)
+{
+    figures_.push_back({ { p }, false });
+}
 
 void Path::LineTo(win::POINT p)
 {
@@ -75,8 +78,8 @@ void Fill(gdi::DeviceContext& d, const gdi::Path& path)
     gdi::Canvas canvas(d);
     const gdi::Ink brush = gdi::BrushInk(d, d.CurrentBrush());
     gdi::ScanPolygons(
-        Polygons(path, d.Origin()), d.State().polyFillMode, [&](int y, int x0, int x1) { canvas.Span(y, x0, x1, brush); },
-        gdi::RowsOf(canvas.Clip()));
+        Polygons(path, d.Origin()), d.State().polyFillMode,
+        [&](int y, int x0, int x1) { canvas.Span(y, x0, x1, brush); }, gdi::RowsOf(canvas.Clip()));
 }
 
 void Stroke(gdi::DeviceContext& d, const gdi::Path& path)
@@ -181,8 +184,9 @@ BOOL WidenPath(HDC dc)
         }
         const size_t n = f.points.size();
         for (size_t i = 0; i + (f.closed ? 0 : 1) < n; ++i)
-            gdi::LinePixels(f.points[i], f.points[(i + 1) % n], limit,
-                [&](int64_t, int x, int y) { dots.push_back({ x, y, x + 1, y + 1 }); });
+            gdi::LinePixels(f.points[i], f.points[(i + 1) % n], limit, [&](int64_t, int x, int y) {
+                dots.push_back({ x, y, x + 1, y + 1 });
+            });
     }
     if (!dots.empty()) {
         pixman_region32_t tmp;
@@ -194,7 +198,8 @@ BOOL WidenPath(HDC dc)
     gdi::Path& widened = d->NewPath();
     widened.SetRecording(false);
     for (const RECT& r : area.Rects())
-        widened.AddPolygon({ { r.left, r.top }, { r.right, r.top }, { r.right, r.bottom }, { r.left, r.bottom } });
+        widened.AddPolygon(
+            { { r.left, r.top }, { r.right, r.top }, { r.right, r.bottom }, { r.left, r.bottom } });
     return TRUE;
 }
 
@@ -206,7 +211,8 @@ HRGN PathToRegion(HDC dc)
         return {};
     const auto polys = Polygons(*p, { 0, 0 });
     const int mode = d->State().polyFillMode;
-    gdi::Region r = gdi::RegionFromSpans([&](const gdi::SpanSink& sink) { gdi::ScanPolygons(polys, mode, sink); });
+    gdi::Region r
+        = gdi::RegionFromSpans([&](const gdi::SpanSink& sink) { gdi::ScanPolygons(polys, mode, sink); });
     // The region is in device units; PathToRegion answers it as is.
     d->DiscardPath();
     return gdi::AddRegion(std::move(r));

@@ -65,7 +65,8 @@ std::vector<uint8_t> EncodePng(const Surface& surface, bool withAlpha)
         }
     }
     std::vector<uint8_t> out;
-    if (!Encode(&out, rows.data(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), withAlpha))
+    if (!Encode(
+            &out, rows.data(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), withAlpha))
         throw rtl::Exception("PNG encoding failed");
     return out;
 }

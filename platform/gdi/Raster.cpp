@@ -100,7 +100,8 @@ Ink BrushInk(DeviceContext& dc, const Brush& brush)
             for (int y = 0; y < src->Height(); ++y)
                 for (int x = 0; x < src->Width(); ++x) {
                     const Pixel p = src->At(x, y);
-                    converted->At(x, y) = brush.MonochromePattern() ? ((p & 0xFFFFFF) ? back : fore) : MonoFromColor(p);
+                    converted->At(x, y)
+                        = brush.MonochromePattern() ? ((p & 0xFFFFFF) ? back : fore) : MonoFromColor(p);
                 }
             ink.pattern = std::move(converted);
         } else {
@@ -138,7 +139,10 @@ Canvas::Canvas(DeviceContext& dc)
     boxes_ = clip_.Boxes(&boxCount_);
 }
 
-bool Canvas::Visible(int x, int y) const { return clip_.Contains(x, y); }
+bool Canvas::Visible(int x, int y) const
+{
+    return clip_.Contains(x, y);
+}
 
 void Canvas::Span(int y, int x0, int x1, const Ink& ink)
 {

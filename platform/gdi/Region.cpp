@@ -10,7 +10,10 @@ namespace {
 // pixman takes widths as 32-bit ints; keep coordinates inside the range it can add.
 constexpr int kCoordLimit = 1 << 27;
 
-int Clamp(int v) { return std::clamp(v, -kCoordLimit, kCoordLimit); }
+int Clamp(int v)
+{
+    return std::clamp(v, -kCoordLimit, kCoordLimit);
+}
 } // namespace
 
 win::RECT NormalizedRect(const win::RECT& r)
@@ -19,7 +22,10 @@ win::RECT NormalizedRect(const win::RECT& r)
         std::max(r.top, r.bottom) };
 }
 
-bool IsRectEmpty(const win::RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsRectEmpty(const win::RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 win::RECT IntersectRects(const win::RECT& a, const win::RECT& b)
 {
@@ -30,7 +36,10 @@ win::RECT IntersectRects(const win::RECT& a, const win::RECT& b)
     return r;
 }
 
-Region::Region() { pixman_region32_init(&region_); }
+Region::Region()
+{
+    pixman_region32_init(&region_);
+}
 
 Region::Region(const win::RECT& r)
 {
@@ -64,7 +73,10 @@ Region& Region::operator=(Region&& other) noexcept
     return *this;
 }
 
-Region::~Region() { pixman_region32_fini(&region_); }
+Region::~Region()
+{
+    pixman_region32_fini(&region_);
+}
 
 Region Region::FromRects(const std::vector<win::RECT>& rects)
 {
@@ -74,7 +86,10 @@ Region Region::FromRects(const std::vector<win::RECT>& rects)
     return result;
 }
 
-bool Region::Empty() const { return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(&region_)); }
+bool Region::Empty() const
+{
+    return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(&region_));
+}
 
 int Region::Kind() const
 {
@@ -101,7 +116,10 @@ std::vector<win::RECT> Region::Rects() const
     return out;
 }
 
-int Region::RectCount() const { return pixman_region32_n_rects(const_cast<pixman_region32_t*>(&region_)); }
+int Region::RectCount() const
+{
+    return pixman_region32_n_rects(const_cast<pixman_region32_t*>(&region_));
+}
 
 bool Region::Contains(int x, int y) const
 {
@@ -114,15 +132,20 @@ bool Region::Intersects(const win::RECT& r) const
     if (IsRectEmpty(n))
         return false;
     pixman_box32_t box { Clamp(n.left), Clamp(n.top), Clamp(n.right), Clamp(n.bottom) };
-    return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(&region_), &box) != PIXMAN_REGION_OUT;
+    return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(&region_), &box)
+        != PIXMAN_REGION_OUT;
 }
 
 bool operator==(const Region& a, const Region& b)
 {
-    return pixman_region32_equal(const_cast<pixman_region32_t*>(&a.region_), const_cast<pixman_region32_t*>(&b.region_));
+    return pixman_region32_equal(
+        const_cast<pixman_region32_t*>(&a.region_), const_cast<pixman_region32_t*>(&b.region_));
 }
 
-void Region::Clear() { pixman_region32_clear(&region_); }
+void Region::Clear()
+{
+    pixman_region32_clear(&region_);
+}
 
 void Region::SetRect(const win::RECT& r)
 {
@@ -137,14 +160,20 @@ void Region::SetRect(const win::RECT& r)
         static_cast<unsigned>(Clamp(n.bottom) - t));
 }
 
-void Region::Offset(int dx, int dy) { pixman_region32_translate(&region_, dx, dy); }
+void Region::Offset(int dx, int dy)
+{
+    pixman_region32_translate(&region_, dx, dy);
+}
 
 void Region::Intersect(const Region& other)
 {
     pixman_region32_intersect(&region_, &region_, const_cast<pixman_region32_t*>(&other.region_));
 }
 
-void Region::Intersect(const win::RECT& r) { Intersect(Region(r)); }
+void Region::Intersect(const win::RECT& r)
+{
+    Intersect(Region(r));
+}
 
 void Region::Unite(const Region& other)
 {
@@ -164,7 +193,10 @@ void Region::Subtract(const Region& other)
     pixman_region32_subtract(&region_, &region_, const_cast<pixman_region32_t*>(&other.region_));
 }
 
-void Region::Subtract(const win::RECT& r) { Subtract(Region(r)); }
+void Region::Subtract(const win::RECT& r)
+{
+    Subtract(Region(r));
+}
 
 void Region::Xor(const Region& other)
 {

@@ -50,14 +50,17 @@ HRGN CreateRectRgnIndirect(const RECT* rect)
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
 {
-    const gdi::RowShape shape = gdi::RoundRectShape({ left, top, right, bottom }, ellipseWidth, ellipseHeight);
-    return gdi::AddRegion(gdi::RegionFromSpans([&](const gdi::SpanSink& sink) { gdi::ScanShape(shape, sink); }));
+    const gdi::RowShape shape
+        = gdi::RoundRectShape({ left, top, right, bottom }, ellipseWidth, ellipseHeight);
+    return gdi::AddRegion(
+        gdi::RegionFromSpans([&](const gdi::SpanSink& sink) { gdi::ScanShape(shape, sink); }));
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
 {
     const gdi::RowShape shape = gdi::EllipseShape({ left, top, right, bottom });
-    return gdi::AddRegion(gdi::RegionFromSpans([&](const gdi::SpanSink& sink) { gdi::ScanShape(shape, sink); }));
+    return gdi::AddRegion(
+        gdi::RegionFromSpans([&](const gdi::SpanSink& sink) { gdi::ScanShape(shape, sink); }));
 }
 
 HRGN CreateEllipticRgnIndirect(const RECT* rect)
@@ -204,7 +207,8 @@ gdi::Ink CopyInk(gdi::Ink ink)
 
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush)
 {
-    return PaintRegion(dc, region, [brush](gdi::DeviceContext& d) { return CopyInk(gdi::BrushInk(d, brush)); });
+    return PaintRegion(
+        dc, region, [brush](gdi::DeviceContext& d) { return CopyInk(gdi::BrushInk(d, brush)); });
 }
 
 BOOL PaintRgn(HDC dc, HRGN region)

@@ -65,10 +65,22 @@ private:
     Pixel one_[4] = {}; // ... and for D = 1
 };
 
-constexpr uint8_t Rop3Index(uint32_t rop) { return static_cast<uint8_t>((rop >> 16) & 0xFF); }
+constexpr uint8_t Rop3Index(uint32_t rop)
+{
+    return static_cast<uint8_t>((rop >> 16) & 0xFF);
+}
 // Whether the operation reads the source, the pattern or the destination.
-constexpr bool Rop3UsesSource(uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
-constexpr bool Rop3UsesPattern(uint8_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
-constexpr bool Rop3UsesDest(uint8_t code) { return ((code >> 1) & 0x55) != (code & 0x55); }
+constexpr bool Rop3UsesSource(uint8_t code)
+{
+    return ((code >> 2) & 0x33) != (code & 0x33);
+}
+constexpr bool Rop3UsesPattern(uint8_t code)
+{
+    return ((code >> 4) & 0x0F) != (code & 0x0F);
+}
+constexpr bool Rop3UsesDest(uint8_t code)
+{
+    return ((code >> 1) & 0x55) != (code & 0x55);
+}
 
 } // namespace gdi

@@ -32,7 +32,8 @@ RowRange RowsOf(const Region& clip)
     return { b.top - 1, b.bottom + 1 };
 }
 
-void ScanPolygons(const std::vector<std::vector<win::POINT>>& polygons, int fillMode, const SpanSink& sink, RowRange rows)
+void ScanPolygons(
+    const std::vector<std::vector<win::POINT>>& polygons, int fillMode, const SpanSink& sink, RowRange rows)
 {
     std::vector<Edge> edges;
     int64_t ymin = INT64_MAX, ymax = INT64_MIN;
@@ -117,7 +118,8 @@ RowShape EllipseShape(const win::RECT& box, RowRange range)
     for (int y = first; y < last; ++y) {
         const int64_t Y = 2 * (2 * static_cast<int64_t>(y) - cy2);
         // X^2 * rb^2 <= rb^2 * ra^2 - Y^2 * ra^2
-        const double lim = double(ra) * double(ra) * (1.0 - double(Y) * double(Y) / (double(rb) * double(rb)));
+        const double lim
+            = double(ra) * double(ra) * (1.0 - double(Y) * double(Y) / (double(rb) * double(rb)));
         int left = b.left, right = b.left;
         if (lim >= 0) {
             // Largest X (quadrupled coordinates, X = 2 * (2x - cx2)) with X^2 <= lim.

@@ -66,8 +66,7 @@ std::vector<POINT> OutlineOf(const gdi::RowShape& s)
 
 // Draws a closed shape given by a function that makes its row shape for a box (surface
 // coordinates): the pen's outline and the brush inside it.
-template<class MakeShape>
-void DrawBoxShape(gdi::DeviceContext& d, RECT box, MakeShape&& make)
+template<class MakeShape> void DrawBoxShape(gdi::DeviceContext& d, RECT box, MakeShape&& make)
 {
     box = gdi::NormalizedRect(box);
     const gdi::Pen& pen = d.CurrentPen();
@@ -95,7 +94,8 @@ void DrawBoxShape(gdi::DeviceContext& d, RECT box, MakeShape&& make)
         outer = { box.left - grow, box.top - grow, box.right + (w - 1) / 2, box.bottom + (w - 1) / 2 };
     }
     const gdi::RowShape o = make(outer, rows);
-    const gdi::RowShape in = make(RECT { outer.left + w, outer.top + w, outer.right - w, outer.bottom - w }, rows);
+    const gdi::RowShape in
+        = make(RECT { outer.left + w, outer.top + w, outer.right - w, outer.bottom - w }, rows);
     gdi::ScanShape(in, [&](int y, int x0, int x1) { canvas.Span(y, x0, x1, brush); });
     gdi::ScanShape(o, [&](int y, int x0, int x1) {
         const int i = y - in.top;
@@ -153,7 +153,8 @@ POINT RadialEnd(const ArcGeometry& g, POINT p)
     if ((dx == 0 && dy == 0) || g.a <= 0 || g.b <= 0)
         return { static_cast<LONG>(std::floor(g.cx)), static_cast<LONG>(std::floor(g.cy)) };
     const double t = 1.0 / std::sqrt((dx / g.a) * (dx / g.a) + (dy / g.b) * (dy / g.b));
-    return { static_cast<LONG>(std::lround(g.cx - 0.5 + dx * t)), static_cast<LONG>(std::lround(g.cy - 0.5 + dy * t)) };
+    return { static_cast<LONG>(std::lround(g.cx - 0.5 + dx * t)),
+        static_cast<LONG>(std::lround(g.cy - 0.5 + dy * t)) };
 }
 
 enum class ArcKind { Arc, Pie, Chord };
@@ -172,7 +173,8 @@ BOOL DrawArc(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, i
     const gdi::RowShape shape = gdi::EllipseShape(box, gdi::RowsOf(canvas.Clip()));
     // Pixels are tested one by one below: only those the clip can show.
     const int xMin = canvas.Clip().Bounds().left, xMax = canvas.Clip().Bounds().right;
-    const POINT c { static_cast<LONG>(std::floor(g.cx - 0.5 + 0.5)), static_cast<LONG>(std::floor(g.cy - 0.5 + 0.5)) };
+    const POINT c { static_cast<LONG>(std::floor(g.cx - 0.5 + 0.5)),
+        static_cast<LONG>(std::floor(g.cy - 0.5 + 0.5)) };
     const POINT ps = RadialEnd(g, s), pe = RadialEnd(g, e);
     if (kind != ArcKind::Arc) {
         const gdi::Ink brush = gdi::BrushInk(*d, d->CurrentBrush());
@@ -236,7 +238,8 @@ BOOL LineTo(HDC dc, int x, int y)
         p->LineTo(d->LogicalToDevice(POINT { x, y }));
         return TRUE;
     }
-    gdi::StrokePolyline(*d, d->CurrentPen(), { d->LogicalToSurface(from), d->LogicalToSurface(POINT { x, y }) }, false);
+    gdi::StrokePolyline(
+        *d, d->CurrentPen(), { d->LogicalToSurface(from), d->LogicalToSurface(POINT { x, y }) }, false);
     return TRUE;
 }
 
@@ -294,7 +297,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
         return FALSE;
     if (gdi::Path* p = Recording(*d)) {
         const RECT r = gdi::NormalizedRect({ left, top, right, bottom });
-        p->AddPolygon(ToDevice(*d, { { r.left, r.top }, { r.right, r.top }, { r.right, r.bottom }, { r.left, r.bottom } }));
+        p->AddPolygon(ToDevice(
+            *d, { { r.left, r.top }, { r.right, r.top }, { r.right, r.bottom }, { r.left, r.bottom } }));
         return TRUE;
     }
     const gdi::Pen& pen = d->CurrentPen();
@@ -303,7 +307,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
         // Square corners: the box shape does it all, including styled outlines below.
         const bool styled = !pen.IsNull() && !pen.Dashes().empty();
         if (!styled) {
-            DrawBoxShape(*d, box, [](const RECT& r, gdi::RowRange rows) { return gdi::RoundRectShape(r, 0, 0, rows); });
+            DrawBoxShape(*d, box,
+                [](const RECT& r, gdi::RowRange rows) { return gdi::RoundRectShape(r, 0, 0, rows); });
             return TRUE;
         }
     }
@@ -314,7 +319,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     canvas.Rect({ box.left + inset, box.top + inset, box.right - inset, box.bottom - inset }, brush);
     if (box.right - box.left >= 1 && box.bottom - box.top >= 1)
         gdi::StrokePolyline(*d, pen,
-            { { box.left, box.top }, { box.right - 1, box.top }, { box.right - 1, box.bottom - 1 }, { box.left, box.bottom - 1 } },
+            { { box.left, box.top }, { box.right - 1, box.top }, { box.right - 1, box.bottom - 1 },
+                { box.left, box.bottom - 1 } },
             true);
     return TRUE;
 }
@@ -325,12 +331,15 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidt
     if (!d)
         return FALSE;
     if (gdi::Path* p = Recording(*d)) {
-        const gdi::RowShape s = gdi::RoundRectShape({ left, top, right, bottom }, ellipseWidth, ellipseHeight);
+        const gdi::RowShape s
+            = gdi::RoundRectShape({ left, top, right, bottom }, ellipseWidth, ellipseHeight);
         p->AddPolygon(ToDevice(*d, OutlineOf(s)));
         return TRUE;
     }
-    DrawBoxShape(*d, d->LogicalToSurface(RECT { left, top, right, bottom }),
-        [=](const RECT& r, gdi::RowRange rows) { return gdi::RoundRectShape(r, ellipseWidth, ellipseHeight, rows); });
+    DrawBoxShape(
+        *d, d->LogicalToSurface(RECT { left, top, right, bottom }), [=](const RECT& r, gdi::RowRange rows) {
+            return gdi::RoundRectShape(r, ellipseWidth, ellipseHeight, rows);
+        });
     return TRUE;
 }
 
@@ -343,7 +352,8 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
         p->AddPolygon(ToDevice(*d, OutlineOf(gdi::EllipseShape({ left, top, right, bottom }))));
         return TRUE;
     }
-    DrawBoxShape(*d, d->LogicalToSurface(RECT { left, top, right, bottom }), [](const RECT& r, gdi::RowRange rows) { return gdi::EllipseShape(r, rows); });
+    DrawBoxShape(*d, d->LogicalToSurface(RECT { left, top, right, bottom }),
+        [](const RECT& r, gdi::RowRange rows) { return gdi::EllipseShape(r, rows); });
     return TRUE;
 }
 
@@ -393,6 +403,9 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons)
     return TRUE;
 }
 
-BOOL Polygon(HDC dc, const POINT* points, int count) { return PolyPolygon(dc, points, &count, 1); }
+BOOL Polygon(HDC dc, const POINT* points, int count)
+{
+    return PolyPolygon(dc, points, &count, 1);
+}
 
 } // namespace win

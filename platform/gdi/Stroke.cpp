@@ -34,7 +34,8 @@ void AddDisc(std::vector<pixman_box32_t>& boxes, win::POINT c, int width, RowRan
 
 } // namespace
 
-Region WideStrokeRegion(const std::vector<win::POINT>& points, bool closed, int width, int penStyle, RowRange rows)
+Region WideStrokeRegion(
+    const std::vector<win::POINT>& points, bool closed, int width, int penStyle, RowRange rows)
 {
     std::vector<pixman_box32_t> boxes;
     const int cap = penStyle & win::PS_ENDCAP_MASK;
@@ -65,7 +66,11 @@ Region WideStrokeRegion(const std::vector<win::POINT>& points, bool closed, int 
             { static_cast<int>(std::lround(ax - nx)), static_cast<int>(std::lround(ay - ny)) },
         };
         ScanPolygons(
-            { quad }, win::WINDING, [&](int y, int x0, int x1) { boxes.push_back({ x0, y, x1, y + 1 }); }, rows);
+            { quad }, win::WINDING,
+            [&](int y, int x0, int x1) {
+                boxes.push_back({ x0, y, x1, y + 1 });
+            },
+            rows);
     }
     // Joins (always) and caps (round unless flat or square) are discs.
     for (size_t i = 0; i < n; ++i) {
@@ -90,7 +95,8 @@ void StrokePolyline(DeviceContext& dc, const Pen& pen, const std::vector<win::PO
     Canvas canvas(dc);
     const Ink ink = PenInk(dc, pen);
     if (pen.Width() > 1) {
-        const Region r = WideStrokeRegion(points, closed, pen.Width(), pen.FullStyle(), RowsOf(canvas.Clip()));
+        const Region r
+            = WideStrokeRegion(points, closed, pen.Width(), pen.FullStyle(), RowsOf(canvas.Clip()));
         for (const win::RECT& rc : r.Rects())
             canvas.Rect(rc, ink);
         return;

@@ -24,18 +24,17 @@ void StrokePolyline(DeviceContext& dc, const Pen& pen, const std::vector<win::PO
 
 // The pixels a one-pixel line from a to b covers, b excluded, in drawing order: visit(step, x,
 // y) for the steps whose pixel lies inside bounds (the line's path does not depend on bounds).
-template<class Visit>
-void LinePixels(win::POINT a, win::POINT b, const win::RECT& bounds, Visit&& visit);
+template<class Visit> void LinePixels(win::POINT a, win::POINT b, const win::RECT& bounds, Visit&& visit);
 // Every pixel, for short lines.
 std::vector<win::POINT> LinePixels(win::POINT a, win::POINT b);
 // The number of pixels LinePixels gives for the line.
 int64_t LineSteps(win::POINT a, win::POINT b);
 
 // The pixels a wide pen of the given width covers along a polyline, within rows.
-Region WideStrokeRegion(const std::vector<win::POINT>& points, bool closed, int width, int penStyle, RowRange rows = {});
+Region WideStrokeRegion(
+    const std::vector<win::POINT>& points, bool closed, int width, int penStyle, RowRange rows = {});
 
-template<class Visit>
-void LinePixels(win::POINT a, win::POINT b, const win::RECT& bounds, Visit&& visit)
+template<class Visit> void LinePixels(win::POINT a, win::POINT b, const win::RECT& bounds, Visit&& visit)
 {
     // Bresenham in closed form: at step i along the major axis the minor coordinate has moved
     // floor((d + 2 * dm * i - 1) / (2 * d)) times, halves rounding toward the start. This lets a

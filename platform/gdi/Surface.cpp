@@ -32,7 +32,10 @@ void Surface::Layout()
     }
 }
 
-void Surface::Fill(Pixel p) { std::fill(storage_.begin(), storage_.end(), p); }
+void Surface::Fill(Pixel p)
+{
+    std::fill(storage_.begin(), storage_.end(), p);
+}
 
 void Surface::Resize(int width, int height, Pixel p)
 {

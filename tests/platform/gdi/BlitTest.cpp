@@ -31,7 +31,8 @@ TEST(Rop3, EveryCodeFollowsItsIndexByte)
         const DWORD rop = static_cast<DWORD>(code) << 16;
         ASSERT_TRUE(BitBlt(dst.dc, 0, 0, 8, 1, src.dc, 0, 0, rop));
         for (int m = 0; m < 8; ++m)
-            ASSERT_EQ(dst.At(m, 0), ((code >> m) & 1) ? 0xFFFFFFu : 0u) << "code " << code << " minterm " << m;
+            ASSERT_EQ(dst.At(m, 0), ((code >> m) & 1) ? 0xFFFFFFu : 0u)
+                << "code " << code << " minterm " << m;
     }
     SelectObject(dst.dc, GetStockObject(WHITE_BRUSH));
     DeleteObject(brush);
@@ -131,8 +132,7 @@ TEST(Blit, StretchModes)
         uint32_t first, second; // 4 -> 2 pixels
     };
     const Case cases[] = {
-        { BLACKONWHITE, 0x000000, 0x808080 },
-        { WHITEONBLACK, 0xFFFFFF, 0xFFFFFF },
+        { BLACKONWHITE, 0x000000, 0x808080 }, { WHITEONBLACK, 0xFFFFFF, 0xFFFFFF },
         { COLORONCOLOR, 0xFFFFFF, 0x808080 }, // the pixel under each centre
         { HALFTONE, 0x808080, 0xC0C0C0 }, // averages
     };
@@ -192,8 +192,7 @@ TEST(AlphaBlend, ConstantAndPremultipliedPerPixel)
         uint32_t want;
     };
     const Case cases[] = {
-        { 0x00FF0000, 0x000000FF, 255, false, 0x00FF0000 },
-        { 0x00FF0000, 0x000000FF, 0, false, 0x000000FF },
+        { 0x00FF0000, 0x000000FF, 255, false, 0x00FF0000 }, { 0x00FF0000, 0x000000FF, 0, false, 0x000000FF },
         { 0x00FF0000, 0x000000FF, 128, false, 0x0080007F },
         { 0xFF00FF00, 0x00FFFFFF, 255, true, 0xFF00FF00 }, // opaque
         { 0x00000000, 0x00123456, 255, true, 0x00123456 }, // fully transparent

@@ -11,7 +11,10 @@ using gditest::Canvas;
 
 namespace {
 
-HBRUSH Black() { return HBRUSH(GetStockObject(BLACK_BRUSH)); }
+HBRUSH Black()
+{
+    return HBRUSH(GetStockObject(BLACK_BRUSH));
+}
 
 TEST(DeviceContexts, SaveAndRestoreLevels)
 {

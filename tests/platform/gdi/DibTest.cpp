@@ -83,7 +83,8 @@ TEST(Dib, GetAndSetDIBitsRoundTripInEveryDepthAndOrder)
             bi.bmiHeader.biBitCount = static_cast<WORD>(bpp);
             const gdi::Pixel table[] = { 0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x808080 };
             for (int i = 0; i < 6 && bpp > 1; ++i) {
-                bi.bmiColors[i] = { static_cast<BYTE>(table[i]), static_cast<BYTE>(table[i] >> 8), static_cast<BYTE>(table[i] >> 16), 0 };
+                bi.bmiColors[i] = { static_cast<BYTE>(table[i]), static_cast<BYTE>(table[i] >> 8),
+                    static_cast<BYTE>(table[i] >> 16), 0 };
             }
             if (bpp == 1) {
                 bi.bmiColors[0] = { 0, 0, 0, 0 };
@@ -146,9 +147,10 @@ TEST(Bmp, BitFieldsAndAlpha)
 {
     // A 2x1 32-bit BI_BITFIELDS file with the masks after a 40-byte header.
     std::vector<uint8_t> f = { 'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 66, 0, 0, 0, // file header, pixels at 66
-        40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 32, 0, 3, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0, 0, 0, 0, // info header
-        0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, // masks: red 0xFF000000, green 0x00FF0000, blue 0x0000FF00
+        40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 32, 0, 3, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, // info header
+        0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0,
+        0, // masks: red 0xFF000000, green 0x00FF0000, blue 0x0000FF00
         0x00, 0x30, 0x20, 0x10, 0x00, 0x00, 0x00, 0xFF };
     const gdi::BmpImage img = gdi::ReadBmp(f.data(), f.size());
     EXPECT_EQ(img.pixels->At(0, 0), 0x00102030u);
@@ -167,9 +169,21 @@ TEST(Bmp, BadFilesAreRefusedWithAReason)
     const Case cases[] = {
         { "magic", [](auto& b) { b[0] = 'X'; }, "Not a bitmap file" },
         { "truncated rows", [](auto& b) { b.resize(b.size() - 3); }, "Bitmap pixel data is truncated" },
-        { "offset past end", [](auto& b) { b[10] = 0xFF; b[11] = 0xFF; }, "Bitmap pixel offset is out of the file" },
+        { "offset past end",
+            [](auto& b) {
+                b[10] = 0xFF;
+                b[11] = 0xFF;
+            },
+            "Bitmap pixel offset is out of the file" },
         { "rle", [](auto& b) { b[30] = 1; }, "RLE-compressed bitmaps are not supported" },
-        { "huge width", [](auto& b) { b[18] = 0; b[19] = 0; b[20] = 0; b[21] = 0x40; }, "Bitmap size out of range" },
+        { "huge width",
+            [](auto& b) {
+                b[18] = 0;
+                b[19] = 0;
+                b[20] = 0;
+                b[21] = 0x40;
+            },
+            "Bitmap size out of range" },
         { "depth", [](auto& b) { b[28] = 7; }, "Unsupported bitmap depth 7" },
         { "header size", [](auto& b) { b[14] = 41; }, "Unknown bitmap header size 41" },
         { "colour table", [](auto& b) { b.resize(60); }, "Bitmap colour table is truncated" },

@@ -40,8 +40,8 @@ protected:
     void SetUp() override
     {
         // Distinct colours so that every role is visible (the classic scheme shares some).
-        const int idx[] = { COLOR_3DLIGHT, COLOR_3DDKSHADOW, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_BTNFACE,
-            COLOR_WINDOWFRAME, COLOR_WINDOW };
+        const int idx[] = { COLOR_3DLIGHT, COLOR_3DDKSHADOW, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT,
+            COLOR_BTNFACE, COLOR_WINDOWFRAME, COLOR_WINDOW };
         const COLORREF col[] = { RGB(224, 224, 224), RGB(16, 16, 16), RGB(128, 128, 128), RGB(255, 255, 255),
             RGB(192, 192, 192), RGB(1, 2, 3), RGB(254, 254, 254) };
         SetSysColors(7, idx, col);

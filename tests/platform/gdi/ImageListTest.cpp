@@ -19,7 +19,8 @@ HBITMAP Strip(int cells, int w, int h, int rows = 1)
         for (int c = 0; c < cells; ++c)
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    s.At(c * w + x, r * h + y) = (x == 0 && y == 0) ? 0xFF00FF : static_cast<gdi::Pixel>(r * cells + c + 1);
+                    s.At(c * w + x, r * h + y)
+                        = (x == 0 && y == 0) ? 0xFF00FF : static_cast<gdi::Pixel>(r * cells + c + 1);
     return b;
 }
 
@@ -107,7 +108,8 @@ TEST(Gradients, RectanglesRunFromFirstVertexToSecond)
     EXPECT_EQ(c.At(3, 0), 0xBF0060u);
     EXPECT_EQ(c.At(4, 0), 0xFFFFFFu); // the right edge is exclusive
     Canvas d(1, 4);
-    TRIVERTEX w[2] = { { 0, 4, 0xFF00, 0xFF00, 0xFF00, 0 }, { 1, 0, 0, 0, 0, 0 } }; // reversed: bottom is white
+    TRIVERTEX w[2]
+        = { { 0, 4, 0xFF00, 0xFF00, 0xFF00, 0 }, { 1, 0, 0, 0, 0, 0 } }; // reversed: bottom is white
     ASSERT_TRUE(GradientFill(d.dc, w, 2, &r, 1, GRADIENT_FILL_RECT_V));
     EXPECT_EQ(d.At(0, 0), 0x000000u);
     EXPECT_EQ(d.At(0, 3), 0xBFBFBFu);

@@ -19,7 +19,10 @@ struct Owned {
     operator HRGN() const { return h; }
 };
 
-std::vector<RECT> RectsOf(HRGN r) { return gdi::FindRegion(r)->Rects(); }
+std::vector<RECT> RectsOf(HRGN r)
+{
+    return gdi::FindRegion(r)->Rects();
+}
 
 TEST(Regions, CombineModes)
 {
@@ -106,8 +109,10 @@ TEST(Regions, EllipsesAndRoundRectsStayInsideTheirBoxAndAreSymmetric)
         for (int y = 0; y < size + 3; ++y)
             for (int x = 0; x < size; ++x) {
                 const bool in = PtInRegion(e, x, y);
-                EXPECT_EQ(in, static_cast<bool>(PtInRegion(e, size - 1 - x, y))) << size << " " << x << "," << y;
-                EXPECT_EQ(in, static_cast<bool>(PtInRegion(e, x, size + 2 - y))) << size << " " << x << "," << y;
+                EXPECT_EQ(in, static_cast<bool>(PtInRegion(e, size - 1 - x, y)))
+                    << size << " " << x << "," << y;
+                EXPECT_EQ(in, static_cast<bool>(PtInRegion(e, x, size + 2 - y)))
+                    << size << " " << x << "," << y;
             }
     }
     Owned rr(CreateRoundRectRgn(0, 0, 20, 10, 6, 6));

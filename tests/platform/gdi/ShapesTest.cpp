@@ -11,7 +11,10 @@ using gditest::Rows;
 
 namespace {
 
-HBRUSH Black() { return HBRUSH(GetStockObject(BLACK_BRUSH)); }
+HBRUSH Black()
+{
+    return HBRUSH(GetStockObject(BLACK_BRUSH));
+}
 
 TEST(Fill, RectanglesExcludeRightAndBottom)
 {
@@ -122,8 +125,8 @@ TEST(Lines, Rop2TruthTable)
 {
     // Each mode against its definition, on pen and destination bit patterns.
     const uint32_t P = 0xF0F0F0, D = 0xCCCCCC, M = 0xFFFFFF;
-    const uint32_t expected[17] = { 0, 0, ~(P | D) & M, ~P & D & M, ~P & M, P & ~D & M, ~D & M, P ^ D, ~(P & D) & M,
-        P & D, ~(P ^ D) & M, D, (~P | D) & M, P, (P | ~D) & M, P | D, M };
+    const uint32_t expected[17] = { 0, 0, ~(P | D) & M, ~P & D & M, ~P & M, P & ~D & M, ~D & M, P ^ D,
+        ~(P & D) & M, P & D, ~(P ^ D) & M, D, (~P | D) & M, P, (P | ~D) & M, P | D, M };
     for (int mode = R2_BLACK; mode <= R2_WHITE; ++mode) {
         Canvas c(3, 1);
         c.Pixels().Fill(D);

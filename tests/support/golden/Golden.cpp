@@ -90,7 +90,8 @@ uint64_t Checksum(const gdi::Surface& surface)
     for (int y = 0; y < surface.Height(); ++y)
         for (int x = 0; x < surface.Width(); ++x) {
             const gdi::Pixel p = surface.At(x, y);
-            const uint8_t rgb[3] = { static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p) };
+            const uint8_t rgb[3]
+                = { static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p) };
             h = Fnv(rgb, 3, h);
         }
     return h;
@@ -107,8 +108,8 @@ uint64_t Checksum(const gdi::Surface& surface)
     }
     Picture expected;
     if (!ReadPng(path, &expected))
-        return ::testing::AssertionFailure() << "no readable golden file " << path
-                                             << " (run scripts/update-golden to create it)";
+        return ::testing::AssertionFailure()
+            << "no readable golden file " << path << " (run scripts/update-golden to create it)";
     std::vector<uint8_t> actual;
     actual.reserve(static_cast<size_t>(surface.Width()) * static_cast<size_t>(surface.Height()) * 3);
     for (int y = 0; y < surface.Height(); ++y)
@@ -122,16 +123,18 @@ uint64_t Checksum(const gdi::Surface& surface)
     const uint64_t got = Fnv(actual.data(), actual.size());
     std::ostringstream why;
     if (expected.width != surface.Width() || expected.height != surface.Height()) {
-        why << name << ": size " << surface.Width() << "x" << surface.Height() << ", golden " << expected.width << "x"
-            << expected.height;
+        why << name << ": size " << surface.Width() << "x" << surface.Height() << ", golden "
+            << expected.width << "x" << expected.height;
     } else if (want != got) {
         for (size_t i = 0; i < actual.size(); i += 3) {
-            if (actual[i] != expected.rgb[i] || actual[i + 1] != expected.rgb[i + 1] || actual[i + 2] != expected.rgb[i + 2]) {
+            if (actual[i] != expected.rgb[i] || actual[i + 1] != expected.rgb[i + 1]
+                || actual[i + 2] != expected.rgb[i + 2]) {
                 const int x = static_cast<int>((i / 3) % static_cast<size_t>(surface.Width()));
                 const int y = static_cast<int>((i / 3) / static_cast<size_t>(surface.Width()));
                 char buf[96];
-                std::snprintf(buf, sizeof buf, "first difference at (%d,%d): #%02x%02x%02x, golden #%02x%02x%02x", x, y,
-                    actual[i], actual[i + 1], actual[i + 2], expected.rgb[i], expected.rgb[i + 1], expected.rgb[i + 2]);
+                std::snprintf(buf, sizeof buf,
+                    "first difference at (%d,%d): #%02x%02x%02x, golden #%02x%02x%02x", x, y, actual[i],
+                    actual[i + 1], actual[i + 2], expected.rgb[i], expected.rgb[i + 1], expected.rgb[i + 2]);
                 why << name << ": checksum " << Hex(got) << ", golden " << Hex(want) << "; " << buf;
                 break;
             }
