@@ -20,249 +20,272 @@ namespace vcl {
 VCL_IMPLEMENT_CLASS(TApplication)
 
 namespace {
-TOwned<TApplication> &TheApplication() {
-  static TOwned<TApplication> app;
-  return app;
+TOwned<TApplication>& TheApplication()
+{
+    static TOwned<TApplication> app;
+    return app;
 }
 bool tearingDown = false;
 } // namespace
 
-TApplication *Application() {
-  // While the application object is being freed, the forms it frees see none
-  // (its main form may already be gone).
-  if (tearingDown)
-    return nullptr;
-  auto &app = TheApplication();
-  if (!app) {
-    app = MakeOwned<TApplication>(nullptr);
-  }
-  return app.get();
-}
-
-TApplication::TApplication(TComponent *owner) : TComponent(owner) {
-  const std::string exe = ExeName();
-  title_ = std::filesystem::path(exe).stem().string();
-}
-
-TApplication::~TApplication() {
-  if (hintTimer_)
-    win::KillTimer(win::HWND(), hintTimer_);
-}
-
-void TApplication::Initialize() { terminated_ = false; }
-
-std::string TApplication::ExeName() const {
-  std::error_code ec;
-  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : p.string();
-}
-
-TCustomForm *TApplication::CreateForm(TClass formClass) {
-  auto *form = dynamic_cast<TCustomForm *>(formClass->CreateComponent(this));
-  if (!form)
-    throw rtl::EInvalidOperation("Class " + formClass->ClassName() +
-                                 " is not a form");
-  NoteFormCreated(form);
-  return form;
-}
-
-void TApplication::NoteFormCreated(TCustomForm *form) {
-  if (!mainForm_) {
-    mainForm_ = form;
-    form->FreeNotification(this);
-  }
-}
-
-void TApplication::Notification(TComponent *component, TOperation operation) {
-  TComponent::Notification(component, operation);
-  if (operation == opRemove && component == mainForm_)
-    mainForm_ = nullptr;
-  if (operation == opRemove && component == hintWindow_)
-    hintWindow_ = nullptr;
-}
-
-void TApplication::Run() {
-  if (mainForm_ && showMainForm_)
-    mainForm_->Show();
-  while (!terminated_) {
-    try {
-      HandleMessage();
-    } catch (...) {
-      HandleException(this);
+TApplication* Application()
+{
+    // While the application object is being freed, the forms it frees see none
+    // (its main form may already be gone).
+    if (tearingDown)
+        return nullptr;
+    auto& app = TheApplication();
+    if (!app) {
+        app = MakeOwned<TApplication>(nullptr);
     }
-    if (!mainForm_)
-      break;
-  }
+    return app.get();
 }
 
-void TApplication::Terminate() {
-  terminated_ = true;
-  win::PostQuitMessage(0);
+TApplication::TApplication(TComponent* owner)
+    : TComponent(owner)
+{
+    const std::string exe = ExeName();
+    title_ = std::filesystem::path(exe).stem().string();
 }
 
-bool TApplication::IsKeyMsg(win::MSG &msg) {
-  if (msg.message < win::WM_KEYFIRST || msg.message > win::WM_KEYLAST)
-    return false;
-  // The framework control that owns the window the key is for (or its nearest
-  // parent).
-  win::HWND h = msg.hwnd;
-  TWinControl *control = nullptr;
-  while (h && !(control = TWinControl::FindControl(h)))
-    h = win::GetParent(h);
-  if (!control)
-    return false;
-  return control->Perform(CN_BASE + msg.message, msg.wParam, msg.lParam) != 0;
+TApplication::~TApplication()
+{
+    if (hintTimer_)
+        win::KillTimer(win::HWND(), hintTimer_);
 }
 
-bool TApplication::ProcessMessage(win::MSG &msg) {
-  if (!win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE))
-    return false;
-  if (msg.message == win::WM_QUIT) {
+void TApplication::Initialize()
+{
+    terminated_ = false;
+}
+
+std::string TApplication::ExeName() const
+{
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.string();
+}
+
+TCustomForm* TApplication::CreateForm(TClass formClass)
+{
+    auto* form = dynamic_cast<TCustomForm*>(formClass->CreateComponent(this));
+    if (!form)
+        throw rtl::EInvalidOperation("Class " + formClass->ClassName() + " is not a form");
+    NoteFormCreated(form);
+    return form;
+}
+
+void TApplication::NoteFormCreated(TCustomForm* form)
+{
+    if (!mainForm_) {
+        mainForm_ = form;
+        form->FreeNotification(this);
+    }
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == mainForm_)
+        mainForm_ = nullptr;
+    if (operation == opRemove && component == hintWindow_)
+        hintWindow_ = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (mainForm_ && showMainForm_)
+        mainForm_->Show();
+    while (!terminated_) {
+        try {
+            HandleMessage();
+        } catch (...) {
+            HandleException(this);
+        }
+        if (!mainForm_)
+            break;
+    }
+}
+
+void TApplication::Terminate()
+{
     terminated_ = true;
+    win::PostQuitMessage(0);
+}
+
+bool TApplication::IsKeyMsg(win::MSG& msg)
+{
+    if (msg.message < win::WM_KEYFIRST || msg.message > win::WM_KEYLAST)
+        return false;
+    // The framework control that owns the window the key is for (or its nearest
+    // parent).
+    win::HWND h = msg.hwnd;
+    TWinControl* control = nullptr;
+    while (h && !(control = TWinControl::FindControl(h)))
+        h = win::GetParent(h);
+    if (!control)
+        return false;
+    return control->Perform(CN_BASE + msg.message, msg.wParam, msg.lParam) != 0;
+}
+
+bool TApplication::ProcessMessage(win::MSG& msg)
+{
+    if (!win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE))
+        return false;
+    if (msg.message == win::WM_QUIT) {
+        terminated_ = true;
+        return true;
+    }
+    switch (msg.message) {
+    case win::WM_LBUTTONDOWN:
+    case win::WM_RBUTTONDOWN:
+    case win::WM_MBUTTONDOWN:
+    case win::WM_KEYDOWN:
+    case win::WM_SYSKEYDOWN:
+        if (hintShowing_ || hintTimer_)
+            CancelHint();
+        break;
+    default:
+        break;
+    }
+    bool handled = false;
+    if (OnMessage)
+        OnMessage(msg, handled);
+    if (!handled && !IsKeyMsg(msg)) {
+        win::TranslateMessage(&msg);
+        win::DispatchMessage(&msg);
+    }
     return true;
-  }
-  switch (msg.message) {
-  case win::WM_LBUTTONDOWN:
-  case win::WM_RBUTTONDOWN:
-  case win::WM_MBUTTONDOWN:
-  case win::WM_KEYDOWN:
-  case win::WM_SYSKEYDOWN:
-    if (hintShowing_ || hintTimer_)
-      CancelHint();
-    break;
-  default:
-    break;
-  }
-  bool handled = false;
-  if (OnMessage)
-    OnMessage(msg, handled);
-  if (!handled && !IsKeyMsg(msg)) {
-    win::TranslateMessage(&msg);
-    win::DispatchMessage(&msg);
-  }
-  return true;
 }
 
-void TApplication::ProcessMessages() {
-  win::MSG msg;
-  while (ProcessMessage(msg)) {
-  }
+void TApplication::ProcessMessages()
+{
+    win::MSG msg;
+    while (ProcessMessage(msg)) { }
 }
 
-void TApplication::Idle() {
-  if (OnIdle)
-    OnIdle(this);
-  win::WaitMessage();
+void TApplication::Idle()
+{
+    if (OnIdle)
+        OnIdle(this);
+    win::WaitMessage();
 }
 
-void TApplication::HandleMessage() {
-  win::MSG msg;
-  if (!ProcessMessage(msg))
-    Idle();
+void TApplication::HandleMessage()
+{
+    win::MSG msg;
+    if (!ProcessMessage(msg))
+        Idle();
 }
 
-void TApplication::HandleException(rtl::TObject *) {
-  std::exception_ptr current = std::current_exception();
-  if (!current)
-    return;
-  try {
-    std::rethrow_exception(current);
-  } catch (const rtl::EAbort &) {
-  } catch (const std::exception &e) {
-    if (OnException)
-      OnException(this, e);
-    else
-      ShowException(e);
-  }
+void TApplication::HandleException(rtl::TObject*)
+{
+    std::exception_ptr current = std::current_exception();
+    if (!current)
+        return;
+    try {
+        std::rethrow_exception(current);
+    } catch (const rtl::EAbort&) {
+    } catch (const std::exception& e) {
+        if (OnException)
+            OnException(this, e);
+        else
+            ShowException(e);
+    }
 }
 
-void TApplication::ShowException(const std::exception &e) {
-  std::string text = e.what();
-  if (!text.empty() && text.back() != '.')
-    text += '.';
-  MessageBox(text, title_, win::MB_OK | win::MB_ICONSTOP);
+void TApplication::ShowException(const std::exception& e)
+{
+    std::string text = e.what();
+    if (!text.empty() && text.back() != '.')
+        text += '.';
+    MessageBox(text, title_, win::MB_OK | win::MB_ICONSTOP);
 }
 
-int TApplication::MessageBox(const std::string &text,
-                             const std::string &caption, unsigned flags) {
-  if (messageBox_)
-    return messageBox_(text, caption, flags);
-  return ShowMessageBox(text, caption.empty() ? title_ : caption, flags);
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
+{
+    if (messageBox_)
+        return messageBox_(text, caption, flags);
+    return ShowMessageBox(text, caption.empty() ? title_ : caption, flags);
 }
 
-void TApplication::SetHint(const std::string &hint) {
-  if (hint_ == hint)
-    return;
-  hint_ = hint;
-  if (OnHint)
-    OnHint(this);
+void TApplication::SetHint(const std::string& hint)
+{
+    if (hint_ == hint)
+        return;
+    hint_ = hint;
+    if (OnHint)
+        OnHint(this);
 }
 
-void TApplication::HintTimerProc(win::HWND, win::UINT, uintptr_t, win::DWORD) {
-  if (TApplication *app = Application())
-    app->HintTimerExpired();
+void TApplication::HintTimerProc(win::HWND, win::UINT, uintptr_t, win::DWORD)
+{
+    if (TApplication* app = Application())
+        app->HintTimerExpired();
 }
 
-void TApplication::HintMouseMessage(TControl *control) {
-  if (hintControl_.Get() == control)
-    return;
-  HideHint();
-  hintControl_ = control;
-  if (!control || !showHint_ || !control->ShowHint() || control->Hint().empty())
-    return;
-  hintTimer_ = win::SetTimer(win::HWND(), 0, static_cast<win::UINT>(hintPause_),
-                             &HintTimerProc);
-}
-
-void TApplication::HintTimerExpired() {
-  if (hintTimer_)
-    win::KillTimer(win::HWND(), hintTimer_);
-  hintTimer_ = 0;
-  if (hintShowing_) {
+void TApplication::HintMouseMessage(TControl* control)
+{
+    if (hintControl_.Get() == control)
+        return;
     HideHint();
-    return;
-  }
-  TControl *control = hintControl_.Get();
-  if (!control || !control->Showing())
-    return;
-  if (!hintWindow_) {
-    hintWindow_ = Create<THintWindow>(this);
-    hintWindow_->FreeNotification(this);
-  }
-  hintWindow_->SetColor(hintColor_);
-  const std::string text = GetShortHint(control->Hint());
-  win::RECT r = hintWindow_->CalcHintRect(300, text);
-  win::POINT cursor{};
-  win::GetCursorPos(&cursor);
-  r = {r.left + cursor.x, r.top + cursor.y + 20, r.right + cursor.x,
-       r.bottom + cursor.y + 20};
-  hintWindow_->ActivateHint(r, text);
-  hintShowing_ = true;
-  SetHint(GetLongHint(control->Hint()));
-  hintTimer_ = win::SetTimer(
-      win::HWND(), 0, static_cast<win::UINT>(hintHidePause_), &HintTimerProc);
+    hintControl_ = control;
+    if (!control || !showHint_ || !control->ShowHint() || control->Hint().empty())
+        return;
+    hintTimer_ = win::SetTimer(win::HWND(), 0, static_cast<win::UINT>(hintPause_), &HintTimerProc);
 }
 
-void TApplication::HideHint() {
-  if (hintTimer_)
-    win::KillTimer(win::HWND(), hintTimer_);
-  hintTimer_ = 0;
-  if (hintShowing_ && hintWindow_)
-    hintWindow_->ReleaseHandle();
-  hintShowing_ = false;
+void TApplication::HintTimerExpired()
+{
+    if (hintTimer_)
+        win::KillTimer(win::HWND(), hintTimer_);
+    hintTimer_ = 0;
+    if (hintShowing_) {
+        HideHint();
+        return;
+    }
+    TControl* control = hintControl_.Get();
+    if (!control || !control->Showing())
+        return;
+    if (!hintWindow_) {
+        hintWindow_ = Create<THintWindow>(this);
+        hintWindow_->FreeNotification(this);
+    }
+    hintWindow_->SetColor(hintColor_);
+    const std::string text = GetShortHint(control->Hint());
+    win::RECT r = hintWindow_->CalcHintRect(300, text);
+    win::POINT cursor {};
+    win::GetCursorPos(&cursor);
+    r = { r.left + cursor.x, r.top + cursor.y + 20, r.right + cursor.x, r.bottom + cursor.y + 20 };
+    hintWindow_->ActivateHint(r, text);
+    hintShowing_ = true;
+    SetHint(GetLongHint(control->Hint()));
+    hintTimer_ = win::SetTimer(win::HWND(), 0, static_cast<win::UINT>(hintHidePause_), &HintTimerProc);
 }
 
-void TApplication::CancelHint() {
-  HideHint();
-  hintControl_.Reset();
-  SetHint("");
+void TApplication::HideHint()
+{
+    if (hintTimer_)
+        win::KillTimer(win::HWND(), hintTimer_);
+    hintTimer_ = 0;
+    if (hintShowing_ && hintWindow_)
+        hintWindow_->ReleaseHandle();
+    hintShowing_ = false;
 }
 
-void DoneApplication() {
-  tearingDown = true;
-  TheApplication().reset();
-  tearingDown = false;
-  DoneScreen();
+void TApplication::CancelHint()
+{
+    HideHint();
+    hintControl_.Reset();
+    SetHint("");
+}
+
+void DoneApplication()
+{
+    tearingDown = true;
+    TheApplication().reset();
+    tearingDown = false;
+    DoneScreen();
 }
 
 } // namespace vcl

@@ -18,13 +18,12 @@ class TCustomForm;
 class TControl;
 class THintWindow;
 
-using TMessageEvent = std::function<void(win::MSG &msg, bool &handled)>;
-using TExceptionEvent =
-    std::function<void(rtl::TObject *sender, const std::exception &e)>;
+using TMessageEvent = std::function<void(win::MSG& msg, bool& handled)>;
+using TExceptionEvent = std::function<void(rtl::TObject* sender, const std::exception& e)>;
 // Shows a message box and answers the button chosen (IDOK ...). Tests and hosts
 // without a screen replace it.
-using TMessageBoxHandler = std::function<int(
-    const std::string &text, const std::string &caption, unsigned flags)>;
+using TMessageBoxHandler
+    = std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
 
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
@@ -35,106 +34,104 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
 class TApplication : public TComponent {
-  VCL_DECLARE_CLASS(TApplication, TComponent)
+    VCL_DECLARE_CLASS(TApplication, TComponent)
 
-  explicit TApplication(TComponent *owner);
-  ~TApplication() override;
+    explicit TApplication(TComponent* owner);
+    ~TApplication() override;
 
-  void Initialize();
-  // Creates a form of that class owned by the application; the first one
-  // becomes the main form.
-  template <class F> F *CreateForm(F *&reference) {
-    reference = Create<F>(this);
-    NoteFormCreated(reference);
-    return reference;
-  }
-  TCustomForm *CreateForm(TClass formClass);
-  // Shows the main form and handles messages until Terminate (or the main form
-  // closes).
-  void Run();
-  // Handles every message waiting, then returns.
-  void ProcessMessages();
-  // Handles one message, or waits for one (after OnIdle) when there is none.
-  void HandleMessage();
-  void Terminate();
-  bool Terminated() const noexcept { return terminated_; }
+    void Initialize();
+    // Creates a form of that class owned by the application; the first one
+    // becomes the main form.
+    template<class F> F* CreateForm(F*& reference)
+    {
+        reference = Create<F>(this);
+        NoteFormCreated(reference);
+        return reference;
+    }
+    TCustomForm* CreateForm(TClass formClass);
+    // Shows the main form and handles messages until Terminate (or the main form
+    // closes).
+    void Run();
+    // Handles every message waiting, then returns.
+    void ProcessMessages();
+    // Handles one message, or waits for one (after OnIdle) when there is none.
+    void HandleMessage();
+    void Terminate();
+    bool Terminated() const noexcept { return terminated_; }
 
-  TCustomForm *MainForm() const noexcept { return mainForm_; }
-  void SetMainForm(TCustomForm *form) { mainForm_ = form; }
-  const std::string &Title() const noexcept { return title_; }
-  void SetTitle(const std::string &title) { title_ = title; }
-  const std::string &HelpFile() const noexcept { return helpFile_; }
-  void SetHelpFile(const std::string &file) { helpFile_ = file; }
-  std::string ExeName() const;
-  bool ShowMainForm() const noexcept { return showMainForm_; }
-  void SetShowMainForm(bool value) { showMainForm_ = value; }
+    TCustomForm* MainForm() const noexcept { return mainForm_; }
+    void SetMainForm(TCustomForm* form) { mainForm_ = form; }
+    const std::string& Title() const noexcept { return title_; }
+    void SetTitle(const std::string& title) { title_ = title; }
+    const std::string& HelpFile() const noexcept { return helpFile_; }
+    void SetHelpFile(const std::string& file) { helpFile_ = file; }
+    std::string ExeName() const;
+    bool ShowMainForm() const noexcept { return showMainForm_; }
+    void SetShowMainForm(bool value) { showMainForm_ = value; }
 
-  // Errors that reach the loop: EAbort is silent; others go to OnException or
-  // an error box.
-  void HandleException(rtl::TObject *sender);
-  void ShowException(const std::exception &e);
-  int MessageBox(const std::string &text, const std::string &caption,
-                 unsigned flags);
-  void SetMessageBoxHandler(TMessageBoxHandler handler) {
-    messageBox_ = std::move(handler);
-  }
+    // Errors that reach the loop: EAbort is silent; others go to OnException or
+    // an error box.
+    void HandleException(rtl::TObject* sender);
+    void ShowException(const std::exception& e);
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    void SetMessageBoxHandler(TMessageBoxHandler handler) { messageBox_ = std::move(handler); }
 
-  // Hints.
-  const std::string &Hint() const noexcept { return hint_; }
-  void SetHint(const std::string &hint);
-  bool ShowHint() const noexcept { return showHint_; }
-  void SetShowHint(bool value) { showHint_ = value; }
-  TColor HintColor() const noexcept { return hintColor_; }
-  void SetHintColor(TColor color) { hintColor_ = color; }
-  int HintPause() const noexcept { return hintPause_; }
-  void SetHintPause(int ms) { hintPause_ = ms; }
-  int HintHidePause() const noexcept { return hintHidePause_; }
-  void SetHintHidePause(int ms) { hintHidePause_ = ms; }
-  int HintShortPause() const noexcept { return hintShortPause_; }
-  void SetHintShortPause(int ms) { hintShortPause_ = ms; }
-  // The control under the mouse changed: its hint shows after HintPause and
-  // hides after HintHidePause; a click or a key hides it.
-  void HintMouseMessage(TControl *control);
-  void CancelHint();
-  THintWindow *HintWindow() const noexcept { return hintWindow_; }
+    // Hints.
+    const std::string& Hint() const noexcept { return hint_; }
+    void SetHint(const std::string& hint);
+    bool ShowHint() const noexcept { return showHint_; }
+    void SetShowHint(bool value) { showHint_ = value; }
+    TColor HintColor() const noexcept { return hintColor_; }
+    void SetHintColor(TColor color) { hintColor_ = color; }
+    int HintPause() const noexcept { return hintPause_; }
+    void SetHintPause(int ms) { hintPause_ = ms; }
+    int HintHidePause() const noexcept { return hintHidePause_; }
+    void SetHintHidePause(int ms) { hintHidePause_ = ms; }
+    int HintShortPause() const noexcept { return hintShortPause_; }
+    void SetHintShortPause(int ms) { hintShortPause_ = ms; }
+    // The control under the mouse changed: its hint shows after HintPause and
+    // hides after HintHidePause; a click or a key hides it.
+    void HintMouseMessage(TControl* control);
+    void CancelHint();
+    THintWindow* HintWindow() const noexcept { return hintWindow_; }
 
-  TMessageEvent OnMessage;
-  TExceptionEvent OnException;
-  TNotifyEvent OnIdle, OnHint, OnActivate, OnDeactivate;
+    TMessageEvent OnMessage;
+    TExceptionEvent OnException;
+    TNotifyEvent OnIdle, OnHint, OnActivate, OnDeactivate;
 
-  void Notification(TComponent *component, TOperation operation) override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
-  void NoteFormCreated(TCustomForm *form);
-  bool ProcessMessage(win::MSG &msg);
-  bool IsKeyMsg(win::MSG &msg);
-  void Idle();
+    void NoteFormCreated(TCustomForm* form);
+    bool ProcessMessage(win::MSG& msg);
+    bool IsKeyMsg(win::MSG& msg);
+    void Idle();
 
-  TCustomForm *mainForm_ = nullptr;
-  std::string title_;
-  std::string helpFile_;
-  bool terminated_ = false;
-  bool showMainForm_ = true;
-  std::string hint_;
-  bool showHint_ = true;
-  TColor hintColor_ = clInfoBk;
-  int hintPause_ = 500;
-  int hintHidePause_ = 2500;
-  int hintShortPause_ = 50;
-  TMessageBoxHandler messageBox_;
-  bool handlingException_ = false;
-  void HintTimerExpired();
-  void HideHint();
-  static void HintTimerProc(win::HWND, win::UINT, uintptr_t, win::DWORD);
-  TWeakLink<TControl> hintControl_;
-  THintWindow *hintWindow_ = nullptr;
-  uintptr_t hintTimer_ = 0;
-  bool hintShowing_ = false;
+    TCustomForm* mainForm_ = nullptr;
+    std::string title_;
+    std::string helpFile_;
+    bool terminated_ = false;
+    bool showMainForm_ = true;
+    std::string hint_;
+    bool showHint_ = true;
+    TColor hintColor_ = clInfoBk;
+    int hintPause_ = 500;
+    int hintHidePause_ = 2500;
+    int hintShortPause_ = 50;
+    TMessageBoxHandler messageBox_;
+    bool handlingException_ = false;
+    void HintTimerExpired();
+    void HideHint();
+    static void HintTimerProc(win::HWND, win::UINT, uintptr_t, win::DWORD);
+    TWeakLink<TControl> hintControl_;
+    THintWindow* hintWindow_ = nullptr;
+    uintptr_t hintTimer_ = 0;
+    bool hintShowing_ = false;
 };
 
 // The program's application object, created on first use; DoneApplication frees
 // it (and the screen) so that tests start afresh.
-TApplication *Application();
+TApplication* Application();
 void DoneApplication();
 
 } // namespace vcl

@@ -26,12 +26,7 @@ class TControlActionLink;
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
-enum TBiDiMode {
-  bdLeftToRight,
-  bdRightToLeft,
-  bdRightToLeftNoAlign,
-  bdRightToLeftReadingOnly
-};
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragKind { dkDrag, dkDock };
 using TCursor = int16_t;
@@ -60,265 +55,259 @@ inline constexpr TCursor crSizeAll = -22;
 TIdentMap CursorIdents();
 
 enum TControlStyleItem {
-  csAcceptsControls,
-  csCaptureMouse,
-  csDesignInteractive,
-  csClickEvents,
-  csFramed,
-  csSetCaption,
-  csOpaque,
-  csDoubleClicks,
-  csFixedWidth,
-  csFixedHeight,
-  csNoDesignVisible,
-  csReplicatable,
-  csNoStdEvents,
-  csDisplayDragImage,
-  csReflector,
-  csActionClient,
-  csMenuEvents,
-  csNeedsBorderPaint,
-  csParentBackground,
+    csAcceptsControls,
+    csCaptureMouse,
+    csDesignInteractive,
+    csClickEvents,
+    csFramed,
+    csSetCaption,
+    csOpaque,
+    csDoubleClicks,
+    csFixedWidth,
+    csFixedHeight,
+    csNoDesignVisible,
+    csReplicatable,
+    csNoStdEvents,
+    csDisplayDragImage,
+    csReflector,
+    csActionClient,
+    csMenuEvents,
+    csNeedsBorderPaint,
+    csParentBackground,
 };
 using TControlStyle = TSet<TControlStyleItem>;
 
 enum TControlStateItem {
-  csLButtonDown,
-  csClicked,
-  csPalette,
-  csReadingState,
-  csAlignmentNeeded,
-  csFocusing,
-  csCreating,
-  csPaintCopy,
-  csCustomPaint,
-  csDestroyingHandle,
-  csDocking,
+    csLButtonDown,
+    csClicked,
+    csPalette,
+    csReadingState,
+    csAlignmentNeeded,
+    csFocusing,
+    csCreating,
+    csPaintCopy,
+    csCustomPaint,
+    csDestroyingHandle,
+    csDocking,
 };
 using TControlState = TSet<TControlStateItem>;
 
 // Minimum and maximum sizes; 0 means no limit.
 class TSizeConstraints : public TPersistent {
-  VCL_DECLARE_CLASS(TSizeConstraints, TPersistent)
-  static void Publish(TPublisher<TSizeConstraints> &p);
+    VCL_DECLARE_CLASS(TSizeConstraints, TPersistent)
+    static void Publish(TPublisher<TSizeConstraints>& p);
 
-  int MinWidth() const { return minWidth_; }
-  int MinHeight() const { return minHeight_; }
-  int MaxWidth() const { return maxWidth_; }
-  int MaxHeight() const { return maxHeight_; }
-  void SetMinWidth(int v) { Set(minWidth_, v); }
-  void SetMinHeight(int v) { Set(minHeight_, v); }
-  void SetMaxWidth(int v) { Set(maxWidth_, v); }
-  void SetMaxHeight(int v) { Set(maxHeight_, v); }
-  void Assign(const rtl::TPersistent *source) override;
+    int MinWidth() const { return minWidth_; }
+    int MinHeight() const { return minHeight_; }
+    int MaxWidth() const { return maxWidth_; }
+    int MaxHeight() const { return maxHeight_; }
+    void SetMinWidth(int v) { Set(minWidth_, v); }
+    void SetMinHeight(int v) { Set(minHeight_, v); }
+    void SetMaxWidth(int v) { Set(maxWidth_, v); }
+    void SetMaxHeight(int v) { Set(maxHeight_, v); }
+    void Assign(const rtl::TPersistent* source) override;
 
-  TNotifyEvent OnChange;
+    TNotifyEvent OnChange;
 
 private:
-  void Set(int &field, int value);
-  int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
+    void Set(int& field, int value);
+    int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
 };
 
 class TControl : public TComponent {
-  VCL_DECLARE_CLASS(TControl, TComponent)
+    VCL_DECLARE_CLASS(TControl, TComponent)
 
-  explicit TControl(TComponent *owner);
-  ~TControl() override;
-  static void Publish(TPublisher<TControl> &p);
-  void BeforeDestruction() override;
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+    static void Publish(TPublisher<TControl>& p);
+    void BeforeDestruction() override;
 
-  // ---- messages
-  // Replaceable entry point; by default the virtual WndProc.
-  std::function<void(TMessage &)> WindowProc;
-  win::LRESULT Perform(win::UINT msg, win::WPARAM wParam = 0,
-                       win::LPARAM lParam = 0);
-  virtual void WndProc(TMessage &message);
-  virtual void Dispatch(TMessage &message);
-  virtual void DefaultHandler(TMessage &message);
+    // ---- messages
+    // Replaceable entry point; by default the virtual WndProc.
+    std::function<void(TMessage&)> WindowProc;
+    win::LRESULT Perform(win::UINT msg, win::WPARAM wParam = 0, win::LPARAM lParam = 0);
+    virtual void WndProc(TMessage& message);
+    virtual void Dispatch(TMessage& message);
+    virtual void DefaultHandler(TMessage& message);
 
-  // ---- placement
-  TWinControl *Parent() const noexcept { return parent_; }
-  virtual void SetParent(TWinControl *parent);
-  bool HasParent() const override { return true; }
-  TComponent *GetParentComponent() const override;
-  void SetParentComponent(TComponent *parent) override;
+    // ---- placement
+    TWinControl* Parent() const noexcept { return parent_; }
+    virtual void SetParent(TWinControl* parent);
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* parent) override;
 
-  int Left() const noexcept { return left_; }
-  int Top() const noexcept { return top_; }
-  int Width() const noexcept { return width_; }
-  int Height() const noexcept { return height_; }
-  void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
-  void SetTop(int v) { SetBounds(left_, v, width_, height_); }
-  void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
-  void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
-  virtual void SetBounds(int left, int top, int width, int height);
-  win::RECT BoundsRect() const {
-    return {left_, top_, left_ + width_, top_ + height_};
-  }
-  void SetBoundsRect(const win::RECT &r) {
-    SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  }
-  virtual win::RECT ClientRect() const { return {0, 0, width_, height_}; }
-  int ClientWidth() const { return ClientRect().right; }
-  int ClientHeight() const { return ClientRect().bottom; }
-  void SetClientWidth(int v) { SetClientSize(v, ClientHeight()); }
-  void SetClientHeight(int v) { SetClientSize(ClientWidth(), v); }
-  virtual void SetClientSize(int width, int height);
-  // The client area's top left in screen coordinates.
-  virtual win::POINT ClientOrigin() const;
-  win::POINT ClientToScreen(win::POINT p) const;
-  win::POINT ScreenToClient(win::POINT p) const;
+    int Left() const noexcept { return left_; }
+    int Top() const noexcept { return top_; }
+    int Width() const noexcept { return width_; }
+    int Height() const noexcept { return height_; }
+    void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+    void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+    void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+    void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    win::RECT BoundsRect() const { return { left_, top_, left_ + width_, top_ + height_ }; }
+    void SetBoundsRect(const win::RECT& r) { SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+    virtual win::RECT ClientRect() const { return { 0, 0, width_, height_ }; }
+    int ClientWidth() const { return ClientRect().right; }
+    int ClientHeight() const { return ClientRect().bottom; }
+    void SetClientWidth(int v) { SetClientSize(v, ClientHeight()); }
+    void SetClientHeight(int v) { SetClientSize(ClientWidth(), v); }
+    virtual void SetClientSize(int width, int height);
+    // The client area's top left in screen coordinates.
+    virtual win::POINT ClientOrigin() const;
+    win::POINT ClientToScreen(win::POINT p) const;
+    win::POINT ScreenToClient(win::POINT p) const;
 
-  TAlign Align() const noexcept { return align_; }
-  void SetAlign(TAlign align);
-  TAnchors Anchors() const noexcept { return anchors_; }
-  void SetAnchors(TAnchors anchors);
-  TSizeConstraints *Constraints() const { return constraints_.get(); }
-  void SetConstraints(const TSizeConstraints *c) { constraints_->Assign(c); }
+    TAlign Align() const noexcept { return align_; }
+    void SetAlign(TAlign align);
+    TAnchors Anchors() const noexcept { return anchors_; }
+    void SetAnchors(TAnchors anchors);
+    TSizeConstraints* Constraints() const { return constraints_.get(); }
+    void SetConstraints(const TSizeConstraints* c) { constraints_->Assign(c); }
 
-  // ---- state
-  bool Visible() const noexcept { return visible_; }
-  virtual void SetVisible(bool visible);
-  void Show();
-  void Hide() { SetVisible(false); }
-  bool Enabled() const noexcept { return enabled_; }
-  virtual void SetEnabled(bool enabled);
-  // Visible and every parent showing (the form is on screen).
-  virtual bool Showing() const;
+    // ---- state
+    bool Visible() const noexcept { return visible_; }
+    virtual void SetVisible(bool visible);
+    void Show();
+    void Hide() { SetVisible(false); }
+    bool Enabled() const noexcept { return enabled_; }
+    virtual void SetEnabled(bool enabled);
+    // Visible and every parent showing (the form is on screen).
+    virtual bool Showing() const;
 
-  TColor Color() const noexcept { return color_; }
-  void SetColor(TColor color);
-  bool ParentColor() const noexcept { return parentColor_; }
-  void SetParentColor(bool value);
-  TFont *Font() const { return font_.get(); }
-  void SetFont(const TFont *font) { font_->Assign(font); }
-  bool ParentFont() const noexcept { return parentFont_; }
-  void SetParentFont(bool value);
+    TColor Color() const noexcept { return color_; }
+    void SetColor(TColor color);
+    bool ParentColor() const noexcept { return parentColor_; }
+    void SetParentColor(bool value);
+    TFont* Font() const { return font_.get(); }
+    void SetFont(const TFont* font) { font_->Assign(font); }
+    bool ParentFont() const noexcept { return parentFont_; }
+    void SetParentFont(bool value);
 
-  // Caption and Text are one value; setting it sends CM_TEXTCHANGED only when
-  // it changes.
-  std::string Text() const { return GetText(); }
-  void SetText(const std::string &text);
-  std::string Caption() const { return GetText(); }
-  void SetCaption(const std::string &text) { SetText(text); }
+    // Caption and Text are one value; setting it sends CM_TEXTCHANGED only when
+    // it changes.
+    std::string Text() const { return GetText(); }
+    void SetText(const std::string& text);
+    std::string Caption() const { return GetText(); }
+    void SetCaption(const std::string& text) { SetText(text); }
 
-  const std::string &Hint() const noexcept { return hint_; }
-  void SetHint(const std::string &hint) { hint_ = hint; }
-  bool ShowHint() const noexcept { return showHint_; }
-  void SetShowHint(bool value);
-  bool ParentShowHint() const noexcept { return parentShowHint_; }
-  void SetParentShowHint(bool value);
-  TCursor Cursor() const noexcept { return cursor_; }
-  void SetCursor(TCursor cursor);
-  // The pop-up menu shown on a right click (a menu component; free-notified).
-  TComponent *PopupMenu() const noexcept { return popupMenu_; }
-  void SetPopupMenu(TComponent *menu);
-  // The action this control follows (caption, enabled, hint, visible) and runs
-  // on a click.
-  TComponent *Action() const noexcept { return action_; }
-  void SetAction(TComponent *action);
-  TControlActionLink *ActionLink() const noexcept { return actionLink_.get(); }
-  TBiDiMode BiDiMode() const noexcept { return biDiMode_; }
-  void SetBiDiMode(TBiDiMode mode);
-  bool ParentBiDiMode() const noexcept { return parentBiDiMode_; }
-  void SetParentBiDiMode(bool value);
-  bool IsRightToLeft() const { return biDiMode_ != bdLeftToRight; }
-  bool UseRightToLeftReading() const { return biDiMode_ != bdLeftToRight; }
-  bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
-  TDragMode DragMode() const noexcept { return dragMode_; }
-  void SetDragMode(TDragMode mode) { dragMode_ = mode; }
-  TDragKind DragKind() const noexcept { return dragKind_; }
-  void SetDragKind(TDragKind kind) { dragKind_ = kind; }
-  TCursor DragCursor() const noexcept { return dragCursor_; }
-  void SetDragCursor(TCursor c) { dragCursor_ = c; }
+    const std::string& Hint() const noexcept { return hint_; }
+    void SetHint(const std::string& hint) { hint_ = hint; }
+    bool ShowHint() const noexcept { return showHint_; }
+    void SetShowHint(bool value);
+    bool ParentShowHint() const noexcept { return parentShowHint_; }
+    void SetParentShowHint(bool value);
+    TCursor Cursor() const noexcept { return cursor_; }
+    void SetCursor(TCursor cursor);
+    // The pop-up menu shown on a right click (a menu component; free-notified).
+    TComponent* PopupMenu() const noexcept { return popupMenu_; }
+    void SetPopupMenu(TComponent* menu);
+    // The action this control follows (caption, enabled, hint, visible) and runs
+    // on a click.
+    TComponent* Action() const noexcept { return action_; }
+    void SetAction(TComponent* action);
+    TControlActionLink* ActionLink() const noexcept { return actionLink_.get(); }
+    TBiDiMode BiDiMode() const noexcept { return biDiMode_; }
+    void SetBiDiMode(TBiDiMode mode);
+    bool ParentBiDiMode() const noexcept { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool value);
+    bool IsRightToLeft() const { return biDiMode_ != bdLeftToRight; }
+    bool UseRightToLeftReading() const { return biDiMode_ != bdLeftToRight; }
+    bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
+    TDragMode DragMode() const noexcept { return dragMode_; }
+    void SetDragMode(TDragMode mode) { dragMode_ = mode; }
+    TDragKind DragKind() const noexcept { return dragKind_; }
+    void SetDragKind(TDragKind kind) { dragKind_ = kind; }
+    TCursor DragCursor() const noexcept { return dragCursor_; }
+    void SetDragCursor(TCursor c) { dragCursor_ = c; }
 
-  TControlStyle ControlStyle() const noexcept { return controlStyle_; }
-  void SetControlStyle(TControlStyle style) { controlStyle_ = style; }
-  TControlState ControlState() const noexcept { return controlState_; }
-  void SetControlState(TControlState state) { controlState_ = state; }
+    TControlStyle ControlStyle() const noexcept { return controlStyle_; }
+    void SetControlStyle(TControlStyle style) { controlStyle_ = style; }
+    TControlState ControlState() const noexcept { return controlState_; }
+    void SetControlState(TControlState state) { controlState_ = state; }
 
-  // ---- drawing
-  virtual void Invalidate();
-  virtual void Update();
-  virtual void Repaint();
-  void Refresh() { Repaint(); }
-  void BringToFront();
-  void SendToBack();
+    // ---- drawing
+    virtual void Invalidate();
+    virtual void Update();
+    virtual void Repaint();
+    void Refresh() { Repaint(); }
+    void BringToFront();
+    void SendToBack();
 
-  // ---- events
-  TNotifyEvent OnClick, OnDblClick, OnResize, OnCanResize;
-  TMouseEvent OnMouseDown, OnMouseUp;
-  TMouseMoveEvent OnMouseMove;
-  TNotifyEvent OnMouseEnter, OnMouseLeave;
+    // ---- events
+    TNotifyEvent OnClick, OnDblClick, OnResize, OnCanResize;
+    TMouseEvent OnMouseDown, OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+    TNotifyEvent OnMouseEnter, OnMouseLeave;
 
-  virtual void Click();
-  virtual void DblClick();
-  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-  virtual void MouseMove(TShiftState shift, int x, int y);
-  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-  // The parent form, or nullptr.
-  TCustomForm *GetParentForm() const;
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    // The parent form, or nullptr.
+    TCustomForm* GetParentForm() const;
 
-  virtual std::string GetText() const { return text_; }
-  // The action changed (or was just linked): action classes copy their caption,
-  // hint and state.
-  virtual void ActionChange(rtl::TObject *sender, bool checkDefaults);
+    virtual std::string GetText() const { return text_; }
+    // The action changed (or was just linked): action classes copy their caption,
+    // hint and state.
+    virtual void ActionChange(rtl::TObject* sender, bool checkDefaults);
 
-  void Notification(TComponent *component, TOperation operation) override;
-  void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void Loaded() override;
 
-  // Anchored controls keep these distances from their parent's edges.
-  void UpdateAnchorRules();
-  win::RECT AnchorOrigin() const { return anchorRect_; }
-  win::SIZE AnchorParentSize() const { return anchorParentSize_; }
+    // Anchored controls keep these distances from their parent's edges.
+    void UpdateAnchorRules();
+    win::RECT AnchorOrigin() const { return anchorRect_; }
+    win::SIZE AnchorParentSize() const { return anchorParentSize_; }
 
 protected:
-  virtual void SetTextValue(const std::string &text) { text_ = text; }
-  virtual void Changed();
-  virtual void Resize();
-  virtual bool CanResize(int &newWidth, int &newHeight);
-  void RequestAlign();
-  virtual void VisibleChanging() {}
-  // Font or colour of the parent changed.
-  void ParentFontChanged();
-  void ParentColorChanged();
-  virtual void FontChanged();
+    virtual void SetTextValue(const std::string& text) { text_ = text; }
+    virtual void Changed();
+    virtual void Resize();
+    virtual bool CanResize(int& newWidth, int& newHeight);
+    void RequestAlign();
+    virtual void VisibleChanging() { }
+    // Font or colour of the parent changed.
+    void ParentFontChanged();
+    void ParentColorChanged();
+    virtual void FontChanged();
 
-  TWinControl *parent_ = nullptr;
+    TWinControl* parent_ = nullptr;
 
 private:
-  friend class TWinControl;
-  void DoMouse(TMessage &m, bool down, bool up, TMouseButton button, bool dbl);
+    friend class TWinControl;
+    void DoMouse(TMessage& m, bool down, bool up, TMouseButton button, bool dbl);
 
-  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  TAlign align_ = alNone;
-  TAnchors anchors_{akLeft, akTop};
-  win::RECT anchorRect_{};
-  win::SIZE anchorParentSize_{};
-  TOwned<TSizeConstraints> constraints_;
-  bool visible_ = true;
-  bool enabled_ = true;
-  TColor color_ = clWindow;
-  bool parentColor_ = false;
-  TOwned<TFont> font_;
-  bool parentFont_ = true;
-  bool applyingParentFont_ = false;
-  std::string text_;
-  std::string hint_;
-  bool showHint_ = false;
-  bool parentShowHint_ = true;
-  TCursor cursor_ = crDefault;
-  TComponent *popupMenu_ = nullptr;
-  TComponent *action_ = nullptr;
-  std::unique_ptr<TControlActionLink> actionLink_;
-  TBiDiMode biDiMode_ = bdLeftToRight;
-  bool parentBiDiMode_ = true;
-  TDragMode dragMode_ = dmManual;
-  TDragKind dragKind_ = dkDrag;
-  TCursor dragCursor_ = crDrag;
-  TControlStyle controlStyle_{csCaptureMouse, csClickEvents, csSetCaption,
-                              csDoubleClicks};
-  TControlState controlState_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    TAlign align_ = alNone;
+    TAnchors anchors_ { akLeft, akTop };
+    win::RECT anchorRect_ {};
+    win::SIZE anchorParentSize_ {};
+    TOwned<TSizeConstraints> constraints_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    TColor color_ = clWindow;
+    bool parentColor_ = false;
+    TOwned<TFont> font_;
+    bool parentFont_ = true;
+    bool applyingParentFont_ = false;
+    std::string text_;
+    std::string hint_;
+    bool showHint_ = false;
+    bool parentShowHint_ = true;
+    TCursor cursor_ = crDefault;
+    TComponent* popupMenu_ = nullptr;
+    TComponent* action_ = nullptr;
+    std::unique_ptr<TControlActionLink> actionLink_;
+    TBiDiMode biDiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
+    TDragMode dragMode_ = dmManual;
+    TDragKind dragKind_ = dkDrag;
+    TCursor dragCursor_ = crDrag;
+    TControlStyle controlStyle_ { csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks };
+    TControlState controlState_;
 };
 
 TShiftState KeysToShiftState(win::WPARAM keys);
@@ -326,10 +315,9 @@ TShiftState KeyDataToShiftState(win::LPARAM keyData);
 
 } // namespace vcl
 
-VCL_ENUM_NAMES(vcl::TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight",
-               "alClient", "alCustom")
+VCL_ENUM_NAMES(vcl::TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom")
 VCL_ENUM_NAMES(vcl::TAnchorKind, "akLeft", "akTop", "akRight", "akBottom")
-VCL_ENUM_NAMES(vcl::TBiDiMode, "bdLeftToRight", "bdRightToLeft",
-               "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly")
+VCL_ENUM_NAMES(
+    vcl::TBiDiMode, "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly")
 VCL_ENUM_NAMES(vcl::TDragMode, "dmManual", "dmAutomatic")
 VCL_ENUM_NAMES(vcl::TDragKind, "dkDrag", "dkDock")

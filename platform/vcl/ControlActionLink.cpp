@@ -4,19 +4,30 @@
 
 namespace vcl {
 
-TControlActionLink::TControlActionLink(TControl *client)
-    : TActionLink(client), client_(client) {}
-
-void TControlActionLink::SetCaption(const std::string &value) {
-  client_->SetCaption(value);
+TControlActionLink::TControlActionLink(TControl* client)
+    : TActionLink(client)
+    , client_(client)
+{
 }
 
-void TControlActionLink::SetEnabled(bool value) { client_->SetEnabled(value); }
-
-void TControlActionLink::SetHint(const std::string &value) {
-  client_->SetHint(value);
+void TControlActionLink::SetCaption(const std::string& value)
+{
+    client_->SetCaption(value);
 }
 
-void TControlActionLink::SetVisible(bool value) { client_->SetVisible(value); }
+void TControlActionLink::SetEnabled(bool value)
+{
+    client_->SetEnabled(value);
+}
+
+void TControlActionLink::SetHint(const std::string& value)
+{
+    client_->SetHint(value);
+}
+
+void TControlActionLink::SetVisible(bool value)
+{
+    client_->SetVisible(value);
+}
 
 } // namespace vcl

@@ -10,15 +10,15 @@ class TControl;
 
 class TControlActionLink : public TActionLink {
 public:
-  explicit TControlActionLink(TControl *client);
+    explicit TControlActionLink(TControl* client);
 
-  void SetCaption(const std::string &value) override;
-  void SetEnabled(bool value) override;
-  void SetHint(const std::string &value) override;
-  void SetVisible(bool value) override;
+    void SetCaption(const std::string& value) override;
+    void SetEnabled(bool value) override;
+    void SetHint(const std::string& value) override;
+    void SetVisible(bool value) override;
 
 private:
-  TControl *client_;
+    TControl* client_;
 };
 
 } // namespace vcl

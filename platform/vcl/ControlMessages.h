@@ -9,31 +9,31 @@
 namespace vcl {
 
 struct TMessage {
-  win::UINT Msg = 0;
-  win::WPARAM WParam = 0;
-  win::LPARAM LParam = 0;
-  win::LRESULT Result = 0;
+    win::UINT Msg = 0;
+    win::WPARAM WParam = 0;
+    win::LPARAM LParam = 0;
+    win::LRESULT Result = 0;
 };
 
 // What WM_NOTIFY and WM_DRAWITEM point to: the window the notification is about
 // comes first (WM_NOTIFY) or at its classic place (WM_DRAWITEM), so that the
 // parent can reflect it.
 struct NMHDR {
-  win::HWND hwndFrom;
-  uintptr_t idFrom = 0;
-  win::UINT code = 0;
+    win::HWND hwndFrom;
+    uintptr_t idFrom = 0;
+    win::UINT code = 0;
 };
 
 struct DRAWITEMSTRUCT {
-  win::UINT CtlType = 0;
-  win::UINT CtlID = 0;
-  win::UINT itemID = 0;
-  win::UINT itemAction = 0;
-  win::UINT itemState = 0;
-  win::HWND hwndItem;
-  win::HDC hDC;
-  win::RECT rcItem{};
-  uintptr_t itemData = 0;
+    win::UINT CtlType = 0;
+    win::UINT CtlID = 0;
+    win::UINT itemID = 0;
+    win::UINT itemAction = 0;
+    win::UINT itemState = 0;
+    win::HWND hwndItem;
+    win::HDC hDC;
+    win::RECT rcItem {};
+    uintptr_t itemData = 0;
 };
 
 // WM_GETDLGCODE answers.
@@ -120,10 +120,8 @@ inline constexpr win::UINT CN_COMPAREITEM = CN_BASE + 0x0039;
 inline constexpr win::UINT CN_CTLCOLORBTN = CN_BASE + win::WM_CTLCOLORBTN;
 inline constexpr win::UINT CN_CTLCOLORDLG = CN_BASE + win::WM_CTLCOLORDLG;
 inline constexpr win::UINT CN_CTLCOLOREDIT = CN_BASE + win::WM_CTLCOLOREDIT;
-inline constexpr win::UINT CN_CTLCOLORLISTBOX =
-    CN_BASE + win::WM_CTLCOLORLISTBOX;
-inline constexpr win::UINT CN_CTLCOLORSCROLLBAR =
-    CN_BASE + win::WM_CTLCOLORSCROLLBAR;
+inline constexpr win::UINT CN_CTLCOLORLISTBOX = CN_BASE + win::WM_CTLCOLORLISTBOX;
+inline constexpr win::UINT CN_CTLCOLORSCROLLBAR = CN_BASE + win::WM_CTLCOLORSCROLLBAR;
 inline constexpr win::UINT CN_CTLCOLORSTATIC = CN_BASE + win::WM_CTLCOLORSTATIC;
 inline constexpr win::UINT CN_DELETEITEM = CN_BASE + win::WM_DELETEITEM;
 inline constexpr win::UINT CN_DRAWITEM = CN_BASE + win::WM_DRAWITEM;

@@ -10,48 +10,48 @@ namespace vcl {
 // A canvas on a control's device context, taken when drawing starts and given
 // back after.
 class TControlCanvas : public TCanvas {
-  VCL_DECLARE_CLASS(TControlCanvas, TCanvas)
-  TControlCanvas() = default;
-  ~TControlCanvas() override;
+    VCL_DECLARE_CLASS(TControlCanvas, TCanvas)
+    TControlCanvas() = default;
+    ~TControlCanvas() override;
 
-  TControl *Control() const noexcept { return control_; }
-  void SetControl(TControl *control);
-  // Gives the device context back (only one the canvas took itself).
-  void FreeHandle();
+    TControl* Control() const noexcept { return control_; }
+    void SetControl(TControl* control);
+    // Gives the device context back (only one the canvas took itself).
+    void FreeHandle();
 
 protected:
-  void CreateHandle() override;
+    void CreateHandle() override;
 
 private:
-  TControl *control_ = nullptr;
-  win::HWND dcWindow_;
-  win::HDC ownDc_;
+    TControl* control_ = nullptr;
+    win::HWND dcWindow_;
+    win::HDC ownDc_;
 };
 
 class TGraphicControl : public TControl {
-  VCL_DECLARE_CLASS(TGraphicControl, TControl)
-  explicit TGraphicControl(TComponent *owner);
-  TCanvas *Canvas() const { return canvas_.get(); }
-  void Dispatch(TMessage &message) override;
+    VCL_DECLARE_CLASS(TGraphicControl, TControl)
+    explicit TGraphicControl(TComponent* owner);
+    TCanvas* Canvas() const { return canvas_.get(); }
+    void Dispatch(TMessage& message) override;
 
 protected:
-  virtual void Paint() {}
+    virtual void Paint() { }
 
 private:
-  TOwned<TControlCanvas> canvas_;
+    TOwned<TControlCanvas> canvas_;
 };
 
 class TCustomControl : public TWinControl {
-  VCL_DECLARE_CLASS(TCustomControl, TWinControl)
-  explicit TCustomControl(TComponent *owner);
-  TCanvas *Canvas() const { return canvas_.get(); }
+    VCL_DECLARE_CLASS(TCustomControl, TWinControl)
+    explicit TCustomControl(TComponent* owner);
+    TCanvas* Canvas() const { return canvas_.get(); }
 
 protected:
-  virtual void Paint() {}
-  void PaintWindow(win::HDC dc) override;
+    virtual void Paint() { }
+    void PaintWindow(win::HDC dc) override;
 
 private:
-  TOwned<TControlCanvas> canvas_;
+    TOwned<TControlCanvas> canvas_;
 };
 
 } // namespace vcl

@@ -23,822 +23,823 @@ VCL_IMPLEMENT_CLASS(TCustomFrame)
 VCL_IMPLEMENT_CLASS(TFrame)
 
 namespace {
-constexpr const char *kMdiClientClass = "MDICLIENT";
+constexpr const char* kMdiClientClass = "MDICLIENT";
 
 // The MDI client window: it keeps which child form is active and tells children
 // when that changes.
-win::LRESULT MdiClientProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam,
-                           win::LPARAM lParam) {
-  switch (msg) {
-  case win::WM_MDIGETACTIVE: {
-    const win::HWND active(
-        reinterpret_cast<uintptr_t>(win::GetProp(hwnd, "MdiActive").raw()));
-    return static_cast<win::LRESULT>(active.raw());
-  }
-  case win::WM_MDIACTIVATE: {
-    const win::HWND next(static_cast<uintptr_t>(wParam));
-    const win::HWND prev(win::GetProp(hwnd, "MdiActive").raw());
-    if (next == prev)
-      return 0;
-    win::SetProp(hwnd, "MdiActive", win::HANDLE(next.raw()));
-    if (prev && win::IsWindow(prev))
-      win::SendMessage(prev, win::WM_MDIACTIVATE,
-                       static_cast<win::WPARAM>(prev.raw()),
-                       static_cast<win::LPARAM>(next.raw()));
-    if (next) {
-      win::SetWindowPos(next, win::HWND_TOP, 0, 0, 0, 0,
-                        win::SWP_NOMOVE | win::SWP_NOSIZE);
-      win::SendMessage(next, win::WM_MDIACTIVATE,
-                       static_cast<win::WPARAM>(prev.raw()),
-                       static_cast<win::LPARAM>(next.raw()));
+win::LRESULT MdiClientProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
+{
+    switch (msg) {
+    case win::WM_MDIGETACTIVE: {
+        const win::HWND active(reinterpret_cast<uintptr_t>(win::GetProp(hwnd, "MdiActive").raw()));
+        return static_cast<win::LRESULT>(active.raw());
     }
-    return 0;
-  }
-  case win::WM_MDIDESTROY:
-    win::DestroyWindow(win::HWND(static_cast<uintptr_t>(wParam)));
-    return 0;
-  default:
-    return win::DefWindowProc(hwnd, msg, wParam, lParam);
-  }
+    case win::WM_MDIACTIVATE: {
+        const win::HWND next(static_cast<uintptr_t>(wParam));
+        const win::HWND prev(win::GetProp(hwnd, "MdiActive").raw());
+        if (next == prev)
+            return 0;
+        win::SetProp(hwnd, "MdiActive", win::HANDLE(next.raw()));
+        if (prev && win::IsWindow(prev))
+            win::SendMessage(prev, win::WM_MDIACTIVATE, static_cast<win::WPARAM>(prev.raw()),
+                static_cast<win::LPARAM>(next.raw()));
+        if (next) {
+            win::SetWindowPos(next, win::HWND_TOP, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
+            win::SendMessage(next, win::WM_MDIACTIVATE, static_cast<win::WPARAM>(prev.raw()),
+                static_cast<win::LPARAM>(next.raw()));
+        }
+        return 0;
+    }
+    case win::WM_MDIDESTROY:
+        win::DestroyWindow(win::HWND(static_cast<uintptr_t>(wParam)));
+        return 0;
+    default:
+        return win::DefWindowProc(hwnd, msg, wParam, lParam);
+    }
 }
 
-void RegisterMdiClient() {
-  win::WNDCLASS wc;
-  if (win::GetClassInfo(win::HINSTANCE(), kMdiClientClass, &wc))
-    return;
-  wc.lpfnWndProc = &MdiClientProc;
-  wc.lpszClassName = kMdiClientClass;
-  wc.hbrBackground =
-      win::HBRUSH(static_cast<uintptr_t>(win::COLOR_APPWORKSPACE + 1));
-  win::RegisterClass(&wc);
+void RegisterMdiClient()
+{
+    win::WNDCLASS wc;
+    if (win::GetClassInfo(win::HINSTANCE(), kMdiClientClass, &wc))
+        return;
+    wc.lpfnWndProc = &MdiClientProc;
+    wc.lpszClassName = kMdiClientClass;
+    wc.hbrBackground = win::HBRUSH(static_cast<uintptr_t>(win::COLOR_APPWORKSPACE + 1));
+    win::RegisterClass(&wc);
 }
 } // namespace
 
-TCustomForm *GetParentForm(const TControl *control) {
-  return control ? control->GetParentForm() : nullptr;
+TCustomForm* GetParentForm(const TControl* control)
+{
+    return control ? control->GetParentForm() : nullptr;
 }
 
-TCustomForm::TCustomForm(TComponent *owner) : TCustomControl(owner) {
-  SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse,
-                                csClickEvents, csSetCaption, csDoubleClicks});
-  TControl::SetVisible(false);
-  SetParentFont(false);
-  SetColor(clBtnFace);
-  TControl::SetBounds(0, 0, 320, 240);
-  formState_.Include(fsCreating);
-}
-
-TCustomForm::~TCustomForm() {
-  if (Screen())
-    Screen()->RemoveForm(this);
-}
-
-void TCustomForm::Publish(TPublisher<TCustomForm> &p) {
-  p.Property("ActiveControl", &TCustomForm::ActiveControl,
-             &TCustomForm::SetActiveControl);
-  p.Property("AlphaBlend", &TCustomForm::AlphaBlend,
-             &TCustomForm::SetAlphaBlend)
-      .Default(false);
-  p.Property("AlphaBlendValue", &TCustomForm::AlphaBlendValue,
-             &TCustomForm::SetAlphaBlendValue)
-      .Default(255);
-  p.Property("BorderIcons", &TCustomForm::BorderIcons,
-             &TCustomForm::SetBorderIcons)
-      .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
-  p.Property("BorderStyle", &TCustomForm::BorderStyle,
-             &TCustomForm::SetBorderStyle)
-      .Default(bsSizeable);
-  p.Property("ClientHeight", &TCustomForm::ClientHeight,
-             &TCustomForm::SetClientHeight);
-  p.Property("ClientWidth", &TCustomForm::ClientWidth,
-             &TCustomForm::SetClientWidth);
-  p.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle)
-      .Default(fsNormal);
-  p.Property("KeyPreview", &TCustomForm::KeyPreview,
-             &TCustomForm::SetKeyPreview)
-      .Default(false);
-  p.Property("OldCreateOrder", &TCustomForm::OldCreateOrder,
-             &TCustomForm::SetOldCreateOrder);
-  p.Property("PixelsPerInch", &TCustomForm::PixelsPerInch,
-             &TCustomForm::SetPixelsPerInch);
-  p.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition)
-      .Default(poDefaultPosOnly);
-  p.Property("TextHeight", &TCustomForm::TextHeight,
-             &TCustomForm::SetTextHeight);
-  p.Property("WindowState", &TCustomForm::WindowState,
-             &TCustomForm::SetWindowState)
-      .Default(wsNormal);
-  p.Event(
-      "OnActivate", [](const TCustomForm &f) { return f.OnActivate; },
-      [](TCustomForm &f, TNotifyEvent e) { f.OnActivate = e; });
-  p.Event(
-      "OnClose", [](const TCustomForm &f) { return f.OnClose; },
-      [](TCustomForm &f, TCloseEvent e) { f.OnClose = e; });
-  p.Event(
-      "OnCloseQuery", [](const TCustomForm &f) { return f.OnCloseQuery; },
-      [](TCustomForm &f, TCloseQueryEvent e) { f.OnCloseQuery = e; });
-  p.Event(
-      "OnCreate", [](const TCustomForm &f) { return f.OnCreate; },
-      [](TCustomForm &f, TNotifyEvent e) { f.OnCreate = e; });
-  p.Event(
-      "OnDeactivate", [](const TCustomForm &f) { return f.OnDeactivate; },
-      [](TCustomForm &f, TNotifyEvent e) { f.OnDeactivate = e; });
-  p.Event(
-      "OnDestroy", [](const TCustomForm &f) { return f.OnDestroy; },
-      [](TCustomForm &f, TNotifyEvent e) { f.OnDestroy = e; });
-  p.Event(
-      "OnHide", [](const TCustomForm &f) { return f.OnHide; },
-      [](TCustomForm &f, TNotifyEvent e) { f.OnHide = e; });
-  p.Event(
-      "OnMouseWheel", [](const TCustomForm &f) { return f.OnMouseWheel; },
-      [](TCustomForm &f, TMouseWheelEvent e) { f.OnMouseWheel = e; });
-  p.Event(
-      "OnPaint", [](const TCustomForm &f) { return f.OnPaint; },
-      [](TCustomForm &f, TNotifyEvent e) { f.OnPaint = e; });
-  p.Event(
-      "OnShow", [](const TCustomForm &f) { return f.OnShow; },
-      [](TCustomForm &f, TNotifyEvent e) { f.OnShow = e; });
-}
-
-void TCustomForm::AfterConstruction() {
-  TCustomControl::AfterConstruction();
-  if (Screen())
-    Screen()->AddForm(this);
-  // A form class of the program reads its resource now that it is whole, so
-  // that the properties it publishes are known and their setters are its own.
-  if (ClassType() != TForm::StaticClass() &&
-      ClassType() != TCustomForm::StaticClass())
-    InitInheritedComponent(this);
-  formState_.Exclude(fsCreating);
-  DoCreate();
-  if (Visible())
-    Show();
-}
-
-void TCustomForm::BeforeDestruction() {
-  if (!ComponentState().Contains(csDestroying))
-    Destroying();
-  if (Screen())
-    Screen()->RemoveForm(this);
-  DoDestroy();
-  // The child forms lose their windows with the client window; the objects stay
-  // with their owner.
-  for (TCustomForm *child : std::vector<TCustomForm *>(mdiChildren_)) {
-    child->DestroyHandle();
-    child->mdiParent_.Reset();
-  }
-  mdiChildren_.clear();
-  if (TCustomForm *parent = mdiParent_.Get())
-    std::erase(parent->mdiChildren_, this);
-  TCustomControl::BeforeDestruction();
-}
-
-void TCustomForm::DoCreate() {
-  if (OnCreate)
-    OnCreate(this);
-}
-
-void TCustomForm::DoDestroy() {
-  if (OnDestroy)
-    OnDestroy(this);
-}
-
-void TCustomForm::DoShow() {
-  if (OnShow)
-    OnShow(this);
-}
-
-void TCustomForm::DoHide() {
-  if (OnHide)
-    OnHide(this);
-}
-
-void TCustomForm::DoClose(TCloseAction &action) {
-  if (OnClose)
-    OnClose(this, action);
-}
-
-bool TCustomForm::DoMouseWheel(TShiftState shift, int delta, win::POINT pos) {
-  bool handled = false;
-  if (OnMouseWheel)
-    OnMouseWheel(this, shift, delta, pos, handled);
-  return handled;
-}
-
-void TCustomForm::SetBorderStyle(TFormBorderStyle style) {
-  if (borderStyle_ == style)
-    return;
-  borderStyle_ = style;
-  RecreateWnd();
-}
-
-void TCustomForm::SetBorderIcons(TBorderIcons icons) {
-  if (borderIcons_ == icons)
-    return;
-  borderIcons_ = icons;
-  RecreateWnd();
-}
-
-void TCustomForm::SetFormStyle(TFormStyle style) {
-  if (formStyle_ == style)
-    return;
-  formStyle_ = style;
-  if (style == fsMDIChild)
-    TControl::SetVisible(true);
-  RecreateWnd();
-}
-
-void TCustomForm::SetWindowState(TWindowState state) {
-  windowState_ = state;
-  if (HandleAllocated() && Visible()) {
-    const int cmd = state == wsMinimized   ? win::SW_MINIMIZE
-                    : state == wsMaximized ? win::SW_MAXIMIZE
-                                           : win::SW_RESTORE;
-    win::ShowWindow(handle_, cmd);
-  }
-}
-
-void TCustomForm::SetAlphaBlend(bool value) {
-  if (alphaBlend_ == value)
-    return;
-  alphaBlend_ = value;
-  UpdateLayered();
-}
-
-void TCustomForm::SetAlphaBlendValue(uint8_t value) {
-  if (alphaBlendValue_ == value)
-    return;
-  alphaBlendValue_ = value;
-  UpdateLayered();
-}
-
-void TCustomForm::UpdateLayered() {
-  if (!HandleAllocated())
-    return;
-  const auto ex =
-      static_cast<win::DWORD>(win::GetWindowLong(handle_, win::GWL_EXSTYLE));
-  if (alphaBlend_) {
-    win::SetWindowLong(handle_, win::GWL_EXSTYLE,
-                       static_cast<win::LONG>(ex | win::WS_EX_LAYERED));
-    win::SetLayeredWindowAttributes(handle_, 0, alphaBlendValue_,
-                                    win::LWA_ALPHA);
-  } else if (ex & win::WS_EX_LAYERED) {
-    win::SetWindowLong(handle_, win::GWL_EXSTYLE,
-                       static_cast<win::LONG>(ex & ~win::WS_EX_LAYERED));
-  }
-}
-
-void TCustomForm::CreateParams(TCreateParams &params) {
-  TCustomControl::CreateParams(params);
-  if (parent_) // a form placed on another control is an ordinary child
-    return;
-  params.Style &= ~(win::WS_CHILD | win::WS_TABSTOP);
-  params.WndParent = parentWindow_;
-  if (!params.WndParent && Application() && Application()->MainForm() &&
-      Application()->MainForm() != this &&
-      Application()->MainForm()->HandleAllocated())
-    params.WndParent = Application()->MainForm()->Handle();
-  if (formStyle_ == fsMDIChild) {
-    TCustomForm *main = Application() ? Application()->MainForm() : nullptr;
-    if (!main || main->FormStyle() != fsMDIForm || !main->ClientHandle())
-      throw rtl::EInvalidOperation(
-          "Cannot create form. No MDI forms are currently active");
-    params.Style |= win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CAPTION |
-                    win::WS_SYSMENU | win::WS_THICKFRAME | win::WS_MINIMIZEBOX |
-                    win::WS_MAXIMIZEBOX;
-    params.ExStyle |= win::WS_EX_MDICHILD;
-    params.WndParent = main->ClientHandle();
-    return;
-  }
-  params.Style |= win::WS_POPUP | win::WS_CLIPSIBLINGS;
-  switch (borderStyle_) {
-  case bsNone:
-    break;
-  case bsSingle:
-  case bsToolWindow:
-    params.Style |= win::WS_CAPTION | win::WS_BORDER;
-    break;
-  case bsSizeable:
-  case bsSizeToolWin:
-    params.Style |= win::WS_CAPTION | win::WS_THICKFRAME;
-    break;
-  case bsDialog:
-    params.Style |= win::WS_CAPTION | win::WS_DLGFRAME;
-    params.ExStyle |= win::WS_EX_DLGMODALFRAME;
-    break;
-  }
-  if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin)
-    params.ExStyle |= win::WS_EX_TOOLWINDOW;
-  if (borderStyle_ != bsNone && borderIcons_.Contains(biSystemMenu)) {
-    params.Style |= win::WS_SYSMENU;
-    if (borderStyle_ != bsDialog && borderStyle_ != bsToolWindow &&
-        borderStyle_ != bsSizeToolWin) {
-      if (borderIcons_.Contains(biMinimize))
-        params.Style |= win::WS_MINIMIZEBOX;
-      if (borderIcons_.Contains(biMaximize))
-        params.Style |= win::WS_MAXIMIZEBOX;
-    }
-  }
-  if (formStyle_ == fsStayOnTop)
-    params.ExStyle |= win::WS_EX_TOPMOST;
-  if (alphaBlend_)
-    params.ExStyle |= win::WS_EX_LAYERED;
-}
-
-void TCustomForm::CreateWnd() {
-  TCustomControl::CreateWnd();
-  UpdateLayered();
-  if (formStyle_ == fsMDIForm && !clientHandle_) {
-    RegisterMdiClient();
-    win::RECT r;
-    win::GetClientRect(handle_, &r);
-    clientHandle_ =
-        win::CreateWindowEx(win::WS_EX_CLIENTEDGE, kMdiClientClass, "",
-                            win::WS_CHILD | win::WS_VISIBLE |
-                                win::WS_CLIPCHILDREN | win::WS_CLIPSIBLINGS,
-                            0, 0, r.right, r.bottom, handle_, win::HMENU(),
-                            win::HINSTANCE(), nullptr);
-  }
-  if (formStyle_ == fsMDIChild) {
-    if (TCustomForm *main =
-            Application() ? Application()->MainForm() : nullptr) {
-      mdiParent_ = main;
-      if (std::find(main->mdiChildren_.begin(), main->mdiChildren_.end(),
-                    this) == main->mdiChildren_.end())
-        main->mdiChildren_.push_back(this);
-      win::SendMessage(main->ClientHandle(), win::WM_MDIACTIVATE,
-                       static_cast<win::WPARAM>(handle_.raw()), 0);
-    }
-  }
-}
-
-void TCustomForm::DestroyWnd() {
-  if (formStyle_ == fsMDIChild) {
-    if (TCustomForm *main = mdiParent_.Get()) {
-      mdiParent_.Reset();
-      std::erase(main->mdiChildren_, this);
-      if (main->ClientHandle() && TWinControl::FindControl(handle_) &&
-          win::SendMessage(main->ClientHandle(), win::WM_MDIGETACTIVE, 0, 0) ==
-              static_cast<win::LRESULT>(handle_.raw())) {
-        win::HWND next = main->mdiChildren_.empty()
-                             ? win::HWND()
-                             : main->mdiChildren_.back()->handle_;
-        win::SendMessage(main->ClientHandle(), win::WM_MDIACTIVATE,
-                         static_cast<win::WPARAM>(next.raw()), 0);
-      }
-    }
-  }
-  if (clientHandle_) {
-    win::DestroyWindow(clientHandle_);
-    clientHandle_ = win::HWND();
-  }
-  TCustomControl::DestroyWnd();
-}
-
-int TCustomForm::MDIChildCount() const {
-  return static_cast<int>(mdiChildren_.size());
-}
-
-TCustomForm *TCustomForm::MDIChildren(int index) const {
-  if (index < 0 || index >= MDIChildCount())
-    throw rtl::EListError("List index out of bounds (" + std::to_string(index) +
-                          ")");
-  return mdiChildren_[static_cast<size_t>(index)];
-}
-
-TCustomForm *TCustomForm::ActiveMDIChild() const {
-  if (!clientHandle_)
-    return nullptr;
-  const win::HWND active(static_cast<uintptr_t>(
-      win::SendMessage(clientHandle_, win::WM_MDIGETACTIVE, 0, 0)));
-  return dynamic_cast<TCustomForm *>(TWinControl::FindControl(active));
-}
-
-void TCustomForm::PlaceOnFirstShow() {
-  if (placed_ || parent_ || formStyle_ == fsMDIChild)
-    return;
-  placed_ = true;
-  win::RECT area{};
-  win::SystemParametersInfo(win::SPI_GETWORKAREA, 0, &area, 0);
-  auto centreOn = [&](const win::RECT &r) {
-    SetBounds(r.left + (r.right - r.left - Width()) / 2,
-              r.top + (r.bottom - r.top - Height()) / 2, Width(), Height());
-  };
-  TCustomForm *reference = nullptr;
-  switch (position_) {
-  case poScreenCenter:
-  case poDesktopCenter:
-    centreOn(area);
-    break;
-  case poMainFormCenter:
-    reference = Application() ? Application()->MainForm() : nullptr;
-    break;
-  case poOwnerFormCenter:
-    reference = dynamic_cast<TCustomForm *>(Owner());
-    if (!reference)
-      reference = Application() ? Application()->MainForm() : nullptr;
-    break;
-  default:
-    break;
-  }
-  if (reference && reference != this)
-    centreOn(reference->BoundsRect());
-  else if (position_ == poMainFormCenter || position_ == poOwnerFormCenter)
-    centreOn(area);
-}
-
-void TCustomForm::Show() {
-  SetVisible(true);
-  if (HandleAllocated())
-    win::BringWindowToTop(handle_);
-}
-
-void TCustomForm::SetVisible(bool visible) {
-  if (parent_) {
-    TCustomControl::SetVisible(visible);
-    return;
-  }
-  if (Visible() == visible &&
-      (!visible || (HandleAllocated() && win::IsWindowVisible(handle_))))
-    return;
-  if (formState_.Contains(fsCreating) && visible) {
-    TControl::SetVisible(true);
-    return;
-  }
-  TWeakLink<TCustomForm> self(this);
-  if (visible) {
-    PlaceOnFirstShow();
-    DoShow();
-    if (!self)
-      return;
-    TControl::SetVisible(true);
-    HandleNeeded();
-    const int cmd = windowState_ == wsMinimized   ? win::SW_SHOWMINIMIZED
-                    : windowState_ == wsMaximized ? win::SW_SHOWMAXIMIZED
-                                                  : win::SW_SHOW;
-    win::ShowWindow(handle_, cmd);
-    formState_.Include(fsVisible);
-    if (ActiveControl() && ActiveControl()->CanFocus())
-      win::SetFocus(ActiveControl()->Handle());
-    else if (win::GetFocus() != handle_ &&
-             !ContainsControl(TWinControl::FindControl(win::GetFocus())))
-      win::SetFocus(handle_);
-  } else {
-    DoHide();
-    if (!self)
-      return;
+TCustomForm::TCustomForm(TComponent* owner)
+    : TCustomControl(owner)
+{
+    SetControlStyle(
+        TControlStyle { csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks });
     TControl::SetVisible(false);
-    formState_.Exclude(fsVisible);
-    if (HandleAllocated())
-      win::ShowWindow(handle_, win::SW_HIDE);
-  }
+    SetParentFont(false);
+    SetColor(clBtnFace);
+    TControl::SetBounds(0, 0, 320, 240);
+    formState_.Include(fsCreating);
 }
 
-bool TCustomForm::Showing() const {
-  if (parent_)
-    return TCustomControl::Showing();
-  return Visible() && handle_ && win::IsWindowVisible(handle_);
+TCustomForm::~TCustomForm()
+{
+    if (Screen())
+        Screen()->RemoveForm(this);
 }
 
-TModalResult TCustomForm::ShowModal() {
-  if (Visible() || !Enabled() || formState_.Contains(fsModal) ||
-      formStyle_ == fsMDIChild)
-    throw rtl::EInvalidOperation("Cannot make a visible window modal");
-  TWeakLink<TCustomForm> self(this);
-  // Every other window of the program is disabled while the modal loop runs.
-  std::vector<win::HWND> disabled;
-  if (Screen()) {
-    for (int i = 0; i < Screen()->FormCount(); ++i) {
-      TCustomForm *f = Screen()->Forms(i);
-      if (f != this && f->HandleAllocated() &&
-          win::IsWindowEnabled(f->handle_)) {
-        win::EnableWindow(f->handle_, false);
-        disabled.push_back(f->handle_);
-      }
+void TCustomForm::Publish(TPublisher<TCustomForm>& p)
+{
+    p.Property("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
+    p.Property("AlphaBlend", &TCustomForm::AlphaBlend, &TCustomForm::SetAlphaBlend).Default(false);
+    p.Property("AlphaBlendValue", &TCustomForm::AlphaBlendValue, &TCustomForm::SetAlphaBlendValue)
+        .Default(255);
+    p.Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
+        .Default(TBorderIcons { biSystemMenu, biMinimize, biMaximize });
+    p.Property("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
+    p.Property("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight);
+    p.Property("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth);
+    p.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
+    p.Property("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
+    p.Property("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder);
+    p.Property("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch);
+    p.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDefaultPosOnly);
+    p.Property("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
+    p.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal);
+    p.Event(
+        "OnActivate", [](const TCustomForm& f) { return f.OnActivate; },
+        [](TCustomForm& f, TNotifyEvent e) { f.OnActivate = e; });
+    p.Event(
+        "OnClose", [](const TCustomForm& f) { return f.OnClose; },
+        [](TCustomForm& f, TCloseEvent e) { f.OnClose = e; });
+    p.Event(
+        "OnCloseQuery", [](const TCustomForm& f) { return f.OnCloseQuery; },
+        [](TCustomForm& f, TCloseQueryEvent e) { f.OnCloseQuery = e; });
+    p.Event(
+        "OnCreate", [](const TCustomForm& f) { return f.OnCreate; },
+        [](TCustomForm& f, TNotifyEvent e) { f.OnCreate = e; });
+    p.Event(
+        "OnDeactivate", [](const TCustomForm& f) { return f.OnDeactivate; },
+        [](TCustomForm& f, TNotifyEvent e) { f.OnDeactivate = e; });
+    p.Event(
+        "OnDestroy", [](const TCustomForm& f) { return f.OnDestroy; },
+        [](TCustomForm& f, TNotifyEvent e) { f.OnDestroy = e; });
+    p.Event(
+        "OnHide", [](const TCustomForm& f) { return f.OnHide; },
+        [](TCustomForm& f, TNotifyEvent e) { f.OnHide = e; });
+    p.Event(
+        "OnMouseWheel", [](const TCustomForm& f) { return f.OnMouseWheel; },
+        [](TCustomForm& f, TMouseWheelEvent e) { f.OnMouseWheel = e; });
+    p.Event(
+        "OnPaint", [](const TCustomForm& f) { return f.OnPaint; },
+        [](TCustomForm& f, TNotifyEvent e) { f.OnPaint = e; });
+    p.Event(
+        "OnShow", [](const TCustomForm& f) { return f.OnShow; },
+        [](TCustomForm& f, TNotifyEvent e) { f.OnShow = e; });
+}
+
+void TCustomForm::AfterConstruction()
+{
+    TCustomControl::AfterConstruction();
+    if (Screen())
+        Screen()->AddForm(this);
+    // A form class of the program reads its resource now that it is whole, so
+    // that the properties it publishes are known and their setters are its own.
+    if (ClassType() != TForm::StaticClass() && ClassType() != TCustomForm::StaticClass())
+        InitInheritedComponent(this);
+    formState_.Exclude(fsCreating);
+    DoCreate();
+    if (Visible())
+        Show();
+}
+
+void TCustomForm::BeforeDestruction()
+{
+    if (!ComponentState().Contains(csDestroying))
+        Destroying();
+    if (Screen())
+        Screen()->RemoveForm(this);
+    DoDestroy();
+    // The child forms lose their windows with the client window; the objects stay
+    // with their owner.
+    for (TCustomForm* child : std::vector<TCustomForm*>(mdiChildren_)) {
+        child->DestroyHandle();
+        child->mdiParent_.Reset();
     }
-  }
-  const win::HWND previousFocus = win::GetFocus();
-  auto restore = [&] {
-    for (win::HWND h : disabled)
-      if (win::IsWindow(h))
-        win::EnableWindow(h, true);
-    if (previousFocus && win::IsWindow(previousFocus))
-      win::SetFocus(previousFocus);
-  };
-  TModalResult result = mrNone;
-  try {
-    formState_.Include(fsModal);
-    modalResult_ = mrNone;
-    Show();
-    while (self) {
-      Application()->HandleMessage();
-      if (!self)
+    mdiChildren_.clear();
+    if (TCustomForm* parent = mdiParent_.Get())
+        std::erase(parent->mdiChildren_, this);
+    TCustomControl::BeforeDestruction();
+}
+
+void TCustomForm::DoCreate()
+{
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TCustomForm::DoDestroy()
+{
+    if (OnDestroy)
+        OnDestroy(this);
+}
+
+void TCustomForm::DoShow()
+{
+    if (OnShow)
+        OnShow(this);
+}
+
+void TCustomForm::DoHide()
+{
+    if (OnHide)
+        OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& action)
+{
+    if (OnClose)
+        OnClose(this, action);
+}
+
+bool TCustomForm::DoMouseWheel(TShiftState shift, int delta, win::POINT pos)
+{
+    bool handled = false;
+    if (OnMouseWheel)
+        OnMouseWheel(this, shift, delta, pos, handled);
+    return handled;
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle style)
+{
+    if (borderStyle_ == style)
+        return;
+    borderStyle_ = style;
+    RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons icons)
+{
+    if (borderIcons_ == icons)
+        return;
+    borderIcons_ = icons;
+    RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle style)
+{
+    if (formStyle_ == style)
+        return;
+    formStyle_ = style;
+    if (style == fsMDIChild)
+        TControl::SetVisible(true);
+    RecreateWnd();
+}
+
+void TCustomForm::SetWindowState(TWindowState state)
+{
+    windowState_ = state;
+    if (HandleAllocated() && Visible()) {
+        const int cmd = state == wsMinimized ? win::SW_MINIMIZE
+            : state == wsMaximized           ? win::SW_MAXIMIZE
+                                             : win::SW_RESTORE;
+        win::ShowWindow(handle_, cmd);
+    }
+}
+
+void TCustomForm::SetAlphaBlend(bool value)
+{
+    if (alphaBlend_ == value)
+        return;
+    alphaBlend_ = value;
+    UpdateLayered();
+}
+
+void TCustomForm::SetAlphaBlendValue(uint8_t value)
+{
+    if (alphaBlendValue_ == value)
+        return;
+    alphaBlendValue_ = value;
+    UpdateLayered();
+}
+
+void TCustomForm::UpdateLayered()
+{
+    if (!HandleAllocated())
+        return;
+    const auto ex = static_cast<win::DWORD>(win::GetWindowLong(handle_, win::GWL_EXSTYLE));
+    if (alphaBlend_) {
+        win::SetWindowLong(handle_, win::GWL_EXSTYLE, static_cast<win::LONG>(ex | win::WS_EX_LAYERED));
+        win::SetLayeredWindowAttributes(handle_, 0, alphaBlendValue_, win::LWA_ALPHA);
+    } else if (ex & win::WS_EX_LAYERED) {
+        win::SetWindowLong(handle_, win::GWL_EXSTYLE, static_cast<win::LONG>(ex & ~win::WS_EX_LAYERED));
+    }
+}
+
+void TCustomForm::CreateParams(TCreateParams& params)
+{
+    TCustomControl::CreateParams(params);
+    if (parent_) // a form placed on another control is an ordinary child
+        return;
+    params.Style &= ~(win::WS_CHILD | win::WS_TABSTOP);
+    params.WndParent = parentWindow_;
+    if (!params.WndParent && Application() && Application()->MainForm() && Application()->MainForm() != this
+        && Application()->MainForm()->HandleAllocated())
+        params.WndParent = Application()->MainForm()->Handle();
+    if (formStyle_ == fsMDIChild) {
+        TCustomForm* main = Application() ? Application()->MainForm() : nullptr;
+        if (!main || main->FormStyle() != fsMDIForm || !main->ClientHandle())
+            throw rtl::EInvalidOperation("Cannot create form. No MDI forms are currently active");
+        params.Style |= win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CAPTION | win::WS_SYSMENU
+            | win::WS_THICKFRAME | win::WS_MINIMIZEBOX | win::WS_MAXIMIZEBOX;
+        params.ExStyle |= win::WS_EX_MDICHILD;
+        params.WndParent = main->ClientHandle();
+        return;
+    }
+    params.Style |= win::WS_POPUP | win::WS_CLIPSIBLINGS;
+    switch (borderStyle_) {
+    case bsNone:
         break;
-      if (Application()->Terminated())
-        modalResult_ = mrCancel;
-      if (modalResult_ != mrNone) {
-        CloseModal();
-        if (!self || modalResult_ != mrNone)
-          break;
-      }
-    }
-    if (self) {
-      result = modalResult_;
-      formState_.Exclude(fsModal);
-      Hide();
-    } else {
-      result = mrCancel;
-    }
-  } catch (...) {
-    if (self)
-      formState_.Exclude(fsModal);
-    restore();
-    throw;
-  }
-  restore();
-  return result;
-}
-
-void TCustomForm::CloseModal() {
-  TWeakLink<TCustomForm> self(this);
-  TCloseAction action = caNone;
-  if (CloseQuery()) {
-    action = caHide;
-    DoClose(action);
-  }
-  if (!self)
-    return;
-  switch (action) {
-  case caNone:
-    modalResult_ = mrNone;
-    break;
-  case caFree:
-    Release();
-    break;
-  default:
-    break;
-  }
-}
-
-bool TCustomForm::CloseQuery() {
-  TWeakLink<TCustomForm> self(this);
-  if (formStyle_ == fsMDIForm)
-    for (TCustomForm *child : std::vector<TCustomForm *>(mdiChildren_))
-      if (!child->CloseQuery())
-        return false;
-  bool canClose = true;
-  if (OnCloseQuery)
-    OnCloseQuery(this, canClose);
-  return self && canClose;
-}
-
-void TCustomForm::Close() {
-  if (formState_.Contains(fsModal)) {
-    modalResult_ = mrCancel;
-    return;
-  }
-  TWeakLink<TCustomForm> self(this);
-  if (!CloseQuery())
-    return;
-  TCloseAction action =
-      formStyle_ == fsMDIChild
-          ? (borderIcons_.Contains(biMinimize) ? caMinimize : caNone)
-          : caHide;
-  DoClose(action);
-  if (!self || action == caNone)
-    return;
-  if (Application() && Application()->MainForm() == this)
-    Application()->Terminate();
-  else if (action == caHide)
-    Hide();
-  else if (action == caMinimize)
-    SetWindowState(wsMinimized);
-  else
-    Release();
-}
-
-void TCustomForm::Release() {
-  if (HandleAllocated())
-    win::PostMessage(handle_, CM_RELEASE, 0, 0);
-  else
-    Free(this);
-}
-
-void TCustomForm::SetActiveControl(TWinControl *control) {
-  if (ActiveControl() == control)
-    return;
-  if (control && (control == this || vcl::GetParentForm(control) != this))
-    throw rtl::EInvalidOperation("Invalid parameter");
-  activeControl_ = control;
-  if (control) {
-    control->FreeNotification(this);
-    if (!ComponentState().Contains(csLoading) && Visible() &&
-        HandleAllocated() && control->CanFocus() &&
-        win::GetActiveWindow() == handle_)
-      win::SetFocus(control->Handle());
-  }
-}
-
-void TCustomForm::FocusControl(TWinControl *control) {
-  if (!control->CanFocus())
-    throw rtl::EInvalidOperation("Cannot focus a disabled or invisible window");
-  const bool wasActive = active_;
-  activeControl_ = control;
-  if (Showing() || wasActive)
-    win::SetFocus(control->Handle());
-  else if (HandleAllocated() && win::IsWindowVisible(handle_))
-    win::SetFocus(control->Handle());
-}
-
-void TCustomForm::SetFocus() {
-  if (!CanFocus())
-    throw rtl::EInvalidOperation("Cannot focus a disabled or invisible window");
-  win::SetActiveWindow(Handle());
-  if (ActiveControl() && ActiveControl()->CanFocus())
-    win::SetFocus(ActiveControl()->Handle());
-  else
-    win::SetFocus(handle_);
-}
-
-bool TCustomForm::SetFocusedControl(TWinControl *control) {
-  if (focusedControl_.Get() == control)
-    return false;
-  TWeakLink<TCustomForm> self(this);
-  TWeakLink<TWinControl> target(control);
-  TWinControl *old = focusedControl_.Get();
-  focusedControl_ = control;
-  if (control != this)
-    activeControl_ = control;
-  // Exit from the old control and every parent it leaves, then enter the new
-  // one.
-  if (old && old != this && (!control || !old->ContainsControl(control))) {
-    for (TWinControl *c = old; c && c != this && self; c = c->Parent()) {
-      if (control && c->ContainsControl(control))
+    case bsSingle:
+    case bsToolWindow:
+        params.Style |= win::WS_CAPTION | win::WS_BORDER;
         break;
-      c->Perform(CM_EXIT);
+    case bsSizeable:
+    case bsSizeToolWin:
+        params.Style |= win::WS_CAPTION | win::WS_THICKFRAME;
+        break;
+    case bsDialog:
+        params.Style |= win::WS_CAPTION | win::WS_DLGFRAME;
+        params.ExStyle |= win::WS_EX_DLGMODALFRAME;
+        break;
     }
-  }
-  if (!self)
-    return false;
-  if (TWinControl *t = target.Get(); t && t != this)
-    t->Perform(CM_ENTER);
-  if (!self)
-    return false;
-  Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<win::LPARAM>(target.Get()));
-  return true;
-}
-
-void TCustomForm::ControlDestroying(TControl *control) {
-  if (activeControl_.Get() == control)
-    activeControl_.Reset();
-  if (focusedControl_.Get() == control)
-    focusedControl_.Reset();
-  if (auto *w = dynamic_cast<TWinControl *>(control);
-      w && w->Focused() && HandleAllocated())
-    win::SetFocus(handle_);
-}
-
-void TCustomForm::Notification(TComponent *component, TOperation operation) {
-  TCustomControl::Notification(component, operation);
-  if (operation == opRemove) {
-    if (component == activeControl_.Get())
-      activeControl_.Reset();
-    if (component == focusedControl_.Get())
-      focusedControl_.Reset();
-  }
-}
-
-void TCustomForm::GetChildren(const TGetChildProc &proc, TComponent *root) {
-  // Components without a parent (timers, menus, lists) first, then the
-  // controls.
-  for (int i = 0; i < ComponentCount(); ++i) {
-    TComponent *c = Components(i);
-    if (!c->HasParent() ||
-        (dynamic_cast<TControl *>(c) && !static_cast<TControl *>(c)->Parent()))
-      proc(c);
-  }
-  TCustomControl::GetChildren(proc, root);
-}
-
-void TCustomForm::Activate() {
-  active_ = true;
-  formState_.Include(fsActivated);
-  if (Screen())
-    Screen()->SetActiveForm(this);
-  if (OnActivate)
-    OnActivate(this);
-}
-
-void TCustomForm::Deactivate() {
-  active_ = false;
-  if (OnDeactivate)
-    OnDeactivate(this);
-}
-
-void TCustomForm::Paint() {
-  if (OnPaint)
-    OnPaint(this);
-}
-
-void TCustomForm::Dispatch(TMessage &m) {
-  switch (m.Msg) {
-  case CM_RELEASE:
-    Free(this);
-    return;
-  case win::WM_CLOSE:
-    Close();
-    return;
-  case win::WM_ACTIVATE: {
-    const bool activating = (m.WParam & 0xFFFF) != 0;
-    if (activating) {
-      Activate();
-      if (ActiveControl() && ActiveControl()->CanFocus() &&
-          win::GetFocus() != ActiveControl()->Handle())
-        win::SetFocus(ActiveControl()->Handle());
-    } else {
-      Deactivate();
+    if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin)
+        params.ExStyle |= win::WS_EX_TOOLWINDOW;
+    if (borderStyle_ != bsNone && borderIcons_.Contains(biSystemMenu)) {
+        params.Style |= win::WS_SYSMENU;
+        if (borderStyle_ != bsDialog && borderStyle_ != bsToolWindow && borderStyle_ != bsSizeToolWin) {
+            if (borderIcons_.Contains(biMinimize))
+                params.Style |= win::WS_MINIMIZEBOX;
+            if (borderIcons_.Contains(biMaximize))
+                params.Style |= win::WS_MAXIMIZEBOX;
+        }
     }
-    DefaultHandler(m);
-    return;
-  }
-  case win::WM_MDIACTIVATE:
-    DefaultHandler(m);
-    return;
-  case win::WM_MOUSEWHEEL: {
-    const int delta = static_cast<int16_t>((m.WParam >> 16) & 0xFFFF);
-    const win::POINT pos{static_cast<int16_t>(m.LParam & 0xFFFF),
-                         static_cast<int16_t>((m.LParam >> 16) & 0xFFFF)};
-    if (DoMouseWheel(KeysToShiftState(m.WParam & 0xFFFF), delta, pos)) {
-      m.Result = 1;
-      return;
+    if (formStyle_ == fsStayOnTop)
+        params.ExStyle |= win::WS_EX_TOPMOST;
+    if (alphaBlend_)
+        params.ExStyle |= win::WS_EX_LAYERED;
+}
+
+void TCustomForm::CreateWnd()
+{
+    TCustomControl::CreateWnd();
+    UpdateLayered();
+    if (formStyle_ == fsMDIForm && !clientHandle_) {
+        RegisterMdiClient();
+        win::RECT r;
+        win::GetClientRect(handle_, &r);
+        clientHandle_ = win::CreateWindowEx(win::WS_EX_CLIENTEDGE, kMdiClientClass, "",
+            win::WS_CHILD | win::WS_VISIBLE | win::WS_CLIPCHILDREN | win::WS_CLIPSIBLINGS, 0, 0, r.right,
+            r.bottom, handle_, win::HMENU(), win::HINSTANCE(), nullptr);
     }
-    DefaultHandler(m);
-    return;
-  }
-  case win::WM_SIZE:
-    TCustomControl::Dispatch(m);
+    if (formStyle_ == fsMDIChild) {
+        if (TCustomForm* main = Application() ? Application()->MainForm() : nullptr) {
+            mdiParent_ = main;
+            if (std::find(main->mdiChildren_.begin(), main->mdiChildren_.end(), this)
+                == main->mdiChildren_.end())
+                main->mdiChildren_.push_back(this);
+            win::SendMessage(
+                main->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(handle_.raw()), 0);
+        }
+    }
+}
+
+void TCustomForm::DestroyWnd()
+{
+    if (formStyle_ == fsMDIChild) {
+        if (TCustomForm* main = mdiParent_.Get()) {
+            mdiParent_.Reset();
+            std::erase(main->mdiChildren_, this);
+            if (main->ClientHandle() && TWinControl::FindControl(handle_)
+                && win::SendMessage(main->ClientHandle(), win::WM_MDIGETACTIVE, 0, 0)
+                    == static_cast<win::LRESULT>(handle_.raw())) {
+                win::HWND next
+                    = main->mdiChildren_.empty() ? win::HWND() : main->mdiChildren_.back()->handle_;
+                win::SendMessage(
+                    main->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(next.raw()), 0);
+            }
+        }
+    }
     if (clientHandle_) {
-      win::RECT r;
-      win::GetClientRect(handle_, &r);
-      win::MoveWindow(clientHandle_, 0, 0, r.right, r.bottom, true);
+        win::DestroyWindow(clientHandle_);
+        clientHandle_ = win::HWND();
     }
-    return;
-  case CM_DIALOGKEY: {
-    if (win::GetKeyState(win::VK_MENU) >= 0) {
-      switch (m.WParam) {
-      case win::VK_TAB:
-        if (win::GetKeyState(win::VK_CONTROL) >= 0) {
-          SelectNext(ActiveControl(), win::GetKeyState(win::VK_SHIFT) >= 0,
-                     true);
-          m.Result = 1;
-          return;
-        }
+    TCustomControl::DestroyWnd();
+}
+
+int TCustomForm::MDIChildCount() const
+{
+    return static_cast<int>(mdiChildren_.size());
+}
+
+TCustomForm* TCustomForm::MDIChildren(int index) const
+{
+    if (index < 0 || index >= MDIChildCount())
+        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return mdiChildren_[static_cast<size_t>(index)];
+}
+
+TCustomForm* TCustomForm::ActiveMDIChild() const
+{
+    if (!clientHandle_)
+        return nullptr;
+    const win::HWND active(
+        static_cast<uintptr_t>(win::SendMessage(clientHandle_, win::WM_MDIGETACTIVE, 0, 0)));
+    return dynamic_cast<TCustomForm*>(TWinControl::FindControl(active));
+}
+
+void TCustomForm::PlaceOnFirstShow()
+{
+    if (placed_ || parent_ || formStyle_ == fsMDIChild)
+        return;
+    placed_ = true;
+    win::RECT area {};
+    win::SystemParametersInfo(win::SPI_GETWORKAREA, 0, &area, 0);
+    auto centreOn = [&](const win::RECT& r) {
+        SetBounds(r.left + (r.right - r.left - Width()) / 2, r.top + (r.bottom - r.top - Height()) / 2,
+            Width(), Height());
+    };
+    TCustomForm* reference = nullptr;
+    switch (position_) {
+    case poScreenCenter:
+    case poDesktopCenter:
+        centreOn(area);
         break;
-      case win::VK_LEFT:
-      case win::VK_RIGHT:
-      case win::VK_UP:
-      case win::VK_DOWN:
-        if (TWinControl *ac = ActiveControl(); ac && ac->Parent()) {
-          const bool forward =
-              m.WParam == win::VK_RIGHT || m.WParam == win::VK_DOWN;
-          ac->Parent()->SelectNext(ac, forward, false);
-          m.Result = 1;
-          return;
-        }
+    case poMainFormCenter:
+        reference = Application() ? Application()->MainForm() : nullptr;
         break;
-      default:
+    case poOwnerFormCenter:
+        reference = dynamic_cast<TCustomForm*>(Owner());
+        if (!reference)
+            reference = Application() ? Application()->MainForm() : nullptr;
         break;
-      }
+    default:
+        break;
     }
-    TCustomControl::Dispatch(m);
-    return;
-  }
-  default:
-    TCustomControl::Dispatch(m);
-  }
+    if (reference && reference != this)
+        centreOn(reference->BoundsRect());
+    else if (position_ == poMainFormCenter || position_ == poOwnerFormCenter)
+        centreOn(area);
+}
+
+void TCustomForm::Show()
+{
+    SetVisible(true);
+    if (HandleAllocated())
+        win::BringWindowToTop(handle_);
+}
+
+void TCustomForm::SetVisible(bool visible)
+{
+    if (parent_) {
+        TCustomControl::SetVisible(visible);
+        return;
+    }
+    if (Visible() == visible && (!visible || (HandleAllocated() && win::IsWindowVisible(handle_))))
+        return;
+    if (formState_.Contains(fsCreating) && visible) {
+        TControl::SetVisible(true);
+        return;
+    }
+    TWeakLink<TCustomForm> self(this);
+    if (visible) {
+        PlaceOnFirstShow();
+        DoShow();
+        if (!self)
+            return;
+        TControl::SetVisible(true);
+        HandleNeeded();
+        const int cmd = windowState_ == wsMinimized ? win::SW_SHOWMINIMIZED
+            : windowState_ == wsMaximized           ? win::SW_SHOWMAXIMIZED
+                                                    : win::SW_SHOW;
+        win::ShowWindow(handle_, cmd);
+        formState_.Include(fsVisible);
+        if (ActiveControl() && ActiveControl()->CanFocus())
+            win::SetFocus(ActiveControl()->Handle());
+        else if (win::GetFocus() != handle_ && !ContainsControl(TWinControl::FindControl(win::GetFocus())))
+            win::SetFocus(handle_);
+    } else {
+        DoHide();
+        if (!self)
+            return;
+        TControl::SetVisible(false);
+        formState_.Exclude(fsVisible);
+        if (HandleAllocated())
+            win::ShowWindow(handle_, win::SW_HIDE);
+    }
+}
+
+bool TCustomForm::Showing() const
+{
+    if (parent_)
+        return TCustomControl::Showing();
+    return Visible() && handle_ && win::IsWindowVisible(handle_);
+}
+
+TModalResult TCustomForm::ShowModal()
+{
+    if (Visible() || !Enabled() || formState_.Contains(fsModal) || formStyle_ == fsMDIChild)
+        throw rtl::EInvalidOperation("Cannot make a visible window modal");
+    TWeakLink<TCustomForm> self(this);
+    // Every other window of the program is disabled while the modal loop runs.
+    std::vector<win::HWND> disabled;
+    if (Screen()) {
+        for (int i = 0; i < Screen()->FormCount(); ++i) {
+            TCustomForm* f = Screen()->Forms(i);
+            if (f != this && f->HandleAllocated() && win::IsWindowEnabled(f->handle_)) {
+                win::EnableWindow(f->handle_, false);
+                disabled.push_back(f->handle_);
+            }
+        }
+    }
+    const win::HWND previousFocus = win::GetFocus();
+    auto restore = [&] {
+        for (win::HWND h : disabled)
+            if (win::IsWindow(h))
+                win::EnableWindow(h, true);
+        if (previousFocus && win::IsWindow(previousFocus))
+            win::SetFocus(previousFocus);
+    };
+    TModalResult result = mrNone;
+    try {
+        formState_.Include(fsModal);
+        modalResult_ = mrNone;
+        Show();
+        while (self) {
+            Application()->HandleMessage();
+            if (!self)
+                break;
+            if (Application()->Terminated())
+                modalResult_ = mrCancel;
+            if (modalResult_ != mrNone) {
+                CloseModal();
+                if (!self || modalResult_ != mrNone)
+                    break;
+            }
+        }
+        if (self) {
+            result = modalResult_;
+            formState_.Exclude(fsModal);
+            Hide();
+        } else {
+            result = mrCancel;
+        }
+    } catch (...) {
+        if (self)
+            formState_.Exclude(fsModal);
+        restore();
+        throw;
+    }
+    restore();
+    return result;
+}
+
+void TCustomForm::CloseModal()
+{
+    TWeakLink<TCustomForm> self(this);
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        DoClose(action);
+    }
+    if (!self)
+        return;
+    switch (action) {
+    case caNone:
+        modalResult_ = mrNone;
+        break;
+    case caFree:
+        Release();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TCustomForm::CloseQuery()
+{
+    TWeakLink<TCustomForm> self(this);
+    if (formStyle_ == fsMDIForm)
+        for (TCustomForm* child : std::vector<TCustomForm*>(mdiChildren_))
+            if (!child->CloseQuery())
+                return false;
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return self && canClose;
+}
+
+void TCustomForm::Close()
+{
+    if (formState_.Contains(fsModal)) {
+        modalResult_ = mrCancel;
+        return;
+    }
+    TWeakLink<TCustomForm> self(this);
+    if (!CloseQuery())
+        return;
+    TCloseAction action
+        = formStyle_ == fsMDIChild ? (borderIcons_.Contains(biMinimize) ? caMinimize : caNone) : caHide;
+    DoClose(action);
+    if (!self || action == caNone)
+        return;
+    if (Application() && Application()->MainForm() == this)
+        Application()->Terminate();
+    else if (action == caHide)
+        Hide();
+    else if (action == caMinimize)
+        SetWindowState(wsMinimized);
+    else
+        Release();
+}
+
+void TCustomForm::Release()
+{
+    if (HandleAllocated())
+        win::PostMessage(handle_, CM_RELEASE, 0, 0);
+    else
+        Free(this);
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control)
+{
+    if (ActiveControl() == control)
+        return;
+    if (control && (control == this || vcl::GetParentForm(control) != this))
+        throw rtl::EInvalidOperation("Invalid parameter");
+    activeControl_ = control;
+    if (control) {
+        control->FreeNotification(this);
+        if (!ComponentState().Contains(csLoading) && Visible() && HandleAllocated() && control->CanFocus()
+            && win::GetActiveWindow() == handle_)
+            win::SetFocus(control->Handle());
+    }
+}
+
+void TCustomForm::FocusControl(TWinControl* control)
+{
+    if (!control->CanFocus())
+        throw rtl::EInvalidOperation("Cannot focus a disabled or invisible window");
+    const bool wasActive = active_;
+    activeControl_ = control;
+    if (Showing() || wasActive)
+        win::SetFocus(control->Handle());
+    else if (HandleAllocated() && win::IsWindowVisible(handle_))
+        win::SetFocus(control->Handle());
+}
+
+void TCustomForm::SetFocus()
+{
+    if (!CanFocus())
+        throw rtl::EInvalidOperation("Cannot focus a disabled or invisible window");
+    win::SetActiveWindow(Handle());
+    if (ActiveControl() && ActiveControl()->CanFocus())
+        win::SetFocus(ActiveControl()->Handle());
+    else
+        win::SetFocus(handle_);
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* control)
+{
+    if (focusedControl_.Get() == control)
+        return false;
+    TWeakLink<TCustomForm> self(this);
+    TWeakLink<TWinControl> target(control);
+    TWinControl* old = focusedControl_.Get();
+    focusedControl_ = control;
+    if (control != this)
+        activeControl_ = control;
+    // Exit from the old control and every parent it leaves, then enter the new
+    // one.
+    if (old && old != this && (!control || !old->ContainsControl(control))) {
+        for (TWinControl* c = old; c && c != this && self; c = c->Parent()) {
+            if (control && c->ContainsControl(control))
+                break;
+            c->Perform(CM_EXIT);
+        }
+    }
+    if (!self)
+        return false;
+    if (TWinControl* t = target.Get(); t && t != this)
+        t->Perform(CM_ENTER);
+    if (!self)
+        return false;
+    Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<win::LPARAM>(target.Get()));
+    return true;
+}
+
+void TCustomForm::ControlDestroying(TControl* control)
+{
+    if (activeControl_.Get() == control)
+        activeControl_.Reset();
+    if (focusedControl_.Get() == control)
+        focusedControl_.Reset();
+    if (auto* w = dynamic_cast<TWinControl*>(control); w && w->Focused() && HandleAllocated())
+        win::SetFocus(handle_);
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation)
+{
+    TCustomControl::Notification(component, operation);
+    if (operation == opRemove) {
+        if (component == activeControl_.Get())
+            activeControl_.Reset();
+        if (component == focusedControl_.Get())
+            focusedControl_.Reset();
+    }
+}
+
+void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    // Components without a parent (timers, menus, lists) first, then the
+    // controls.
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* c = Components(i);
+        if (!c->HasParent() || (dynamic_cast<TControl*>(c) && !static_cast<TControl*>(c)->Parent()))
+            proc(c);
+    }
+    TCustomControl::GetChildren(proc, root);
+}
+
+void TCustomForm::Activate()
+{
+    active_ = true;
+    formState_.Include(fsActivated);
+    if (Screen())
+        Screen()->SetActiveForm(this);
+    if (OnActivate)
+        OnActivate(this);
+}
+
+void TCustomForm::Deactivate()
+{
+    active_ = false;
+    if (OnDeactivate)
+        OnDeactivate(this);
+}
+
+void TCustomForm::Paint()
+{
+    if (OnPaint)
+        OnPaint(this);
+}
+
+void TCustomForm::Dispatch(TMessage& m)
+{
+    switch (m.Msg) {
+    case CM_RELEASE:
+        Free(this);
+        return;
+    case win::WM_CLOSE:
+        Close();
+        return;
+    case win::WM_ACTIVATE: {
+        const bool activating = (m.WParam & 0xFFFF) != 0;
+        if (activating) {
+            Activate();
+            if (ActiveControl() && ActiveControl()->CanFocus()
+                && win::GetFocus() != ActiveControl()->Handle())
+                win::SetFocus(ActiveControl()->Handle());
+        } else {
+            Deactivate();
+        }
+        DefaultHandler(m);
+        return;
+    }
+    case win::WM_MDIACTIVATE:
+        DefaultHandler(m);
+        return;
+    case win::WM_MOUSEWHEEL: {
+        const int delta = static_cast<int16_t>((m.WParam >> 16) & 0xFFFF);
+        const win::POINT pos { static_cast<int16_t>(m.LParam & 0xFFFF),
+            static_cast<int16_t>((m.LParam >> 16) & 0xFFFF) };
+        if (DoMouseWheel(KeysToShiftState(m.WParam & 0xFFFF), delta, pos)) {
+            m.Result = 1;
+            return;
+        }
+        DefaultHandler(m);
+        return;
+    }
+    case win::WM_SIZE:
+        TCustomControl::Dispatch(m);
+        if (clientHandle_) {
+            win::RECT r;
+            win::GetClientRect(handle_, &r);
+            win::MoveWindow(clientHandle_, 0, 0, r.right, r.bottom, true);
+        }
+        return;
+    case CM_DIALOGKEY: {
+        if (win::GetKeyState(win::VK_MENU) >= 0) {
+            switch (m.WParam) {
+            case win::VK_TAB:
+                if (win::GetKeyState(win::VK_CONTROL) >= 0) {
+                    SelectNext(ActiveControl(), win::GetKeyState(win::VK_SHIFT) >= 0, true);
+                    m.Result = 1;
+                    return;
+                }
+                break;
+            case win::VK_LEFT:
+            case win::VK_RIGHT:
+            case win::VK_UP:
+            case win::VK_DOWN:
+                if (TWinControl* ac = ActiveControl(); ac && ac->Parent()) {
+                    const bool forward = m.WParam == win::VK_RIGHT || m.WParam == win::VK_DOWN;
+                    ac->Parent()->SelectNext(ac, forward, false);
+                    m.Result = 1;
+                    return;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        TCustomControl::Dispatch(m);
+        return;
+    }
+    default:
+        TCustomControl::Dispatch(m);
+    }
 }
 
 // ---- frames
 
-TCustomFrame::TCustomFrame(TComponent *owner) : TWinControl(owner) {
-  SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse,
-                                csClickEvents, csSetCaption, csDoubleClicks});
-  TControl::SetBounds(0, 0, 320, 240);
+TCustomFrame::TCustomFrame(TComponent* owner)
+    : TWinControl(owner)
+{
+    SetControlStyle(
+        TControlStyle { csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks });
+    TControl::SetBounds(0, 0, 320, 240);
 }
 
-void TCustomFrame::AfterConstruction() {
-  TWinControl::AfterConstruction();
-  if (ClassType() != TFrame::StaticClass() &&
-      ClassType() != TCustomFrame::StaticClass())
-    InitInheritedComponent(this);
+void TCustomFrame::AfterConstruction()
+{
+    TWinControl::AfterConstruction();
+    if (ClassType() != TFrame::StaticClass() && ClassType() != TCustomFrame::StaticClass())
+        InitInheritedComponent(this);
 }
 
-void TCustomFrame::GetChildren(const TGetChildProc &proc, TComponent *root) {
-  TWinControl::GetChildren(proc, root);
-  if (root == this)
-    for (int i = 0; i < ComponentCount(); ++i)
-      if (!Components(i)->HasParent())
-        proc(Components(i));
+void TCustomFrame::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    TWinControl::GetChildren(proc, root);
+    if (root == this)
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (!Components(i)->HasParent())
+                proc(Components(i));
 }
 
 } // namespace vcl

@@ -12,37 +12,23 @@
 // Escape for the cancel button) to their controls.
 namespace vcl {
 
-enum TFormBorderStyle {
-  bsNone,
-  bsSingle,
-  bsSizeable,
-  bsDialog,
-  bsToolWindow,
-  bsSizeToolWin
-};
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 enum TPosition {
-  poDesigned,
-  poDefault,
-  poDefaultPosOnly,
-  poDefaultSizeOnly,
-  poScreenCenter,
-  poDesktopCenter,
-  poMainFormCenter,
-  poOwnerFormCenter,
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter,
 };
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
-enum TFormStateItem {
-  fsCreating,
-  fsVisible,
-  fsShowing,
-  fsModal,
-  fsCreatedMDIChild,
-  fsActivated
-};
+enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
 using TFormState = TSet<TFormStateItem>;
 
 using TModalResult = int;
@@ -58,161 +44,155 @@ inline constexpr TModalResult mrAll = 8;
 inline constexpr TModalResult mrNoToAll = 9;
 inline constexpr TModalResult mrYesToAll = 10;
 
-using TCloseEvent =
-    std::function<void(rtl::TObject *sender, TCloseAction &action)>;
-using TCloseQueryEvent =
-    std::function<void(rtl::TObject *sender, bool &canClose)>;
+using TCloseEvent = std::function<void(rtl::TObject* sender, TCloseAction& action)>;
+using TCloseQueryEvent = std::function<void(rtl::TObject* sender, bool& canClose)>;
 
 class TCustomForm : public TCustomControl {
-  VCL_DECLARE_CLASS(TCustomForm, TCustomControl)
+    VCL_DECLARE_CLASS(TCustomForm, TCustomControl)
 
-  explicit TCustomForm(TComponent *owner);
-  ~TCustomForm() override;
-  static void Publish(TPublisher<TCustomForm> &p);
-  // Reads the form resource of the class (if it has one), then OnCreate.
-  void AfterConstruction() override;
-  // OnDestroy, while the form is whole.
-  void BeforeDestruction() override;
-  bool HasParent() const override { return parent_ != nullptr; }
+    explicit TCustomForm(TComponent* owner);
+    ~TCustomForm() override;
+    static void Publish(TPublisher<TCustomForm>& p);
+    // Reads the form resource of the class (if it has one), then OnCreate.
+    void AfterConstruction() override;
+    // OnDestroy, while the form is whole.
+    void BeforeDestruction() override;
+    bool HasParent() const override { return parent_ != nullptr; }
 
-  TFormBorderStyle BorderStyle() const noexcept { return borderStyle_; }
-  void SetBorderStyle(TFormBorderStyle style);
-  TBorderIcons BorderIcons() const noexcept { return borderIcons_; }
-  void SetBorderIcons(TBorderIcons icons);
-  TPosition Position() const noexcept { return position_; }
-  void SetPosition(TPosition position) { position_ = position; }
-  TFormStyle FormStyle() const noexcept { return formStyle_; }
-  void SetFormStyle(TFormStyle style);
-  TWindowState WindowState() const noexcept { return windowState_; }
-  void SetWindowState(TWindowState state);
-  TFormState FormState() const noexcept { return formState_; }
-  bool KeyPreview() const noexcept { return keyPreview_; }
-  void SetKeyPreview(bool value) { keyPreview_ = value; }
-  bool AlphaBlend() const noexcept { return alphaBlend_; }
-  void SetAlphaBlend(bool value);
-  uint8_t AlphaBlendValue() const noexcept { return alphaBlendValue_; }
-  void SetAlphaBlendValue(uint8_t value);
-  int PixelsPerInch() const noexcept { return pixelsPerInch_; }
-  void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
-  int TextHeight() const noexcept { return textHeight_; }
-  void SetTextHeight(int value) { textHeight_ = value; }
-  bool OldCreateOrder() const noexcept { return oldCreateOrder_; }
-  void SetOldCreateOrder(bool value) { oldCreateOrder_ = value; }
+    TFormBorderStyle BorderStyle() const noexcept { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle style);
+    TBorderIcons BorderIcons() const noexcept { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons icons);
+    TPosition Position() const noexcept { return position_; }
+    void SetPosition(TPosition position) { position_ = position; }
+    TFormStyle FormStyle() const noexcept { return formStyle_; }
+    void SetFormStyle(TFormStyle style);
+    TWindowState WindowState() const noexcept { return windowState_; }
+    void SetWindowState(TWindowState state);
+    TFormState FormState() const noexcept { return formState_; }
+    bool KeyPreview() const noexcept { return keyPreview_; }
+    void SetKeyPreview(bool value) { keyPreview_ = value; }
+    bool AlphaBlend() const noexcept { return alphaBlend_; }
+    void SetAlphaBlend(bool value);
+    uint8_t AlphaBlendValue() const noexcept { return alphaBlendValue_; }
+    void SetAlphaBlendValue(uint8_t value);
+    int PixelsPerInch() const noexcept { return pixelsPerInch_; }
+    void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
+    int TextHeight() const noexcept { return textHeight_; }
+    void SetTextHeight(int value) { textHeight_ = value; }
+    bool OldCreateOrder() const noexcept { return oldCreateOrder_; }
+    void SetOldCreateOrder(bool value) { oldCreateOrder_ = value; }
 
-  void Show();
-  void Hide() { SetVisible(false); }
-  // Runs a local message loop until ModalResult is set; answers it. The form is
-  // hidden again (or freed, if OnClose chose caFree) when the loop ends.
-  virtual TModalResult ShowModal();
-  TModalResult ModalResult() const noexcept { return modalResult_; }
-  void SetModalResult(TModalResult result) { modalResult_ = result; }
-  void Close();
-  virtual bool CloseQuery();
-  // Frees the form once the messages already posted have been handled.
-  void Release();
-  bool Active() const noexcept { return active_; }
+    void Show();
+    void Hide() { SetVisible(false); }
+    // Runs a local message loop until ModalResult is set; answers it. The form is
+    // hidden again (or freed, if OnClose chose caFree) when the loop ends.
+    virtual TModalResult ShowModal();
+    TModalResult ModalResult() const noexcept { return modalResult_; }
+    void SetModalResult(TModalResult result) { modalResult_ = result; }
+    void Close();
+    virtual bool CloseQuery();
+    // Frees the form once the messages already posted have been handled.
+    void Release();
+    bool Active() const noexcept { return active_; }
 
-  TWinControl *ActiveControl() const { return activeControl_.Get(); }
-  void SetActiveControl(TWinControl *control);
-  void FocusControl(TWinControl *control);
-  // The focused control changed: exit and enter events, then CM_FOCUSCHANGED to
-  // every control.
-  bool SetFocusedControl(TWinControl *control);
-  // A control is going away: the form forgets it as active or focused control.
-  void ControlDestroying(TControl *control);
-  void SetFocus() override;
-  void SetVisible(bool visible) override;
-  bool Showing() const override;
+    TWinControl* ActiveControl() const { return activeControl_.Get(); }
+    void SetActiveControl(TWinControl* control);
+    void FocusControl(TWinControl* control);
+    // The focused control changed: exit and enter events, then CM_FOCUSCHANGED to
+    // every control.
+    bool SetFocusedControl(TWinControl* control);
+    // A control is going away: the form forgets it as active or focused control.
+    void ControlDestroying(TControl* control);
+    void SetFocus() override;
+    void SetVisible(bool visible) override;
+    bool Showing() const override;
 
-  // MDI: a parent form has a client window that holds its child forms.
-  win::HWND ClientHandle() const noexcept { return clientHandle_; }
-  int MDIChildCount() const;
-  TCustomForm *MDIChildren(int index) const;
-  TCustomForm *ActiveMDIChild() const;
+    // MDI: a parent form has a client window that holds its child forms.
+    win::HWND ClientHandle() const noexcept { return clientHandle_; }
+    int MDIChildCount() const;
+    TCustomForm* MDIChildren(int index) const;
+    TCustomForm* ActiveMDIChild() const;
 
-  TNotifyEvent OnCreate, OnDestroy, OnShow, OnHide, OnActivate, OnDeactivate,
-      OnPaint;
-  TCloseEvent OnClose;
-  TCloseQueryEvent OnCloseQuery;
-  TMouseWheelEvent OnMouseWheel;
+    TNotifyEvent OnCreate, OnDestroy, OnShow, OnHide, OnActivate, OnDeactivate, OnPaint;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TMouseWheelEvent OnMouseWheel;
 
-  void Dispatch(TMessage &message) override;
-  void Notification(TComponent *component, TOperation operation) override;
-  void GetChildren(const TGetChildProc &proc, TComponent *root) override;
+    void Dispatch(TMessage& message) override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
 protected:
-  friend class TWinControl;
-  void CreateParams(TCreateParams &params) override;
-  void CreateWnd() override;
-  void DestroyWnd() override;
-  void Paint() override;
-  virtual void DoCreate();
-  virtual void DoDestroy();
-  virtual void DoShow();
-  virtual void DoHide();
-  virtual void DoClose(TCloseAction &action);
-  virtual bool DoMouseWheel(TShiftState shift, int delta, win::POINT pos);
-  void Activate();
-  void Deactivate();
+    friend class TWinControl;
+    void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void Paint() override;
+    virtual void DoCreate();
+    virtual void DoDestroy();
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& action);
+    virtual bool DoMouseWheel(TShiftState shift, int delta, win::POINT pos);
+    void Activate();
+    void Deactivate();
 
 private:
-  void PlaceOnFirstShow();
-  void CloseModal();
-  void UpdateLayered();
+    void PlaceOnFirstShow();
+    void CloseModal();
+    void UpdateLayered();
 
-  TFormBorderStyle borderStyle_ = bsSizeable;
-  TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
-  TPosition position_ = poDefaultPosOnly;
-  TFormStyle formStyle_ = fsNormal;
-  TWindowState windowState_ = wsNormal;
-  TFormState formState_;
-  bool keyPreview_ = false;
-  bool alphaBlend_ = false;
-  uint8_t alphaBlendValue_ = 255;
-  int pixelsPerInch_ = 96;
-  int textHeight_ = 13;
-  bool oldCreateOrder_ = false;
-  TModalResult modalResult_ = mrNone;
-  bool active_ = false;
-  bool placed_ = false;
-  TWeakLink<TWinControl> activeControl_;
-  TWeakLink<TWinControl> focusedControl_;
-  win::HWND clientHandle_;
-  std::vector<TCustomForm *> mdiChildren_;
-  TWeakLink<TCustomForm> mdiParent_;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_ { biSystemMenu, biMinimize, biMaximize };
+    TPosition position_ = poDefaultPosOnly;
+    TFormStyle formStyle_ = fsNormal;
+    TWindowState windowState_ = wsNormal;
+    TFormState formState_;
+    bool keyPreview_ = false;
+    bool alphaBlend_ = false;
+    uint8_t alphaBlendValue_ = 255;
+    int pixelsPerInch_ = 96;
+    int textHeight_ = 13;
+    bool oldCreateOrder_ = false;
+    TModalResult modalResult_ = mrNone;
+    bool active_ = false;
+    bool placed_ = false;
+    TWeakLink<TWinControl> activeControl_;
+    TWeakLink<TWinControl> focusedControl_;
+    win::HWND clientHandle_;
+    std::vector<TCustomForm*> mdiChildren_;
+    TWeakLink<TCustomForm> mdiParent_;
 };
 
 class TForm : public TCustomForm {
-  VCL_DECLARE_CLASS(TForm, TCustomForm)
-  using TCustomForm::TCustomForm;
+    VCL_DECLARE_CLASS(TForm, TCustomForm)
+    using TCustomForm::TCustomForm;
 };
 
 // A reusable group of controls with its own form resource, placed on a form
 // like any control.
 class TCustomFrame : public TWinControl {
-  VCL_DECLARE_CLASS(TCustomFrame, TWinControl)
-  explicit TCustomFrame(TComponent *owner);
-  void AfterConstruction() override;
-  void GetChildren(const TGetChildProc &proc, TComponent *root) override;
+    VCL_DECLARE_CLASS(TCustomFrame, TWinControl)
+    explicit TCustomFrame(TComponent* owner);
+    void AfterConstruction() override;
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 };
 
 class TFrame : public TCustomFrame {
-  VCL_DECLARE_CLASS(TFrame, TCustomFrame)
-  using TCustomFrame::TCustomFrame;
+    VCL_DECLARE_CLASS(TFrame, TCustomFrame)
+    using TCustomFrame::TCustomFrame;
 };
 
 // The form a control is on, or nullptr.
-TCustomForm *GetParentForm(const TControl *control);
+TCustomForm* GetParentForm(const TControl* control);
 
 } // namespace vcl
 
-VCL_ENUM_NAMES(vcl::TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable",
-               "bsDialog", "bsToolWindow", "bsSizeToolWin")
-VCL_ENUM_NAMES(vcl::TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize",
-               "biHelp")
-VCL_ENUM_NAMES(vcl::TPosition, "poDesigned", "poDefault", "poDefaultPosOnly",
-               "poDefaultSizeOnly", "poScreenCenter", "poDesktopCenter",
-               "poMainFormCenter", "poOwnerFormCenter")
-VCL_ENUM_NAMES(vcl::TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm",
-               "fsStayOnTop")
+VCL_ENUM_NAMES(
+    vcl::TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
+VCL_ENUM_NAMES(vcl::TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize", "biHelp")
+VCL_ENUM_NAMES(vcl::TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+    "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
+VCL_ENUM_NAMES(vcl::TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
 VCL_ENUM_NAMES(vcl::TWindowState, "wsNormal", "wsMinimized", "wsMaximized")

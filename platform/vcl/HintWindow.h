@@ -8,27 +8,27 @@
 namespace vcl {
 
 class THintWindow : public TCustomControl {
-  VCL_DECLARE_CLASS(THintWindow, TCustomControl)
-  explicit THintWindow(TComponent *owner);
+    VCL_DECLARE_CLASS(THintWindow, TCustomControl)
+    explicit THintWindow(TComponent* owner);
 
-  // The rectangle (at 0, 0) the hint needs, its lines no wider than maxWidth.
-  virtual win::RECT CalcHintRect(int maxWidth, const std::string &hint);
-  // Shows the hint at a screen rectangle.
-  virtual void ActivateHint(win::RECT rect, const std::string &hint);
-  void ReleaseHandle();
-  bool Active() const noexcept { return active_; }
+    // The rectangle (at 0, 0) the hint needs, its lines no wider than maxWidth.
+    virtual win::RECT CalcHintRect(int maxWidth, const std::string& hint);
+    // Shows the hint at a screen rectangle.
+    virtual void ActivateHint(win::RECT rect, const std::string& hint);
+    void ReleaseHandle();
+    bool Active() const noexcept { return active_; }
 
 protected:
-  void CreateParams(TCreateParams &params) override;
-  void Paint() override;
+    void CreateParams(TCreateParams& params) override;
+    void Paint() override;
 
 private:
-  bool active_ = false;
+    bool active_ = false;
 };
 
 // The text before the first "|" of a hint (all of it without one), and the text
 // after it.
-std::string GetShortHint(const std::string &hint);
-std::string GetLongHint(const std::string &hint);
+std::string GetShortHint(const std::string& hint);
+std::string GetLongHint(const std::string& hint);
 
 } // namespace vcl

@@ -8,7 +8,6 @@
 // Answers IDOK, IDCANCEL, ...
 namespace vcl {
 
-int ShowMessageBox(const std::string &text, const std::string &caption,
-                   unsigned flags);
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
 } // namespace vcl

@@ -17,169 +17,199 @@ namespace vcl {
 VCL_IMPLEMENT_CLASS(TScreen)
 
 namespace {
-TOwned<TScreen> &TheScreen() {
-  static TOwned<TScreen> screen;
-  return screen;
+TOwned<TScreen>& TheScreen()
+{
+    static TOwned<TScreen> screen;
+    return screen;
 }
 } // namespace
 
-TScreen *Screen() {
-  auto &s = TheScreen();
-  if (!s)
-    s = MakeOwned<TScreen>(nullptr);
-  return s.get();
+TScreen* Screen()
+{
+    auto& s = TheScreen();
+    if (!s)
+        s = MakeOwned<TScreen>(nullptr);
+    return s.get();
 }
 
-void DoneScreen() { TheScreen().reset(); }
-
-TMouse *Mouse() {
-  static TMouse mouse;
-  return &mouse;
+void DoneScreen()
+{
+    TheScreen().reset();
 }
 
-TScreen::TScreen(TComponent *owner) : TComponent(owner) {
-  const std::pair<int, uintptr_t> standard[] = {
-      {crDefault, win::IDC_ARROW},
-      {crArrow, win::IDC_ARROW},
-      {crCross, win::IDC_CROSS},
-      {crIBeam, win::IDC_IBEAM},
-      {crSizeNESW, win::IDC_SIZENESW},
-      {crSizeNS, win::IDC_SIZENS},
-      {crSizeNWSE, win::IDC_SIZENWSE},
-      {crSizeWE, win::IDC_SIZEWE},
-      {crUpArrow, win::IDC_UPARROW},
-      {crHourGlass, win::IDC_WAIT},
-      {crDrag, win::IDC_ARROW},
-      {crNoDrop, win::IDC_NO},
-      {crHSplit, win::IDC_SIZEWE},
-      {crVSplit, win::IDC_SIZENS},
-      {crMultiDrag, win::IDC_ARROW},
-      {crSQLWait, win::IDC_WAIT},
-      {crNo, win::IDC_NO},
-      {crAppStart, win::IDC_APPSTARTING},
-      {crHelp, win::IDC_HELP},
-      {crHandPoint, win::IDC_HAND},
-      {crSizeAll, win::IDC_SIZEALL},
-  };
-  for (const auto &[index, idc] : standard)
-    cursors_[index] = win::LoadCursor(win::HINSTANCE(), idc);
+TMouse* Mouse()
+{
+    static TMouse mouse;
+    return &mouse;
+}
+
+TScreen::TScreen(TComponent* owner)
+    : TComponent(owner)
+{
+    const std::pair<int, uintptr_t> standard[] = {
+        { crDefault, win::IDC_ARROW },
+        { crArrow, win::IDC_ARROW },
+        { crCross, win::IDC_CROSS },
+        { crIBeam, win::IDC_IBEAM },
+        { crSizeNESW, win::IDC_SIZENESW },
+        { crSizeNS, win::IDC_SIZENS },
+        { crSizeNWSE, win::IDC_SIZENWSE },
+        { crSizeWE, win::IDC_SIZEWE },
+        { crUpArrow, win::IDC_UPARROW },
+        { crHourGlass, win::IDC_WAIT },
+        { crDrag, win::IDC_ARROW },
+        { crNoDrop, win::IDC_NO },
+        { crHSplit, win::IDC_SIZEWE },
+        { crVSplit, win::IDC_SIZENS },
+        { crMultiDrag, win::IDC_ARROW },
+        { crSQLWait, win::IDC_WAIT },
+        { crNo, win::IDC_NO },
+        { crAppStart, win::IDC_APPSTARTING },
+        { crHelp, win::IDC_HELP },
+        { crHandPoint, win::IDC_HAND },
+        { crSizeAll, win::IDC_SIZEALL },
+    };
+    for (const auto& [index, idc] : standard)
+        cursors_[index] = win::LoadCursor(win::HINSTANCE(), idc);
 }
 
 TScreen::~TScreen() = default;
 
-TCustomForm *TScreen::Forms(int index) const {
-  if (index < 0 || index >= FormCount())
-    throw rtl::EListError("List index out of bounds (" + std::to_string(index) +
-                          ")");
-  return forms_[static_cast<size_t>(index)];
+TCustomForm* TScreen::Forms(int index) const
+{
+    if (index < 0 || index >= FormCount())
+        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return forms_[static_cast<size_t>(index)];
 }
 
-TWinControl *TScreen::ActiveControl() const {
-  return activeForm_ ? activeForm_->ActiveControl() : nullptr;
+TWinControl* TScreen::ActiveControl() const
+{
+    return activeForm_ ? activeForm_->ActiveControl() : nullptr;
 }
 
-void TScreen::SetActiveForm(TCustomForm *form) {
-  if (activeForm_ == form)
-    return;
-  activeForm_ = form;
-  // The active form comes first in Forms.
-  if (form) {
-    auto it = std::find(forms_.begin(), forms_.end(), form);
-    if (it != forms_.end()) {
-      forms_.erase(it);
-      forms_.insert(forms_.begin(), form);
+void TScreen::SetActiveForm(TCustomForm* form)
+{
+    if (activeForm_ == form)
+        return;
+    activeForm_ = form;
+    // The active form comes first in Forms.
+    if (form) {
+        auto it = std::find(forms_.begin(), forms_.end(), form);
+        if (it != forms_.end()) {
+            forms_.erase(it);
+            forms_.insert(forms_.begin(), form);
+        }
     }
-  }
-  if (OnActiveFormChange)
-    OnActiveFormChange(this);
-}
-
-void TScreen::AddForm(TCustomForm *form) {
-  if (std::find(forms_.begin(), forms_.end(), form) == forms_.end())
-    forms_.push_back(form);
-}
-
-void TScreen::RemoveForm(TCustomForm *form) {
-  std::erase(forms_, form);
-  if (activeForm_ == form) {
-    activeForm_ = nullptr;
     if (OnActiveFormChange)
-      OnActiveFormChange(this);
-  }
+        OnActiveFormChange(this);
 }
 
-void TScreen::SetCursor(TCursor cursor) {
-  cursor_ = cursor;
-  win::SetCursor(Cursors(cursor == crDefault ? crArrow : cursor));
+void TScreen::AddForm(TCustomForm* form)
+{
+    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end())
+        forms_.push_back(form);
 }
 
-win::HCURSOR TScreen::Cursors(int index) const {
-  auto it = cursors_.find(index);
-  if (it != cursors_.end())
-    return it->second;
-  return cursors_.at(crDefault);
+void TScreen::RemoveForm(TCustomForm* form)
+{
+    std::erase(forms_, form);
+    if (activeForm_ == form) {
+        activeForm_ = nullptr;
+        if (OnActiveFormChange)
+            OnActiveFormChange(this);
+    }
 }
 
-void TScreen::SetCursors(int index, win::HCURSOR cursor) {
-  cursors_[index] = cursor;
+void TScreen::SetCursor(TCursor cursor)
+{
+    cursor_ = cursor;
+    win::SetCursor(Cursors(cursor == crDefault ? crArrow : cursor));
 }
 
-rtl::TStrings *TScreen::Fonts() {
-  if (!fonts_) {
-    fonts_ = std::make_unique<rtl::TStringList>();
-    std::set<std::string> names;
-    win::LOGFONT lf{};
-    win::EnumFontFamiliesEx(
-        win::HDC(), &lf,
-        [&](const win::LOGFONT *font, const win::TEXTMETRIC *, win::DWORD,
-            win::LPARAM) {
-          names.insert(font->lfFaceName);
-          return 1;
-        },
-        0, 0);
-    for (const std::string &n : names)
-      fonts_->Add(n);
-  }
-  return fonts_.get();
+win::HCURSOR TScreen::Cursors(int index) const
+{
+    auto it = cursors_.find(index);
+    if (it != cursors_.end())
+        return it->second;
+    return cursors_.at(crDefault);
 }
 
-int TScreen::Width() const {
-  const win::RECT r = win::PrimaryMonitorRect();
-  return r.right - r.left;
+void TScreen::SetCursors(int index, win::HCURSOR cursor)
+{
+    cursors_[index] = cursor;
 }
 
-int TScreen::Height() const {
-  const win::RECT r = win::PrimaryMonitorRect();
-  return r.bottom - r.top;
+rtl::TStrings* TScreen::Fonts()
+{
+    if (!fonts_) {
+        fonts_ = std::make_unique<rtl::TStringList>();
+        std::set<std::string> names;
+        win::LOGFONT lf {};
+        win::EnumFontFamiliesEx(
+            win::HDC(), &lf,
+            [&](const win::LOGFONT* font, const win::TEXTMETRIC*, win::DWORD, win::LPARAM) {
+                names.insert(font->lfFaceName);
+                return 1;
+            },
+            0, 0);
+        for (const std::string& n : names)
+            fonts_->Add(n);
+    }
+    return fonts_.get();
 }
 
-win::RECT TScreen::WorkAreaRect() const { return win::PrimaryWorkArea(); }
-
-int TScreen::MonitorCount() const {
-  return static_cast<int>(win::GetMonitors().size());
+int TScreen::Width() const
+{
+    const win::RECT r = win::PrimaryMonitorRect();
+    return r.right - r.left;
 }
 
-win::POINT TMouse::CursorPos() const {
-  win::POINT p{};
-  win::GetCursorPos(&p);
-  return p;
+int TScreen::Height() const
+{
+    const win::RECT r = win::PrimaryMonitorRect();
+    return r.bottom - r.top;
 }
 
-void TMouse::SetCursorPos(win::POINT p) { win::SetCursorPos(p.x, p.y); }
-
-win::HWND TMouse::Capture() const { return win::GetCapture(); }
-
-void TMouse::SetCapture(win::HWND hwnd) {
-  if (hwnd)
-    win::SetCapture(hwnd);
-  else
-    win::ReleaseCapture();
+win::RECT TScreen::WorkAreaRect() const
+{
+    return win::PrimaryWorkArea();
 }
 
-int TMouse::WheelScrollLines() const {
-  win::UINT lines = 3;
-  win::SystemParametersInfo(win::SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-  return static_cast<int>(lines);
+int TScreen::MonitorCount() const
+{
+    return static_cast<int>(win::GetMonitors().size());
+}
+
+win::POINT TMouse::CursorPos() const
+{
+    win::POINT p {};
+    win::GetCursorPos(&p);
+    return p;
+}
+
+void TMouse::SetCursorPos(win::POINT p)
+{
+    win::SetCursorPos(p.x, p.y);
+}
+
+win::HWND TMouse::Capture() const
+{
+    return win::GetCapture();
+}
+
+void TMouse::SetCapture(win::HWND hwnd)
+{
+    if (hwnd)
+        win::SetCapture(hwnd);
+    else
+        win::ReleaseCapture();
+}
+
+int TMouse::WheelScrollLines() const
+{
+    win::UINT lines = 3;
+    win::SystemParametersInfo(win::SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    return static_cast<int>(lines);
 }
 
 } // namespace vcl

@@ -17,71 +17,67 @@ namespace vcl {
 class TCustomForm;
 
 class TScreen : public TComponent {
-  VCL_DECLARE_CLASS(TScreen, TComponent)
-  explicit TScreen(TComponent *owner);
-  ~TScreen() override;
+    VCL_DECLARE_CLASS(TScreen, TComponent)
+    explicit TScreen(TComponent* owner);
+    ~TScreen() override;
 
-  int FormCount() const noexcept { return static_cast<int>(forms_.size()); }
-  TCustomForm *Forms(int index) const;
-  int CustomFormCount() const noexcept { return FormCount(); }
-  TCustomForm *CustomForms(int index) const { return Forms(index); }
-  TCustomForm *ActiveForm() const noexcept { return activeForm_; }
-  TCustomForm *ActiveCustomForm() const noexcept { return activeForm_; }
-  TWinControl *ActiveControl() const;
-  void SetActiveForm(TCustomForm *form);
+    int FormCount() const noexcept { return static_cast<int>(forms_.size()); }
+    TCustomForm* Forms(int index) const;
+    int CustomFormCount() const noexcept { return FormCount(); }
+    TCustomForm* CustomForms(int index) const { return Forms(index); }
+    TCustomForm* ActiveForm() const noexcept { return activeForm_; }
+    TCustomForm* ActiveCustomForm() const noexcept { return activeForm_; }
+    TWinControl* ActiveControl() const;
+    void SetActiveForm(TCustomForm* form);
 
-  TCursor Cursor() const noexcept { return cursor_; }
-  // crDefault gives each window its own cursor back; any other is shown
-  // everywhere.
-  void SetCursor(TCursor cursor);
-  win::HCURSOR Cursors(int index) const;
-  void SetCursors(int index, win::HCURSOR cursor);
+    TCursor Cursor() const noexcept { return cursor_; }
+    // crDefault gives each window its own cursor back; any other is shown
+    // everywhere.
+    void SetCursor(TCursor cursor);
+    win::HCURSOR Cursors(int index) const;
+    void SetCursors(int index, win::HCURSOR cursor);
 
-  rtl::TStrings *Fonts();
-  int Width() const;
-  int Height() const;
-  win::RECT WorkAreaRect() const;
-  int WorkAreaLeft() const { return WorkAreaRect().left; }
-  int WorkAreaTop() const { return WorkAreaRect().top; }
-  int WorkAreaWidth() const {
-    return WorkAreaRect().right - WorkAreaRect().left;
-  }
-  int WorkAreaHeight() const {
-    return WorkAreaRect().bottom - WorkAreaRect().top;
-  }
-  int PixelsPerInch() const noexcept { return 96; }
-  int MonitorCount() const;
+    rtl::TStrings* Fonts();
+    int Width() const;
+    int Height() const;
+    win::RECT WorkAreaRect() const;
+    int WorkAreaLeft() const { return WorkAreaRect().left; }
+    int WorkAreaTop() const { return WorkAreaRect().top; }
+    int WorkAreaWidth() const { return WorkAreaRect().right - WorkAreaRect().left; }
+    int WorkAreaHeight() const { return WorkAreaRect().bottom - WorkAreaRect().top; }
+    int PixelsPerInch() const noexcept { return 96; }
+    int MonitorCount() const;
 
-  TNotifyEvent OnActiveFormChange, OnActiveControlChange;
+    TNotifyEvent OnActiveFormChange, OnActiveControlChange;
 
-  void AddForm(TCustomForm *form);
-  void RemoveForm(TCustomForm *form);
+    void AddForm(TCustomForm* form);
+    void RemoveForm(TCustomForm* form);
 
 private:
-  std::vector<TCustomForm *> forms_;
-  TCustomForm *activeForm_ = nullptr;
-  TCursor cursor_ = 0;
-  std::map<int, win::HCURSOR> cursors_;
-  std::unique_ptr<rtl::TStringList> fonts_;
+    std::vector<TCustomForm*> forms_;
+    TCustomForm* activeForm_ = nullptr;
+    TCursor cursor_ = 0;
+    std::map<int, win::HCURSOR> cursors_;
+    std::unique_ptr<rtl::TStringList> fonts_;
 };
 
 class TMouse {
 public:
-  win::POINT CursorPos() const;
-  void SetCursorPos(win::POINT p);
-  win::HWND Capture() const;
-  void SetCapture(win::HWND hwnd);
-  bool WheelPresent() const { return true; }
-  int WheelScrollLines() const;
-  int DragThreshold() const noexcept { return dragThreshold_; }
-  void SetDragThreshold(int value) { dragThreshold_ = value; }
+    win::POINT CursorPos() const;
+    void SetCursorPos(win::POINT p);
+    win::HWND Capture() const;
+    void SetCapture(win::HWND hwnd);
+    bool WheelPresent() const { return true; }
+    int WheelScrollLines() const;
+    int DragThreshold() const noexcept { return dragThreshold_; }
+    void SetDragThreshold(int value) { dragThreshold_ = value; }
 
 private:
-  int dragThreshold_ = 5;
+    int dragThreshold_ = 5;
 };
 
-TScreen *Screen();
+TScreen* Screen();
 void DoneScreen();
-TMouse *Mouse();
+TMouse* Mouse();
 
 } // namespace vcl

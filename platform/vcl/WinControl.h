@@ -13,149 +13,144 @@
 namespace vcl {
 
 struct TCreateParams {
-  std::string Caption;
-  win::DWORD Style = 0;
-  win::DWORD ExStyle = 0;
-  int X = 0, Y = 0, Width = 0, Height = 0;
-  win::HWND WndParent;
-  void *Param = nullptr;
-  win::UINT WindowClassStyle = 0;
-  // Our window classes are registered under this name, with the framework's
-  // window procedure.
-  std::string WinClassName;
+    std::string Caption;
+    win::DWORD Style = 0;
+    win::DWORD ExStyle = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    win::HWND WndParent;
+    void* Param = nullptr;
+    win::UINT WindowClassStyle = 0;
+    // Our window classes are registered under this name, with the framework's
+    // window procedure.
+    std::string WinClassName;
 };
 
 class TWinControl : public TControl {
-  VCL_DECLARE_CLASS(TWinControl, TControl)
+    VCL_DECLARE_CLASS(TWinControl, TControl)
 
-  explicit TWinControl(TComponent *owner);
-  ~TWinControl() override;
-  static void Publish(TPublisher<TWinControl> &p);
-  void BeforeDestruction() override;
-  void Loaded() override;
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+    static void Publish(TPublisher<TWinControl>& p);
+    void BeforeDestruction() override;
+    void Loaded() override;
 
-  // ---- the window
-  win::HWND Handle();
-  bool HandleAllocated() const noexcept { return static_cast<bool>(handle_); }
-  void HandleNeeded();
-  void RecreateWnd();
-  // The window a control without a parent control is created in (a form's owner
-  // window).
-  win::HWND ParentWindow() const noexcept { return parentWindow_; }
-  void SetParentWindow(win::HWND hwnd) { parentWindow_ = hwnd; }
-  // The control that owns this window handle, or nullptr.
-  static TWinControl *FindControl(win::HWND hwnd);
+    // ---- the window
+    win::HWND Handle();
+    bool HandleAllocated() const noexcept { return static_cast<bool>(handle_); }
+    void HandleNeeded();
+    void RecreateWnd();
+    // The window a control without a parent control is created in (a form's owner
+    // window).
+    win::HWND ParentWindow() const noexcept { return parentWindow_; }
+    void SetParentWindow(win::HWND hwnd) { parentWindow_ = hwnd; }
+    // The control that owns this window handle, or nullptr.
+    static TWinControl* FindControl(win::HWND hwnd);
 
-  void WndProc(TMessage &message) override;
-  void Dispatch(TMessage &message) override;
-  void DefaultHandler(TMessage &message) override;
+    void WndProc(TMessage& message) override;
+    void Dispatch(TMessage& message) override;
+    void DefaultHandler(TMessage& message) override;
 
-  // ---- children
-  int ControlCount() const noexcept {
-    return static_cast<int>(controls_.size());
-  }
-  TControl *Controls(int index) const;
-  void InsertControl(TControl *control);
-  void RemoveControl(TControl *control);
-  bool ContainsControl(const TControl *control) const;
-  // The visible (or any, with allowDisabled) child control at a client point,
-  // topmost first.
-  TControl *ControlAtPos(win::POINT pos, bool allowDisabled,
-                         bool allowWinControls = false) const;
-  void Broadcast(TMessage &message);
-  void NotifyControls(win::UINT msg);
-  void GetChildren(const TGetChildProc &proc, TComponent *root) override;
-  void SetChildOrder(TComponent *child, int order) override;
-  void SetChildZOrder(TControl *child, bool top);
-  void ShowControl(TControl *) {}
+    // ---- children
+    int ControlCount() const noexcept { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int index) const;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    bool ContainsControl(const TControl* control) const;
+    // The visible (or any, with allowDisabled) child control at a client point,
+    // topmost first.
+    TControl* ControlAtPos(win::POINT pos, bool allowDisabled, bool allowWinControls = false) const;
+    void Broadcast(TMessage& message);
+    void NotifyControls(win::UINT msg);
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    void SetChildOrder(TComponent* child, int order) override;
+    void SetChildZOrder(TControl* child, bool top);
+    void ShowControl(TControl*) { }
 
-  // ---- alignment
-  void DisableAlign() { ++alignLevel_; }
-  void EnableAlign();
-  void Realign() { AlignControl(nullptr); }
-  void AlignControl(TControl *control);
-  int BorderWidth() const noexcept { return borderWidth_; }
-  void SetBorderWidth(int width);
-  bool AlignDisabled() const noexcept { return alignLevel_ > 0; }
-  win::RECT ClientRect() const override;
-  win::POINT ClientOrigin() const override;
+    // ---- alignment
+    void DisableAlign() { ++alignLevel_; }
+    void EnableAlign();
+    void Realign() { AlignControl(nullptr); }
+    void AlignControl(TControl* control);
+    int BorderWidth() const noexcept { return borderWidth_; }
+    void SetBorderWidth(int width);
+    bool AlignDisabled() const noexcept { return alignLevel_ > 0; }
+    win::RECT ClientRect() const override;
+    win::POINT ClientOrigin() const override;
 
-  // ---- focus and keys
-  bool TabStop() const noexcept { return tabStop_; }
-  void SetTabStop(bool value);
-  int TabOrder() const;
-  void SetTabOrder(int order);
-  void GetTabOrderList(std::vector<TWinControl *> &list) const;
-  TWinControl *FindNextControl(TWinControl *current, bool goForward,
-                               bool checkTabStop, bool checkParent) const;
-  void SelectNext(TWinControl *current, bool goForward, bool checkTabStop);
-  virtual bool CanFocus() const;
-  bool Focused() const;
-  virtual void SetFocus();
+    // ---- focus and keys
+    bool TabStop() const noexcept { return tabStop_; }
+    void SetTabStop(bool value);
+    int TabOrder() const;
+    void SetTabOrder(int order);
+    void GetTabOrderList(std::vector<TWinControl*>& list) const;
+    TWinControl* FindNextControl(
+        TWinControl* current, bool goForward, bool checkTabStop, bool checkParent) const;
+    void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
+    virtual bool CanFocus() const;
+    bool Focused() const;
+    virtual void SetFocus();
 
-  TNotifyEvent OnEnter, OnExit;
-  TKeyEvent OnKeyDown, OnKeyUp;
-  TKeyPressEvent OnKeyPress;
+    TNotifyEvent OnEnter, OnExit;
+    TKeyEvent OnKeyDown, OnKeyUp;
+    TKeyPressEvent OnKeyPress;
 
-  void SetBounds(int left, int top, int width, int height) override;
-  void SetVisible(bool visible) override;
-  bool Showing() const override;
-  void Invalidate() override;
-  void Update() override;
-  void Repaint() override;
-  // Paints the graphic child controls on a device context of this window.
-  void PaintControls(win::HDC dc, TControl *first);
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetVisible(bool visible) override;
+    bool Showing() const override;
+    void Invalidate() override;
+    void Update() override;
+    void Repaint() override;
+    // Paints the graphic child controls on a device context of this window.
+    void PaintControls(win::HDC dc, TControl* first);
 
 protected:
-  virtual void CreateParams(TCreateParams &params);
-  virtual void CreateWnd();
-  virtual void CreateWindowHandle(const TCreateParams &params);
-  virtual void DestroyWnd();
-  virtual void DestroyWindowHandle();
-  void CreateHandle();
-  void DestroyHandle();
-  void UpdateShowing();
+    virtual void CreateParams(TCreateParams& params);
+    virtual void CreateWnd();
+    virtual void CreateWindowHandle(const TCreateParams& params);
+    virtual void DestroyWnd();
+    virtual void DestroyWindowHandle();
+    void CreateHandle();
+    void DestroyHandle();
+    void UpdateShowing();
 
-  virtual void AlignControls(TControl *control, win::RECT &rect);
-  virtual void AdjustClientRect(win::RECT &rect) const;
+    virtual void AlignControls(TControl* control, win::RECT& rect);
+    virtual void AdjustClientRect(win::RECT& rect) const;
 
-  virtual void DoEnter();
-  virtual void DoExit();
-  virtual void KeyDown(uint16_t &key, TShiftState shift);
-  virtual void KeyUp(uint16_t &key, TShiftState shift);
-  virtual void KeyPress(char &key);
-  // The form's key preview, then the control's own key methods; true when the
-  // key was eaten.
-  bool DoKeyDown(TMessage &message);
-  bool DoKeyUp(TMessage &message);
-  bool DoKeyPress(TMessage &message);
-  virtual void PaintWindow(win::HDC dc);
-  void PaintHandler(TMessage &message);
-  void SetTextValue(const std::string &text) override;
+    virtual void DoEnter();
+    virtual void DoExit();
+    virtual void KeyDown(uint16_t& key, TShiftState shift);
+    virtual void KeyUp(uint16_t& key, TShiftState shift);
+    virtual void KeyPress(char& key);
+    // The form's key preview, then the control's own key methods; true when the
+    // key was eaten.
+    bool DoKeyDown(TMessage& message);
+    bool DoKeyUp(TMessage& message);
+    bool DoKeyPress(TMessage& message);
+    virtual void PaintWindow(win::HDC dc);
+    void PaintHandler(TMessage& message);
+    void SetTextValue(const std::string& text) override;
 
-  win::HWND handle_;
-  win::HWND parentWindow_;
+    win::HWND handle_;
+    win::HWND parentWindow_;
 
 private:
-  friend class TControl;
-  friend win::LRESULT VclWindowProc(win::HWND, win::UINT, win::WPARAM,
-                                    win::LPARAM);
-  bool IsControlMouseMsg(TMessage &message);
-  // Reflects a notification about a child window to the control that owns it.
-  bool DoControlMsg(win::HWND control, TMessage &message);
-  void DoAlign(TAlign align, win::RECT &rect);
+    friend class TControl;
+    friend win::LRESULT VclWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+    bool IsControlMouseMsg(TMessage& message);
+    // Reflects a notification about a child window to the control that owns it.
+    bool DoControlMsg(win::HWND control, TMessage& message);
+    void DoAlign(TAlign align, win::RECT& rect);
 
-  std::vector<TControl *> controls_;
-  std::vector<TWinControl *> tabList_;
-  bool tabStop_ = false;
-  int alignLevel_ = 0;
-  bool aligning_ = false;
-  int borderWidth_ = 0;
-  TWeakLink<TControl> captureControl_;
-  TWeakLink<TControl> mouseControl_;
+    std::vector<TControl*> controls_;
+    std::vector<TWinControl*> tabList_;
+    bool tabStop_ = false;
+    int alignLevel_ = 0;
+    bool aligning_ = false;
+    int borderWidth_ = 0;
+    TWeakLink<TControl> captureControl_;
+    TWeakLink<TControl> mouseControl_;
 };
 
-win::LRESULT VclWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam,
-                           win::LPARAM lParam);
+win::LRESULT VclWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
 
 } // namespace vcl

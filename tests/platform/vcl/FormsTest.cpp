@@ -25,242 +25,234 @@ namespace {
 using namespace vcl;
 
 class TReflectProbe : public TCustomControl {
-  VCL_DECLARE_CLASS(TReflectProbe, TCustomControl)
-  using TCustomControl::TCustomControl;
-  std::vector<win::UINT> reflected;
-  int creates = 0;
-  void Dispatch(TMessage &m) override {
-    if (m.Msg >= CN_BASE && m.Msg < CN_BASE + 0x400) {
-      reflected.push_back(m.Msg);
-      m.Result = 7;
-      return;
+    VCL_DECLARE_CLASS(TReflectProbe, TCustomControl)
+    using TCustomControl::TCustomControl;
+    std::vector<win::UINT> reflected;
+    int creates = 0;
+    void Dispatch(TMessage& m) override
+    {
+        if (m.Msg >= CN_BASE && m.Msg < CN_BASE + 0x400) {
+            reflected.push_back(m.Msg);
+            m.Result = 7;
+            return;
+        }
+        TCustomControl::Dispatch(m);
     }
-    TCustomControl::Dispatch(m);
-  }
 
 protected:
-  void CreateWnd() override {
-    ++creates;
-    TCustomControl::CreateWnd();
-  }
+    void CreateWnd() override
+    {
+        ++creates;
+        TCustomControl::CreateWnd();
+    }
 };
 
 VCL_IMPLEMENT_CLASS(TReflectProbe)
 
 class FormsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    win::ResetEnvironment();
-    win::ResetWindowSystem();
-    Application()->Initialize();
-  }
-  void TearDown() override {
-    DoneApplication();
-    win::ResetWindowSystem();
-    win::ResetEnvironment();
-  }
+    void SetUp() override
+    {
+        win::ResetEnvironment();
+        win::ResetWindowSystem();
+        Application()->Initialize();
+    }
+    void TearDown() override
+    {
+        DoneApplication();
+        win::ResetWindowSystem();
+        win::ResetEnvironment();
+    }
 };
 
-TEST_F(FormsTest, MdiChildrenLiveInTheParentsClientWindow) {
-  TForm *main = nullptr;
-  Application()->CreateForm(main);
-  main->SetFormStyle(fsMDIForm);
-  main->Show();
-  ASSERT_TRUE(main->ClientHandle());
-  EXPECT_EQ(win::GetClassNameOf(main->ClientHandle()), "MDICLIENT");
+TEST_F(FormsTest, MdiChildrenLiveInTheParentsClientWindow)
+{
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    main->SetFormStyle(fsMDIForm);
+    main->Show();
+    ASSERT_TRUE(main->ClientHandle());
+    EXPECT_EQ(win::GetClassNameOf(main->ClientHandle()), "MDICLIENT");
 
-  TForm *first = Create<TForm>(Application());
-  first->SetFormStyle(fsMDIChild);
-  first->Show();
-  TForm *second = Create<TForm>(Application());
-  second->SetFormStyle(fsMDIChild);
-  second->Show();
-  EXPECT_EQ(win::GetParent(first->Handle()), main->ClientHandle());
-  EXPECT_TRUE(win::GetWindowLong(first->Handle(), win::GWL_EXSTYLE) &
-              win::WS_EX_MDICHILD);
-  EXPECT_EQ(main->MDIChildCount(), 2);
-  EXPECT_EQ(main->ActiveMDIChild(), second);
+    TForm* first = Create<TForm>(Application());
+    first->SetFormStyle(fsMDIChild);
+    first->Show();
+    TForm* second = Create<TForm>(Application());
+    second->SetFormStyle(fsMDIChild);
+    second->Show();
+    EXPECT_EQ(win::GetParent(first->Handle()), main->ClientHandle());
+    EXPECT_TRUE(win::GetWindowLong(first->Handle(), win::GWL_EXSTYLE) & win::WS_EX_MDICHILD);
+    EXPECT_EQ(main->MDIChildCount(), 2);
+    EXPECT_EQ(main->ActiveMDIChild(), second);
 
-  Free(second);
-  EXPECT_EQ(main->MDIChildCount(), 1);
-  EXPECT_EQ(main->ActiveMDIChild(), first);
+    Free(second);
+    EXPECT_EQ(main->MDIChildCount(), 1);
+    EXPECT_EQ(main->ActiveMDIChild(), first);
 
-  // An MDI child without an MDI parent cannot be made.
-  main->SetFormStyle(fsNormal);
-  TForm *orphan = Create<TForm>(Application());
-  orphan->SetFormStyle(fsMDIChild);
-  EXPECT_THROW(orphan->Show(), rtl::EInvalidOperation);
-  Free(orphan);
+    // An MDI child without an MDI parent cannot be made.
+    main->SetFormStyle(fsNormal);
+    TForm* orphan = Create<TForm>(Application());
+    orphan->SetFormStyle(fsMDIChild);
+    EXPECT_THROW(orphan->Show(), rtl::EInvalidOperation);
+    Free(orphan);
 }
 
-TEST_F(FormsTest, BorderStyleStayOnTopAndAlphaBlendReachTheWindow) {
-  TForm *form = Create<TForm>(Application());
-  form->SetFormStyle(fsStayOnTop);
-  form->SetBorderStyle(bsDialog);
-  form->SetAlphaBlend(true);
-  form->SetAlphaBlendValue(128);
-  form->Show();
-  const auto ex = static_cast<win::DWORD>(
-      win::GetWindowLong(form->Handle(), win::GWL_EXSTYLE));
-  const auto style = static_cast<win::DWORD>(
-      win::GetWindowLong(form->Handle(), win::GWL_STYLE));
-  EXPECT_TRUE(ex & win::WS_EX_TOPMOST);
-  EXPECT_TRUE(ex & win::WS_EX_DLGMODALFRAME);
-  EXPECT_FALSE(style & win::WS_THICKFRAME);
-  EXPECT_FALSE(style & win::WS_MINIMIZEBOX);
-  win::BYTE alpha = 0;
-  win::DWORD flags = 0;
-  ASSERT_TRUE(
-      win::GetLayeredWindowAttributes(form->Handle(), nullptr, &alpha, &flags));
-  EXPECT_EQ(alpha, 128);
-  Free(form);
+TEST_F(FormsTest, BorderStyleStayOnTopAndAlphaBlendReachTheWindow)
+{
+    TForm* form = Create<TForm>(Application());
+    form->SetFormStyle(fsStayOnTop);
+    form->SetBorderStyle(bsDialog);
+    form->SetAlphaBlend(true);
+    form->SetAlphaBlendValue(128);
+    form->Show();
+    const auto ex = static_cast<win::DWORD>(win::GetWindowLong(form->Handle(), win::GWL_EXSTYLE));
+    const auto style = static_cast<win::DWORD>(win::GetWindowLong(form->Handle(), win::GWL_STYLE));
+    EXPECT_TRUE(ex & win::WS_EX_TOPMOST);
+    EXPECT_TRUE(ex & win::WS_EX_DLGMODALFRAME);
+    EXPECT_FALSE(style & win::WS_THICKFRAME);
+    EXPECT_FALSE(style & win::WS_MINIMIZEBOX);
+    win::BYTE alpha = 0;
+    win::DWORD flags = 0;
+    ASSERT_TRUE(win::GetLayeredWindowAttributes(form->Handle(), nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 128);
+    Free(form);
 }
 
-TEST_F(FormsTest,
-       NotificationsAreReflectedAndRecreatedWindowsKeepTheirChildren) {
-  TForm *form = Create<TForm>(Application());
-  TReflectProbe *probe = Create<TReflectProbe>(form);
-  probe->SetParent(form);
-  TReflectProbe *inner = Create<TReflectProbe>(form);
-  inner->SetParent(probe);
-  form->Show();
-  const win::HWND h = probe->Handle();
-  EXPECT_EQ(win::SendMessage(form->Handle(), win::WM_COMMAND, 0,
-                             static_cast<win::LPARAM>(h.raw())),
-            7);
-  NMHDR hdr;
-  hdr.hwndFrom = h;
-  win::SendMessage(form->Handle(), win::WM_NOTIFY, 0,
-                   reinterpret_cast<win::LPARAM>(&hdr));
-  DRAWITEMSTRUCT dis;
-  dis.hwndItem = h;
-  win::SendMessage(form->Handle(), win::WM_DRAWITEM, 0,
-                   reinterpret_cast<win::LPARAM>(&dis));
-  EXPECT_EQ(probe->reflected,
-            (std::vector<win::UINT>{CN_COMMAND, CN_NOTIFY, CN_DRAWITEM}));
+TEST_F(FormsTest, NotificationsAreReflectedAndRecreatedWindowsKeepTheirChildren)
+{
+    TForm* form = Create<TForm>(Application());
+    TReflectProbe* probe = Create<TReflectProbe>(form);
+    probe->SetParent(form);
+    TReflectProbe* inner = Create<TReflectProbe>(form);
+    inner->SetParent(probe);
+    form->Show();
+    const win::HWND h = probe->Handle();
+    EXPECT_EQ(win::SendMessage(form->Handle(), win::WM_COMMAND, 0, static_cast<win::LPARAM>(h.raw())), 7);
+    NMHDR hdr;
+    hdr.hwndFrom = h;
+    win::SendMessage(form->Handle(), win::WM_NOTIFY, 0, reinterpret_cast<win::LPARAM>(&hdr));
+    DRAWITEMSTRUCT dis;
+    dis.hwndItem = h;
+    win::SendMessage(form->Handle(), win::WM_DRAWITEM, 0, reinterpret_cast<win::LPARAM>(&dis));
+    EXPECT_EQ(probe->reflected, (std::vector<win::UINT> { CN_COMMAND, CN_NOTIFY, CN_DRAWITEM }));
 
-  probe->RecreateWnd();
-  EXPECT_EQ(probe->creates, 2);
-  EXPECT_TRUE(probe->HandleAllocated());
-  EXPECT_TRUE(inner->HandleAllocated());
-  EXPECT_EQ(win::GetParent(inner->Handle()), probe->Handle());
-  EXPECT_FALSE(win::IsWindow(h));
-  Free(form);
+    probe->RecreateWnd();
+    EXPECT_EQ(probe->creates, 2);
+    EXPECT_TRUE(probe->HandleAllocated());
+    EXPECT_TRUE(inner->HandleAllocated());
+    EXPECT_EQ(win::GetParent(inner->Handle()), probe->Handle());
+    EXPECT_FALSE(win::IsWindow(h));
+    Free(form);
 }
 
-TEST_F(FormsTest, ErrorsReachingTheLoopAreShownInAnErrorBox) {
-  std::vector<std::string> boxes;
-  Application()->SetTitle("Probe");
-  Application()->SetMessageBoxHandler(
-      [&](const std::string &text, const std::string &caption, unsigned) {
+TEST_F(FormsTest, ErrorsReachingTheLoopAreShownInAnErrorBox)
+{
+    std::vector<std::string> boxes;
+    Application()->SetTitle("Probe");
+    Application()->SetMessageBoxHandler([&](const std::string& text, const std::string& caption, unsigned) {
         boxes.push_back(caption + ": " + text);
         return IDOK;
-      });
-  TForm *form = Create<TForm>(Application());
-  form->OnClick = [](rtl::TObject *) {
-    throw rtl::EConvertError("'x' is not a valid integer value");
-  };
-  form->Show();
-  try {
-    form->Click();
-  } catch (...) {
-    Application()->HandleException(form);
-  }
-  try {
-    throw rtl::EAbort("quiet");
-  } catch (...) {
-    Application()->HandleException(form);
-  }
-  EXPECT_EQ(boxes, std::vector<std::string>{
-                       "Probe: 'x' is not a valid integer value."});
+    });
+    TForm* form = Create<TForm>(Application());
+    form->OnClick = [](rtl::TObject*) { throw rtl::EConvertError("'x' is not a valid integer value"); };
+    form->Show();
+    try {
+        form->Click();
+    } catch (...) {
+        Application()->HandleException(form);
+    }
+    try {
+        throw rtl::EAbort("quiet");
+    } catch (...) {
+        Application()->HandleException(form);
+    }
+    EXPECT_EQ(boxes, std::vector<std::string> { "Probe: 'x' is not a valid integer value." });
 
-  // Screen: the forms and the active one.
-  EXPECT_EQ(Screen()->FormCount(), 1);
-  EXPECT_EQ(Screen()->Forms(0), form);
-  Free(form);
-  EXPECT_EQ(Screen()->FormCount(), 0);
-  EXPECT_EQ(Screen()->ActiveForm(), nullptr);
+    // Screen: the forms and the active one.
+    EXPECT_EQ(Screen()->FormCount(), 1);
+    EXPECT_EQ(Screen()->Forms(0), form);
+    Free(form);
+    EXPECT_EQ(Screen()->FormCount(), 0);
+    EXPECT_EQ(Screen()->ActiveForm(), nullptr);
 }
 
-TEST_F(FormsTest, RunEndsWhenTheMainFormCloses) {
-  TForm *main = nullptr;
-  Application()->CreateForm(main);
-  EXPECT_EQ(Application()->MainForm(), main);
-  bool shown = false;
-  main->OnShow = [&](rtl::TObject *) {
-    shown = true;
-    win::PostMessage(main->Handle(), win::WM_CLOSE, 0, 0);
-  };
-  Application()->Run();
-  EXPECT_TRUE(shown);
-  EXPECT_TRUE(Application()->Terminated());
-}
-
-} // namespace
-
-namespace {
-
-class HintTest : public FormsTest {};
-
-TEST_F(HintTest, HintsShowAfterThePauseAndHideAfterTheHidePause) {
-  win::UseVirtualClock(1000);
-  TForm *form = Create<TForm>(Application());
-  form->SetBounds(100, 100, 300, 200);
-  TReflectProbe *probe = Create<TReflectProbe>(form);
-  probe->SetBounds(10, 10, 50, 50);
-  probe->SetParent(form);
-  probe->SetHint("Settings file|Opens a settings file");
-  probe->SetShowHint(true);
-  std::vector<std::string> hints;
-  Application()->OnHint = [&](rtl::TObject *) {
-    hints.push_back(Application()->Hint());
-  };
-  form->Show();
-  const win::POINT at = probe->ClientToScreen({5, 5});
-  win::SetCursorPos(at.x, at.y);
-  win::SendMessage(probe->Handle(), win::WM_MOUSEMOVE, 0, 5 | (5 << 16));
-  Application()->ProcessMessages();
-  EXPECT_EQ(Application()->HintWindow(), nullptr);
-
-  win::AdvanceClock(Application()->HintPause());
-  Application()->ProcessMessages();
-  THintWindow *hint = Application()->HintWindow();
-  ASSERT_NE(hint, nullptr);
-  EXPECT_TRUE(hint->Active());
-  EXPECT_EQ(hint->Caption(), "Settings file");
-  EXPECT_TRUE(win::IsWindowVisible(hint->Handle()));
-  EXPECT_EQ(hints, std::vector<std::string>{"Opens a settings file"});
-
-  win::AdvanceClock(Application()->HintHidePause());
-  Application()->ProcessMessages();
-  EXPECT_FALSE(hint->Active());
-  EXPECT_FALSE(win::IsWindowVisible(hint->Handle()));
-  Free(form);
-  win::UseRealClock();
+TEST_F(FormsTest, RunEndsWhenTheMainFormCloses)
+{
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    EXPECT_EQ(Application()->MainForm(), main);
+    bool shown = false;
+    main->OnShow = [&](rtl::TObject*) {
+        shown = true;
+        win::PostMessage(main->Handle(), win::WM_CLOSE, 0, 0);
+    };
+    Application()->Run();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Application()->Terminated());
 }
 
 } // namespace
 
 namespace {
 
-TEST_F(FormsTest, MessageBoxAnswersWithTheButtonChosenByKey) {
-  // The box is modal: keys posted to whatever has the focus reach its buttons.
-  Application()->OnIdle = [](rtl::TObject *) {
-    static int step = 0;
-    const win::HWND focus = win::GetFocus();
-    if (!focus)
-      return;
-    win::PostMessage(focus, win::WM_KEYDOWN,
-                     step++ == 0 ? win::VK_RIGHT : win::VK_RETURN, 1);
-  };
-  EXPECT_EQ(Application()->MessageBox("Save changes?", "Probe", win::MB_YESNO),
-            IDNO);
-  Application()->OnIdle = [](rtl::TObject *) {
-    if (const win::HWND focus = win::GetFocus())
-      win::PostMessage(focus, win::WM_KEYDOWN, win::VK_ESCAPE, 1);
-  };
-  EXPECT_EQ(Application()->MessageBox("Failed.", "Probe", win::MB_OKCANCEL),
-            IDCANCEL);
+class HintTest : public FormsTest { };
+
+TEST_F(HintTest, HintsShowAfterThePauseAndHideAfterTheHidePause)
+{
+    win::UseVirtualClock(1000);
+    TForm* form = Create<TForm>(Application());
+    form->SetBounds(100, 100, 300, 200);
+    TReflectProbe* probe = Create<TReflectProbe>(form);
+    probe->SetBounds(10, 10, 50, 50);
+    probe->SetParent(form);
+    probe->SetHint("Settings file|Opens a settings file");
+    probe->SetShowHint(true);
+    std::vector<std::string> hints;
+    Application()->OnHint = [&](rtl::TObject*) { hints.push_back(Application()->Hint()); };
+    form->Show();
+    const win::POINT at = probe->ClientToScreen({ 5, 5 });
+    win::SetCursorPos(at.x, at.y);
+    win::SendMessage(probe->Handle(), win::WM_MOUSEMOVE, 0, 5 | (5 << 16));
+    Application()->ProcessMessages();
+    EXPECT_EQ(Application()->HintWindow(), nullptr);
+
+    win::AdvanceClock(Application()->HintPause());
+    Application()->ProcessMessages();
+    THintWindow* hint = Application()->HintWindow();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->Active());
+    EXPECT_EQ(hint->Caption(), "Settings file");
+    EXPECT_TRUE(win::IsWindowVisible(hint->Handle()));
+    EXPECT_EQ(hints, std::vector<std::string> { "Opens a settings file" });
+
+    win::AdvanceClock(Application()->HintHidePause());
+    Application()->ProcessMessages();
+    EXPECT_FALSE(hint->Active());
+    EXPECT_FALSE(win::IsWindowVisible(hint->Handle()));
+    Free(form);
+    win::UseRealClock();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormsTest, MessageBoxAnswersWithTheButtonChosenByKey)
+{
+    // The box is modal: keys posted to whatever has the focus reach its buttons.
+    Application()->OnIdle = [](rtl::TObject*) {
+        static int step = 0;
+        const win::HWND focus = win::GetFocus();
+        if (!focus)
+            return;
+        win::PostMessage(focus, win::WM_KEYDOWN, step++ == 0 ? win::VK_RIGHT : win::VK_RETURN, 1);
+    };
+    EXPECT_EQ(Application()->MessageBox("Save changes?", "Probe", win::MB_YESNO), IDNO);
+    Application()->OnIdle = [](rtl::TObject*) {
+        if (const win::HWND focus = win::GetFocus())
+            win::PostMessage(focus, win::WM_KEYDOWN, win::VK_ESCAPE, 1);
+    };
+    EXPECT_EQ(Application()->MessageBox("Failed.", "Probe", win::MB_OKCANCEL), IDCANCEL);
 }
 
 } // namespace
