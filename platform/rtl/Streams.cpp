@@ -39,6 +39,41 @@ int64_t Target(int64_t offset, TSeekOrigin origin, int64_t position, int64_t siz
 // Containers stay below a size that a vector can hold, whatever the caller asks for.
 constexpr int64_t kMaxMemory = int64_t(1) << 40;
 
+// The memory stream keeps bytes in a vector, the string stream in a string; both move through
+// them alike.
+template<class Bytes> int64_t ReadBytes(const Bytes& data, int64_t& position, void* buffer, int64_t count)
+{
+    const int64_t size = static_cast<int64_t>(data.size());
+    if (count <= 0 || position >= size)
+        return 0;
+    const int64_t n = std::min(count, size - position);
+    std::memcpy(buffer, data.data() + position, static_cast<size_t>(n));
+    position += n;
+    return n;
+}
+
+template<class Bytes> int64_t WriteBytes(Bytes& data, int64_t& position, const void* buffer, int64_t count)
+{
+    if (count <= 0)
+        return 0;
+    if (position > kMaxMemory - count)
+        throw EOutOfResources(msg::MemoryStreamError);
+    const int64_t end = position + count;
+    if (end > static_cast<int64_t>(data.size()))
+        data.resize(static_cast<size_t>(end));
+    std::memcpy(data.data() + position, buffer, static_cast<size_t>(count));
+    position = end;
+    return count;
+}
+
+template<class Bytes> void ResizeBytes(Bytes& data, int64_t& position, int64_t size)
+{
+    if (size < 0 || size > kMaxMemory)
+        throw EOutOfResources(msg::MemoryStreamError);
+    data.resize(static_cast<size_t>(size));
+    position = std::min(position, size);
+}
+
 } // namespace
 
 int64_t TStream::Size()
@@ -100,26 +135,12 @@ std::string TStream::ReadRest()
 
 int64_t TMemoryStream::Read(void* buffer, int64_t count)
 {
-    if (count <= 0 || position_ >= Size())
-        return 0;
-    const int64_t n = std::min(count, Size() - position_);
-    std::memcpy(buffer, data_.data() + position_, static_cast<size_t>(n));
-    position_ += n;
-    return n;
+    return ReadBytes(data_, position_, buffer, count);
 }
 
 int64_t TMemoryStream::Write(const void* buffer, int64_t count)
 {
-    if (count <= 0)
-        return 0;
-    if (position_ > kMaxMemory - count)
-        throw EOutOfResources(msg::MemoryStreamError);
-    const int64_t end = position_ + count;
-    if (end > Size())
-        data_.resize(static_cast<size_t>(end));
-    std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(count));
-    position_ = end;
-    return count;
+    return WriteBytes(data_, position_, buffer, count);
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
@@ -130,10 +151,7 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 
 void TMemoryStream::SetSize(int64_t size)
 {
-    if (size < 0 || size > kMaxMemory)
-        throw EOutOfResources(msg::MemoryStreamError);
-    data_.resize(static_cast<size_t>(size));
-    position_ = std::min(position_, size);
+    ResizeBytes(data_, position_, size);
 }
 
 void TMemoryStream::Clear()
@@ -268,26 +286,12 @@ void TFileStream::SetSize(int64_t size)
 
 int64_t TStringStream::Read(void* buffer, int64_t count)
 {
-    if (count <= 0 || position_ >= Size())
-        return 0;
-    const int64_t n = std::min(count, Size() - position_);
-    std::memcpy(buffer, data_.data() + position_, static_cast<size_t>(n));
-    position_ += n;
-    return n;
+    return ReadBytes(data_, position_, buffer, count);
 }
 
 int64_t TStringStream::Write(const void* buffer, int64_t count)
 {
-    if (count <= 0)
-        return 0;
-    if (position_ > kMaxMemory - count)
-        throw EOutOfResources(msg::MemoryStreamError);
-    const int64_t end = position_ + count;
-    if (end > Size())
-        data_.resize(static_cast<size_t>(end));
-    std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(count));
-    position_ = end;
-    return count;
+    return WriteBytes(data_, position_, buffer, count);
 }
 
 int64_t TStringStream::Seek(int64_t offset, TSeekOrigin origin)
@@ -298,10 +302,7 @@ int64_t TStringStream::Seek(int64_t offset, TSeekOrigin origin)
 
 void TStringStream::SetSize(int64_t size)
 {
-    if (size < 0 || size > kMaxMemory)
-        throw EOutOfResources(msg::MemoryStreamError);
-    data_.resize(static_cast<size_t>(size));
-    position_ = std::min(position_, size);
+    ResizeBytes(data_, position_, size);
 }
 
 std::string TStringStream::ReadString(int64_t count)
