@@ -32,13 +32,18 @@ function(tav_test name)
     list(APPEND labels tsan)
     add_dependencies(tav_tsan_tests ${name})
   endif()
+  # Tests never read or write the real user's settings store.
+  set(properties TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+  if(labels)
+    list(APPEND properties LABELS "${labels}")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${labels}")
+    PROPERTIES ${properties})
 endfunction()
 
 # tav_bench(<name> SOURCES ... [DEPS ...]): a Google Benchmark program, built but never run by the tests.

@@ -44,8 +44,6 @@ TEST(CommName, ComNamesAndOnlyThoseParse)
         int got = -1;
         EXPECT_FALSE(ParseCommName(name, got)) << name;
     }
-    EXPECT_EQ(CommDevicePath(0), "/dev/ttyUSB0");
-    EXPECT_EQ(CommDevicePath(2), "/dev/ttyUSB2");
 }
 
 // A private registry store for one test.
@@ -72,6 +70,12 @@ protected:
 
     std::string dir_;
 };
+
+TEST_F(CommDeviceMapTest, UnmappedNamesAreTheUsbTtys)
+{
+    EXPECT_EQ(CommDevicePath(0), "/dev/ttyUSB0");
+    EXPECT_EQ(CommDevicePath(2), "/dev/ttyUSB2");
+}
 
 TEST_F(CommDeviceMapTest, AValuePointsAComNameAtADevice)
 {
