@@ -13,7 +13,7 @@ namespace rtl {
 
 namespace {
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool plus = false;
     bool space = false;
@@ -41,20 +41,20 @@ size_t CharCount(std::string_view s)
 }
 
 // Pads to the width; zero padding goes after a sign or "0x" prefix.
-std::string Pad(const Spec& spec, std::string body, size_t prefixLength, bool zeroAllowed)
+std::string Pad(const Conversion& conv, std::string body, size_t prefixLength, bool zeroAllowed)
 {
     const size_t length = CharCount(body);
-    if (spec.width <= 0 || length >= static_cast<size_t>(spec.width))
+    if (conv.width <= 0 || length >= static_cast<size_t>(conv.width))
         return body;
-    const size_t fill = static_cast<size_t>(spec.width) - length;
-    if (spec.left)
+    const size_t fill = static_cast<size_t>(conv.width) - length;
+    if (conv.left)
         return body + std::string(fill, ' ');
-    if (spec.zero && zeroAllowed)
+    if (conv.zero && zeroAllowed)
         return body.insert(prefixLength, fill, '0');
     return std::string(fill, ' ') + body;
 }
 
-std::string Integer(const Spec& spec, const FormatArg& arg, char type)
+std::string Integer(const Conversion& conv, const FormatArg& arg, char type)
 {
     std::string digits;
     std::string prefix;
@@ -65,9 +65,9 @@ std::string Integer(const Spec& spec, const FormatArg& arg, char type)
         if (isSigned && s < 0) {
             prefix = "-";
             magnitude = 0 - static_cast<uint64_t>(s);
-        } else if (spec.plus) {
+        } else if (conv.plus) {
             prefix = "+";
-        } else if (spec.space) {
+        } else if (conv.space) {
             prefix = " ";
         }
         digits = std::to_string(magnitude);
@@ -82,37 +82,37 @@ std::string Integer(const Spec& spec, const FormatArg& arg, char type)
             digits.insert(digits.begin(), set[bits % base]);
             bits /= base;
         } while (bits != 0);
-        if (spec.alt && arg.asUnsigned() != 0)
+        if (conv.alt && arg.asUnsigned() != 0)
             prefix = type == 'o' ? "0" : (type == 'X' ? "0X" : "0x");
     }
-    if (spec.precision >= 0) {
-        while (static_cast<int>(digits.size()) < spec.precision)
+    if (conv.precision >= 0) {
+        while (static_cast<int>(digits.size()) < conv.precision)
             digits.insert(digits.begin(), '0');
-        if (spec.precision == 0 && digits == "0")
+        if (conv.precision == 0 && digits == "0")
             digits.clear();
     }
-    return Pad(spec, prefix + digits, prefix.size(), spec.precision < 0);
+    return Pad(conv, prefix + digits, prefix.size(), conv.precision < 0);
 }
 
-std::string Floating(const Spec& spec, double value, char type)
+std::string Floating(const Conversion& conv, double value, char type)
 {
     const auto locale = CurrentLocale();
     const std::string& point = locale->decimalSeparator;
     std::string sign;
     if (std::signbit(value) && !std::isnan(value))
         sign = "-";
-    else if (spec.plus)
+    else if (conv.plus)
         sign = "+";
-    else if (spec.space)
+    else if (conv.space)
         sign = " ";
     const double magnitude = std::fabs(value);
     if (!std::isfinite(value)) {
         std::string t = std::isnan(value) ? "nan" : "inf";
         if (type >= 'A' && type <= 'Z')
             t = UpperCase(t);
-        return Pad(spec, sign + t, sign.size(), false);
+        return Pad(conv, sign + t, sign.size(), false);
     }
-    const int precision = spec.precision < 0 ? 6 : spec.precision;
+    const int precision = conv.precision < 0 ? 6 : conv.precision;
     const bool upper = type == 'E' || type == 'G';
 
     auto exponentText = [&](int e) {
@@ -133,7 +133,7 @@ std::string Floating(const Spec& spec, double value, char type)
         if (trimZeros)
             while (!fraction.empty() && fraction.back() == '0')
                 fraction.pop_back();
-        if (!fraction.empty() || spec.alt)
+        if (!fraction.empty() || conv.alt)
             mantissa += point + fraction;
         return mantissa + exponentText(d.digits.empty() ? 0 : d.exponent - 1);
     };
@@ -143,7 +143,7 @@ std::string Floating(const Spec& spec, double value, char type)
         detail::FloatDigits d = detail::ToDigits(magnitude, 18);
         detail::RoundToDecimals(d, precision);
         body = detail::FixedText(d, precision, point);
-        if (spec.alt && precision == 0)
+        if (conv.alt && precision == 0)
             body += point;
         if (d.digits.empty() && sign == "-")
             sign.clear(); // a value that rounds to zero prints without a minus
@@ -155,13 +155,13 @@ std::string Floating(const Spec& spec, double value, char type)
         detail::RoundToSignificant(d, significant);
         const int x = d.digits.empty() ? 0 : d.exponent - 1;
         if (x < -4 || x >= significant) {
-            body = scientific(significant, !spec.alt);
+            body = scientific(significant, !conv.alt);
         } else {
             const int decimals = std::max(0, significant - 1 - x);
             detail::FloatDigits r = detail::ToDigits(magnitude, 18);
             detail::RoundToDecimals(r, decimals);
             body = detail::FixedText(r, decimals, point);
-            if (!spec.alt && body.find(point) != std::string::npos) {
+            if (!conv.alt && body.find(point) != std::string::npos) {
                 while (!body.empty() && body.back() == '0')
                     body.pop_back();
                 if (body.size() >= point.size()
@@ -170,19 +170,19 @@ std::string Floating(const Spec& spec, double value, char type)
             }
         }
     }
-    return Pad(spec, sign + body, sign.size(), true);
+    return Pad(conv, sign + body, sign.size(), true);
 }
 
-std::string Text(const Spec& spec, std::string_view text)
+std::string Text(const Conversion& conv, std::string_view text)
 {
     std::string body(text);
-    if (spec.precision >= 0) {
+    if (conv.precision >= 0) {
         size_t pos = 0;
-        for (int i = 0; i < spec.precision && pos < body.size(); ++i)
+        for (int i = 0; i < conv.precision && pos < body.size(); ++i)
             pos = CharNext(body, pos);
         body.resize(pos);
     }
-    Spec plain = spec;
+    Conversion plain = conv;
     plain.zero = false;
     return Pad(plain, std::move(body), 0, false);
 }
@@ -217,48 +217,48 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
             out += '%';
             continue;
         }
-        Spec spec;
+        Conversion conv;
         for (;; ++i) {
             if (i >= pattern.size())
                 Invalid(pattern);
             const char f = pattern[i];
             if (f == '-')
-                spec.left = true;
+                conv.left = true;
             else if (f == '+')
-                spec.plus = true;
+                conv.plus = true;
             else if (f == ' ')
-                spec.space = true;
+                conv.space = true;
             else if (f == '0')
-                spec.zero = true;
+                conv.zero = true;
             else if (f == '#')
-                spec.alt = true;
+                conv.alt = true;
             else
                 break;
         }
         if (pattern[i] == '*') {
-            spec.width = takeCount();
-            if (spec.width < 0) {
-                spec.left = true;
-                spec.width = -spec.width;
+            conv.width = takeCount();
+            if (conv.width < 0) {
+                conv.left = true;
+                conv.width = -conv.width;
             }
             ++i;
         } else {
             while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') {
-                spec.width = std::min(spec.width * 10 + (pattern[i] - '0'), 4096);
+                conv.width = std::min(conv.width * 10 + (pattern[i] - '0'), 4096);
                 ++i;
             }
         }
         if (i < pattern.size() && pattern[i] == '.') {
             ++i;
-            spec.precision = 0;
+            conv.precision = 0;
             if (i < pattern.size() && pattern[i] == '*') {
-                spec.precision = takeCount();
-                if (spec.precision < 0)
-                    spec.precision = -1;
+                conv.precision = takeCount();
+                if (conv.precision < 0)
+                    conv.precision = -1;
                 ++i;
             } else {
                 while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') {
-                    spec.precision = std::min(spec.precision * 10 + (pattern[i] - '0'), 4096);
+                    conv.precision = std::min(conv.precision * 10 + (pattern[i] - '0'), 4096);
                     ++i;
                 }
             }
@@ -280,7 +280,7 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
             const FormatArg& a = take();
             if (a.kind() == FormatArg::Kind::Float || a.kind() == FormatArg::Kind::Text)
                 Invalid(pattern);
-            out += Integer(spec, a, type);
+            out += Integer(conv, a, type);
             break;
         }
         case 'c': {
@@ -289,7 +289,7 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
                 Invalid(pattern);
             std::string ch;
             AppendChar(ch, static_cast<char32_t>(a.asUnsigned() & 0x1FFFFF));
-            Spec plain = spec;
+            Conversion plain = conv;
             plain.zero = false;
             out += Pad(plain, ch, 0, false);
             break;
@@ -298,7 +298,7 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
             const FormatArg& a = take();
             if (a.kind() != FormatArg::Kind::Text)
                 Invalid(pattern);
-            out += Text(spec, a.asText());
+            out += Text(conv, a.asText());
             break;
         }
         case 'f':
@@ -310,7 +310,7 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
             const FormatArg& a = take();
             if (a.kind() != FormatArg::Kind::Float)
                 Invalid(pattern);
-            out += Floating(spec, a.asFloat(), type);
+            out += Floating(conv, a.asFloat(), type);
             break;
         }
         default:
