@@ -1156,6 +1156,14 @@ const KeyRow kKeys[] = {
 
 } // namespace
 
+char UsLayoutCharacter(int vk, bool shift)
+{
+    for (const KeyRow& k : kKeys)
+        if (k.vk == vk)
+            return shift ? k.shifted : k.plain;
+    return 0;
+}
+
 SHORT VkKeyScan(char ch)
 {
     const unsigned char c = static_cast<unsigned char>(ch);

@@ -52,5 +52,7 @@ inline constexpr UINT MAPVK_VSC_TO_VK = 1;
 inline constexpr UINT MAPVK_VK_TO_CHAR = 2;
 inline constexpr UINT MAPVK_VSC_TO_VK_EX = 3;
 UINT MapVirtualKey(UINT code, UINT mapType);
+// The character a key gives on the US layout, unshifted or shifted (no Ctrl, no Caps Lock); 0 for none.
+char UsLayoutCharacter(int vk, bool shift);
 
 } // namespace win

@@ -539,57 +539,7 @@ int CharOfKey(int vk, const std::array<BYTE, 256>& keys)
             return 0;
         }
     }
-    static const char digitsShifted[] = ")!@#$%^&*(";
-    if (vk >= '0' && vk <= '9')
-        return shift ? digitsShifted[vk - '0'] : vk;
-    if (vk >= 0x60 && vk <= 0x69)
-        return '0' + (vk - 0x60);
-    switch (vk) {
-    case 0x08:
-        return 0x08;
-    case 0x09:
-        return 0x09;
-    case 0x0D:
-        return 0x0D;
-    case 0x1B:
-        return 0x1B;
-    case 0x20:
-        return ' ';
-    case 0x6A:
-        return '*';
-    case 0x6B:
-        return '+';
-    case 0x6D:
-        return '-';
-    case 0x6E:
-        return '.';
-    case 0x6F:
-        return '/';
-    case 0xBA:
-        return shift ? ':' : ';';
-    case 0xBB:
-        return shift ? '+' : '=';
-    case 0xBC:
-        return shift ? '<' : ',';
-    case 0xBD:
-        return shift ? '_' : '-';
-    case 0xBE:
-        return shift ? '>' : '.';
-    case 0xBF:
-        return shift ? '?' : '/';
-    case 0xC0:
-        return shift ? '~' : '`';
-    case 0xDB:
-        return shift ? '{' : '[';
-    case 0xDC:
-        return shift ? '|' : '\\';
-    case 0xDD:
-        return shift ? '}' : ']';
-    case 0xDE:
-        return shift ? '"' : '\'';
-    default:
-        return 0;
-    }
+    return static_cast<unsigned char>(UsLayoutCharacter(vk, shift));
 }
 
 } // namespace
