@@ -7,6 +7,7 @@
 #include "tests/support/golden/Golden.h"
 
 #include "GdiFixture.h"
+#include "TextFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,39 +15,11 @@
 #include <string>
 
 using namespace win;
+using gditest::InkBox;
+using gditest::Inside;
+using gditest::Request;
 
 namespace {
-
-LOGFONT Request(int height, const char* face = "Arial")
-{
-    LOGFONT lf;
-    lf.lfHeight = height;
-    lf.lfWeight = FW_NORMAL;
-    std::strncpy(lf.lfFaceName, face, sizeof lf.lfFaceName - 1);
-    return lf;
-}
-
-RECT InkBox(gditest::Canvas& c, uint32_t background = 0xFFFFFF)
-{
-    RECT box { 1 << 20, 1 << 20, -(1 << 20), -(1 << 20) };
-    for (int y = 0; y < c.Pixels().Height(); ++y) {
-        for (int x = 0; x < c.Pixels().Width(); ++x) {
-            if (c.At(x, y) == background)
-                continue;
-            box.left = std::min<LONG>(box.left, x);
-            box.top = std::min<LONG>(box.top, y);
-            box.right = std::max<LONG>(box.right, x + 1);
-            box.bottom = std::max<LONG>(box.bottom, y + 1);
-        }
-    }
-    return box.left > box.right ? RECT {} : box;
-}
-
-bool Inside(const RECT& inner, const RECT& outer)
-{
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
-        && inner.bottom <= outer.bottom;
-}
 
 class DrawTextDc : public testing::Test {
 protected:
