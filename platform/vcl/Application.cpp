@@ -5,6 +5,7 @@
 #include "platform/vcl/HintWindow.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Screen.h"
+#include "platform/vcl/StdClasses.h"
 #include "platform/win/InputState.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Sound.h"
@@ -46,6 +47,7 @@ TApplication::TApplication(TComponent* owner)
 {
     const std::string exe = ExeName();
     title_ = std::filesystem::path(exe).stem().string();
+    RegisterStdClasses();
 }
 
 TApplication::~TApplication()

@@ -8,6 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/StdClasses.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
@@ -183,10 +184,22 @@ void TWinControl::CreateParams(TCreateParams& params)
     params.WinClassName = ClassName();
 }
 
+void TWinControl::CreateSubClass(TCreateParams& params, const char* controlClassName)
+{
+    RegisterStdClasses();
+    win::WNDCLASS wc;
+    if (!win::GetClassInfo(win::HINSTANCE(), controlClassName, &wc))
+        throw rtl::EOSError(std::string("Window class '") + controlClassName + "' is not registered", 0);
+    params.DefWndProc = wc.lpfnWndProc;
+    params.ClassCursor = wc.hCursor;
+    params.WindowClassStyle = wc.style & ~(win::CS_OWNDC | win::CS_CLASSDC | win::CS_PARENTDC | win::CS_GLOBALCLASS);
+}
+
 void TWinControl::CreateWnd()
 {
     TCreateParams params;
     CreateParams(params);
+    defWndProc_ = params.DefWndProc;
     if (!params.WndParent && (params.Style & win::WS_CHILD))
         throw rtl::EInvalidOperation("Control '" + Name() + "' has no parent window");
     if (!ClassRegistered(params.WinClassName)) {
@@ -194,7 +207,7 @@ void TWinControl::CreateWnd()
         wc.style = params.WindowClassStyle;
         wc.lpfnWndProc = &VclWindowProc;
         wc.lpszClassName = params.WinClassName.c_str();
-        wc.hCursor = win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
+        wc.hCursor = params.ClassCursor ? params.ClassCursor : win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
         win::RegisterClass(&wc);
     }
     CreateWindowHandle(params);
@@ -519,7 +532,8 @@ void TWinControl::Dispatch(TMessage& m)
 void TWinControl::DefaultHandler(TMessage& m)
 {
     if (handle_ && m.Msg < CM_BASE)
-        m.Result = win::DefWindowProc(handle_, m.Msg, m.WParam, m.LParam);
+        m.Result = defWndProc_ ? win::CallWindowProc(defWndProc_, handle_, m.Msg, m.WParam, m.LParam)
+                               : win::DefWindowProc(handle_, m.Msg, m.WParam, m.LParam);
     else
         m.Result = 0;
 }

@@ -23,6 +23,10 @@ struct TCreateParams {
     // Our window classes are registered under this name, with the framework's
     // window procedure.
     std::string WinClassName;
+    // Set by CreateSubClass: the standard class's procedure handles what the
+    // control leaves to its default handler, and its cursor is the class cursor.
+    win::WNDPROC DefWndProc = nullptr;
+    win::HCURSOR ClassCursor;
 };
 
 class TWinControl : public TControl {
@@ -105,6 +109,9 @@ class TWinControl : public TControl {
 
 protected:
     virtual void CreateParams(TCreateParams& params);
+    // Makes the control a window of a standard class ("EDIT", "LISTBOX", ...)
+    // under its own class name.
+    void CreateSubClass(TCreateParams& params, const char* controlClassName);
     virtual void CreateWnd();
     virtual void CreateWindowHandle(const TCreateParams& params);
     virtual void DestroyWnd();
@@ -132,6 +139,7 @@ protected:
 
     win::HWND handle_;
     win::HWND parentWindow_;
+    win::WNDPROC defWndProc_ = nullptr;
 
 private:
     friend class TControl;

@@ -6,6 +6,7 @@
 #include "platform/vcl/FormStream.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/WeakLink.h"
+#include "platform/win/DefWindowProc.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,7 +136,21 @@ class TProbeDialog : public TForm {
     TProbeEdit* edit = nullptr;
 };
 
+// A windowed control of a standard class registered by the test.
+class TProbeStd : public TWinControl {
+    VCL_DECLARE_CLASS(TProbeStd, TWinControl)
+    using TWinControl::TWinControl;
+
+protected:
+    void CreateParams(TCreateParams& params) override
+    {
+        TWinControl::CreateParams(params);
+        CreateSubClass(params, "PROBESTD");
+    }
+};
+
 VCL_IMPLEMENT_CLASS(TProbeEdit)
+VCL_IMPLEMENT_CLASS(TProbeStd)
 VCL_IMPLEMENT_CLASS(TProbeButton)
 VCL_IMPLEMENT_CLASS(TProbeShape)
 VCL_IMPLEMENT_CLASS(TProbePanel)
@@ -448,3 +464,37 @@ TEST_F(ControlsTest, ControlsFollowTheirActionAndRunItOnAClick)
 }
 
 } // namespace
+
+// A control built on a standard class leaves what it does not handle to that class's procedure.
+TEST_F(ControlsTest, SubclassedStandardWindowsFallBackToTheClassProcedure)
+{
+    static std::vector<win::UINT> seen;
+    seen.clear();
+    win::WNDCLASS wc;
+    wc.style = win::CS_GLOBALCLASS | win::CS_DBLCLKS;
+    wc.lpszClassName = "PROBESTD";
+    wc.lpfnWndProc = [](win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) -> win::LRESULT {
+        seen.push_back(msg);
+        if (msg == win::WM_USER + 7)
+            return 42;
+        return win::DefWindowProc(hwnd, msg, wParam, lParam);
+    };
+    ASSERT_TRUE(win::RegisterClass(&wc));
+
+    TForm* form = Create<TForm>(Application());
+    TProbeStd* control = Create<TProbeStd>(form);
+    control->SetBounds(0, 0, 50, 20);
+    control->SetParent(form);
+    form->Show();
+    ASSERT_TRUE(control->HandleAllocated());
+
+    EXPECT_NE(std::find(seen.begin(), seen.end(), win::WM_CREATE), seen.end());
+    EXPECT_EQ(control->Perform(win::WM_USER + 7, 0, 0), 42);
+    char name[32] = {};
+    win::GetClassName(control->Handle(), name, sizeof name);
+    EXPECT_STREQ(name, "TProbeStd");
+    win::WNDCLASS own;
+    ASSERT_TRUE(win::GetClassInfo(win::HINSTANCE(), name, &own));
+    EXPECT_TRUE(own.style & win::CS_DBLCLKS);
+    EXPECT_FALSE(own.style & win::CS_GLOBALCLASS);
+}

@@ -1,0 +1,12 @@
+#include "platform/vcl/StdClasses.h"
+
+namespace vcl {
+
+// One registration function per standard class, each defined beside its window procedure;
+// registering a class that exists fails harmlessly. Not done once for the process: resetting
+// the window system forgets every class.
+void RegisterStdClasses()
+{
+}
+
+} // namespace vcl
