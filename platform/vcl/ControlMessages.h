@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/win/Messages.h"
+#include "platform/win/Notify.h"
+#include "platform/win/OwnerDraw.h"
 #include "platform/win/Types.h"
 
 // The framework's own messages: component messages (CM_*) that controls send
@@ -15,26 +17,10 @@ struct TMessage {
     win::LRESULT Result = 0;
 };
 
-// What WM_NOTIFY and WM_DRAWITEM point to: the window the notification is about
-// comes first (WM_NOTIFY) or at its classic place (WM_DRAWITEM), so that the
-// parent can reflect it.
-struct NMHDR {
-    win::HWND hwndFrom;
-    uintptr_t idFrom = 0;
-    win::UINT code = 0;
-};
-
-struct DRAWITEMSTRUCT {
-    win::UINT CtlType = 0;
-    win::UINT CtlID = 0;
-    win::UINT itemID = 0;
-    win::UINT itemAction = 0;
-    win::UINT itemState = 0;
-    win::HWND hwndItem;
-    win::HDC hDC;
-    win::RECT rcItem {};
-    uintptr_t itemData = 0;
-};
+// The records WM_NOTIFY and WM_DRAWITEM point to; a parent reflects both to the
+// control they are about.
+using win::DRAWITEMSTRUCT;
+using win::NMHDR;
 
 // WM_GETDLGCODE answers.
 inline constexpr win::LRESULT DLGC_WANTARROWS = 0x0001;
