@@ -1,5 +1,7 @@
 #include "platform/vcl/StdClasses.h"
 
+#include "platform/vcl/ProgressBarWindow.h"
+
 namespace vcl {
 
 // One registration function per standard class, each defined beside its window procedure;
@@ -7,6 +9,7 @@ namespace vcl {
 // the window system forgets every class.
 void RegisterStdClasses()
 {
+    RegisterProgressBarClass();
 }
 
 } // namespace vcl
