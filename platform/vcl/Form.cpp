@@ -661,6 +661,15 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
     TWeakLink<TCustomForm> self(this);
     TWeakLink<TWinControl> target(control);
     TWinControl* old = focusedControl_.Get();
+    // A control that loses the focus drops whatever mouse mode it is in (a pressed
+    // button, a drag that has not started) before anyone else reacts.
+    if (old && old != this) {
+        TWeakLink<TWinControl> oldLink(old);
+        old->Perform(CM_CANCELMODE, 0, reinterpret_cast<win::LPARAM>(control));
+        if (!self)
+            return false;
+        old = oldLink.Get();
+    }
     focusedControl_ = control;
     if (control != this)
         activeControl_ = control;
@@ -681,6 +690,17 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
         return false;
     Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<win::LPARAM>(target.Get()));
     return true;
+}
+
+void TCustomForm::SendCancelMode(TControl* sender)
+{
+    TWeakLink<TCustomForm> self(this);
+    if (active_)
+        if (TWinControl* control = activeControl_.Get())
+            control->Perform(CM_CANCELMODE, 0, reinterpret_cast<win::LPARAM>(sender));
+    if (self && formStyle_ == fsMDIForm)
+        if (TCustomForm* child = ActiveMDIChild())
+            child->SendCancelMode(sender);
 }
 
 void TCustomForm::ControlDestroying(TControl* control)

@@ -102,6 +102,9 @@ class TCustomForm : public TCustomControl {
     // The focused control changed: exit and enter events, then CM_FOCUSCHANGED to
     // every control.
     bool SetFocusedControl(TWinControl* control);
+    // Ends the mouse mode of the active control (CM_CANCELMODE carrying the sender)
+    // when the form is active; an MDI parent passes it on to its active child.
+    void SendCancelMode(TControl* sender);
     // A control is going away: the form forgets it as active or focused control.
     void ControlDestroying(TControl* control);
     void SetFocus() override;

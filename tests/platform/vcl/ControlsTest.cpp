@@ -49,6 +49,10 @@ class TProbeEdit : public TCustomControl {
             journal.push_back(Name() + " enter");
         if (m.Msg == CM_MOUSELEAVE)
             journal.push_back(Name() + " leave");
+        if (m.Msg == CM_CANCELMODE) {
+            auto* sender = reinterpret_cast<TControl*>(m.LParam);
+            journal.push_back("cancel mode " + Name() + " for " + (sender ? sender->Name() : "nobody"));
+        }
         TCustomControl::Dispatch(m);
     }
     int focusChanges = 0;
@@ -302,8 +306,14 @@ TEST_F(ControlsTest, TabMovesTheFocusAndEnterEscapeReachTheDefaultAndCancelButto
     Key(edits[0]->Handle(), win::VK_TAB);
     EXPECT_TRUE(edits[2]->Focused());
     EXPECT_EQ(form->ActiveControl(), edits[2]);
-    EXPECT_EQ(journal, (std::vector<std::string> { "exit Edit1", "enter Edit3" }));
+    EXPECT_EQ(journal, (std::vector<std::string> { "cancel mode Edit1 for Edit3", "exit Edit1", "enter Edit3" }));
     EXPECT_GT(edits[1]->focusChanges, 0) << "CM_FOCUSCHANGED reaches every control";
+
+    // Something outside the form (a menu opening, a bar taking the mouse) ends the active
+    // control's mouse mode; only an active form passes it on.
+    journal.clear();
+    form->SendCancelMode(nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string> { "cancel mode Edit3 for nobody" }));
 
     Key(edits[2]->Handle(), win::VK_RETURN);
     Key(edits[2]->Handle(), win::VK_ESCAPE);
