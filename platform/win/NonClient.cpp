@@ -8,6 +8,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowSystem.h"
@@ -85,15 +86,8 @@ void DrawFrame(HWND hwnd, HDC dc)
         Fill(dc, r.left, r.bottom - 1, r.right, r.bottom, COLOR_BTNHIGHLIGHT);
         Fill(dc, r.right - 1, r.top, r.right, r.bottom, COLOR_BTNHIGHLIGHT);
     }
-    if (style & WS_VSCROLL)
-        Fill(dc, client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom,
-            COLOR_SCROLLBAR);
-    if (style & WS_HSCROLL)
-        Fill(dc, client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL),
-            COLOR_SCROLLBAR);
-    if ((style & WS_VSCROLL) && (style & WS_HSCROLL))
-        Fill(dc, client.right, client.bottom, client.right + GetSystemMetrics(SM_CXVSCROLL),
-            client.bottom + GetSystemMetrics(SM_CYHSCROLL), COLOR_BTNFACE);
+    if (style & (WS_VSCROLL | WS_HSCROLL))
+        DrawWindowScrollBars(hwnd, dc);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
 // The standard scroll bars of a window (WS_HSCROLL / WS_VSCROLL): their range, page and position,
-// and where they lie. They are drawn as plain bars; moving them is the program's business.
+// where they lie, their look in the window's frame, and the mouse tracking that sends the window
+// WM_HSCROLL / WM_VSCROLL. SB_CTL calls go to a "SCROLLBAR" control through its SBM_ messages.
 
 #include "platform/win/Types.h"
 
@@ -33,12 +34,32 @@ inline constexpr WORD SB_BOTTOM = 7;
 inline constexpr WORD SB_ENDSCROLL = 8;
 
 inline constexpr UINT ESB_ENABLE_BOTH = 0x0000;
+inline constexpr UINT ESB_DISABLE_LTUP = 0x0001;
+inline constexpr UINT ESB_DISABLE_LEFT = 0x0001;
+inline constexpr UINT ESB_DISABLE_UP = 0x0001;
+inline constexpr UINT ESB_DISABLE_RTDN = 0x0002;
+inline constexpr UINT ESB_DISABLE_RIGHT = 0x0002;
+inline constexpr UINT ESB_DISABLE_DOWN = 0x0002;
 inline constexpr UINT ESB_DISABLE_BOTH = 0x0003;
+
+// "SCROLLBAR" control styles and messages.
+inline constexpr DWORD SBS_HORZ = 0x0000;
+inline constexpr DWORD SBS_VERT = 0x0001;
+inline constexpr UINT SBM_SETPOS = 0x00E0;
+inline constexpr UINT SBM_GETPOS = 0x00E1;
+inline constexpr UINT SBM_SETRANGE = 0x00E2;
+inline constexpr UINT SBM_GETRANGE = 0x00E3;
+inline constexpr UINT SBM_ENABLE_ARROWS = 0x00E4;
+inline constexpr UINT SBM_SETRANGEREDRAW = 0x00E6;
+inline constexpr UINT SBM_SETSCROLLINFO = 0x00E9;
+inline constexpr UINT SBM_GETSCROLLINFO = 0x00EA;
+inline constexpr UINT SBM_GETSCROLLBARINFO = 0x00EB;
 
 inline constexpr LONG OBJID_CLIENT = -4;
 inline constexpr LONG OBJID_VSCROLL = -5;
 inline constexpr LONG OBJID_HSCROLL = -6;
 inline constexpr DWORD STATE_SYSTEM_UNAVAILABLE = 0x00000001;
+inline constexpr DWORD STATE_SYSTEM_PRESSED = 0x00000008;
 inline constexpr DWORD STATE_SYSTEM_INVISIBLE = 0x00008000;
 
 struct SCROLLINFO {
@@ -73,6 +94,16 @@ BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max);
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
+// OBJID_HSCROLL / OBJID_VSCROLL for a window's bars, OBJID_CLIENT for a "SCROLLBAR" control.
+// rgstate: the bar, the up arrow, the page-up area, the thumb, the page-down area, the down arrow.
 BOOL GetScrollBarInfo(HWND hwnd, LONG object, SCROLLBARINFO* info);
+
+namespace detail {
+// The non-client painting of the bars the window's style shows, on a DC in window coordinates.
+void DrawWindowScrollBars(HWND hwnd, HDC windowDc);
+// A left press on a window's bar (hit is HTHSCROLL or HTVSCROLL, pt in screen coordinates): the
+// bar follows the mouse until the button is released.
+void TrackWindowScrollBar(HWND hwnd, WPARAM hit, POINT pt);
+} // namespace detail
 
 } // namespace win

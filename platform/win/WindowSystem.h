@@ -53,6 +53,7 @@ struct ScrollData {
     int pos = 0;
     bool set = false;
     bool disabled = false;
+    UINT arrows = 0; // ESB_DISABLE_* flags of EnableScrollBar
 };
 
 struct Window {
