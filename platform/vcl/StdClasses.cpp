@@ -1,6 +1,7 @@
 #include "platform/vcl/StdClasses.h"
 
 #include "platform/vcl/ProgressBarWindow.h"
+#include "platform/vcl/TreeViewWindow.h"
 
 namespace vcl {
 
@@ -10,6 +11,7 @@ namespace vcl {
 void RegisterStdClasses()
 {
     RegisterProgressBarClass();
+    RegisterTreeViewClass();
 }
 
 } // namespace vcl
