@@ -2,6 +2,8 @@
 
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
+#include "platform/win/MenuBar.h"
+#include "platform/win/MenuTracking.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
@@ -101,9 +103,15 @@ LRESULT DefHitTest(HWND hwnd, POINT pt)
             const int right = r.right - (in.right - ((style & WS_VSCROLL) ? 0 : 0));
             if ((style & WS_SYSMENU) && pt.x >= right - button - 2)
                 return HTCLOSE;
+            // The box of the system menu, where a window with an icon shows it.
+            if ((style & WS_SYSMENU) && !(ex & (WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME)) && w->cls
+                && w->cls->icon && pt.x < r.left + in.left + button)
+                return HTSYSMENU;
             return HTCAPTION;
         }
     }
+    if (InMenuBar(hwnd, pt))
+        return HTMENU;
     if ((style & WS_VSCROLL) && pt.x >= client.right && pt.x < client.right + GetSystemMetrics(SM_CXVSCROLL)
         && pt.y >= client.top && pt.y < client.bottom)
         return HTVSCROLL;
@@ -129,6 +137,8 @@ HWND ParentOf(HWND hwnd, bool* isChild)
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (DefMenuProc(hwnd, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -156,7 +166,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         const RECT in = NonClientInsets(style, ex);
         r->left += in.left;
-        r->top += in.top;
+        r->top += in.top + MenuBarHeight(hwnd);
         r->right = std::max(r->left, r->right - in.right);
         r->bottom = std::max(r->top, r->bottom - in.bottom);
         return 0;

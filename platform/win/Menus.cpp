@@ -23,6 +23,8 @@ struct Item {
     ULONG_PTR data = 0;
     std::string text;
     HBITMAP bitmap;
+    HBITMAP checked;
+    HBITMAP unchecked;
 };
 
 struct Menu {
@@ -77,8 +79,8 @@ Item* Locate(HMENU menu, UINT item, bool byPosition, Menu** owner = nullptr)
 Item FromFlags(UINT flags, UINT_PTR idOrSub, const char* text)
 {
     Item i;
-    i.type = flags & (MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR);
-    i.state = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_DEFAULT);
+    i.type = flags & (MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR | MFT_RADIOCHECK | MFT_RIGHTJUSTIFY);
+    i.state = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_DEFAULT | MF_HILITE);
     if (flags & MF_POPUP)
         i.sub = HMENU(static_cast<uintptr_t>(idOrSub));
     else
@@ -107,7 +109,20 @@ HMENU Make(bool popup)
 
 bool ValidCbSize(UINT cb)
 {
-    return cb == 44 || cb == 48 || cb == sizeof(MENUITEMINFO);
+    return cb == kMenuItemInfoOldSize || cb == kMenuItemInfoSize || cb == sizeof(MENUITEMINFO);
+}
+
+// The old record ends before hbmpItem and knows only the first five masks.
+bool WholeRecord(UINT cb)
+{
+    return cb != kMenuItemInfoOldSize;
+}
+
+constexpr UINT kOldMasks = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_TYPE | MIIM_DATA;
+
+bool HasText(const Item& i)
+{
+    return !(i.type & (MFT_BITMAP | MFT_SEPARATOR | MFT_OWNERDRAW));
 }
 
 } // namespace
@@ -300,26 +315,34 @@ BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    const bool whole = WholeRecord(info->cbSize);
+    const UINT mask = whole ? info->fMask : info->fMask & kOldMasks;
+    // MIIM_TYPE is the old spelling of MIIM_FTYPE | MIIM_STRING (| MIIM_BITMAP): they do not mix.
+    if ((mask & MIIM_TYPE) && (mask & (MIIM_FTYPE | MIIM_STRING | MIIM_BITMAP))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     std::lock_guard lock(State().mutex);
     Item* i = Locate(menu, item, byPosition);
     if (!i) {
         SetLastError(FindMenu(menu) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
-    const UINT mask = info->fMask;
     if (mask & (MIIM_TYPE | MIIM_FTYPE))
         info->fType = i->type;
     if (mask & MIIM_STATE)
         info->fState = i->state;
     if (mask & MIIM_ID)
-        info->wID = i->sub ? 0 : i->id;
+        info->wID = i->id;
     if (mask & MIIM_SUBMENU)
         info->hSubMenu = i->sub;
-    if (mask & MIIM_CHECKMARKS)
-        info->hbmpChecked = info->hbmpUnchecked = HBITMAP();
+    if (mask & MIIM_CHECKMARKS) {
+        info->hbmpChecked = i->checked;
+        info->hbmpUnchecked = i->unchecked;
+    }
     if (mask & MIIM_DATA)
         info->dwItemData = i->data;
-    if ((mask & (MIIM_TYPE | MIIM_STRING)) && !(i->type & (MFT_BITMAP | MFT_SEPARATOR | MFT_OWNERDRAW))) {
+    if ((mask & (MIIM_TYPE | MIIM_STRING)) && HasText(*i)) {
         if (info->dwTypeData && info->cch > 0) {
             const size_t n = std::min(i->text.size(), static_cast<size_t>(info->cch - 1));
             std::memcpy(info->dwTypeData, i->text.data(), n);
@@ -328,8 +351,10 @@ BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info)
         } else {
             info->cch = static_cast<UINT>(i->text.size());
         }
+    } else if (mask & (MIIM_TYPE | MIIM_STRING)) {
+        info->cch = 0;
     }
-    if ((mask & MIIM_BITMAP) && info->cbSize == sizeof(MENUITEMINFO))
+    if (whole && (mask & (MIIM_BITMAP | MIIM_TYPE)))
         info->hbmpItem = i->bitmap;
     return TRUE;
 }
@@ -340,13 +365,26 @@ BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO*
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    const bool whole = WholeRecord(info->cbSize);
+    const UINT mask = whole ? info->fMask : info->fMask & kOldMasks;
+    if ((mask & MIIM_TYPE) && (mask & (MIIM_FTYPE | MIIM_STRING | MIIM_BITMAP))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     std::lock_guard lock(State().mutex);
     Item* i = Locate(menu, item, byPosition);
     if (!i) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const UINT mask = info->fMask;
+    if (mask & MIIM_SUBMENU) {
+        // A menu may not become its own sub-menu (nor one of its sub-menus' sub-menu): tracking
+        // and destruction would never end.
+        if (info->hSubMenu && (info->hSubMenu == menu || !FindMenu(info->hSubMenu))) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+    }
     if (mask & (MIIM_TYPE | MIIM_FTYPE))
         i->type = info->fType;
     if (mask & MIIM_STATE)
@@ -355,11 +393,15 @@ BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO*
         i->id = info->wID;
     if (mask & MIIM_SUBMENU)
         i->sub = info->hSubMenu;
+    if (mask & MIIM_CHECKMARKS) {
+        i->checked = info->hbmpChecked;
+        i->unchecked = info->hbmpUnchecked;
+    }
     if (mask & MIIM_DATA)
         i->data = info->dwItemData;
-    if ((mask & (MIIM_TYPE | MIIM_STRING)) && !(i->type & (MFT_BITMAP | MFT_SEPARATOR | MFT_OWNERDRAW)))
+    if ((mask & (MIIM_TYPE | MIIM_STRING)) && HasText(*i))
         i->text = info->dwTypeData ? info->dwTypeData : "";
-    if ((mask & MIIM_BITMAP) && info->cbSize == sizeof(MENUITEMINFO))
+    if (whole && (mask & MIIM_BITMAP))
         i->bitmap = info->hbmpItem;
     return TRUE;
 }
@@ -405,16 +447,67 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition)
     return TRUE;
 }
 
-UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT)
+UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT flags)
+{
+    std::lock_guard lock(State().mutex);
+    for (int depth = 0; depth < 32; ++depth) {
+        Menu* m = FindMenu(menu);
+        if (!m)
+            return 0xFFFFFFFFu;
+        size_t p = 0;
+        while (p < m->items.size() && !(m->items[p].state & MF_DEFAULT))
+            ++p;
+        if (p == m->items.size())
+            return 0xFFFFFFFFu;
+        const Item& i = m->items[p];
+        if ((i.state & (MF_GRAYED | MF_DISABLED)) && !(flags & GMDI_USEDISABLED))
+            return 0xFFFFFFFFu;
+        if (i.sub && (flags & GMDI_GOINTOPOPUPS)) {
+            const UINT inner = GetMenuDefaultItem(i.sub, byPosition, flags);
+            if (inner != 0xFFFFFFFFu || !byPosition)
+                return inner;
+        }
+        return byPosition ? static_cast<UINT>(p) : i.id;
+    }
+    return 0xFFFFFFFFu;
+}
+
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags)
 {
     std::lock_guard lock(State().mutex);
     Menu* m = FindMenu(menu);
     if (!m)
-        return 0xFFFFFFFFu;
-    for (size_t p = 0; p < m->items.size(); ++p)
-        if (m->items[p].state & MF_DEFAULT)
-            return byPosition ? static_cast<UINT>(p) : m->items[p].id;
-    return 0xFFFFFFFFu;
+        return FALSE;
+    bool found = false;
+    for (size_t p = 0; p < m->items.size(); ++p) {
+        Item& i = m->items[p];
+        const UINT key = (flags & MF_BYPOSITION) ? static_cast<UINT>(p) : i.id;
+        if (i.sub || key < first || key > last)
+            continue;
+        if (key == check) {
+            i.state |= MF_CHECKED;
+            i.type |= MFT_RADIOCHECK;
+            found = true;
+        } else {
+            i.state &= ~MF_CHECKED;
+        }
+    }
+    return found ? TRUE : FALSE;
+}
+
+BOOL HiliteMenuItem(HWND, HMENU menu, UINT item, UINT hilite)
+{
+    std::lock_guard lock(State().mutex);
+    Item* i = Locate(menu, item, hilite & MF_BYPOSITION);
+    if (!i)
+        return FALSE;
+    i->state = (i->state & ~MF_HILITE) | (hilite & MF_HILITE);
+    return TRUE;
+}
+
+bool IsMagicMenuBitmap(HBITMAP bitmap)
+{
+    return bitmap == HBMMENU_CALLBACK || (bitmap.raw() >= 1 && bitmap.raw() <= 11);
 }
 
 HMENU GetMenu(HWND hwnd)
@@ -430,13 +523,34 @@ BOOL SetMenu(HWND hwnd, HMENU menu)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    std::lock_guard lock(State().mutex);
-    if (menu && !FindMenu(menu)) {
-        SetLastError(ERROR_INVALID_MENU_HANDLE);
+    // A child window's "menu" is its id: only top-level windows have a bar.
+    if (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    State().bars[hwnd.raw()] = menu;
-    return TRUE;
+    {
+        std::lock_guard lock(State().mutex);
+        if (menu && !FindMenu(menu)) {
+            SetLastError(ERROR_INVALID_MENU_HANDLE);
+            return FALSE;
+        }
+        if (menu)
+            State().bars[hwnd.raw()] = menu;
+        else
+            State().bars.erase(hwnd.raw());
+    }
+    return DrawMenuBar(hwnd);
+}
+
+BOOL DrawMenuBar(HWND hwnd)
+{
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    // The bar's height is part of the frame: recompute it, then the frame repaints.
+    return SetWindowPos(
+        hwnd, HWND(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert)
@@ -468,6 +582,13 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert)
     AppendMenu(m, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
     AppendMenu(m, MF_SEPARATOR, 0, nullptr);
     AppendMenu(m, MF_STRING | MF_DEFAULT, SC_CLOSE, "&Close\tAlt+F4");
+    // The system's own glyphs beside the entries that have one.
+    const std::pair<UINT, HBITMAP> glyphs[]
+        = { { SC_RESTORE, HBMMENU_POPUP_RESTORE }, { SC_MINIMIZE, HBMMENU_POPUP_MINIMIZE },
+              { SC_MAXIMIZE, HBMMENU_POPUP_MAXIMIZE }, { SC_CLOSE, HBMMENU_POPUP_CLOSE } };
+    for (const auto& [id, glyph] : glyphs)
+        if (Item* i = Locate(m, id, false))
+            i->bitmap = glyph;
     // The entries follow the window's state.
     EnableMenuItem(m, SC_RESTORE, (zoomed || iconic) ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(m, SC_MOVE, zoomed ? MF_GRAYED : MF_ENABLED);

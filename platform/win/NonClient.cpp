@@ -6,6 +6,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/win/Input.h"
+#include "platform/win/MenuBar.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
@@ -78,6 +79,7 @@ void DrawFrame(HWND hwnd, HDC dc)
         Fill(dc, r.left, r.top + h - 1, r.right, r.top + h, COLOR_BTNFACE);
         r.top += h;
     }
+    r.top += PaintMenuBar(hwnd, dc, r);
     if (ex & WS_EX_CLIENTEDGE)
         Edge(dc, r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
     else if (ex & WS_EX_STATICEDGE) {

@@ -1,0 +1,539 @@
+#include "tests/platform/win/WinTestSupport.h"
+#include "tests/support/golden/Golden.h"
+
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Draw.h"
+#include "platform/win/DisplayBackend.h"
+#include "platform/win/DisplayInput.h"
+#include "platform/win/Input.h"
+#include "platform/win/Kernel.h"
+#include "platform/win/MenuTracking.h"
+#include "platform/win/Menus.h"
+#include "platform/win/OwnerDraw.h"
+#include "platform/win/Paint.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/SystemParameters.h"
+#include "platform/win/VirtualKeys.h"
+
+#include <deque>
+#include <functional>
+
+using namespace win;
+using namespace wintest;
+
+namespace {
+
+class MenuTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        display = std::make_unique<headless::HeadlessDisplay>(SIZE { 640, 480 });
+        SetDisplayBackend(display.get());
+        owner = Top(40, 40, 300, 200, WS_OVERLAPPEDWINDOW);
+        rec.SetHandler(owner, [this](HWND h, UINT m, WPARAM w, LPARAM l) { return OwnerProc(h, m, w, l); });
+        ShowWindow(owner, SW_SHOW);
+        Pump();
+        rec.Clear();
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        SetDisplayBackend(nullptr);
+        display.reset();
+    }
+
+    // The test's part of the menu loop runs each time the loop has nothing left to do; with no
+    // step left the menu is closed, so that a test never hangs in it. A step gives the loop
+    // something to do (input, EndMenu), or the loop waits for it.
+    std::optional<LRESULT> OwnerProc(HWND, UINT m, WPARAM w, LPARAM l)
+    {
+        if (m == WM_ENTERIDLE && w == MSGF_MENU) {
+            ++idles;
+            if (steps.empty()) {
+                EndMenu();
+            } else {
+                auto step = std::move(steps.front());
+                steps.pop_front();
+                step();
+            }
+            return 0;
+        }
+        if (m == WM_MEASUREITEM) {
+            auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+            measured.push_back(*mis);
+            mis->itemWidth = 120;
+            mis->itemHeight = 30;
+            return TRUE;
+        }
+        if (m == WM_DRAWITEM) {
+            auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(l);
+            drawn.push_back(*dis);
+            HBRUSH b = CreateSolidBrush((dis->itemState & ODS_SELECTED) ? RGB(200, 0, 0) : RGB(0, 120, 0));
+            FillRect(dis->hDC, &dis->rcItem, b);
+            DeleteObject(b);
+            return TRUE;
+        }
+        return std::nullopt;
+    }
+
+    static void Key(int vk)
+    {
+        InputKey(vk, true);
+        InputKey(vk, false);
+    }
+    static void AltKey(int vk)
+    {
+        InputKey(VK_MENU, true);
+        InputKey(vk, true);
+        InputKey(vk, false);
+        InputKey(VK_MENU, false);
+    }
+    POINT Center(HMENU menu, UINT position)
+    {
+        RECT r {};
+        EXPECT_TRUE(GetMenuItemRect(owner, menu, position, &r)) << "entry " << position;
+        return { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    }
+    static void Click(POINT p)
+    {
+        InputMouseMove(p);
+        InputMouseButton(MouseButton::Left, true, p);
+        InputMouseButton(MouseButton::Left, false, p);
+    }
+    std::vector<Entry> Posted(UINT message)
+    {
+        rec.Clear();
+        Pump();
+        std::vector<Entry> out;
+        for (const Entry& e : rec.Entries())
+            if (e.hwnd == owner && e.message == message)
+                out.push_back(e);
+        return out;
+    }
+
+    // Open (Ctrl+O), a check, a radio mark, a separator, a disabled entry, a sub-menu and a
+    // default entry.
+    HMENU MakeMenu()
+    {
+        sub = CreatePopupMenu();
+        AppendMenu(sub, MF_STRING, 201, "&Alpha");
+        AppendMenu(sub, MF_STRING, 202, "&Beta");
+        HMENU m = CreatePopupMenu();
+        AppendMenu(m, MF_STRING, 101, "&Open\tCtrl+O");
+        AppendMenu(m, MF_STRING | MF_CHECKED, 102, "&Checked");
+        AppendMenu(m, MF_STRING, 103, "&Radio");
+        CheckMenuRadioItem(m, 103, 103, 103, MF_BYCOMMAND);
+        AppendMenu(m, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(m, MF_STRING | MF_GRAYED, 104, "&Disabled");
+        AppendMenu(m, MF_POPUP, sub.raw(), "&More");
+        AppendMenu(m, MF_STRING | MF_DEFAULT, 105, "Defa&ult");
+        return m;
+    }
+
+    std::unique_ptr<headless::HeadlessDisplay> display;
+    HWND owner;
+    HMENU sub;
+    std::deque<std::function<void()>> steps;
+    int idles = 0;
+    std::vector<MEASUREITEMSTRUCT> measured;
+    std::vector<DRAWITEMSTRUCT> drawn;
+};
+
+} // namespace
+
+TEST_F(MenuTest, SystemMenuReadsBackThroughBothRecordSizes)
+{
+    HMENU sys = GetSystemMenu(owner, FALSE);
+    ASSERT_TRUE(sys);
+    ASSERT_EQ(GetMenuItemCount(sys), 7);
+    struct Case {
+        UINT size;
+        bool itemBitmap;
+    };
+    for (const Case c : { Case { 48, true }, Case { 44, false } }) {
+        SCOPED_TRACE(c.size);
+        std::vector<HBITMAP> bitmaps;
+        std::vector<UINT> ids;
+        for (int p = 0; p < GetMenuItemCount(sys); ++p) {
+            char text[1024] = {};
+            MENUITEMINFO mii;
+            mii.cbSize = c.size;
+            mii.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_TYPE;
+            ASSERT_EQ(mii.fMask, 31u);
+            mii.dwTypeData = text;
+            mii.cch = sizeof text;
+            mii.hbmpItem = HBITMAP(uintptr_t { 0x77 }); // the old record ends before it
+            ASSERT_TRUE(GetMenuItemInfo(sys, static_cast<UINT>(p), TRUE, &mii));
+            bitmaps.push_back(mii.hbmpItem);
+            ids.push_back((mii.fType & MFT_SEPARATOR) ? 0 : mii.wID);
+            if (mii.wID == SC_CLOSE) {
+                EXPECT_STREQ(text, "&Close\tAlt+F4");
+                EXPECT_TRUE(mii.fState & MFS_DEFAULT);
+            }
+        }
+        EXPECT_EQ(ids,
+            (std::vector<UINT> { UINT(SC_RESTORE), UINT(SC_MOVE), UINT(SC_SIZE), UINT(SC_MINIMIZE),
+                UINT(SC_MAXIMIZE), 0, UINT(SC_CLOSE) }));
+        if (c.itemBitmap) {
+            EXPECT_EQ(bitmaps[0], HBMMENU_POPUP_RESTORE);
+            EXPECT_EQ(bitmaps[3], HBMMENU_POPUP_MINIMIZE);
+            EXPECT_EQ(bitmaps[4], HBMMENU_POPUP_MAXIMIZE);
+            EXPECT_EQ(bitmaps[6], HBMMENU_POPUP_CLOSE);
+            EXPECT_EQ(bitmaps[1], HBITMAP());
+        } else {
+            for (HBITMAP b : bitmaps)
+                EXPECT_EQ(b, HBITMAP(uintptr_t { 0x77 }));
+        }
+    }
+    EXPECT_EQ(GetMenuDefaultItem(sys, FALSE, 0), UINT(SC_CLOSE));
+    EXPECT_EQ(GetMenuState(sys, SC_RESTORE, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), MF_GRAYED);
+    EXPECT_EQ(GetMenuState(sys, SC_MINIMIZE, MF_BYCOMMAND) & 3u, 0u);
+    char text[64];
+    EXPECT_EQ(GetMenuString(sys, SC_MINIMIZE, text, sizeof text, MF_BYCOMMAND), 9);
+    EXPECT_STREQ(text, "Mi&nimize");
+
+    MENUITEMINFO bad;
+    bad.cbSize = 40;
+    bad.fMask = MIIM_ID;
+    EXPECT_FALSE(GetMenuItemInfo(sys, 0, TRUE, &bad));
+}
+
+TEST_F(MenuTest, KeysMoveThroughSubMenusByArrowsAndMnemonics)
+{
+    HMENU menu = MakeMenu();
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        UINT expected;
+    };
+    const Case cases[] = {
+        { "down skips the separator and enters the sub-menu",
+            { VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN }, 202 },
+        { "mnemonic opens the sub-menu, another chooses", { 'M', 'A' }, 201 },
+        { "up wraps to the last entry", { VK_UP, VK_RETURN }, 105 },
+        { "a disabled entry is not chosen", { 'D', VK_RETURN, VK_ESCAPE }, 0 },
+        { "escape closes one level, left another", { 'M', VK_ESCAPE, 'O' }, 101 },
+        { "escape on the last level cancels", { VK_ESCAPE }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps.push_back([&c] {
+            for (int vk : c.keys)
+                Key(vk);
+        });
+        EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), BOOL(c.expected));
+        EXPECT_TRUE(detail::OpenMenuWindows().empty());
+        EXPECT_TRUE(Posted(WM_COMMAND).empty()) << "TPM_RETURNCMD posts nothing";
+        steps.clear();
+    }
+    DestroyMenu(menu);
+}
+
+TEST_F(MenuTest, EscapeClosesOneLevelAtATime)
+{
+    HMENU menu = MakeMenu();
+    std::vector<size_t> open;
+    steps.push_back([] { Key('M'); });
+    steps.push_back([&] {
+        open.push_back(detail::OpenMenuWindows().size());
+        Key(VK_ESCAPE);
+    });
+    steps.push_back([&] {
+        open.push_back(detail::OpenMenuWindows().size());
+        Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), 0);
+    EXPECT_EQ(open, (std::vector<size_t> { 2, 1 }));
+    DestroyMenu(menu);
+}
+
+TEST_F(MenuTest, HoverOpensTheSubMenuAndAClickChoosesWithNotifications)
+{
+    HMENU menu = MakeMenu();
+    std::vector<std::string> classes;
+    steps.push_back([&] { InputMouseMove(Center(menu, 5)); });
+    steps.push_back([&] {
+        for (HWND w : detail::OpenMenuWindows())
+            classes.push_back(GetClassNameOf(w));
+        Click(Center(sub, 1));
+    });
+    EXPECT_TRUE(TrackPopupMenu(menu, TPM_LEFTALIGN, 50, 60, 0, owner, nullptr));
+    EXPECT_EQ(classes, (std::vector<std::string> { kMenuClassName, kMenuClassName }));
+
+    std::vector<UINT> seen;
+    for (UINT m : rec.Messages(owner))
+        if (m == WM_ENTERMENULOOP || m == WM_INITMENU || m == WM_INITMENUPOPUP || m == WM_UNINITMENUPOPUP
+            || m == WM_EXITMENULOOP)
+            if (seen.empty() || seen.back() != m)
+                seen.push_back(m);
+    EXPECT_EQ(seen,
+        (std::vector<UINT> {
+            WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_UNINITMENUPOPUP, WM_EXITMENULOOP }));
+    for (const Entry& e : rec.Entries()) {
+        if (e.message == WM_INITMENUPOPUP && HMENU(e.wParam) == sub) {
+            EXPECT_EQ(LOWORD(static_cast<uintptr_t>(e.lParam)), 5)
+                << "the position of the entry that opened it";
+        }
+    }
+
+    const auto commands = Posted(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, 202u);
+    EXPECT_EQ(commands[0].lParam, 0);
+    DestroyMenu(menu);
+}
+
+TEST_F(MenuTest, ClicksOnSeparatorsAndDisabledEntriesKeepTheMenuAndAClickOutsideCancels)
+{
+    HMENU menu = MakeMenu();
+    size_t openAfterInertClicks = 0;
+    steps.push_back([&] {
+        Click(Center(menu, 3));
+        Click(Center(menu, 4));
+    });
+    steps.push_back([&] {
+        openAfterInertClicks = detail::OpenMenuWindows().size();
+        Click({ 600, 400 });
+    });
+    steps.push_back([] { ADD_FAILURE() << "the click outside should have closed the menu"; });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), 0);
+    EXPECT_EQ(openAfterInertClicks, 1u);
+    DestroyMenu(menu);
+}
+
+TEST_F(MenuTest, ThePressThatOpenedTheMenuDoesNotChooseOnItsRelease)
+{
+    HMENU menu = MakeMenu();
+    // The button goes down, the menu opens under the pointer, the button comes up there.
+    const POINT at { 100, 150 };
+    InputMouseMove(at);
+    InputMouseButton(MouseButton::Left, true, at);
+    Pump();
+    steps.push_back([at] { InputMouseButton(MouseButton::Left, false, at); });
+    steps.push_back([&] { Click(Center(menu, 1)); });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, at.x - 10, at.y - 8, 0, owner, nullptr), 102);
+    DestroyMenu(menu);
+}
+
+TEST_F(MenuTest, AlignmentAndTheWorkAreaPlaceThePopup)
+{
+    HMENU menu = MakeMenu();
+    struct Case {
+        UINT flags;
+        POINT at;
+    };
+    std::vector<RECT> rects;
+    for (const Case c :
+        { Case { TPM_LEFTALIGN, { 100, 100 } }, Case { TPM_RIGHTALIGN | TPM_BOTTOMALIGN, { 300, 300 } },
+            Case { TPM_LEFTALIGN, { 630, 470 } } }) {
+        steps.push_back([&] {
+            RECT r;
+            GetWindowRect(detail::OpenMenuWindows().at(0), &r);
+            rects.push_back(r);
+            EndMenu();
+        });
+        TrackPopupMenu(menu, c.flags | TPM_RETURNCMD, c.at.x, c.at.y, 0, owner, nullptr);
+    }
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_EQ(rects[0].left, 100);
+    EXPECT_EQ(rects[0].top, 100);
+    EXPECT_EQ(rects[1].right, 300);
+    EXPECT_EQ(rects[1].bottom, 300);
+    RECT work;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_LE(rects[2].right, work.right);
+    EXPECT_LE(rects[2].bottom, work.bottom);
+    DestroyMenu(menu);
+}
+
+TEST_F(MenuTest, OwnerDrawnEntriesAreMeasuredAndDrawnByTheOwner)
+{
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 1, "plain");
+    MENUITEMINFO mii;
+    mii.cbSize = 48;
+    mii.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA;
+    mii.fType = MFT_OWNERDRAW;
+    mii.wID = 7;
+    mii.dwItemData = 0xABCD;
+    ASSERT_TRUE(InsertMenuItem(menu, 1, TRUE, &mii));
+    steps.push_back([&] { InputMouseMove(Center(menu, 1)); });
+    steps.push_back([&] { Key(VK_ESCAPE); });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), 0);
+    ASSERT_EQ(measured.size(), 1u);
+    EXPECT_EQ(measured[0].CtlType, ODT_MENU);
+    EXPECT_EQ(measured[0].itemID, 7u);
+    EXPECT_EQ(measured[0].itemData, 0xABCDu);
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].CtlType, ODT_MENU);
+    EXPECT_EQ(drawn[0].hwndItem.raw(), menu.raw());
+    EXPECT_EQ(drawn[0].rcItem.bottom - drawn[0].rcItem.top, 30);
+    EXPECT_GE(drawn[0].rcItem.right - drawn[0].rcItem.left, 120);
+    EXPECT_FALSE(drawn[0].itemState & ODS_SELECTED);
+    EXPECT_TRUE(drawn.back().itemState & ODS_SELECTED) << "hovering redraws it selected";
+    DestroyMenu(menu);
+}
+
+TEST_F(MenuTest, OnlyOneMenuLoopAtATimeAndEndMenuClosesIt)
+{
+    HMENU menu = MakeMenu();
+    BOOL nested = TRUE;
+    DWORD error = 0;
+    steps.push_back([&] {
+        nested = TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, owner, nullptr);
+        error = GetLastError();
+        EndMenu();
+    });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), 0);
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(error, ERROR_POPUP_ALREADY_ACTIVE);
+    EXPECT_FALSE(EndMenu());
+    EXPECT_FALSE(TrackPopupMenu(menu, 0, 0, 0, 0, HWND(), nullptr));
+    HMENU empty = CreatePopupMenu();
+    EXPECT_FALSE(TrackPopupMenu(empty, 0, 0, 0, 0, owner, nullptr));
+    DestroyMenu(empty);
+    DestroyMenu(menu);
+}
+
+TEST_F(MenuTest, PopupLooksClassic)
+{
+    HMENU menu = MakeMenu();
+    std::unique_ptr<gdi::Surface> pixels;
+    steps.push_back([] { Key(VK_DOWN); });
+    steps.push_back([&] {
+        pixels = display->WindowPixels(detail::OpenMenuWindows().at(0));
+        EndMenu();
+    });
+    TrackPopupMenu(menu, TPM_RETURNCMD, 50, 60, 0, owner, nullptr);
+    ASSERT_TRUE(pixels);
+    EXPECT_GOLDEN(*pixels, "win/menu-popup");
+    DestroyMenu(menu);
+}
+
+namespace {
+
+HMENU MakeBar(HMENU& file)
+{
+    HMENU bar = CreateMenu();
+    file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 301, "&New\tCtrl+N");
+    AppendMenu(file, MF_STRING, 302, "E&xit");
+    HMENU edit = CreatePopupMenu();
+    AppendMenu(edit, MF_STRING, 311, "&Copy");
+    AppendMenu(bar, MF_POPUP, file.raw(), "&File");
+    AppendMenu(bar, MF_POPUP, edit.raw(), "&Edit");
+    AppendMenu(bar, MF_STRING | MF_GRAYED, 320, "&Help");
+    return bar;
+}
+
+} // namespace
+
+TEST_F(MenuTest, AWindowWithAMenuHasABarInItsFrame)
+{
+    RECT before;
+    GetClientRect(owner, &before);
+    HMENU file;
+    HMENU bar = MakeBar(file);
+    ASSERT_TRUE(SetMenu(owner, bar));
+    EXPECT_EQ(GetMenu(owner), bar);
+    RECT after;
+    GetClientRect(owner, &after);
+    EXPECT_EQ(before.bottom - after.bottom, GetSystemMetrics(SM_CYMENU));
+    const POINT onFile = Center(bar, 0);
+    EXPECT_EQ(SendMessage(owner, WM_NCHITTEST, 0, PointToLParam(onFile.x, onFile.y)), HTMENU);
+    Pump();
+    EXPECT_GOLDEN(*display->WindowPixels(owner), "win/menu-bar");
+
+    HWND child = Child(owner, 0, 0, 10, 10);
+    EXPECT_FALSE(SetMenu(child, bar)) << "a child window's menu is its id";
+    EXPECT_TRUE(SetMenu(owner, HMENU()));
+    GetClientRect(owner, &after);
+    EXPECT_EQ(after.bottom, before.bottom);
+    DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, TheBarOpensByAltLetterByClickAndByAltAlone)
+{
+    HMENU file;
+    HMENU bar = MakeBar(file);
+    SetMenu(owner, bar);
+    Pump();
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        std::vector<int> keys;
+        UINT expected;
+    };
+    const Case cases[] = {
+        { "Alt+F, then a mnemonic", [] { AltKey('F'); }, { 'X' }, 302 },
+        { "Alt+E, left to File, down, enter", [] { AltKey('E'); }, { VK_LEFT, VK_DOWN, VK_RETURN }, 302 },
+        { "Alt alone, down opens, enter",
+            [] {
+                InputKey(VK_MENU, true);
+                InputKey(VK_MENU, false);
+            },
+            { VK_DOWN, VK_RETURN }, 301 },
+        { "F10, right, down", [] { Key(VK_F10); }, { VK_RIGHT, VK_DOWN, VK_RETURN }, 311 },
+        { "a click on File, then on Exit", [this] { Click(Center(GetMenu(owner), 0)); }, {}, 302 },
+        { "Alt+F, escape twice", [] { AltKey('F'); }, { VK_ESCAPE, VK_ESCAPE }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps.push_back([&] {
+            for (int vk : c.keys)
+                Key(vk);
+            if (c.keys.empty())
+                Click(Center(file, 1));
+        });
+        c.start();
+        // The loop runs inside DefWindowProc's SC_KEYMENU / SC_MOUSEMENU; its choice is posted.
+        const auto commands = Posted(WM_COMMAND);
+        EXPECT_FALSE(detail::InMenuLoop());
+        if (c.expected) {
+            ASSERT_EQ(commands.size(), 1u);
+            EXPECT_EQ(commands[0].wParam, c.expected);
+        } else {
+            EXPECT_TRUE(commands.empty());
+        }
+        steps.clear();
+    }
+    DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, AltSpaceOpensTheSystemMenuWhoseChoiceIsASystemCommand)
+{
+    steps.push_back([] { Key('N'); });
+    AltKey(VK_SPACE);
+    rec.SetHandler(owner, [this](HWND h, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_SYSCOMMAND && (w & 0xFFF0) == SC_MINIMIZE)
+            return 0; // keep the window as it is
+        return OwnerProc(h, m, w, l);
+    });
+    std::vector<WPARAM> commands;
+    for (const Entry& e : Posted(WM_SYSCOMMAND))
+        commands.push_back(e.wParam);
+    EXPECT_EQ(commands, (std::vector<WPARAM> { SC_KEYMENU, SC_MINIMIZE })) << "Alt+Space, then the choice";
+}
+
+TEST_F(MenuTest, ARightClickBecomesAContextMenuRequestThatClimbsToTheParent)
+{
+    HWND child = Child(owner, 10, 10, 50, 50);
+    POINT screen { 20, 20 };
+    ClientToScreen(child, &screen);
+    rec.Clear();
+    InputMouseMove(screen);
+    InputMouseButton(MouseButton::Right, true, screen);
+    InputMouseButton(MouseButton::Right, false, screen);
+    Pump();
+    std::vector<std::pair<HWND, WPARAM>> requests;
+    for (const Entry& e : rec.Entries())
+        if (e.message == WM_CONTEXTMENU) {
+            requests.push_back({ e.hwnd, e.wParam });
+            EXPECT_EQ(GET_X_LPARAM(e.lParam), screen.x);
+            EXPECT_EQ(GET_Y_LPARAM(e.lParam), screen.y);
+        }
+    EXPECT_EQ(requests,
+        (std::vector<std::pair<HWND, WPARAM>> { { child, ToWParam(child) }, { owner, ToWParam(child) } }));
+}
