@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ProgressBarWindow.h"
 #include "platform/vcl/TreeViewWindow.h"
+#include "platform/vcl/EditWindow.h"
 
 namespace vcl {
 
@@ -12,6 +13,7 @@ void RegisterStdClasses()
 {
     RegisterProgressBarClass();
     RegisterTreeViewClass();
+    RegisterEditClass();
 }
 
 } // namespace vcl
