@@ -1,5 +1,6 @@
 #include "platform/vcl/StdClasses.h"
 
+#include "platform/vcl/ButtonWindow.h"
 #include "platform/vcl/ProgressBarWindow.h"
 #include "platform/vcl/TreeViewWindow.h"
 #include "platform/vcl/EditWindow.h"
@@ -14,6 +15,7 @@ void RegisterStdClasses()
     RegisterProgressBarClass();
     RegisterTreeViewClass();
     RegisterEditClass();
+    RegisterButtonClass();
 }
 
 } // namespace vcl
