@@ -4,6 +4,8 @@
 #include "platform/vcl/ProgressBarWindow.h"
 #include "platform/vcl/TreeViewWindow.h"
 #include "platform/vcl/EditWindow.h"
+#include "platform/vcl/ComboBoxWindow.h"
+#include "platform/vcl/ListBoxWindow.h"
 
 namespace vcl {
 
@@ -16,6 +18,8 @@ void RegisterStdClasses()
     RegisterTreeViewClass();
     RegisterEditClass();
     RegisterButtonClass();
+    RegisterListBoxClass();
+    RegisterComboBoxClass();
 }
 
 } // namespace vcl

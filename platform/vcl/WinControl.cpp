@@ -271,6 +271,20 @@ bool TWinControl::DoControlMsg(win::HWND control, TMessage& m)
     return true;
 }
 
+win::HWND TWinControl::FindChildById(win::UINT id) const
+{
+    if (id == 0)
+        return {};
+    for (TWinControl* child : tabList_)
+        if (child->handle_ && static_cast<win::UINT>(win::GetWindowLongPtr(child->handle_, win::GWL_ID)) == id)
+            return child->handle_;
+    // A pop-up list keeps telling the window it was created under.
+    for (const auto& [raw, control] : HandleMap())
+        if (control->handle_ && static_cast<win::UINT>(win::GetWindowLongPtr(control->handle_, win::GWL_ID)) == id)
+            return control->handle_;
+    return {};
+}
+
 bool TWinControl::IsControlMouseMsg(TMessage& m)
 {
     // Mouse input over a graphic child (or to the one holding the capture) goes
@@ -433,6 +447,13 @@ void TWinControl::Dispatch(TMessage& m)
         if (!m.LParam || !DoControlMsg(reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam)->hwndItem, m))
             DefaultHandler(m);
         return;
+    case win::WM_MEASUREITEM: {
+        // Measuring names the control by its identifier only.
+        const auto* mis = reinterpret_cast<const win::MEASUREITEMSTRUCT*>(m.LParam);
+        if (!mis || mis->CtlType == win::ODT_MENU || !DoControlMsg(FindChildById(mis->CtlID), m))
+            DefaultHandler(m);
+        return;
+    }
     case CN_KEYDOWN:
     case CN_SYSKEYDOWN: {
         // Tab, arrows, Enter and Escape that the control does not want go to the

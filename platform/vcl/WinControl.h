@@ -147,6 +147,8 @@ private:
     bool IsControlMouseMsg(TMessage& message);
     // Reflects a notification about a child window to the control that owns it.
     bool DoControlMsg(win::HWND control, TMessage& message);
+    // The child window with that identifier (GWL_ID), else any control's window with it.
+    win::HWND FindChildById(win::UINT id) const;
     void DoAlign(TAlign align, win::RECT& rect);
 
     std::vector<TControl*> controls_;

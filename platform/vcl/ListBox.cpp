@@ -1,0 +1,646 @@
+#include "platform/vcl/ListBox.h"
+
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/win/ListBoxControl.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowStyles.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+VCL_IMPLEMENT_CLASS(TCustomListBox)
+VCL_IMPLEMENT_CLASS(TListBox)
+
+namespace {
+
+[[noreturn]] void IndexError(int index)
+{
+    throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+} // namespace
+
+void RegisterListControls()
+{
+    RegisterClasses({ TListBox::StaticClass() });
+}
+
+// Standard controls answer identifier-addressed owner-draw messages (WM_MEASUREITEM); the
+// framework gives each of its list and combo windows an identifier no other live window has.
+void AssignUniqueControlId(win::HWND hwnd)
+{
+    win::SetWindowLongPtr(hwnd, win::GWL_ID, static_cast<win::LONG_PTR>(hwnd.raw() & 0x7FFFFFFF) | 0x10000);
+}
+
+// ---- TListBoxStrings
+
+int TListBoxStrings::Count() const
+{
+    if (!listBox_->Windowed())
+        return listBox_->saved_.Count();
+    return static_cast<int>(listBox_->Send(win::LB_GETCOUNT));
+}
+
+const std::string& TListBoxStrings::Get(int index) const
+{
+    if (!listBox_->Windowed())
+        return listBox_->saved_.Get(index);
+    const win::LRESULT len = listBox_->Send(win::LB_GETTEXTLEN, static_cast<win::WPARAM>(index));
+    if (len < 0)
+        IndexError(index);
+    got_.assign(static_cast<size_t>(len) + 1, '\0');
+    listBox_->Send(win::LB_GETTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(got_.data()));
+    got_.resize(static_cast<size_t>(len));
+    return got_;
+}
+
+void TListBoxStrings::Put(int index, std::string s)
+{
+    rtl::TObject* object = GetObject(index);
+    const bool selected = listBox_->Selected(index);
+    Delete(index);
+    InsertObject(index, std::move(s), object);
+    if (selected)
+        listBox_->SetSelected(index, true);
+}
+
+rtl::TObject* TListBoxStrings::GetObject(int index) const
+{
+    if (!listBox_->Windowed())
+        return listBox_->saved_.GetObject(index);
+    const win::LRESULT data = listBox_->Send(win::LB_GETITEMDATA, static_cast<win::WPARAM>(index));
+    if (data == win::LB_ERR)
+        IndexError(index);
+    return reinterpret_cast<rtl::TObject*>(data);
+}
+
+void TListBoxStrings::PutObject(int index, rtl::TObject* object)
+{
+    if (!listBox_->Windowed()) {
+        listBox_->saved_.PutObject(index, object);
+        return;
+    }
+    if (listBox_->Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(object))
+        == win::LB_ERR)
+        IndexError(index);
+}
+
+void TListBoxStrings::InsertObject(int index, std::string s, rtl::TObject* object)
+{
+    if (!listBox_->Windowed()) {
+        listBox_->saved_.InsertObject(index, std::move(s), object);
+        listBox_->savedSelected_.insert(
+            listBox_->savedSelected_.begin() + std::clamp<int>(index, 0, static_cast<int>(listBox_->savedSelected_.size())),
+            false);
+        return;
+    }
+    const win::LRESULT at = listBox_->Send(win::LB_INSERTSTRING, static_cast<win::WPARAM>(index),
+        reinterpret_cast<win::LPARAM>(s.c_str()));
+    if (at < 0)
+        IndexError(index);
+    listBox_->Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
+}
+
+int TListBoxStrings::AddObject(std::string s, rtl::TObject* object)
+{
+    if (!listBox_->Windowed()) {
+        if (listBox_->sorted_) {
+            int at = 0;
+            while (at < listBox_->saved_.Count() && CompareStrings(listBox_->saved_.Get(at), s) <= 0)
+                ++at;
+            InsertObject(at, std::move(s), object);
+            return at;
+        }
+        const int at = listBox_->saved_.Count();
+        InsertObject(at, std::move(s), object);
+        return at;
+    }
+    const win::LRESULT at = listBox_->Send(win::LB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>(s.c_str()));
+    if (at < 0)
+        throw rtl::EOutOfResources("Not enough storage is available to complete this operation");
+    listBox_->Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
+    return static_cast<int>(at);
+}
+
+void TListBoxStrings::Delete(int index)
+{
+    if (!listBox_->Windowed()) {
+        listBox_->saved_.Delete(index);
+        listBox_->savedSelected_.erase(listBox_->savedSelected_.begin() + index);
+        if (listBox_->savedIndex_ == index)
+            listBox_->savedIndex_ = -1;
+        else if (listBox_->savedIndex_ > index)
+            --listBox_->savedIndex_;
+        return;
+    }
+    if (listBox_->Send(win::LB_DELETESTRING, static_cast<win::WPARAM>(index)) == win::LB_ERR)
+        IndexError(index);
+}
+
+void TListBoxStrings::Clear()
+{
+    if (!listBox_->Windowed()) {
+        listBox_->saved_.Clear();
+        listBox_->savedSelected_.clear();
+        listBox_->savedIndex_ = -1;
+        listBox_->savedTop_ = 0;
+        return;
+    }
+    listBox_->Send(win::LB_RESETCONTENT);
+}
+
+int TListBoxStrings::IndexOf(std::string_view s) const
+{
+    if (!listBox_->Windowed() || listBox_->style_ != lbStandard)
+        return TStrings::IndexOf(s);
+    const std::string text(s);
+    const win::LRESULT i
+        = listBox_->Send(win::LB_FINDSTRINGEXACT, static_cast<win::WPARAM>(-1), reinterpret_cast<win::LPARAM>(text.c_str()));
+    // The window matches without case, as CompareStrings does.
+    return i < 0 ? -1 : static_cast<int>(i);
+}
+
+void TListBoxStrings::SetUpdateState(bool updating)
+{
+    if (listBox_->Windowed()) {
+        listBox_->Send(win::WM_SETREDRAW, updating ? 0 : 1);
+        if (!updating)
+            listBox_->Invalidate();
+    }
+}
+
+// ---- TCustomListBox
+
+TCustomListBox::TCustomListBox(TComponent* owner)
+    : TWinControl(owner)
+    , items_(std::make_unique<TListBoxStrings>(this))
+    , canvas_(MakeOwned<TControlCanvas>())
+{
+    canvas_->SetControl(this);
+    SetControlStyle({ csCaptureMouse, csSetCaption, csOpaque });
+    SetBounds(0, 0, 121, 97);
+    SetTabStop(true);
+    SetColor(clWindow);
+}
+
+TCustomListBox::~TCustomListBox()
+{
+    canvas_->FreeHandle();
+    if (brush_)
+        win::DeleteObject(brush_);
+}
+
+void TCustomListBox::Publish(TPublisher<TCustomListBox>& p)
+{
+    p.Property("BorderStyle", &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle).Default(bsSingle);
+    p.Property("ExtendedSelect", &TCustomListBox::ExtendedSelect, &TCustomListBox::SetExtendedSelect).Default(true);
+    p.Property("IntegralHeight", &TCustomListBox::IntegralHeight, &TCustomListBox::SetIntegralHeight).Default(false);
+    p.Property("ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight);
+    p.Property("Items", &TCustomListBox::Items, &TCustomListBox::SetItems);
+    p.Property("MultiSelect", &TCustomListBox::MultiSelect, &TCustomListBox::SetMultiSelect).Default(false);
+    p.Property("ScrollWidth", &TCustomListBox::ScrollWidth, &TCustomListBox::SetScrollWidth).Default(0);
+    p.Property("Sorted", &TCustomListBox::Sorted, &TCustomListBox::SetSorted).Default(false);
+    p.Property("Style", &TCustomListBox::Style, &TCustomListBox::SetStyle).Default(lbStandard);
+    p.Event(
+        "OnDrawItem", [](const TCustomListBox& c) { return c.OnDrawItem; },
+        [](TCustomListBox& c, TDrawItemEvent e) { c.OnDrawItem = e; });
+    p.Event(
+        "OnMeasureItem", [](const TCustomListBox& c) { return c.OnMeasureItem; },
+        [](TCustomListBox& c, TMeasureItemEvent e) { c.OnMeasureItem = e; });
+}
+
+win::LRESULT TCustomListBox::Send(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) const
+{
+    return win::SendMessage(handle_, msg, wParam, lParam);
+}
+
+void TCustomListBox::CreateParams(TCreateParams& params)
+{
+    TWinControl::CreateParams(params);
+    CreateSubClass(params, "LISTBOX");
+    params.Style |= win::WS_VSCROLL | win::LBS_NOTIFY | win::LBS_HASSTRINGS;
+    if (multiSelect_)
+        params.Style |= extendedSelect_ ? win::LBS_EXTENDEDSEL : win::LBS_MULTIPLESEL;
+    if (sorted_)
+        params.Style |= win::LBS_SORT;
+    if (style_ == lbOwnerDrawFixed)
+        params.Style |= win::LBS_OWNERDRAWFIXED;
+    else if (style_ == lbOwnerDrawVariable)
+        params.Style |= win::LBS_OWNERDRAWVARIABLE;
+    if (!integralHeight_)
+        params.Style |= win::LBS_NOINTEGRALHEIGHT;
+    if (scrollWidth_ > 0)
+        params.Style |= win::WS_HSCROLL;
+    if (borderStyle_ == bsSingle)
+        params.ExStyle |= win::WS_EX_CLIENTEDGE;
+    params.WindowClassStyle &= ~(win::CS_HREDRAW | win::CS_VREDRAW);
+}
+
+void TCustomListBox::CreateWnd()
+{
+    TWinControl::CreateWnd();
+    AssignUniqueControlId(handle_);
+    Send(win::WM_SETFONT, static_cast<win::WPARAM>(Font()->Handle().raw()), 0);
+    if (style_ != lbStandard)
+        Send(win::LB_SETITEMHEIGHT, 0, itemHeight_);
+    if (scrollWidth_ > 0)
+        Send(win::LB_SETHORIZONTALEXTENT, static_cast<win::WPARAM>(scrollWidth_));
+    // The strings kept while there was no window go into it.
+    if (saved_.Count() > 0) {
+        Send(win::WM_SETREDRAW, 0);
+        for (int i = 0; i < saved_.Count(); ++i) {
+            const win::LRESULT at
+                = Send(sorted_ ? win::LB_ADDSTRING : win::LB_INSERTSTRING, static_cast<win::WPARAM>(sorted_ ? 0 : i),
+                    reinterpret_cast<win::LPARAM>(saved_.Get(i).c_str()));
+            if (at < 0)
+                continue;
+            Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(saved_.GetObject(i)));
+            if (multiSelect_ && i < static_cast<int>(savedSelected_.size()) && savedSelected_[i])
+                Send(win::LB_SETSEL, 1, at);
+        }
+        Send(win::WM_SETREDRAW, 1);
+    }
+    saved_.Clear();
+    savedSelected_.clear();
+    if (!multiSelect_ && savedIndex_ >= 0)
+        Send(win::LB_SETCURSEL, static_cast<win::WPARAM>(savedIndex_));
+    if (savedTop_ > 0)
+        Send(win::LB_SETTOPINDEX, static_cast<win::WPARAM>(savedTop_));
+    savedIndex_ = -1;
+    savedTop_ = 0;
+}
+
+void TCustomListBox::DestroyWnd()
+{
+    // Keep what the window holds for the next one (a style change recreates the window).
+    if (handle_ && !ComponentState().Contains(csDestroying)) {
+        saved_.Clear();
+        savedSelected_.clear();
+        const int n = static_cast<int>(Send(win::LB_GETCOUNT));
+        for (int i = 0; i < n; ++i) {
+            const win::LRESULT len = Send(win::LB_GETTEXTLEN, static_cast<win::WPARAM>(i));
+            std::string text(static_cast<size_t>(std::max<win::LRESULT>(len, 0)) + 1, '\0');
+            Send(win::LB_GETTEXT, static_cast<win::WPARAM>(i), reinterpret_cast<win::LPARAM>(text.data()));
+            text.resize(static_cast<size_t>(std::max<win::LRESULT>(len, 0)));
+            saved_.AddObject(text, reinterpret_cast<rtl::TObject*>(Send(win::LB_GETITEMDATA, static_cast<win::WPARAM>(i))));
+            savedSelected_.push_back(Send(win::LB_GETSEL, static_cast<win::WPARAM>(i)) > 0);
+        }
+        savedIndex_ = multiSelect_ ? -1 : static_cast<int>(Send(win::LB_GETCURSEL));
+        savedTop_ = static_cast<int>(Send(win::LB_GETTOPINDEX));
+    }
+    canvas_->FreeHandle();
+    TWinControl::DestroyWnd();
+}
+
+int TCustomListBox::ItemIndex() const
+{
+    if (!Windowed())
+        return savedIndex_;
+    const win::LRESULT i = Send(win::LB_GETCURSEL);
+    if (multiSelect_ && i >= 0 && Send(win::LB_GETSEL, static_cast<win::WPARAM>(i)) <= 0 && SelCount() == 0)
+        return -1;
+    return static_cast<int>(i);
+}
+
+void TCustomListBox::SetItemIndex(int index)
+{
+    if (ItemIndex() == index)
+        return;
+    if (!Windowed()) {
+        savedIndex_ = (index >= 0 && index < saved_.Count()) ? index : -1;
+        return;
+    }
+    if (multiSelect_) {
+        Send(win::LB_SETSEL, 0, -1);
+        if (index >= 0) {
+            Send(win::LB_SETSEL, 1, index);
+            Send(win::LB_SETCARETINDEX, static_cast<win::WPARAM>(index));
+            Send(win::LB_SETANCHORINDEX, static_cast<win::WPARAM>(index));
+        }
+    } else {
+        Send(win::LB_SETCURSEL, static_cast<win::WPARAM>(index));
+    }
+}
+
+bool TCustomListBox::Selected(int index) const
+{
+    if (!Windowed()) {
+        if (index < 0 || index >= saved_.Count())
+            IndexError(index);
+        return multiSelect_ ? savedSelected_[static_cast<size_t>(index)] : index == savedIndex_;
+    }
+    const win::LRESULT r = Send(win::LB_GETSEL, static_cast<win::WPARAM>(index));
+    if (r < 0)
+        IndexError(index);
+    return r > 0;
+}
+
+void TCustomListBox::SetSelected(int index, bool value)
+{
+    if (!Windowed()) {
+        if (index < 0 || index >= saved_.Count())
+            IndexError(index);
+        if (multiSelect_)
+            savedSelected_[static_cast<size_t>(index)] = value;
+        else
+            savedIndex_ = value ? index : (savedIndex_ == index ? -1 : savedIndex_);
+        return;
+    }
+    if (multiSelect_) {
+        if (Send(win::LB_SETSEL, value ? 1 : 0, index) < 0)
+            IndexError(index);
+    } else if (value) {
+        if (Send(win::LB_SETCURSEL, static_cast<win::WPARAM>(index)) < 0)
+            IndexError(index);
+    } else if (ItemIndex() == index) {
+        Send(win::LB_SETCURSEL, static_cast<win::WPARAM>(-1));
+    }
+}
+
+int TCustomListBox::SelCount() const
+{
+    if (!multiSelect_)
+        return ItemIndex() >= 0 ? 1 : 0;
+    if (!Windowed())
+        return static_cast<int>(std::count(savedSelected_.begin(), savedSelected_.end(), true));
+    return std::max(0, static_cast<int>(Send(win::LB_GETSELCOUNT)));
+}
+
+void TCustomListBox::ClearSelection()
+{
+    if (multiSelect_) {
+        if (Windowed())
+            Send(win::LB_SETSEL, 0, -1);
+        else
+            std::fill(savedSelected_.begin(), savedSelected_.end(), false);
+    } else {
+        SetItemIndex(-1);
+    }
+}
+
+void TCustomListBox::SelectAll()
+{
+    if (!multiSelect_)
+        return;
+    if (Windowed())
+        Send(win::LB_SETSEL, 1, -1);
+    else
+        std::fill(savedSelected_.begin(), savedSelected_.end(), true);
+}
+
+void TCustomListBox::SetMultiSelect(bool value)
+{
+    if (multiSelect_ == value)
+        return;
+    multiSelect_ = value;
+    RecreateWnd();
+}
+
+void TCustomListBox::SetExtendedSelect(bool value)
+{
+    if (extendedSelect_ == value)
+        return;
+    extendedSelect_ = value;
+    RecreateWnd();
+}
+
+void TCustomListBox::SetSorted(bool value)
+{
+    if (sorted_ == value)
+        return;
+    sorted_ = value;
+    if (sorted_ && !Windowed()) {
+        // Sort the kept strings the way the window would.
+        rtl::TStringList sorted;
+        for (int i = 0; i < saved_.Count(); ++i) {
+            int at = 0;
+            while (at < sorted.Count() && items_->CompareStrings(sorted.Get(at), saved_.Get(i)) <= 0)
+                ++at;
+            sorted.InsertObject(at, saved_.Get(i), saved_.GetObject(i));
+        }
+        saved_.Assign(&sorted);
+        std::fill(savedSelected_.begin(), savedSelected_.end(), false);
+        savedIndex_ = -1;
+    }
+    RecreateWnd();
+}
+
+void TCustomListBox::SetStyle(TListBoxStyle style)
+{
+    if (style_ == style)
+        return;
+    style_ = style;
+    RecreateWnd();
+}
+
+int TCustomListBox::ItemHeight() const
+{
+    if (Windowed() && style_ == lbStandard)
+        return static_cast<int>(Send(win::LB_GETITEMHEIGHT));
+    return itemHeight_;
+}
+
+void TCustomListBox::SetItemHeight(int height)
+{
+    if (height <= 0 || itemHeight_ == height)
+        return;
+    itemHeight_ = height;
+    if (Windowed() && style_ != lbStandard)
+        RecreateWnd();
+}
+
+int TCustomListBox::TopIndex() const
+{
+    return Windowed() ? static_cast<int>(Send(win::LB_GETTOPINDEX)) : savedTop_;
+}
+
+void TCustomListBox::SetTopIndex(int index)
+{
+    if (Windowed())
+        Send(win::LB_SETTOPINDEX, static_cast<win::WPARAM>(index));
+    else
+        savedTop_ = std::max(0, index);
+}
+
+void TCustomListBox::SetIntegralHeight(bool value)
+{
+    if (integralHeight_ == value)
+        return;
+    integralHeight_ = value;
+    RecreateWnd();
+}
+
+void TCustomListBox::SetBorderStyle(TBorderStyle style)
+{
+    if (borderStyle_ == style)
+        return;
+    borderStyle_ = style;
+    RecreateWnd();
+}
+
+void TCustomListBox::SetScrollWidth(int width)
+{
+    width = std::max(0, width);
+    if (scrollWidth_ == width)
+        return;
+    const bool hadBar = scrollWidth_ > 0;
+    scrollWidth_ = width;
+    if (hadBar != (width > 0))
+        RecreateWnd();
+    else if (Windowed())
+        Send(win::LB_SETHORIZONTALEXTENT, static_cast<win::WPARAM>(width));
+}
+
+int TCustomListBox::ItemAtPos(win::POINT pos, bool existing)
+{
+    const int count = Count();
+    if (!HandleAllocated() || count == 0)
+        return existing ? -1 : 0;
+    const win::RECT c = ClientRect();
+    if (pos.x >= c.left && pos.x < c.right && pos.y >= c.top && pos.y < c.bottom) {
+        const win::LRESULT r = Send(win::LB_ITEMFROMPOINT, 0, win::PointToLParam(pos.x, pos.y));
+        if (win::HIWORD(static_cast<uintptr_t>(r)) == 0)
+            return win::LOWORD(static_cast<uintptr_t>(r));
+    }
+    return existing ? -1 : count;
+}
+
+win::RECT TCustomListBox::ItemRect(int index)
+{
+    win::RECT r {};
+    if (Send(win::LB_GETITEMRECT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(&r)) == win::LB_ERR)
+        return {};
+    return r;
+}
+
+void TCustomListBox::DrawItem(int index, win::RECT rect, TOwnerDrawState state)
+{
+    if (OnDrawItem) {
+        OnDrawItem(this, index, rect, state);
+        return;
+    }
+    canvas_->FillRect(rect);
+    if (index >= 0 && index < Count())
+        canvas_->TextOut(rect.left + 2, rect.top, items_->Get(index));
+}
+
+void TCustomListBox::MeasureItem(int index, int& height)
+{
+    if (OnMeasureItem)
+        OnMeasureItem(this, index, height);
+}
+
+void TCustomListBox::DrawItemMessage(TMessage& m)
+{
+    auto* dis = reinterpret_cast<win::DRAWITEMSTRUCT*>(m.LParam);
+    TOwnerDrawState state = OwnerDrawStateFromODS(dis->itemState);
+    canvas_->FreeHandle();
+    canvas_->Lock();
+    canvas_->SetHandle(dis->hDC);
+    canvas_->Font()->Assign(Font());
+    canvas_->Brush()->SetColor(Color());
+    if (static_cast<int>(dis->itemID) >= 0 && state.Contains(odSelected)) {
+        canvas_->Brush()->SetColor(clHighlight);
+        canvas_->Font()->SetColor(clHighlightText);
+    }
+    try {
+        if (static_cast<int>(dis->itemID) >= 0)
+            DrawItem(static_cast<int>(dis->itemID), dis->rcItem, state);
+        else
+            canvas_->FillRect(dis->rcItem);
+        if (state.Contains(odFocused))
+            canvas_->DrawFocusRect(dis->rcItem);
+    } catch (...) {
+        canvas_->SetHandle(win::HDC());
+        canvas_->Unlock();
+        throw;
+    }
+    canvas_->SetHandle(win::HDC());
+    canvas_->Unlock();
+    m.Result = 1;
+}
+
+void TCustomListBox::MeasureItemMessage(TMessage& m)
+{
+    auto* mis = reinterpret_cast<win::MEASUREITEMSTRUCT*>(m.LParam);
+    int height = itemHeight_;
+    if (style_ == lbOwnerDrawVariable)
+        MeasureItem(static_cast<int>(mis->itemID), height);
+    mis->itemHeight = static_cast<win::UINT>(std::max(1, height));
+    m.Result = 1;
+}
+
+win::LRESULT TCustomListBox::ColorMessage(win::HDC dc)
+{
+    const win::COLORREF colour = ColorToRGB(Color());
+    if (!brush_ || brushColor_ != Color()) {
+        if (brush_)
+            win::DeleteObject(brush_);
+        brush_ = win::CreateSolidBrush(colour);
+        brushColor_ = Color();
+    }
+    win::SetTextColor(dc, ColorToRGB(Font()->Color()));
+    win::SetBkColor(dc, colour);
+    return static_cast<win::LRESULT>(brush_.raw());
+}
+
+void TCustomListBox::Dispatch(TMessage& m)
+{
+    switch (m.Msg) {
+    case win::WM_PAINT:
+    case win::WM_ERASEBKGND:
+        // The standard class paints itself.
+        DefaultHandler(m);
+        return;
+    case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONDBLCLK:
+    case win::WM_LBUTTONUP:
+    case win::WM_MOUSEMOVE:
+    case win::WM_RBUTTONDOWN:
+    case win::WM_RBUTTONUP: {
+        // The class's procedure selects; then the framework's mouse events.
+        TWeakLink<TControl> self(this);
+        DefaultHandler(m);
+        if (self)
+            TWinControl::Dispatch(m);
+        return;
+    }
+    case CN_COMMAND:
+        switch (win::HIWORD(static_cast<uintptr_t>(m.WParam))) {
+        case win::LBN_SELCHANGE:
+            Click();
+            break;
+        case win::LBN_DBLCLK:
+            DblClick();
+            break;
+        default:
+            break;
+        }
+        return;
+    case CN_DRAWITEM:
+        DrawItemMessage(m);
+        return;
+    case CN_MEASUREITEM:
+        MeasureItemMessage(m);
+        return;
+    case CN_CTLCOLORLISTBOX:
+        m.Result = ColorMessage(win::HDC(static_cast<uintptr_t>(m.WParam)));
+        return;
+    case CM_FONTCHANGED:
+        if (HandleAllocated())
+            Send(win::WM_SETFONT, static_cast<win::WPARAM>(Font()->Handle().raw()), 1);
+        TWinControl::Dispatch(m);
+        return;
+    default:
+        TWinControl::Dispatch(m);
+    }
+}
+
+} // namespace vcl
