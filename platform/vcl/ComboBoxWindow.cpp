@@ -12,6 +12,7 @@
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
+#include "platform/win/EditControl.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
 #include "platform/win/ListBoxControl.h"
@@ -37,15 +38,6 @@ namespace {
 
 using namespace win;
 
-// The edit control's messages the combo box passes on (its class header belongs to the edit).
-constexpr UINT kEmGetSel = 0x00B0;
-constexpr UINT kEmSetSel = 0x00B1;
-constexpr UINT kEmLimitText = 0x00C5;
-constexpr DWORD kEsAutoHScroll = 0x0080;
-constexpr WORD kEnSetFocus = 0x0100;
-constexpr WORD kEnKillFocus = 0x0200;
-constexpr WORD kEnChange = 0x0300;
-constexpr WORD kEnUpdate = 0x0400;
 constexpr int kEditId = 1001;
 constexpr int kListId = 1000;
 constexpr int kDefaultDropRows = 8;
@@ -164,7 +156,7 @@ void ComboBox::Create(const CREATESTRUCT& cs)
     if (!DropList()) {
         DWORD editStyle = WS_CHILD | WS_VISIBLE;
         if (style_ & CBS_AUTOHSCROLL)
-            editStyle |= kEsAutoHScroll;
+            editStyle |= ES_AUTOHSCROLL;
         edit_ = CreateWindowEx(0, "EDIT", cs.lpszName ? cs.lpszName : "", editStyle, 0, 0, 0, 0, hwnd_,
             HMENU(static_cast<uintptr_t>(kEditId)), HINSTANCE(), nullptr);
         if (edit_) {
@@ -246,7 +238,7 @@ void ComboBox::SyncText()
         const int cur = Cur();
         SetWindowText(edit_, cur >= 0 ? ItemText(cur).c_str() : "");
         if (GetFocus() == edit_)
-            SendMessage(edit_, kEmSetSel, 0, static_cast<LPARAM>(-1));
+            SendMessage(edit_, EM_SETSEL, 0, static_cast<LPARAM>(-1));
     }
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -618,18 +610,18 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
             }
         } else if (edit_ && from == edit_) {
             switch (code) {
-            case kEnChange:
+            case EN_CHANGE:
                 Notify(CBN_EDITCHANGE);
                 break;
-            case kEnUpdate:
+            case EN_UPDATE:
                 Notify(CBN_EDITUPDATE);
                 break;
-            case kEnSetFocus:
+            case EN_SETFOCUS:
                 focused_ = true;
-                SendMessage(edit_, kEmSetSel, 0, static_cast<LPARAM>(-1));
+                SendMessage(edit_, EM_SETSEL, 0, static_cast<LPARAM>(-1));
                 Notify(CBN_SETFOCUS);
                 break;
-            case kEnKillFocus:
+            case EN_KILLFOCUS:
                 focused_ = false;
                 CloseUp(false);
                 Notify(CBN_KILLFOCUS);
@@ -796,18 +788,18 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
     case CB_LIMITTEXT:
         if (!edit_)
             return CB_ERR;
-        SendMessage(edit_, kEmLimitText, wParam, 0);
+        SendMessage(edit_, EM_LIMITTEXT, wParam, 0);
         return TRUE;
     case CB_SETEDITSEL:
         if (!edit_)
             return CB_ERR;
-        SendMessage(edit_, kEmSetSel, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lParam)))),
+        SendMessage(edit_, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lParam)))),
             static_cast<LPARAM>(static_cast<SHORT>(HIWORD(static_cast<uintptr_t>(lParam)))));
         return TRUE;
     case CB_GETEDITSEL:
         if (!edit_)
             return CB_ERR;
-        return SendMessage(edit_, kEmGetSel, wParam, lParam);
+        return SendMessage(edit_, EM_GETSEL, wParam, lParam);
     case CB_GETCOMBOBOXINFO: {
         auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
         if (!info || info->cbSize != sizeof(COMBOBOXINFO))

@@ -3,6 +3,7 @@
 // The standard combo box ("COMBOBOX") and its drop-down list ("ComboLBox"): styles, messages,
 // notifications and the record GetComboBoxInfo fills.
 
+#include "platform/win/ScrollBars.h" // STATE_SYSTEM_ bits of stateButton
 #include "platform/win/Types.h"
 
 namespace win {
@@ -67,9 +68,6 @@ inline constexpr WORD CBN_DROPDOWN = 7;
 inline constexpr WORD CBN_CLOSEUP = 8;
 inline constexpr WORD CBN_SELENDOK = 9;
 inline constexpr WORD CBN_SELENDCANCEL = 10;
-
-// stateButton of COMBOBOXINFO
-inline constexpr DWORD STATE_SYSTEM_PRESSED = 0x00000008;
 
 // Rectangles in the combo box's client coordinates.
 struct COMBOBOXINFO {
