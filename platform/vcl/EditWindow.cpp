@@ -7,8 +7,12 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/Edit.h"
 #include "platform/vcl/EditBuffer.h"
 #include "platform/vcl/EditLayout.h"
+#include "platform/vcl/MaskEdit.h"
+#include "platform/vcl/Memo.h"
 #include "platform/win/Caret.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Cursor.h"
@@ -795,6 +799,8 @@ LRESULT EditControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETFONT:
         font_ = HFONT(static_cast<uintptr_t>(wParam));
         UpdateMetrics();
+        // The margins follow the font until someone sets them.
+        leftMargin_ = rightMargin_ = (avgCharWidth_ + 2) / 4;
         Relayout();
         ScrollCaretIntoView();
         UpdateScrollBars();
@@ -1121,7 +1127,9 @@ void RegisterEditClass()
     wc.lpfnWndProc = &EditWindowProc;
     wc.hCursor = LoadCursor(HINSTANCE(), IDC_IBEAM);
     wc.lpszClassName = WC_EDIT;
-    RegisterClass(&wc);
+    win::RegisterClass(&wc);
+    // The framework's edits, for form resources.
+    RegisterClasses({ TEdit::StaticClass(), TMemo::StaticClass(), TMaskEdit::StaticClass() });
 }
 
 } // namespace vcl
