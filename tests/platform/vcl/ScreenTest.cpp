@@ -1,0 +1,66 @@
+#include "platform/rtl/StringList.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Screen.h"
+#include "platform/win/Environment.h"
+#include "platform/win/Input.h"
+#include "platform/win/SystemParameters.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <strings.h>
+
+namespace {
+
+using namespace vcl;
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win::ResetEnvironment();
+        win::ResetWindowSystem();
+        Application()->Initialize();
+    }
+    void TearDown() override
+    {
+        DoneApplication();
+        win::ResetWindowSystem();
+        win::ResetEnvironment();
+    }
+};
+
+// Font pickers fill their lists from here: every family once, in order, the installed ones present.
+TEST_F(ScreenTest, FontsListEveryInstalledFamilyOnceInOrder)
+{
+    rtl::TStrings* fonts = Screen()->Fonts();
+    ASSERT_GT(fonts->Count(), 0);
+    for (int i = 1; i < fonts->Count(); ++i)
+        EXPECT_LT(strcasecmp(fonts->Strings(i - 1).c_str(), fonts->Strings(i).c_str()), 0)
+            << fonts->Strings(i - 1) << " / " << fonts->Strings(i);
+    EXPECT_GE(fonts->IndexOf("DejaVu Sans"), 0);
+    EXPECT_GE(fonts->IndexOf("Liberation Sans"), 0);
+    EXPECT_EQ(Screen()->Fonts(), fonts) << "enumerated once, then kept";
+}
+
+TEST_F(ScreenTest, MouseMovesTheCursorTakesTheCaptureAndFollowsTheWheelSetting)
+{
+    Mouse()->SetCursorPos({ 40, 50 });
+    EXPECT_EQ(Mouse()->CursorPos().x, 40);
+    EXPECT_EQ(Mouse()->CursorPos().y, 50);
+
+    TForm* form = Create<TForm>(Application());
+    form->Show();
+    Mouse()->SetCapture(form->Handle());
+    EXPECT_EQ(Mouse()->Capture(), form->Handle());
+    Mouse()->SetCapture(win::HWND());
+    EXPECT_FALSE(Mouse()->Capture());
+
+    win::SystemParametersInfo(win::SPI_SETWHEELSCROLLLINES, 7, nullptr, 0);
+    EXPECT_EQ(Mouse()->WheelScrollLines(), 7);
+    Free(form);
+}
+
+} // namespace
