@@ -3,6 +3,7 @@
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ControlActionLink.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/WeakLink.h"
 #include "platform/vcl/WinControl.h"
 #include "platform/win/Input.h"
@@ -278,8 +279,24 @@ void TControl::Dispatch(TMessage& m)
     case win::WM_RBUTTONDBLCLK:
         DoMouse(m, true, false, mbRight, true);
         return;
-    case win::WM_RBUTTONUP:
+    case win::WM_RBUTTONUP: {
+        TWeakLink<TControl> self(this);
         DoMouse(m, false, true, mbRight, false);
+        if (!self.Get())
+            return;
+        // The release asks for the context menu: through the window's default handling, or
+        // directly for a control without a window.
+        if (dynamic_cast<TWinControl*>(this)) {
+            DefaultHandler(m);
+        } else {
+            const win::POINT p = ClientToScreen({ win::GET_X_LPARAM(m.LParam), win::GET_Y_LPARAM(m.LParam) });
+            Perform(win::WM_CONTEXTMENU, 0, win::PointToLParam(p.x, p.y));
+        }
+        return;
+    }
+    case win::WM_CONTEXTMENU:
+        if (!ControlContextMenu(this, m))
+            DefaultHandler(m);
         return;
     case win::WM_MBUTTONDOWN:
         DoMouse(m, true, false, mbMiddle, false);

@@ -3,9 +3,11 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/FormStream.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
+#include "platform/win/Menus.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
 #include "platform/win/SystemParameters.h"
@@ -102,6 +104,7 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& p)
     p.Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
         .Default(TBorderIcons { biSystemMenu, biMinimize, biMaximize });
     p.Property("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
+    p.Property("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
     p.Property("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight);
     p.Property("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth);
     p.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
@@ -339,6 +342,8 @@ void TCustomForm::CreateWnd()
 {
     TCustomControl::CreateWnd();
     UpdateLayered();
+    if (menu_)
+        menu_->SetWindowHandle(handle_);
     if (formStyle_ == fsMDIForm && !clientHandle_) {
         RegisterMdiClient();
         win::RECT r;
@@ -713,9 +718,33 @@ void TCustomForm::ControlDestroying(TControl* control)
         win::SetFocus(handle_);
 }
 
+void TCustomForm::SetMenu(TMainMenu* menu)
+{
+    if (menu_ == menu)
+        return;
+    if (menu_) {
+        menu_->RemoveFreeNotification(this);
+        menu_->SetWindowHandle(win::HWND());
+    }
+    menu_ = menu;
+    if (menu_)
+        menu_->FreeNotification(this);
+    if (handle_) {
+        if (menu_)
+            menu_->SetWindowHandle(handle_);
+        else
+            win::SetMenu(handle_, win::HMENU());
+    }
+}
+
 void TCustomForm::Notification(TComponent* component, TOperation operation)
 {
     TCustomControl::Notification(component, operation);
+    if (operation == opRemove && component == menu_) {
+        menu_ = nullptr;
+        if (handle_)
+            win::SetMenu(handle_, win::HMENU());
+    }
     if (operation == opRemove) {
         if (component == activeControl_.Get())
             activeControl_.Reset();
@@ -764,6 +793,23 @@ void TCustomForm::Dispatch(TMessage& m)
     switch (m.Msg) {
     case CM_RELEASE:
         Free(this);
+        return;
+    case win::WM_COMMAND:
+    case win::WM_INITMENUPOPUP:
+    case win::WM_MEASUREITEM:
+    case win::WM_DRAWITEM:
+        if (menu_ && menu_->DispatchMessage(m))
+            return;
+        TCustomControl::Dispatch(m);
+        return;
+    case CM_CHILDKEY:
+        // Shortcuts of the menus come before the control's own use of the key.
+        if (MenuKeyForControl(reinterpret_cast<TWinControl*>(m.LParam), menu_, m.WParam,
+                win::GetKeyState(win::VK_MENU) < 0 ? (1 << 29) : 0)) {
+            m.Result = 1;
+            return;
+        }
+        TCustomControl::Dispatch(m);
         return;
     case win::WM_CLOSE:
         Close();

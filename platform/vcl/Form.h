@@ -12,6 +12,8 @@
 // Escape for the cancel button) to their controls.
 namespace vcl {
 
+class TMainMenu;
+
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
@@ -80,6 +82,10 @@ class TCustomForm : public TCustomControl {
     void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
     int TextHeight() const noexcept { return textHeight_; }
     void SetTextHeight(int value) { textHeight_ = value; }
+    // The menu bar (not owned; free-notified): its window shows it, its commands and shortcuts
+    // run its items.
+    TMainMenu* Menu() const noexcept { return menu_; }
+    void SetMenu(TMainMenu* menu);
     bool OldCreateOrder() const noexcept { return oldCreateOrder_; }
     void SetOldCreateOrder(bool value) { oldCreateOrder_ = value; }
 
@@ -159,6 +165,7 @@ private:
     int textHeight_ = 13;
     bool oldCreateOrder_ = false;
     TModalResult modalResult_ = mrNone;
+    TMainMenu* menu_ = nullptr;
     bool active_ = false;
     bool placed_ = false;
     TWeakLink<TWinControl> activeControl_;

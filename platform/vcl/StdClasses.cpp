@@ -1,6 +1,7 @@
 #include "platform/vcl/StdClasses.h"
 
 #include "platform/vcl/ButtonWindow.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/ProgressBarWindow.h"
 #include "platform/vcl/TreeViewWindow.h"
 #include "platform/vcl/EditWindow.h"
@@ -14,6 +15,7 @@ namespace vcl {
 // the window system forgets every class.
 void RegisterStdClasses()
 {
+    RegisterMenuClasses();
     RegisterProgressBarClass();
     RegisterTreeViewClass();
     RegisterEditClass();
