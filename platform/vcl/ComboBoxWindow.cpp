@@ -103,6 +103,7 @@ private:
     bool extendedUI_ = false;
     bool measured_ = false;
     bool closing_ = false;
+    bool settingText_ = false;
     int savedSel_ = -1;
     int fieldItemHeight_ = 0; // height of the selection field's item
     int dropHeight_ = 0; // height the list may take below the field
@@ -146,6 +147,14 @@ void ComboBox::Create(const CREATESTRUCT& cs)
         listStyle |= LBS_OWNERDRAWVARIABLE;
     if (style_ & CBS_DISABLENOSCROLL)
         listStyle |= LBS_DISABLENOSCROLL;
+    // Scroll bars asked of the combo box belong to its list.
+    const LONG_PTR own = GetWindowLongPtr(hwnd_, GWL_STYLE);
+    if (own & (WS_VSCROLL | WS_HSCROLL)) {
+        if (own & WS_HSCROLL)
+            listStyle |= WS_HSCROLL;
+        SetWindowLongPtr(hwnd_, GWL_STYLE, own & ~static_cast<LONG_PTR>(WS_VSCROLL | WS_HSCROLL));
+        SetWindowPos(hwnd_, HWND(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
     if (Simple()) {
         list_ = CreateWindowEx(0, "ComboLBox", "", listStyle | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_,
             HMENU(static_cast<uintptr_t>(kListId)), HINSTANCE(), nullptr);
@@ -236,7 +245,10 @@ void ComboBox::SyncText()
 {
     if (edit_) {
         const int cur = Cur();
+        // The edit's own change notices are not the user's editing.
+        settingText_ = true;
         SetWindowText(edit_, cur >= 0 ? ItemText(cur).c_str() : "");
+        settingText_ = false;
         if (GetFocus() == edit_)
             SendMessage(edit_, EM_SETSEL, 0, static_cast<LPARAM>(-1));
     }
@@ -477,7 +489,9 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (!Simple() && !(wp->flags & SWP_NOSIZE)) {
             const int field = FieldHeight();
             if (wp->cy != field) {
-                if (wp->cy > field)
+                // A height with room for a row below the field gives the list's height.
+                const int row = static_cast<int>(SendMessage(list_, LB_GETITEMHEIGHT, 0, 0));
+                if (wp->cy - field >= row)
                     dropHeight_ = wp->cy - field;
                 wp->cy = field;
             }
@@ -611,10 +625,12 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         } else if (edit_ && from == edit_) {
             switch (code) {
             case EN_CHANGE:
-                Notify(CBN_EDITCHANGE);
+                if (!settingText_)
+                    Notify(CBN_EDITCHANGE);
                 break;
             case EN_UPDATE:
-                Notify(CBN_EDITUPDATE);
+                if (!settingText_)
+                    Notify(CBN_EDITUPDATE);
                 break;
             case EN_SETFOCUS:
                 focused_ = true;

@@ -4,8 +4,10 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/CheckListBox.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/ComboBox.h"
 #include "platform/win/ListBoxControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
@@ -29,11 +31,9 @@ namespace {
 
 void RegisterListControls()
 {
-    RegisterClasses({ TListBox::StaticClass() });
+    RegisterClasses({ TListBox::StaticClass(), TCheckListBox::StaticClass(), TComboBox::StaticClass() });
 }
 
-// Standard controls answer identifier-addressed owner-draw messages (WM_MEASUREITEM); the
-// framework gives each of its list and combo windows an identifier no other live window has.
 void AssignUniqueControlId(win::HWND hwnd)
 {
     win::SetWindowLongPtr(hwnd, win::GWL_ID, static_cast<win::LONG_PTR>(hwnd.raw() & 0x7FFFFFFF) | 0x10000);
@@ -99,6 +99,7 @@ void TListBoxStrings::InsertObject(int index, std::string s, rtl::TObject* objec
         listBox_->savedSelected_.insert(
             listBox_->savedSelected_.begin() + std::clamp<int>(index, 0, static_cast<int>(listBox_->savedSelected_.size())),
             false);
+        listBox_->RowInserted(index);
         return;
     }
     const win::LRESULT at = listBox_->Send(win::LB_INSERTSTRING, static_cast<win::WPARAM>(index),
@@ -106,6 +107,7 @@ void TListBoxStrings::InsertObject(int index, std::string s, rtl::TObject* objec
     if (at < 0)
         IndexError(index);
     listBox_->Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
+    listBox_->RowInserted(static_cast<int>(at));
 }
 
 int TListBoxStrings::AddObject(std::string s, rtl::TObject* object)
@@ -126,22 +128,27 @@ int TListBoxStrings::AddObject(std::string s, rtl::TObject* object)
     if (at < 0)
         throw rtl::EOutOfResources("Not enough storage is available to complete this operation");
     listBox_->Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
+    listBox_->RowInserted(static_cast<int>(at));
     return static_cast<int>(at);
 }
 
 void TListBoxStrings::Delete(int index)
 {
     if (!listBox_->Windowed()) {
+        if (index < 0 || index >= listBox_->saved_.Count())
+            IndexError(index);
         listBox_->saved_.Delete(index);
         listBox_->savedSelected_.erase(listBox_->savedSelected_.begin() + index);
         if (listBox_->savedIndex_ == index)
             listBox_->savedIndex_ = -1;
         else if (listBox_->savedIndex_ > index)
             --listBox_->savedIndex_;
+        listBox_->RowDeleted(index);
         return;
     }
     if (listBox_->Send(win::LB_DELETESTRING, static_cast<win::WPARAM>(index)) == win::LB_ERR)
         IndexError(index);
+    listBox_->RowDeleted(index);
 }
 
 void TListBoxStrings::Clear()
@@ -151,9 +158,11 @@ void TListBoxStrings::Clear()
         listBox_->savedSelected_.clear();
         listBox_->savedIndex_ = -1;
         listBox_->savedTop_ = 0;
+        listBox_->RowsCleared();
         return;
     }
     listBox_->Send(win::LB_RESETCONTENT);
+    listBox_->RowsCleared();
 }
 
 int TListBoxStrings::IndexOf(std::string_view s) const

@@ -104,6 +104,11 @@ protected:
     void DestroyWnd() override;
     virtual void DrawItem(int index, win::RECT rect, TOwnerDrawState state);
     virtual void MeasureItem(int index, int& height);
+    // Rows added, deleted or all cleared through Items (with or without a window), for
+    // descendants that keep something per row.
+    virtual void RowInserted(int) { }
+    virtual void RowDeleted(int) { }
+    virtual void RowsCleared() { }
 
 private:
     friend class TListBoxStrings;
@@ -139,6 +144,9 @@ class TListBox : public TCustomListBox {
 
 // Makes the list and combo box classes known to form resources.
 void RegisterListControls();
+// Gives a list or combo window an identifier no other live window has, so that the owner-draw
+// messages that name it only by identifier (WM_MEASUREITEM) find their way back to it.
+void AssignUniqueControlId(win::HWND hwnd);
 
 } // namespace vcl
 

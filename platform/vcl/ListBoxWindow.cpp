@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/ControlMessages.h"
+#include "platform/vcl/ListBox.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/InputState.h"
@@ -1257,6 +1258,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterListBoxClass()
 {
+    RegisterListControls();
     WNDCLASS wc;
     if (!GetClassInfo(HINSTANCE(), "LISTBOX", &wc)) {
         wc = WNDCLASS {};

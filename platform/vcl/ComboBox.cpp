@@ -1,0 +1,595 @@
+#include "platform/vcl/ComboBox.h"
+
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/win/ComboBoxControl.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowStyles.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+VCL_IMPLEMENT_CLASS(TCustomComboBox)
+VCL_IMPLEMENT_CLASS(TComboBox)
+
+namespace {
+
+[[noreturn]] void IndexError(int index)
+{
+    throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+} // namespace
+
+// ---- TComboBoxStrings
+
+int TComboBoxStrings::Count() const
+{
+    return combo_->Windowed() ? static_cast<int>(combo_->Send(win::CB_GETCOUNT)) : combo_->saved_.Count();
+}
+
+const std::string& TComboBoxStrings::Get(int index) const
+{
+    if (!combo_->Windowed())
+        return combo_->saved_.Get(index);
+    const win::LRESULT len = combo_->Send(win::CB_GETLBTEXTLEN, static_cast<win::WPARAM>(index));
+    if (len < 0)
+        IndexError(index);
+    got_.assign(static_cast<size_t>(len) + 1, '\0');
+    combo_->Send(win::CB_GETLBTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(got_.data()));
+    got_.resize(static_cast<size_t>(len));
+    return got_;
+}
+
+void TComboBoxStrings::Put(int index, std::string s)
+{
+    rtl::TObject* object = GetObject(index);
+    const bool selected = combo_->ItemIndex() == index;
+    Delete(index);
+    InsertObject(index, std::move(s), object);
+    if (selected)
+        combo_->SetItemIndex(index);
+}
+
+rtl::TObject* TComboBoxStrings::GetObject(int index) const
+{
+    if (!combo_->Windowed())
+        return combo_->saved_.GetObject(index);
+    const win::LRESULT data = combo_->Send(win::CB_GETITEMDATA, static_cast<win::WPARAM>(index));
+    if (data == win::CB_ERR)
+        IndexError(index);
+    return reinterpret_cast<rtl::TObject*>(data);
+}
+
+void TComboBoxStrings::PutObject(int index, rtl::TObject* object)
+{
+    if (!combo_->Windowed()) {
+        combo_->saved_.PutObject(index, object);
+        return;
+    }
+    if (combo_->Send(win::CB_SETITEMDATA, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(object))
+        == win::CB_ERR)
+        IndexError(index);
+}
+
+void TComboBoxStrings::InsertObject(int index, std::string s, rtl::TObject* object)
+{
+    if (!combo_->Windowed()) {
+        combo_->saved_.InsertObject(index, std::move(s), object);
+        if (combo_->savedIndex_ >= index)
+            ++combo_->savedIndex_;
+        return;
+    }
+    const win::LRESULT at
+        = combo_->Send(win::CB_INSERTSTRING, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(s.c_str()));
+    if (at < 0)
+        IndexError(index);
+    combo_->Send(win::CB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
+}
+
+int TComboBoxStrings::AddObject(std::string s, rtl::TObject* object)
+{
+    if (!combo_->Windowed()) {
+        int at = combo_->saved_.Count();
+        if (combo_->sorted_) {
+            at = 0;
+            while (at < combo_->saved_.Count() && CompareStrings(combo_->saved_.Get(at), s) <= 0)
+                ++at;
+        }
+        InsertObject(at, std::move(s), object);
+        return at;
+    }
+    const win::LRESULT at = combo_->Send(win::CB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>(s.c_str()));
+    if (at < 0)
+        throw rtl::EOutOfResources("Not enough storage is available to complete this operation");
+    combo_->Send(win::CB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
+    return static_cast<int>(at);
+}
+
+void TComboBoxStrings::Delete(int index)
+{
+    if (!combo_->Windowed()) {
+        combo_->saved_.Delete(index);
+        if (combo_->savedIndex_ == index)
+            combo_->savedIndex_ = -1;
+        else if (combo_->savedIndex_ > index)
+            --combo_->savedIndex_;
+        return;
+    }
+    if (combo_->Send(win::CB_DELETESTRING, static_cast<win::WPARAM>(index)) == win::CB_ERR)
+        IndexError(index);
+}
+
+void TComboBoxStrings::Clear()
+{
+    if (!combo_->Windowed()) {
+        combo_->saved_.Clear();
+        combo_->savedIndex_ = -1;
+        return;
+    }
+    combo_->Send(win::CB_RESETCONTENT);
+}
+
+int TComboBoxStrings::IndexOf(std::string_view s) const
+{
+    if (!combo_->Windowed())
+        return TStrings::IndexOf(s);
+    const std::string text(s);
+    const win::LRESULT i = combo_->Send(
+        win::CB_FINDSTRINGEXACT, static_cast<win::WPARAM>(-1), reinterpret_cast<win::LPARAM>(text.c_str()));
+    return i < 0 ? -1 : static_cast<int>(i);
+}
+
+void TComboBoxStrings::SetUpdateState(bool updating)
+{
+    if (combo_->Windowed()) {
+        combo_->Send(win::WM_SETREDRAW, updating ? 0 : 1);
+        if (!updating)
+            combo_->Invalidate();
+    }
+}
+
+// ---- TCustomComboBox
+
+void AssignUniqueControlId(win::HWND hwnd);
+
+TCustomComboBox::TCustomComboBox(TComponent* owner)
+    : TWinControl(owner)
+    , items_(std::make_unique<TComboBoxStrings>(this))
+    , canvas_(MakeOwned<TControlCanvas>())
+{
+    canvas_->SetControl(this);
+    SetControlStyle({ csCaptureMouse, csSetCaption, csFixedHeight });
+    SetBounds(0, 0, 145, 21);
+    SetTabStop(true);
+    SetColor(clWindow);
+}
+
+TCustomComboBox::~TCustomComboBox()
+{
+    canvas_->FreeHandle();
+    if (brush_)
+        win::DeleteObject(brush_);
+}
+
+void TCustomComboBox::Publish(TPublisher<TCustomComboBox>& p)
+{
+    p.Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle).Default(csDropDown);
+    p.Property("AutoComplete", &TCustomComboBox::AutoComplete, &TCustomComboBox::SetAutoComplete).Default(true);
+    p.Property("AutoDropDown", &TCustomComboBox::AutoDropDown, &TCustomComboBox::SetAutoDropDown).Default(false);
+    p.Property("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount).Default(8);
+    p.Property("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight);
+    p.Property("MaxLength", &TCustomComboBox::MaxLength, &TCustomComboBox::SetMaxLength).Default(0);
+    p.Property("Sorted", &TCustomComboBox::Sorted, &TCustomComboBox::SetSorted).Default(false);
+    p.Property("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems);
+    p.Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex).Default(-1);
+    p.Event(
+        "OnChange", [](const TCustomComboBox& c) { return c.OnChange; },
+        [](TCustomComboBox& c, TNotifyEvent e) { c.OnChange = e; });
+    p.Event(
+        "OnSelect", [](const TCustomComboBox& c) { return c.OnSelect; },
+        [](TCustomComboBox& c, TNotifyEvent e) { c.OnSelect = e; });
+    p.Event(
+        "OnDropDown", [](const TCustomComboBox& c) { return c.OnDropDown; },
+        [](TCustomComboBox& c, TNotifyEvent e) { c.OnDropDown = e; });
+    p.Event(
+        "OnCloseUp", [](const TCustomComboBox& c) { return c.OnCloseUp; },
+        [](TCustomComboBox& c, TNotifyEvent e) { c.OnCloseUp = e; });
+    p.Event(
+        "OnDrawItem", [](const TCustomComboBox& c) { return c.OnDrawItem; },
+        [](TCustomComboBox& c, TDrawItemEvent e) { c.OnDrawItem = e; });
+    p.Event(
+        "OnMeasureItem", [](const TCustomComboBox& c) { return c.OnMeasureItem; },
+        [](TCustomComboBox& c, TMeasureItemEvent e) { c.OnMeasureItem = e; });
+}
+
+win::LRESULT TCustomComboBox::Send(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) const
+{
+    return win::SendMessage(handle_, msg, wParam, lParam);
+}
+
+void TCustomComboBox::CreateParams(TCreateParams& params)
+{
+    TWinControl::CreateParams(params);
+    CreateSubClass(params, "COMBOBOX");
+    params.Style |= win::WS_VSCROLL | win::CBS_HASSTRINGS | win::CBS_AUTOHSCROLL;
+    switch (style_) {
+    case csDropDown:
+        params.Style |= win::CBS_DROPDOWN;
+        break;
+    case csSimple:
+        params.Style |= win::CBS_SIMPLE;
+        break;
+    case csDropDownList:
+        params.Style |= win::CBS_DROPDOWNLIST;
+        break;
+    case csOwnerDrawFixed:
+        params.Style |= win::CBS_DROPDOWNLIST | win::CBS_OWNERDRAWFIXED;
+        break;
+    case csOwnerDrawVariable:
+        params.Style |= win::CBS_DROPDOWNLIST | win::CBS_OWNERDRAWVARIABLE;
+        break;
+    }
+    if (sorted_)
+        params.Style |= win::CBS_SORT;
+    params.WindowClassStyle &= ~(win::CS_HREDRAW | win::CS_VREDRAW);
+}
+
+void TCustomComboBox::CreateWnd()
+{
+    const std::string text = Text();
+    TWinControl::CreateWnd();
+    AssignUniqueControlId(handle_);
+    Send(win::WM_SETFONT, static_cast<win::WPARAM>(Font()->Handle().raw()), 0);
+    if (OwnerDrawn()) {
+        Send(win::CB_SETITEMHEIGHT, static_cast<win::WPARAM>(-1), itemHeight_);
+        Send(win::CB_SETITEMHEIGHT, 0, itemHeight_);
+    }
+    if (maxLength_ > 0)
+        Send(win::CB_LIMITTEXT, static_cast<win::WPARAM>(maxLength_));
+    if (dropDownWidth_ > 0)
+        Send(win::CB_SETDROPPEDWIDTH, static_cast<win::WPARAM>(dropDownWidth_));
+    for (int i = 0; i < saved_.Count(); ++i) {
+        const win::LRESULT at = Send(sorted_ ? win::CB_ADDSTRING : win::CB_INSERTSTRING,
+            static_cast<win::WPARAM>(sorted_ ? 0 : i), reinterpret_cast<win::LPARAM>(saved_.Get(i).c_str()));
+        if (at >= 0)
+            Send(win::CB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(saved_.GetObject(i)));
+    }
+    saved_.Clear();
+    if (savedIndex_ >= 0)
+        Send(win::CB_SETCURSEL, static_cast<win::WPARAM>(savedIndex_));
+    else if (!text.empty() && style_ != csDropDownList && !OwnerDrawn())
+        win::SetWindowText(handle_, text.c_str());
+    savedIndex_ = -1;
+    SyncHeight();
+}
+
+void TCustomComboBox::DestroyWnd()
+{
+    if (handle_ && !ComponentState().Contains(csDestroying)) {
+        saved_.Clear();
+        for (int i = 0; i < items_->Count(); ++i)
+            saved_.AddObject(items_->Get(i), items_->GetObject(i));
+        savedIndex_ = static_cast<int>(Send(win::CB_GETCURSEL));
+        TControl::SetTextValue(win::GetWindowTextOf(handle_));
+    }
+    canvas_->FreeHandle();
+    TWinControl::DestroyWnd();
+}
+
+// The window keeps its height to the selection field (the list drops below it).
+void TCustomComboBox::SyncHeight()
+{
+    if (!handle_ || style_ == csSimple)
+        return;
+    win::RECT r;
+    win::GetWindowRect(handle_, &r);
+    if (r.bottom - r.top != Height())
+        TControl::SetBounds(Left(), Top(), Width(), r.bottom - r.top);
+}
+
+void TCustomComboBox::SetBounds(int left, int top, int width, int height)
+{
+    TWinControl::SetBounds(left, top, width, height);
+    SyncHeight();
+}
+
+std::string TCustomComboBox::GetText() const
+{
+    if (handle_)
+        return win::GetWindowTextOf(handle_);
+    if (savedIndex_ >= 0 && savedIndex_ < saved_.Count())
+        return saved_.Get(savedIndex_);
+    return TWinControl::GetText();
+}
+
+int TCustomComboBox::ItemIndex() const
+{
+    return Windowed() ? static_cast<int>(Send(win::CB_GETCURSEL)) : savedIndex_;
+}
+
+void TCustomComboBox::SetItemIndex(int index)
+{
+    if (!Windowed()) {
+        savedIndex_ = (index >= 0 && index < saved_.Count()) ? index : -1;
+        return;
+    }
+    if (ItemIndex() != index)
+        Send(win::CB_SETCURSEL, static_cast<win::WPARAM>(index));
+}
+
+void TCustomComboBox::Clear()
+{
+    items_->Clear();
+    SetText("");
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle style)
+{
+    if (style_ == style)
+        return;
+    style_ = style;
+    RecreateWnd();
+}
+
+void TCustomComboBox::SetSorted(bool value)
+{
+    if (sorted_ == value)
+        return;
+    sorted_ = value;
+    if (sorted_ && !Windowed()) {
+        rtl::TStringList sorted;
+        for (int i = 0; i < saved_.Count(); ++i) {
+            int at = 0;
+            while (at < sorted.Count() && items_->CompareStrings(sorted.Get(at), saved_.Get(i)) <= 0)
+                ++at;
+            sorted.InsertObject(at, saved_.Get(i), saved_.GetObject(i));
+        }
+        saved_.Assign(&sorted);
+        savedIndex_ = -1;
+    }
+    RecreateWnd();
+}
+
+bool TCustomComboBox::DroppedDown() const
+{
+    return Windowed() && Send(win::CB_GETDROPPEDSTATE) != 0;
+}
+
+void TCustomComboBox::SetDroppedDown(bool value)
+{
+    if (!Windowed() && !value)
+        return;
+    const_cast<TCustomComboBox*>(this)->HandleNeeded();
+    Send(win::CB_SHOWDROPDOWN, value ? 1 : 0);
+}
+
+int TCustomComboBox::ItemHeight() const
+{
+    if (Windowed() && !OwnerDrawn())
+        return static_cast<int>(Send(win::CB_GETITEMHEIGHT, 0));
+    return itemHeight_;
+}
+
+void TCustomComboBox::SetItemHeight(int height)
+{
+    if (height <= 0 || height == itemHeight_)
+        return;
+    itemHeight_ = height;
+    if (Windowed() && OwnerDrawn())
+        RecreateWnd();
+}
+
+void TCustomComboBox::SetMaxLength(int length)
+{
+    maxLength_ = std::max(0, length);
+    if (Windowed())
+        Send(win::CB_LIMITTEXT, static_cast<win::WPARAM>(maxLength_));
+}
+
+void TCustomComboBox::SetDropDownWidth(int width)
+{
+    dropDownWidth_ = std::max(0, width);
+    if (Windowed())
+        Send(win::CB_SETDROPPEDWIDTH, static_cast<win::WPARAM>(dropDownWidth_));
+}
+
+win::HWND TCustomComboBox::EditHandle()
+{
+    win::COMBOBOXINFO info;
+    if (!win::GetComboBoxInfo(Handle(), &info) || info.hwndItem == handle_)
+        return {};
+    return info.hwndItem;
+}
+
+win::HWND TCustomComboBox::ListHandle()
+{
+    win::COMBOBOXINFO info;
+    return win::GetComboBoxInfo(Handle(), &info) ? info.hwndList : win::HWND();
+}
+
+// The list shows DropDownCount rows (fewer when there are fewer items).
+void TCustomComboBox::AdjustDropDown()
+{
+    const int rows = std::clamp(items_->Count(), 1, std::max(1, dropDownCount_));
+    int height = 0;
+    for (int i = 0; i < rows; ++i)
+        height += std::max(1,
+            static_cast<int>(Send(win::CB_GETITEMHEIGHT, style_ == csOwnerDrawVariable ? static_cast<win::WPARAM>(i) : 0)));
+    win::SetWindowPos(handle_, win::HWND(), 0, 0, Width(), Height() + height,
+        win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_NOREDRAW);
+}
+
+void TCustomComboBox::Change()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TCustomComboBox::Select()
+{
+    if (OnSelect)
+        OnSelect(this);
+    else
+        Change();
+}
+
+void TCustomComboBox::DropDown()
+{
+    if (OnDropDown)
+        OnDropDown(this);
+}
+
+void TCustomComboBox::CloseUp()
+{
+    if (OnCloseUp)
+        OnCloseUp(this);
+}
+
+void TCustomComboBox::DrawItem(int index, win::RECT rect, TOwnerDrawState state)
+{
+    if (OnDrawItem) {
+        OnDrawItem(this, index, rect, state);
+        return;
+    }
+    canvas_->FillRect(rect);
+    if (index >= 0 && index < items_->Count())
+        canvas_->TextOut(rect.left + 2, rect.top, items_->Get(index));
+}
+
+void TCustomComboBox::MeasureItem(int index, int& height)
+{
+    if (OnMeasureItem)
+        OnMeasureItem(this, index, height);
+}
+
+void TCustomComboBox::DrawItemMessage(TMessage& m)
+{
+    auto* dis = reinterpret_cast<win::DRAWITEMSTRUCT*>(m.LParam);
+    const TOwnerDrawState state = OwnerDrawStateFromODS(dis->itemState);
+    canvas_->FreeHandle();
+    canvas_->Lock();
+    canvas_->SetHandle(dis->hDC);
+    canvas_->Font()->Assign(Font());
+    canvas_->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
+    if (state.Contains(odSelected)) {
+        canvas_->Brush()->SetColor(clHighlight);
+        canvas_->Font()->SetColor(clHighlightText);
+    }
+    try {
+        const int index = static_cast<int>(dis->itemID);
+        if (index >= 0)
+            DrawItem(index, dis->rcItem, state);
+        else
+            canvas_->FillRect(dis->rcItem);
+        if (state.Contains(odFocused))
+            canvas_->DrawFocusRect(dis->rcItem);
+    } catch (...) {
+        canvas_->SetHandle(win::HDC());
+        canvas_->Unlock();
+        throw;
+    }
+    canvas_->SetHandle(win::HDC());
+    canvas_->Unlock();
+    m.Result = 1;
+}
+
+void TCustomComboBox::MeasureItemMessage(TMessage& m)
+{
+    auto* mis = reinterpret_cast<win::MEASUREITEMSTRUCT*>(m.LParam);
+    int height = itemHeight_;
+    if (style_ == csOwnerDrawVariable && static_cast<int>(mis->itemID) >= 0)
+        MeasureItem(static_cast<int>(mis->itemID), height);
+    mis->itemHeight = static_cast<win::UINT>(std::max(1, height));
+    m.Result = 1;
+}
+
+win::LRESULT TCustomComboBox::ColorMessage(win::HDC dc)
+{
+    const win::COLORREF colour = ColorToRGB(Color());
+    if (!brush_ || brushColor_ != Color()) {
+        if (brush_)
+            win::DeleteObject(brush_);
+        brush_ = win::CreateSolidBrush(colour);
+        brushColor_ = Color();
+    }
+    win::SetTextColor(dc, ColorToRGB(Font()->Color()));
+    win::SetBkColor(dc, colour);
+    return static_cast<win::LRESULT>(brush_.raw());
+}
+
+void TCustomComboBox::Dispatch(TMessage& m)
+{
+    switch (m.Msg) {
+    case win::WM_PAINT:
+    case win::WM_ERASEBKGND:
+        DefaultHandler(m);
+        return;
+    case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONDBLCLK:
+    case win::WM_LBUTTONUP:
+    case win::WM_MOUSEMOVE:
+    case win::WM_RBUTTONDOWN:
+    case win::WM_RBUTTONUP: {
+        TWeakLink<TControl> self(this);
+        DefaultHandler(m);
+        if (self)
+            TWinControl::Dispatch(m);
+        return;
+    }
+    case win::WM_SIZE:
+        TWinControl::Dispatch(m);
+        SyncHeight();
+        return;
+    case CN_COMMAND: {
+        TWeakLink<TControl> self(this);
+        switch (win::HIWORD(static_cast<uintptr_t>(m.WParam))) {
+        case win::CBN_SELCHANGE:
+            Click();
+            if (self)
+                Select();
+            break;
+        case win::CBN_EDITCHANGE:
+            Change();
+            break;
+        case win::CBN_DROPDOWN:
+            DropDown();
+            if (self && HandleAllocated())
+                AdjustDropDown();
+            break;
+        case win::CBN_CLOSEUP:
+            CloseUp();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    case CN_DRAWITEM:
+        DrawItemMessage(m);
+        return;
+    case CN_MEASUREITEM:
+        MeasureItemMessage(m);
+        return;
+    case CN_CTLCOLORLISTBOX:
+    case CN_CTLCOLOREDIT:
+        m.Result = ColorMessage(win::HDC(static_cast<uintptr_t>(m.WParam)));
+        return;
+    case CM_FONTCHANGED:
+        if (HandleAllocated()) {
+            Send(win::WM_SETFONT, static_cast<win::WPARAM>(Font()->Handle().raw()), 1);
+            SyncHeight();
+        }
+        TWinControl::Dispatch(m);
+        return;
+    default:
+        TWinControl::Dispatch(m);
+    }
+}
+
+} // namespace vcl

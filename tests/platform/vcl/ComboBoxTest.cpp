@@ -1,0 +1,338 @@
+#include "platform/vcl/ComboBox.h"
+#include "platform/vcl/StdClasses.h"
+#include "platform/win/ComboBoxControl.h"
+#include "platform/win/ListBoxControl.h"
+#include "platform/win/Modules.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowStyles.h"
+#include "tests/platform/vcl/ListTestSupport.h"
+#include "tests/support/golden/Golden.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vcl;
+using listtest::ScreenTest;
+
+class ComboBoxTest : public ScreenTest {
+protected:
+    TComboBox* MakeCombo(TComboBoxStyle style, int count, TWinControl* parent = nullptr)
+    {
+        TComboBox* combo = Create<TComboBox>(parent ? parent : form);
+        combo->SetStyle(style);
+        combo->SetBounds(10, 10, 120, 21);
+        combo->SetParent(parent ? parent : form);
+        for (int i = 0; i < count; ++i)
+            combo->Items()->Add("item " + std::string(1, static_cast<char>('a' + i)));
+        combo->OnDropDown = [this](rtl::TObject*) { journal.push_back("dropdown"); };
+        combo->OnCloseUp = [this](rtl::TObject*) { journal.push_back("closeup"); };
+        combo->OnChange = [this, combo](rtl::TObject*) {
+            journal.push_back("change " + std::to_string(combo->ItemIndex()));
+        };
+        Pump();
+        return combo;
+    }
+    static win::COMBOBOXINFO Info(TComboBox* combo)
+    {
+        win::COMBOBOXINFO info;
+        EXPECT_TRUE(win::GetComboBoxInfo(combo->Handle(), &info));
+        return info;
+    }
+    // The middle of row i of the dropped list, on the screen.
+    static win::POINT ListRow(TComboBox* combo, int i)
+    {
+        const win::HWND list = combo->ListHandle();
+        win::RECT r {};
+        win::SendMessage(list, win::LB_GETITEMRECT, static_cast<win::WPARAM>(i), reinterpret_cast<win::LPARAM>(&r));
+        win::POINT p { 10, (r.top + r.bottom) / 2 };
+        win::ClientToScreen(list, &p);
+        return p;
+    }
+    std::vector<std::string> journal;
+};
+
+TEST_F(ComboBoxTest, DropDownListOpensBelowAndAClickedRowIsChosen)
+{
+    TComboBox* combo = MakeCombo(csDropDownList, 20);
+    combo->SetDropDownCount(5);
+    EXPECT_EQ(combo->Height(), combo->ItemHeight() + 8) << "the window is as high as its field";
+    const win::COMBOBOXINFO closed = Info(combo);
+    EXPECT_EQ(closed.hwndCombo, combo->Handle());
+    EXPECT_EQ(closed.hwndItem, combo->Handle()) << "no edit in the drop-down-list style";
+    EXPECT_EQ(closed.rcButton.right, combo->ClientWidth() - 2);
+    EXPECT_EQ(closed.rcButton.right - closed.rcButton.left, win::GetSystemMetrics(win::SM_CXVSCROLL));
+    EXPECT_LE(closed.rcItem.right, closed.rcButton.left);
+    EXPECT_EQ(closed.stateButton, 0u);
+    EXPECT_FALSE(win::IsWindowVisible(closed.hwndList));
+
+    Click(combo, 30, 10);
+    ASSERT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(journal, std::vector<std::string> { "dropdown" });
+    const win::HWND list = combo->ListHandle();
+    EXPECT_TRUE(win::IsWindowVisible(list));
+    win::RECT cr, lr;
+    win::GetWindowRect(combo->Handle(), &cr);
+    win::GetWindowRect(list, &lr);
+    EXPECT_EQ(lr.top, cr.bottom);
+    EXPECT_EQ(lr.left, cr.left);
+    EXPECT_EQ(lr.bottom - lr.top, 5 * combo->ItemHeight() + 2) << "DropDownCount rows";
+    EXPECT_EQ(Info(combo).stateButton, win::STATE_SYSTEM_PRESSED);
+    win::RECT dropped {};
+    win::SendMessage(combo->Handle(), win::CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<win::LPARAM>(&dropped));
+    EXPECT_EQ(dropped.bottom, lr.bottom);
+
+    display->Click(ListRow(combo, 3));
+    Pump();
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_FALSE(win::IsWindowVisible(list));
+    EXPECT_EQ(combo->ItemIndex(), 3);
+    EXPECT_EQ(combo->Text(), "item d");
+    EXPECT_EQ(journal, (std::vector<std::string> { "dropdown", "closeup", "change 3" }));
+
+    // Hovering moves the list's highlight, but a click outside closes without a choice.
+    journal.clear();
+    Click(combo, 30, 10);
+    display->MoveMouse(ListRow(combo, 1));
+    Pump();
+    EXPECT_EQ(win::SendMessage(list, win::LB_GETCURSEL, 0, 0), 1);
+    display->Click(At(form, 250, 150));
+    Pump();
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 3);
+    EXPECT_EQ(journal, (std::vector<std::string> { "dropdown", "closeup" }));
+
+    // A press on the button opens, dragging onto a row and releasing there chooses it.
+    journal.clear();
+    display->Drag(At(combo, combo->ClientWidth() - 8, 10), ListRow(combo, 4), 6);
+    Pump();
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 4);
+    EXPECT_EQ(journal, (std::vector<std::string> { "dropdown", "closeup", "change 4" }));
+}
+
+TEST_F(ComboBoxTest, KeysSelectOpenChooseAndCancel)
+{
+    TComboBox* combo = MakeCombo(csDropDownList, 6);
+    combo->Items()->Strings(0);
+    combo->SetFocus();
+    Pump();
+    Key(win::VK_DOWN);
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    Key(win::VK_DOWN);
+    Key(win::VK_DOWN);
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    Key(win::VK_END);
+    EXPECT_EQ(combo->ItemIndex(), 5);
+    Key(win::VK_HOME);
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    display->TypeText("item c");
+    Pump();
+    EXPECT_EQ(combo->ItemIndex(), 2) << "typing selects by prefix";
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(journal,
+        (std::vector<std::string> { "change 0", "change 1", "change 2", "change 5", "change 0", "change 1", "change 2" }))
+        << "the first letter steps to the next row that starts with it";
+
+    journal.clear();
+    Key(win::VK_F4);
+    EXPECT_TRUE(combo->DroppedDown());
+    Key(win::VK_DOWN);
+    EXPECT_EQ(combo->ItemIndex(), 3) << "arrows in the open list choose at once";
+    Key(win::VK_RETURN);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 3);
+
+    display->KeyDown(win::VK_MENU);
+    Key(win::VK_DOWN);
+    EXPECT_TRUE(combo->DroppedDown()) << "Alt+Down opens";
+    Key(win::VK_UP);
+    display->KeyUp(win::VK_MENU);
+    Pump();
+    EXPECT_FALSE(combo->DroppedDown()) << "Alt+Up closes";
+
+    combo->SetDroppedDown(true);
+    Key(win::VK_ESCAPE);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(journal, (std::vector<std::string> { "dropdown", "change 3", "closeup", "dropdown", "closeup",
+                           "dropdown", "closeup" }));
+
+    // Losing the focus closes the list.
+    TComboBox* other = MakeCombo(csDropDownList, 2);
+    other->SetTop(150);
+    combo->SetDroppedDown(true);
+    other->SetFocus();
+    Pump();
+    EXPECT_FALSE(combo->DroppedDown());
+}
+
+TEST_F(ComboBoxTest, OwnerDrawnRowsAndFieldAreMeasuredAndDrawnThroughTheControl)
+{
+    TComboBox* combo = Create<TComboBox>(form);
+    combo->SetStyle(csOwnerDrawVariable);
+    combo->SetItemHeight(18);
+    std::vector<int> measured;
+    combo->OnMeasureItem = [&](TWinControl*, int index, int& height) {
+        measured.push_back(index);
+        height = 14 + 2 * index;
+    };
+    struct Drawn {
+        int index;
+        bool field;
+        bool selected;
+    };
+    std::vector<Drawn> drawn;
+    combo->OnDrawItem = [&](TWinControl* c, int index, win::RECT rect, TOwnerDrawState state) {
+        EXPECT_EQ(c, combo);
+        drawn.push_back({ index, state.Contains(odComboBoxEdit), state.Contains(odSelected) });
+        combo->Canvas()->FillRect(rect);
+    };
+    combo->SetBounds(10, 10, 120, 24);
+    combo->SetParent(form);
+    for (const char* s : { "red", "green", "blue" })
+        combo->Items()->Add(s);
+    EXPECT_EQ(measured, (std::vector<int> { 0, 1, 2 }));
+    EXPECT_EQ(win::SendMessage(combo->Handle(), win::CB_GETITEMHEIGHT, 2, 0), 18);
+    EXPECT_EQ(win::SendMessage(combo->Handle(), win::CB_GETITEMHEIGHT, static_cast<win::WPARAM>(-1), 0), 18);
+    EXPECT_EQ(combo->Height(), 18 + 6);
+
+    combo->SetItemIndex(1);
+    combo->SetFocus();
+    drawn.clear();
+    Pixels(form->Handle());
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().index, 1);
+    EXPECT_TRUE(drawn.back().field);
+    EXPECT_TRUE(drawn.back().selected);
+
+    drawn.clear();
+    combo->SetDroppedDown(true);
+    win::UpdateWindow(combo->ListHandle());
+    Pump();
+    std::vector<int> rows;
+    for (const Drawn& d : drawn)
+        if (!d.field)
+            rows.push_back(d.index);
+    EXPECT_EQ(rows, (std::vector<int> { 0, 1, 2 }));
+    win::RECT lr;
+    win::GetWindowRect(combo->ListHandle(), &lr);
+    EXPECT_EQ(lr.bottom - lr.top, 14 + 16 + 18 + 2) << "the list is as high as its measured rows";
+}
+
+// The modal loop carries the combo's own pop-up list: opened, chosen from and closed while a
+// modal form runs.
+TEST_F(ComboBoxTest, ComboInsideAModalFormIsDroppedAndChosenFrom)
+{
+    TForm* dialog = Create<TForm>(Application());
+    dialog->SetBounds(60, 60, 240, 160);
+    TComboBox* combo = MakeCombo(csDropDownList, 8, dialog);
+    combo->SetBounds(20, 20, 120, 21);
+    combo->OnDropDown = [&](rtl::TObject*) {
+        journal.push_back("dropdown");
+        // The list appears right under the combo box; row 5 is chosen there.
+        win::RECT cr;
+        win::GetWindowRect(combo->Handle(), &cr);
+        const int row = combo->ItemHeight();
+        display->Click({ cr.left + 20, cr.bottom + 1 + 5 * row + row / 2 });
+    };
+    combo->OnCloseUp = [&](rtl::TObject*) { journal.push_back("closeup"); };
+    combo->OnChange = [&](rtl::TObject*) {
+        journal.push_back("change " + std::to_string(combo->ItemIndex()));
+        dialog->SetModalResult(mrOk);
+    };
+    dialog->SetActiveControl(combo);
+    dialog->OnShow = [&](rtl::TObject*) { win::PostMessage(combo->Handle(), win::WM_KEYDOWN, win::VK_F4, 1); };
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(combo->ItemIndex(), 5);
+    EXPECT_EQ(combo->Text(), "item f");
+    EXPECT_EQ(journal, (std::vector<std::string> { "dropdown", "closeup", "change 5" }));
+    EXPECT_FALSE(win::IsWindowVisible(combo->ListHandle()));
+}
+
+TEST_F(ComboBoxTest, EditStylesKeepTheirTextInAnEditChild)
+{
+    TComboBox* combo = MakeCombo(csDropDown, 4);
+    const win::HWND edit = combo->EditHandle();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(win::GetClassNameOf(edit), "EDIT");
+    EXPECT_EQ(Info(combo).hwndItem, edit);
+    combo->SetText("free text");
+    EXPECT_EQ(win::GetWindowTextOf(edit), "free text");
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    combo->SetFocus();
+    Pump();
+    EXPECT_EQ(win::GetFocus(), edit) << "the edit takes the focus of its combo box";
+    journal.clear();
+    Key(win::VK_DOWN);
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(combo->Text(), "item a");
+    EXPECT_EQ(journal, std::vector<std::string> { "change 0" }) << "filling the edit is no edit change";
+    Key(win::VK_F4);
+    EXPECT_TRUE(combo->DroppedDown()) << "F4 in the edit opens the list";
+    Key(win::VK_ESCAPE);
+    EXPECT_FALSE(combo->DroppedDown());
+
+    journal.clear();
+    win::SendMessage(edit, win::WM_SETTEXT, 0, reinterpret_cast<win::LPARAM>(""));
+    display->TypeText("xy");
+    Pump();
+    EXPECT_EQ(combo->Text(), "xy");
+    EXPECT_EQ(journal, (std::vector<std::string> { "change 0", "change 0", "change 0" }))
+        << "setting the edit's text and each typed letter are changes";
+
+    // Simple style: the list is a child under the edit, always shown.
+    TComboBox* simple = MakeCombo(csSimple, 3);
+    simple->SetBounds(150, 10, 100, 90);
+    Pump();
+    const win::COMBOBOXINFO info = Info(simple);
+    EXPECT_TRUE(win::IsWindowVisible(info.hwndList));
+    EXPECT_EQ(win::GetParent(info.hwndList), simple->Handle());
+    EXPECT_EQ(simple->Height(), 90);
+}
+
+TEST_F(ComboBoxTest, GetComboBoxInfoIsLateBoundFromUser32)
+{
+    RegisterStdClasses();
+    const win::HMODULE user32 = win::LoadLibrary("User32.dll");
+    ASSERT_TRUE(user32);
+    using Fn = win::BOOL (*)(win::HWND, win::COMBOBOXINFO*);
+    const Fn fn = win::GetProcAs<Fn>(user32, "GetComboBoxInfo");
+    ASSERT_NE(fn, nullptr);
+    TComboBox* combo = MakeCombo(csDropDownList, 1);
+    win::COMBOBOXINFO info;
+    EXPECT_TRUE(fn(combo->Handle(), &info));
+    info.cbSize = 52;
+    EXPECT_FALSE(fn(combo->Handle(), &info)) << "a record of another size is refused";
+    win::COMBOBOXINFO other;
+    EXPECT_FALSE(fn(form->Handle(), &other)) << "not a combo box";
+    win::FreeLibrary(user32);
+}
+
+TEST_F(ComboBoxTest, ClosedDroppedAndDisabledLookClassic)
+{
+    TComboBox* closed = MakeCombo(csDropDownList, 4);
+    closed->SetItemIndex(1);
+    TComboBox* dropped = MakeCombo(csDropDownList, 4);
+    dropped->SetTop(40);
+    dropped->SetItemIndex(2);
+    TComboBox* disabled = MakeCombo(csDropDownList, 4);
+    disabled->SetTop(130);
+    disabled->SetItemIndex(0);
+    disabled->SetEnabled(false);
+    closed->SetFocus();
+    dropped->SetDroppedDown(true);
+    Pump();
+    win::UpdateWindow(dropped->ListHandle());
+    Pixels(form->Handle());
+    auto screen = display->Snapshot();
+    const win::POINT origin = form->ClientToScreen({ 0, 0 });
+    gdi::Surface cut(140, 160);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 140; ++x)
+            cut.At(x, y) = screen->At(origin.x + x, origin.y + y);
+    EXPECT_GOLDEN(cut, "vcl/combo-states");
+}
+
+} // namespace
