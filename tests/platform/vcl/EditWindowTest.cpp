@@ -3,12 +3,16 @@
 
 #include "platform/vcl/EditWindow.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Surface.h"
 #include "platform/win/Caret.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/Input.h"
+#include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/platform/win/WinTestSupport.h"
@@ -166,6 +170,201 @@ TEST_F(EditWindowTest, WindowTextHasNoLengthLimit)
     EXPECT_EQ(GetWindowText(e, small.data(), 10), 9);
     EXPECT_STREQ(small.data(), "line 0\r\nl");
     EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 8001);
+}
+
+// The toolbar's way: an edit made by name, subclassed, whose parent sends EN_CHANGE back to it.
+TEST_F(EditWindowTest, ASubclassedEditKeepsItsBehaviourAndHearsItsOwnChanges)
+{
+    static WNDPROC original = nullptr;
+    static std::vector<UINT> seen;
+    seen.clear();
+    HWND e = Edit(ES_AUTOHSCROLL, "item");
+    rec.SetHandler(parent, [](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_COMMAND && HIWORD(w) == EN_CHANGE)
+            SendMessage(HWND(static_cast<uintptr_t>(l)), WM_COMMAND, w, l);
+        return std::nullopt;
+    });
+    original = reinterpret_cast<WNDPROC>(GetWindowLongPtr(e, GWLP_WNDPROC));
+    SetWindowLongPtr(
+        e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_COMMAND && HIWORD(w) == EN_CHANGE)
+                seen.push_back(m);
+            if (m == WM_KEYDOWN && w == VK_RETURN)
+                seen.push_back(WM_KEYDOWN);
+            return CallWindowProc(original, h, m, w, l);
+        }));
+    SendMessage(e, EM_LIMITTEXT, 0, 0);
+    SetFocus(e);
+    SendMessage(e, EM_SETSEL, 0, -1);
+    Type("new");
+    EXPECT_EQ(GetWindowTextOf(e), "new");
+    EXPECT_EQ(seen.size(), 3u) << "each change came back to the edit";
+    Press(VK_RETURN);
+    EXPECT_EQ(seen.back(), static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(GetWindowTextOf(e), "new") << "Return adds nothing to a single line";
+
+    SendMessage(e, EM_SETREADONLY, TRUE, 0);
+    EXPECT_TRUE(GetWindowLong(e, GWL_STYLE) & ES_READONLY);
+    Type("x");
+    EXPECT_EQ(GetWindowTextOf(e), "new");
+    SendMessage(e, EM_SETREADONLY, FALSE, 0);
+    Type("x");
+    EXPECT_EQ(GetWindowTextOf(e), "newx");
+
+    // Margins narrow the editing rectangle; EM_SETRECTNP sets it outright.
+    RECT before {}, after {};
+    SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&before));
+    SendMessage(e, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(2, 2));
+    EXPECT_EQ(SendMessage(e, EM_GETMARGINS, 0, 0), static_cast<LRESULT>(MAKELONG(2, 2)));
+    SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&after));
+    RECT client {};
+    GetClientRect(e, &client);
+    EXPECT_EQ(after.left, 2);
+    EXPECT_EQ(after.right, client.right - 2);
+    const RECT narrow { 0, 0, 60, 15 };
+    SendMessage(e, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&narrow));
+    SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&after));
+    EXPECT_EQ(after, narrow);
+}
+
+TEST_F(EditWindowTest, LimitUndoAndLineQueries)
+{
+    HWND e = Edit(ES_AUTOHSCROLL);
+    SendMessage(e, EM_LIMITTEXT, 3, 0);
+    EXPECT_EQ(SendMessage(e, EM_GETLIMITTEXT, 0, 0), 3);
+    SetFocus(e);
+    notes.clear();
+    Type("abcd");
+    EXPECT_EQ(GetWindowTextOf(e), "abc");
+    EXPECT_EQ(Count(EN_MAXTEXT), 1);
+    EXPECT_EQ(Count(EN_CHANGE), 3);
+    SendMessage(e, EM_SETSEL, 1, 2);
+    SendMessage(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("XYZ"));
+    EXPECT_EQ(GetWindowTextOf(e), "aXc") << "a replacement is cut to the limit";
+    EXPECT_EQ(Count(EN_MAXTEXT), 2);
+    EXPECT_TRUE(SendMessage(e, EM_CANUNDO, 0, 0));
+    EXPECT_TRUE(SendMessage(e, WM_UNDO, 0, 0));
+    EXPECT_EQ(GetWindowTextOf(e), "abc");
+    SendMessage(e, EM_EMPTYUNDOBUFFER, 0, 0);
+    EXPECT_FALSE(SendMessage(e, EM_CANUNDO, 0, 0));
+    SendMessage(e, EM_SETMODIFY, FALSE, 0);
+    EXPECT_FALSE(SendMessage(e, EM_GETMODIFY, 0, 0));
+
+    HWND m = Edit(ES_MULTILINE | ES_AUTOHSCROLL, "one\r\n\r\nthree", { 10, 40, 200, 120 });
+    EXPECT_EQ(SendMessage(m, EM_GETLINECOUNT, 0, 0), 3);
+    struct Case {
+        int line;
+        LRESULT index, length;
+        const char* text;
+    } cases[] = { { 0, 0, 3, "one" }, { 1, 5, 0, "" }, { 2, 7, 5, "three" } };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SendMessage(m, EM_LINEINDEX, static_cast<WPARAM>(c.line), 0), c.index) << c.line;
+        EXPECT_EQ(SendMessage(m, EM_LINELENGTH, static_cast<WPARAM>(c.index), 0), c.length) << c.line;
+        EXPECT_EQ(SendMessage(m, EM_LINEFROMCHAR, static_cast<WPARAM>(c.index), 0), c.line) << c.line;
+        char buffer[16] = {};
+        const WORD size = sizeof buffer;
+        std::memcpy(buffer, &size, sizeof size);
+        const LRESULT n
+            = SendMessage(m, EM_GETLINE, static_cast<WPARAM>(c.line), reinterpret_cast<LPARAM>(buffer));
+        EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), c.text);
+    }
+    EXPECT_EQ(SendMessage(m, EM_LINEINDEX, 3, 0), -1);
+    SetFocus(m);
+    SendMessage(m, EM_SETSEL, 3, 3);
+    Type("\r");
+    EXPECT_EQ(GetWindowTextOf(m), "one\r\n\r\n\r\nthree") << "Return breaks a multi-line text";
+}
+
+TEST_F(EditWindowTest, TheParentChoosesTheColoursAndPasswordsShowNoText)
+{
+    HWND plain = Edit(ES_AUTOHSCROLL, "***", { 10, 10, 110, 31 });
+    HWND secret = Edit(ES_AUTOHSCROLL | ES_PASSWORD, "abc", { 10, 40, 110, 61 });
+    EXPECT_EQ(SendMessage(secret, EM_GETPASSWORDCHAR, 0, 0), '*');
+    EXPECT_EQ(GetWindowTextOf(secret), "abc");
+    Pump();
+    auto pixels = [&](HWND h) {
+        RECT r {};
+        GetWindowRect(h, &r);
+        auto shot = display->Snapshot();
+        std::vector<uint32_t> out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(shot->At(x, y));
+        return out;
+    };
+    EXPECT_EQ(pixels(plain), pixels(secret)) << "the password field shows stars only";
+    SendMessage(secret, EM_SETPASSWORDCHAR, 0, 0);
+    Pump();
+    EXPECT_NE(pixels(plain), pixels(secret));
+
+    std::vector<UINT> asked;
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    rec.SetHandler(parent, [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_CTLCOLOREDIT || m == WM_CTLCOLORSTATIC) {
+            asked.push_back(m);
+            SetBkColor(HDC(static_cast<uintptr_t>(w)), RGB(0, 255, 0));
+            return static_cast<LRESULT>(green.raw());
+        }
+        return std::nullopt;
+    });
+    InvalidateRect(plain, nullptr, TRUE);
+    Pump();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), WM_CTLCOLOREDIT);
+    RECT r {};
+    GetWindowRect(plain, &r);
+    EXPECT_EQ(
+        gdi::ColorFromPixel(display->Snapshot()->At(r.right - 5, r.bottom - 4)) & 0xFFFFFF, RGB(0, 255, 0));
+    SendMessage(plain, EM_SETREADONLY, TRUE, 0);
+    Pump();
+    EXPECT_EQ(asked.back(), WM_CTLCOLORSTATIC) << "a read-only field asks for static colours";
+    DeleteObject(green);
+}
+
+TEST_F(EditWindowTest, AlignmentPlacesTheText)
+{
+    struct Case {
+        DWORD style;
+        int expectLeft; // -1 left edge, 0 centre, 1 right edge
+    } cases[] = { { ES_LEFT, -1 }, { ES_CENTER, 0 }, { ES_RIGHT, 1 } };
+    for (const Case& c : cases) {
+        HWND e = Edit(ES_AUTOHSCROLL | c.style, "mid", { 10, 10, 210, 31 });
+        RECT rect {};
+        SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+        const int start = GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, 0, 0));
+        const int end = GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, 3, 0));
+        const int mid = (start + end) / 2;
+        if (c.expectLeft < 0)
+            EXPECT_EQ(start, rect.left);
+        else if (c.expectLeft == 0)
+            EXPECT_NEAR(mid, (rect.left + rect.right) / 2, 1);
+        else
+            EXPECT_NEAR(end, rect.right - 1, 1);
+        // A click lands on the character under it, wherever the text sits.
+        SetFocus(e);
+        display->Click(Screen(e, { start + 1, 5 }));
+        Pump();
+        EXPECT_EQ(Sel(e).first, 0u) << c.style;
+        DestroyWindow(e);
+    }
+}
+
+TEST_F(EditWindowTest, AParentMayDestroyTheEditWhileItIsTold)
+{
+    HWND e = Edit(ES_AUTOHSCROLL, "x");
+    rec.SetHandler(parent, [](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_COMMAND && (HIWORD(w) == EN_UPDATE || HIWORD(w) == EN_MAXTEXT))
+            DestroyWindow(HWND(static_cast<uintptr_t>(l)));
+        return std::nullopt;
+    });
+    SetFocus(e);
+    Type("y");
+    EXPECT_FALSE(IsWindow(e));
+    HWND f = Edit(ES_AUTOHSCROLL, "x");
+    SendMessage(f, EM_LIMITTEXT, 1, 0);
+    SetFocus(f);
+    Type("z");
+    EXPECT_FALSE(IsWindow(f));
 }
 
 } // namespace
