@@ -3,6 +3,9 @@
 #include "platform/vcl/ButtonWindow.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ProgressBarWindow.h"
+#include "platform/vcl/TabControlWindow.h"
+#include "platform/vcl/ToolBar.h"
+#include "platform/vcl/TrackBarWindow.h"
 #include "platform/vcl/TreeViewWindow.h"
 #include "platform/vcl/EditWindow.h"
 #include "platform/vcl/ComboBoxWindow.h"
@@ -17,6 +20,9 @@ void RegisterStdClasses()
 {
     RegisterMenuClasses();
     RegisterProgressBarClass();
+    RegisterTabControlClass();
+    RegisterToolBarClass();
+    RegisterTrackBarClass();
     RegisterTreeViewClass();
     RegisterEditClass();
     RegisterButtonClass();

@@ -1,0 +1,332 @@
+#include "platform/vcl/ToolBar.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/ImageList.h"
+#include "platform/win/SysColors.h"
+#include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/support/golden/Golden.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vcl;
+using vcltest::ColorAt;
+
+// Stands in for a menu item: what a tool button copies from the item it shows.
+class TProbeItem : public TComponent {
+    VCL_DECLARE_CLASS(TProbeItem, TComponent)
+    using TComponent::TComponent;
+    static void Publish(TPublisher<TProbeItem>& p)
+    {
+        p.Property("Caption", &TProbeItem::Caption, &TProbeItem::SetCaption);
+        p.Property("Enabled", &TProbeItem::Enabled, &TProbeItem::SetEnabled);
+    }
+    std::string Caption() const { return caption; }
+    void SetCaption(const std::string& v) { caption = v; }
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool v) { enabled = v; }
+    std::string caption;
+    bool enabled = true;
+};
+
+VCL_IMPLEMENT_CLASS(TProbeItem)
+
+std::string StateText(TCustomDrawState s)
+{
+    std::string t;
+    const std::pair<TCustomDrawStateItem, const char*> names[] = { { cdsHot, "hot" },
+        { cdsSelected, "selected" }, { cdsChecked, "checked" }, { cdsDisabled, "disabled" } };
+    for (auto [item, name] : names)
+        if (s.Contains(item))
+            t += std::string(t.empty() ? "" : "+") + name;
+    return t.empty() ? "normal" : t;
+}
+
+class ToolBarTest : public vcltest::CommonControlTest {
+protected:
+    TToolBar* MakeBar()
+    {
+        bar = Create<TToolBar>(form);
+        bar->SetParent(form);
+        return bar;
+    }
+    // Appends a button at the end of the bar.
+    TToolButton* Add(const std::string& caption, TToolButtonStyle style = tbsButton)
+    {
+        auto* b = Create<TToolButton>(form);
+        b->SetName("b" + std::to_string(bar->ButtonCount()));
+        b->SetCaption(caption);
+        b->SetStyle(style);
+        b->SetLeft(10000);
+        b->SetParent(bar);
+        return b;
+    }
+    win::POINT Middle(TToolButton* b) const
+    {
+        return bar->ClientToScreen({ b->Left() + b->Width() / 2, b->Top() + b->Height() / 2 });
+    }
+    TToolBar* bar = nullptr;
+};
+
+TEST_F(ToolBarTest, ButtonHandlersSeeEachStateAndCanTakeOverTheDrawing)
+{
+    MakeBar();
+    bar->SetFlat(true);
+    TToolButton* plain = Add("Plain");
+    TToolButton* check = Add("Check", tbsCheck);
+    Add("", tbsSeparator);
+    TToolButton* off = Add("Off");
+    off->SetEnabled(false);
+    check->SetDown(true);
+
+    std::vector<std::string> seen;
+    std::vector<std::string> stages;
+    bar->OnCustomDraw = [&](TToolBar* sender, const win::RECT& r, bool& defaultDraw) {
+        EXPECT_EQ(sender, bar);
+        EXPECT_EQ(r.right, bar->ClientWidth());
+        EXPECT_TRUE(defaultDraw);
+        stages.push_back("bar");
+    };
+    // A skinned bar: hot and pressed buttons are its own, the rest is the default look.
+    bar->OnCustomDrawButton
+        = [&](TToolBar* sender, TToolButton* b, TCustomDrawState state, bool& defaultDraw) {
+              seen.push_back(b->Caption() + ":" + StateText(state));
+              if (state.Contains(cdsHot) || state.Contains(cdsSelected)) {
+                  sender->Canvas()->Brush()->SetColor(clRed);
+                  sender->Canvas()->FillRect(b->BoundsRect());
+                  defaultDraw = false;
+              }
+          };
+    ShowForm();
+    EXPECT_EQ(seen, (std::vector<std::string> { "Plain:normal", "Check:checked", "Off:disabled" }))
+        << "separators are not offered";
+    EXPECT_EQ(stages, std::vector<std::string> { "bar" });
+
+    const win::COLORREF red = win::RGB(255, 0, 0);
+    auto pixel = [&](TToolButton* b) { return ColorAt(*Pixels(bar->Handle()), b->Left() + 3, b->Top() + 3); };
+    EXPECT_NE(pixel(plain), red);
+
+    seen.clear();
+    display->MoveMouse(Middle(plain));
+    Pump();
+    EXPECT_EQ(bar->HotButton(), plain);
+    EXPECT_EQ(pixel(plain), red) << "the handler drew the hot button and the default drawing stayed away";
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Plain:hot"), seen.end());
+
+    seen.clear();
+    display->Press(win::MouseButton::Left, Middle(plain));
+    Pump();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Plain:hot+selected"), seen.end());
+    display->Release(win::MouseButton::Left, Middle(plain));
+    display->MoveMouse(bar->ClientToScreen({ bar->ClientWidth() - 2, 2 }));
+    Pump();
+    EXPECT_EQ(bar->HotButton(), nullptr);
+    EXPECT_NE(pixel(plain), red) << "back to the default look";
+
+    // A disabled button is never hot.
+    display->MoveMouse(Middle(off));
+    Pump();
+    EXPECT_EQ(bar->HotButton(), nullptr);
+}
+
+TEST_F(ToolBarTest, AdvancedHandlersGetEveryStageInOrder)
+{
+    MakeBar();
+    TToolButton* one = Add("One");
+    Add("", tbsSeparator);
+    Add("Two");
+    std::vector<std::string> log;
+    bar->OnAdvancedCustomDraw = [&](TToolBar*, const win::RECT&, TCustomDrawStage stage, bool&) {
+        log.push_back("bar" + std::to_string(stage));
+    };
+    bar->OnAdvancedCustomDrawButton = [&](TToolBar*, TToolButton* b, TCustomDrawState, TCustomDrawStage stage,
+                                          TTBCustomDrawFlags& flags, bool&) {
+        log.push_back(b->Caption() + std::to_string(stage));
+        flags.Include(tbNoEdges);
+    };
+    ShowForm();
+    EXPECT_EQ(
+        log, (std::vector<std::string> { "bar2", "bar3", "bar0", "One0", "One1", "Two0", "Two1", "bar1" }));
+
+    // Clearing the flag before the paint stage leaves the whole bar to the handler.
+    log.clear();
+    bar->OnCustomDraw = [&](TToolBar*, const win::RECT&, bool& defaultDraw) { defaultDraw = false; };
+    bar->Invalidate();
+    Pump();
+    EXPECT_EQ(log, (std::vector<std::string> { "bar2", "bar3", "bar0" }));
+    (void)one;
+}
+
+TEST_F(ToolBarTest, ClicksAndCheckGroups)
+{
+    MakeBar();
+    TToolButton* go = Add("Go");
+    Add("", tbsSeparator);
+    TToolButton* a = Add("A", tbsCheck);
+    TToolButton* b = Add("B", tbsCheck);
+    TToolButton* c = Add("C", tbsCheck);
+    Add("", tbsSeparator);
+    TToolButton* d = Add("D", tbsCheck);
+    for (TToolButton* g : { a, b, c, d })
+        g->SetGrouped(true);
+    std::vector<std::string> clicks;
+    for (TToolButton* x : { go, a, b, c, d })
+        x->OnClick = [&clicks, x](TObject*) { clicks.push_back(x->Caption()); };
+    ShowForm();
+
+    auto click = [&](TToolButton* x) {
+        display->Click(Middle(x));
+        Pump();
+    };
+    auto downs = [&] {
+        std::string s;
+        for (TToolButton* x : { a, b, c, d })
+            s += x->Down() ? '1' : '0';
+        return s;
+    };
+    click(go);
+    EXPECT_EQ(clicks, std::vector<std::string> { "Go" });
+    click(a);
+    EXPECT_EQ(downs(), "1000");
+    click(c);
+    EXPECT_EQ(downs(), "0010");
+    click(c);
+    EXPECT_EQ(downs(), "0010") << "a group keeps one button down";
+    click(d);
+    EXPECT_EQ(downs(), "0011") << "the separator ends the group";
+    c->SetAllowAllUp(true);
+    click(c);
+    EXPECT_EQ(downs(), "0001");
+    b->SetDown(true);
+    a->SetDown(true);
+    EXPECT_EQ(downs(), "1001") << "pressing down in code lets the group up too";
+    EXPECT_EQ(clicks, (std::vector<std::string> { "Go", "A", "C", "C", "D", "C" }));
+
+    // Released elsewhere: no click.
+    clicks.clear();
+    display->Drag(Middle(go), bar->ClientToScreen({ bar->ClientWidth() - 2, 2 }));
+    Pump();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_FALSE(bar->ButtonState(go).Contains(cdsSelected));
+}
+
+TEST_F(ToolBarTest, MenuBarButtonsComeInOrderWrapAndDropTheirMenus)
+{
+    MakeBar();
+    bar->SetAlign(alNone); // a width of its own
+    bar->SetFlat(true);
+    bar->SetShowCaptions(true);
+    bar->SetEdgeBorders({});
+    bar->SetAutoSize(true);
+    bar->SetWrapable(true);
+    // Built from the last item to the first, each new button going in front.
+    const char* captions[] = { "&File", "&Edit", "&View", "&Window", "&Help" };
+    std::vector<TProbeItem*> items;
+    for (const char* c : captions) {
+        items.push_back(Create<TProbeItem>(form));
+        items.back()->caption = c;
+    }
+    items[3]->enabled = false;
+    for (int i = 4; i >= 0; --i) {
+        auto* button = Create<TToolButton>(form);
+        button->SetGrouped(true);
+        button->SetMenuItem(items[static_cast<size_t>(i)]);
+        button->SetAutoSize(true);
+        button->SetParent(bar);
+    }
+    ASSERT_EQ(bar->ButtonCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bar->Buttons(i)->Caption(), captions[i]);
+    EXPECT_FALSE(bar->Buttons(3)->Enabled());
+    EXPECT_LT(bar->Buttons(0)->Left(), bar->Buttons(1)->Left());
+    EXPECT_LT(bar->Buttons(1)->Width(), bar->Buttons(3)->Width()) << "sized by their captions";
+    const int oneRow = bar->Height();
+    EXPECT_EQ(oneRow, bar->Buttons(0)->Height());
+
+    bar->SetWidth(bar->Buttons(2)->Left() + bar->Buttons(2)->Width() + 5);
+    EXPECT_EQ(bar->Height(), 2 * oneRow) << "the rest wraps to a second row";
+    EXPECT_EQ(bar->Buttons(3)->Left(), 0);
+    EXPECT_EQ(bar->Buttons(3)->Top(), oneRow);
+
+    std::vector<std::string> tracked;
+    bool clicked = false;
+    bar->Buttons(0)->OnClick = [&](TObject*) { clicked = true; };
+    TToolBar::SetTrackMenuHook([&](TToolBar* sender, TToolButton* b) {
+        EXPECT_EQ(sender, bar);
+        EXPECT_TRUE(sender->ButtonState(b).Contains(cdsSelected)) << "shown pressed while its menu is open";
+        tracked.push_back(b->Caption());
+        return true;
+    });
+    ShowForm();
+    display->Click(Middle(bar->Buttons(0)));
+    Pump();
+    TToolBar::SetTrackMenuHook(nullptr);
+    EXPECT_EQ(tracked, std::vector<std::string> { "&File" });
+    EXPECT_FALSE(clicked) << "the menu, not the button, answers";
+    EXPECT_FALSE(bar->ButtonState(bar->Buttons(0)).Contains(cdsSelected));
+
+    Free(items[1]);
+    EXPECT_EQ(bar->Buttons(1)->MenuItem(), nullptr) << "a freed item is forgotten";
+    EXPECT_NE(GetClass("TToolBar"), nullptr);
+    EXPECT_NE(GetClass("TToolButton"), nullptr);
+}
+
+TEST_F(ToolBarTest, ClassicLook)
+{
+    form->SetColor(clBtnFace);
+    auto* images = Create<TImageList>(form);
+    const TColor colours[] = { clRed, clGreen, clBlue };
+    for (TColor colour : colours) {
+        auto* bmp = Create<TBitmap>();
+        bmp->SetSize(16, 16);
+        bmp->Canvas()->Brush()->SetColor(clFuchsia);
+        bmp->Canvas()->FillRect({ 0, 0, 16, 16 });
+        bmp->Canvas()->Brush()->SetColor(colour);
+        bmp->Canvas()->Ellipse(2, 2, 14, 14);
+        images->AddMasked(bmp, clFuchsia);
+        Free(bmp);
+    }
+
+    // An image bar with flat buttons in every state, and a raised one with captions.
+    MakeBar();
+    bar->SetFlat(true);
+    bar->SetImages(images);
+    TToolButton* normal = Add("");
+    normal->SetImageIndex(0);
+    TToolButton* hot = Add("");
+    hot->SetImageIndex(1);
+    TToolButton* down = Add("", tbsCheck);
+    down->SetImageIndex(2);
+    down->SetDown(true);
+    Add("", tbsSeparator);
+    TToolButton* off = Add("");
+    off->SetImageIndex(0);
+    off->SetEnabled(false);
+    TToolButton* drop = Add("", tbsDropDown);
+    drop->SetImageIndex(1);
+
+    auto* text = Create<TToolBar>(form);
+    text->SetParent(form);
+    text->SetTop(100);
+    text->SetShowCaptions(true);
+    text->SetList(true);
+    text->SetImages(images);
+    text->SetButtonWidth(60);
+    for (const char* caption : { "&Open", "Save", "Print" }) {
+        auto* b = Create<TToolButton>(form);
+        b->SetCaption(caption);
+        b->SetImageIndex(text->ButtonCount());
+        b->SetLeft(10000);
+        b->SetParent(text);
+    }
+    text->Buttons(2)->SetEnabled(false);
+    ShowForm();
+    display->MoveMouse(Middle(hot));
+    Pump();
+    EXPECT_GOLDEN(*Crop({ 0, 0, 220, text->Top() + text->Height() }), "vcl/toolbar");
+}
+
+} // namespace
