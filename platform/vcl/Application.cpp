@@ -12,6 +12,7 @@
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -226,50 +227,120 @@ void TApplication::HintTimerProc(win::HWND, win::UINT, uintptr_t, win::DWORD)
         app->HintTimerExpired();
 }
 
+namespace {
+// A control's hint, or its nearest parent's when it has none.
+std::string HintOf(const TControl* control)
+{
+    for (const TControl* c = control; c; c = c->Parent())
+        if (!c->Hint().empty())
+            return c->Hint();
+    return {};
+}
+} // namespace
+
+void TApplication::StartHintTimer(int ms, bool show)
+{
+    StopHintTimer();
+    hintTimerShows_ = show;
+    hintTimer_ = win::SetTimer(win::HWND(), 0, static_cast<win::UINT>(std::max(ms, 0)), &HintTimerProc);
+}
+
+void TApplication::StopHintTimer()
+{
+    if (hintTimer_)
+        win::KillTimer(win::HWND(), hintTimer_);
+    hintTimer_ = 0;
+}
+
 void TApplication::HintMouseMessage(TControl* control)
 {
-    if (hintControl_.Get() == control)
+    if (!control) {
+        // Left for another of our windows (its mouse move follows) or for somewhere else.
+        win::POINT cursor {};
+        win::GetCursorPos(&cursor);
+        // Within our windows the mouse move of the window it entered decides (it may come
+        // before or after this leave).
+        const win::HWND under = win::WindowFromPoint(cursor);
+        if (!under || !TWinControl::FindControl(under))
+            CancelHint();
         return;
+    }
+    SetHint(GetLongHint(HintOf(control)));
+    TControl* hintControl = control;
+    while (hintControl && !hintControl->ShowHint())
+        hintControl = hintControl->Parent();
+    if (!hintControl || !showHint_) {
+        HideHint();
+        hintControl_.Reset();
+        hintActive_ = false;
+        return;
+    }
+    if (hintControl_.Get() == hintControl)
+        return;
+    int pause = hintActive_ ? hintShortPause_ : hintPause_;
+    TWeakLink<TControl> target(hintControl);
+    hintControl->Perform(CM_HINTSHOWPAUSE, hintActive_ ? 1 : 0, reinterpret_cast<win::LPARAM>(&pause));
     HideHint();
-    hintControl_ = control;
-    if (!control || !showHint_ || !control->ShowHint() || control->Hint().empty())
+    if (!target)
         return;
-    hintTimer_ = win::SetTimer(win::HWND(), 0, static_cast<win::UINT>(hintPause_), &HintTimerProc);
+    hintControl_ = hintControl;
+    StartHintTimer(pause, true);
 }
 
 void TApplication::HintTimerExpired()
 {
-    if (hintTimer_)
-        win::KillTimer(win::HWND(), hintTimer_);
-    hintTimer_ = 0;
-    if (hintShowing_) {
+    StopHintTimer();
+    if (hintTimerShows_)
+        ActivateHint();
+    else
         HideHint();
+}
+
+void TApplication::ActivateHint()
+{
+    TWeakLink<TControl> control(hintControl_.Get());
+    hintActive_ = false;
+    if (!showHint_ || !control || !control->Showing())
         return;
-    }
-    TControl* control = hintControl_.Get();
-    if (!control || !control->Showing())
-        return;
-    if (!hintWindow_) {
-        hintWindow_ = Create<THintWindow>(this);
-        hintWindow_->FreeNotification(this);
-    }
-    hintWindow_->SetColor(hintColor_);
-    const std::string text = GetShortHint(control->Hint());
-    win::RECT r = hintWindow_->CalcHintRect(300, text);
     win::POINT cursor {};
     win::GetCursorPos(&cursor);
-    r = { r.left + cursor.x, r.top + cursor.y + 20, r.right + cursor.x, r.bottom + cursor.y + 20 };
-    hintWindow_->ActivateHint(r, text);
-    hintShowing_ = true;
-    SetHint(GetLongHint(control->Hint()));
-    hintTimer_ = win::SetTimer(win::HWND(), 0, static_cast<win::UINT>(hintHidePause_), &HintTimerProc);
+    THintInfo info;
+    info.HintControl = control.Get();
+    // Below the pointer.
+    info.HintPos = { cursor.x, cursor.y + 20 };
+    info.HintMaxWidth = Screen() ? Screen()->Width() : 800;
+    info.HintColor = hintColor_;
+    info.CursorRect = control->ClientRect();
+    info.CursorPos = control->ScreenToClient(cursor);
+    info.HintStr = GetShortHint(HintOf(control.Get()));
+    info.HideTimeout = hintHidePause_;
+    bool canShow = control->Perform(CM_HINTSHOW, 0, reinterpret_cast<win::LPARAM>(&info)) == 0;
+    if (canShow && OnShowHint)
+        OnShowHint(info.HintStr, canShow, info);
+    if (!control)
+        return;
+    hintActive_ = canShow;
+    if (canShow && !info.HintStr.empty()) {
+        if (!hintWindow_) {
+            hintWindow_ = Create<THintWindow>(this);
+            hintWindow_->FreeNotification(this);
+        }
+        hintWindow_->SetColor(info.HintColor);
+        win::RECT r = hintWindow_->CalcHintRect(info.HintMaxWidth, info.HintStr);
+        r = { r.left + info.HintPos.x, r.top + info.HintPos.y, r.right + info.HintPos.x,
+            r.bottom + info.HintPos.y };
+        hintWindow_->ActivateHint(r, info.HintStr);
+        hintShowing_ = true;
+    }
+    if (info.ReshowTimeout > 0)
+        StartHintTimer(info.ReshowTimeout, true);
+    else if (hintShowing_)
+        StartHintTimer(info.HideTimeout, false);
 }
 
 void TApplication::HideHint()
 {
-    if (hintTimer_)
-        win::KillTimer(win::HWND(), hintTimer_);
-    hintTimer_ = 0;
+    StopHintTimer();
     if (hintShowing_ && hintWindow_)
         hintWindow_->ReleaseHandle();
     hintShowing_ = false;
@@ -279,6 +350,7 @@ void TApplication::CancelHint()
 {
     HideHint();
     hintControl_.Reset();
+    hintActive_ = false;
     SetHint("");
 }
 

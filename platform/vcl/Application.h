@@ -19,6 +19,22 @@ class TControl;
 class THintWindow;
 
 using TMessageEvent = std::function<void(win::MSG& msg, bool& handled)>;
+
+// What the application is about to show as a control's hint; CM_HINTSHOW (lParam points to it)
+// and OnShowHint may change it.
+struct THintInfo {
+    TControl* HintControl = nullptr;
+    win::POINT HintPos {}; // screen coordinates of the hint's top left
+    int HintMaxWidth = 0;
+    TColor HintColor = 0;
+    win::RECT CursorRect {}; // client coordinates of HintControl
+    win::POINT CursorPos {}; // client coordinates of HintControl
+    int ReshowTimeout = 0; // > 0: show the hint again after this many milliseconds
+    int HideTimeout = 0;
+    std::string HintStr;
+    void* HintData = nullptr;
+};
+using TShowHintEvent = std::function<void(std::string& hintStr, bool& canShow, THintInfo& hintInfo)>;
 using TExceptionEvent = std::function<void(rtl::TObject* sender, const std::exception& e)>;
 // Shows a message box and answers the button chosen (IDOK ...). Tests and hosts
 // without a screen replace it.
@@ -89,8 +105,13 @@ class TApplication : public TComponent {
     void SetHintHidePause(int ms) { hintHidePause_ = ms; }
     int HintShortPause() const noexcept { return hintShortPause_; }
     void SetHintShortPause(int ms) { hintShortPause_ = ms; }
-    // The control under the mouse changed: its hint shows after HintPause and
-    // hides after HintHidePause; a click or a key hides it.
+    // Shortcuts are added to the hints of commands that have them.
+    bool HintShortCuts() const noexcept { return hintShortCuts_; }
+    void SetHintShortCuts(bool value) { hintShortCuts_ = value; }
+    // The control under the mouse changed (nullptr: none of ours). The hint of the first
+    // control up its parents that shows hints appears after HintPause (HintShortPause while a
+    // hint was shown a moment ago) and hides after HintHidePause; a click or a key hides it.
+    // Hint takes the control's long hint at once.
     void HintMouseMessage(TControl* control);
     void CancelHint();
     THintWindow* HintWindow() const noexcept { return hintWindow_; }
@@ -98,6 +119,7 @@ class TApplication : public TComponent {
     TMessageEvent OnMessage;
     TExceptionEvent OnException;
     TNotifyEvent OnIdle, OnHint, OnActivate, OnDeactivate;
+    TShowHintEvent OnShowHint;
 
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -122,11 +144,19 @@ private:
     bool handlingException_ = false;
     void HintTimerExpired();
     void HideHint();
+    void ActivateHint();
+    void StartHintTimer(int ms, bool show);
+    void StopHintTimer();
     static void HintTimerProc(win::HWND, win::UINT, uintptr_t, win::DWORD);
     TWeakLink<TControl> hintControl_;
     THintWindow* hintWindow_ = nullptr;
     uintptr_t hintTimer_ = 0;
     bool hintShowing_ = false;
+    // A hint was shown and the mouse stayed over our controls since: the next one comes
+    // after HintShortPause.
+    bool hintActive_ = false;
+    bool hintTimerShows_ = true;
+    bool hintShortCuts_ = true;
 };
 
 // The program's application object, created on first use; DoneApplication frees

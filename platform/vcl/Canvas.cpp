@@ -37,7 +37,9 @@ TCanvas::~TCanvas()
 
 win::HDC TCanvas::Handle()
 {
-    RequiredState(kHandleValid);
+    // Callers draw on the context with GDI calls of their own (DrawText, DrawEdge) and expect the
+    // canvas's font, pen and brush in it.
+    RequiredState(kHandleValid | kFontValid | kPenValid | kBrushValid);
     return dc_;
 }
 

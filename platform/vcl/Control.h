@@ -28,6 +28,8 @@ enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum TDragMode { dmManual, dmAutomatic };
+// Horizontal placement of a control's text.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TDragKind { dkDrag, dkDock };
 using TCursor = int16_t;
 inline constexpr TCursor crDefault = 0;
@@ -320,4 +322,5 @@ VCL_ENUM_NAMES(vcl::TAnchorKind, "akLeft", "akTop", "akRight", "akBottom")
 VCL_ENUM_NAMES(
     vcl::TBiDiMode, "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly")
 VCL_ENUM_NAMES(vcl::TDragMode, "dmManual", "dmAutomatic")
+VCL_ENUM_NAMES(vcl::TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
 VCL_ENUM_NAMES(vcl::TDragKind, "dkDrag", "dkDock")

@@ -13,10 +13,13 @@ class THintWindow : public TCustomControl {
 
     // The rectangle (at 0, 0) the hint needs, its lines no wider than maxWidth.
     virtual win::RECT CalcHintRect(int maxWidth, const std::string& hint);
-    // Shows the hint at a screen rectangle.
+    // Shows the hint at a screen rectangle, kept on the desktop, without taking the activation.
     virtual void ActivateHint(win::RECT rect, const std::string& hint);
+    // Hides the window.
     void ReleaseHandle();
     bool Active() const noexcept { return active_; }
+
+    void Dispatch(TMessage& message) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;

@@ -1,5 +1,15 @@
 #include "platform/vcl/StdClasses.h"
 
+#include "platform/vcl/Bevel.h"
+#include "platform/vcl/GroupBox.h"
+#include "platform/vcl/Image.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/Panel.h"
+#include "platform/vcl/ScrollBox.h"
+#include "platform/vcl/Shape.h"
+#include "platform/vcl/StaticText.h"
+
 #include "platform/vcl/ButtonWindow.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ProgressBarWindow.h"
@@ -18,6 +28,16 @@ namespace vcl {
 // the window system forgets every class.
 void RegisterStdClasses()
 {
+    // The framework's control classes that form resources name.
+    RegisterPanelClasses();
+    RegisterLabelClasses();
+    RegisterImageClasses();
+    RegisterScrollBoxClasses();
+    RegisterGroupBoxClasses();
+    RegisterBevelClasses();
+    RegisterShapeClasses();
+    RegisterPaintBoxClasses();
+    RegisterStaticTextClasses();
     RegisterMenuClasses();
     RegisterProgressBarClass();
     RegisterTabControlClass();

@@ -1,0 +1,193 @@
+#include "platform/vcl/HintWindow.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/Panel.h"
+#include "platform/win/Clock.h"
+#include "tests/platform/vcl/PanelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vcl;
+using paneltest::ContainerTest;
+
+// A panel that rewrites its hint (or refuses it) when asked through CM_HINTSHOW.
+class THintProbe : public TPanel {
+    VCL_DECLARE_CLASS(THintProbe, TPanel)
+    using TPanel::TPanel;
+    std::string replacement;
+    bool refuse = false;
+    int pause = -1;
+    void Dispatch(TMessage& m) override
+    {
+        if (m.Msg == CM_HINTSHOW) {
+            auto* info = reinterpret_cast<THintInfo*>(m.LParam);
+            EXPECT_EQ(info->HintControl, this);
+            if (!replacement.empty())
+                info->HintStr = replacement;
+            m.Result = refuse ? 1 : 0;
+            return;
+        }
+        if (m.Msg == CM_HINTSHOWPAUSE && pause >= 0)
+            *reinterpret_cast<int*>(m.LParam) = pause;
+        TPanel::Dispatch(m);
+    }
+};
+VCL_IMPLEMENT_CLASS(THintProbe)
+
+class HintTimingTest : public ContainerTest {
+protected:
+    void SetUp() override
+    {
+        ContainerTest::SetUp();
+        win::UseVirtualClock(1000);
+        form->SetBounds(100, 100, 300, 200);
+        a = NewProbe(10, "Connect|Connects the units");
+        b = NewProbe(120, "Settings file");
+        ShowAndPaint();
+    }
+    void TearDown() override
+    {
+        win::UseRealClock();
+        ContainerTest::TearDown();
+    }
+    THintProbe* NewProbe(int left, const std::string& hint)
+    {
+        THintProbe* p = Create<THintProbe>(form);
+        p->SetBounds(left, 10, 100, 50);
+        p->SetParent(form);
+        p->SetHint(hint);
+        p->SetShowHint(true);
+        return p;
+    }
+    void MoveTo(TControl* c)
+    {
+        display->MoveMouse(c->ClientToScreen({ 5, 5 }));
+        Application()->ProcessMessages();
+    }
+    void Wait(int ms)
+    {
+        win::AdvanceClock(static_cast<uint64_t>(ms));
+        Application()->ProcessMessages();
+    }
+    bool Showing() const
+    {
+        THintWindow* w = Application()->HintWindow();
+        return w && w->HandleAllocated() && win::IsWindowVisible(w->Handle());
+    }
+    std::string Shown() const { return Showing() ? Application()->HintWindow()->Caption() : std::string(); }
+
+    THintProbe* a = nullptr;
+    THintProbe* b = nullptr;
+};
+
+TEST_F(HintTimingTest, PauseShortPauseAndHidePause)
+{
+    const int pause = Application()->HintPause();
+    const int hide = Application()->HintHidePause();
+    const int shortPause = Application()->HintShortPause();
+    MoveTo(a);
+    Wait(pause - 1);
+    EXPECT_FALSE(Showing());
+    Wait(1);
+    EXPECT_EQ(Shown(), "Connect");
+    // Below the pointer, not under it.
+    const win::POINT cursor = a->ClientToScreen({ 5, 5 });
+    EXPECT_GE(Application()->HintWindow()->Top(), cursor.y + 16);
+    EXPECT_EQ(Application()->Hint(), "Connects the units");
+    Wait(hide - 1);
+    EXPECT_TRUE(Showing());
+    Wait(1);
+    EXPECT_FALSE(Showing());
+
+    // The next control's hint comes after the short pause while hints are "active".
+    MoveTo(b);
+    EXPECT_EQ(Application()->Hint(), "Settings file");
+    Wait(shortPause);
+    EXPECT_EQ(Shown(), "Settings file");
+
+    // Leaving our windows ends that; back on a control it is the full pause again.
+    display->MoveMouse({ 700, 500 });
+    // The move to no window is eaten by the first look at the queue; its leave comes after.
+    Application()->ProcessMessages();
+    Application()->ProcessMessages();
+    EXPECT_FALSE(Showing());
+    MoveTo(a);
+    Wait(shortPause);
+    EXPECT_FALSE(Showing());
+    Wait(pause - shortPause);
+    EXPECT_EQ(Shown(), "Connect");
+    // A click hides it at once.
+    display->Click(a->ClientToScreen({ 30, 30 }));
+    Application()->ProcessMessages();
+    EXPECT_FALSE(Showing());
+}
+
+TEST_F(HintTimingTest, TheControlAndOnShowHintDecideTheText)
+{
+    a->replacement = "From the control";
+    MoveTo(a);
+    Wait(Application()->HintPause());
+    EXPECT_EQ(Shown(), "From the control");
+
+    std::vector<std::string> asked;
+    Application()->OnShowHint = [&](std::string& text, bool& canShow, THintInfo& info) {
+        asked.push_back(text);
+        canShow = info.HintControl != b;
+        text += "!";
+    };
+    MoveTo(b);
+    Wait(Application()->HintPause());
+    EXPECT_FALSE(Showing());
+    MoveTo(a);
+    Wait(Application()->HintPause());
+    EXPECT_EQ(Shown(), "From the control!");
+    EXPECT_EQ(asked, (std::vector<std::string> { "Settings file", "From the control" }));
+
+    Application()->OnShowHint = nullptr;
+    b->refuse = true;
+    MoveTo(b);
+    Wait(Application()->HintPause());
+    EXPECT_FALSE(Showing());
+    // The control may ask for its own pause.
+    a->pause = 50;
+    MoveTo(a);
+    Wait(50);
+    EXPECT_TRUE(Showing());
+}
+
+TEST_F(HintTimingTest, ShowHintComesFromTheParentsAndTheApplication)
+{
+    THintProbe* panel = NewProbe(10, "Panel hint");
+    panel->SetBounds(10, 80, 200, 80);
+    TLabel* inner = Create<TLabel>(form);
+    inner->SetBounds(10, 10, 60, 20);
+    inner->SetParent(panel);
+    inner->SetCaption("label");
+    ShowAndPaint();
+    // The label shows hints as its parent does, and has no hint of its own: the panel's.
+    EXPECT_TRUE(inner->ShowHint());
+    MoveTo(inner);
+    Wait(Application()->HintPause());
+    EXPECT_EQ(Shown(), "Panel hint");
+
+    // A label that shows no hints leaves it to the parent that does.
+    MoveTo(a);
+    inner->SetShowHint(false);
+    inner->SetHint("Label hint");
+    MoveTo(inner);
+    EXPECT_EQ(Application()->Hint(), "Label hint");
+    Wait(Application()->HintPause());
+    EXPECT_EQ(Shown(), "Panel hint");
+
+    // No hints at all while the application shows none.
+    Application()->SetShowHint(false);
+    MoveTo(b);
+    Wait(Application()->HintPause());
+    EXPECT_FALSE(Showing());
+}
+
+} // namespace

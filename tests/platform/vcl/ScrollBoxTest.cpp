@@ -1,0 +1,226 @@
+#include "platform/vcl/ScrollBox.h"
+#include "platform/vcl/Panel.h"
+#include "platform/win/ScrollBars.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/WindowStyles.h"
+#include "tests/platform/vcl/PanelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vcl;
+using paneltest::ContainerTest;
+
+class ScrollBoxTest : public ContainerTest {
+protected:
+    void SetUp() override
+    {
+        ContainerTest::SetUp();
+        box = Create<TScrollBox>(form);
+        box->SetBorderStyle(bsNone);
+        box->SetBounds(0, 0, 200, 100);
+        box->SetParent(form);
+        ShowAndPaint();
+    }
+    TPanel* Child(int left, int top, int w, int h)
+    {
+        TPanel* c = Create<TPanel>(form);
+        c->SetBounds(left, top, w, h);
+        c->SetParent(box);
+        return c;
+    }
+    bool Shows(int style) const
+    {
+        return static_cast<win::DWORD>(win::GetWindowLong(box->Handle(), win::GWL_STYLE)) & style;
+    }
+    void Scroll(win::UINT msg, win::WORD code, int pos = 0)
+    {
+        win::SendMessage(box->Handle(), msg, win::MAKEWPARAM(code, static_cast<win::WORD>(pos)), 0);
+    }
+    TScrollBox* box = nullptr;
+};
+
+TEST_F(ScrollBoxTest, RangesFollowTheChildrenAndShowTheBars)
+{
+    TPanel* a = Child(10, 10, 50, 50);
+    EXPECT_EQ(box->VertScrollBar()->Range(), 60);
+    EXPECT_FALSE(Shows(win::WS_VSCROLL));
+    a->SetTop(280);
+    EXPECT_EQ(box->VertScrollBar()->Range(), 330);
+    EXPECT_TRUE(Shows(win::WS_VSCROLL));
+    EXPECT_FALSE(Shows(win::WS_HSCROLL));
+    const int barWidth = win::GetSystemMetrics(win::SM_CXVSCROLL);
+    EXPECT_EQ(box->ClientWidth(), 200 - barWidth);
+    win::SCROLLINFO si;
+    si.fMask = win::SIF_ALL;
+    ASSERT_TRUE(win::GetScrollInfo(box->Handle(), win::SB_VERT, &si));
+    EXPECT_EQ(si.nMax, 330);
+    EXPECT_EQ(si.nPage, 101u);
+    EXPECT_EQ(box->VertScrollBar()->ScrollPos(), 230);
+    // Wider than the client area that is left beside the vertical bar: both bars.
+    Child(150, 0, 200 - barWidth, 10);
+    EXPECT_EQ(box->HorzScrollBar()->Range(), 350 - barWidth);
+    EXPECT_TRUE(Shows(win::WS_HSCROLL));
+    // Children aligned to the far side add their size; a hidden child counts for nothing.
+    TPanel* bottom = Create<TPanel>(form);
+    bottom->SetHeight(40);
+    bottom->SetAlign(alBottom);
+    bottom->SetParent(box);
+    EXPECT_EQ(box->VertScrollBar()->Range(), 370);
+    a->SetVisible(false);
+    EXPECT_EQ(box->VertScrollBar()->Range(), 50);
+}
+
+TEST_F(ScrollBoxTest, EveryScrollCodeMovesThePositionAndTheChildren)
+{
+    TPanel* a = Child(0, 0, 50, 500);
+    ASSERT_EQ(box->VertScrollBar()->ScrollPos(), 400);
+    const int page = box->ClientHeight();
+    struct Step {
+        win::WORD code;
+        int thumb;
+        bool tracking;
+        int expected;
+    };
+    const Step steps[] = {
+        { win::SB_LINEDOWN, 0, false, 8 },
+        { win::SB_LINEDOWN, 0, false, 16 },
+        { win::SB_LINEUP, 0, false, 8 },
+        { win::SB_PAGEDOWN, 0, false, 8 + page },
+        { win::SB_PAGEUP, 0, false, 8 },
+        { win::SB_PAGEUP, 0, false, 0 },
+        { win::SB_BOTTOM, 0, false, 400 },
+        { win::SB_LINEDOWN, 0, false, 400 },
+        { win::SB_TOP, 0, false, 0 },
+        { win::SB_THUMBTRACK, 120, false, 0 },
+        { win::SB_THUMBPOSITION, 120, false, 120 },
+        { win::SB_THUMBTRACK, 200, true, 200 },
+        { win::SB_THUMBPOSITION, 999, true, 400 },
+        { win::SB_ENDSCROLL, 0, true, 400 },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "code " << s.code << " thumb " << s.thumb);
+        box->VertScrollBar()->SetTracking(s.tracking);
+        Scroll(win::WM_VSCROLL, s.code, s.thumb);
+        EXPECT_EQ(box->VertScrollBar()->Position(), s.expected);
+        EXPECT_EQ(a->Top(), -s.expected);
+        EXPECT_EQ(win::GetScrollPos(box->Handle(), win::SB_VERT), s.expected);
+    }
+}
+
+TEST_F(ScrollBoxTest, HorizontalMessagesMoveTheHorizontalBar)
+{
+    TPanel* a = Child(0, 0, 450, 20);
+    Scroll(win::WM_HSCROLL, win::SB_LINERIGHT);
+    EXPECT_EQ(box->HorzScrollBar()->Position(), 8);
+    EXPECT_EQ(a->Left(), -8);
+    box->HorzScrollBar()->SetIncrement(30);
+    Scroll(win::WM_HSCROLL, win::SB_LINERIGHT);
+    EXPECT_EQ(a->Left(), -38);
+    Scroll(win::WM_HSCROLL, win::SB_BOTTOM);
+    EXPECT_EQ(box->HorzScrollBar()->Position(), 250);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 0);
+}
+
+TEST_F(ScrollBoxTest, AlignedChildrenStayAlignedToTheScrolledContent)
+{
+    TPanel* top = Create<TPanel>(form);
+    top->SetHeight(30);
+    top->SetAlign(alTop);
+    top->SetParent(box);
+    TPanel* tall = Child(0, 40, 20, 300);
+    box->VertScrollBar()->SetPosition(100);
+    EXPECT_EQ(top->Top(), -100);
+    EXPECT_EQ(tall->Top(), -60);
+    // A child added while scrolled is placed in view coordinates and counts from there.
+    TPanel* late = Child(0, 50, 20, 20);
+    EXPECT_EQ(box->VertScrollBar()->Range(), 340);
+    box->VertScrollBar()->SetPosition(0);
+    EXPECT_EQ(late->Top(), 150);
+    EXPECT_EQ(top->Top(), 0);
+}
+
+TEST_F(ScrollBoxTest, TheWheelScrollsUnlessAHandlerTakesIt)
+{
+    Child(0, 0, 50, 500);
+    win::SendMessage(box->Handle(), win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, static_cast<win::WORD>(-120)), 0);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 24);
+    // Half notches add up to one.
+    win::SendMessage(box->Handle(), win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, static_cast<win::WORD>(-60)), 0);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 24);
+    win::SendMessage(box->Handle(), win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, static_cast<win::WORD>(-60)), 0);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 48);
+    win::SendMessage(box->Handle(), win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, 120), 0);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 24);
+
+    // The program's own handler moves the position by the delta and says it handled it.
+    int seen = 0;
+    box->OnMouseWheel = [&](TObject*, TShiftState, int delta, win::POINT, bool& handled) {
+        seen = delta;
+        box->VertScrollBar()->SetPosition(box->VertScrollBar()->Position() - delta);
+        handled = true;
+    };
+    win::SendMessage(box->Handle(), win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, static_cast<win::WORD>(-120)), 0);
+    EXPECT_EQ(seen, -120);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 144);
+}
+
+TEST_F(ScrollBoxTest, TheWheelOverAChildReachesTheBoxThroughTheDisplay)
+{
+    TPanel* inner = Child(10, 10, 50, 500);
+    inner->SetTabStop(true);
+    inner->SetFocus();
+    // Taking the focus scrolled as much of the child into view as fits.
+    ASSERT_EQ(box->VertScrollBar()->Position(), 10);
+    const win::POINT at = inner->ClientToScreen({ 5, 5 });
+    display->Wheel(-120, at);
+    Application()->ProcessMessages();
+    EXPECT_EQ(box->VertScrollBar()->Position(), 34);
+    EXPECT_EQ(inner->Top(), -24);
+}
+
+TEST_F(ScrollBoxTest, HeldRangesAreComputedOnceWhenReleased)
+{
+    box->BeginScrollRangeUpdate();
+    for (int i = 0; i < 10; ++i)
+        Child(0, i * 40, 30, 30);
+    EXPECT_EQ(box->VertScrollBar()->Range(), 0);
+    EXPECT_FALSE(Shows(win::WS_VSCROLL));
+    box->EndScrollRangeUpdate();
+    EXPECT_EQ(box->VertScrollBar()->Range(), 390);
+    EXPECT_TRUE(Shows(win::WS_VSCROLL));
+}
+
+TEST_F(ScrollBoxTest, ScrollInViewBringsAControlAndTheMarginIntoView)
+{
+    TPanel* far = Child(0, 300, 40, 30);
+    Child(0, 600, 40, 30);
+    box->VertScrollBar()->SetMargin(5);
+    box->ScrollInView(far);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 335 - box->ClientHeight());
+    EXPECT_EQ(far->Top() + far->Height() + 5, box->ClientHeight());
+    // Already in view: nothing moves.
+    box->ScrollInView(far);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 335 - box->ClientHeight());
+    // Above the view: its top (less the margin) comes to the top.
+    TPanel* first = Child(0, -50, 10, 10);
+    box->ScrollInView(first);
+    EXPECT_EQ(first->Top(), 5);
+}
+
+TEST_F(ScrollBoxTest, AFixedRangeStopsFollowingTheChildren)
+{
+    Child(0, 0, 10, 500);
+    box->VertScrollBar()->SetRange(150);
+    EXPECT_FALSE(box->AutoScroll());
+    Child(0, 900, 10, 10);
+    EXPECT_EQ(box->VertScrollBar()->Range(), 150);
+    box->VertScrollBar()->SetPosition(1000);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 50);
+    box->VertScrollBar()->SetVisible(false);
+    EXPECT_FALSE(Shows(win::WS_VSCROLL));
+    EXPECT_EQ(box->VertScrollBar()->Position(), 0);
+}
+
+} // namespace
