@@ -5,6 +5,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
+#include "platform/win/Clock.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageQueue.h"
@@ -35,6 +36,7 @@ protected:
     void TearDown() override
     {
         vcl::DoneApplication();
+        win::UseRealClock();
         win::ResetWindowSystem();
         win::SetDisplayBackend(nullptr);
         display.reset();

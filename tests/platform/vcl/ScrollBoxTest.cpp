@@ -1,5 +1,6 @@
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Panel.h"
+#include "platform/win/Clock.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowStyles.h"
@@ -221,6 +222,52 @@ TEST_F(ScrollBoxTest, AFixedRangeStopsFollowingTheChildren)
     box->VertScrollBar()->SetVisible(false);
     EXPECT_FALSE(Shows(win::WS_VSCROLL));
     EXPECT_EQ(box->VertScrollBar()->Position(), 0);
+}
+
+TEST_F(ScrollBoxTest, TheMouseOnTheBarsScrollsTheChildren)
+{
+    win::UseVirtualClock(1000);
+    TPanel* a = Child(0, 0, 50, 500);
+    ShowAndPaint();
+    win::SCROLLBARINFO bar;
+    ASSERT_TRUE(win::GetScrollBarInfo(box->Handle(), win::OBJID_VSCROLL, &bar));
+    const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+    auto click = [&](win::POINT p) {
+        display->Press(win::MouseButton::Left, p);
+        Application()->ProcessMessages();
+        display->Release(win::MouseButton::Left, p);
+        Application()->ProcessMessages();
+    };
+    // The down arrow: a line.
+    click({ x, bar.rcScrollBar.bottom - 3 });
+    EXPECT_EQ(box->VertScrollBar()->Position(), 8);
+    EXPECT_EQ(a->Top(), -8);
+    // Below the thumb: a page.
+    click({ x, bar.rcScrollBar.bottom - bar.dxyLineButton - 3 });
+    EXPECT_EQ(box->VertScrollBar()->Position(), 8 + box->ClientHeight());
+    // The up arrow: a line back.
+    click({ x, bar.rcScrollBar.top + 3 });
+    EXPECT_EQ(box->VertScrollBar()->Position(), box->ClientHeight());
+
+    // Dragging the thumb with Tracking moves the children while the mouse moves, and the
+    // release leaves them where the thumb ends.
+    box->VertScrollBar()->SetTracking(true);
+    ASSERT_TRUE(win::GetScrollBarInfo(box->Handle(), win::OBJID_VSCROLL, &bar));
+    const win::POINT grab { x, bar.rcScrollBar.top + bar.xyThumbTop + 2 };
+    display->Press(win::MouseButton::Left, grab);
+    Application()->ProcessMessages();
+    const int before = box->VertScrollBar()->Position();
+    display->MoveMouse({ grab.x, grab.y + 10 });
+    Application()->ProcessMessages();
+    EXPECT_GT(box->VertScrollBar()->Position(), before);
+    EXPECT_EQ(a->Top(), -box->VertScrollBar()->Position());
+    display->MoveMouse({ grab.x, grab.y + 400 });
+    Application()->ProcessMessages();
+    display->Release(win::MouseButton::Left, { grab.x, grab.y + 400 });
+    Application()->ProcessMessages();
+    EXPECT_EQ(box->VertScrollBar()->Position(), 400);
+    EXPECT_EQ(a->Top(), -400);
+    win::UseRealClock();
 }
 
 } // namespace
