@@ -1,5 +1,13 @@
 #include "platform/vcl/Panel.h"
+#include "platform/vcl/Bevel.h"
 #include "platform/vcl/FormStream.h"
+#include "platform/vcl/GroupBox.h"
+#include "platform/vcl/Image.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/ScrollBox.h"
+#include "platform/vcl/Shape.h"
+#include "platform/vcl/StaticText.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/WindowStyles.h"
 #include "tests/platform/vcl/PanelTestSupport.h"
@@ -131,6 +139,81 @@ TEST_F(PanelTest, PanelsAreReadFromFormText)
     EXPECT_EQ(panel->Alignment(), taLeftJustify);
     EXPECT_EQ(panel->Caption(), "Hello");
     EXPECT_FALSE(panel->FullRepaint());
+}
+
+TEST_F(PanelTest, TheOtherContainersAndLabelsAreReadFromFormText)
+{
+    const char* text = "object Form1: TForm\n"
+                       "  object sbMainArea: TScrollBox\n"
+                       "    Left = 0\n    Top = 0\n    Width = 200\n    Height = 100\n"
+                       "    AutoScroll = False\n    BorderStyle = bsNone\n"
+                       "    VertScrollBar.Increment = 20\n    VertScrollBar.Range = 400\n"
+                       "    VertScrollBar.Tracking = True\n"
+                       "    object Label1: TLabel\n"
+                       "      Left = 4\n      Top = 6\n      Width = 90\n      Height = 30\n"
+                       "      AutoSize = False\n      Caption = '&Name'\n      FocusControl = Panel1\n"
+                       "      Layout = tlCenter\n      Transparent = True\n      WordWrap = True\n"
+                       "    end\n"
+                       "    object Panel1: TPanel\n"
+                       "      Left = 4\n      Top = 40\n      Width = 90\n      Height = 30\n"
+                       "      TabOrder = 0\n"
+                       "    end\n"
+                       "  end\n"
+                       "  object GroupBox1: TGroupBox\n"
+                       "    Left = 210\n    Top = 0\n    Width = 100\n    Height = 80\n"
+                       "    Caption = ' Groups '\n"
+                       "    object Bevel1: TBevel\n"
+                       "      Left = 4\n      Top = 20\n      Width = 80\n      Height = 2\n"
+                       "      Shape = bsTopLine\n"
+                       "    end\n"
+                       "  end\n"
+                       "  object Shape1: TShape\n"
+                       "    Left = 0\n    Top = 110\n    Width = 40\n    Height = 40\n"
+                       "    Brush.Color = clRed\n    Pen.Width = 2\n    Shape = stCircle\n"
+                       "  end\n"
+                       "  object StaticText1: TStaticText\n"
+                       "    Left = 50\n    Top = 110\n    BorderStyle = sbsSunken\n    Caption = 'Static'\n"
+                       "  end\n"
+                       "  object pb: TPaintBox\n"
+                       "    Left = 100\n    Top = 110\n    Width = 40\n    Height = 40\n"
+                       "  end\n"
+                       "  object Image1: TImage\n"
+                       "    Left = 150\n    Top = 110\n    Width = 40\n    Height = 40\n"
+                       "    Center = True\n    Proportional = True\n    Stretch = True\n"
+                       "  end\n"
+                       "end\n";
+    ReadComponentResText(form, text);
+    auto* box = dynamic_cast<TScrollBox*>(form->FindComponent("sbMainArea"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->AutoScroll());
+    EXPECT_EQ(box->BorderStyle(), bsNone);
+    EXPECT_EQ(box->VertScrollBar()->Increment(), 20);
+    EXPECT_EQ(box->VertScrollBar()->Range(), 400);
+    EXPECT_TRUE(box->VertScrollBar()->Tracking());
+    auto* label = dynamic_cast<TLabel*>(form->FindComponent("Label1"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Parent(), box);
+    EXPECT_EQ(label->FocusControl(), form->FindComponent("Panel1"));
+    EXPECT_EQ(label->Layout(), tlCenter);
+    EXPECT_TRUE(label->Transparent());
+    EXPECT_TRUE(label->WordWrap());
+    EXPECT_EQ(label->BoundsRect(), (win::RECT { 4, 6, 94, 36 }));
+    auto* bevel = dynamic_cast<TBevel*>(form->FindComponent("Bevel1"));
+    ASSERT_NE(bevel, nullptr);
+    EXPECT_EQ(bevel->Shape(), bsTopLine);
+    EXPECT_EQ(bevel->Parent(), form->FindComponent("GroupBox1"));
+    auto* shape = dynamic_cast<TShape*>(form->FindComponent("Shape1"));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->Shape(), stCircle);
+    EXPECT_EQ(shape->Brush()->Color(), clRed);
+    EXPECT_EQ(shape->Pen()->Width(), 2);
+    auto* text1 = dynamic_cast<TStaticText*>(form->FindComponent("StaticText1"));
+    ASSERT_NE(text1, nullptr);
+    EXPECT_EQ(text1->BorderStyle(), sbsSunken);
+    EXPECT_NE(dynamic_cast<TPaintBox*>(form->FindComponent("pb")), nullptr);
+    auto* image = dynamic_cast<TImage*>(form->FindComponent("Image1"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->Center() && image->Proportional() && image->Stretch());
 }
 
 } // namespace
