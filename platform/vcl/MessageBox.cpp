@@ -2,147 +2,243 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DrawText.h"
-#include "platform/gdi/Edge.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Button.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
-#include "platform/win/Input.h"
 #include "platform/win/Sound.h"
-#include "platform/win/VirtualKeys.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 namespace vcl {
 
 namespace {
 
-struct ButtonSpec {
-    const char* caption;
-    int answer;
-};
+constexpr int kMargin = 12;
+constexpr int kIconSize = 32;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kButtonGap = 6;
+constexpr int kMaxTextWidth = 420;
 
-// A push button of the box: drawn flat in the system colours, it ends the
-// dialog.
-class TBoxButton : public TCustomControl {
-    VCL_DECLARE_CLASS(TBoxButton, TCustomControl)
-    explicit TBoxButton(TComponent* owner)
-        : TCustomControl(owner)
-    {
-        SetTabStop(true);
+// The classic 32 x 32 pictures: a red disc with a cross, a yellow triangle with "!", and a white
+// bubble with a blue "i" or "?".
+void DrawMessageIcon(TCanvas* canvas, TMessageIcon icon, int x, int y)
+{
+    auto rect = [&](int l, int t, int r, int b) {
+        canvas->FillRect(win::RECT { x + l, y + t, x + r, y + b });
+    };
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetWidth(1);
+    switch (icon) {
+    case TMessageIcon::Error: {
+        canvas->Pen()->SetColor(clMaroon);
+        canvas->Brush()->SetColor(clRed);
+        canvas->Ellipse(x + 1, y + 1, x + 31, y + 31);
+        canvas->Pen()->SetColor(clWhite);
+        canvas->Pen()->SetWidth(4);
+        canvas->MoveTo(x + 10, y + 10);
+        canvas->LineTo(x + 22, y + 22);
+        canvas->MoveTo(x + 22, y + 10);
+        canvas->LineTo(x + 10, y + 22);
+        break;
     }
-    int answer = IDOK;
-    bool isDefault = false;
-    bool isCancel = false;
-    void Click() override
-    {
-        if (TCustomForm* form = GetParentForm())
-            form->SetModalResult(answer);
+    case TMessageIcon::Warning: {
+        canvas->Pen()->SetColor(clBlack);
+        canvas->Brush()->SetColor(clYellow);
+        const std::array<win::POINT, 3> triangle { { { x + 16, y + 1 }, { x + 31, y + 30 },
+            { x + 1, y + 30 } } };
+        canvas->Polygon(triangle);
+        canvas->Brush()->SetColor(clBlack);
+        rect(14, 9, 18, 22);
+        rect(14, 24, 18, 28);
+        break;
     }
-    void Dispatch(TMessage& m) override
-    {
-        if (m.Msg == CM_DIALOGKEY
-            && ((m.WParam == win::VK_RETURN && EnterIsMine()) || (m.WParam == win::VK_ESCAPE && isCancel))) {
-            Click();
-            m.Result = 1;
-            return;
+    case TMessageIcon::Information:
+    case TMessageIcon::Question: {
+        canvas->Pen()->SetColor(clGray);
+        canvas->Brush()->SetColor(clWhite);
+        canvas->Ellipse(x + 1, y + 1, x + 31, y + 31);
+        canvas->Brush()->SetColor(clBlue);
+        if (icon == TMessageIcon::Information) {
+            rect(14, 6, 18, 10);
+            rect(14, 12, 18, 25);
+            rect(12, 12, 14, 14);
+            rect(12, 23, 20, 25);
+        } else {
+            rect(11, 7, 21, 10);
+            rect(19, 9, 22, 15);
+            rect(15, 14, 20, 17);
+            rect(15, 16, 18, 20);
+            rect(15, 22, 18, 25);
+            rect(10, 9, 13, 12);
         }
-        if (m.Msg == win::WM_GETDLGCODE) {
-            m.Result = 0;
-            return;
-        }
-        TCustomControl::Dispatch(m);
+        break;
     }
-
-protected:
-    // Enter is for the focused button, or for the default one while no button has
-    // the focus.
-    bool EnterIsMine() const
-    {
-        if (Focused())
-            return true;
-        return isDefault && !dynamic_cast<TBoxButton*>(TWinControl::FindControl(win::GetFocus()));
+    case TMessageIcon::None:
+        break;
     }
-    void Paint() override
-    {
-        win::RECT r = ClientRect();
-        win::DrawFrameControl(Canvas()->Handle(), &r, win::DFC_BUTTON, win::DFCS_BUTTONPUSH);
-        const std::string text = Caption();
-        win::SetBkMode(Canvas()->Handle(), win::TRANSPARENT);
-        win::DrawText(Canvas()->Handle(), text, static_cast<int>(text.size()), &r,
-            win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE);
-    }
-};
+    canvas->Pen()->SetWidth(1);
+}
 
 class TMessageForm : public TForm {
     VCL_DECLARE_CLASS(TMessageForm, TForm)
     using TForm::TForm;
+
     std::string message;
+    TMessageIcon icon = TMessageIcon::None;
+    win::RECT textRect {};
+    int escapeResult = 0;
+
+    // The close box and Escape answer like the cancelling button, and not at all without one.
+    bool CloseQuery() override
+    {
+        if (ModalResult() == mrCancel && escapeResult != mrCancel && !Application()->Terminated()) {
+            if (escapeResult == 0)
+                return false;
+            SetModalResult(escapeResult);
+        }
+        return TForm::CloseQuery();
+    }
 
 protected:
     void Paint() override
     {
-        win::RECT r { 12, 12, ClientWidth() - 12, ClientHeight() - 48 };
-        win::SetBkMode(Canvas()->Handle(), win::TRANSPARENT);
-        win::DrawText(Canvas()->Handle(), message, static_cast<int>(message.size()), &r,
-            win::DT_LEFT | win::DT_WORDBREAK | win::DT_NOPREFIX);
+        TCanvas* canvas = Canvas();
+        if (icon != TMessageIcon::None)
+            DrawMessageIcon(canvas, icon, kMargin, kMargin);
+        // The text is drawn in the font it was measured in.
+        const win::HDC dc = canvas->Handle();
+        const win::HGDIOBJ oldFont = win::SelectObject(dc, Font()->Handle());
+        win::SetBkMode(dc, win::TRANSPARENT);
+        win::SetTextColor(dc, ColorToRGB(Font()->Color()));
+        win::RECT r = textRect;
+        win::DrawText(dc, message, static_cast<int>(message.size()), &r,
+            win::DT_LEFT | win::DT_WORDBREAK | win::DT_NOPREFIX | win::DT_EXPANDTABS);
+        win::SelectObject(dc, oldFont);
     }
 };
 
-VCL_IMPLEMENT_CLASS(TBoxButton)
 VCL_IMPLEMENT_CLASS(TMessageForm)
 
-std::vector<ButtonSpec> ButtonsFor(unsigned flags)
+// The text's size when broken into lines no wider than kMaxTextWidth.
+win::SIZE MeasureText(const TFont* font, const std::string& text)
 {
-    switch (flags & 0x0F) {
-    case 1:
-        return { { "OK", IDOK }, { "Cancel", IDCANCEL } };
-    case 2:
-        return { { "&Abort", IDABORT }, { "&Retry", IDRETRY }, { "&Ignore", IDIGNORE } };
-    case 3:
-        return { { "&Yes", IDYES }, { "&No", IDNO }, { "Cancel", IDCANCEL } };
-    case 4:
-        return { { "&Yes", IDYES }, { "&No", IDNO } };
-    case 5:
-        return { { "&Retry", IDRETRY }, { "Cancel", IDCANCEL } };
-    default:
-        return { { "OK", IDOK } };
-    }
+    const win::HDC dc = win::CreateCompatibleDC(win::HDC());
+    const win::HGDIOBJ old = win::SelectObject(dc, font->Handle());
+    win::RECT r { 0, 0, kMaxTextWidth, 0 };
+    win::DrawText(dc, text, static_cast<int>(text.size()), &r,
+        win::DT_CALCRECT | win::DT_LEFT | win::DT_WORDBREAK | win::DT_NOPREFIX | win::DT_EXPANDTABS);
+    win::SelectObject(dc, old);
+    win::DeleteDC(dc);
+    return { r.right - r.left, r.bottom - r.top };
 }
 
 } // namespace
 
+TForm* CreateMessageForm(const TMessageFormSpec& spec)
+{
+    TOwned<TMessageForm> form(Create<TMessageForm>(nullptr));
+    form->SetBorderStyle(bsDialog);
+    form->SetBorderIcons({ biSystemMenu });
+    form->SetPosition(poScreenCenter);
+    form->SetCaption(spec.caption);
+    form->message = spec.text;
+    form->icon = spec.icon;
+    form->escapeResult = spec.escapeResult;
+
+    const bool hasIcon = spec.icon != TMessageIcon::None;
+    const win::SIZE text = MeasureText(form->Font(), spec.text);
+    const int textLeft = hasIcon ? kMargin + kIconSize + kMargin : kMargin;
+    // A short text stands beside the middle of the icon.
+    const int textTop = hasIcon && text.cy < kIconSize ? kMargin + (kIconSize - text.cy) / 2 : kMargin;
+    form->textRect = { textLeft, textTop, textLeft + text.cx, textTop + text.cy };
+
+    const int count = static_cast<int>(spec.buttons.size());
+    const int rowWidth = count * kButtonWidth + std::max(count - 1, 0) * kButtonGap;
+    const int width = std::max({ textLeft + text.cx + kMargin, rowWidth + 2 * kMargin, 160 });
+    const int contentBottom = std::max(textTop + text.cy, hasIcon ? kMargin + kIconSize : 0);
+    const int buttonTop = contentBottom + 14;
+    // The frame is known once the window exists; the client area is what is laid out.
+    form->HandleNeeded();
+    form->SetClientWidth(width);
+    form->SetClientHeight(buttonTop + kButtonHeight + kMargin);
+
+    int x = (width - rowWidth) / 2;
+    const int defaultIndex = spec.defaultIndex >= 0 && spec.defaultIndex < count ? spec.defaultIndex : 0;
+    for (int i = 0; i < count; ++i) {
+        const TMessageButton& spec_button = spec.buttons[static_cast<size_t>(i)];
+        auto* button = Create<TButton>(form.get());
+        button->SetName("Button" + std::to_string(i + 1));
+        button->SetBounds(x, buttonTop, kButtonWidth, kButtonHeight);
+        button->SetCaption(spec_button.caption);
+        button->SetModalResult(spec_button.result);
+        button->SetDefault(i == defaultIndex);
+        button->SetCancel(spec.escapeResult != 0 && spec_button.result == spec.escapeResult);
+        button->SetParent(form.get());
+        if (i == defaultIndex)
+            form->SetActiveControl(button);
+        x += kButtonWidth + kButtonGap;
+    }
+    return form.release();
+}
+
+TMessageFormSpec MessageBoxSpec(const std::string& text, const std::string& caption, unsigned flags)
+{
+    TMessageFormSpec spec;
+    spec.text = text;
+    spec.caption = caption;
+    switch (flags & win::MB_TYPEMASK) {
+    case win::MB_OKCANCEL:
+        spec.buttons = { { "OK", IDOK }, { "Cancel", IDCANCEL } };
+        spec.escapeResult = IDCANCEL;
+        break;
+    case win::MB_ABORTRETRYIGNORE:
+        spec.buttons = { { "&Abort", IDABORT }, { "&Retry", IDRETRY }, { "&Ignore", IDIGNORE } };
+        break;
+    case win::MB_YESNOCANCEL:
+        spec.buttons = { { "&Yes", IDYES }, { "&No", IDNO }, { "Cancel", IDCANCEL } };
+        spec.escapeResult = IDCANCEL;
+        break;
+    case win::MB_YESNO:
+        spec.buttons = { { "&Yes", IDYES }, { "&No", IDNO } };
+        break;
+    case win::MB_RETRYCANCEL:
+        spec.buttons = { { "&Retry", IDRETRY }, { "Cancel", IDCANCEL } };
+        spec.escapeResult = IDCANCEL;
+        break;
+    default:
+        spec.buttons = { { "OK", IDOK } };
+        spec.escapeResult = IDOK;
+        break;
+    }
+    switch (flags & win::MB_ICONMASK) {
+    case win::MB_ICONHAND:
+        spec.icon = TMessageIcon::Error;
+        break;
+    case win::MB_ICONQUESTION:
+        spec.icon = TMessageIcon::Question;
+        break;
+    case win::MB_ICONEXCLAMATION:
+        spec.icon = TMessageIcon::Warning;
+        break;
+    case win::MB_ICONASTERISK:
+        spec.icon = TMessageIcon::Information;
+        break;
+    default:
+        break;
+    }
+    spec.defaultIndex = static_cast<int>((flags & win::MB_DEFMASK) >> 8);
+    if (spec.defaultIndex >= static_cast<int>(spec.buttons.size()))
+        spec.defaultIndex = 0;
+    return spec;
+}
+
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
-    TMessageForm* form = Create<TMessageForm>(nullptr);
-    TOwned<TMessageForm> owner(form);
-    form->SetBorderStyle(bsDialog);
-    form->SetPosition(poScreenCenter);
-    form->SetCaption(caption);
-    form->message = text;
-    const std::vector<ButtonSpec> buttons = ButtonsFor(flags);
-    const int defaultIndex
-        = std::min(static_cast<int>((flags >> 8) & 0x0F), static_cast<int>(buttons.size()) - 1);
-    const int width = std::max(300, static_cast<int>(buttons.size()) * 83 + 16);
-    form->SetClientWidth(width);
-    form->SetClientHeight(110);
-    int x = width - static_cast<int>(buttons.size()) * 83 - 4;
-    TBoxButton* first = nullptr;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        TBoxButton* b = Create<TBoxButton>(form);
-        b->SetBounds(x, 110 - 37, 75, 25);
-        b->SetCaption(buttons[i].caption);
-        b->answer = buttons[i].answer;
-        b->isDefault = static_cast<int>(i) == defaultIndex;
-        b->isCancel = buttons[i].answer == IDCANCEL || buttons.size() == 1 || buttons[i].answer == IDNO;
-        b->SetParent(form);
-        if (b->isDefault)
-            first = b;
-        x += 83;
-    }
-    if (first)
-        form->SetActiveControl(first);
-    win::MessageBeep(flags & 0xF0);
+    TOwned<TForm> form(CreateMessageForm(MessageBoxSpec(text, caption, flags)));
+    win::MessageBeep(flags & win::MB_ICONMASK);
     const int answer = form->ShowModal();
     return answer == mrNone ? IDCANCEL : answer;
 }

@@ -1,0 +1,202 @@
+// Message boxes and message dialogs as modal forms, answered by keys and clicks.
+#include "platform/vcl/MessageBox.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/MessageDlg.h"
+#include "platform/win/Sound.h"
+#include "platform/win/VirtualKeys.h"
+#include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/platform/vcl/ModalDriver.h"
+#include "tests/support/golden/Golden.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vcl;
+using vcltest::ModalDriver;
+
+class MessageBoxTest : public vcltest::CommonControlTest {
+protected:
+    // The captions of the box's buttons, "*" marking the default one and "^" the cancelling one.
+    static std::vector<std::string> Buttons(TCustomForm* form)
+    {
+        std::vector<std::string> captions;
+        for (int i = 0; i < form->ControlCount(); ++i)
+            if (auto* b = dynamic_cast<TButton*>(form->Controls(i)))
+                captions.push_back(b->Caption() + (b->Default() ? "*" : "") + (b->Cancel() ? "^" : ""));
+        return captions;
+    }
+    ModalDriver::Step Key(int vk)
+    {
+        return [this, vk](TCustomForm*) { display->PressKey(vk); };
+    }
+    ModalDriver::Step ClickButton(const std::string& caption)
+    {
+        return [this, caption](TCustomForm* form) {
+            for (int i = 0; i < form->ControlCount(); ++i)
+                if (auto* b = dynamic_cast<TButton*>(form->Controls(i)); b && b->Caption() == caption)
+                    display->Click(b->ClientToScreen({ 10, 10 }));
+        };
+    }
+    int Box(unsigned flags, std::deque<ModalDriver::Step> steps)
+    {
+        ModalDriver driver(std::move(steps));
+        return ShowMessageBox("Text", "Caption", flags);
+    }
+};
+
+TEST_F(MessageBoxTest, FlagsChooseButtonsDefaultAndEscape)
+{
+    struct Case {
+        unsigned flags;
+        std::vector<std::string> buttons;
+    };
+    const Case cases[] = {
+        { win::MB_OK, { "OK*^" } }, { win::MB_OKCANCEL, { "OK*", "Cancel^" } },
+        { win::MB_ABORTRETRYIGNORE | win::MB_DEFBUTTON2, { "&Abort", "&Retry*", "&Ignore" } },
+        { win::MB_YESNOCANCEL | win::MB_DEFBUTTON3, { "&Yes", "&No", "Cancel*^" } },
+        { win::MB_YESNO, { "&Yes*", "&No" } },
+        { win::MB_RETRYCANCEL | win::MB_DEFBUTTON3, { "&Retry*", "Cancel^" } }, // no third button
+    };
+    for (const Case& c : cases) {
+        TOwned<TForm> form(CreateMessageForm(MessageBoxSpec("Text", "Caption", c.flags)));
+        EXPECT_EQ(Buttons(form.get()), c.buttons) << c.flags;
+        EXPECT_EQ(form->Caption(), "Caption");
+    }
+}
+
+TEST_F(MessageBoxTest, KeysAndClicksAnswer)
+{
+    struct Case {
+        const char* what;
+        unsigned flags;
+        std::deque<ModalDriver::Step> steps;
+        int answer;
+    };
+    std::vector<Case> cases;
+    cases.push_back({ "Enter on OK", win::MB_OK, { Key(win::VK_RETURN) }, IDOK });
+    cases.push_back({ "Escape on OK", win::MB_OK, { Key(win::VK_ESCAPE) }, IDOK });
+    cases.push_back({ "Escape cancels", win::MB_OKCANCEL, { Key(win::VK_ESCAPE) }, IDCANCEL });
+    cases.push_back(
+        { "second default", win::MB_YESNOCANCEL | win::MB_DEFBUTTON2, { Key(win::VK_RETURN) }, IDNO });
+    cases.push_back(
+        { "Tab moves the focus", win::MB_YESNO, { Key(win::VK_TAB), Key(win::VK_RETURN) }, IDNO });
+    cases.push_back({ "accelerator", win::MB_ABORTRETRYIGNORE, { Key('I') }, IDIGNORE });
+    cases.push_back({ "click", win::MB_RETRYCANCEL, { ClickButton("&Retry") }, IDRETRY });
+    // Yes/No and Abort/Retry/Ignore have no cancelling answer: Escape and the close box do
+    // nothing, and the box waits for a button.
+    cases.push_back(
+        { "Escape on Yes/No", win::MB_YESNO, { Key(win::VK_ESCAPE), Key(win::VK_RETURN) }, IDYES });
+    cases.push_back({ "close box on Yes/No", win::MB_YESNO,
+        { [](TCustomForm* f) { f->Close(); }, Key(win::VK_RETURN) }, IDYES });
+    cases.push_back({ "Escape on Abort/Retry/Ignore", win::MB_ABORTRETRYIGNORE | win::MB_DEFBUTTON3,
+        { Key(win::VK_ESCAPE), Key(win::VK_RETURN) }, IDIGNORE });
+    cases.push_back(
+        { "close box cancels", win::MB_YESNOCANCEL, { [](TCustomForm* f) { f->Close(); } }, IDCANCEL });
+    for (Case& c : cases)
+        EXPECT_EQ(Box(c.flags, std::move(c.steps)), c.answer) << c.what;
+}
+
+TEST_F(MessageBoxTest, TheApplicationsBoxTakesItsTitleAndCanBeAnsweredByAHandler)
+{
+    Application()->SetTitle("Live Status");
+    std::string caption;
+    {
+        ModalDriver driver({ [&](TCustomForm* f) {
+            caption = f->Caption();
+            display->PressKey(win::VK_RETURN);
+        } });
+        EXPECT_EQ(Application()->MessageBox(
+                      "Are you sure you wish to disconnect?", "", win::MB_YESNO | win::MB_ICONINFORMATION),
+            IDYES);
+    }
+    EXPECT_EQ(caption, "Live Status");
+
+    std::vector<std::string> asked;
+    Application()->SetMessageBoxHandler([&](const std::string& text, const std::string&, unsigned flags) {
+        asked.push_back(text);
+        return (flags & win::MB_TYPEMASK) == win::MB_YESNO ? IDNO : IDOK;
+    });
+    EXPECT_EQ(Application()->MessageBox("Replace?", "", win::MB_YESNO), IDNO);
+    EXPECT_EQ(asked, std::vector<std::string> { "Replace?" });
+    Application()->SetMessageBoxHandler(nullptr);
+}
+
+TEST_F(MessageBoxTest, MessageDialogsTakeCaptionDefaultAndCancelFromTheirKindAndButtons)
+{
+    struct Case {
+        TMsgDlgType type;
+        TMsgDlgButtons buttons;
+        const char* caption;
+        std::vector<std::string> captions;
+    };
+    Application()->SetTitle("Live Status");
+    const Case cases[] = {
+        { mtConfirmation, mbOKCancel, "Confirm", { "OK*", "Cancel^" } },
+        { mtWarning, mbYesNo, "Warning", { "&Yes*", "&No^" } },
+        { mtError, { mbOK }, "Error", { "OK*^" } },
+        { mtInformation, { mbAbort, mbIgnore, mbAll }, "Information", { "&Abort*", "&Ignore", "&All" } },
+        { mtCustom, { mbYes, mbNo, mbCancel, mbYesToAll, mbNoToAll }, "Live Status",
+            { "&Yes*", "&No", "Cancel^", "N&o to All", "Yes to &All" } },
+    };
+    for (const Case& c : cases) {
+        TOwned<TForm> dialog(CreateMessageDialog("Delete record?", c.type, c.buttons));
+        EXPECT_EQ(dialog->Caption(), c.caption);
+        EXPECT_EQ(Buttons(dialog.get()), c.captions) << c.caption;
+    }
+
+    {
+        ModalDriver driver({ Key(win::VK_ESCAPE) });
+        EXPECT_EQ(MessageDlg("Delete record?", mtConfirmation, mbYesNo, 0), mrNo);
+    }
+    {
+        ModalDriver driver({ Key(win::VK_RETURN) });
+        EXPECT_EQ(MessageDlg("Delete record?", mtConfirmation, mbOKCancel, 0), mrOk);
+    }
+    SetMessageDlgHandler([](const std::string&, TMsgDlgType, TMsgDlgButtons) { return mrCancel; });
+    EXPECT_EQ(MessageDlg("Delete record?", mtConfirmation, mbOKCancel, 0), mrCancel);
+    SetMessageDlgHandler(nullptr);
+}
+
+TEST_F(MessageBoxTest, Look)
+{
+    std::unique_ptr<gdi::Surface> shot;
+    {
+        ModalDriver driver({ [&](TCustomForm* f) {
+            win::UpdateWindow(f->Handle());
+            shot = Pixels(f->Handle());
+            display->PressKey(win::VK_ESCAPE);
+        } });
+        ShowMessageBox("Are you sure you wish to load the new settings?  This will overwrite any settings "
+                       "stored in the unit.",
+            "Load Settings", win::MB_YESNOCANCEL | win::MB_ICONWARNING | win::MB_DEFBUTTON2);
+    }
+    ASSERT_TRUE(shot);
+    EXPECT_GOLDEN(*shot, "vcl/dialog-messagebox");
+
+    // The four icons side by side, each taken from its own box at (8, 8) of the client area.
+    const unsigned icons[]
+        = { win::MB_ICONHAND, win::MB_ICONEXCLAMATION, win::MB_ICONASTERISK, win::MB_ICONQUESTION };
+    gdi::Surface sheet(4 * 40, 40);
+    for (int i = 0; i < 4; ++i) {
+        std::unique_ptr<gdi::Surface> icon;
+        {
+            ModalDriver driver({ [&](TCustomForm* f) {
+                win::UpdateWindow(f->Handle());
+                const win::POINT origin = f->ClientToScreen({ 8, 8 });
+                icon = Crop({ origin.x, origin.y, origin.x + 40, origin.y + 40 });
+                display->PressKey(win::VK_RETURN);
+            } });
+            ShowMessageBox("x", "", win::MB_OK | icons[i]);
+        }
+        ASSERT_TRUE(icon);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                sheet.At(i * 40 + x, y) = icon->At(x, y);
+    }
+    EXPECT_GOLDEN(sheet, "vcl/dialog-icons");
+}
+
+} // namespace
