@@ -180,6 +180,7 @@ TCustomComboBox::~TCustomComboBox()
 void TCustomComboBox::Publish(TPublisher<TCustomComboBox>& p)
 {
     p.Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle).Default(csDropDown);
+    p.Property("CharCase", &TCustomComboBox::CharCase, &TCustomComboBox::SetCharCase).Default(ecNormal);
     p.Property("AutoComplete", &TCustomComboBox::AutoComplete, &TCustomComboBox::SetAutoComplete).Default(true);
     p.Property("AutoDropDown", &TCustomComboBox::AutoDropDown, &TCustomComboBox::SetAutoDropDown).Default(false);
     p.Property("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount).Default(8);
@@ -188,6 +189,7 @@ void TCustomComboBox::Publish(TPublisher<TCustomComboBox>& p)
     p.Property("Sorted", &TCustomComboBox::Sorted, &TCustomComboBox::SetSorted).Default(false);
     p.Property("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems);
     p.Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex).Default(-1);
+    p.Property("Text", &TCustomComboBox::Text, &TCustomComboBox::SetText);
     p.Event(
         "OnChange", [](const TCustomComboBox& c) { return c.OnChange; },
         [](TCustomComboBox& c, TNotifyEvent e) { c.OnChange = e; });
@@ -217,7 +219,7 @@ void TCustomComboBox::CreateParams(TCreateParams& params)
 {
     TWinControl::CreateParams(params);
     CreateSubClass(params, "COMBOBOX");
-    params.Style |= win::WS_VSCROLL | win::CBS_HASSTRINGS | win::CBS_AUTOHSCROLL;
+    params.Style |= win::CBS_HASSTRINGS | win::CBS_AUTOHSCROLL;
     switch (style_) {
     case csDropDown:
         params.Style |= win::CBS_DROPDOWN;
@@ -237,6 +239,10 @@ void TCustomComboBox::CreateParams(TCreateParams& params)
     }
     if (sorted_)
         params.Style |= win::CBS_SORT;
+    if (charCase_ == ecUpperCase)
+        params.Style |= win::CBS_UPPERCASE;
+    else if (charCase_ == ecLowerCase)
+        params.Style |= win::CBS_LOWERCASE;
     params.WindowClassStyle &= ~(win::CS_HREDRAW | win::CS_VREDRAW);
 }
 
@@ -392,6 +398,14 @@ void TCustomComboBox::SetMaxLength(int length)
         Send(win::CB_LIMITTEXT, static_cast<win::WPARAM>(maxLength_));
 }
 
+void TCustomComboBox::SetCharCase(TEditCharCase value)
+{
+    if (charCase_ == value)
+        return;
+    charCase_ = value;
+    RecreateWnd();
+}
+
 void TCustomComboBox::SetDropDownWidth(int width)
 {
     dropDownWidth_ = std::max(0, width);
@@ -533,9 +547,7 @@ void TCustomComboBox::Dispatch(TMessage& m)
     case win::WM_LBUTTONDOWN:
     case win::WM_LBUTTONDBLCLK:
     case win::WM_LBUTTONUP:
-    case win::WM_MOUSEMOVE:
-    case win::WM_RBUTTONDOWN:
-    case win::WM_RBUTTONUP: {
+    case win::WM_MOUSEMOVE: {
         TWeakLink<TControl> self(this);
         DefaultHandler(m);
         if (self)

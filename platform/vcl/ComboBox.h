@@ -2,6 +2,7 @@
 
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/CustomControl.h"
+#include "platform/vcl/Edit.h" // TEditCharCase
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/OwnerDrawState.h"
 #include "platform/vcl/WinControl.h"
@@ -66,6 +67,8 @@ class TCustomComboBox : public TWinControl {
     void SetItemHeight(int height);
     int MaxLength() const noexcept { return maxLength_; }
     void SetMaxLength(int length);
+    TEditCharCase CharCase() const noexcept { return charCase_; }
+    void SetCharCase(TEditCharCase value);
     bool AutoComplete() const noexcept { return autoComplete_; }
     void SetAutoComplete(bool value) { autoComplete_ = value; }
     bool AutoDropDown() const noexcept { return autoDropDown_; }
@@ -118,6 +121,7 @@ private:
     int dropDownCount_ = 8;
     int itemHeight_ = 16;
     int maxLength_ = 0;
+    TEditCharCase charCase_ = ecNormal;
     bool autoComplete_ = true;
     bool autoDropDown_ = false;
     int dropDownWidth_ = 0;

@@ -166,6 +166,10 @@ void ComboBox::Create(const CREATESTRUCT& cs)
         DWORD editStyle = WS_CHILD | WS_VISIBLE;
         if (style_ & CBS_AUTOHSCROLL)
             editStyle |= ES_AUTOHSCROLL;
+        if (style_ & CBS_UPPERCASE)
+            editStyle |= ES_UPPERCASE;
+        else if (style_ & CBS_LOWERCASE)
+            editStyle |= ES_LOWERCASE;
         edit_ = CreateWindowEx(0, "EDIT", cs.lpszName ? cs.lpszName : "", editStyle, 0, 0, 0, 0, hwnd_,
             HMENU(static_cast<uintptr_t>(kEditId)), HINSTANCE(), nullptr);
         if (edit_) {

@@ -611,9 +611,7 @@ void TCustomListBox::Dispatch(TMessage& m)
     case win::WM_LBUTTONDOWN:
     case win::WM_LBUTTONDBLCLK:
     case win::WM_LBUTTONUP:
-    case win::WM_MOUSEMOVE:
-    case win::WM_RBUTTONDOWN:
-    case win::WM_RBUTTONUP: {
+    case win::WM_MOUSEMOVE: {
         // The class's procedure selects; then the framework's mouse events.
         TWeakLink<TControl> self(this);
         DefaultHandler(m);

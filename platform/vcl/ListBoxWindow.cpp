@@ -142,6 +142,7 @@ private:
     void MouseDown(POINT p, WPARAM keys, bool dbl);
     void MouseTrack(POINT p);
     void EndTracking();
+    void ScrollBarPress(POINT screen);
     void Paint(HDC dc, const RECT& update);
     void DrawItem(HDC dc, int index, UINT action, HBRUSH background);
 
@@ -598,7 +599,9 @@ void ListBox::MouseDown(POINT p, WPARAM keys, bool dbl)
     if (style_ & LBS_COMBOBOX) {
         if (GetFocus() != owner_ && !IsChild(owner_, GetFocus()))
             SetFocus(owner_);
-    } else if (GetFocus() != hwnd_) {
+    } else if (GetFocus() != hwnd_ && (GetWindowLongPtr(hwnd_, GWL_STYLE) & WS_CHILD) && GetParent(hwnd_)) {
+        // Only a child list takes the focus; a list that is a pop-up of its own (a drop-down
+        // of other code) leaves it where it is.
         SetFocus(hwnd_);
     }
     if (!IsWindow(hwnd_))
@@ -616,10 +619,8 @@ void ListBox::MouseDown(POINT p, WPARAM keys, bool dbl)
     tracking_ = true;
     SetCapture(hwnd_);
     if (!AnyMulti()) {
-        const bool changed = i != cur_;
+        // A single selection is reported when the button goes up, changed or not.
         SetCur(i, false);
-        if (changed)
-            Notify(LBN_SELCHANGE);
     } else if (MultiSel()) {
         items_[i].selected = !items_[i].selected;
         Redraw(i);
@@ -668,10 +669,7 @@ void ListBox::MouseTrack(POINT p)
     if (!Valid(target))
         return;
     if (!AnyMulti()) {
-        const bool changed = target != cur_;
         SetCur(target, false);
-        if (changed && !comboList_)
-            Notify(LBN_SELCHANGE);
     } else if (ExtendedSel() && anchor_ >= 0) {
         if (!extendDrag_)
             ClearSelection();
@@ -683,6 +681,27 @@ void ListBox::MouseTrack(POINT p)
         SetCaret(target);
         EnsureVisible(target);
     }
+}
+
+void ListBox::ScrollBarPress(POINT screen)
+{
+    SCROLLBARINFO sbi;
+    if (!GetScrollBarInfo(hwnd_, OBJID_VSCROLL, &sbi))
+        return;
+    const int y = screen.y - sbi.rcScrollBar.top;
+    const int height = sbi.rcScrollBar.bottom - sbi.rcScrollBar.top;
+    WORD code;
+    if (y < sbi.dxyLineButton)
+        code = SB_LINEUP;
+    else if (y >= height - sbi.dxyLineButton)
+        code = SB_LINEDOWN;
+    else if (y < sbi.xyThumbTop)
+        code = SB_PAGEUP;
+    else if (y >= sbi.xyThumbBottom)
+        code = SB_PAGEDOWN;
+    else
+        return;
+    SendMessage(hwnd_, WM_VSCROLL, MAKEWPARAM(code, 0), 0);
 }
 
 void ListBox::EndTracking()
@@ -881,8 +900,12 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
                 Notify(combolist::kCancelled);
                 return 0;
             }
-            if (!inside)
-                return DefWindowProc(hwnd_, msg, wParam, lParam);
+            if (!inside) {
+                // The list holds the capture, so its scroll bar is worked from here.
+                if (SendMessage(hwnd_, WM_NCHITTEST, 0, PointToLParam(s.x, s.y)) == HTVSCROLL)
+                    ScrollBarPress(s);
+                return 0;
+            }
             trackPress_ = false;
             bool outside = false;
             const int i = ItemAt(p.y, outside);
@@ -932,6 +955,8 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
             EndTracking();
             if (GetCapture() == hwnd_)
                 ReleaseCapture();
+            if (!AnyMulti() && !items_.empty())
+                Notify(LBN_SELCHANGE);
         }
         return 0;
     }

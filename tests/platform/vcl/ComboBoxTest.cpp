@@ -3,6 +3,7 @@
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/ListBoxControl.h"
 #include "platform/win/Modules.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowStyles.h"
@@ -111,6 +112,24 @@ TEST_F(ComboBoxTest, DropDownListOpensBelowAndAClickedRowIsChosen)
     EXPECT_FALSE(combo->DroppedDown());
     EXPECT_EQ(combo->ItemIndex(), 4);
     EXPECT_EQ(journal, (std::vector<std::string> { "dropdown", "closeup", "change 4" }));
+
+    // The open list's own scroll bar scrolls it and keeps it open; so does the wheel.
+    Click(combo, 30, 10);
+    ASSERT_TRUE(combo->DroppedDown());
+    win::SCROLLBARINFO sbi;
+    ASSERT_TRUE(win::GetScrollBarInfo(list, win::OBJID_VSCROLL, &sbi));
+    const int top = static_cast<int>(win::SendMessage(list, win::LB_GETTOPINDEX, 0, 0));
+    display->Click({ (sbi.rcScrollBar.left + sbi.rcScrollBar.right) / 2, sbi.rcScrollBar.bottom - 3 });
+    Pump();
+    EXPECT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(win::SendMessage(list, win::LB_GETTOPINDEX, 0, 0), top + 1);
+    display->Wheel(-120, ListRow(combo, 2));
+    Pump();
+    EXPECT_EQ(win::SendMessage(list, win::LB_GETTOPINDEX, 0, 0), top + 4);
+    EXPECT_TRUE(combo->DroppedDown());
+    Key(win::VK_ESCAPE);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 4);
 }
 
 TEST_F(ComboBoxTest, KeysSelectOpenChooseAndCancel)

@@ -126,6 +126,14 @@ TEST_F(ListBoxTest, ArrowsPagesAndTypingMoveTheSelectionAndClick)
     EXPECT_EQ(list->TopIndex(), 0);
     EXPECT_EQ(clicks, 5);
 
+    // A click reports the selection when the button goes up, even the same row again.
+    display->Click(Row(list, 2));
+    display->Click(Row(list, 2));
+    Pump();
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_EQ(clicks, 7);
+    Key(win::VK_HOME);
+
     display->TypeText("b");
     Pump();
     EXPECT_EQ(list->ItemIndex(), 1);
