@@ -15,6 +15,7 @@
 #include "platform/win/WindowSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace win {
@@ -99,8 +100,20 @@ private:
 
 thread_local Tracker* tCurrent = nullptr;
 
-// Alt pressed and released with no other key between: the menu bar's keyboard mode.
+// Alt pressed and released with no other key between: the menu bar's keyboard mode. Keys the
+// program takes for itself never reach DefWindowProc, so "no other key" is read from the toggle
+// bits of the key state, which flip on every press.
 thread_local bool tAltAlone = false;
+thread_local std::array<BYTE, 256> tTogglesAtAlt {};
+
+std::array<BYTE, 256> Toggles()
+{
+    std::array<BYTE, 256> keys {};
+    GetKeyboardState(keys.data());
+    for (size_t vk = 0; vk < keys.size(); ++vk)
+        keys[vk] = (vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU) ? 0 : (keys[vk] & 1);
+    return keys;
+}
 
 POINT ScreenPoint(const MSG& msg)
 {
@@ -604,8 +617,11 @@ void Tracker::OnCharacter(char ch)
 
 void Tracker::Run()
 {
+    // The owner gone, or the mouse taken by another window, ends the menu.
+    auto lost
+        = [this] { return !IsWindow(owner_) || (captured_ && GetCapture() != owner_) || levels_.empty(); };
     while (!ended_) {
-        if (!IsWindow(owner_) || (captured_ && GetCapture() != owner_) || levels_.empty()) {
+        if (lost()) {
             Cancel();
             break;
         }
@@ -615,7 +631,7 @@ void Tracker::Run()
                 const HWND first = levels_.size() > FirstPopup() ? levels_[FirstPopup()]->window : HWND();
                 SendMessage(owner_, WM_ENTERIDLE, MSGF_MENU, ToLParam(first));
             }
-            if (!ended_ && !PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE))
+            if (!ended_ && !lost() && !PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE))
                 WaitMessage();
             continue;
         }
@@ -880,8 +896,10 @@ bool DefMenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return true;
     case WM_SYSKEYDOWN:
         if (wParam == static_cast<WPARAM>(VK_MENU)) {
-            if (!(lParam & (1 << 30)))
+            if (!(lParam & (1 << 30))) {
                 tAltAlone = true;
+                tTogglesAtAlt = Toggles();
+            }
             return false;
         }
         tAltAlone = false;
@@ -894,7 +912,7 @@ bool DefMenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         tAltAlone = false;
         return false;
     case WM_SYSKEYUP: {
-        const bool alone = (wParam == static_cast<WPARAM>(VK_MENU) && tAltAlone)
+        const bool alone = (wParam == static_cast<WPARAM>(VK_MENU) && tAltAlone && Toggles() == tTogglesAtAlt)
             || (wParam == static_cast<WPARAM>(VK_F10) && GetKeyState(VK_SHIFT) >= 0
                 && GetKeyState(VK_CONTROL) >= 0);
         tAltAlone = false;

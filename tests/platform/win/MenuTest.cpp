@@ -537,3 +537,67 @@ TEST_F(MenuTest, ARightClickBecomesAContextMenuRequestThatClimbsToTheParent)
     EXPECT_EQ(requests,
         (std::vector<std::pair<HWND, WPARAM>> { { child, ToWParam(child) }, { owner, ToWParam(child) } }));
 }
+
+TEST_F(MenuTest, AltWithAKeyTheWindowTookDoesNotEnterTheBar)
+{
+    HMENU file;
+    HMENU bar = MakeBar(file);
+    SetMenu(owner, bar);
+    // The window keeps Alt+K for itself (a shortcut): DefWindowProc never sees the K.
+    rec.SetHandler(owner, [this](HWND h, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        if ((m == WM_SYSKEYDOWN || m == WM_SYSKEYUP) && w == 'K')
+            return 0;
+        if (m == WM_SYSCHAR && (w == 'k' || w == 'K'))
+            return 0;
+        return OwnerProc(h, m, w, l);
+    });
+    Pump();
+    rec.Clear();
+    AltKey('K');
+    Pump();
+    EXPECT_EQ(idles, 0) << "no menu loop ran";
+    for (UINT m : rec.Messages(owner))
+        EXPECT_NE(m, WM_ENTERMENULOOP);
+    DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, TheOpenBarEntryLooksPressed)
+{
+    HMENU file;
+    HMENU bar = MakeBar(file);
+    SetMenu(owner, bar);
+    Pump();
+    std::unique_ptr<gdi::Surface> pixels;
+    steps.push_back([&] {
+        pixels = display->WindowPixels(owner);
+        EndMenu();
+    });
+    AltKey('E');
+    Pump();
+    ASSERT_TRUE(pixels);
+    EXPECT_GOLDEN(*pixels, "win/menu-bar-open");
+    DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, TheMenuClosesWhenItsOwnerDiesOrLosesTheCapture)
+{
+    HMENU menu = MakeMenu();
+    HWND other = Top(400, 300, 50, 50, WS_POPUP | WS_VISIBLE);
+    steps.push_back([&] { SetCapture(other); });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), 0);
+    EXPECT_TRUE(detail::OpenMenuWindows().empty());
+    ReleaseCapture();
+
+    std::vector<HWND> windows;
+    steps.push_back([&] {
+        windows = detail::OpenMenuWindows();
+        Key('M'); // a sub-menu open as well
+    });
+    steps.push_back([&] { DestroyWindow(owner); });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), 0);
+    ASSERT_FALSE(windows.empty());
+    for (HWND w : windows)
+        EXPECT_FALSE(IsWindow(w));
+    EXPECT_FALSE(detail::InMenuLoop());
+    DestroyMenu(menu);
+}
