@@ -271,6 +271,44 @@ TEST_F(EditTest, MemoLinesScrollAndWrap)
     EXPECT_EQ(memo->Text()[static_cast<size_t>(second) - 1], ' ');
 }
 
+TEST_F(EditTest, MaskedTypingFillsThePositionsAndSkipsTheLiterals)
+{
+    TMaskEdit* time = Add<TMaskEdit>(10, 10, 120);
+    time->SetEditMask("!90:00;1;_");
+    EXPECT_EQ(time->EditText(), "__:__");
+    EXPECT_EQ(time->Text(), "  :  ");
+    TMaskEdit* code = Add<TMaskEdit>(10, 40, 120);
+    code->SetEditMask(">LL-000;0;*");
+    code->SetText("ab123");
+    EXPECT_EQ(code->EditText(), "AB-123") << "text without literals fills the positions in order";
+    EXPECT_EQ(code->Text(), "AB123");
+    ShowForm();
+
+    time->SetFocus();
+    Key(win::VK_HOME);
+    Type("1x245");
+    EXPECT_EQ(time->EditText(), "12:45") << "the letter was refused, the colon skipped";
+    EXPECT_NO_THROW(time->ValidateEdit());
+    Key(win::VK_BACK);
+    EXPECT_EQ(time->EditText(), "12:4_");
+    EXPECT_THROW(time->ValidateEdit(), rtl::Exception) << "a required digit is missing";
+    Key(win::VK_HOME);
+    Key(win::VK_DELETE);
+    EXPECT_EQ(time->EditText(), "_2:4_");
+    EXPECT_EQ(time->Text(), " 2:4 ");
+
+    code->SetFocus();
+    code->SelectAll();
+    Ctrl('C');
+    EXPECT_EQ(win::GetClipboardText().value_or(""), "AB-123");
+    Ctrl('X');
+    EXPECT_EQ(code->EditText(), "**-***") << "a cut blanks the positions and keeps the literals";
+    win::SetClipboardText("xy9");
+    Key(win::VK_HOME);
+    Ctrl('V');
+    EXPECT_EQ(code->EditText(), "XY-9**");
+}
+
 TEST_F(EditTest, EditsStreamFromFormResources)
 {
     TForm* f = Create<TForm>(Application());
