@@ -10,7 +10,9 @@
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ImageList.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/PropInfo.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/Window.h"
@@ -26,12 +28,6 @@ namespace {
 
 constexpr int kDropDownWidth = 14; // the arrow part of a drop-down button
 constexpr int kSeparatorWidth = 8;
-
-TToolBar::TTrackMenuHook& TrackMenuHook()
-{
-    static TToolBar::TTrackMenuHook hook;
-    return hook;
-}
 
 std::string WithoutAmpersands(const std::string& text)
 {
@@ -50,6 +46,22 @@ void Offset(win::RECT& r, int dx, int dy)
     r.right += dx;
     r.top += dy;
     r.bottom += dy;
+}
+
+// Whether the caption marks the character as its accelerator ("&File" for f or F).
+bool IsAccel(char c, const std::string& caption)
+{
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&')
+            continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const auto lower = [](char x) { return x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x; };
+        return lower(caption[i + 1]) == lower(c);
+    }
+    return false;
 }
 
 bool IsSeparator(const TToolButton* b)
@@ -546,14 +558,62 @@ void TToolBar::Notification(TComponent* component, TOperation operation)
         SetDisabledImages(nullptr);
 }
 
-void TToolBar::SetTrackMenuHook(TTrackMenuHook hook)
-{
-    TrackMenuHook() = std::move(hook);
-}
-
 bool TToolBar::TrackMenu(TToolButton* button)
 {
-    return TrackMenuHook() && TrackMenuHook()(this, button);
+    if (!button || !HandleAllocated())
+        return false;
+    const win::POINT below = ClientToScreen({ button->Left(), button->Top() + button->Height() });
+    if (auto* item = dynamic_cast<TMenuItem*>(button->MenuItem())) {
+        if (item->Count() == 0) {
+            item->Click();
+            return false;
+        }
+        // The sub-items move into a pop-up menu of the bar while it is open; the bar hears of
+        // the menu being made (its owner) before it pops up.
+        TWeakLink<TMenuItem> source(item);
+        auto* menu = Create<TPopupMenu>(this);
+        TWeakLink<TPopupMenu> menuLink(menu);
+        std::vector<TWeakLink<TMenuItem>> moved;
+        while (item->Count() > 0) {
+            TMenuItem* sub = item->Items(0);
+            item->Remove(sub);
+            menu->Items()->Add(sub);
+            moved.emplace_back(sub);
+        }
+        auto restore = [&] {
+            for (auto& link : moved) {
+                TMenuItem* sub = link.Get();
+                if (!sub)
+                    continue;
+                if (TMenuItem* parent = sub->Parent())
+                    parent->Remove(sub);
+                if (TMenuItem* back = source.Get())
+                    back->Add(sub);
+            }
+            if (TPopupMenu* m = menuLink.Get())
+                Free(m);
+        };
+        try {
+            menu->Popup(below.x, below.y);
+            // The chosen entry's command is posted by the closing menu: run it while the entry
+            // is still in the pop-up menu that knows it.
+            win::MSG msg;
+            while (menuLink
+                && win::PeekMessage(&msg, win::HWND(), win::WM_COMMAND, win::WM_COMMAND, win::PM_REMOVE))
+                win::DispatchMessage(&msg);
+        } catch (...) {
+            restore();
+            throw;
+        }
+        restore();
+        return true;
+    }
+    if (auto* popup = dynamic_cast<TPopupMenu*>(button->DropdownMenu())) {
+        popup->SetPopupComponent(button);
+        popup->Popup(below.x, below.y);
+        return true;
+    }
+    return false;
 }
 
 void TToolBar::InsertButton(TToolButton* button)
@@ -603,6 +663,21 @@ void TToolBar::Dispatch(TMessage& m)
     case win::WM_ERASEBKGND:
         m.Result = 1; // Paint covers the whole bar
         return;
+    case CM_DIALOGCHAR:
+        // A caption's accelerator drops the button's menu down, or clicks it.
+        if (Enabled() && Showing() && showCaptions_) {
+            for (TToolButton* b : buttons_) {
+                if (!b->Visible() || !b->Enabled() || !IsAccel(static_cast<char>(m.WParam), b->Caption()))
+                    continue;
+                if (b->MenuItem() || (b->DropdownMenu() && b->Style() != tbsDropDown))
+                    TrackMenu(b);
+                else
+                    b->Click();
+                m.Result = 1;
+                return;
+            }
+        }
+        break;
     default:
         break;
     }

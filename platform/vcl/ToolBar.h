@@ -173,11 +173,9 @@ class TToolBar : public TCustomControl {
     TTBAdvancedCustomDrawEvent OnAdvancedCustomDraw;
     TTBAdvancedCustomDrawBtnEvent OnAdvancedCustomDrawButton;
 
-    // A button with a menu item asks the bar to drop its sub-items down below it; a menu
-    // framework answers through this hook (no menu drops down without one). Answers whether a
-    // menu was shown.
-    using TTrackMenuHook = std::function<bool(TToolBar* bar, TToolButton* button)>;
-    static void SetTrackMenuHook(TTrackMenuHook hook);
+    // Drops a button's menu down below it: the sub-items of its menu item, shown for the time in a
+    // pop-up menu owned by the bar, or its drop-down menu. Answers whether a menu was shown; a
+    // menu item without sub-items is clicked instead.
     virtual bool TrackMenu(TToolButton* button);
 
     void Notification(TComponent* component, TOperation operation) override;

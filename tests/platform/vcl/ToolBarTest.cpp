@@ -3,10 +3,19 @@
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ImageList.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win/Hooks.h"
+#include "platform/win/Input.h"
+#include "platform/win/Kernel.h"
+#include "platform/win/MenuTracking.h"
+#include "platform/win/Menus.h"
 #include "platform/win/SysColors.h"
+#include "platform/win/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,24 +24,44 @@ namespace {
 using namespace vcl;
 using vcltest::ColorAt;
 
-// Stands in for a menu item: what a tool button copies from the item it shows.
-class TProbeItem : public TComponent {
-    VCL_DECLARE_CLASS(TProbeItem, TComponent)
-    using TComponent::TComponent;
-    static void Publish(TPublisher<TProbeItem>& p)
+// A menu bar hears of the pop-up menus made on it, as a skinned form's bar does.
+class TProbeMenuBar : public TToolBar {
+    VCL_DECLARE_CLASS(TProbeMenuBar, TToolBar)
+    using TToolBar::TToolBar;
+    void Notification(TComponent* component, TOperation operation) override
     {
-        p.Property("Caption", &TProbeItem::Caption, &TProbeItem::SetCaption);
-        p.Property("Enabled", &TProbeItem::Enabled, &TProbeItem::SetEnabled);
+        TToolBar::Notification(component, operation);
+        if (operation == opInsert && dynamic_cast<TPopupMenu*>(component))
+            menusMade.push_back(static_cast<TPopupMenu*>(component));
     }
-    std::string Caption() const { return caption; }
-    void SetCaption(const std::string& v) { caption = v; }
-    bool Enabled() const { return enabled; }
-    void SetEnabled(bool v) { enabled = v; }
-    std::string caption;
-    bool enabled = true;
+    std::vector<TPopupMenu*> menusMade;
 };
 
-VCL_IMPLEMENT_CLASS(TProbeItem)
+VCL_IMPLEMENT_CLASS(TProbeMenuBar)
+
+// Steps run while a menu is open and waiting for input; with none left the menu ends.
+std::deque<std::function<void()>> steps;
+
+win::LRESULT IdleHook(int code, win::WPARAM wParam, win::LPARAM lParam)
+{
+    const auto* cwp = reinterpret_cast<const win::CWPSTRUCT*>(lParam);
+    if (code >= 0 && cwp && cwp->message == win::WM_ENTERIDLE && cwp->wParam == win::MSGF_MENU) {
+        if (steps.empty()) {
+            win::EndMenu();
+        } else {
+            auto step = std::move(steps.front());
+            steps.pop_front();
+            step();
+        }
+    }
+    return win::CallNextHookEx(win::HHOOK(), code, wParam, lParam);
+}
+
+void Key(int vk)
+{
+    win::InputKey(vk, true);
+    win::InputKey(vk, false);
+}
 
 std::string StateText(TCustomDrawState s)
 {
@@ -215,21 +244,33 @@ TEST_F(ToolBarTest, ClicksAndCheckGroups)
 
 TEST_F(ToolBarTest, MenuBarButtonsComeInOrderWrapAndDropTheirMenus)
 {
-    MakeBar();
+    auto* menuBar = Create<TProbeMenuBar>(form);
+    bar = menuBar;
+    bar->SetParent(form);
     bar->SetAlign(alNone); // a width of its own
     bar->SetFlat(true);
     bar->SetShowCaptions(true);
     bar->SetEdgeBorders({});
     bar->SetAutoSize(true);
     bar->SetWrapable(true);
-    // Built from the last item to the first, each new button going in front.
+    auto* mainMenu = Create<TMainMenu>(form);
     const char* captions[] = { "&File", "&Edit", "&View", "&Window", "&Help" };
-    std::vector<TProbeItem*> items;
+    std::vector<TMenuItem*> items;
     for (const char* c : captions) {
-        items.push_back(Create<TProbeItem>(form));
-        items.back()->caption = c;
+        items.push_back(Create<TMenuItem>(form));
+        items.back()->SetCaption(c);
+        mainMenu->Items()->Add(items.back());
     }
-    items[3]->enabled = false;
+    items[3]->SetEnabled(false);
+    std::vector<std::string> clicks;
+    for (const char* c : { "&Open", "E&xit" }) {
+        auto* sub = Create<TMenuItem>(form);
+        sub->SetCaption(c);
+        sub->SetOnClick([&clicks, sub](TObject*) { clicks.push_back(sub->Caption()); });
+        items[0]->Add(sub);
+    }
+    items[4]->SetOnClick([&clicks](TObject*) { clicks.push_back("&Help"); });
+    // Built from the last item to the first, each new button going in front.
     for (int i = 4; i >= 0; --i) {
         auto* button = Create<TToolButton>(form);
         button->SetGrouped(true);
@@ -240,7 +281,7 @@ TEST_F(ToolBarTest, MenuBarButtonsComeInOrderWrapAndDropTheirMenus)
     ASSERT_EQ(bar->ButtonCount(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(bar->Buttons(i)->Caption(), captions[i]);
-    EXPECT_FALSE(bar->Buttons(3)->Enabled());
+    EXPECT_FALSE(bar->Buttons(3)->Enabled()) << "the button follows its item";
     EXPECT_LT(bar->Buttons(0)->Left(), bar->Buttons(1)->Left());
     EXPECT_LT(bar->Buttons(1)->Width(), bar->Buttons(3)->Width()) << "sized by their captions";
     const int oneRow = bar->Height();
@@ -251,22 +292,41 @@ TEST_F(ToolBarTest, MenuBarButtonsComeInOrderWrapAndDropTheirMenus)
     EXPECT_EQ(bar->Buttons(3)->Left(), 0);
     EXPECT_EQ(bar->Buttons(3)->Top(), oneRow);
 
-    std::vector<std::string> tracked;
-    bool clicked = false;
-    bar->Buttons(0)->OnClick = [&](TObject*) { clicked = true; };
-    TToolBar::SetTrackMenuHook([&](TToolBar* sender, TToolButton* b) {
-        EXPECT_EQ(sender, bar);
-        EXPECT_TRUE(sender->ButtonState(b).Contains(cdsSelected)) << "shown pressed while its menu is open";
-        tracked.push_back(b->Caption());
-        return true;
-    });
     ShowForm();
+    const win::HHOOK hook
+        = win::SetWindowsHookEx(win::WH_CALLWNDPROC, &IdleHook, win::HINSTANCE(), win::GetCurrentThreadId());
+    // A click drops the item's sub-items down from a menu of the bar's own, and the chosen one runs.
+    bool pressedWhileOpen = false;
+    int entriesShown = 0;
+    steps.push_back([&] {
+        pressedWhileOpen = bar->ButtonState(bar->Buttons(0)).Contains(cdsSelected);
+        ASSERT_EQ(menuBar->menusMade.size(), 1u);
+        entriesShown = menuBar->menusMade[0]->Items()->Count();
+        Key(win::VK_DOWN);
+        Key(win::VK_DOWN);
+        Key(win::VK_RETURN);
+    });
     display->Click(Middle(bar->Buttons(0)));
     Pump();
-    TToolBar::SetTrackMenuHook(nullptr);
-    EXPECT_EQ(tracked, std::vector<std::string> { "&File" });
-    EXPECT_FALSE(clicked) << "the menu, not the button, answers";
+    EXPECT_TRUE(pressedWhileOpen) << "shown pressed while its menu is open";
+    EXPECT_EQ(entriesShown, 2);
+    EXPECT_EQ(clicks, std::vector<std::string> { "E&xit" });
+    EXPECT_EQ(items[0]->Count(), 2) << "the sub-items went back to their item";
+    EXPECT_EQ(items[0]->Items(0)->Caption(), "&Open");
+    EXPECT_EQ(bar->ComponentCount(), 0) << "the pop-up menu is gone";
     EXPECT_FALSE(bar->ButtonState(bar->Buttons(0)).Contains(cdsSelected));
+
+    // An item without sub-items is clicked; the accelerators reach the buttons from the keyboard.
+    clicks.clear();
+    EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 'h', 0x20000000), 1);
+    EXPECT_EQ(clicks, std::vector<std::string> { "&Help" });
+    EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 'w', 0x20000000), 0) << "a disabled button does not answer";
+    steps.push_back([] { Key(win::VK_ESCAPE); });
+    EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 'F', 0x20000000), 1);
+    EXPECT_EQ(menuBar->menusMade.size(), 2u);
+    EXPECT_TRUE(steps.empty());
+    win::UnhookWindowsHookEx(hook);
+    steps.clear();
 
     Free(items[1]);
     EXPECT_EQ(bar->Buttons(1)->MenuItem(), nullptr) << "a freed item is forgotten";
