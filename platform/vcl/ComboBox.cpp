@@ -41,7 +41,8 @@ const std::string& TComboBoxStrings::Get(int index) const
     if (len < 0)
         IndexError(index);
     got_.assign(static_cast<size_t>(len) + 1, '\0');
-    combo_->Send(win::CB_GETLBTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(got_.data()));
+    combo_->Send(
+        win::CB_GETLBTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(got_.data()));
     got_.resize(static_cast<size_t>(len));
     return got_;
 }
@@ -72,7 +73,8 @@ void TComboBoxStrings::PutObject(int index, rtl::TObject* object)
         combo_->saved_.PutObject(index, object);
         return;
     }
-    if (combo_->Send(win::CB_SETITEMDATA, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(object))
+    if (combo_->Send(
+            win::CB_SETITEMDATA, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(object))
         == win::CB_ERR)
         IndexError(index);
 }
@@ -85,8 +87,8 @@ void TComboBoxStrings::InsertObject(int index, std::string s, rtl::TObject* obje
             ++combo_->savedIndex_;
         return;
     }
-    const win::LRESULT at
-        = combo_->Send(win::CB_INSERTSTRING, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(s.c_str()));
+    const win::LRESULT at = combo_->Send(
+        win::CB_INSERTSTRING, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(s.c_str()));
     if (at < 0)
         IndexError(index);
     combo_->Send(win::CB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
@@ -181,9 +183,12 @@ void TCustomComboBox::Publish(TPublisher<TCustomComboBox>& p)
 {
     p.Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle).Default(csDropDown);
     p.Property("CharCase", &TCustomComboBox::CharCase, &TCustomComboBox::SetCharCase).Default(ecNormal);
-    p.Property("AutoComplete", &TCustomComboBox::AutoComplete, &TCustomComboBox::SetAutoComplete).Default(true);
-    p.Property("AutoDropDown", &TCustomComboBox::AutoDropDown, &TCustomComboBox::SetAutoDropDown).Default(false);
-    p.Property("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount).Default(8);
+    p.Property("AutoComplete", &TCustomComboBox::AutoComplete, &TCustomComboBox::SetAutoComplete)
+        .Default(true);
+    p.Property("AutoDropDown", &TCustomComboBox::AutoDropDown, &TCustomComboBox::SetAutoDropDown)
+        .Default(false);
+    p.Property("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount)
+        .Default(8);
     p.Property("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight);
     p.Property("MaxLength", &TCustomComboBox::MaxLength, &TCustomComboBox::SetMaxLength).Default(0);
     p.Property("Sorted", &TCustomComboBox::Sorted, &TCustomComboBox::SetSorted).Default(false);
@@ -264,7 +269,8 @@ void TCustomComboBox::CreateWnd()
         const win::LRESULT at = Send(sorted_ ? win::CB_ADDSTRING : win::CB_INSERTSTRING,
             static_cast<win::WPARAM>(sorted_ ? 0 : i), reinterpret_cast<win::LPARAM>(saved_.Get(i).c_str()));
         if (at >= 0)
-            Send(win::CB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(saved_.GetObject(i)));
+            Send(win::CB_SETITEMDATA, static_cast<win::WPARAM>(at),
+                reinterpret_cast<win::LPARAM>(saved_.GetObject(i)));
     }
     saved_.Clear();
     if (savedIndex_ >= 0)
@@ -321,12 +327,24 @@ int TCustomComboBox::ItemIndex() const
 
 void TCustomComboBox::SetItemIndex(int index)
 {
+    if (ComponentState().Contains(csLoading)) {
+        loadedIndex_ = index;
+        return;
+    }
     if (!Windowed()) {
         savedIndex_ = (index >= 0 && index < saved_.Count()) ? index : -1;
         return;
     }
     if (ItemIndex() != index)
         Send(win::CB_SETCURSEL, static_cast<win::WPARAM>(index));
+}
+
+void TCustomComboBox::Loaded()
+{
+    TWinControl::Loaded();
+    if (loadedIndex_ >= 0)
+        SetItemIndex(loadedIndex_);
+    loadedIndex_ = -1;
 }
 
 void TCustomComboBox::Clear()
@@ -434,7 +452,8 @@ void TCustomComboBox::AdjustDropDown()
     int height = 0;
     for (int i = 0; i < rows; ++i)
         height += std::max(1,
-            static_cast<int>(Send(win::CB_GETITEMHEIGHT, style_ == csOwnerDrawVariable ? static_cast<win::WPARAM>(i) : 0)));
+            static_cast<int>(Send(
+                win::CB_GETITEMHEIGHT, style_ == csOwnerDrawVariable ? static_cast<win::WPARAM>(i) : 0)));
     win::SetWindowPos(handle_, win::HWND(), 0, 0, Width(), Height() + height,
         win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_NOREDRAW);
 }

@@ -89,6 +89,7 @@ class TCustomComboBox : public TWinControl {
 
     void Dispatch(TMessage& message) override;
     void SetBounds(int left, int top, int width, int height) override;
+    void Loaded() override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -115,6 +116,8 @@ private:
     std::unique_ptr<TComboBoxStrings> items_;
     rtl::TStringList saved_;
     int savedIndex_ = -1;
+    // Form resources give the index before the strings; it is applied once they are read.
+    int loadedIndex_ = -1;
     std::string savedText_;
     TComboBoxStyle style_ = csDropDown;
     bool sorted_ = false;
@@ -137,4 +140,5 @@ class TComboBox : public TCustomComboBox {
 
 } // namespace vcl
 
-VCL_ENUM_NAMES(vcl::TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable")
+VCL_ENUM_NAMES(vcl::TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed",
+    "csOwnerDrawVariable")

@@ -153,14 +153,15 @@ void ComboBox::Create(const CREATESTRUCT& cs)
         if (own & WS_HSCROLL)
             listStyle |= WS_HSCROLL;
         SetWindowLongPtr(hwnd_, GWL_STYLE, own & ~static_cast<LONG_PTR>(WS_VSCROLL | WS_HSCROLL));
-        SetWindowPos(hwnd_, HWND(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        SetWindowPos(hwnd_, HWND(), 0, 0, 0, 0,
+            SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
     if (Simple()) {
         list_ = CreateWindowEx(0, "ComboLBox", "", listStyle | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_,
             HMENU(static_cast<uintptr_t>(kListId)), HINSTANCE(), nullptr);
     } else {
-        list_ = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", listStyle | WS_POPUP, 0, 0, 0, 0,
-            hwnd_, HMENU(), HINSTANCE(), nullptr);
+        list_ = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", listStyle | WS_POPUP, 0, 0,
+            0, 0, hwnd_, HMENU(), HINSTANCE(), nullptr);
     }
     if (!DropList()) {
         DWORD editStyle = WS_CHILD | WS_VISIBLE;
@@ -220,7 +221,8 @@ RECT ComboBox::ItemRect() const
     GetClientRect(hwnd_, &c);
     const int field = fieldItemHeight_ + 6;
     const int right = Simple() ? c.right - 3 : ButtonRect().left - 1;
-    return { 3, 3, std::max<LONG>(3, right), std::max(3, (Simple() ? field : static_cast<int>(c.bottom)) - 3) };
+    return { 3, 3, std::max<LONG>(3, right),
+        std::max(3, (Simple() ? field : static_cast<int>(c.bottom)) - 3) };
 }
 
 void ComboBox::Layout()
@@ -241,7 +243,8 @@ void ComboBox::Layout()
 
 void ComboBox::Notify(WORD code)
 {
-    SendMessage(owner_, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(Id()), code), static_cast<LPARAM>(hwnd_.raw()));
+    SendMessage(
+        owner_, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(Id()), code), static_cast<LPARAM>(hwnd_.raw()));
 }
 
 // The edit shows the selected row's text.
@@ -365,7 +368,11 @@ bool ComboBox::HandleKey(int vk, bool alt)
         return true;
     }
     // The list moves its selection and reports it (LBN_SELCHANGE), which commits it here.
-    SendMessage(list_, WM_KEYDOWN, static_cast<WPARAM>(vk == VK_LEFT ? VK_UP : vk == VK_RIGHT ? VK_DOWN : vk), 0);
+    SendMessage(list_, WM_KEYDOWN,
+        static_cast<WPARAM>(vk == VK_LEFT ? VK_UP
+                : vk == VK_RIGHT          ? VK_DOWN
+                                          : vk),
+        0);
     return true;
 }
 
@@ -399,11 +406,14 @@ void ComboBox::DrawField(HDC dc, const RECT& r)
         dis.CtlID = static_cast<UINT>(Id());
         dis.itemID = static_cast<UINT>(cur);
         dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = ODS_COMBOBOXEDIT | (highlight ? ODS_SELECTED | ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
+        dis.itemState
+            = ODS_COMBOBOXEDIT | (highlight ? ODS_SELECTED | ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
         dis.hwndItem = hwnd_;
         dis.hDC = dc;
         dis.rcItem = inner;
-        dis.itemData = cur >= 0 ? static_cast<uintptr_t>(SendMessage(list_, LB_GETITEMDATA, static_cast<WPARAM>(cur), 0)) : 0;
+        dis.itemData = cur >= 0
+            ? static_cast<uintptr_t>(SendMessage(list_, LB_GETITEMDATA, static_cast<WPARAM>(cur), 0))
+            : 0;
         const int saved = SaveDC(dc);
         SendMessage(owner_, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
         RestoreDC(dc, saved);
@@ -474,8 +484,8 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (!list_)
             return -1;
         if (!Simple())
-            SetWindowPos(hwnd_, HWND(), 0, 0, reinterpret_cast<const CREATESTRUCT*>(lParam)->cx, FieldHeight(),
-                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(hwnd_, HWND(), 0, 0, reinterpret_cast<const CREATESTRUCT*>(lParam)->cx,
+                FieldHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         Layout();
         return 0;
     case WM_DESTROY:
@@ -664,8 +674,9 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (edit_)
             return SendMessage(edit_, WM_SETTEXT, wParam, lParam);
         const char* text = reinterpret_cast<const char*>(lParam);
-        const int i = text ? static_cast<int>(SendMessage(list_, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam))
-                           : -1;
+        const int i = text
+            ? static_cast<int>(SendMessage(list_, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam))
+            : -1;
         Select(i, false);
         return i >= 0 || !text || !*text ? TRUE : CB_ERR;
     }
@@ -813,7 +824,8 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
     case CB_SETEDITSEL:
         if (!edit_)
             return CB_ERR;
-        SendMessage(edit_, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lParam)))),
+        SendMessage(edit_, EM_SETSEL,
+            static_cast<WPARAM>(static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lParam)))),
             static_cast<LPARAM>(static_cast<SHORT>(HIWORD(static_cast<uintptr_t>(lParam)))));
         return TRUE;
     case CB_GETEDITSEL:

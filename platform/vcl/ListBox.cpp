@@ -56,7 +56,8 @@ const std::string& TListBoxStrings::Get(int index) const
     if (len < 0)
         IndexError(index);
     got_.assign(static_cast<size_t>(len) + 1, '\0');
-    listBox_->Send(win::LB_GETTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(got_.data()));
+    listBox_->Send(
+        win::LB_GETTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(got_.data()));
     got_.resize(static_cast<size_t>(len));
     return got_;
 }
@@ -87,7 +88,8 @@ void TListBoxStrings::PutObject(int index, rtl::TObject* object)
         listBox_->saved_.PutObject(index, object);
         return;
     }
-    if (listBox_->Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(object))
+    if (listBox_->Send(
+            win::LB_SETITEMDATA, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(object))
         == win::LB_ERR)
         IndexError(index);
 }
@@ -96,14 +98,14 @@ void TListBoxStrings::InsertObject(int index, std::string s, rtl::TObject* objec
 {
     if (!listBox_->Windowed()) {
         listBox_->saved_.InsertObject(index, std::move(s), object);
-        listBox_->savedSelected_.insert(
-            listBox_->savedSelected_.begin() + std::clamp<int>(index, 0, static_cast<int>(listBox_->savedSelected_.size())),
+        listBox_->savedSelected_.insert(listBox_->savedSelected_.begin()
+                + std::clamp<int>(index, 0, static_cast<int>(listBox_->savedSelected_.size())),
             false);
         listBox_->RowInserted(index);
         return;
     }
-    const win::LRESULT at = listBox_->Send(win::LB_INSERTSTRING, static_cast<win::WPARAM>(index),
-        reinterpret_cast<win::LPARAM>(s.c_str()));
+    const win::LRESULT at = listBox_->Send(
+        win::LB_INSERTSTRING, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(s.c_str()));
     if (at < 0)
         IndexError(index);
     listBox_->Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
@@ -170,8 +172,8 @@ int TListBoxStrings::IndexOf(std::string_view s) const
     if (!listBox_->Windowed() || listBox_->style_ != lbStandard)
         return TStrings::IndexOf(s);
     const std::string text(s);
-    const win::LRESULT i
-        = listBox_->Send(win::LB_FINDSTRINGEXACT, static_cast<win::WPARAM>(-1), reinterpret_cast<win::LPARAM>(text.c_str()));
+    const win::LRESULT i = listBox_->Send(
+        win::LB_FINDSTRINGEXACT, static_cast<win::WPARAM>(-1), reinterpret_cast<win::LPARAM>(text.c_str()));
     // The window matches without case, as CompareStrings does.
     return i < 0 ? -1 : static_cast<int>(i);
 }
@@ -208,9 +210,12 @@ TCustomListBox::~TCustomListBox()
 
 void TCustomListBox::Publish(TPublisher<TCustomListBox>& p)
 {
-    p.Property("BorderStyle", &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle).Default(bsSingle);
-    p.Property("ExtendedSelect", &TCustomListBox::ExtendedSelect, &TCustomListBox::SetExtendedSelect).Default(true);
-    p.Property("IntegralHeight", &TCustomListBox::IntegralHeight, &TCustomListBox::SetIntegralHeight).Default(false);
+    p.Property("BorderStyle", &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle)
+        .Default(bsSingle);
+    p.Property("ExtendedSelect", &TCustomListBox::ExtendedSelect, &TCustomListBox::SetExtendedSelect)
+        .Default(true);
+    p.Property("IntegralHeight", &TCustomListBox::IntegralHeight, &TCustomListBox::SetIntegralHeight)
+        .Default(false);
     p.Property("ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight);
     p.Property("Items", &TCustomListBox::Items, &TCustomListBox::SetItems);
     p.Property("MultiSelect", &TCustomListBox::MultiSelect, &TCustomListBox::SetMultiSelect).Default(false);
@@ -265,12 +270,13 @@ void TCustomListBox::CreateWnd()
     if (saved_.Count() > 0) {
         Send(win::WM_SETREDRAW, 0);
         for (int i = 0; i < saved_.Count(); ++i) {
-            const win::LRESULT at
-                = Send(sorted_ ? win::LB_ADDSTRING : win::LB_INSERTSTRING, static_cast<win::WPARAM>(sorted_ ? 0 : i),
-                    reinterpret_cast<win::LPARAM>(saved_.Get(i).c_str()));
+            const win::LRESULT at = Send(sorted_ ? win::LB_ADDSTRING : win::LB_INSERTSTRING,
+                static_cast<win::WPARAM>(sorted_ ? 0 : i),
+                reinterpret_cast<win::LPARAM>(saved_.Get(i).c_str()));
             if (at < 0)
                 continue;
-            Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(saved_.GetObject(i)));
+            Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(at),
+                reinterpret_cast<win::LPARAM>(saved_.GetObject(i)));
             if (multiSelect_ && i < static_cast<int>(savedSelected_.size()) && savedSelected_[i])
                 Send(win::LB_SETSEL, 1, at);
         }
@@ -298,7 +304,8 @@ void TCustomListBox::DestroyWnd()
             std::string text(static_cast<size_t>(std::max<win::LRESULT>(len, 0)) + 1, '\0');
             Send(win::LB_GETTEXT, static_cast<win::WPARAM>(i), reinterpret_cast<win::LPARAM>(text.data()));
             text.resize(static_cast<size_t>(std::max<win::LRESULT>(len, 0)));
-            saved_.AddObject(text, reinterpret_cast<rtl::TObject*>(Send(win::LB_GETITEMDATA, static_cast<win::WPARAM>(i))));
+            saved_.AddObject(text,
+                reinterpret_cast<rtl::TObject*>(Send(win::LB_GETITEMDATA, static_cast<win::WPARAM>(i))));
             savedSelected_.push_back(Send(win::LB_GETSEL, static_cast<win::WPARAM>(i)) > 0);
         }
         savedIndex_ = multiSelect_ ? -1 : static_cast<int>(Send(win::LB_GETCURSEL));
@@ -524,7 +531,8 @@ int TCustomListBox::ItemAtPos(win::POINT pos, bool existing)
 win::RECT TCustomListBox::ItemRect(int index)
 {
     win::RECT r {};
-    if (Send(win::LB_GETITEMRECT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(&r)) == win::LB_ERR)
+    if (Send(win::LB_GETITEMRECT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(&r))
+        == win::LB_ERR)
         return {};
     return r;
 }

@@ -10,9 +10,9 @@
 #include "platform/vcl/ListBox.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Cursor.h"
-#include "platform/win/InputState.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
+#include "platform/win/InputState.h"
 #include "platform/win/ListBoxControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/OwnerDraw.h"
@@ -435,13 +435,15 @@ int ListBox::Find(int start, LPARAM key, bool exact) const
         return static_cast<int>(LB_ERR);
     const int n = Count();
     const int first = (start < 0 || start >= n) ? 0 : start + 1;
-    const std::string wanted = HasStrings() && key ? std::string(reinterpret_cast<const char*>(key)) : std::string();
+    const std::string wanted
+        = HasStrings() && key ? std::string(reinterpret_cast<const char*>(key)) : std::string();
     for (int k = 0; k < n; ++k) {
         const int i = (first + k) % n;
         if (!HasStrings()) {
             if (items_[i].data == static_cast<uintptr_t>(key))
                 return i;
-        } else if (exact ? CompareNoCase(items_[i].text, wanted) == 0 : StartsWithNoCase(items_[i].text, wanted)) {
+        } else if (exact ? CompareNoCase(items_[i].text, wanted) == 0
+                         : StartsWithNoCase(items_[i].text, wanted)) {
             return i;
         }
     }
@@ -468,7 +470,8 @@ void ListBox::Notify(WORD code)
 {
     if (!(style_ & LBS_NOTIFY) && !comboList_)
         return;
-    SendMessage(owner_, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(Id()), code), static_cast<LPARAM>(hwnd_.raw()));
+    SendMessage(
+        owner_, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(Id()), code), static_cast<LPARAM>(hwnd_.raw()));
 }
 
 void ListBox::SetCaret(int index)
@@ -581,9 +584,8 @@ void ListBox::TypeAhead(char ch)
     lastKey_ = now;
     search_ += ch;
     // The same letter again steps to the next row that starts with it.
-    const bool repeat = search_.size() > 1 && std::all_of(search_.begin(), search_.end(), [&](char c) {
-        return Lower(c) == Lower(search_[0]);
-    });
+    const bool repeat = search_.size() > 1
+        && std::all_of(search_.begin(), search_.end(), [&](char c) { return Lower(c) == Lower(search_[0]); });
     const std::string prefix = repeat ? search_.substr(0, 1) : search_;
     const int start = (search_.size() == 1 || repeat) ? caret_ : caret_ - 1;
     const int found = Find(start, reinterpret_cast<LPARAM>(prefix.c_str()), false);
@@ -725,7 +727,8 @@ void ListBox::DrawItem(HDC dc, int index, UINT action, HBRUSH background)
         dis.CtlID = static_cast<UINT>(Id());
         dis.itemID = static_cast<UINT>(index);
         dis.itemAction = action;
-        dis.itemState = (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
+        dis.itemState
+            = (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
         dis.hwndItem = hwnd_;
         dis.hDC = dc;
         dis.rcItem = r;
@@ -1060,10 +1063,9 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         const std::string text = HasStrings() && lParam ? reinterpret_cast<const char*>(lParam) : "";
         int index = msg == LB_INSERTSTRING ? static_cast<int>(static_cast<intptr_t>(wParam)) : -1;
         if (msg == LB_ADDSTRING && (style_ & LBS_SORT)) {
-            index = static_cast<int>(std::upper_bound(items_.begin(), items_.end(), text,
-                                         [](const std::string& t, const Item& item) {
-                                             return CompareNoCase(t, item.text) < 0;
-                                         })
+            index = static_cast<int>(
+                std::upper_bound(items_.begin(), items_.end(), text,
+                    [](const std::string& t, const Item& item) { return CompareNoCase(t, item.text) < 0; })
                 - items_.begin());
         }
         if (msg == LB_INSERTSTRING && index > Count())
@@ -1086,7 +1088,8 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         const int i = static_cast<int>(static_cast<intptr_t>(wParam));
         if (!Valid(i))
             return LB_ERR;
-        return HasStrings() ? static_cast<LRESULT>(items_[i].text.size()) : static_cast<LRESULT>(sizeof(uintptr_t));
+        return HasStrings() ? static_cast<LRESULT>(items_[i].text.size())
+                            : static_cast<LRESULT>(sizeof(uintptr_t));
     }
     case LB_GETITEMDATA: {
         const int i = static_cast<int>(static_cast<intptr_t>(wParam));
@@ -1144,7 +1147,8 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
     case LB_SELITEMRANGE:
         if (!AnyMulti())
             return LB_ERR;
-        SelectRange(LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam)), wParam != 0);
+        SelectRange(
+            LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam)), wParam != 0);
         return LB_OKAY;
     case LB_SELITEMRANGEEX: {
         if (!AnyMulti())

@@ -1,4 +1,6 @@
+#include "platform/vcl/CheckListBox.h"
 #include "platform/vcl/ComboBox.h"
+#include "platform/vcl/FormStream.h"
 #include "platform/vcl/StdClasses.h"
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/ListBoxControl.h"
@@ -47,7 +49,8 @@ protected:
     {
         const win::HWND list = combo->ListHandle();
         win::RECT r {};
-        win::SendMessage(list, win::LB_GETITEMRECT, static_cast<win::WPARAM>(i), reinterpret_cast<win::LPARAM>(&r));
+        win::SendMessage(
+            list, win::LB_GETITEMRECT, static_cast<win::WPARAM>(i), reinterpret_cast<win::LPARAM>(&r));
         win::POINT p { 10, (r.top + r.bottom) / 2 };
         win::ClientToScreen(list, &p);
         return p;
@@ -82,7 +85,8 @@ TEST_F(ComboBoxTest, DropDownListOpensBelowAndAClickedRowIsChosen)
     EXPECT_EQ(lr.bottom - lr.top, 5 * combo->ItemHeight() + 2) << "DropDownCount rows";
     EXPECT_EQ(Info(combo).stateButton, win::STATE_SYSTEM_PRESSED);
     win::RECT dropped {};
-    win::SendMessage(combo->Handle(), win::CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<win::LPARAM>(&dropped));
+    win::SendMessage(
+        combo->Handle(), win::CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<win::LPARAM>(&dropped));
     EXPECT_EQ(dropped.bottom, lr.bottom);
 
     display->Click(ListRow(combo, 3));
@@ -152,7 +156,8 @@ TEST_F(ComboBoxTest, KeysSelectOpenChooseAndCancel)
     EXPECT_EQ(combo->ItemIndex(), 2) << "typing selects by prefix";
     EXPECT_FALSE(combo->DroppedDown());
     EXPECT_EQ(journal,
-        (std::vector<std::string> { "change 0", "change 1", "change 2", "change 5", "change 0", "change 1", "change 2" }))
+        (std::vector<std::string> {
+            "change 0", "change 1", "change 2", "change 5", "change 0", "change 1", "change 2" }))
         << "the first letter steps to the next row that starts with it";
 
     journal.clear();
@@ -175,8 +180,9 @@ TEST_F(ComboBoxTest, KeysSelectOpenChooseAndCancel)
     combo->SetDroppedDown(true);
     Key(win::VK_ESCAPE);
     EXPECT_FALSE(combo->DroppedDown());
-    EXPECT_EQ(journal, (std::vector<std::string> { "dropdown", "change 3", "closeup", "dropdown", "closeup",
-                           "dropdown", "closeup" }));
+    EXPECT_EQ(journal,
+        (std::vector<std::string> {
+            "dropdown", "change 3", "closeup", "dropdown", "closeup", "dropdown", "closeup" }));
 
     // Losing the focus closes the list.
     TComboBox* other = MakeCombo(csDropDownList, 2);
@@ -262,7 +268,8 @@ TEST_F(ComboBoxTest, ComboInsideAModalFormIsDroppedAndChosenFrom)
         dialog->SetModalResult(mrOk);
     };
     dialog->SetActiveControl(combo);
-    dialog->OnShow = [&](rtl::TObject*) { win::PostMessage(combo->Handle(), win::WM_KEYDOWN, win::VK_F4, 1); };
+    dialog->OnShow
+        = [&](rtl::TObject*) { win::PostMessage(combo->Handle(), win::WM_KEYDOWN, win::VK_F4, 1); };
     EXPECT_EQ(dialog->ShowModal(), mrOk);
     EXPECT_EQ(combo->ItemIndex(), 5);
     EXPECT_EQ(combo->Text(), "item f");
@@ -309,6 +316,57 @@ TEST_F(ComboBoxTest, EditStylesKeepTheirTextInAnEditChild)
     EXPECT_TRUE(win::IsWindowVisible(info.hwndList));
     EXPECT_EQ(win::GetParent(info.hwndList), simple->Handle());
     EXPECT_EQ(simple->Height(), 90);
+}
+
+// Form resources give the properties in their published order: the index before the strings.
+TEST_F(ComboBoxTest, ListsAndCombosStreamFromFormResources)
+{
+    TForm* f = Create<TForm>(Application());
+    ReadComponentResText(f,
+        "object F: TForm\n"
+        "  object Kinds: TComboBox\n"
+        "    Left = 62\n"
+        "    Top = 8\n"
+        "    Width = 194\n"
+        "    Height = 21\n"
+        "    Style = csDropDownList\n"
+        "    DropDownCount = 100\n"
+        "    ItemHeight = 13\n"
+        "    ItemIndex = 1\n"
+        "    TabOrder = 0\n"
+        "    Items.Strings = (\n"
+        "      'Button'\n"
+        "      'Combo')\n"
+        "  end\n"
+        "  object Categories: TListBox\n"
+        "    Width = 135\n"
+        "    Height = 147\n"
+        "    ItemHeight = 13\n"
+        "    Items.Strings = (\n"
+        "      'File'\n"
+        "      'Edit')\n"
+        "    Sorted = True\n"
+        "    Style = lbOwnerDrawFixed\n"
+        "    TabOrder = 1\n"
+        "  end\n"
+        "  object Bars: TCheckListBox\n"
+        "    Items.Strings = (\n"
+        "      'Standard')\n"
+        "  end\n"
+        "end\n");
+    auto* kinds = dynamic_cast<TComboBox*>(f->FindComponent("Kinds"));
+    auto* categories = dynamic_cast<TListBox*>(f->FindComponent("Categories"));
+    auto* bars = dynamic_cast<TCheckListBox*>(f->FindComponent("Bars"));
+    ASSERT_TRUE(kinds && categories && bars);
+    EXPECT_EQ(kinds->Style(), csDropDownList);
+    EXPECT_EQ(kinds->DropDownCount(), 100);
+    EXPECT_EQ(kinds->ItemIndex(), 1);
+    EXPECT_EQ(kinds->Text(), "Combo");
+    EXPECT_EQ(categories->Items()->CommaText(), "Edit,File");
+    EXPECT_EQ(categories->Style(), lbOwnerDrawFixed);
+    EXPECT_EQ(categories->ItemHeight(), 13);
+    EXPECT_EQ(bars->Count(), 1);
+    EXPECT_FALSE(bars->Checked(0));
 }
 
 TEST_F(ComboBoxTest, GetComboBoxInfoIsLateBoundFromUser32)

@@ -1,7 +1,7 @@
+#include "platform/vcl/ListBox.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
-#include "platform/vcl/ListBox.h"
 #include "platform/vcl/StdClasses.h"
 #include "platform/win/Clock.h"
 #include "platform/win/DisplayBackend.h"
@@ -49,10 +49,11 @@ protected:
 TEST_F(ListBoxTest, StandardWindowKeepsSortedStringsDataAndSelection)
 {
     RegisterStdClasses();
-    const win::HWND h = win::CreateWindowEx(0, "LISTBOX", "", win::WS_CHILD | win::WS_VISIBLE | win::LBS_SORT, 0, 0,
-        100, 100, form->Handle(), win::HMENU(), win::HINSTANCE(), nullptr);
+    const win::HWND h = win::CreateWindowEx(0, "LISTBOX", "", win::WS_CHILD | win::WS_VISIBLE | win::LBS_SORT,
+        0, 0, 100, 100, form->Handle(), win::HMENU(), win::HINSTANCE(), nullptr);
     ASSERT_TRUE(h);
-    auto send = [&](win::UINT m, win::WPARAM w = 0, win::LPARAM l = 0) { return win::SendMessage(h, m, w, l); };
+    auto send
+        = [&](win::UINT m, win::WPARAM w = 0, win::LPARAM l = 0) { return win::SendMessage(h, m, w, l); };
     auto add = [&](const char* s) { return send(win::LB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>(s)); };
     EXPECT_EQ(add("pear"), 0);
     EXPECT_EQ(add("Apple"), 0);
@@ -79,12 +80,14 @@ TEST_F(ListBoxTest, StandardWindowKeepsSortedStringsDataAndSelection)
              { win::LB_FINDSTRINGEXACT, -1, "app", win::LB_ERR },
              { win::LB_FINDSTRING, -1, "kiwi", win::LB_ERR },
          })
-        EXPECT_EQ(send(f.msg, static_cast<win::WPARAM>(f.start), reinterpret_cast<win::LPARAM>(f.text)), f.want)
+        EXPECT_EQ(
+            send(f.msg, static_cast<win::WPARAM>(f.start), reinterpret_cast<win::LPARAM>(f.text)), f.want)
             << f.text;
 
     EXPECT_EQ(send(win::LB_SETITEMDATA, 2, 77), win::LB_OKAY);
     EXPECT_EQ(send(win::LB_GETITEMDATA, 2), 77);
-    EXPECT_EQ(send(win::LB_SELECTSTRING, static_cast<win::WPARAM>(-1), reinterpret_cast<win::LPARAM>("pe")), 3);
+    EXPECT_EQ(
+        send(win::LB_SELECTSTRING, static_cast<win::WPARAM>(-1), reinterpret_cast<win::LPARAM>("pe")), 3);
     EXPECT_EQ(send(win::LB_GETCURSEL), 3);
     EXPECT_EQ(send(win::LB_DELETESTRING, 0), 3);
     EXPECT_EQ(send(win::LB_GETCURSEL), 2) << "the selection moves with its row";
@@ -102,8 +105,8 @@ TEST_F(ListBoxTest, StandardWindowKeepsSortedStringsDataAndSelection)
 TEST_F(ListBoxTest, ArrowsPagesAndTypingMoveTheSelectionAndClick)
 {
     std::vector<std::string> items;
-    for (const char* s : { "alpha", "beta", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india",
-             "juliet", "kilo" })
+    for (const char* s : { "alpha", "beta", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel",
+             "india", "juliet", "kilo" })
         items.push_back(s);
     TListBox* list = MakeList(items);
     int clicks = 0;
