@@ -10,10 +10,12 @@
 #include "platform/gdi/Surface.h"
 #include "platform/win/Caret.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/Clock.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/Input.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
+#include "platform/win/SysColors.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/platform/win/WinTestSupport.h"
 
@@ -347,6 +349,86 @@ TEST_F(EditWindowTest, AlignmentPlacesTheText)
         EXPECT_EQ(Sel(e).first, 0u) << c.style;
         DestroyWindow(e);
     }
+}
+
+TEST_F(EditWindowTest, TextScrollsToKeepTheCaretInView)
+{
+    // One line: typing past the right edge scrolls the text to the left, Home brings it back.
+    HWND line = Edit(ES_AUTOHSCROLL, "", { 10, 10, 80, 31 });
+    SetFocus(line);
+    Type("a line much wider than its field");
+    EXPECT_GT(SendMessage(line, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the first visible character";
+    RECT rect {};
+    SendMessage(line, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    POINT caret {};
+    GetCaretPos(&caret);
+    EXPECT_GE(caret.x, rect.left);
+    EXPECT_LT(caret.x, rect.right);
+    Press(VK_HOME);
+    EXPECT_EQ(SendMessage(line, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+
+    // Many lines: keys, scroll messages and the wheel move the first visible line.
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "row " + std::to_string(i) + "\r\n";
+    HWND memo = Edit(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, text.c_str(), { 10, 40, 200, 140 });
+    auto first = [&] { return SendMessage(memo, EM_GETFIRSTVISIBLELINE, 0, 0); };
+    auto thumb = [&] {
+        SCROLLINFO si;
+        si.fMask = SIF_POS;
+        GetScrollInfo(memo, SB_VERT, &si);
+        return si.nPos;
+    };
+    SetFocus(memo);
+    Press(VK_NEXT);
+    const LRESULT page = first();
+    EXPECT_GT(page, 0);
+    EXPECT_EQ(thumb(), page);
+    SendMessage(memo, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(first(), page + 1);
+    SendMessage(memo, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 20), 0);
+    EXPECT_EQ(first(), 20);
+    EXPECT_EQ(thumb(), 20);
+    SendMessage(memo, EM_LINESCROLL, 0, -5);
+    EXPECT_EQ(first(), 15);
+    display->Wheel(-WHEEL_DELTA, Screen(memo, { 20, 20 }));
+    Pump();
+    EXPECT_EQ(first(), 18) << "three lines a notch";
+    SendMessage(memo, WM_VSCROLL, SB_BOTTOM, 0);
+    const LRESULT bottom = first();
+    SendMessage(memo, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(first(), bottom) << "no scrolling past the last page";
+    SendMessage(memo, EM_SETSEL, 0, 0);
+    SendMessage(memo, EM_SCROLLCARET, 0, 0);
+    EXPECT_EQ(first(), 0);
+}
+
+// The window system keeps the caret as data only, so the edit draws it and makes it blink.
+TEST_F(EditWindowTest, TheFocusedEditDrawsABlinkingCaret)
+{
+    UseVirtualClock(1000);
+    HWND e = Edit(ES_AUTOHSCROLL, "", { 10, 10, 110, 31 });
+    auto caretPixel = [&] {
+        Pump();
+        POINT p {};
+        GetCaretPos(&p);
+        ClientToScreen(e, &p);
+        return gdi::ColorFromPixel(display->Snapshot()->At(p.x, p.y + 3)) & 0xFFFFFF;
+    };
+    const COLORREF paper = GetSysColor(COLOR_WINDOW);
+    SetFocus(e);
+    EXPECT_NE(caretPixel(), paper) << "shown at once";
+    AdvanceClock(GetCaretBlinkTime());
+    EXPECT_EQ(caretPixel(), paper) << "hidden after a blink";
+    AdvanceClock(GetCaretBlinkTime());
+    EXPECT_NE(caretPixel(), paper);
+    AdvanceClock(GetCaretBlinkTime());
+    Type("x");
+    EXPECT_NE(caretPixel(), paper) << "typing shows it again";
+    SetFocus(parent);
+    Pump();
+    EXPECT_FALSE(GetCaretState().hwnd) << "no caret without the focus";
+    UseRealClock();
 }
 
 TEST_F(EditWindowTest, AParentMayDestroyTheEditWhileItIsTold)
