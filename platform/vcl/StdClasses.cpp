@@ -20,6 +20,10 @@
 #include "platform/vcl/EditWindow.h"
 #include "platform/vcl/ComboBoxWindow.h"
 #include "platform/vcl/ListBoxWindow.h"
+#include "platform/vcl/ProgressBarWindow.h"
+#include "platform/vcl/ScrollBarWindow.h"
+#include "platform/vcl/TreeViewWindow.h"
+#include "platform/vcl/UpDownWindow.h"
 
 namespace vcl {
 
@@ -48,6 +52,8 @@ void RegisterStdClasses()
     RegisterButtonClass();
     RegisterListBoxClass();
     RegisterComboBoxClass();
+    RegisterScrollBarClass();
+    RegisterUpDownClass();
 }
 
 } // namespace vcl
