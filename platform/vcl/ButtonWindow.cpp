@@ -1,9 +1,11 @@
 #include "platform/vcl/ButtonWindow.h"
 
+#include "platform/vcl/BitBtn.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/CheckBox.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/RadioButton.h"
+#include "platform/vcl/SpeedButton.h"
 
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
@@ -557,7 +559,8 @@ void RegisterButtonClass()
     wc.hCursor = win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
     wc.lpszClassName = win::WC_BUTTON;
     win::RegisterClass(&wc);
-    RegisterClasses({ TButton::StaticClass(), TCheckBox::StaticClass(), TRadioButton::StaticClass() });
+    RegisterClasses({ TButton::StaticClass(), TBitBtn::StaticClass(), TCheckBox::StaticClass(),
+        TRadioButton::StaticClass(), TSpeedButton::StaticClass() });
 }
 
 } // namespace vcl
