@@ -2,6 +2,7 @@
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/StdClasses.h"
 #include "platform/vcl/UpDownWindow.h"
+#include "platform/win/Caret.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
@@ -195,6 +196,9 @@ TEST_F(UpDownTest, LooksClassic)
     disabled->SetBounds(150, 20, 17, 21);
     disabled->SetEnabled(false);
     display->Press(win::MouseButton::Left, Arrow(true));
+    Pump();
+    // The press gave the buddy the focus; its caret blinks on its own clock.
+    win::HideCaret(edit->Handle());
     Pump();
     EXPECT_GOLDEN(*Crop({ 10, 10, 180, 50 }), "vcl/updown-states");
     display->Release(win::MouseButton::Left, Arrow(true));
