@@ -1,6 +1,7 @@
 #include "platform/vcl/ScrollBarWindow.h"
 
 #include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/ScrollBar.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
@@ -308,6 +309,7 @@ void RegisterScrollBarClass()
     wc.hCursor = win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
     wc.lpszClassName = "SCROLLBAR";
     win::RegisterClass(&wc);
+    RegisterClasses({ TScrollBar::StaticClass() });
 }
 
 } // namespace vcl
