@@ -355,19 +355,32 @@ bool TreeState::SetItem(const TVITEM& in)
     Item* item = Find(in.hItem);
     if (!item)
         return false;
+    // Only a real change repaints: a parent that sets an item while answering for it during
+    // painting must not start another painting.
+    bool changed = false;
     bool sizes = false;
+    auto set = [&changed](auto& field, auto value) {
+        if (field != value) {
+            field = value;
+            changed = true;
+        }
+    };
     if (in.mask & TVIF_TEXT) {
-        item->textCallback = in.pszText == LPSTR_TEXTCALLBACK;
-        item->text = item->textCallback || !in.pszText ? std::string() : std::string(in.pszText);
-        sizes = true;
+        const bool callback = in.pszText == LPSTR_TEXTCALLBACK;
+        const std::string text = callback || !in.pszText ? std::string() : std::string(in.pszText);
+        if (callback != item->textCallback || text != item->text) {
+            item->textCallback = callback;
+            item->text = text;
+            changed = sizes = true;
+        }
     }
     if (in.mask & TVIF_IMAGE)
-        item->image = in.iImage;
+        set(item->image, in.iImage);
     if (in.mask & TVIF_SELECTEDIMAGE)
-        item->selectedImage = in.iSelectedImage;
+        set(item->selectedImage, in.iSelectedImage);
     if (in.mask & TVIF_CHILDREN) {
-        item->children = in.cChildren;
-        item->childrenSet = true;
+        set(item->children, in.cChildren);
+        set(item->childrenSet, true);
     }
     if (in.mask & TVIF_PARAM)
         item->lParam = in.lParam;
@@ -376,6 +389,8 @@ bool TreeState::SetItem(const TVITEM& in)
         const UINT mask = in.stateMask & ~(TVIS_SELECTED | TVIS_DROPHILITED);
         const UINT old = item->state;
         item->state = (item->state & ~mask) | (in.state & mask);
+        if (old != item->state)
+            changed = true;
         if ((old ^ item->state) & TVIS_EXPANDED) {
             if (!(item->state & TVIS_EXPANDED) && selected && IsDescendant(selected, item)) {
                 selected->state &= ~TVIS_SELECTED;
@@ -393,7 +408,7 @@ bool TreeState::SetItem(const TVITEM& in)
         if (item->row >= 0)
             SizesChanged();
     }
-    if (item->row >= 0)
+    if (changed && item->row >= 0)
         InvalidateItem(item);
     return true;
 }

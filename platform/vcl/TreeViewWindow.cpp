@@ -2,7 +2,9 @@
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ControlMessages.h"
+#include "platform/vcl/TreeView.h"
 #include "platform/vcl/TreeViewState.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
@@ -494,6 +496,7 @@ void RegisterTreeViewClass()
     wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
     wc.lpszClassName = WC_TREEVIEW;
     RegisterClass(&wc);
+    RegisterClasses({ TTreeView::StaticClass() });
 }
 
 } // namespace vcl

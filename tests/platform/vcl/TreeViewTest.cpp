@@ -1,0 +1,531 @@
+// The framework's tree view on a form of a headless screen: nodes, events from the reflected
+// notifications, hit tests, mouse and keys, sorting, a recreated window, and its look.
+
+#include "platform/vcl/TreeView.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/ImageList.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/ScrollBars.h"
+#include "platform/win/VirtualKeys.h"
+#include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/support/golden/Golden.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vcl;
+
+class TreeViewTest : public vcltest::CommonControlTest {
+protected:
+    TTreeView* Tree(int left, int top, int width, int height)
+    {
+        auto* tree = Create<TTreeView>(form);
+        tree->SetParent(form);
+        tree->SetBounds(left, top, width, height);
+        return tree;
+    }
+    // Texts of the nodes in depth-first order, children in brackets.
+    static std::string Shape(TTreeNode* first)
+    {
+        std::string out;
+        for (TTreeNode* n = first; n; n = n->GetNextSibling()) {
+            out += (out.empty() ? "" : " ") + n->Text();
+            if (TTreeNode* c = n->getFirstChild())
+                out += "(" + Shape(c) + ")";
+        }
+        return out;
+    }
+    // 16 x 16 pictures: a filled square, a circle and a triangle, each in its own colour.
+    TImageList* Images(int size, std::vector<TColor> colours)
+    {
+        auto* list = Create<TImageList>(form);
+        list->SetSize(size, size);
+        auto* bmp = Create<TBitmap>();
+        bmp->SetSize(size * static_cast<int>(colours.size()), size);
+        TCanvas* c = bmp->Canvas();
+        c->Brush()->SetColor(clFuchsia);
+        c->FillRect({ 0, 0, bmp->Width(), size });
+        for (size_t i = 0; i < colours.size(); ++i) {
+            const int x = static_cast<int>(i) * size;
+            c->Brush()->SetColor(colours[i]);
+            c->Pen()->SetColor(clBlack);
+            if (i % 3 == 0)
+                c->Rectangle(x + 2, 2, x + size - 2, size - 2);
+            else if (i % 3 == 1)
+                c->Ellipse(x + 1, 1, x + size - 1, size - 1);
+            else
+                c->Polygon(std::vector<win::POINT> {
+                    { x + size / 2, 1 }, { x + size - 2, size - 2 }, { x + 1, size - 2 } });
+        }
+        list->AddMasked(bmp, clFuchsia);
+        Free(bmp);
+        return list;
+    }
+    // Check boxes for state images 1 (clear) and 2 (checked); image 0 is never shown.
+    TImageList* Checks()
+    {
+        auto* list = Create<TImageList>(form);
+        list->SetSize(13, 13);
+        auto* bmp = Create<TBitmap>();
+        bmp->SetSize(39, 13);
+        TCanvas* c = bmp->Canvas();
+        c->Brush()->SetColor(clFuchsia);
+        c->FillRect({ 0, 0, 39, 13 });
+        for (int i = 1; i <= 2; ++i) {
+            c->Brush()->SetColor(clWhite);
+            c->Pen()->SetColor(clGray);
+            c->Rectangle(i * 13, 0, i * 13 + 13, 13);
+            if (i == 2) {
+                c->Pen()->SetColor(clBlack);
+                c->MoveTo(i * 13 + 3, 6);
+                c->LineTo(i * 13 + 5, 9);
+                c->LineTo(i * 13 + 10, 3);
+            }
+        }
+        list->AddMasked(bmp, clFuchsia);
+        Free(bmp);
+        return list;
+    }
+    int RowHeight(TTreeView* tree)
+    {
+        return static_cast<int>(win::SendMessage(tree->Handle(), win::TVM_GETITEMHEIGHT, 0, 0));
+    }
+};
+
+TEST_F(TreeViewTest, NodesAddInEveryPlaceAndKnowWhereTheyAre)
+{
+    TTreeView* tree = Tree(10, 10, 200, 200);
+    ShowForm();
+    TTreeNodes* items = tree->Items();
+    TTreeNode* b = items->Add(nullptr, "B");
+    TTreeNode* a = items->AddFirst(b, "A");
+    TTreeNode* b2 = items->AddChild(b, "B2");
+    TTreeNode* b1 = items->AddChildFirst(b, "B1");
+    TTreeNode* b0 = items->Insert(b1, "B0");
+    TTreeNode* c = items->Add(a, "C");
+    int marker = 7;
+    TTreeNode* b2x = items->AddChildObject(b2, "B2x", &marker);
+    EXPECT_EQ(Shape(items->GetFirstNode()), "A B(B0 B1 B2(B2x)) C");
+    EXPECT_EQ(items->Count(), 7);
+    EXPECT_EQ(items->Item(4), b2);
+    EXPECT_EQ(items->Item(5), b2x);
+    EXPECT_THROW(items->Item(7), rtl::EListError);
+    EXPECT_EQ(b2x->Data(), &marker);
+    EXPECT_EQ(b2x->Parent(), b2);
+    EXPECT_EQ(b2x->Level(), 2);
+    EXPECT_EQ(b2->Index(), 2);
+    EXPECT_EQ(b2x->AbsoluteIndex(), 5);
+    EXPECT_EQ(c->AbsoluteIndex(), 6);
+    EXPECT_EQ(b->Count(), 3);
+    EXPECT_EQ(b->Item(1), b1);
+    EXPECT_EQ(b->GetLastChild(), b2);
+    EXPECT_EQ(b0->GetNextSibling(), b1);
+    EXPECT_EQ(b1->GetPrevSibling(), b0);
+    EXPECT_EQ(b2x->GetNext(), c);
+    EXPECT_EQ(c->GetPrev(), b2x);
+    EXPECT_EQ(b0->GetPrev(), b);
+    EXPECT_TRUE(b->HasChildren());
+    EXPECT_FALSE(c->HasChildren());
+    EXPECT_TRUE(b2x->HasAsParent(b));
+    EXPECT_TRUE(b->IsVisible());
+
+    // Texts and indexes reach the window.
+    b1->SetText("Bee one");
+    EXPECT_EQ(b1->Text(), "Bee one");
+    char buffer[32] = {};
+    win::TVITEM item;
+    item.mask = win::TVIF_TEXT;
+    item.hItem = b1->ItemId();
+    item.pszText = buffer;
+    item.cchTextMax = sizeof buffer;
+    win::SendMessage(tree->Handle(), win::TVM_GETITEM, 0, reinterpret_cast<win::LPARAM>(&item));
+    EXPECT_STREQ(buffer, "Bee one");
+
+    // Expanding, selecting and showing a node.
+    EXPECT_FALSE(b2x->IsVisible());
+    b2x->MakeVisible();
+    EXPECT_TRUE(b2x->IsVisible());
+    EXPECT_TRUE(b->Expanded());
+    EXPECT_EQ(b2x->DisplayRect(false).top, 5 * RowHeight(tree));
+    b->Collapse(false);
+    EXPECT_TRUE(b2->Expanded());
+    EXPECT_EQ(b2x->DisplayRect(true).right, 0) << "hidden: no rectangle";
+    b2x->SetSelected(true);
+    EXPECT_EQ(tree->Selected(), b2x);
+    EXPECT_TRUE(b2x->Selected());
+    EXPECT_TRUE(b->Expanded());
+}
+
+TEST_F(TreeViewTest, DeletionFreesNodesChildrenFirstAndTellsOnDeletion)
+{
+    TTreeView* tree = Tree(10, 10, 200, 200);
+    ShowForm();
+    std::vector<std::string> deleted;
+    tree->OnDeletion = [&](TObject*, TTreeNode* node) { deleted.push_back(node->Text()); };
+    TTreeNodes* items = tree->Items();
+    TTreeNode* a = items->Add(nullptr, "A");
+    items->AddChild(items->AddChild(a, "A1"), "A1x");
+    items->AddChild(a, "A2");
+    TTreeNode* b = items->Add(nullptr, "B");
+    TTreeNode* c = items->Add(nullptr, "C");
+    tree->SetSelected(items->Item(1));
+
+    a->Delete();
+    EXPECT_EQ(deleted, (std::vector<std::string> { "A1x", "A1", "A2", "A" }));
+    EXPECT_FALSE(items->Owns(a));
+    EXPECT_EQ(items->Count(), 2);
+    EXPECT_EQ(tree->Selected(), b) << "the selection moved off the deleted nodes";
+
+    // Deleting through the window (as code without the framework would) frees the node too.
+    deleted.clear();
+    win::SendMessage(tree->Handle(), win::TVM_DELETEITEM, 0, win::HTreeItemToLParam(c->ItemId()));
+    EXPECT_EQ(deleted, (std::vector<std::string> { "C" }));
+    EXPECT_FALSE(items->Owns(c));
+
+    // A handler may delete another node from inside OnDeletion.
+    items->Add(nullptr, "D");
+    items->Add(nullptr, "E");
+    deleted.clear();
+    tree->OnDeletion = [&](TObject*, TTreeNode* node) {
+        deleted.push_back(node->Text());
+        if (node->Text() == "B")
+            if (TTreeNode* e = node->GetNextSibling() ? node->GetNextSibling()->GetNextSibling() : nullptr)
+                e->Delete();
+    };
+    b->Delete();
+    EXPECT_EQ(deleted, (std::vector<std::string> { "B", "E" }));
+    EXPECT_EQ(Shape(items->GetFirstNode()), "D");
+
+    // Freeing the tree frees every node, each told.
+    deleted.clear();
+    items->AddChild(items->GetFirstNode(), "D1");
+    Free(tree);
+    EXPECT_EQ(deleted, (std::vector<std::string> { "D1", "D" }));
+}
+
+TEST_F(TreeViewTest, EventsCanRefuseChangesAndFireOnceForEachExpansion)
+{
+    TTreeView* tree = Tree(10, 10, 200, 200);
+    ShowForm();
+    TTreeNodes* items = tree->Items();
+    TTreeNode* a = items->Add(nullptr, "Alpha");
+    TTreeNode* a1 = items->AddChild(a, "One");
+    TTreeNode* b = items->Add(nullptr, "Beta");
+    std::vector<std::string> events;
+    bool allow = true;
+    tree->OnChanging = [&](TObject*, TTreeNode* n, bool& ok) {
+        events.push_back("changing " + n->Text());
+        ok = allow;
+    };
+    tree->OnChange = [&](TObject*, TTreeNode* n) { events.push_back("change " + (n ? n->Text() : "-")); };
+    tree->OnExpanding = [&](TObject*, TTreeNode* n, bool& ok) {
+        events.push_back("expanding " + n->Text());
+        ok = allow;
+    };
+    tree->OnExpanded = [&](TObject*, TTreeNode* n) { events.push_back("expanded " + n->Text()); };
+    tree->OnCollapsing = [&](TObject*, TTreeNode* n, bool& ok) {
+        events.push_back("collapsing " + n->Text());
+        ok = allow;
+    };
+    tree->OnCollapsed = [&](TObject*, TTreeNode* n) { events.push_back("collapsed " + n->Text()); };
+    const int h = RowHeight(tree);
+
+    allow = false;
+    Click(tree, 25, h + h / 2); // Beta's label
+    Click(tree, 9, h / 2); // Alpha's button
+    a->Expand(false);
+    EXPECT_EQ(tree->Selected(), nullptr);
+    EXPECT_FALSE(a->Expanded());
+    EXPECT_EQ(events, (std::vector<std::string> { "changing Beta", "expanding Alpha", "expanding Alpha" }));
+
+    allow = true;
+    events.clear();
+    Click(tree, 25, h + h / 2);
+    EXPECT_EQ(tree->Selected(), b);
+    a->Expand(false); // by method: the first expansion
+    a->Collapse(false); // by method again: the window stays silent, the events do not
+    Click(tree, 9, h / 2); // by mouse
+    EXPECT_EQ(events,
+        (std::vector<std::string> { "changing Beta", "change Beta", "expanding Alpha", "expanded Alpha",
+            "collapsing Alpha", "collapsed Alpha", "expanding Alpha", "expanded Alpha" }));
+    EXPECT_TRUE(a->Expanded());
+
+    // Collapsing the parent of the selection selects the parent.
+    events.clear();
+    a1->SetSelected(true);
+    a->Collapse(false);
+    EXPECT_EQ(tree->Selected(), a);
+    EXPECT_EQ(events,
+        (std::vector<std::string> { "changing One", "change One", "collapsing Alpha", "changing Alpha",
+            "change Alpha", "collapsed Alpha" }));
+
+    events.clear();
+    tree->FullExpand();
+    EXPECT_TRUE(a->Expanded());
+    tree->FullCollapse();
+    EXPECT_FALSE(a->Expanded());
+    EXPECT_EQ(events,
+        (std::vector<std::string> {
+            "expanding Alpha", "expanded Alpha", "collapsing Alpha", "collapsed Alpha" }));
+    Free(tree);
+}
+
+TEST_F(TreeViewTest, HitTestsGiveTheFrameworksSets)
+{
+    TTreeView* tree = Tree(10, 10, 200, 150);
+    tree->SetBorderStyle(bsNone);
+    tree->SetImages(Images(16, { clRed, clBlue, clGreen }));
+    tree->SetStateImages(Checks());
+    ShowForm();
+    TTreeNode* a = tree->Items()->Add(nullptr, "Alpha");
+    a->SetStateIndex(1);
+    TTreeNode* child = tree->Items()->AddChild(a, "Child");
+    a->Expand(false);
+    const int h = RowHeight(tree);
+    const int label = a->DisplayRect(true).left;
+    EXPECT_EQ(label, 19 + 13 + 16 + 1);
+    struct Case {
+        int x, y;
+        THitTests expected;
+        TTreeNode* node;
+    };
+    const std::vector<Case> cases {
+        { 9, h / 2, { htOnButton }, a },
+        { 22, h / 2, { htOnItem, htOnStateIcon }, a },
+        { 40, h / 2, { htOnItem, htOnIcon }, a },
+        { label + 3, h / 2, { htOnItem, htOnLabel }, a },
+        { 190, h / 2, { htOnRight }, a },
+        { 9, h + 2, { htOnIndent }, child },
+        { 45, h + 2, { htOnItem, htOnIcon }, child },
+        { 20, 5 * h, { htNowhere }, nullptr },
+        { -4, 10, { htToLeft }, nullptr },
+        { 20, 400, { htBelow }, nullptr },
+        { 300, -1, { htAbove, htToRight }, nullptr },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tree->GetHitTestInfoAt(c.x, c.y).Bits(), c.expected.Bits()) << "at " << c.x << "," << c.y;
+        EXPECT_EQ(tree->GetNodeAt(c.x, c.y), c.node) << "at " << c.x << "," << c.y;
+    }
+}
+
+TEST_F(TreeViewTest, MouseAndKeysReachTheWindowAndTheEvents)
+{
+    TTreeView* tree = Tree(10, 10, 200, 200);
+    ShowForm();
+    TTreeNodes* items = tree->Items();
+    TTreeNode* a = items->Add(nullptr, "Alpha");
+    TTreeNode* a1 = items->AddChild(a, "One");
+    TTreeNode* b = items->Add(nullptr, "Beta");
+    std::vector<std::string> seen;
+    tree->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        seen.push_back("up " + (tree->Selected() ? tree->Selected()->Text() : std::string("-")));
+    };
+    tree->OnDblClick = [&](TObject*) { seen.push_back("dblclick"); };
+    tree->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+        if (key == win::VK_END)
+            key = 0; // the framework's handler eats it
+        seen.push_back("key " + std::to_string(key));
+    };
+    const int h = RowHeight(tree);
+    Click(tree, 25, h / 2);
+    EXPECT_TRUE(tree->Focused());
+    EXPECT_EQ(tree->Selected(), a);
+    // Pressed again at once: the first press of these two makes the double click.
+    display->DoubleClick(At(tree, 25, h / 2));
+    Pump();
+    EXPECT_TRUE(a->Expanded()) << "a double click on a label toggles the node";
+    EXPECT_EQ(seen, (std::vector<std::string> { "up Alpha", "dblclick", "up Alpha", "up Alpha" }));
+
+    seen.clear();
+    display->PressKey(win::VK_DOWN);
+    Pump();
+    EXPECT_EQ(tree->Selected(), a1);
+    display->PressKey(win::VK_END);
+    Pump();
+    EXPECT_EQ(tree->Selected(), a1) << "eaten by OnKeyDown";
+    display->PressKey(win::VK_DOWN);
+    display->PressKey(win::VK_LEFT);
+    Pump();
+    EXPECT_EQ(tree->Selected(), b);
+    display->PressKey(win::VK_HOME);
+    display->PressKey(win::VK_SUBTRACT);
+    Pump();
+    EXPECT_EQ(tree->Selected(), a);
+    EXPECT_FALSE(a->Expanded());
+    EXPECT_EQ(seen.front(), "key " + std::to_string(win::VK_DOWN));
+    Free(tree);
+}
+
+TEST_F(TreeViewTest, SortingFollowsSortTypeAndOnCompare)
+{
+    TTreeView* tree = Tree(10, 10, 200, 200);
+    ShowForm();
+    TTreeNodes* items = tree->Items();
+    int one = 1, two = 2, three = 3;
+    items->AddObject(nullptr, "pear", &two);
+    TTreeNode* apple = items->AddObject(nullptr, "Apple", &three);
+    items->AddObject(nullptr, "fig", &one);
+    items->AddChild(apple, "zeta");
+    items->AddChild(apple, "Beta");
+    EXPECT_EQ(Shape(items->GetFirstNode()), "pear Apple(zeta Beta) fig");
+
+    tree->SetSortType(stText);
+    EXPECT_EQ(Shape(items->GetFirstNode()), "Apple(Beta zeta) fig pear");
+    items->Add(nullptr, "banana"); // placed in order as it comes
+    items->AddChild(apple, "alpha");
+    EXPECT_EQ(Shape(items->GetFirstNode()), "Apple(alpha Beta zeta) banana fig pear");
+    items->GetFirstNode()->GetNextSibling()->SetText("kiwi");
+    EXPECT_EQ(Shape(items->GetFirstNode()), "Apple(alpha Beta zeta) fig kiwi pear");
+
+    // OnCompare decides: longest text first.
+    int asked = 0;
+    tree->OnCompare = [&](TObject*, TTreeNode* x, TTreeNode* y, int, int& result) {
+        ++asked;
+        result = static_cast<int>(y->Text().size()) - static_cast<int>(x->Text().size());
+    };
+    tree->AlphaSort();
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(Shape(items->GetFirstNode()), "Apple(alpha Beta zeta) kiwi pear fig");
+    items->Add(nullptr, "plum"); // with OnCompare, every addition sorts its siblings
+    EXPECT_EQ(Shape(items->GetFirstNode()), "Apple(alpha Beta zeta) kiwi pear plum fig");
+
+    // By data without OnCompare; a custom order for one node's children.
+    tree->OnCompare = nullptr;
+    tree->SetSortType(stNone);
+    tree->SetSortType(stData);
+    EXPECT_EQ(items->GetFirstNode()->Data(), nullptr) << "nodes without data first";
+    apple->CustomSort([](TTreeNode* x, TTreeNode* y, intptr_t) { return y->Text().compare(x->Text()); }, 0);
+    EXPECT_EQ(Shape(apple->getFirstChild()), "zeta alpha Beta");
+
+    // A compare that throws leaves the order as it was.
+    const std::string before = Shape(items->GetFirstNode());
+    EXPECT_THROW(
+        tree->CustomSort([](TTreeNode*, TTreeNode*, intptr_t) -> int { throw rtl::EAbort("no"); }, 0),
+        rtl::EAbort);
+    EXPECT_EQ(Shape(items->GetFirstNode()), before);
+    Free(tree);
+}
+
+TEST_F(TreeViewTest, ARecreatedWindowKeepsTheNodesTheirStateAndTheSelectionQuietly)
+{
+    TTreeView* tree = Tree(10, 10, 200, 200);
+    ShowForm();
+    TTreeNodes* items = tree->Items();
+    TTreeNode* a = items->Add(nullptr, "A");
+    TTreeNode* a1 = items->AddChild(a, "A1");
+    a1->SetStateIndex(2);
+    a1->SetImageIndex(1);
+    items->AddChild(a1, "A1x");
+    TTreeNode* b = items->Add(nullptr, "B");
+    a->Expand(false);
+    a1->SetSelected(true);
+    int events = 0;
+    tree->OnDeletion = [&](TObject*, TTreeNode*) { ++events; };
+    tree->OnChange = [&](TObject*, TTreeNode*) { ++events; };
+    tree->OnExpanded = [&](TObject*, TTreeNode*) { ++events; };
+    const win::HWND old = tree->Handle();
+
+    tree->SetBorderStyle(bsNone); // recreates the window
+    EXPECT_NE(tree->Handle(), old);
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(Shape(items->GetFirstNode()), "A(A1(A1x)) B");
+    EXPECT_TRUE(items->Owns(a1));
+    EXPECT_TRUE(a->Expanded());
+    EXPECT_FALSE(a1->Expanded());
+    EXPECT_EQ(tree->Selected(), a1);
+    EXPECT_EQ(a1->StateIndex(), 2);
+    EXPECT_EQ(win::SendMessage(tree->Handle(), win::TVM_GETITEMSTATE,
+                  reinterpret_cast<win::WPARAM>(a1->ItemId()), win::TVIS_STATEIMAGEMASK),
+        win::INDEXTOSTATEIMAGEMASK(2));
+    EXPECT_EQ(b->GetPrevSibling(), a);
+
+    // A copy of the nodes for another tree (texts, data and indexes, not the states).
+    TTreeView* other = Tree(220, 10, 150, 200);
+    other->Items()->Assign(items);
+    EXPECT_EQ(Shape(other->Items()->GetFirstNode()), "A(A1(A1x)) B");
+    EXPECT_EQ(other->Items()->Item(1)->StateIndex(), 2);
+    EXPECT_EQ(other->Items()->Item(1)->ImageIndex(), 1);
+    EXPECT_FALSE(other->Items()->Item(0)->Expanded());
+    Free(tree);
+}
+
+TEST_F(TreeViewTest, ImagesComeFromTheNodesThroughOnGetImageIndex)
+{
+    TTreeView* tree = Tree(10, 10, 200, 120);
+    tree->SetImages(Images(16, { clRed, clBlue, clGreen }));
+    std::vector<std::string> asked;
+    tree->OnGetImageIndex = [&](TObject*, TTreeNode* n) {
+        asked.push_back(n->Text());
+        n->SetImageIndex(n->Level() == 0 ? 0 : 1);
+    };
+    tree->OnGetSelectedIndex = [&](TObject*, TTreeNode* n) { n->SetSelectedIndex(2); };
+    ShowForm();
+    TTreeNode* a = tree->Items()->Add(nullptr, "Folder");
+    tree->Items()->AddChild(a, "Leaf");
+    a->Expand(false);
+    Pump();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "Leaf"), asked.end());
+    // The leaf shows image 1 (a blue circle): blue at its image's middle.
+    const int h = RowHeight(tree);
+    const auto px = Pixels(tree->Handle());
+    const int edge = 2; // the sunken border
+    EXPECT_EQ(vcltest::ColorAt(*px, edge + 38 + 8, edge + h + h / 2), win::RGB(0, 0, 255));
+    // Selected, the folder shows its selected image (a green triangle).
+    a->SetSelected(true);
+    const auto sel = Pixels(tree->Handle());
+    EXPECT_EQ(vcltest::ColorAt(*sel, edge + 19 + 8, edge + h / 2 + 3), win::RGB(0, 128, 0));
+    Free(tree);
+}
+
+TEST_F(TreeViewTest, TheClassicLook)
+{
+    TImageList* images = Images(16, { clYellow, clBlue, clGreen, clRed });
+    TImageList* checks = Checks();
+    form->SetBounds(0, 0, 330, 170);
+    form->SetColor(clBtnFace);
+
+    // Lines, buttons and root lines, images, check-box state images, the focused selection.
+    TTreeView* left = Tree(5, 5, 170, 160);
+    left->SetImages(images);
+    left->SetStateImages(checks);
+    left->OnGetImageIndex = [](TObject*, TTreeNode* n) { n->SetImageIndex(n->HasChildren() ? 0 : 1); };
+    left->OnGetSelectedIndex = [](TObject*, TTreeNode* n) { n->SetSelectedIndex(n->HasChildren() ? 2 : 3); };
+    // No lines, no root buttons, the selection kept grey without the focus, a scroll bar.
+    TTreeView* right = Tree(180, 5, 145, 100);
+    right->SetShowLines(false);
+    right->SetShowRoot(false);
+    right->SetHideSelection(false);
+    ShowForm();
+
+    TTreeNodes* items = left->Items();
+    TTreeNode* commands = items->Add(nullptr, "Commands");
+    TTreeNode* file = items->AddChild(commands, "File");
+    items->AddChild(file, "Open")->SetStateIndex(2);
+    items->AddChild(file, "Save")->SetStateIndex(1);
+    TTreeNode* edit = items->AddChild(commands, "Edit");
+    items->AddChild(edit, "Cut");
+    items->AddChild(commands, "Help")->SetStateIndex(2);
+    items->Add(nullptr, "Toolbars");
+    commands->Expand(false);
+    file->Expand(false);
+    file->getFirstChild()->GetNextSibling()->SetSelected(true);
+    left->SetFocus();
+
+    for (int i = 0; i < 3; ++i) {
+        TTreeNode* group = right->Items()->Add(nullptr, "Group " + std::to_string(i + 1));
+        for (int j = 0; j < 3; ++j)
+            right->Items()->AddChild(group, "Entry " + std::to_string(i + 1) + "." + std::to_string(j + 1));
+        group->Expand(false);
+    }
+    right->Items()->Item(2)->SetSelected(true);
+    win::SendMessage(right->Handle(), win::WM_VSCROLL, win::SB_LINEDOWN, 0);
+    Pump();
+    EXPECT_GOLDEN(*Crop({ 0, 0, 330, 170 }), "vcl/tree");
+}
+
+} // namespace
