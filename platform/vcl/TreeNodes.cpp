@@ -592,8 +592,7 @@ void TTreeNodes::Release(TTreeNode* node)
     if (it == nodes_.end())
         return;
     node->deleting_ = true;
-    if (cacheNode_ == node)
-        cacheNode_ = nullptr;
+    cacheNode_ = nullptr; // the indexes after it move up
     TOwned<TTreeNode> doomed = std::move(it->second);
     nodes_.erase(it);
 }
