@@ -175,7 +175,10 @@ TEST_F(TreeViewTest, DeletionFreesNodesChildrenFirstAndTellsOnDeletion)
     TTreeNode* c = items->Add(nullptr, "C");
     tree->SetSelected(items->Item(1));
 
+    EXPECT_EQ(items->Item(4), b); // remembered for the next look-up by index
     a->Delete();
+    EXPECT_THROW(items->Item(5), rtl::EListError) << "the indexes after a deleted node move up";
+    EXPECT_EQ(items->Item(1), c);
     EXPECT_EQ(deleted, (std::vector<std::string> { "A1x", "A1", "A2", "A" }));
     EXPECT_FALSE(items->Owns(a));
     EXPECT_EQ(items->Count(), 2);
