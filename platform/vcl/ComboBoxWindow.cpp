@@ -834,7 +834,7 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         return SendMessage(edit_, EM_GETSEL, wParam, lParam);
     case CB_GETCOMBOBOXINFO: {
         auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
-        if (!info || info->cbSize != sizeof(COMBOBOXINFO))
+        if (!info || (info->cbSize != sizeof(COMBOBOXINFO) && info->cbSize != kClassicComboBoxInfoSize))
             return FALSE;
         EnsureMeasured();
         info->rcItem = ItemRect();
@@ -911,7 +911,9 @@ namespace win {
 
 BOOL GetComboBoxInfo(HWND combo, COMBOBOXINFO* info)
 {
-    if (!info || info->cbSize != sizeof(COMBOBOXINFO) || !IsWindow(combo))
+    if (!info || !IsWindow(combo))
+        return FALSE;
+    if (info->cbSize != sizeof(COMBOBOXINFO) && info->cbSize != kClassicComboBoxInfoSize)
         return FALSE;
     return SendMessage(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(info)) ? TRUE : FALSE;
 }

@@ -80,6 +80,10 @@ struct COMBOBOXINFO {
     HWND hwndList;
 };
 
+// Callers size the record as sizeof(COMBOBOXINFO) or as the classic 52 bytes (handles of four
+// bytes); both are our record.
+inline constexpr DWORD kClassicComboBoxInfoSize = 52;
+
 // Fails (FALSE) for a window that is not a combo box or a record of another size. Provided by
 // the combo box class (platform/vcl), which also exports it from "user32".
 BOOL GetComboBoxInfo(HWND combo, COMBOBOXINFO* info);

@@ -1,5 +1,5 @@
-#include "platform/vcl/CheckListBox.h"
 #include "platform/vcl/ComboBox.h"
+#include "platform/vcl/CheckListBox.h"
 #include "platform/vcl/FormStream.h"
 #include "platform/vcl/StdClasses.h"
 #include "platform/win/ComboBoxControl.h"
@@ -380,7 +380,11 @@ TEST_F(ComboBoxTest, GetComboBoxInfoIsLateBoundFromUser32)
     TComboBox* combo = MakeCombo(csDropDownList, 1);
     win::COMBOBOXINFO info;
     EXPECT_TRUE(fn(combo->Handle(), &info));
+    info = {};
     info.cbSize = 52;
+    EXPECT_TRUE(fn(combo->Handle(), &info)) << "the classic record size";
+    EXPECT_EQ(info.hwndCombo, combo->Handle());
+    info.cbSize = 40;
     EXPECT_FALSE(fn(combo->Handle(), &info)) << "a record of another size is refused";
     win::COMBOBOXINFO other;
     EXPECT_FALSE(fn(form->Handle(), &other)) << "not a combo box";
