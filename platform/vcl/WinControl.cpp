@@ -489,7 +489,10 @@ void TWinControl::Dispatch(TMessage& m)
         return;
     }
     case CN_CHAR:
-        if (TCustomForm* form = GetParentForm()) {
+        // A control that takes characters (an edit) types them; elsewhere a letter may choose a
+        // button or label by its accelerator.
+        if (TCustomForm* form = GetParentForm();
+            form && (Perform(win::WM_GETDLGCODE) & DLGC_WANTCHARS) == 0) {
             if (form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam)) {
                 m.Result = 1;
                 return;

@@ -1,6 +1,15 @@
 // The dialogs: filters and the file chooser on a real directory tree, then the dialogs' forms.
+#include "platform/vcl/ComboBox.h"
+#include "platform/vcl/Edit.h"
 #include "platform/vcl/FileChooser.h"
+#include "platform/vcl/FileDialog.h"
 #include "platform/vcl/FileFilter.h"
+#include "platform/vcl/ListBox.h"
+#include "platform/win/Sound.h"
+#include "platform/win/VirtualKeys.h"
+#include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/platform/vcl/ModalDriver.h"
+#include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +20,7 @@
 #include <vector>
 
 using namespace vcl;
+using vcltest::ModalDriver;
 
 namespace {
 
@@ -216,6 +226,174 @@ TEST_F(FileChooserTest, SaveAsksBeforeReplacingAFile)
     TFileChooser quiet = Chooser(true, {}, 1);
     EXPECT_EQ(quiet.Submit("b", nullptr), TFileChooser::TOutcome::Accepted);
     EXPECT_EQ(quiet.FileName(), tree.Path("b.RUV"));
+}
+
+// The settings file dialogs as the main window sets them up.
+class FileDialogTest : public vcltest::CommonControlTest {
+protected:
+    void SetUp() override
+    {
+        vcltest::CommonControlTest::SetUp();
+        tree.File("settings/unit1.RUV");
+        tree.File("settings/unit2.RUV");
+        tree.File("settings/export.CSV");
+        tree.File("settings/readme.txt");
+        tree.Dir("settings/archive");
+        tree.File("settings/archive/old.RUV");
+        open = Create<TOpenDialog>(form);
+        open->SetDefaultExt(".RUV");
+        open->SetFilter("RUV Settings File (*.RUV)|*.RUV|All Files (*.*)|*.*");
+        open->SetTitle("Load Settings...");
+        open->SetOptions({ ofHideReadOnly, ofPathMustExist, ofEnableSizing });
+        open->SetInitialDir(tree.Path("settings"));
+        save = Create<TSaveDialog>(form);
+        save->SetDefaultExt(".RUV");
+        save->SetFilter(kSaveFilter);
+        save->SetTitle("Save Settings...");
+        save->SetOptions({ ofOverwritePrompt, ofHideReadOnly, ofEnableSizing });
+        save->SetInitialDir(tree.Path("settings"));
+        Application()->SetMessageBoxHandler(
+            [this](const std::string& text, const std::string& caption, unsigned flags) {
+                boxes.push_back(caption + ": " + text);
+                return (flags & win::MB_TYPEMASK) == win::MB_YESNO ? replaceAnswer : IDOK;
+            });
+    }
+    void TearDown() override
+    {
+        SetDialogResponder(nullptr);
+        Application()->SetMessageBoxHandler(nullptr);
+        vcltest::CommonControlTest::TearDown();
+    }
+    template<class T> static T* Find(TCustomForm* f, const char* name)
+    {
+        return dynamic_cast<T*>(f->FindComponent(name));
+    }
+    ModalDriver::Step Type(const std::string& text)
+    {
+        return [this, text](TCustomForm* f) {
+            Find<TEdit>(f, "FileNameBox")->SetFocus();
+            Find<TEdit>(f, "FileNameBox")->SelectAll();
+            display->TypeText(text);
+            display->PressKey(win::VK_RETURN);
+        };
+    }
+    ModalDriver::Step Expect(std::vector<std::string> entries)
+    {
+        return [entries](TCustomForm* f) {
+            const rtl::TStrings* items = Find<TListBox>(f, "Entries")->Items();
+            std::vector<std::string> shown;
+            for (int i = 0; i < items->Count(); ++i)
+                shown.push_back(items->Get(i));
+            EXPECT_EQ(shown, entries);
+        };
+    }
+
+    TempTree tree;
+    TOpenDialog* open = nullptr;
+    TSaveDialog* save = nullptr;
+    std::vector<std::string> boxes;
+    int replaceAnswer = IDNO;
+};
+
+TEST_F(FileDialogTest, AResponderAnswersAsTheUserWouldType)
+{
+    // Typed "unit1" with the CSV filter chosen: the replace question is asked; No lets the user
+    // type again, and the second name is new.
+    std::vector<std::string> typed { "export", "fresh" };
+    size_t round = 0;
+    SetDialogResponder([&](TCommonDialog& d) {
+        auto& dialog = dynamic_cast<TSaveDialog&>(d);
+        EXPECT_EQ(dialog.Title(), "Save Settings...");
+        if (round >= typed.size())
+            return false;
+        dialog.SetFileName(typed[round++]);
+        dialog.SetFilterIndex(2);
+        return true;
+    });
+    ASSERT_TRUE(save->Execute());
+    EXPECT_EQ(save->FileName(), tree.Path("settings/fresh.CSV"));
+    EXPECT_EQ(save->FilterIndex(), 2);
+    EXPECT_EQ(boxes,
+        std::vector<std::string> { "Save Settings...: " + tree.Path("settings/export.CSV")
+            + " already exists.\nDo you want to replace it?" });
+
+    // Cancel leaves the dialog's properties as they were.
+    SetDialogResponder([](TCommonDialog&) { return false; });
+    EXPECT_FALSE(save->Execute());
+    EXPECT_EQ(save->FileName(), tree.Path("settings/fresh.CSV"));
+
+    // A name in a directory that does not exist is refused with a message; a responder that
+    // keeps insisting gets a bounded number of tries.
+    boxes.clear();
+    int asked = 0;
+    SetDialogResponder([&](TCommonDialog& d) {
+        ++asked;
+        dynamic_cast<TOpenDialog&>(d).SetFileName("nowhere/unit1");
+        return true;
+    });
+    EXPECT_FALSE(open->Execute());
+    EXPECT_EQ(asked, 8);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(),
+        "Load Settings...: " + tree.Path("settings/nowhere/unit1.RUV")
+            + "\nPath does not exist.\nCheck the path and try again.");
+}
+
+TEST_F(FileDialogTest, TheFormIsDrivenByKeysAndTheMouse)
+{
+    std::string caption;
+    {
+        ModalDriver driver({
+            [&](TCustomForm* f) { caption = f->Caption(); },
+            Expect({ "../", "archive/", "unit1.RUV", "unit2.RUV" }),
+            Type("archive/"),
+            Expect({ "../", "old.RUV" }),
+            Type("old"),
+        });
+        ASSERT_TRUE(open->Execute());
+    }
+    EXPECT_EQ(caption, "Load Settings...");
+    EXPECT_EQ(open->FileName(), tree.Path("settings/archive/old.RUV"));
+
+    // The filter list by keyboard, then a double click on a listed file, replaced.
+    replaceAnswer = IDYES;
+    {
+        ModalDriver driver({
+            [&](TCustomForm* f) {
+                Find<TComboBox>(f, "FilterBox")->SetFocus();
+                display->PressKey(win::VK_DOWN);
+            },
+            Expect({ "../", "archive/", "export.CSV" }),
+            [&](TCustomForm* f) {
+                TListBox* list = Find<TListBox>(f, "Entries");
+                const win::RECT r = list->ItemRect(2);
+                display->DoubleClick(list->ClientToScreen({ r.left + 5, r.top + 3 }));
+            },
+        });
+        ASSERT_TRUE(save->Execute());
+    }
+    EXPECT_EQ(save->FileName(), tree.Path("settings/export.CSV"));
+    EXPECT_EQ(save->FilterIndex(), 2);
+    EXPECT_EQ(boxes.size(), 1u); // the replace question
+}
+
+TEST_F(FileDialogTest, Look)
+{
+    std::unique_ptr<gdi::Surface> shot;
+    {
+        ModalDriver driver({
+            [&](TCustomForm* f) {
+                // The list has the focus, so that no caret blinks in the picture.
+                Find<TListBox>(f, "Entries")->SetFocus();
+                Find<TListBox>(f, "Entries")->SetItemIndex(1);
+                win::UpdateWindow(f->Handle());
+                shot = Pixels(f->Handle());
+            },
+        });
+        save->Execute();
+    }
+    ASSERT_TRUE(shot);
+    EXPECT_GOLDEN(*shot, "vcl/dialog-file");
 }
 
 } // namespace
