@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Action.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/DatabaseError.h"
 #include "platform/vcl/WeakLink.h"
 
@@ -305,5 +306,10 @@ void TDataLink::LayoutChanged()
 }
 
 void TDataLink::RecordChanged(TField*) { }
+
+void RegisterDataSourceClasses()
+{
+    RegisterClasses({ TDataSource::StaticClass() });
+}
 
 } // namespace vcl

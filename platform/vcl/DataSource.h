@@ -131,4 +131,7 @@ private:
     bool visualControl_ = false;
 };
 
+// Lets form resources name TDataSource.
+void RegisterDataSourceClasses();
+
 } // namespace vcl

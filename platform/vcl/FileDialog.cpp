@@ -3,6 +3,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
@@ -277,6 +278,11 @@ bool TOpenDialog::ExecuteWithForm()
     fileName_ = chooser.FileName();
     filterIndex_ = chooser.FilterIndex();
     return true;
+}
+
+void RegisterFileDialogClasses()
+{
+    RegisterClasses({ TOpenDialog::StaticClass(), TSaveDialog::StaticClass() });
 }
 
 } // namespace vcl

@@ -61,6 +61,9 @@ protected:
     bool Saving() const override { return true; }
 };
 
+// Lets form resources name TOpenDialog and TSaveDialog.
+void RegisterFileDialogClasses();
+
 } // namespace vcl
 
 VCL_ENUM_NAMES(vcl::TOpenOption, "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir",

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Utf8.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/DatabaseError.h"
 #include "platform/vcl/SqliteDatabase.h"
 
@@ -286,6 +287,11 @@ int TSqliteDataSet::InternalRefresh(int index)
         return static_cast<int>(it - rows_.begin());
     }
     return index;
+}
+
+void RegisterSqliteDataSetClasses()
+{
+    RegisterClasses({ TSqliteDataSet::StaticClass() });
 }
 
 } // namespace vcl

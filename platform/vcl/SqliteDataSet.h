@@ -70,4 +70,7 @@ private:
     std::vector<Row> rows_;
 };
 
+// Lets form resources name TSqliteDataSet.
+void RegisterSqliteDataSetClasses();
+
 } // namespace vcl

@@ -24,6 +24,11 @@
 #include "platform/vcl/ScrollBarWindow.h"
 #include "platform/vcl/TreeViewWindow.h"
 #include "platform/vcl/UpDownWindow.h"
+#include "platform/vcl/DataSource.h"
+#include "platform/vcl/SqliteDataSet.h"
+#include "platform/vcl/FileDialog.h"
+#include "platform/vcl/ColorDialog.h"
+#include "platform/vcl/FontDialog.h"
 
 namespace vcl {
 
@@ -54,6 +59,11 @@ void RegisterStdClasses()
     RegisterComboBoxClass();
     RegisterScrollBarClass();
     RegisterUpDownClass();
+    RegisterDataSourceClasses();
+    RegisterSqliteDataSetClasses();
+    RegisterFileDialogClasses();
+    RegisterColorDialogClasses();
+    RegisterFontDialogClasses();
 }
 
 } // namespace vcl

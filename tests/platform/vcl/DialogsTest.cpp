@@ -1,9 +1,11 @@
 // The dialogs: filters and the file chooser on a real directory tree, then the dialogs' forms.
+#include "platform/vcl/ColorDialog.h"
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/FileChooser.h"
 #include "platform/vcl/FileDialog.h"
 #include "platform/vcl/FileFilter.h"
+#include "platform/vcl/FontDialog.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/win/Sound.h"
 #include "platform/win/VirtualKeys.h"
@@ -394,6 +396,136 @@ TEST_F(FileDialogTest, Look)
     }
     ASSERT_TRUE(shot);
     EXPECT_GOLDEN(*shot, "vcl/dialog-file");
+}
+
+class ColorFontDialogTest : public vcltest::CommonControlTest {
+protected:
+    void TearDown() override
+    {
+        SetDialogResponder(nullptr);
+        Application()->SetMessageBoxHandler(nullptr);
+        vcltest::CommonControlTest::TearDown();
+    }
+    template<class T> static T* Find(TCustomForm* f, const char* name)
+    {
+        return dynamic_cast<T*>(f->FindComponent(name));
+    }
+    ModalDriver::Step TypeInto(const char* box, const std::string& text)
+    {
+        return [this, box, text](TCustomForm* f) {
+            Find<TEdit>(f, box)->SetFocus();
+            Find<TEdit>(f, box)->SelectAll();
+            display->TypeText(text);
+        };
+    }
+    ModalDriver::Step Key(int vk)
+    {
+        return [this, vk](TCustomForm*) { display->PressKey(vk); };
+    }
+};
+
+TEST_F(ColorFontDialogTest, TheColourDialogTakesASwatchOrTypedParts)
+{
+    auto* dialog = Create<TColorDialog>(form);
+    dialog->SetColor(clBtnFace);
+    std::string opened;
+    {
+        ModalDriver driver({
+            [&](TCustomForm* f) {
+                opened = Find<TEdit>(f, "RedBox")->Text() + "," + Find<TEdit>(f, "GreenBox")->Text() + ","
+                    + Find<TEdit>(f, "BlueBox")->Text();
+                // Second row, first swatch: pure red.
+                display->Click(Find<TControl>(f, "Swatches")->ClientToScreen({ 12, 30 }));
+            },
+            [&](TCustomForm* f) { EXPECT_EQ(Find<TEdit>(f, "RedBox")->Text(), "255"); },
+            Key(win::VK_RETURN),
+        });
+        ASSERT_TRUE(dialog->Execute());
+    }
+    const win::COLORREF face = ColorToRGB(clBtnFace);
+    EXPECT_EQ(opened,
+        std::to_string(win::GetRValue(face)) + "," + std::to_string(win::GetGValue(face)) + ","
+            + std::to_string(win::GetBValue(face)));
+    EXPECT_EQ(dialog->Color(), clRed);
+
+    // Arrow keys from red, then parts typed by hand.
+    {
+        ModalDriver driver({ Key(win::VK_DOWN), Key(win::VK_RIGHT), Key(win::VK_RETURN) });
+        ASSERT_TRUE(dialog->Execute());
+    }
+    EXPECT_EQ(dialog->Color(), BasicColors()[17]);
+    {
+        ModalDriver driver({ TypeInto("RedBox", "18"), TypeInto("GreenBox", "52"), TypeInto("BlueBox", "86"),
+            Key(win::VK_RETURN) });
+        ASSERT_TRUE(dialog->Execute());
+    }
+    EXPECT_EQ(dialog->Color(), static_cast<TColor>(win::RGB(18, 52, 86)));
+    {
+        ModalDriver driver({ TypeInto("RedBox", "7"), Key(win::VK_ESCAPE) });
+        EXPECT_FALSE(dialog->Execute());
+    }
+    EXPECT_EQ(dialog->Color(), static_cast<TColor>(win::RGB(18, 52, 86)));
+
+    // Answered without a screen.
+    SetDialogResponder([](TCommonDialog& d) {
+        dynamic_cast<TColorDialog&>(d).SetColor(clYellow);
+        return true;
+    });
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_EQ(dialog->Color(), clYellow);
+    SetDialogResponder([](TCommonDialog& d) {
+        dynamic_cast<TColorDialog&>(d).SetColor(clBlue);
+        return false;
+    });
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_EQ(dialog->Color(), clYellow);
+}
+
+TEST_F(ColorFontDialogTest, TheFontDialogTakesAnInstalledFamilyAndASize)
+{
+    auto* dialog = Create<TFontDialog>(form);
+    dialog->Font()->SetName("Liberation Sans");
+    dialog->Font()->SetSize(10);
+    dialog->Font()->SetStyle({ fsBold });
+    std::vector<std::string> boxes;
+    Application()->SetMessageBoxHandler([&](const std::string& text, const std::string&, unsigned) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    std::string listed;
+    {
+        ModalDriver driver({
+            [&](TCustomForm* f) { listed = Find<TEdit>(f, "FontNameBox")->Text(); },
+            TypeInto("FontNameBox", "No Such Face"),
+            Key(win::VK_RETURN),
+            TypeInto("FontNameBox", "dejavu sans mono"),
+            TypeInto("SizeBox", "0"),
+            Key(win::VK_RETURN),
+            TypeInto("SizeBox", "12"),
+            Key(win::VK_RETURN),
+        });
+        ASSERT_TRUE(dialog->Execute());
+    }
+    EXPECT_EQ(listed, "Liberation Sans");
+    EXPECT_EQ(boxes,
+        (std::vector<std::string> { "There is no font with that name.\nChoose a font from the list of fonts.",
+            "Size must be between 1 and 1638 points." }));
+    EXPECT_EQ(dialog->Font()->Name(), "DejaVu Sans Mono");
+    EXPECT_EQ(dialog->Font()->Size(), 12);
+    EXPECT_TRUE(dialog->Font()->Style().Contains(fsBold));
+
+    SetDialogResponder([](TCommonDialog& d) {
+        dynamic_cast<TFontDialog&>(d).Font()->SetName("Liberation Serif");
+        return true;
+    });
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_EQ(dialog->Font()->Name(), "Liberation Serif");
+    SetDialogResponder([](TCommonDialog& d) {
+        dynamic_cast<TFontDialog&>(d).Font()->SetName("DejaVu Sans");
+        return false;
+    });
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_EQ(dialog->Font()->Name(), "Liberation Serif");
 }
 
 } // namespace
