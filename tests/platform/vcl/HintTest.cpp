@@ -3,6 +3,7 @@
 #include "platform/vcl/Panel.h"
 #include "platform/win/Clock.h"
 #include "tests/platform/vcl/PanelTestSupport.h"
+#include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,26 @@ TEST_F(HintTimingTest, ShowHintComesFromTheParentsAndTheApplication)
     MoveTo(b);
     Wait(Application()->HintPause());
     EXPECT_FALSE(Showing());
+}
+
+TEST_F(HintTimingTest, TheHintWindowLooksLikeATooltip)
+{
+    b->SetHint("Settings file|Loads, saves or restores the settings");
+    MoveTo(b);
+    Wait(Application()->HintPause());
+    ASSERT_TRUE(Showing());
+    THintWindow* hint = Application()->HintWindow();
+    // The whole text fits on one line at the screen's width.
+    EXPECT_EQ(hint->Caption(), "Settings file");
+    auto pixels = display->WindowPixels(hint->Handle());
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->Width(), hint->Width());
+    EXPECT_GOLDEN(*pixels, "vcl/hint-window");
+    // A hint near the screen's right and bottom edges stays on the screen.
+    win::RECT r = hint->CalcHintRect(300, "Settings file");
+    hint->ActivateHint({ 790 - 5, 590 - 5, 790 - 5 + r.right, 590 - 5 + r.bottom }, "Settings file");
+    EXPECT_LE(hint->Left() + hint->Width(), 800);
+    EXPECT_LE(hint->Top() + hint->Height(), 600);
 }
 
 } // namespace
