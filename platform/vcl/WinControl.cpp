@@ -488,6 +488,15 @@ void TWinControl::Dispatch(TMessage& m)
         m.Result = 0;
         return;
     }
+    case CN_SYSCHAR:
+        // Alt and a character: the accelerator of one of the form's controls; what none
+        // takes goes on to the menus.
+        if (TCustomForm* form = GetParentForm(); form && m.WParam != win::VK_SPACE) {
+            m.Result = form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam);
+            return;
+        }
+        m.Result = 0;
+        return;
     case CN_CHAR:
         // A control that takes characters (an edit) types them; elsewhere a letter may choose a
         // button or label by its accelerator.

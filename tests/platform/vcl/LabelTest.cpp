@@ -121,6 +121,13 @@ TEST_F(LabelTest, TheAcceleratorFocusesTheFocusControl)
         display->PressKey(c.key);
         Application()->ProcessMessages();
         EXPECT_EQ(second->Focused(), c.focuses);
+        // With Alt held, the same.
+        first->SetFocus();
+        display->KeyDown(win::VK_MENU);
+        display->PressKey(c.key);
+        display->KeyUp(win::VK_MENU);
+        Application()->ProcessMessages();
+        EXPECT_EQ(second->Focused(), c.focuses) << "with Alt";
         Free(l);
         Free(first);
         Free(second);
