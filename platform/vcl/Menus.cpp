@@ -8,6 +8,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Action.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
@@ -199,6 +200,27 @@ public:
     using Exception::Exception;
 };
 
+// The link between a menu item and its action.
+class TMenuActionLink : public TActionLink {
+public:
+    explicit TMenuActionLink(TMenuItem* client)
+        : TActionLink(client)
+        , client_(client)
+    {
+    }
+    void SetCaption(const std::string& value) override { client_->SetCaption(value); }
+    void SetChecked(bool value) override { client_->SetChecked(value); }
+    void SetEnabled(bool value) override { client_->SetEnabled(value); }
+    void SetHelpContext(int value) override { client_->SetHelpContext(value); }
+    void SetHint(const std::string& value) override { client_->SetHint(value); }
+    void SetImageIndex(int value) override { client_->SetImageIndex(value); }
+    void SetShortCut(rtl::TShortCut value) override { client_->SetShortCut(value); }
+    void SetVisible(bool value) override { client_->SetVisible(value); }
+
+private:
+    TMenuItem* client_;
+};
+
 // ---- TMenuItem
 
 TMenuItem::TMenuItem(TComponent* owner)
@@ -209,6 +231,7 @@ TMenuItem::TMenuItem(TComponent* owner)
 
 TMenuItem::~TMenuItem()
 {
+    actionLink_.reset();
     while (!items_.empty())
         Free(items_.back());
     if (parent_)
@@ -220,6 +243,7 @@ TMenuItem::~TMenuItem()
 
 void TMenuItem::Publish(TPublisher<TMenuItem>& p)
 {
+    p.Property("Action", &TMenuItem::Action, &TMenuItem::SetAction);
     p.Property("AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck).Default(false);
     p.Property("AutoHotkeys", &TMenuItem::AutoHotkeys, &TMenuItem::SetAutoHotkeys).Default(maParent);
     p.Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
@@ -339,6 +363,58 @@ void TMenuItem::SetAutoHotkeys(TMenuAutoFlag value)
         return;
     autoHotkeys_ = value;
     MenuChanged(true);
+}
+
+void TMenuItem::SetAction(TComponent* action)
+{
+    if (action_ == action)
+        return;
+    if (action_)
+        action_->RemoveFreeNotification(this);
+    actionLink_.reset();
+    action_ = action;
+    auto* basic = dynamic_cast<TBasicAction*>(action);
+    if (!basic) {
+        action_ = nullptr;
+        return;
+    }
+    action->FreeNotification(this);
+    actionLink_ = std::make_unique<TMenuActionLink>(this);
+    actionLink_->SetAction(basic);
+    actionLink_->OnChange = [this](rtl::TObject* sender) { ActionChange(sender, false); };
+    ActionChange(action, ComponentState().Contains(csLoading));
+}
+
+void TMenuItem::ActionChange(rtl::TObject* sender, bool checkDefaults)
+{
+    auto* action = dynamic_cast<TCustomAction*>(sender);
+    if (!action)
+        return;
+    if (!checkDefaults || caption_.empty())
+        SetCaption(action->Caption());
+    if (!checkDefaults || !checked_)
+        SetChecked(action->Checked());
+    if (!checkDefaults || enabled_)
+        SetEnabled(action->Enabled());
+    if (!checkDefaults || helpContext_ == 0)
+        SetHelpContext(action->HelpContext());
+    if (!checkDefaults || hint_.empty())
+        SetHint(action->Hint());
+    if (!checkDefaults || imageIndex_ == -1)
+        SetImageIndex(action->ImageIndex());
+    if (!checkDefaults || shortCut_ == 0)
+        SetShortCut(action->ShortCut());
+    if (!checkDefaults || visible_)
+        SetVisible(action->Visible());
+}
+
+void TMenuItem::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == action_) {
+        actionLink_.reset();
+        action_ = nullptr;
+    }
 }
 
 void TMenuItem::SetOnDrawItem(TMenuDrawItemEvent handler)
@@ -602,10 +678,12 @@ void TMenuItem::Click()
 {
     if (!enabled_)
         return;
-    if (autoCheck_)
+    if (autoCheck_ && !actionLink_)
         SetChecked(!checked_);
     if (TNotifyEvent handler = onClick_)
         handler(this);
+    else if (actionLink_)
+        actionLink_->Execute(this);
 }
 
 void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height)

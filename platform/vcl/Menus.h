@@ -7,6 +7,7 @@
 #include "platform/win/Types.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@
 // system's WM_COMMAND, WM_INITMENUPOPUP, WM_MEASUREITEM and WM_DRAWITEM find their item by it.
 namespace vcl {
 
+class TBasicAction;
 class TCanvas;
 class TControl;
+class TMenuActionLink;
 class TCustomImageList;
 class TMenu;
 class TMenuItem;
@@ -72,6 +75,11 @@ class TMenuItem : public TComponent {
     void SetHelpContext(int value) { helpContext_ = value; }
     TMenuAutoFlag AutoHotkeys() const noexcept { return autoHotkeys_; }
     void SetAutoHotkeys(TMenuAutoFlag value);
+    // The action the item shows and runs (free-notified): its caption, checked and enabled
+    // state, hint, image, shortcut and visibility follow the action; a click without an OnClick
+    // of the item's own runs it.
+    TComponent* Action() const noexcept { return action_; }
+    void SetAction(TComponent* action);
 
     const TNotifyEvent& OnClick() const { return onClick_; }
     void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
@@ -122,6 +130,7 @@ class TMenuItem : public TComponent {
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void SetChildOrder(TComponent* child, int order) override;
     void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
     // The native menu of the sub-items is made again from them.
     void RebuildHandle();
@@ -131,6 +140,9 @@ protected:
     virtual void MenuChanged(bool rebuild);
     // The caption the native menu shows, with a mnemonic added by AutoHotkeys.
     std::string DisplayCaption() const;
+    // The action changed: its values reach the item (those set on the item itself are kept while
+    // loading).
+    virtual void ActionChange(rtl::TObject* sender, bool checkDefaults);
 
 private:
     friend class TMenu;
@@ -164,6 +176,8 @@ private:
     win::HMENU handle_;
     win::UINT command_ = 0;
     std::string shownCaption_; // the caption with its automatic mnemonic
+    TComponent* action_ = nullptr;
+    std::unique_ptr<TMenuActionLink> actionLink_;
 };
 
 class TMenu : public TComponent {

@@ -1,5 +1,6 @@
 #include "platform/vcl/Menus.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/vcl/Action.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
@@ -431,4 +432,37 @@ TEST_F(MenusTest, DefaultOwnerDrawnLookWithChecksAndShortcuts)
     popup->Popup(60, 60);
     ASSERT_TRUE(pixels);
     EXPECT_GOLDEN(*pixels, "vcl/menu-owner-drawn");
+}
+
+TEST_F(MenusTest, AnItemFollowsItsActionAndRunsIt)
+{
+    TForm* form = ShownForm();
+    auto* menu = Create<TMainMenu>(form);
+    TMenuItem* file = Item(form, menu->Items(), "&File");
+    TMenuItem* save = Create<TMenuItem>(form);
+    file->Add(save);
+    auto* action = Create<TAction>(form);
+    action->SetCaption("&Save");
+    action->SetShortCut(rtl::TextToShortCut("Ctrl+S"));
+    int executed = 0;
+    action->SetOnExecute([&](rtl::TObject*) { ++executed; });
+    save->SetAction(action);
+    form->SetMenu(menu);
+    Application()->ProcessMessages();
+    EXPECT_EQ(save->Caption(), "&Save");
+    EXPECT_EQ(save->ShortCut(), rtl::TextToShortCut("Ctrl+S"));
+
+    Chord({ win::VK_CONTROL }, 'S');
+    Application()->ProcessMessages();
+    EXPECT_EQ(executed, 1);
+
+    action->SetEnabled(false);
+    EXPECT_FALSE(save->Enabled());
+    char text[64];
+    EXPECT_EQ(win::GetMenuState(file->Handle(), 0, win::MF_BYPOSITION) & win::MF_GRAYED, win::MF_GRAYED);
+    win::GetMenuString(file->Handle(), 0, text, sizeof text, win::MF_BYPOSITION);
+    EXPECT_STREQ(text, "&Save\tCtrl+S");
+
+    Free(action);
+    EXPECT_EQ(save->Action(), nullptr);
 }
