@@ -314,12 +314,33 @@ TEST_F(MenusTest, ARightClickPopsUpTheControlsMenuWithItAsPopupComponent)
     EXPECT_EQ(shown[0].top, at.y);
     EXPECT_EQ(clicks, (std::vector<std::string> { "&Beta" }));
 
+    // Shift+F10 asks from the keyboard: the menu comes at the control's corner.
+    shown.clear();
+    clicks.clear();
+    box->SetFocus();
+    Application()->ProcessMessages();
+    steps.push_back([&] {
+        for (win::HWND w : win::detail::OpenMenuWindows()) {
+            win::RECT r;
+            win::GetWindowRect(w, &r);
+            shown.push_back(r);
+        }
+        Key('A');
+    });
+    Chord({ win::VK_SHIFT }, win::VK_F10);
+    Application()->ProcessMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].left, box->ClientToScreen({ 0, 0 }).x);
+    EXPECT_EQ(shown[0].top, box->ClientToScreen({ 0, 0 }).y);
+    EXPECT_EQ(clicks, (std::vector<std::string> { "&Alpha" }));
+    EXPECT_EQ(popups, 2);
+
     // Without AutoPopup the click shows nothing.
     popup->SetAutoPopup(false);
     win::InputMouseButton(win::MouseButton::Right, true, at);
     win::InputMouseButton(win::MouseButton::Right, false, at);
     Application()->ProcessMessages();
-    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(popups, 2);
 
     Free(box);
     EXPECT_EQ(popup->PopupComponent(), nullptr) << "free notification";
