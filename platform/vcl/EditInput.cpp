@@ -5,6 +5,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/Sound.h"
+#include "platform/win/Timers.h"
 #include "platform/win/VirtualKeys.h"
 
 #include <algorithm>
@@ -221,16 +222,46 @@ void EditState::MouseMove(POINT p)
 {
     if (!selecting_)
         return;
+    dragPoint_ = p;
+    const bool outside
+        = p.x < rect_.left || p.x >= rect_.right || (MultiLine() && (p.y < rect_.top || p.y >= rect_.bottom));
+    if (outside)
+        SetTimer(hwnd_, kDragTimer, 100, nullptr);
+    else
+        KillTimer(hwnd_, kDragTimer);
     const size_t pos = PointToPos(p);
     if (pos != buffer_.Caret())
         SetSel(buffer_.Anchor(), pos);
+}
+
+void EditState::DragTick()
+{
+    if (!selecting_) {
+        KillTimer(hwnd_, kDragTimer);
+        return;
+    }
+    // The point lies outside the text: each tick takes the selection a step further.
+    const size_t caret = buffer_.Caret();
+    size_t pos = PointToPos(dragPoint_);
+    if (pos == caret) {
+        const bool back = dragPoint_.x < rect_.left || (MultiLine() && dragPoint_.y < rect_.top);
+        pos = back ? buffer_.Prev(caret) : buffer_.Next(caret);
+    }
+    if (pos != caret)
+        SetSel(buffer_.Anchor(), pos);
+}
+
+void EditState::StopSelecting()
+{
+    selecting_ = false;
+    KillTimer(hwnd_, kDragTimer);
 }
 
 void EditState::MouseUp()
 {
     if (!selecting_)
         return;
-    selecting_ = false;
+    StopSelecting();
     if (GetCapture() == hwnd_)
         ReleaseCapture();
 }

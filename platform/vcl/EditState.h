@@ -36,6 +36,8 @@ public:
 
 private:
     static constexpr win::UINT_PTR kBlinkTimer = 0xED17;
+    // Repeats a selecting drag that is held outside the text, so that the text scrolls on.
+    static constexpr win::UINT_PTR kDragTimer = 0xED18;
 
     win::DWORD Style() const { return static_cast<win::DWORD>(win::GetWindowLong(hwnd_, win::GWL_STYLE)); }
     bool MultiLine() const { return buffer_.MultiLine(); }
@@ -97,6 +99,8 @@ private:
     void MouseDown(win::POINT p, win::WPARAM keys);
     void MouseMove(win::POINT p);
     void MouseUp();
+    void StopSelecting();
+    void DragTick();
     void DoubleClick(win::POINT p);
     win::LRESULT Scroll(bool vertical, win::WORD code, int thumb);
 
@@ -117,6 +121,7 @@ private:
     int xOffset_ = 0; // pixels scrolled to the left
     bool focused_ = false;
     bool selecting_ = false;
+    win::POINT dragPoint_ {};
     bool caretOn_ = true;
 };
 

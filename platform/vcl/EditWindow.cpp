@@ -45,6 +45,7 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_DESTROY:
         KillTimer(hwnd_, kBlinkTimer);
+        KillTimer(hwnd_, kDragTimer);
         if (focused_)
             DestroyCaret();
         focused_ = false;
@@ -135,13 +136,17 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KILLFOCUS:
         focused_ = false;
-        selecting_ = false;
+        StopSelecting();
         KillTimer(hwnd_, kBlinkTimer);
         DestroyCaret();
         InvalidateRect(hwnd_, nullptr, FALSE);
         Notify(EN_KILLFOCUS);
         return 0;
     case WM_TIMER:
+        if (wParam == kDragTimer) {
+            DragTick();
+            return 0;
+        }
         if (wParam != kBlinkTimer)
             return DefWindowProc(hwnd_, msg, wParam, lParam);
         caretOn_ = !caretOn_;
@@ -166,7 +171,7 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         MouseUp();
         return 0;
     case WM_CAPTURECHANGED:
-        selecting_ = false;
+        StopSelecting();
         return 0;
     case WM_MOUSEWHEEL:
         if (MultiLine()) {

@@ -99,6 +99,25 @@ TEST_F(EditTest, TypingChangesTheTextAndFiresOnChangeOncePerChange)
     EXPECT_EQ(edit->Text(), "SETQ");
 }
 
+TEST_F(EditTest, TabbingIntoAnEditSelectsItsTextUnlessAutoSelectIsOff)
+{
+    TEdit* first = Add(10, 10, 120, "one");
+    TEdit* second = Add(10, 40, 120, "two");
+    TEdit* third = Add(10, 70, 120, "three");
+    third->SetAutoSelect(false);
+    ShowForm();
+    first->SetFocus();
+    Pump();
+    Key(win::VK_TAB);
+    ASSERT_TRUE(second->Focused());
+    EXPECT_EQ(second->SelText(), "two");
+    Key(win::VK_TAB);
+    ASSERT_TRUE(third->Focused());
+    EXPECT_EQ(third->SelLength(), 0);
+    Type("x");
+    EXPECT_EQ(third->Text(), "xthree") << "Tab is not typed into a single-line edit";
+}
+
 TEST_F(EditTest, SelectionFollowsShiftKeysWordMovesAndTheMouse)
 {
     TEdit* edit = Add(10, 10, 200, "alpha beta gamma");

@@ -431,6 +431,33 @@ TEST_F(EditWindowTest, TheFocusedEditDrawsABlinkingCaret)
     UseRealClock();
 }
 
+TEST_F(EditWindowTest, ADragHeldPastTheEdgeKeepsSelectingAndScrolling)
+{
+    UseVirtualClock(1000);
+    const std::string text = "a line much wider than the field it is typed into";
+    HWND e = Edit(ES_AUTOHSCROLL, text.c_str(), { 10, 10, 90, 31 });
+    SetFocus(e);
+    Pump();
+    display->Press(MouseButton::Left, Screen(e, { 3, 5 }));
+    display->MoveMouse(Screen(e, { 120, 5 }));
+    Pump();
+    const size_t first = Sel(e).second;
+    for (int i = 0; i < 80; ++i) {
+        AdvanceClock(100);
+        Pump();
+    }
+    EXPECT_GT(Sel(e).second, first);
+    EXPECT_EQ(Sel(e).second, text.size()) << "held long enough, the drag reaches the end";
+    EXPECT_GT(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    display->Release(MouseButton::Left, Screen(e, { 120, 5 }));
+    Pump();
+    const auto held = Sel(e);
+    AdvanceClock(1000);
+    Pump();
+    EXPECT_EQ(Sel(e), held) << "released: nothing moves on";
+    UseRealClock();
+}
+
 TEST_F(EditWindowTest, AParentMayDestroyTheEditWhileItIsTold)
 {
     HWND e = Edit(ES_AUTOHSCROLL, "x");
