@@ -49,6 +49,13 @@ int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
 // The mask comes from the pixels of colour maskColor; in the list those pixels become black.
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor);
 BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask);
+// The icon at the list's size (its best picture, else stretched); index -1 appends. Answers the
+// image's index, -1 on failure.
+int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
+inline int ImageList_AddIcon(HIMAGELIST list, HICON icon)
+{
+    return ImageList_ReplaceIcon(list, -1, icon);
+}
 BOOL ImageList_Remove(HIMAGELIST list, int index); // -1 removes all
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
 BOOL ImageList_DrawEx(

@@ -80,3 +80,25 @@ void WritePng(const Surface& surface, const std::string& path, bool withAlpha)
 }
 
 } // namespace gdi
+
+namespace gdi {
+
+std::unique_ptr<Surface> DecodePng(const uint8_t* data, size_t size)
+{
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size))
+        throw rtl::Exception(std::string("Bad PNG picture: ") + image.message);
+    image.format = PNG_FORMAT_BGRA;
+    // Pictures larger than any icon or screen are refused before their rows are allocated.
+    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+        png_image_free(&image);
+        throw rtl::Exception("Bad PNG picture: unsupported size");
+    }
+    auto surface = std::make_unique<Surface>(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, surface->Row(0), static_cast<png_int_32>(surface->PitchBytes()), nullptr))
+        throw rtl::Exception(std::string("Bad PNG picture: ") + image.message);
+    return surface;
+}
+
+} // namespace gdi

@@ -221,6 +221,29 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
+    case WM_SETICON:
+    case WM_GETICON: {
+        bool top = false;
+        HICON previous;
+        {
+            Lock lock;
+            Window* w = Find(hwnd);
+            if (!w)
+                return 0;
+            // ICON_SMALL2 asks for the small icon, falling back on the big one.
+            HICON& slot = wParam == ICON_BIG ? w->bigIcon : w->smallIcon;
+            previous = slot;
+            if (message == WM_SETICON) {
+                slot = HICON(static_cast<uintptr_t>(lParam));
+                top = IsTopLevel(*w);
+            } else if (wParam == ICON_SMALL2 && !previous) {
+                previous = w->bigIcon;
+            }
+        }
+        if (top)
+            DisplaySync(hwnd);
+        return static_cast<LRESULT>(previous.raw());
+    }
     case WM_SETTEXT: {
         const char* t = reinterpret_cast<const char*>(lParam);
         bool top = false;

@@ -13,6 +13,13 @@ namespace win {
 // Not synchronised: the owner of a table decides which threads may touch it.
 template<class T> class HandleTable {
 public:
+    HandleTable() = default;
+    // Tables whose handles share one handle type (icons and cursors) tag their indexes with
+    // different high bits, so that one table never finds the other's handles.
+    explicit HandleTable(uint32_t indexTag)
+        : tag_(indexTag)
+    {
+    }
     uintptr_t Add(std::unique_ptr<T> object)
     {
         uint32_t index;
@@ -68,14 +75,17 @@ private:
         uint32_t generation = 1;
     };
 
-    static uintptr_t Encode(uint32_t index, uint32_t generation)
+    static constexpr uint32_t kTagMask = 0xC0000000u;
+    uintptr_t Encode(uint32_t index, uint32_t generation) const
     {
-        return (static_cast<uintptr_t>(generation) << 32) | index;
+        return (static_cast<uintptr_t>(generation) << 32) | index | tag_;
     }
 
     const Slot* SlotOf(uintptr_t handle) const
     {
-        const uint32_t index = static_cast<uint32_t>(handle & 0xFFFFFFFFu);
+        if ((static_cast<uint32_t>(handle) & kTagMask) != tag_)
+            return nullptr;
+        const uint32_t index = static_cast<uint32_t>(handle & 0xFFFFFFFFu) & ~kTagMask;
         const uint32_t generation = static_cast<uint32_t>(handle >> 32);
         if (generation == 0 || index >= slots_.size())
             return nullptr;
@@ -86,6 +96,7 @@ private:
     }
 
     std::vector<Slot> slots_;
+    uint32_t tag_ = 0;
     std::vector<uint32_t> free_;
 };
 

@@ -69,6 +69,7 @@ struct Window {
     RECT rect; // window rectangle in the parent's client coordinates (screen for top-level)
     RECT client; // client rectangle in the same coordinates
     RECT normalRect; // the rectangle to restore from minimized or maximized
+    HICON bigIcon, smallIcon; // WM_SETICON's; the window does not own them
     std::string text;
     LONG_PTR userData = 0;
     LONG_PTR id = 0;
