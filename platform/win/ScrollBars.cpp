@@ -268,8 +268,15 @@ void TrackWindowScrollBar(HWND hwnd, WPARAM hit, POINT pt)
     const int bar = hit == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT
         : hit == static_cast<WPARAM>(HTHSCROLL)           ? SB_HORZ
                                                           : -1;
-    if (bar < 0 || (tracking && tracking->Tracker().Active()))
+    if (bar < 0)
         return;
+    if (tracking && tracking->Tracker().Active()) {
+        // A tracking whose window died or lost the mouse without telling us is over.
+        if (IsWindow(tracking->Window()) && GetCapture() == tracking->Window())
+            return;
+        tracking->Tracker().Cancel();
+        tracking->Settle();
+    }
     BarView v;
     if (!ReadBar(hwnd, bar, v) || !v.shown || !v.enabled)
         return;

@@ -208,6 +208,34 @@ TEST_F(ScrollBarsTest, DraggedThumbTracksThenSetsThePosition)
     EXPECT_EQ(end.xyThumbBottom, end.rcScrollBar.bottom - end.rcScrollBar.top - end.dxyLineButton);
 }
 
+TEST_F(ScrollBarsTest, AWindowDestroyedWhileItsBarIsHeldLetsTheNextBarTrack)
+{
+    HWND other = Top(400, 100, 200, 150, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    si.nMax = 99;
+    si.nPage = 10;
+    SetScrollInfo(other, SB_VERT, &si, TRUE);
+    const POINT up = OnBar(3);
+    Press(up);
+    EXPECT_EQ(Codes(), std::vector<WORD> { SB_LINEUP });
+    DestroyWindow(wnd);
+    Wait(kScrollFirstDelay + kScrollRepeatDelay);
+    SCROLLBARINFO info;
+    ASSERT_TRUE(GetScrollBarInfo(other, OBJID_VSCROLL, &info));
+    const POINT down { info.rcScrollBar.left + 8, info.rcScrollBar.bottom - 3 };
+    std::vector<WORD> otherCodes;
+    rec.SetHandler(other, [&](HWND, UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_VSCROLL)
+            otherCodes.push_back(LOWORD(wp));
+        return std::nullopt;
+    });
+    Release(up);
+    Press(down);
+    Release(down);
+    EXPECT_EQ(otherCodes, (std::vector<WORD> { SB_LINEDOWN, SB_ENDSCROLL }));
+}
+
 TEST_F(ScrollBarsTest, HorizontalBarSendsHScroll)
 {
     const SCROLLBARINFO bar = Info(OBJID_HSCROLL);
