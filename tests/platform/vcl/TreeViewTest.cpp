@@ -485,6 +485,35 @@ TEST_F(TreeViewTest, ImagesComeFromTheNodesThroughOnGetImageIndex)
     Free(tree);
 }
 
+TEST_F(TreeViewTest, TheWindowsScrollBarScrollsTheRowsByMouse)
+{
+    TTreeView* tree = Tree(10, 10, 150, 120);
+    ShowForm();
+    tree->Items()->BeginUpdate();
+    for (int i = 0; i < 40; ++i)
+        tree->Items()->Add(nullptr, "Row " + std::to_string(i));
+    tree->Items()->EndUpdate();
+    Pump();
+    win::SCROLLBARINFO info;
+    ASSERT_TRUE(win::GetScrollBarInfo(tree->Handle(), win::OBJID_VSCROLL, &info));
+    const win::RECT bar = info.rcScrollBar;
+    const int x = (bar.left + bar.right) / 2;
+    display->Click({ x, bar.bottom - info.dxyLineButton / 2 - 1 }); // the down arrow
+    Pump();
+    EXPECT_EQ(tree->TopItem(), tree->Items()->Item(1));
+    display->Click({ x, bar.top + info.dxyLineButton / 2 }); // the up arrow
+    Pump();
+    EXPECT_EQ(tree->TopItem(), tree->Items()->Item(0));
+    // Dragging the thumb to the end shows the last rows.
+    ASSERT_TRUE(win::GetScrollBarInfo(tree->Handle(), win::OBJID_VSCROLL, &info));
+    const int thumb = bar.top + (info.xyThumbTop + info.xyThumbBottom) / 2;
+    display->Drag({ x, thumb }, { x, bar.bottom + 40 });
+    Pump();
+    const int shown = static_cast<int>(win::SendMessage(tree->Handle(), win::TVM_GETVISIBLECOUNT, 0, 0));
+    EXPECT_EQ(tree->TopItem(), tree->Items()->Item(40 - shown));
+    EXPECT_EQ(win::GetScrollPos(tree->Handle(), win::SB_VERT), 40 - shown);
+}
+
 TEST_F(TreeViewTest, TheClassicLook)
 {
     TImageList* images = Images(16, { clYellow, clBlue, clGreen, clRed });
