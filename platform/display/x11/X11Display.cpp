@@ -57,8 +57,14 @@ int OnXError(Display*, XErrorEvent* e)
 struct AtomNames {
     Atom wmProtocols, wmDeleteWindow, netWmPing, motifHints, netWmState, netWmStateAbove, netWmName, utf8,
         netWmOpacity, netWorkArea, clipboard, targets, text, selectionProperty, incr, netWmWindowType,
-        typeNormal, typeUtility, typeDialog;
+        typeNormal, typeUtility, typeDialog, netWmStateHidden, netWmStateMaxVert, netWmStateMaxHorz, wmState;
 };
+
+// WM_STATE, set by the window manager on each window it manages.
+constexpr long kWmStateNormal = 1;
+constexpr long kWmStateIconic = 3;
+// How long a window manager may take to carry out a state change we asked of it.
+constexpr std::chrono::milliseconds kWmAnswerTime { 1000 };
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
 constexpr long kMotifDecorationsFlag = 1L << 1;
@@ -145,6 +151,17 @@ struct X11Display::Impl {
         bool popup = false;
         bool mapped = false;
         bool above = false;
+        // The window manager's state as we last asked for it or learnt it.
+        bool iconic = false;
+        bool zoomed = false;
+        // The window system's minimized and maximized styles as last seen: only their changes
+        // become requests, so a window system still catching up with the window manager does
+        // not ask it back.
+        bool styleIconic = false;
+        bool styleZoomed = false;
+        // Until then, what the window manager says against our last request is older than it.
+        std::chrono::steady_clock::time_point iconicAsked, zoomedAsked;
+        int unmapsPending = 0; // our own unmaps whose UnmapNotify is still to come
         Window parent = 0; // the root, or the window manager's frame
         std::deque<RECT> requested; // geometries asked of the server and not yet confirmed
         std::shared_ptr<gdi::Surface> pixels;
@@ -230,14 +247,17 @@ struct X11Display::Impl {
         const char* names[] = { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "_MOTIF_WM_HINTS",
             "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_OPACITY",
             "_NET_WORKAREA", "CLIPBOARD", "TARGETS", "TEXT", "TAV_SELECTION", "INCR", "_NET_WM_WINDOW_TYPE",
-            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DIALOG" };
+            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DIALOG",
+            "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+            "WM_STATE" };
         constexpr int count = sizeof names / sizeof names[0];
         Atom out[count];
         XInternAtoms(dpy, const_cast<char**>(names), count, False, out);
         Atom* fields[] = { &atoms.wmProtocols, &atoms.wmDeleteWindow, &atoms.netWmPing, &atoms.motifHints,
             &atoms.netWmState, &atoms.netWmStateAbove, &atoms.netWmName, &atoms.utf8, &atoms.netWmOpacity,
             &atoms.netWorkArea, &atoms.clipboard, &atoms.targets, &atoms.text, &atoms.selectionProperty,
-            &atoms.incr, &atoms.netWmWindowType, &atoms.typeNormal, &atoms.typeUtility, &atoms.typeDialog };
+            &atoms.incr, &atoms.netWmWindowType, &atoms.typeNormal, &atoms.typeUtility, &atoms.typeDialog,
+            &atoms.netWmStateHidden, &atoms.netWmStateMaxVert, &atoms.netWmStateMaxHorz, &atoms.wmState };
         for (int i = 0; i < count; ++i)
             *fields[i] = out[i];
     }
@@ -254,7 +274,7 @@ struct X11Display::Impl {
         a.override_redirect = t.popup ? True : False;
         a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask
             | EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask
-            | StructureNotifyMask;
+            | StructureNotifyMask | PropertyChangeMask;
         a.cursor = current;
         const RECT& r = t.state.rect;
         const unsigned w = static_cast<unsigned>(std::max(r.right - r.left, LONG { 1 }));
@@ -311,26 +331,157 @@ struct X11Display::Impl {
             reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
     }
 
+    // Asks the window manager to add or remove states of a mapped window (_NET_WM_STATE).
+    void RequestNetState(Top& t, bool add, Atom first, Atom second = None)
+    {
+        XEvent e {};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = t.xid;
+        e.xclient.message_type = atoms.netWmState;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = add ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
+        e.xclient.data.l[1] = static_cast<long>(first);
+        e.xclient.data.l[2] = static_cast<long>(second);
+        e.xclient.data.l[3] = 1; // a normal application
+        XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+
+    // The states the window starts with when it is mapped (and what a server without a window
+    // manager keeps showing).
+    void WriteNetState(Top& t)
+    {
+        std::vector<Atom> list;
+        if (t.above)
+            list.push_back(atoms.netWmStateAbove);
+        if (t.zoomed) {
+            list.push_back(atoms.netWmStateMaxVert);
+            list.push_back(atoms.netWmStateMaxHorz);
+        }
+        if (list.empty())
+            XDeleteProperty(dpy, t.xid, atoms.netWmState);
+        else
+            XChangeProperty(dpy, t.xid, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+                reinterpret_cast<const unsigned char*>(list.data()), static_cast<int>(list.size()));
+    }
+
     void SetAbove(Top& t, bool above)
     {
-        if (t.mapped) {
-            // A mapped window's state belongs to the window manager: ask it.
-            XEvent e {};
-            e.xclient.type = ClientMessage;
-            e.xclient.window = t.xid;
-            e.xclient.message_type = atoms.netWmState;
-            e.xclient.format = 32;
-            e.xclient.data.l[0] = above ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
-            e.xclient.data.l[1] = static_cast<long>(atoms.netWmStateAbove);
-            e.xclient.data.l[3] = 1; // a normal application
-            XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        }
-        if (above)
-            XChangeProperty(dpy, t.xid, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
-                reinterpret_cast<const unsigned char*>(&atoms.netWmStateAbove), 1);
-        else
-            XDeleteProperty(dpy, t.xid, atoms.netWmState);
+        // A mapped window's state belongs to the window manager: ask it.
+        if (t.mapped)
+            RequestNetState(t, above, atoms.netWmStateAbove);
         t.above = above;
+        WriteNetState(t);
+    }
+
+    void SetInitialState(Top& t, bool iconic)
+    {
+        XWMHints hints {};
+        hints.flags = StateHint;
+        hints.initial_state = iconic ? IconicState : NormalState;
+        XSetWMHints(dpy, t.xid, &hints);
+    }
+
+    // Minimized and maximized as the window system has them, asked of the window manager.
+    void ApplyWmState(Top& t, const TopLevelState& s)
+    {
+        const bool iconic = s.style & WS_MINIMIZE;
+        const bool zoomed = s.style & WS_MAXIMIZE;
+        const auto until = std::chrono::steady_clock::now() + kWmAnswerTime;
+        // Minimizing clears the window system's maximized style; the window manager keeps the
+        // maximized state under the icon and gives it back on restore.
+        if (!iconic && zoomed != t.styleZoomed && zoomed != t.zoomed) {
+            t.zoomed = zoomed;
+            t.zoomedAsked = until;
+            if (t.mapped)
+                RequestNetState(t, zoomed, atoms.netWmStateMaxVert, atoms.netWmStateMaxHorz);
+            WriteNetState(t);
+        }
+        if (!iconic)
+            t.styleZoomed = zoomed;
+        const bool changed = iconic != t.styleIconic;
+        t.styleIconic = iconic;
+        if (!changed || iconic == t.iconic)
+            return;
+        t.iconic = iconic;
+        t.iconicAsked = until;
+        if (!t.mapped) {
+            SetInitialState(t, iconic);
+        } else if (iconic) {
+            XIconifyWindow(dpy, t.xid, screen);
+        } else {
+            // Mapping an iconic window asks the window manager for its normal state.
+            SetInitialState(t, false);
+            XMapWindow(dpy, t.xid);
+        }
+    }
+
+    // What the window manager says of a window now: WM_STATE and _NET_WM_STATE as they stand.
+    enum class Seen { Property, Unmapped, Mapped };
+    void ReadWmState(Top& t, std::vector<std::function<void()>>& actions, Seen seen = Seen::Property)
+    {
+        bool hidden = false, maxVert = false, maxHorz = false;
+        for (long a : Property32(t.xid, atoms.netWmState, XA_ATOM)) {
+            const Atom atom = static_cast<Atom>(a);
+            hidden = hidden || atom == atoms.netWmStateHidden;
+            maxVert = maxVert || atom == atoms.netWmStateMaxVert;
+            maxHorz = maxHorz || atom == atoms.netWmStateMaxHorz;
+        }
+        const auto wmState = Property32(t.xid, atoms.wmState, atoms.wmState);
+        bool iconic = t.iconic;
+        if (!wmState.empty())
+            iconic = wmState[0] == kWmStateIconic || hidden;
+        else if (seen == Seen::Mapped)
+            iconic = hidden;
+        // A managed window unmapped by someone else was iconified, unless the window manager
+        // still calls it normal (it unmaps to reparent).
+        if (seen == Seen::Unmapped && (wmState.empty() || wmState[0] != kWmStateNormal))
+            iconic = true;
+        bool zoomed = maxVert && maxHorz;
+        // A window manager that has not yet handled our last request still shows the state before it.
+        const auto now = std::chrono::steady_clock::now();
+        if (iconic != t.iconic && now < t.iconicAsked)
+            iconic = t.iconic;
+        else if (iconic == t.iconic)
+            t.iconicAsked = {};
+        if (zoomed != t.zoomed && now < t.zoomedAsked)
+            zoomed = t.zoomed;
+        else if (zoomed == t.zoomed)
+            t.zoomedAsked = {};
+        if (iconic == t.iconic && zoomed == t.zoomed)
+            return;
+        t.iconic = iconic;
+        t.zoomed = zoomed;
+        const HWND hwnd = t.hwnd;
+        actions.push_back([hwnd, iconic, zoomed] {
+            RunOnWindowThread(hwnd, [hwnd, iconic, zoomed] {
+                if (!IsWindowVisible(hwnd))
+                    return;
+                const bool wasIconic = IsIconic(hwnd), wasZoomed = IsZoomed(hwnd);
+                if (iconic && !wasIconic)
+                    ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
+                else if (!iconic && zoomed && (wasIconic || !wasZoomed))
+                    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+                else if (!iconic && !zoomed && (wasIconic || wasZoomed))
+                    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+            });
+        });
+    }
+
+    std::vector<long> Property32(Window w, Atom name, Atom type)
+    {
+        Atom got = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> out;
+        if (XGetWindowProperty(dpy, w, name, 0, 64, False, type, &got, &format, &count, &after, &data)
+                != Success
+            || !data)
+            return out;
+        if (format == 32 && got == type)
+            out.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+        XFree(data);
+        return out;
     }
 
     static std::vector<XRectangle> ToX(const std::vector<RECT>& rects)
@@ -405,8 +556,12 @@ struct X11Display::Impl {
         const RECT& r = s.rect;
         const int w = std::max(static_cast<int>(r.right - r.left), 1);
         const int h = std::max(static_cast<int>(r.bottom - r.top), 1);
-        if (first || r.left != old.rect.left || r.top != old.rect.top || r.right != old.rect.right
-            || r.bottom != old.rect.bottom) {
+        // A minimized window keeps its place on the screen for the window manager's icon; the
+        // window system's parking position means nothing there.
+        const bool minimized = !t.popup && (s.style & WS_MINIMIZE);
+        if (!minimized
+            && (first || r.left != old.rect.left || r.top != old.rect.top || r.right != old.rect.right
+                || r.bottom != old.rect.bottom)) {
             XMoveResizeWindow(dpy, t.xid, r.left, r.top, static_cast<unsigned>(w), static_cast<unsigned>(h));
             t.requested.push_back({ r.left, r.top, r.left + w, r.top + h });
             if (t.requested.size() > 8)
@@ -447,6 +602,8 @@ struct X11Display::Impl {
         }
         if (first || hadShape || t.shape || s.colorKey || old.colorKey)
             ApplyShape(t);
+        if (!t.popup)
+            ApplyWmState(t, s);
         const bool show = s.visible && r.right > r.left && r.bottom > r.top;
         if (show && !t.mapped) {
             XMapWindow(dpy, t.xid);
@@ -455,6 +612,7 @@ struct X11Display::Impl {
                 Push(t, t.pixels->Bounds());
         } else if (!show && t.mapped) {
             XUnmapWindow(dpy, t.xid);
+            ++t.unmapsPending;
             t.mapped = false;
         }
     }
@@ -817,6 +975,21 @@ struct X11Display::Impl {
         case PropertyNotify:
             if (e.xproperty.window == root && e.xproperty.atom == atoms.netWorkArea)
                 actions.push_back([layout = Monitors()] { SetMonitors(layout); });
+            else if (e.xproperty.atom == atoms.netWmState || e.xproperty.atom == atoms.wmState)
+                if (Top* t = FindTopOf(e.xproperty.window); t && !t->popup && t->mapped)
+                    ReadWmState(*t, actions);
+            break;
+        case UnmapNotify:
+            if (Top* t = FindTopOf(e.xunmap.window)) {
+                if (t->unmapsPending > 0)
+                    --t->unmapsPending;
+                else if (!t->popup && t->mapped)
+                    ReadWmState(*t, actions, Seen::Unmapped);
+            }
+            break;
+        case MapNotify:
+            if (Top* t = FindTopOf(e.xmap.window); t && !t->popup && t->mapped && t->iconic)
+                ReadWmState(*t, actions, Seen::Mapped);
             break;
         case ConfigureNotify:
             if (e.xconfigure.window == root) {
@@ -827,6 +1000,10 @@ struct X11Display::Impl {
                     SetMonitors(layout);
                 });
             } else if (Top* t = FindTopOf(e.xconfigure.window)) {
+                // A window manager that maximizes or restores may configure before it says so:
+                // the state goes first, so that the window system keeps the normal rectangle.
+                if (!t->popup && t->mapped)
+                    ReadWmState(*t, actions);
                 Configured(*t, e.xconfigure, actions);
             }
             break;
@@ -858,6 +1035,8 @@ struct X11Display::Impl {
             t.requested.erase(t.requested.begin(), it + 1);
             return;
         }
+        if (t.iconic)
+            return;
         const RECT was = t.state.rect;
         // A window the window system keeps empty is shown one pixel wide: that is no change.
         if (same(was) || was.right <= was.left || was.bottom <= was.top)

@@ -14,14 +14,17 @@
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowSystemInit.h"
 #include "tests/platform/win/WinTestSupport.h"
+#include "tests/support/x11/TinyWindowManager.h"
 #include "tests/support/x11/XvfbServer.h"
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace win;
 using namespace wintest;
+using testsupport::TinyWindowManager;
 using testsupport::XvfbServer;
 using win::x11::X11Display;
 
@@ -487,4 +490,81 @@ TEST(X11Monitors, EachXineramaScreenIsAMonitorWithItsShareOfTheWorkArea)
     EXPECT_EQ(GetMonitors().size(), 2u);
     SetDisplayBackend(nullptr);
     ResetEnvironment();
+}
+
+namespace {
+
+// The kind of the last WM_SIZE the window got (SIZE_RESTORED ...); -1 when none came.
+long LastSizeKind(Recorder& rec, HWND hwnd)
+{
+    long kind = -1;
+    for (const Entry& e : rec.Entries())
+        if (e.hwnd == hwnd && e.message == WM_SIZE)
+            kind = static_cast<long>(e.wParam);
+    return kind;
+}
+
+} // namespace
+
+TEST_F(X11Test, MinimizedMaximizedAndRestoredGoBothWaysThroughTheWindowManager)
+{
+    TinyWindowManager wm(server->Name());
+    HWND hwnd = Painted(60, 50, 240, 160, RGB(30, 90, 200), RGB(200, 200, 0), WS_OVERLAPPEDWINDOW);
+    const unsigned long xid = display->XWindowOf(hwnd);
+    ASSERT_TRUE(PumpUntil([&] { return wm.IsMapped(xid); })) << "the window manager mapped it";
+    const RECT normal { 60, 50, 300, 210 };
+
+    // The user, through the window manager.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool iconic, zoomed;
+        long sizeKind;
+    };
+    const Step steps[] = {
+        { "iconified", [&] { wm.Iconify(xid); }, true, false, SIZE_MINIMIZED },
+        { "restored from the icon", [&] { wm.Restore(xid, normal); }, false, false, SIZE_RESTORED },
+        { "maximized",
+            [&] {
+                wm.Maximize(xid, { 0, 0, kScreen.cx, kScreen.cy });
+            },
+            false, true, SIZE_MAXIMIZED },
+        { "restored from maximized", [&] { wm.Restore(xid, normal); }, false, false, SIZE_RESTORED },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        rec.Clear();
+        step.act();
+        EXPECT_TRUE(PumpUntil([&] {
+            return (IsIconic(hwnd) != FALSE) == step.iconic && (IsZoomed(hwnd) != FALSE) == step.zoomed;
+        }));
+        Settle();
+        EXPECT_EQ(LastSizeKind(rec, hwnd), step.sizeKind);
+    }
+    RECT r {};
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r, normal) << "the normal rectangle survives the window manager's maximizing";
+    EXPECT_TRUE(wm.Requests().empty()) << "what the window manager did is not asked back of it";
+
+    // The program asks.
+    ShowWindow(hwnd, SW_MAXIMIZE);
+    EXPECT_TRUE(PumpUntil([&] { return !wm.Requests().empty(); }));
+    Settle();
+    EXPECT_TRUE(IsZoomed(hwnd));
+    ShowWindow(hwnd, SW_MINIMIZE);
+    EXPECT_TRUE(PumpUntil([&] { return !wm.IsMapped(xid); })) << "the window manager iconified it";
+    Settle();
+    EXPECT_TRUE(IsIconic(hwnd));
+    ShowWindow(hwnd, SW_RESTORE);
+    EXPECT_TRUE(PumpUntil([&] { return wm.IsMapped(xid); })) << "mapped again, out of the icon";
+    Settle();
+    EXPECT_FALSE(IsIconic(hwnd));
+    EXPECT_FALSE(IsZoomed(hwnd));
+    EXPECT_EQ(wm.Requests(),
+        (std::vector<std::string> {
+            "_NET_WM_STATE add _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_MAXIMIZED_HORZ",
+            "WM_CHANGE_STATE Iconic",
+            "_NET_WM_STATE remove _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_MAXIMIZED_HORZ",
+        }));
+    EXPECT_EQ(server->PixelAt({ 60 + 120, 50 + 100 }), RGB(30, 90, 200)) << "back where it was, not parked";
 }
