@@ -29,6 +29,8 @@ TopLevelState StateOf(const Window& w)
     s.owner = w.owner;
     s.shape = w.shape.get();
     s.title = w.text;
+    s.bigIcon = w.bigIcon ? w.bigIcon : (w.cls ? w.cls->icon : HICON());
+    s.smallIcon = w.smallIcon;
     if (w.exStyle & WS_EX_LAYERED) {
         if (w.layerFlags & LWA_ALPHA) {
             s.alpha = w.layerAlpha;

@@ -29,6 +29,9 @@ struct TopLevelState {
     bool perPixelAlpha = false; // the pixels carry premultiplied alpha
     std::optional<COLORREF> colorKey;
     std::string title; // the window text (UTF-8), for the display's own title bar or task list
+    // For the display's task list and title bar: WM_SETICON's icons, the big one falling back on
+    // the class icon; null where there is none.
+    HICON bigIcon, smallIcon;
 };
 
 class DisplayBackend {

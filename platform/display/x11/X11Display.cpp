@@ -1,5 +1,6 @@
 #include "platform/display/x11/X11Display.h"
 
+#include "platform/display/x11/X11Icon.h"
 #include "platform/display/x11/X11Keys.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
@@ -57,7 +58,8 @@ int OnXError(Display*, XErrorEvent* e)
 struct AtomNames {
     Atom wmProtocols, wmDeleteWindow, netWmPing, motifHints, netWmState, netWmStateAbove, netWmName, utf8,
         netWmOpacity, netWorkArea, clipboard, targets, text, selectionProperty, incr, netWmWindowType,
-        typeNormal, typeUtility, typeDialog, netWmStateHidden, netWmStateMaxVert, netWmStateMaxHorz, wmState;
+        typeNormal, typeUtility, typeDialog, netWmStateHidden, netWmStateMaxVert, netWmStateMaxHorz, wmState,
+        netWmIcon;
 };
 
 // WM_STATE, set by the window manager on each window it manages.
@@ -249,7 +251,7 @@ struct X11Display::Impl {
             "_NET_WORKAREA", "CLIPBOARD", "TARGETS", "TEXT", "TAV_SELECTION", "INCR", "_NET_WM_WINDOW_TYPE",
             "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DIALOG",
             "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
-            "WM_STATE" };
+            "WM_STATE", "_NET_WM_ICON" };
         constexpr int count = sizeof names / sizeof names[0];
         Atom out[count];
         XInternAtoms(dpy, const_cast<char**>(names), count, False, out);
@@ -257,7 +259,8 @@ struct X11Display::Impl {
             &atoms.netWmState, &atoms.netWmStateAbove, &atoms.netWmName, &atoms.utf8, &atoms.netWmOpacity,
             &atoms.netWorkArea, &atoms.clipboard, &atoms.targets, &atoms.text, &atoms.selectionProperty,
             &atoms.incr, &atoms.netWmWindowType, &atoms.typeNormal, &atoms.typeUtility, &atoms.typeDialog,
-            &atoms.netWmStateHidden, &atoms.netWmStateMaxVert, &atoms.netWmStateMaxHorz, &atoms.wmState };
+            &atoms.netWmStateHidden, &atoms.netWmStateMaxVert, &atoms.netWmStateMaxHorz, &atoms.wmState,
+            &atoms.netWmIcon };
         for (int i = 0; i < count; ++i)
             *fields[i] = out[i];
     }
@@ -553,6 +556,14 @@ struct X11Display::Impl {
         }
         if (first || s.title != old.title)
             SetTitle(t, s.title);
+        if (first || s.bigIcon != old.bigIcon || s.smallIcon != old.smallIcon) {
+            const auto icon = NetWmIconData({ s.bigIcon, s.smallIcon });
+            if (icon.empty())
+                XDeleteProperty(dpy, t.xid, atoms.netWmIcon);
+            else
+                XChangeProperty(dpy, t.xid, atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
+        }
         const RECT& r = s.rect;
         const int w = std::max(static_cast<int>(r.right - r.left), 1);
         const int h = std::max(static_cast<int>(r.bottom - r.top), 1);

@@ -1,9 +1,11 @@
 #include "platform/display/x11/X11Display.h"
 
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
+#include "platform/gdi/Icon.h"
 #include "platform/gdi/Regions.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Input.h"
@@ -567,4 +569,73 @@ TEST_F(X11Test, MinimizedMaximizedAndRestoredGoBothWaysThroughTheWindowManager)
             "_NET_WM_STATE remove _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_MAXIMIZED_HORZ",
         }));
     EXPECT_EQ(server->PixelAt({ 60 + 120, 50 + 100 }), RGB(30, 90, 200)) << "back where it was, not parked";
+}
+
+namespace {
+
+HICON MakeIcon(int w, int h, const uint32_t* pixels, const uint8_t* maskRows)
+{
+    ICONINFO info;
+    info.hbmColor = CreateBitmap(w, h, 1, 32, pixels);
+    info.hbmMask = CreateBitmap(w, h, 1, 1, maskRows);
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return icon;
+}
+
+std::vector<uint32_t> NetWmIcon(XvfbServer& server, unsigned long xid)
+{
+    std::vector<uint32_t> out;
+    for (long v : server.Property32(xid, "_NET_WM_ICON"))
+        out.push_back(static_cast<uint32_t>(v));
+    return out;
+}
+
+} // namespace
+
+TEST_F(X11Test, TheWindowsIconsAndItsClassIconBecomeTheWindowManagersIcon)
+{
+    // A picture with alpha of its own, and one whose mask clears its top left corner.
+    const uint32_t withAlpha[6] = { 0xFF112233, 0x80FF0000, 0x00000000, 0xFF00FF00, 0x40000080, 0xFFFFFFFF };
+    const uint8_t noMask[4] = {};
+    const HICON big = MakeIcon(3, 2, withAlpha, noMask);
+    const uint32_t plain[4] = { 0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF };
+    const uint8_t cornerMask[4] = { 0x80, 0, 0, 0 }; // rows of 16 bits, the leftmost pixel first
+    const HICON small = MakeIcon(2, 2, plain, cornerMask);
+    ASSERT_TRUE(big && small);
+    const std::vector<uint32_t> bigEntry { 3, 2, 0xFF112233, 0x80FF0000, 0, 0xFF00FF00, 0x40000080,
+        0xFFFFFFFF };
+    const std::vector<uint32_t> smallEntry { 2, 2, 0x00FF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF };
+
+    HWND hwnd = Painted(50, 50, 200, 120, RGB(1, 2, 3), RGB(1, 2, 3), WS_OVERLAPPEDWINDOW);
+    const unsigned long xid = display->XWindowOf(hwnd);
+    EXPECT_TRUE(NetWmIcon(*server, xid).empty()) << "no icon of its own nor of its class";
+    SendMessage(hwnd, WM_SETICON, ICON_BIG, static_cast<LPARAM>(big.raw()));
+    SendMessage(hwnd, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(small.raw()));
+    Settle();
+    std::vector<uint32_t> both = bigEntry;
+    both.insert(both.end(), smallEntry.begin(), smallEntry.end());
+    EXPECT_EQ(NetWmIcon(*server, xid), both);
+    SendMessage(hwnd, WM_SETICON, ICON_BIG, static_cast<LPARAM>(small.raw()));
+    Settle();
+    EXPECT_EQ(NetWmIcon(*server, xid), smallEntry) << "the same icon twice is one entry";
+    SendMessage(hwnd, WM_SETICON, ICON_BIG, 0);
+    SendMessage(hwnd, WM_SETICON, ICON_SMALL, 0);
+    Settle();
+    EXPECT_TRUE(NetWmIcon(*server, xid).empty());
+
+    WNDCLASS wc;
+    wc.lpfnWndProc = &Recorder::Proc;
+    wc.hIcon = big;
+    wc.lpszClassName = "IconWindow";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND classed = CreateWindowEx(
+        0, "IconWindow", "", WS_OVERLAPPEDWINDOW, 300, 60, 150, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(classed);
+    Settle();
+    EXPECT_EQ(NetWmIcon(*server, display->XWindowOf(classed)), bigEntry);
+    DestroyWindow(classed);
+    DestroyIcon(big);
+    DestroyIcon(small);
 }
