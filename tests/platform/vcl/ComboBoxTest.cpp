@@ -3,6 +3,7 @@
 #include "platform/vcl/FormStream.h"
 #include "platform/vcl/StdClasses.h"
 #include "platform/win/ComboBoxControl.h"
+#include "platform/win/DefWindowProc.h"
 #include "platform/win/ListBoxControl.h"
 #include "platform/win/Modules.h"
 #include "platform/win/ScrollBars.h"
@@ -316,6 +317,64 @@ TEST_F(ComboBoxTest, EditStylesKeepTheirTextInAnEditChild)
     EXPECT_TRUE(win::IsWindowVisible(info.hwndList));
     EXPECT_EQ(win::GetParent(info.hwndList), simple->Handle());
     EXPECT_EQ(simple->Height(), 90);
+}
+
+// Without any framework object: the class tells its parent window in the classic order, and the
+// height it was created with bounds its list.
+TEST_F(ComboBoxTest, StandardComboNotifiesItsParentInOrder)
+{
+    static std::vector<win::WORD> codes;
+    codes.clear();
+    win::WNDCLASS wc;
+    wc.lpszClassName = "ComboParent";
+    wc.lpfnWndProc = [](win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
+        if (m == win::WM_COMMAND)
+            codes.push_back(win::HIWORD(w));
+        return win::DefWindowProc(h, m, w, l);
+    };
+    win::RegisterClass(&wc);
+    RegisterStdClasses();
+    const win::HWND parent = win::CreateWindowEx(0, "ComboParent", "", win::WS_POPUP | win::WS_VISIBLE, 300,
+        200, 200, 200, win::HWND(), win::HMENU(), win::HINSTANCE(), nullptr);
+    const win::HWND combo
+        = win::CreateWindowEx(0, "COMBOBOX", "", win::WS_CHILD | win::WS_VISIBLE | win::CBS_DROPDOWNLIST, 10,
+            10, 100, 300, parent, win::HMENU(7), win::HINSTANCE(), nullptr);
+    ASSERT_TRUE(combo);
+    auto send
+        = [&](win::UINT m, win::WPARAM w = 0, win::LPARAM l = 0) { return win::SendMessage(combo, m, w, l); };
+    for (const char* s : { "one", "two", "three" })
+        send(win::CB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>(s));
+    win::RECT wr;
+    win::GetWindowRect(combo, &wr);
+    EXPECT_LT(wr.bottom - wr.top, 30) << "the window keeps the field's height";
+    win::COMBOBOXINFO info;
+    ASSERT_TRUE(win::GetComboBoxInfo(combo, &info));
+
+    send(win::CB_SHOWDROPDOWN, 1);
+    EXPECT_TRUE(send(win::CB_GETDROPPEDSTATE));
+    win::RECT lr;
+    win::GetWindowRect(info.hwndList, &lr);
+    const int row = static_cast<int>(send(win::CB_GETITEMHEIGHT, 0));
+    EXPECT_EQ(lr.bottom - lr.top, 3 * row + 2) << "three rows fit in the height it was created with";
+    win::SendMessage(info.hwndList, win::WM_KEYDOWN, win::VK_DOWN, 0);
+    EXPECT_EQ(send(win::CB_GETCURSEL), 0);
+    send(win::CB_SHOWDROPDOWN, 0);
+    EXPECT_EQ(codes,
+        (std::vector<win::WORD> {
+            win::CBN_DROPDOWN, win::CBN_SELCHANGE, win::CBN_SELENDCANCEL, win::CBN_CLOSEUP }));
+
+    codes.clear();
+    send(win::CB_SHOWDROPDOWN, 1);
+    win::SendMessage(info.hwndList, win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::PointToLParam(5, row * 2 + 2));
+    win::SendMessage(info.hwndList, win::WM_LBUTTONUP, 0, win::PointToLParam(5, row * 2 + 2));
+    EXPECT_FALSE(send(win::CB_GETDROPPEDSTATE));
+    EXPECT_EQ(send(win::CB_GETCURSEL), 2);
+    EXPECT_EQ(win::GetWindowTextOf(combo), "three");
+    EXPECT_EQ(codes,
+        (std::vector<win::WORD> {
+            win::CBN_DROPDOWN, win::CBN_SELENDOK, win::CBN_CLOSEUP, win::CBN_SELCHANGE }));
+    win::DestroyWindow(parent);
+    EXPECT_FALSE(win::IsWindow(info.hwndList)) << "the list goes with its combo box";
 }
 
 // Form resources give the properties in their published order: the index before the strings.

@@ -349,6 +349,28 @@ TEST_F(ListBoxTest, ScrollMessagesMoveTheTopRowWithinItsRange)
     EXPECT_EQ(list->ItemRect(list->TopIndex()).left, 0);
 }
 
+// A list taken off its parent window (a drop-down of other code) keeps telling the window it
+// was created under, and a press on it leaves the focus where it was.
+TEST_F(ListBoxTest, DetachedListKeepsItsNotificationWindowAndLeavesTheFocus)
+{
+    TListBox* list = MakeList({ "a", "b", "c" });
+    TListBox* other = MakeList({ "x" });
+    other->SetFocus();
+    int clicks = 0;
+    list->OnClick = [&](rtl::TObject*) { ++clicks; };
+    list->SetTabStop(false); // the framework focuses a tab stop that is pressed
+    const win::HWND h = list->Handle();
+    win::SetWindowLongPtr(h, win::GWL_STYLE,
+        (win::GetWindowLongPtr(h, win::GWL_STYLE) & ~win::LONG_PTR(win::WS_CHILD)) | win::WS_POPUP);
+    win::SetParent(h, win::HWND());
+    const int y = list->ItemRect(1).top + 2;
+    win::SendMessage(h, win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::PointToLParam(5, y));
+    win::SendMessage(h, win::WM_LBUTTONUP, 0, win::PointToLParam(5, y));
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1) << "LBN_SELCHANGE still reached the form and came back";
+    EXPECT_EQ(win::GetFocus(), other->Handle());
+}
+
 TEST_F(ListBoxTest, ListWithSelectionAndFocusLooksClassic)
 {
     TListBox* list = MakeList({ "Connection", "Settings file", "Devices", "Counters", "Help" }, 90);
