@@ -14,7 +14,9 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
+#include <unordered_set>
 
 namespace vcl {
 
@@ -172,31 +174,43 @@ TFormReader::TFormReader(TComponent* root)
 
 void TFormReader::ReadRoot(const TFormObject& text)
 {
+    ReadRoots(std::span<const TFormObject>(&text, 1));
+}
+
+void TFormReader::ReadRoots(std::span<const TFormObject> texts)
+{
     TComponent* root = Root();
-    if (!root->ClassType()->InheritsFrom(std::string_view(text.className))
-        && !rtl::SameText(root->ClassName(), text.className))
-        FormReadError("Resource of " + text.className + " read into a " + root->ClassName(), text.line);
+    for (const TFormObject& text : texts)
+        if (!root->ClassType()->InheritsFrom(std::string_view(text.className))
+            && !rtl::SameText(root->ClassName(), text.className))
+            FormReadError("Resource of " + text.className + " read into a " + root->ClassName(), text.line);
+    // A root that was named before reading keeps its name; otherwise the most derived resource
+    // names it.
+    const bool named = !root->Name().empty();
     try {
         root->SetLoading(true);
         root->SetReading(true);
         loaded_.push_back(root);
-        if (!text.name.empty() && root->Name().empty())
-            root->SetName(text.name);
-        for (const TFormProperty& p : text.props)
-            ReadProperty(root, root, p);
-        for (const TFormObject& child : text.children)
-            ReadComponent(child, root);
-        root->SetReading(false);
+        for (const TFormObject& text : texts) {
+            if (!named && !text.name.empty() && root->Name() != text.name)
+                root->SetName(text.name);
+            for (const TFormProperty& p : text.props)
+                ReadProperty(root, root, p);
+            for (const TFormObject& child : text.children)
+                ReadComponent(child, root);
 
-        for (const Fixup& f : fixups_) {
-            TComponent* target = root->FindComponent(f.target);
-            if (!target && rtl::SameText(f.target, root->Name()))
-                target = root;
-            if (!target)
-                FormReadError(
-                    "Error reading " + f.prop->Name() + ": component " + f.target + " not found", f.line);
-            f.prop->Set(*f.instance, static_cast<rtl::TPersistent*>(target));
+            for (const Fixup& f : fixups_) {
+                TComponent* target = root->FindComponent(f.target);
+                if (!target && rtl::SameText(f.target, root->Name()))
+                    target = root;
+                if (!target)
+                    FormReadError(
+                        "Error reading " + f.prop->Name() + ": component " + f.target + " not found", f.line);
+                f.prop->Set(*f.instance, static_cast<rtl::TPersistent*>(target));
+            }
+            fixups_.clear();
         }
+        root->SetReading(false);
     } catch (...) {
         for (TComponent* c : loaded_) {
             c->SetReading(false);
@@ -204,8 +218,13 @@ void TFormReader::ReadRoot(const TFormObject& text)
         }
         throw;
     }
-    // Loaded may free components; go by weak links.
-    std::vector<TWeakLink<TComponent>> links(loaded_.begin(), loaded_.end());
+    // A component that several resources describe is loaded once. Loaded may free components; go
+    // by weak links.
+    std::vector<TWeakLink<TComponent>> links;
+    std::unordered_set<TComponent*> seen;
+    for (TComponent* c : loaded_)
+        if (seen.insert(c).second)
+            links.emplace_back(c);
     for (auto& link : links)
         if (TComponent* c = link.Get())
             c->Loaded();
@@ -707,25 +726,40 @@ void UnregisterFormResource(const std::string& className)
     Store().texts.erase(className);
 }
 
+namespace {
+
+// The resource text registered or stored for one class; nullopt when there is none.
+std::optional<std::string> FindFormResource(const std::string& className)
+{
+    std::lock_guard guard(Store().lock);
+    auto it = Store().texts.find(className);
+    if (it != Store().texts.end())
+        return it->second;
+    if (Store().dir.empty())
+        return std::nullopt;
+    std::ifstream file(Store().dir + "/" + className + ".dfm", std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::ostringstream buf;
+    buf << file.rdbuf();
+    return buf.str();
+}
+
+} // namespace
+
 bool InitInheritedComponent(TComponent* root)
 {
-    std::string text;
-    {
-        std::lock_guard guard(Store().lock);
-        auto it = Store().texts.find(root->ClassName());
-        if (it != Store().texts.end())
-            text = it->second;
-        else if (!Store().dir.empty()) {
-            std::ifstream file(Store().dir + "/" + root->ClassName() + ".dfm", std::ios::binary);
-            if (!file)
-                return false;
-            std::ostringstream buf;
-            buf << file.rdbuf();
-            text = buf.str();
-        } else
-            return false;
-    }
-    ReadComponentResText(root, text);
+    std::vector<TClass> chain;
+    for (TClass c = root->ClassType(); c; c = c->ClassParent())
+        chain.push_back(c);
+    std::vector<TFormObject> texts;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (std::optional<std::string> text = FindFormResource((*it)->ClassName()))
+            texts.push_back(ParseFormText(*text));
+    if (texts.empty())
+        return false;
+    TFormReader reader(root);
+    reader.ReadRoots(texts);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/FormText.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ public:
 
     // Reads `text` into the root: its class must be the one the text names or derive from it.
     void ReadRoot(const TFormObject& text);
+    // Reads the resources of an inherited form, the first ancestor's first: each later text changes
+    // what the earlier ones made ("inherited Name: TClass") and adds its own components. Loaded is
+    // called once per component, after the last text.
+    void ReadRoots(std::span<const TFormObject> texts);
 
     void DefineProperty(const std::string& name, const TReaderProc& readData, const TWriterProc& writeData,
         bool hasData) override;
@@ -88,7 +93,8 @@ void SetFormResourceDir(std::string dir);
 const std::string& FormResourceDir();
 void RegisterFormResource(const std::string& className, std::string text);
 void UnregisterFormResource(const std::string& className);
-// Reads the form resource of the root's class; false when there is none.
+// Reads the form resources of the root's class and of each ancestor class that has one, the
+// farthest ancestor's first; false when there is none.
 bool InitInheritedComponent(TComponent* root);
 
 } // namespace vcl
