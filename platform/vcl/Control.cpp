@@ -137,6 +137,9 @@ TControl::~TControl()
 void TControl::BeforeDestruction()
 {
     TComponent::BeforeDestruction();
+    // A control that goes away in the middle of its own drag ends it.
+    if (Dragging())
+        EndDrag(false);
     // The parent forgets the control while it is still whole (focus, capture,
     // alignment).
     if (parent_)
@@ -200,6 +203,24 @@ void TControl::Publish(TPublisher<TControl>& p)
     p.Event(
         "OnResize", [](const TControl& c) { return c.OnResize; },
         [](TControl& c, TNotifyEvent e) { c.OnResize = e; });
+    p.Event(
+        "OnDragDrop", [](const TControl& c) { return c.OnDragDrop; },
+        [](TControl& c, TDragDropEvent e) { c.OnDragDrop = e; });
+    p.Event(
+        "OnDragOver", [](const TControl& c) { return c.OnDragOver; },
+        [](TControl& c, TDragOverEvent e) { c.OnDragOver = e; });
+    p.Event(
+        "OnEndDock", [](const TControl& c) { return c.OnEndDock; },
+        [](TControl& c, TEndDragEvent e) { c.OnEndDock = e; });
+    p.Event(
+        "OnEndDrag", [](const TControl& c) { return c.OnEndDrag; },
+        [](TControl& c, TEndDragEvent e) { c.OnEndDrag = e; });
+    p.Event(
+        "OnStartDock", [](const TControl& c) { return c.OnStartDock; },
+        [](TControl& c, TStartDockEvent e) { c.OnStartDock = e; });
+    p.Event(
+        "OnStartDrag", [](const TControl& c) { return c.OnStartDrag; },
+        [](TControl& c, TStartDragEvent e) { c.OnStartDrag = e; });
 }
 
 win::LRESULT TControl::Perform(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
@@ -214,6 +235,12 @@ win::LRESULT TControl::Perform(win::UINT msg, win::WPARAM wParam, win::LPARAM lP
 
 void TControl::WndProc(TMessage& m)
 {
+    if ((m.Msg == win::WM_LBUTTONDOWN || m.Msg == win::WM_LBUTTONDBLCLK) && dragMode_ == dmAutomatic
+        && !ComponentState().Contains(csDesigning)) {
+        if (!Dragging())
+            BeginAutoDrag();
+        return;
+    }
     Dispatch(m);
 }
 
@@ -317,6 +344,9 @@ void TControl::Dispatch(TMessage& m)
         return;
     case CM_HITTEST:
         m.Result = win::HTCLIENT;
+        return;
+    case CM_DRAG:
+        DoDragMsg(m);
         return;
     case CM_ENABLEDCHANGED:
     case CM_FONTCHANGED:

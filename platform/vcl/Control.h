@@ -22,6 +22,8 @@ namespace vcl {
 class TWinControl;
 class TCustomForm;
 class TControlActionLink;
+class TDragObject;
+class TDragDockObject;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -31,6 +33,17 @@ enum TDragMode { dmManual, dmAutomatic };
 // Horizontal placement of a control's text.
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TDragKind { dkDrag, dkDock };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// A drag's source is the dragged control for a plain control drag, otherwise its drag object.
+using TDragOverEvent = std::function<void(
+    rtl::TObject* sender, rtl::TObject* source, int x, int y, TDragState state, bool& accept)>;
+using TDragDropEvent = std::function<void(rtl::TObject* sender, rtl::TObject* source, int x, int y)>;
+// The handler may supply the drag object; the framework owns it from then on.
+using TStartDragEvent = std::function<void(rtl::TObject* sender, std::unique_ptr<TDragObject>& dragObject)>;
+// The target is nullptr when the drag was cancelled or refused.
+using TEndDragEvent = std::function<void(rtl::TObject* sender, rtl::TObject* target, int x, int y)>;
+using TStartDockEvent
+    = std::function<void(rtl::TObject* sender, std::unique_ptr<TDragDockObject>& dragObject)>;
 using TCursor = int16_t;
 inline constexpr TCursor crDefault = 0;
 inline constexpr TCursor crNone = -1;
@@ -224,6 +237,26 @@ class TControl : public TComponent {
     TCursor DragCursor() const noexcept { return dragCursor_; }
     void SetDragCursor(TCursor c) { dragCursor_ = c; }
 
+    // ---- dragging (DragObject.cpp)
+    // Starts dragging this control: at once, or when the mouse has moved more than `threshold`
+    // pixels from where it is now (-1: the mouse's drag threshold).
+    void BeginDrag(bool immediate, int threshold = -1);
+    // Ends this control's drag: a drop where the cursor is when `drop`, otherwise a cancel.
+    void EndDrag(bool drop);
+    bool Dragging() const;
+    virtual void DoStartDrag(std::unique_ptr<TDragObject>& dragObject);
+    // Whether this control takes what is dragged over it; by default only one with an OnDragOver.
+    virtual void DragOver(rtl::TObject* source, int x, int y, TDragState state, bool& accept);
+    virtual void DragDrop(rtl::TObject* source, int x, int y);
+    virtual void DoEndDrag(rtl::TObject* target, int x, int y);
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
+    // Docking is not carried out: these are kept for the resources that set them.
+    TStartDockEvent OnStartDock;
+    TEndDragEvent OnEndDock;
+
     TControlStyle ControlStyle() const noexcept { return controlStyle_; }
     void SetControlStyle(TControlStyle style) { controlStyle_ = style; }
     TControlState ControlState() const noexcept { return controlState_; }
@@ -275,6 +308,9 @@ protected:
     void ParentFontChanged();
     void ParentColorChanged();
     virtual void FontChanged();
+    // A left press on a control whose DragMode is dmAutomatic starts a drag instead.
+    virtual void BeginAutoDrag();
+    void DoDragMsg(TMessage& message);
 
     TWinControl* parent_ = nullptr;
 

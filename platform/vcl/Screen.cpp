@@ -17,6 +17,9 @@ namespace vcl {
 VCL_IMPLEMENT_CLASS(TScreen)
 
 namespace {
+constexpr uintptr_t kDragCursorShape = 0x10000 + 12;
+constexpr uintptr_t kMultiDragCursorShape = 0x10000 + 16;
+
 TOwned<TScreen>& TheScreen()
 {
     static TOwned<TScreen> screen;
@@ -71,6 +74,9 @@ TScreen::TScreen(TComponent* owner)
     };
     for (const auto& [index, idc] : standard)
         cursors_[index] = win::LoadCursor(win::HINSTANCE(), idc);
+    // The drag cursors are shapes of the framework's own (an arrow carrying a page, or pages).
+    cursors_[crDrag] = win::CreateCursorShape(kDragCursorShape, { 0, 0 }, { 32, 32 });
+    cursors_[crMultiDrag] = win::CreateCursorShape(kMultiDragCursorShape, { 0, 0 }, { 32, 32 });
 }
 
 TScreen::~TScreen() = default;

@@ -346,6 +346,11 @@ void TWinControl::WndProc(TMessage& m)
             return;
         break;
     }
+    case win::WM_CAPTURECHANGED:
+        // A drag (or anything else) took the mouse from the graphic child that had it.
+        if (win::HWND(static_cast<uintptr_t>(m.LParam)) != handle_)
+            captureControl_.Reset();
+        break;
     case win::WM_MOUSELEAVE:
         if (TControl* old = mouseControl_.Get()) {
             mouseControl_.Reset();
