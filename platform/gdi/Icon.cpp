@@ -102,7 +102,8 @@ win::SIZE DefaultIconSize()
 
 win::HICON FromFrames(std::shared_ptr<const Frames> frames, int cx, int cy, bool shared)
 {
-    const IconFrame& best = (*frames)[BestFrame(*frames, cx, cy)];
+    // No size asked: the file's first picture, as it was meant to be seen.
+    const IconFrame& best = (*frames)[cx == 0 && cy == 0 ? 0 : BestFrame(*frames, cx, cy)];
     IconObject o;
     o.frame = Resized(best, cx ? cx : best.color->Width(), cy ? cy : best.color->Height());
     o.source = std::move(frames);

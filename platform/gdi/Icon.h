@@ -84,7 +84,8 @@ inline HICON LoadIcon(HINSTANCE instance, uintptr_t id)
 // IMAGE_ICON from the program's icons or, with LR_LOADFROMFILE, an .ico file: the picture that
 // best fits cx x cy (0 means its own size, or the system size with LR_DEFAULTSIZE).
 HICON LoadIconImage(HINSTANCE instance, const char* name, int cx, int cy, UINT flags);
-// The icon from the bytes of an icon file; null (last error set) when they are not one.
+// The icon from the bytes of an icon file, the picture that best fits cx x cy (0 x 0: the
+// first picture); null (last error set) when they are not one.
 HICON CreateIconFromIcoBytes(const uint8_t* data, size_t size, int cx, int cy);
 
 // A new icon of cx x cy (0: the same size). With LR_COPYFROMRESOURCE the picture of the

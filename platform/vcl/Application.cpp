@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
+#include "platform/gdi/Icon.h"
 #include "platform/vcl/HintWindow.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Screen.h"
@@ -49,6 +50,19 @@ TApplication::TApplication(TComponent* owner)
     const std::string exe = ExeName();
     title_ = std::filesystem::path(exe).stem().string();
     RegisterStdClasses();
+    icon_ = MakeOwned<TIcon>();
+    if (const win::HICON main = win::LoadIcon(win::HINSTANCE(), "MAINICON"))
+        icon_->SetHandle(win::CopyIcon(main));
+    icon_->OnChange = [this](rtl::TObject*) {
+        // Forms showing the program's icon follow it.
+        for (int i = 0; Screen() && i < Screen()->FormCount(); ++i)
+            Screen()->Forms(i)->Perform(CM_ICONCHANGED, 0, 0);
+    };
+}
+
+void TApplication::SetIcon(const TIcon* icon)
+{
+    icon_->Assign(icon);
 }
 
 TApplication::~TApplication()

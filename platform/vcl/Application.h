@@ -2,7 +2,9 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/Create.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Icon.h"
 #include "platform/vcl/WeakLink.h"
 #include "platform/win/Messages.h"
 
@@ -79,6 +81,10 @@ class TApplication : public TComponent {
     void SetMainForm(TCustomForm* form) { mainForm_ = form; }
     const std::string& Title() const noexcept { return title_; }
     void SetTitle(const std::string& title) { title_ = title; }
+    // The program's icon: its "MAINICON" when it has one. Forms without an icon of their own
+    // show it.
+    TIcon* Icon() const { return icon_.get(); }
+    void SetIcon(const TIcon* icon);
     const std::string& HelpFile() const noexcept { return helpFile_; }
     void SetHelpFile(const std::string& file) { helpFile_ = file; }
     std::string ExeName() const;
@@ -130,6 +136,7 @@ private:
     void Idle();
 
     TCustomForm* mainForm_ = nullptr;
+    TOwned<TIcon> icon_;
     std::string title_;
     std::string helpFile_;
     bool terminated_ = false;

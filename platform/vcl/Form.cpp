@@ -338,10 +338,35 @@ void TCustomForm::CreateParams(TCreateParams& params)
         params.ExStyle |= win::WS_EX_LAYERED;
 }
 
+void TCustomForm::SetIcon(const TIcon* icon)
+{
+    Icon()->Assign(icon);
+}
+
+TIcon* TCustomForm::Icon() const
+{
+    if (!icon_) {
+        auto* self = const_cast<TCustomForm*>(this);
+        self->icon_ = MakeOwned<TIcon>();
+        self->icon_->OnChange = [self](rtl::TObject*) { self->UpdateIcon(); };
+    }
+    return icon_.get();
+}
+
+void TCustomForm::UpdateIcon()
+{
+    if (!HandleAllocated() || parent_ || formStyle_ == fsMDIChild)
+        return;
+    const TIcon* icon = icon_ && !icon_->Empty() ? icon_.get() : Application() ? Application()->Icon() : nullptr;
+    const win::HICON h = icon ? icon->Handle() : win::HICON();
+    win::SendMessage(handle_, win::WM_SETICON, win::ICON_BIG, static_cast<win::LPARAM>(h.raw()));
+}
+
 void TCustomForm::CreateWnd()
 {
     TCustomControl::CreateWnd();
     UpdateLayered();
+    UpdateIcon();
     if (menu_)
         menu_->SetWindowHandle(handle_);
     if (formStyle_ == fsMDIForm && !clientHandle_) {
@@ -793,6 +818,9 @@ void TCustomForm::Dispatch(TMessage& m)
     switch (m.Msg) {
     case CM_RELEASE:
         Free(this);
+        return;
+    case CM_ICONCHANGED:
+        UpdateIcon();
         return;
     case win::WM_COMMAND:
     case win::WM_INITMENUPOPUP:

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/vcl/Create.h"
 #include "platform/vcl/CustomControl.h"
+#include "platform/vcl/Icon.h"
 #include "platform/vcl/WinControl.h"
 
 #include <string>
@@ -85,6 +87,9 @@ class TCustomForm : public TCustomControl {
     // The menu bar (not owned; free-notified): its window shows it, its commands and shortcuts
     // run its items.
     TMainMenu* Menu() const noexcept { return menu_; }
+    // The form's own icon; while it is empty the window shows the application's.
+    TIcon* Icon() const;
+    void SetIcon(const TIcon* icon);
     void SetMenu(TMainMenu* menu);
     bool OldCreateOrder() const noexcept { return oldCreateOrder_; }
     void SetOldCreateOrder(bool value) { oldCreateOrder_ = value; }
@@ -166,6 +171,8 @@ private:
     bool oldCreateOrder_ = false;
     TModalResult modalResult_ = mrNone;
     TMainMenu* menu_ = nullptr;
+    TOwned<TIcon> icon_;
+    void UpdateIcon();
     bool active_ = false;
     bool placed_ = false;
     TWeakLink<TWinControl> activeControl_;

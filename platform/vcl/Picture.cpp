@@ -3,6 +3,7 @@
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Filer.h"
+#include "platform/vcl/Icon.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,6 +81,12 @@ void TPicture::LoadFromFile(const std::string& fileName)
     std::string lower = ext;
     std::transform(
         lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower == ".ico") {
+        auto icon = MakeOwned<TIcon>();
+        icon->LoadFromFile(fileName);
+        Adopt(std::move(icon));
+        return;
+    }
     if (lower != ".bmp")
         throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");
     auto b = MakeOwned<TBitmap>();
@@ -107,7 +114,9 @@ void TPicture::ReadData(rtl::TStream& stream)
     std::string name(length, '\0');
     stream.ReadBuffer(name.data(), length);
     // The graphic kinds of the framework are known without registration.
-    TClass cls = name == "TBitmap" ? TBitmap::StaticClass() : GetClass(name);
+    TClass cls = name == "TBitmap" ? TBitmap::StaticClass()
+        : name == "TIcon"          ? TIcon::StaticClass()
+                                   : GetClass(name);
     if (!cls || !cls->InheritsFrom(TGraphic::StaticClass()))
         throw EInvalidGraphic("Unknown picture kind " + name);
     TOwned<TGraphic> g(static_cast<TGraphic*>(cls->Create()));
