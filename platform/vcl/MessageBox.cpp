@@ -137,25 +137,25 @@ win::SIZE MeasureText(const TFont* font, const std::string& text)
 
 } // namespace
 
-TForm* CreateMessageForm(const TMessageFormSpec& spec)
+TForm* CreateMessageForm(const TMessageFormContent& content)
 {
     TOwned<TMessageForm> form(Create<TMessageForm>(nullptr));
     form->SetBorderStyle(bsDialog);
     form->SetBorderIcons({ biSystemMenu });
     form->SetPosition(poScreenCenter);
-    form->SetCaption(spec.caption);
-    form->message = spec.text;
-    form->icon = spec.icon;
-    form->escapeResult = spec.escapeResult;
+    form->SetCaption(content.caption);
+    form->message = content.text;
+    form->icon = content.icon;
+    form->escapeResult = content.escapeResult;
 
-    const bool hasIcon = spec.icon != TMessageIcon::None;
-    const win::SIZE text = MeasureText(form->Font(), spec.text);
+    const bool hasIcon = content.icon != TMessageIcon::None;
+    const win::SIZE text = MeasureText(form->Font(), content.text);
     const int textLeft = hasIcon ? kMargin + kIconSize + kMargin : kMargin;
     // A short text stands beside the middle of the icon.
     const int textTop = hasIcon && text.cy < kIconSize ? kMargin + (kIconSize - text.cy) / 2 : kMargin;
     form->textRect = { textLeft, textTop, textLeft + text.cx, textTop + text.cy };
 
-    const int count = static_cast<int>(spec.buttons.size());
+    const int count = static_cast<int>(content.buttons.size());
     const int rowWidth = count * kButtonWidth + std::max(count - 1, 0) * kButtonGap;
     const int width = std::max({ textLeft + text.cx + kMargin, rowWidth + 2 * kMargin, 160 });
     const int contentBottom = std::max(textTop + text.cy, hasIcon ? kMargin + kIconSize : 0);
@@ -166,16 +166,16 @@ TForm* CreateMessageForm(const TMessageFormSpec& spec)
     form->SetClientHeight(buttonTop + kButtonHeight + kMargin);
 
     int x = (width - rowWidth) / 2;
-    const int defaultIndex = spec.defaultIndex >= 0 && spec.defaultIndex < count ? spec.defaultIndex : 0;
+    const int defaultIndex = content.defaultIndex >= 0 && content.defaultIndex < count ? content.defaultIndex : 0;
     for (int i = 0; i < count; ++i) {
-        const TMessageButton& spec_button = spec.buttons[static_cast<size_t>(i)];
+        const TMessageButton& choice = content.buttons[static_cast<size_t>(i)];
         auto* button = Create<TButton>(form.get());
         button->SetName("Button" + std::to_string(i + 1));
         button->SetBounds(x, buttonTop, kButtonWidth, kButtonHeight);
-        button->SetCaption(spec_button.caption);
-        button->SetModalResult(spec_button.result);
+        button->SetCaption(choice.caption);
+        button->SetModalResult(choice.result);
         button->SetDefault(i == defaultIndex);
-        button->SetCancel(spec.escapeResult != 0 && spec_button.result == spec.escapeResult);
+        button->SetCancel(content.escapeResult != 0 && choice.result == content.escapeResult);
         button->SetParent(form.get());
         if (i == defaultIndex)
             form->SetActiveControl(button);
@@ -184,60 +184,60 @@ TForm* CreateMessageForm(const TMessageFormSpec& spec)
     return form.release();
 }
 
-TMessageFormSpec MessageBoxSpec(const std::string& text, const std::string& caption, unsigned flags)
+TMessageFormContent MessageBoxContent(const std::string& text, const std::string& caption, unsigned flags)
 {
-    TMessageFormSpec spec;
-    spec.text = text;
-    spec.caption = caption;
+    TMessageFormContent content;
+    content.text = text;
+    content.caption = caption;
     switch (flags & win::MB_TYPEMASK) {
     case win::MB_OKCANCEL:
-        spec.buttons = { { "OK", IDOK }, { "Cancel", IDCANCEL } };
-        spec.escapeResult = IDCANCEL;
+        content.buttons = { { "OK", IDOK }, { "Cancel", IDCANCEL } };
+        content.escapeResult = IDCANCEL;
         break;
     case win::MB_ABORTRETRYIGNORE:
-        spec.buttons = { { "&Abort", IDABORT }, { "&Retry", IDRETRY }, { "&Ignore", IDIGNORE } };
+        content.buttons = { { "&Abort", IDABORT }, { "&Retry", IDRETRY }, { "&Ignore", IDIGNORE } };
         break;
     case win::MB_YESNOCANCEL:
-        spec.buttons = { { "&Yes", IDYES }, { "&No", IDNO }, { "Cancel", IDCANCEL } };
-        spec.escapeResult = IDCANCEL;
+        content.buttons = { { "&Yes", IDYES }, { "&No", IDNO }, { "Cancel", IDCANCEL } };
+        content.escapeResult = IDCANCEL;
         break;
     case win::MB_YESNO:
-        spec.buttons = { { "&Yes", IDYES }, { "&No", IDNO } };
+        content.buttons = { { "&Yes", IDYES }, { "&No", IDNO } };
         break;
     case win::MB_RETRYCANCEL:
-        spec.buttons = { { "&Retry", IDRETRY }, { "Cancel", IDCANCEL } };
-        spec.escapeResult = IDCANCEL;
+        content.buttons = { { "&Retry", IDRETRY }, { "Cancel", IDCANCEL } };
+        content.escapeResult = IDCANCEL;
         break;
     default:
-        spec.buttons = { { "OK", IDOK } };
-        spec.escapeResult = IDOK;
+        content.buttons = { { "OK", IDOK } };
+        content.escapeResult = IDOK;
         break;
     }
     switch (flags & win::MB_ICONMASK) {
     case win::MB_ICONHAND:
-        spec.icon = TMessageIcon::Error;
+        content.icon = TMessageIcon::Error;
         break;
     case win::MB_ICONQUESTION:
-        spec.icon = TMessageIcon::Question;
+        content.icon = TMessageIcon::Question;
         break;
     case win::MB_ICONEXCLAMATION:
-        spec.icon = TMessageIcon::Warning;
+        content.icon = TMessageIcon::Warning;
         break;
     case win::MB_ICONASTERISK:
-        spec.icon = TMessageIcon::Information;
+        content.icon = TMessageIcon::Information;
         break;
     default:
         break;
     }
-    spec.defaultIndex = static_cast<int>((flags & win::MB_DEFMASK) >> 8);
-    if (spec.defaultIndex >= static_cast<int>(spec.buttons.size()))
-        spec.defaultIndex = 0;
-    return spec;
+    content.defaultIndex = static_cast<int>((flags & win::MB_DEFMASK) >> 8);
+    if (content.defaultIndex >= static_cast<int>(content.buttons.size()))
+        content.defaultIndex = 0;
+    return content;
 }
 
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
-    TOwned<TForm> form(CreateMessageForm(MessageBoxSpec(text, caption, flags)));
+    TOwned<TForm> form(CreateMessageForm(MessageBoxContent(text, caption, flags)));
     win::MessageBeep(flags & win::MB_ICONMASK);
     const int answer = form->ShowModal();
     return answer == mrNone ? IDCANCEL : answer;

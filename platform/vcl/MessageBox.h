@@ -18,7 +18,7 @@ struct TMessageButton {
     int result = 0; // the modal result; 0 for a button that does not close the box
 };
 
-struct TMessageFormSpec {
+struct TMessageFormContent {
     std::string text;
     std::string caption;
     TMessageIcon icon = TMessageIcon::None;
@@ -28,13 +28,13 @@ struct TMessageFormSpec {
     int escapeResult = 0;
 };
 
-// The box described by `spec`, laid out for its text and buttons and centred on the screen; the
+// The box described by `content`, laid out for its text and buttons and centred on the screen; the
 // caller shows it modally and frees it.
-TForm* CreateMessageForm(const TMessageFormSpec& spec);
+TForm* CreateMessageForm(const TMessageFormContent& content);
 
 // What MessageBox flags ask for: MB_OK .. MB_RETRYCANCEL, MB_ICONHAND .. MB_ICONASTERISK,
 // MB_DEFBUTTON1 .. MB_DEFBUTTON3 (a default beyond the last button is the first).
-TMessageFormSpec MessageBoxSpec(const std::string& text, const std::string& caption, unsigned flags);
+TMessageFormContent MessageBoxContent(const std::string& text, const std::string& caption, unsigned flags);
 
 // Shows the box modally and answers IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES or IDNO.
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);

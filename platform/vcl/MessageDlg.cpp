@@ -40,27 +40,27 @@ constexpr std::array<ButtonInfo, 11> kButtons { {
 
 TForm* CreateMessageDialog(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons)
 {
-    TMessageFormSpec spec;
-    spec.text = message;
+    TMessageFormContent content;
+    content.text = message;
     switch (type) {
     case mtWarning:
-        spec.caption = "Warning";
-        spec.icon = TMessageIcon::Warning;
+        content.caption = "Warning";
+        content.icon = TMessageIcon::Warning;
         break;
     case mtError:
-        spec.caption = "Error";
-        spec.icon = TMessageIcon::Error;
+        content.caption = "Error";
+        content.icon = TMessageIcon::Error;
         break;
     case mtInformation:
-        spec.caption = "Information";
-        spec.icon = TMessageIcon::Information;
+        content.caption = "Information";
+        content.icon = TMessageIcon::Information;
         break;
     case mtConfirmation:
-        spec.caption = "Confirm";
-        spec.icon = TMessageIcon::Question;
+        content.caption = "Confirm";
+        content.icon = TMessageIcon::Question;
         break;
     case mtCustom:
-        spec.caption = Application()->Title();
+        content.caption = Application()->Title();
         break;
     }
     const TMsgDlgBtn defaultButton = buttons.Contains(mbOK) ? mbOK : mbYes;
@@ -72,12 +72,12 @@ TForm* CreateMessageDialog(const std::string& message, TMsgDlgType type, TMsgDlg
         if (!buttons.Contains(button))
             continue;
         if (button == defaultButton)
-            spec.defaultIndex = static_cast<int>(spec.buttons.size());
+            content.defaultIndex = static_cast<int>(content.buttons.size());
         if (button == cancelButton)
-            spec.escapeResult = kButtons[b].result;
-        spec.buttons.push_back({ kButtons[b].caption, kButtons[b].result });
+            content.escapeResult = kButtons[b].result;
+        content.buttons.push_back({ kButtons[b].caption, kButtons[b].result });
     }
-    return CreateMessageForm(spec);
+    return CreateMessageForm(content);
 }
 
 int MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons, int)

@@ -61,7 +61,7 @@ TEST_F(MessageBoxTest, FlagsChooseButtonsDefaultAndEscape)
         { win::MB_RETRYCANCEL | win::MB_DEFBUTTON3, { "&Retry*", "Cancel^" } }, // no third button
     };
     for (const Case& c : cases) {
-        TOwned<TForm> form(CreateMessageForm(MessageBoxSpec("Text", "Caption", c.flags)));
+        TOwned<TForm> form(CreateMessageForm(MessageBoxContent("Text", "Caption", c.flags)));
         EXPECT_EQ(Buttons(form.get()), c.buttons) << c.flags;
         EXPECT_EQ(form->Caption(), "Caption");
     }
