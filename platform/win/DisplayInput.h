@@ -16,6 +16,11 @@ void InputMouseButton(MouseButton button, bool down, POINT screen);
 void InputMouseWheel(int delta, POINT screen); // delta in WHEEL_DELTA units (120 per notch)
 // scan: the set-1 scan code (0: derived from vk); extended: the key is one of the extended keys.
 void InputKey(int vk, bool down, UINT scan = 0, bool extended = false);
+// A key whose character the display's own keyboard layout decided: `ch` is the Unicode character
+// that TranslateMessage gives for the key-down (0: none, as for a dead key), in place of the
+// character the window system would derive from the key. vk VK_PACKET carries a character that
+// has no key of its own, such as the result of a compose sequence.
+void InputKeyWithChar(int vk, bool down, char32_t ch, UINT scan = 0, bool extended = false);
 // The display's screen changed size: monitors follow and WM_DISPLAYCHANGE goes out.
 void InputDisplayChanged(SIZE screen, int bitsPerPixel);
 

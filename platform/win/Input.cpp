@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace win {
 
@@ -586,7 +587,9 @@ void InputMouseWheel(int delta, POINT screen)
     Queue(q ? q : QueueForMouse(screen), in);
 }
 
-void InputKey(int vk, bool down, UINT scan, bool extended)
+namespace {
+
+void QueueKey(int vk, bool down, UINT scan, bool extended, std::optional<char32_t> ch)
 {
     if (vk <= 0 || vk > 255)
         return;
@@ -597,7 +600,24 @@ void InputKey(int vk, bool down, UINT scan, bool extended)
     in.vk = vk;
     in.scan = scan ? scan : MapVirtualKey(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
     in.extended = extended || IsExtendedKey(vk);
+    in.layoutChar = ch.has_value();
+    in.ch = ch.value_or(0);
     Queue(QueueForKeys(), in);
+}
+
+} // namespace
+
+void InputKey(int vk, bool down, UINT scan, bool extended)
+{
+    QueueKey(vk, down, scan, extended, std::nullopt);
+}
+
+void InputKeyWithChar(int vk, bool down, char32_t ch, UINT scan, bool extended)
+{
+    // Beyond Unicode or a surrogate: no character at all rather than a broken one.
+    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+        ch = 0;
+    QueueKey(vk, down, scan, extended, ch);
 }
 
 // ---------------------------------------------------------------- turning input into messages
@@ -823,7 +843,8 @@ void CookKey(ThreadQueue& q, RawInput& in)
         ctrl = keys[VK_CONTROL] & 0x80;
     }
     const bool down = in.kind == RawKind::KeyDown;
-    const bool sys = (alt && !ctrl) || in.vk == VK_F10 || in.vk == VK_MENU || !focus;
+    // Alt with Ctrl held (AltGr) is no menu key.
+    const bool sys = (alt && !ctrl) || in.vk == VK_F10 || (in.vk == VK_MENU && !ctrl) || !focus;
     MSG& m = in.msg;
     m.hwnd = target;
     m.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
@@ -951,6 +972,8 @@ bool TakeInput(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT r
                 Consume(q, *it);
                 q.input.erase(it);
             }
+            // Only until the next message is taken: TranslateMessage follows the Get.
+            q.keyChar = KeyChar { in.kind == RawKind::KeyDown && in.layoutChar, m, in.ch };
             // The message's own time and point.
             q.lastTime = m.time;
             q.lastPos = m.pt;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <optional>
 #include <poll.h>
 #include <unistd.h>
 
@@ -150,6 +151,7 @@ bool TakeMessage(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT
                 q.posted.erase(it);
                 q.lastTime = out->time;
                 q.lastPos = out->pt;
+                q.keyChar.valid = false;
             }
             return true;
         }
@@ -166,9 +168,10 @@ bool TakeMessage(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT
     if (TakeInput(q, out, filter, min, max, remove))
         return true;
     Lock lock;
-    if (TakePaint(q, out, filter, min, max))
-        return true;
-    return TakeTimer(q, out, filter, min, max, remove);
+    const bool taken = TakePaint(q, out, filter, min, max) || TakeTimer(q, out, filter, min, max, remove);
+    if (taken && (remove & PM_REMOVE))
+        q.keyChar.valid = false;
+    return taken;
 }
 
 bool PostTo(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -555,14 +558,21 @@ BOOL TranslateMessage(const MSG* msg)
         return TRUE;
     auto q = CurrentQueue();
     std::array<BYTE, 256> keys;
+    std::optional<char32_t> layoutChar;
     {
         Lock lock;
         keys = q->keys;
+        // The key-down just taken from the input, whose character the display's layout gave.
+        const KeyChar& k = q->keyChar;
+        if (k.valid && k.msg.message == m && k.msg.hwnd == msg->hwnd && k.msg.wParam == msg->wParam
+            && k.msg.lParam == msg->lParam && k.msg.time == msg->time)
+            layoutChar = k.ch;
     }
     // Alt with a character key gives WM_SYSCHAR; Ctrl+Alt gives nothing.
     if (m == WM_SYSKEYDOWN && (keys[0x11] & 0x80))
         return TRUE;
-    const int ch = CharOfKey(static_cast<int>(msg->wParam), keys);
+    const char32_t ch
+        = layoutChar ? *layoutChar : static_cast<char32_t>(CharOfKey(static_cast<int>(msg->wParam), keys));
     if (ch) {
         Lock lock;
         PostTo(

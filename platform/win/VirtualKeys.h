@@ -76,5 +76,7 @@ inline constexpr int VK_OEM_5 = 0xDC; // \|
 inline constexpr int VK_OEM_6 = 0xDD; // ]}
 inline constexpr int VK_OEM_7 = 0xDE; // '"
 inline constexpr int VK_PROCESSKEY = 0xE5;
+// A character that comes from the keyboard without a key of its own (a compose sequence's result).
+inline constexpr int VK_PACKET = 0xE7;
 
 } // namespace win

@@ -116,7 +116,17 @@ struct RawInput {
     int vk = 0;
     UINT scan = 0;
     bool extended = false;
+    bool layoutChar = false; // the display gave the key's character: `ch`
+    char32_t ch = 0;
     DWORD time = 0;
+};
+
+// The character the display's layout gave for the key-down message last taken from the queue,
+// for TranslateMessage to find again.
+struct KeyChar {
+    bool valid = false;
+    MSG msg;
+    char32_t ch = 0;
 };
 
 struct Timer {
@@ -142,6 +152,7 @@ struct ThreadQueue {
     std::vector<std::shared_ptr<SentMessage>> serving; // the sends being served, innermost last
     DWORD lastTime = 0;
     POINT lastPos;
+    KeyChar keyChar;
     ~ThreadQueue();
 };
 

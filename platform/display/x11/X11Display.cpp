@@ -5,7 +5,9 @@
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/win/Cursor.h"
+#include "platform/win/DisplayInput.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitors.h"
@@ -169,6 +171,7 @@ struct X11Display::Impl {
         std::shared_ptr<gdi::Surface> pixels;
         XImage* shmImage = nullptr;
         XShmSegmentInfo shm {};
+        XIC ic = nullptr; // the input method's context: the window's typed characters
     };
 
     Display* dpy = nullptr;
@@ -179,6 +182,7 @@ struct X11Display::Impl {
     Colormap colormap = 0;
     GC gc = nullptr;
     Window helper = 0; // owns the clipboard and receives its conversions
+    XIM im = nullptr; // the local input method: dead keys and compose sequences
     bool useShm = false;
     int epollFd = -1;
     int wakeFd = -1;
@@ -210,6 +214,8 @@ struct X11Display::Impl {
                 XFreeCursor(dpy, blank);
             if (helper)
                 XDestroyWindow(dpy, helper);
+            if (im)
+                XCloseIM(im);
             if (gc)
                 XFreeGC(dpy, gc);
             if (colormap)
@@ -301,6 +307,14 @@ struct X11Display::Impl {
         const Atom type = (t.state.exStyle & WS_EX_TOOLWINDOW) ? atoms.typeUtility : atoms.typeNormal;
         XChangeProperty(dpy, t.xid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
             reinterpret_cast<const unsigned char*>(&type), 1);
+        // Each window keeps its own context, always focused: key events reach only the window
+        // that has the X focus or the grab anyway, and the pointer may give the focus (no
+        // window manager) without a FocusIn we act on.
+        if (im)
+            t.ic = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, t.xid,
+                XNFocusWindow, t.xid, nullptr);
+        if (t.ic)
+            XSetICFocus(t.ic);
     }
 
     void DropShm(Top& t)
@@ -319,6 +333,10 @@ struct X11Display::Impl {
     void DestroyX(Top& t)
     {
         DropShm(t);
+        if (t.ic) {
+            XDestroyIC(t.ic);
+            t.ic = nullptr;
+        }
         if (t.xid) {
             byXid.erase(t.xid);
             XDestroyWindow(dpy, t.xid);
@@ -848,6 +866,62 @@ struct X11Display::Impl {
 
     // ------------------------------------------------------------------ events
 
+    // What the layout makes of a key press: through the window's input method where there is
+    // one (any character, dead keys, compose), else from the key symbol.
+    std::string TypedText(XKeyEvent& key, KeySym* keysym)
+    {
+        Top* t = FindTopOf(key.window);
+        if (t && t->ic) {
+            std::string text(32, '\0');
+            Status status = 0;
+            int n
+                = Xutf8LookupString(t->ic, &key, text.data(), static_cast<int>(text.size()), keysym, &status);
+            if (status == XBufferOverflow && n > 0) {
+                text.assign(static_cast<size_t>(n), '\0');
+                n = Xutf8LookupString(t->ic, &key, text.data(), n, keysym, &status);
+            }
+            if (status != XLookupChars && status != XLookupBoth)
+                n = 0;
+            if (status != XLookupKeySym && status != XLookupBoth)
+                *keysym = NoSymbol;
+            text.resize(static_cast<size_t>(std::max(n, 0)));
+            return text;
+        }
+        char buffer[32];
+        const int n = XLookupString(&key, buffer, sizeof buffer, keysym, nullptr);
+        if (n == 1 && static_cast<unsigned char>(buffer[0]) < 0x80)
+            return std::string(1, buffer[0]);
+        std::string text;
+        if (const char32_t c = CharOfKeysym(static_cast<uint32_t>(*keysym)))
+            rtl::AppendChar(text, c);
+        return text;
+    }
+
+    void Key(XKeyEvent& key, bool filtered, std::vector<Action>& actions)
+    {
+        KeyEventFacts facts;
+        facts.down = key.type == KeyPress;
+        facts.keycode = key.keycode;
+        facts.baseKeysym = key.keycode ? static_cast<uint32_t>(XLookupKeysym(&key, 0)) : 0;
+        facts.control = key.state & ControlMask;
+        facts.filtered = filtered;
+        KeySym keysym = NoSymbol;
+        if (facts.down && !filtered) {
+            facts.text = TypedText(key, &keysym);
+        } else {
+            char buffer[32];
+            XLookupString(&key, buffer, sizeof buffer, &keysym, nullptr);
+        }
+        facts.keysym = static_cast<uint32_t>(keysym);
+        for (const KeyStroke& k : KeyStrokesOf(facts))
+            actions.push_back([k] {
+                if (k.ch)
+                    InputKeyWithChar(k.vk, k.down, *k.ch, k.scan, k.extended);
+                else
+                    InputKey(k.vk, k.down, k.scan, k.extended);
+            });
+    }
+
     void Handle(XEvent& e, std::vector<Action>& actions)
     {
         switch (e.type) {
@@ -902,22 +976,12 @@ struct X11Display::Impl {
             break;
         }
         case KeyPress:
-        case KeyRelease: {
-            char buffer[32];
-            KeySym withModifiers = NoSymbol;
-            XLookupString(&e.xkey, buffer, sizeof buffer, &withModifiers, nullptr);
-            bool extended = false;
-            int vk = VirtualKeyOfKeysym(static_cast<uint32_t>(XLookupKeysym(&e.xkey, 0)), &extended);
-            if (!vk)
-                vk = VirtualKeyOfKeysym(static_cast<uint32_t>(withModifiers), &extended);
-            if (!vk)
-                break;
-            // Linux key codes (X key code less 8) are the set-1 scan codes for the main block.
-            const UINT scan = e.xkey.keycode >= 8 && e.xkey.keycode - 8 < 0x80 ? e.xkey.keycode - 8 : 0;
-            const bool down = e.type == KeyPress;
-            actions.push_back([vk, down, scan, extended] { InputKey(vk, down, scan, extended); });
+        case KeyRelease:
+            Key(e.xkey, false, actions);
             break;
-        }
+        case MappingNotify:
+            XRefreshKeyboardMapping(&e.xmapping);
+            break;
         case FocusIn: {
             if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab
                 || e.xfocus.detail == NotifyPointer)
@@ -1168,6 +1232,10 @@ X11Display::X11Display(const char* name, bool sharedMemory)
     Bool pixmaps = False;
     d.useShm = sharedMemory && XShmQueryVersion(d.dpy, &major, &minor, &pixmaps);
     d.current = d.CursorFor(LoadCursor(HINSTANCE(), IDC_ARROW));
+    // The local input method only (no input method server): dead keys and compose sequences
+    // from the locale's compose table, characters of any layout as UTF-8.
+    if (XSupportsLocale() && XSetLocaleModifiers("@im=none"))
+        d.im = XOpenIM(d.dpy, nullptr, nullptr, nullptr);
 
     d.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     d.epollFd = epoll_create1(EPOLL_CLOEXEC);
@@ -1352,6 +1420,17 @@ void X11Display::ProcessEvents()
         for (int i = 0; i < 1000 && XPending(d.dpy) > 0; ++i) {
             XEvent e;
             XNextEvent(d.dpy, &e);
+            // The input method takes the keys of a sequence (a dead key, compose) and gives the
+            // result as a key event of its own; the keys still arrive, without characters.
+            // The filter may rewrite the event it takes: the key is the one before it.
+            const XEvent original = e;
+            if (d.im && XFilterEvent(&e, None)) {
+                if (original.type == KeyPress) {
+                    XKeyEvent key = original.xkey;
+                    d.Key(key, true, actions);
+                }
+                continue;
+            }
             d.Handle(e, actions);
         }
         XFlush(d.dpy);

@@ -1,8 +1,12 @@
 #include "platform/display/x11/X11Keys.h"
 
+#include "platform/rtl/Utf8.h"
+#include "platform/win/Input.h"
 #include "platform/win/VirtualKeys.h"
 
 #include <X11/keysym.h>
+
+#include <string_view>
 
 namespace win::x11 {
 
@@ -102,6 +106,122 @@ int VirtualKeyOfKeysym(uint32_t keysym, bool* extended)
             return k.vk;
         }
     return 0;
+}
+
+char32_t CharOfKeysym(uint32_t keysym)
+{
+    if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
+        return keysym; // Latin-1 symbols are their characters
+    if ((keysym & 0xFF000000u) == 0x01000000u) {
+        const char32_t c = keysym & 0x00FFFFFFu;
+        return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF) ? c : 0;
+    }
+    if (keysym >= 0x20A0 && keysym <= 0x20AC)
+        return keysym; // the old currency symbols sit at their characters
+    if (keysym >= XK_KP_0 && keysym <= XK_KP_9)
+        return U'0' + (keysym - XK_KP_0);
+    switch (keysym) {
+    case XK_KP_Space:
+        return U' ';
+    case XK_KP_Multiply:
+        return U'*';
+    case XK_KP_Add:
+        return U'+';
+    case XK_KP_Subtract:
+        return U'-';
+    case XK_KP_Decimal:
+        return U'.';
+    case XK_KP_Divide:
+        return U'/';
+    case XK_KP_Equal:
+        return U'=';
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+bool IsControlChar(char32_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+std::vector<char32_t> Chars(std::string_view text)
+{
+    std::vector<char32_t> out;
+    for (size_t pos = 0; pos < text.size();)
+        out.push_back(rtl::DecodeChar(text, pos));
+    return out;
+}
+
+void Packet(std::vector<KeyStroke>& out, char32_t c)
+{
+    out.push_back({ VK_PACKET, true, c, 0, false });
+    out.push_back({ VK_PACKET, false, c, 0, false });
+}
+
+} // namespace
+
+std::vector<KeyStroke> KeyStrokesOf(const KeyEventFacts& key)
+{
+    std::vector<KeyStroke> out;
+    // Linux key codes (X key code less 8) are the set-1 scan codes for the main block.
+    const unsigned scan = key.keycode >= 8 && key.keycode - 8 < 0x80 ? key.keycode - 8 : 0;
+    if (key.baseKeysym == XK_ISO_Level3_Shift || key.baseKeysym == XK_Mode_switch) {
+        // AltGr is Ctrl with the right Alt: its characters then come as WM_CHAR, not as the
+        // WM_SYSCHAR of menu accelerators.
+        const KeyStroke control { VK_CONTROL, key.down, std::nullopt, 0x1D, false };
+        const KeyStroke alt { VK_MENU, key.down, std::nullopt, scan, true };
+        if (key.down)
+            out = { control, alt };
+        else
+            out = { alt, control };
+        return out;
+    }
+    if (key.keycode == 0) {
+        if (key.down)
+            for (char32_t c : Chars(key.text))
+                if (!IsControlChar(c))
+                    Packet(out, c);
+        return out;
+    }
+    bool extended = false;
+    int vk = VirtualKeyOfKeysym(key.baseKeysym, &extended);
+    if (!vk)
+        vk = VirtualKeyOfKeysym(key.keysym, &extended);
+    // A key only another layout has (a letter with an accent, a dead key) is named after the
+    // key at its place on the US keyboard; its character is the layout's, never the US one.
+    const bool byPlace = !vk && scan;
+    if (byPlace)
+        vk = static_cast<int>(MapVirtualKey(scan, MAPVK_VSC_TO_VK));
+    if (!key.down) {
+        if (vk)
+            out.push_back({ vk, false, std::nullopt, scan, extended });
+        return out;
+    }
+    const std::vector<char32_t> chars = key.filtered ? std::vector<char32_t> {} : Chars(key.text);
+    if (!vk) {
+        for (char32_t c : chars)
+            if (!IsControlChar(c))
+                Packet(out, c);
+        return out;
+    }
+    std::optional<char32_t> first;
+    if (key.filtered)
+        first = 0;
+    else if (!chars.empty() && !IsControlChar(chars.front()))
+        // Ctrl with a printable character gives none, as with the window system's own keys.
+        first = key.control ? 0 : chars.front();
+    else if (byPlace)
+        first = 0;
+    // Otherwise (no text, or a control character such as Return or Ctrl+A) the window system
+    // derives the character from the key, as it always has.
+    out.push_back({ vk, true, first, scan, extended });
+    for (size_t i = 1; i < chars.size(); ++i)
+        if (!IsControlChar(chars[i]))
+            Packet(out, chars[i]);
+    return out;
 }
 
 } // namespace win::x11

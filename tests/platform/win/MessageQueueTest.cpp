@@ -250,6 +250,74 @@ TEST_F(WindowTest, TranslateMessagePostsCharactersFromKeys)
     EXPECT_EQ(MapVirtualKey(VK_OEM_COMMA, MAPVK_VK_TO_CHAR), static_cast<UINT>(','));
 }
 
+TEST_F(WindowTest, TranslateMessageGivesTheCharacterTheDisplaysLayoutChose)
+{
+    HWND w = Top(0, 0, 10, 10, WS_POPUP | WS_VISIBLE);
+    ASSERT_EQ(GetFocus(), w);
+    struct Case {
+        const char* what;
+        std::vector<int> modifiers;
+        int vk;
+        char32_t ch;
+        std::vector<std::pair<UINT, WPARAM>> chars;
+    };
+    const Case cases[] = {
+        { "another layout's letter", {}, 'Q', U'a', { { WM_CHAR, 'a' } } },
+        { "a Latin-1 letter", {}, '2', U'\u00E9', { { WM_CHAR, 0xE9 } } },
+        { "a character beyond Latin-1", {}, VK_OEM_1, U'\u20AC', { { WM_CHAR, 0x20AC } } },
+        { "a composed character", {}, VK_PACKET, U'\U0001F600', { { WM_CHAR, 0x1F600 } } },
+        { "a dead key", {}, VK_OEM_6, 0, {} },
+        { "a surrogate is no character", {}, VK_PACKET, 0xD800, {} },
+        { "Alt with the layout's letter", { VK_MENU }, 'Q', U'a', { { WM_SYSCHAR, 'a' } } },
+        { "AltGr, that is Ctrl+Alt", { VK_CONTROL, VK_MENU }, 'Q', U'@', { { WM_CHAR, '@' } } },
+        { "Ctrl with the layout's control code", { VK_CONTROL }, 'Q', 1, { { WM_CHAR, 1 } } },
+    };
+    for (const Case& c : cases) {
+        rec.Clear();
+        for (int m : c.modifiers)
+            InputKey(m, true);
+        InputKeyWithChar(c.vk, true, c.ch);
+        InputKeyWithChar(c.vk, false, c.ch);
+        for (auto it = c.modifiers.rbegin(); it != c.modifiers.rend(); ++it)
+            InputKey(*it, false);
+        Pump();
+        std::vector<std::pair<UINT, WPARAM>> chars;
+        bool down = false;
+        for (const Entry& e : rec.Entries()) {
+            if (e.message == WM_CHAR || e.message == WM_SYSCHAR)
+                chars.push_back({ e.message, e.wParam });
+            down = down
+                || ((e.message == WM_KEYDOWN || e.message == WM_SYSKEYDOWN) && e.wParam == WPARAM(c.vk));
+        }
+        EXPECT_EQ(chars, c.chars) << c.what;
+        EXPECT_TRUE(down) << c.what << ": the key itself still arrives";
+        if (c.modifiers.size() == 2) {
+            for (const Entry& e : rec.Entries())
+                EXPECT_TRUE(e.message != WM_SYSKEYDOWN && e.message != WM_SYSKEYUP) << "AltGr is no menu key";
+        }
+    }
+
+    // The layout's character belongs to the key-down it came with: the same key posted by a
+    // program, or typed without a layout character, is translated as the window system's own.
+    rec.Clear();
+    InputKeyWithChar('Q', true, U'a');
+    MSG fromLayout;
+    ASSERT_TRUE(PeekMessage(&fromLayout, HWND(), 0, 0, PM_REMOVE));
+    PostMessage(w, WM_KEYDOWN, 'Q', fromLayout.lParam);
+    MSG posted;
+    ASSERT_TRUE(PeekMessage(&posted, HWND(), 0, 0, PM_REMOVE));
+    TranslateMessage(&posted);
+    InputKeyWithChar('Q', false, U'a');
+    InputKey('Q', true);
+    InputKey('Q', false);
+    Pump();
+    std::vector<WPARAM> chars;
+    for (const Entry& e : rec.Entries())
+        if (e.message == WM_CHAR)
+            chars.push_back(e.wParam);
+    EXPECT_EQ(chars, (std::vector<WPARAM> { 'q', 'q' }));
+}
+
 TEST_F(WindowTest, KeyMessagesCarryTheKeyDataBitsAndTheThreadKeyState)
 {
     HWND w = Top(0, 0, 10, 10, WS_POPUP | WS_VISIBLE);

@@ -302,21 +302,51 @@ void XvfbServer::Click(win::POINT p, int button)
     ButtonUp(button);
 }
 
+unsigned XvfbServer::KeycodeOf(const std::string& keysymName)
+{
+    Display* dpy = x_->dpy;
+    const KeySym sym = SymOf(keysymName);
+    if (auto it = remapped_.find(sym); it != remapped_.end())
+        return it->second;
+    if (const KeyCode code = XKeysymToKeycode(dpy, sym))
+        return code;
+    // A symbol the keyboard lacks goes on a key that has none, as a user's own layout would put it.
+    int min = 0, max = 0;
+    XDisplayKeycodes(dpy, &min, &max);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(min), max - min + 1, &perCode);
+    if (!map)
+        throw rtl::Exception("Cannot read the keyboard mapping.");
+    int free = 0;
+    for (int code = max; code >= min && !free; --code) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i)
+            empty = empty && map[(code - min) * perCode + i] == NoSymbol;
+        bool taken = false;
+        for (const auto& [s, c] : remapped_)
+            taken = taken || c == static_cast<unsigned>(code);
+        if (empty && !taken)
+            free = code;
+    }
+    XFree(map);
+    if (!free)
+        throw rtl::Exception("No free key to give \"" + keysymName + "\".");
+    KeySym one = sym;
+    XChangeKeyboardMapping(dpy, free, 1, &one, 1);
+    XSync(dpy, False);
+    remapped_[sym] = static_cast<unsigned>(free);
+    return static_cast<unsigned>(free);
+}
+
 void XvfbServer::KeyDown(const std::string& keysymName)
 {
-    const KeyCode code = XKeysymToKeycode(x_->dpy, SymOf(keysymName));
-    if (!code)
-        throw rtl::Exception("No key gives \"" + keysymName + "\".");
-    XTestFakeKeyEvent(x_->dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(x_->dpy, KeycodeOf(keysymName), True, CurrentTime);
     XSync(x_->dpy, False);
 }
 
 void XvfbServer::KeyUp(const std::string& keysymName)
 {
-    const KeyCode code = XKeysymToKeycode(x_->dpy, SymOf(keysymName));
-    if (!code)
-        throw rtl::Exception("No key gives \"" + keysymName + "\".");
-    XTestFakeKeyEvent(x_->dpy, code, False, CurrentTime);
+    XTestFakeKeyEvent(x_->dpy, KeycodeOf(keysymName), False, CurrentTime);
     XSync(x_->dpy, False);
 }
 

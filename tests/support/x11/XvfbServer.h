@@ -7,6 +7,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/win/Types.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,7 +42,8 @@ public:
     void Click(win::POINT p, int button = 1);
     void ButtonDown(int button);
     void ButtonUp(int button);
-    // A key by its X key symbol name ("a", "Return", "shift_L" ...), pressed and released.
+    // A key by its X key symbol name ("a", "Return", "Shift_L", "eacute", "dead_acute" ...),
+    // pressed and released. A symbol the keyboard lacks is first put on a free key.
     void PressKey(const std::string& keysymName);
     void KeyDown(const std::string& keysymName);
     void KeyUp(const std::string& keysymName);
@@ -69,6 +71,7 @@ public:
 
 private:
     XvfbServer() = default;
+    unsigned KeycodeOf(const std::string& keysymName);
     struct Connection;
     struct Owner;
     pid_t pid_ = -1;
@@ -76,6 +79,7 @@ private:
     win::SIZE screen_ {};
     std::unique_ptr<Connection> x_;
     std::unique_ptr<Owner> owner_;
+    std::map<unsigned long, unsigned> remapped_; // key symbols put on free keys, by symbol
 };
 
 } // namespace testsupport

@@ -1,4 +1,5 @@
 #include "platform/display/x11/X11Display.h"
+#include "platform/display/x11/X11Keys.h"
 
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Bitmap.h"
@@ -278,6 +279,53 @@ TEST_F(X11Test, KeysArriveAsKeyDownAndCharacters)
     }
     EXPECT_EQ(downs, (std::vector<WPARAM> { 'A', VK_SHIFT, '1', VK_LEFT }));
     EXPECT_EQ(chars, (std::vector<WPARAM> { 'a', '!' }));
+}
+
+TEST_F(X11Test, CharactersOfAnyLayoutDeadKeysAndComposeArriveAsCharacters)
+{
+    HWND hwnd = Painted(100, 80, 200, 150, RGB(128, 128, 128), RGB(0, 0, 0));
+    SetActiveWindow(hwnd);
+    SetFocus(hwnd);
+    server->MoveTo({ 150, 120 });
+    Settle();
+    rec.Clear();
+    server->PressKey("eacute");
+    server->PressKey("EuroSign");
+    server->PressKey("Greek_alpha");
+    server->PressKey("dead_acute"); // with the next key, one character
+    server->PressKey("e");
+    server->PressKey("Cyrillic_zhe");
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto m = rec.Messages(hwnd);
+        return std::count(m.begin(), m.end(), WM_CHAR) >= 5;
+    }));
+    Settle();
+    std::vector<WPARAM> chars;
+    bool eDown = false;
+    for (const Entry& e : rec.Entries()) {
+        if (e.hwnd == hwnd && e.message == WM_CHAR)
+            chars.push_back(e.wParam);
+        eDown = eDown || (e.hwnd == hwnd && e.message == WM_KEYDOWN && e.wParam == 'E');
+    }
+    EXPECT_EQ(chars, (std::vector<WPARAM> { 0xE9, 0x20AC, 0x3B1, 0xE9, 0x436 }));
+    EXPECT_TRUE(eDown) << "the key that completed the sequence still comes as a key";
+}
+
+TEST_F(X11Test, AltGrIsControlWithTheRightAltSoThatItsCharactersAreNoMenuKeys)
+{
+    HWND hwnd = Painted(100, 80, 200, 150, RGB(128, 128, 128), RGB(0, 0, 0));
+    SetActiveWindow(hwnd);
+    SetFocus(hwnd);
+    server->MoveTo({ 150, 120 });
+    Settle();
+    rec.Clear();
+    server->KeyDown("ISO_Level3_Shift");
+    ASSERT_TRUE(PumpUntil([&] { return GetKeyState(VK_MENU) < 0; }));
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    server->KeyUp("ISO_Level3_Shift");
+    ASSERT_TRUE(PumpUntil([&] { return GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_CONTROL) >= 0; }));
+    for (const Entry& e : rec.Entries())
+        EXPECT_NE(e.message, WM_SYSKEYDOWN) << "AltGr is no menu key";
 }
 
 TEST_F(X11Test, TheCloseBoxOfTheWindowManagerSendsClose)
@@ -638,4 +686,63 @@ TEST_F(X11Test, TheWindowsIconsAndItsClassIconBecomeTheWindowManagersIcon)
     DestroyWindow(classed);
     DestroyIcon(big);
     DestroyIcon(small);
+}
+
+TEST(X11Keys, AKeyEventBecomesTheKeyWithTheLayoutsCharacter)
+{
+    using x11::KeyEventFacts;
+    using x11::KeyStroke;
+    // X key codes are Linux key codes plus 8: 38 is the US A key, 24 the US Q key, 11 the 2 key.
+    struct Case {
+        const char* what;
+        KeyEventFacts key;
+        std::vector<KeyStroke> strokes;
+    };
+    auto press = [](unsigned code, uint32_t base, uint32_t sym, std::string text, bool control = false,
+                     bool filtered = false) {
+        return KeyEventFacts { true, code, base, sym, control, filtered, std::move(text) };
+    };
+    const std::optional<char32_t> derived;
+    const Case cases[] = {
+        { "a letter", press(38, 'a', 'a', "a"), { { 'A', true, U'a', 30, false } } },
+        { "another layout's letter on the US Q key", press(24, 'a', 'a', "a"),
+            { { 'A', true, U'a', 16, false } } },
+        { "Return keeps the window system's own character", press(36, 0xFF0D, 0xFF0D, "\r"),
+            { { VK_RETURN, true, derived, 28, false } } },
+        { "Ctrl+A keeps its control code", press(38, 'a', 'a', "\x01", true),
+            { { 'A', true, derived, 30, false } } },
+        { "Ctrl with a printable character gives none", press(11, 0xE9, 0xE9, "\xC3\xA9", true),
+            { { '2', true, U'\0', 3, false } } },
+        { "a letter no US key has is named after its place", press(11, 0xE9, 0xE9, "\xC3\xA9"),
+            { { '2', true, U'\u00E9', 3, false } } },
+        { "a dead key the input method took", press(34, 0xFE51, 0xFE51, "", false, true),
+            { { VK_OEM_4, true, U'\0', 26, false } } },
+        { "a dead key without an input method", press(34, 0xFE51, 0xFE51, ""),
+            { { VK_OEM_4, true, U'\0', 26, false } } },
+        { "a compose result has no key of its own", press(0, 0, 0xE9, "\xC3\xA9"),
+            { { VK_PACKET, true, U'\u00E9', 0, false }, { VK_PACKET, false, U'\u00E9', 0, false } } },
+        { "a key beyond the scan codes", press(200, 0x7E1, 0x7E1, "\xCE\xB1"),
+            { { VK_PACKET, true, U'\u03B1', 0, false }, { VK_PACKET, false, U'\u03B1', 0, false } } },
+        { "a key that gives two characters", press(38, 'a', 'a', "a\xCC\x81"),
+            { { 'A', true, U'a', 30, false }, { VK_PACKET, true, U'\u0301', 0, false },
+                { VK_PACKET, false, U'\u0301', 0, false } } },
+        { "AltGr", press(108, 0xFE03, 0xFE03, ""),
+            { { VK_CONTROL, true, derived, 0x1D, false }, { VK_MENU, true, derived, 100, true } } },
+        { "AltGr let go", KeyEventFacts { false, 108, 0xFE03, 0xFE03, false, false, "" },
+            { { VK_MENU, false, derived, 100, true }, { VK_CONTROL, false, derived, 0x1D, false } } },
+        { "a place-named key let go", KeyEventFacts { false, 11, 0xE9, 0xE9, false, false, "" },
+            { { '2', false, derived, 3, false } } },
+        { "an arrow key", press(113, 0xFF51, 0xFF51, ""), { { VK_LEFT, true, derived, 105, true } } },
+    };
+    for (const Case& c : cases) {
+        const auto got = x11::KeyStrokesOf(c.key);
+        ASSERT_EQ(got.size(), c.strokes.size()) << c.what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].vk, c.strokes[i].vk) << c.what << " #" << i;
+            EXPECT_EQ(got[i].down, c.strokes[i].down) << c.what << " #" << i;
+            EXPECT_EQ(got[i].ch, c.strokes[i].ch) << c.what << " #" << i;
+            EXPECT_EQ(got[i].scan, c.strokes[i].scan) << c.what << " #" << i;
+            EXPECT_EQ(got[i].extended, c.strokes[i].extended) << c.what << " #" << i;
+        }
+    }
 }
