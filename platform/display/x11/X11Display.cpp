@@ -35,6 +35,7 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
+#include <string>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ipc.h>
@@ -172,6 +173,10 @@ struct X11Display::Impl {
         XImage* shmImage = nullptr;
         XShmSegmentInfo shm {};
         XIC ic = nullptr; // the input method's context: the window's typed characters
+        // Per-pixel alpha: through a window of the ARGB visual where a compositor runs; else
+        // blended here over what the screen showed beneath the window when it was mapped.
+        bool argb = false;
+        std::unique_ptr<gdi::Surface> background;
     };
 
     Display* dpy = nullptr;
@@ -181,6 +186,10 @@ struct X11Display::Impl {
     int depth = 0;
     Colormap colormap = 0;
     GC gc = nullptr;
+    Visual* argbVisual = nullptr; // 32-bit true colour with alpha; null where the server has none
+    Colormap argbColormap = 0;
+    GC argbGc = nullptr;
+    Atom compositorSelection = None; // _NET_WM_CM_Sn: owned while a compositor runs
     Window helper = 0; // owns the clipboard and receives its conversions
     XIM im = nullptr; // the local input method: dead keys and compose sequences
     bool useShm = false;
@@ -218,6 +227,10 @@ struct X11Display::Impl {
                 XCloseIM(im);
             if (gc)
                 XFreeGC(dpy, gc);
+            if (argbGc)
+                XFreeGC(dpy, argbGc);
+            if (argbColormap)
+                XFreeColormap(dpy, argbColormap);
             if (colormap)
                 XFreeColormap(dpy, colormap);
             XCloseDisplay(dpy);
@@ -273,12 +286,82 @@ struct X11Display::Impl {
 
     // ------------------------------------------------------------------ windows
 
+    Visual* VisualOf(const Top& t) const { return t.argb ? argbVisual : visual; }
+    int DepthOf(const Top& t) const { return t.argb ? 32 : depth; }
+    GC GcOf(const Top& t) const { return t.argb ? argbGc : gc; }
+
+    bool WantsArgb(const TopLevelState& s)
+    {
+        return s.perPixelAlpha && argbVisual && XGetSelectionOwner(dpy, compositorSelection) != None;
+    }
+
+    // A window whose per-pixel alpha is blended here, over the screen beneath it.
+    static bool Blends(const Top& t) { return t.state.perPixelAlpha && !t.argb; }
+
+    // What the screen shows where the window is to appear. Our own windows there are pushed
+    // again first: one just uncovered has not yet answered its exposure.
+    void TakeBackground(Top& t)
+    {
+        const RECT r = t.state.rect;
+        const int w = std::max(static_cast<int>(r.right - r.left), 1);
+        const int h = std::max(static_cast<int>(r.bottom - r.top), 1);
+        for (auto& [key, other] : tops)
+            if (&other != &t && other.mapped && other.pixels) {
+                const RECT o = other.state.rect;
+                if (o.left < r.right && r.left < o.right && o.top < r.bottom && r.top < o.bottom)
+                    Push(other, RECT { r.left - o.left, r.top - o.top, r.right - o.left, r.bottom - o.top });
+            }
+        auto bg = std::make_unique<gdi::Surface>(w, h);
+        bg->Fill(0xFF000000u);
+        const RECT on = Clip(RECT { r.left, r.top, r.left + w, r.top + h }, DisplayWidth(dpy, screen),
+            DisplayHeight(dpy, screen));
+        if (on.right > on.left && on.bottom > on.top) {
+            if (XImage* image
+                = XGetImage(dpy, root, on.left, on.top, static_cast<unsigned>(on.right - on.left),
+                    static_cast<unsigned>(on.bottom - on.top), AllPlanes, ZPixmap)) {
+                for (int y = on.top; y < on.bottom; ++y)
+                    for (int x = on.left; x < on.right; ++x)
+                        bg->At(x - r.left, y - r.top) = 0xFF000000u
+                            | static_cast<gdi::Pixel>(XGetPixel(image, x - on.left, y - on.top) & 0xFFFFFF);
+                XDestroyImage(image);
+            }
+        }
+        t.background = std::move(bg);
+    }
+
+    // The window's pixels as they go to the server: premultiplied over the background where
+    // the window blends, as they are otherwise.
+    void OutRow(const Top& t, int y, int left, int width, gdi::Pixel* out) const
+    {
+        const gdi::Pixel* src = t.pixels->Row(y) + left;
+        const gdi::Surface* bg = t.background.get();
+        if (!Blends(t) || !bg || y >= bg->Height()) {
+            std::memcpy(out, src, static_cast<size_t>(width) * 4);
+            return;
+        }
+        const int alpha = t.state.alpha;
+        const gdi::Pixel* under = bg->Row(y);
+        for (int x = 0; x < width; ++x) {
+            const int bx = left + x;
+            const gdi::Pixel u = bx < bg->Width() ? under[bx] : 0xFF000000u;
+            const gdi::Pixel o = src[x];
+            const int a = (static_cast<int>(o >> 24) * alpha + 127) / 255;
+            gdi::Pixel p = 0xFF000000u;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const int uc = (u >> shift) & 0xFF, oc = (o >> shift) & 0xFF;
+                const int v = (oc * alpha + 127) / 255 + (uc * (255 - a) + 127) / 255;
+                p |= static_cast<gdi::Pixel>(std::min(v, 255)) << shift;
+            }
+            out[x] = p;
+        }
+    }
+
     void CreateX(Top& t)
     {
         XSetWindowAttributes a {};
         a.background_pixmap = None; // our pixels cover the window: no flash of a background
         a.border_pixel = 0;
-        a.colormap = colormap;
+        a.colormap = t.argb ? argbColormap : colormap;
         a.bit_gravity = NorthWestGravity;
         a.override_redirect = t.popup ? True : False;
         a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask
@@ -288,12 +371,14 @@ struct X11Display::Impl {
         const RECT& r = t.state.rect;
         const unsigned w = static_cast<unsigned>(std::max(r.right - r.left, LONG { 1 }));
         const unsigned h = static_cast<unsigned>(std::max(r.bottom - r.top, LONG { 1 }));
-        t.xid = XCreateWindow(dpy, root, r.left, r.top, w, h, 0, depth, InputOutput, visual,
+        t.xid = XCreateWindow(dpy, root, r.left, r.top, w, h, 0, DepthOf(t), InputOutput, VisualOf(t),
             CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWOverrideRedirect | CWEventMask
                 | (current ? CWCursor : 0),
             &a);
         byXid[t.xid] = t.hwnd;
         t.parent = root;
+        if (t.argb && !argbGc)
+            argbGc = XCreateGC(dpy, t.xid, 0, nullptr);
         Atom protocols[] = { atoms.wmDeleteWindow, atoms.netWmPing };
         XSetWMProtocols(dpy, t.xid, protocols, 2);
         XClassHint cls;
@@ -558,9 +643,25 @@ struct X11Display::Impl {
         }
     }
 
+    // A window that changes between the ARGB visual and the screen's own is made anew.
+    void Recreate(Top& t, bool argb)
+    {
+        DestroyX(t);
+        t.mapped = false;
+        t.unmapsPending = 0;
+        t.requested.clear();
+        t.background.reset();
+        t.argb = argb;
+        CreateX(t);
+    }
+
     void Apply(Top& t, const TopLevelState& s, bool first)
     {
-        const TopLevelState old = t.state;
+        if (const bool argb = WantsArgb(s); argb != t.argb) {
+            Recreate(t, argb);
+            first = true;
+        }
+        const TopLevelState old = first ? TopLevelState {} : t.state;
         const bool hadShape = t.shape.has_value();
         t.state = s;
         t.shape = s.shape ? std::optional<gdi::Region>(*s.shape) : std::nullopt;
@@ -634,7 +735,19 @@ struct X11Display::Impl {
         if (!t.popup)
             ApplyWmState(t, s);
         const bool show = s.visible && r.right > r.left && r.bottom > r.top;
+        if (!Blends(t)) {
+            t.background.reset();
+        } else if (show && t.mapped
+            && (!t.background || r.left != old.rect.left || r.top != old.rect.top || r.right != old.rect.right
+                || r.bottom != old.rect.bottom)) {
+            // Moved or sized: what lies beneath is seen again without the window.
+            XUnmapWindow(dpy, t.xid);
+            ++t.unmapsPending;
+            t.mapped = false;
+        }
         if (show && !t.mapped) {
+            if (Blends(t))
+                TakeBackground(t);
             XMapWindow(dpy, t.xid);
             t.mapped = true;
             if (t.pixels)
@@ -653,8 +766,8 @@ struct X11Display::Impl {
         if (t.shmImage && t.shmImage->width == width && t.shmImage->height == height)
             return true;
         DropShm(t);
-        XImage* image = XShmCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &t.shm,
-            static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XImage* image = XShmCreateImage(dpy, VisualOf(t), static_cast<unsigned>(DepthOf(t)), ZPixmap, nullptr,
+            &t.shm, static_cast<unsigned>(width), static_cast<unsigned>(height));
         if (!image)
             return false;
         t.shm.shmid = shmget(IPC_PRIVATE,
@@ -701,10 +814,11 @@ struct X11Display::Impl {
         if (useShm && EnsureShm(t, src.Width(), src.Height())) {
             XImage* image = t.shmImage;
             for (int y = area.top; y < area.bottom; ++y)
-                std::memcpy(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line
-                        + static_cast<ptrdiff_t>(area.left) * 4,
-                    src.Row(y) + area.left, static_cast<size_t>(w) * 4);
-            XShmPutImage(dpy, t.xid, gc, image, area.left, area.top, area.left, area.top,
+                OutRow(t, y, area.left, w,
+                    reinterpret_cast<gdi::Pixel*>(image->data
+                        + static_cast<ptrdiff_t>(y) * image->bytes_per_line
+                        + static_cast<ptrdiff_t>(area.left) * 4));
+            XShmPutImage(dpy, t.xid, GcOf(t), image, area.left, area.top, area.left, area.top,
                 static_cast<unsigned>(w), static_cast<unsigned>(h), False);
             // The segment is written again by the next present: the server must have read it.
             XSync(dpy, False);
@@ -718,28 +832,27 @@ struct X11Display::Impl {
         image.bitmap_unit = 32;
         image.bitmap_bit_order = LSBFirst;
         image.bitmap_pad = 32;
-        image.depth = depth;
+        image.depth = DepthOf(t);
         image.bits_per_pixel = 32;
-        image.red_mask = visual->red_mask;
-        image.green_mask = visual->green_mask;
-        image.blue_mask = visual->blue_mask;
-        if (src.RowOrder() == gdi::Surface::Order::TopDown) {
+        image.red_mask = VisualOf(t)->red_mask;
+        image.green_mask = VisualOf(t)->green_mask;
+        image.blue_mask = VisualOf(t)->blue_mask;
+        if (src.RowOrder() == gdi::Surface::Order::TopDown && !Blends(t)) {
             image.bytes_per_line = static_cast<int>(src.StrideBytes());
             image.data = const_cast<char*>(static_cast<const char*>(src.Bits()));
             XInitImage(&image);
-            XPutImage(dpy, t.xid, gc, &image, area.left, area.top, area.left, area.top,
+            XPutImage(dpy, t.xid, GcOf(t), &image, area.left, area.top, area.left, area.top,
                 static_cast<unsigned>(w), static_cast<unsigned>(h));
         } else {
             std::vector<gdi::Pixel> rows(static_cast<size_t>(w) * static_cast<size_t>(h));
             for (int y = 0; y < h; ++y)
-                std::memcpy(&rows[static_cast<size_t>(y) * static_cast<size_t>(w)],
-                    src.Row(area.top + y) + area.left, static_cast<size_t>(w) * 4);
+                OutRow(t, area.top + y, area.left, w, &rows[static_cast<size_t>(y) * static_cast<size_t>(w)]);
             image.width = w;
             image.height = h;
             image.bytes_per_line = w * 4;
             image.data = reinterpret_cast<char*>(rows.data());
             XInitImage(&image);
-            XPutImage(dpy, t.xid, gc, &image, 0, 0, area.left, area.top, static_cast<unsigned>(w),
+            XPutImage(dpy, t.xid, GcOf(t), &image, 0, 0, area.left, area.top, static_cast<unsigned>(w),
                 static_cast<unsigned>(h));
         }
         XFlush(dpy);
@@ -1216,6 +1329,20 @@ X11Display::X11Display(const char* name, bool sharedMemory)
     d.depth = found[0].depth;
     XFree(found);
     d.colormap = XCreateColormap(d.dpy, d.root, d.visual, AllocNone);
+    want.depth = 32;
+    n = 0;
+    if (XVisualInfo* argb = XGetVisualInfo(d.dpy,
+            VisualScreenMask | VisualDepthMask | VisualClassMask | VisualRedMaskMask | VisualGreenMaskMask
+                | VisualBlueMaskMask,
+            &want, &n)) {
+        // The byte the colour leaves free is the alpha: premultiplied, as compositors take it.
+        if (n > 0) {
+            d.argbVisual = argb[0].visual;
+            d.argbColormap = XCreateColormap(d.dpy, d.root, d.argbVisual, AllocNone);
+        }
+        XFree(argb);
+    }
+    d.compositorSelection = XInternAtom(d.dpy, ("_NET_WM_CM_S" + std::to_string(d.screen)).c_str(), False);
     d.InternAtoms();
     XSetWindowAttributes a {};
     a.colormap = d.colormap;
@@ -1279,6 +1406,7 @@ void X11Display::CreateTopLevel(HWND hwnd, const TopLevelState& state)
     t.hwnd = hwnd;
     t.state = state;
     t.popup = IsPopup(state);
+    t.argb = d.WantsArgb(state);
     d.CreateX(t);
     t.state.visible = false;
     d.Apply(t, state, true);

@@ -446,6 +446,34 @@ bool XvfbServer::IsOverrideRedirect(unsigned long xwindow)
     return a.override_redirect;
 }
 
+int XvfbServer::WindowDepth(unsigned long xwindow)
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(x_->dpy, xwindow, &a))
+        return 0;
+    return a.depth;
+}
+
+uint32_t XvfbServer::WindowPixel(unsigned long xwindow, win::POINT p)
+{
+    Display* dpy = x_->dpy;
+    XSync(dpy, False);
+    XImage* image = XGetImage(dpy, xwindow, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        throw rtl::Exception("Cannot read the X window.");
+    const auto v = static_cast<uint32_t>(XGetPixel(image, 0, 0));
+    XDestroyImage(image);
+    return v;
+}
+
+void XvfbServer::ClaimCompositor(bool claim)
+{
+    Display* dpy = x_->dpy;
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(dpy));
+    XSetSelectionOwner(dpy, XInternAtom(dpy, name.c_str(), False), claim ? x_->window : None, CurrentTime);
+    XSync(dpy, False);
+}
+
 std::optional<std::string> XvfbServer::ClipboardText(int timeoutMs)
 {
     Display* dpy = x_->dpy;

@@ -7,6 +7,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/win/Types.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,6 +64,14 @@ public:
     std::string AtomName(long atom);
     // Whether the X window is an override-redirect window (placed and stacked by its program).
     bool IsOverrideRedirect(unsigned long xwindow);
+    // The X window's depth in bits (32: a window with an alpha channel).
+    int WindowDepth(unsigned long xwindow);
+    // The pixel value the X window itself holds at a point of it (with its alpha byte where it
+    // has one), as a compositor would read it.
+    uint32_t WindowPixel(unsigned long xwindow, win::POINT p);
+    // Claims (or gives up) the compositing manager's selection, as a compositor that starts
+    // (or stops) does; nothing is composited, programs only see that a compositor runs.
+    void ClaimCompositor(bool claim);
     // The text the CLIPBOARD owner offers (UTF-8), asked from this helper's own connection.
     std::optional<std::string> ClipboardText(int timeoutMs = 2000);
     // Takes the CLIPBOARD with this text, served until another owner takes it or the object ends

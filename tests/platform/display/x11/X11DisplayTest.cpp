@@ -448,6 +448,95 @@ TEST_F(X11Test, TheColourKeyOfALayeredWindowLetsTheScreenShowThrough)
     EXPECT_EQ(server->PixelAt({ 100 + 60, 100 + 50 }), desktop) << "the keyed colour is cut out";
 }
 
+namespace {
+
+// Feeds a layered window through UpdateLayeredWindow with premultiplied pixels, `argb` everywhere.
+void FeedPerPixelAlpha(HWND hwnd, uint32_t argb)
+{
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HDC mem = CreateCompatibleDC(HDC());
+    BITMAPINFO bi;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, HANDLE(), 0);
+    std::fill_n(static_cast<uint32_t*>(bits), w * h, argb);
+    HGDIOBJ old = SelectObject(mem, dib);
+    POINT from { 0, 0 };
+    BLENDFUNCTION blend;
+    blend.AlphaFormat = AC_SRC_ALPHA;
+    EXPECT_TRUE(UpdateLayeredWindow(hwnd, HDC(), nullptr, nullptr, mem, &from, 0, &blend, ULW_ALPHA));
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+}
+
+} // namespace
+
+TEST_F(X11Test, WithoutACompositorPerPixelAlphaIsBlendedOverWhatLiesBeneath)
+{
+    HWND under = Painted(100, 100, 200, 120, RGB(200, 100, 40), RGB(200, 100, 40));
+    // A shadow strip, half black, over the window and over the desktop beside it.
+    const COLORREF desktop = server->PixelAt({ 320, 145 });
+    HWND shadow = Top(280, 140, 50, 10, WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
+    FeedPerPixelAlpha(shadow, 0x80000000u);
+    ShowWindow(shadow, SW_SHOWNA);
+    Settle();
+    EXPECT_EQ(server->WindowDepth(display->XWindowOf(shadow)), 24)
+        << "no compositor: the screen's own visual";
+    // What the headless display composes over the window beneath, the X screen shows.
+    auto onX = server->Screenshot();
+    headless::HeadlessDisplay memory(kScreen);
+    SetDisplayBackend(&memory);
+    auto composed = memory.Snapshot();
+    SetDisplayBackend(display.get());
+    for (int y = 140; y < 150; ++y)
+        for (int x = 280; x < 300; ++x)
+            ASSERT_EQ(onX->At(x, y) & 0xFFFFFF, composed->At(x, y) & 0xFFFFFF) << x << "," << y;
+    const COLORREF overWindow = server->PixelAt({ 290, 145 });
+    EXPECT_NEAR(GetRValue(overWindow), 100, 1);
+    EXPECT_NEAR(GetGValue(overWindow), 50, 1);
+    const COLORREF overDesktop = server->PixelAt({ 320, 145 });
+    EXPECT_NEAR(GetRValue(overDesktop), GetRValue(desktop) / 2, 1) << "and over the desktop";
+    EXPECT_NEAR(GetBValue(overDesktop), GetBValue(desktop) / 2, 1);
+
+    // Moved over the window's middle: blended over what is there now, not what was.
+    SetWindowPos(shadow, HWND(), 150, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    EXPECT_NEAR(GetRValue(server->PixelAt({ 160, 155 })), 100, 1);
+    EXPECT_EQ(server->PixelAt({ 290, 145 }), RGB(200, 100, 40)) << "the old place shows the window again";
+    DestroyWindow(shadow);
+    DestroyWindow(under);
+}
+
+TEST_F(X11Test, WhereACompositorRunsPerPixelAlphaGoesThroughAnArgbWindow)
+{
+    server->ClaimCompositor(true);
+    HWND shadow = Top(200, 200, 40, 10, WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
+    FeedPerPixelAlpha(shadow, 0x40000000u);
+    ShowWindow(shadow, SW_SHOWNA);
+    Settle();
+    const unsigned long xid = display->XWindowOf(shadow);
+    const int depth = server->WindowDepth(xid);
+    if (depth != 32) {
+        server->ClaimCompositor(false);
+        GTEST_SKIP() << "this Xvfb offers no 32-bit visual";
+    }
+    EXPECT_EQ(server->WindowPixel(xid, { 3, 3 }), 0x40000000u) << "the premultiplied pixel, alpha included";
+    // The compositor stops: with its next change the window is made anew in the screen's visual
+    // and blended here, still where it was.
+    server->ClaimCompositor(false);
+    const COLORREF desktop = server->PixelAt({ 260, 205 });
+    SetWindowPos(shadow, HWND(), 250, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    EXPECT_EQ(server->WindowDepth(display->XWindowOf(shadow)), 24);
+    EXPECT_NEAR(GetRValue(server->PixelAt({ 260, 205 })), GetRValue(desktop) * 3 / 4, 1);
+}
+
 TEST_F(X11Test, AClickOutsideThatEndsTheCaptureDeactivatesTheProgram)
 {
     HWND hwnd = Painted(100, 80, 200, 150, RGB(128, 128, 128), RGB(0, 0, 0));
