@@ -2,6 +2,8 @@
 
 #include "platform/gdi/PngFile.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Utf8.h"
+#include "platform/win/DisplayInput.h"
 #include "platform/win/Input.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/VirtualKeys.h"
@@ -271,10 +273,16 @@ void HeadlessDisplay::PressKey(int vk)
 
 void HeadlessDisplay::TypeText(const std::string& text)
 {
-    for (char c : text) {
-        const SHORT scan = VkKeyScan(c);
-        if (scan == -1)
+    for (size_t pos = 0; pos < text.size();) {
+        const char32_t ch = rtl::DecodeChar(text, pos);
+        const SHORT scan = ch < 0x80 ? VkKeyScan(static_cast<char>(ch)) : SHORT(-1);
+        if (scan == -1) {
+            // A character no key of the US keyboard gives comes as the keyboard's compose
+            // sequences bring it: by itself.
+            InputKeyWithChar(VK_PACKET, true, ch);
+            InputKeyWithChar(VK_PACKET, false, ch);
             continue;
+        }
         const int vk = scan & 0xFF;
         const bool shift = scan & 0x100, ctrl = scan & 0x200;
         if (shift)

@@ -6,6 +6,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Regions.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
@@ -129,13 +130,13 @@ TEST_F(HeadlessTest, SyntheticInputTakesTheDisplayPath)
     EXPECT_TRUE(down);
 
     rec.Clear();
-    display->TypeText("Hi!");
+    display->TypeText("Hi! \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
     Pump();
     std::string typed;
     for (const Entry& e : rec.Entries())
         if (e.message == WM_CHAR)
-            typed += static_cast<char>(e.wParam);
-    EXPECT_EQ(typed, "Hi!");
+            rtl::AppendChar(typed, static_cast<char32_t>(e.wParam));
+    EXPECT_EQ(typed, "Hi! \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80") << "characters beyond the US keys too";
 
     rec.Clear();
     display->Wheel(-WHEEL_DELTA, { 20, 20 });
