@@ -259,6 +259,20 @@ std::unique_ptr<gdi::Surface> XvfbServer::Screenshot()
     return out;
 }
 
+std::unique_ptr<gdi::Surface> XvfbServer::Screenshot(const win::RECT& area)
+{
+    const int w = std::max(static_cast<int>(area.right - area.left), 0);
+    const int h = std::max(static_cast<int>(area.bottom - area.top), 0);
+    const auto screen = Screenshot();
+    auto out = std::make_unique<gdi::Surface>(w, h);
+    out->Fill(0xFF000000u);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (screen->Contains(area.left + x, area.top + y))
+                out->At(x, y) = screen->At(area.left + x, area.top + y);
+    return out;
+}
+
 void XvfbServer::SaveScreenshotPng(const std::string& path)
 {
     gdi::WritePng(*Screenshot(), path);

@@ -34,6 +34,10 @@ public:
 
     // The whole screen as the server shows it now (after everything sent to it was handled).
     std::unique_ptr<gdi::Surface> Screenshot();
+    // A part of it (screen coordinates, e.g. a window's rectangle), for comparing with a golden
+    // picture (EXPECT_GOLDEN) or with what the headless display draws; what lies off the
+    // screen is black.
+    std::unique_ptr<gdi::Surface> Screenshot(const win::RECT& area);
     void SaveScreenshotPng(const std::string& path);
     // The colour at one point of the screen.
     win::COLORREF PixelAt(win::POINT p);

@@ -102,7 +102,9 @@ TEST_F(X11FormTest, AFormWithAButtonAppearsAsTheHeadlessDisplayDrawsIt)
     Pump();
     ASSERT_NE(display->XWindowOf(form->Handle()), 0u);
     EXPECT_EQ(server->PropertyText(display->XWindowOf(form->Handle()), "_NET_WM_NAME"), "Form on X");
-    auto onX = server->Screenshot();
+    win::RECT r;
+    win::GetWindowRect(form->Handle(), &r);
+    auto onX = server->Screenshot(r);
 
     // The same form given to a display in memory.
     win::headless::HeadlessDisplay memory({ 640, 480 });
@@ -110,18 +112,16 @@ TEST_F(X11FormTest, AFormWithAButtonAppearsAsTheHeadlessDisplayDrawsIt)
     auto composed = memory.Snapshot();
     win::SetDisplayBackend(display.get());
 
-    win::RECT r;
-    win::GetWindowRect(form->Handle(), &r);
     int differing = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            if ((onX->At(x, y) & 0xFFFFFF) != (composed->At(x, y) & 0xFFFFFF))
+    for (int y = 0; y < onX->Height(); ++y)
+        for (int x = 0; x < onX->Width(); ++x)
+            if ((onX->At(x, y) & 0xFFFFFF) != (composed->At(r.left + x, r.top + y) & 0xFFFFFF))
                 ++differing;
-    EXPECT_EQ(differing, 0) << "of " << (r.right - r.left) * (r.bottom - r.top) << " pixels";
+    EXPECT_EQ(differing, 0) << "of " << onX->Width() * onX->Height() << " pixels";
     // The button stands out from the form's face: the form really was painted with it.
     const win::POINT b = button->ClientToScreen({ 0, 0 });
     const win::POINT f = form->ClientToScreen({ 0, 0 });
-    EXPECT_NE(onX->At(b.x, b.y), onX->At(f.x + 5, f.y + 5));
+    EXPECT_NE(onX->At(b.x - r.left, b.y - r.top), onX->At(f.x + 5 - r.left, f.y + 5 - r.top));
 }
 
 TEST_F(X11FormTest, ASyntheticClickReachesTheButtonAndTypingReachesTheEdit)
