@@ -187,9 +187,11 @@ std::vector<KeyStroke> KeyStrokesOf(const KeyEventFacts& key)
         return out;
     }
     bool extended = false;
-    int vk = VirtualKeyOfKeysym(key.baseKeysym, &extended);
+    // A keypad key is what Num Lock makes of it: a digit or a moving key.
+    const bool keypad = key.baseKeysym >= XK_KP_Space && key.baseKeysym <= XK_KP_9;
+    int vk = VirtualKeyOfKeysym(keypad ? key.keysym : key.baseKeysym, &extended);
     if (!vk)
-        vk = VirtualKeyOfKeysym(key.keysym, &extended);
+        vk = VirtualKeyOfKeysym(keypad ? key.baseKeysym : key.keysym, &extended);
     // A key only another layout has (a letter with an accent, a dead key) is named after the
     // key at its place on the US keyboard; its character is the layout's, never the US one.
     const bool byPlace = !vk && scan;

@@ -309,6 +309,20 @@ TEST_F(X11Test, CharactersOfAnyLayoutDeadKeysAndComposeArriveAsCharacters)
     }
     EXPECT_EQ(chars, (std::vector<WPARAM> { 0xE9, 0x20AC, 0x3B1, 0xE9, 0x436 }));
     EXPECT_TRUE(eDown) << "the key that completed the sequence still comes as a key";
+
+    // With Num Lock on, the keypad gives digits.
+    rec.Clear();
+    server->PressKey("Num_Lock");
+    server->PressKey("KP_1");
+    server->PressKey("Num_Lock");
+    ASSERT_TRUE(PumpUntil([&] { return Received(hwnd, WM_CHAR); }));
+    Settle();
+    std::vector<std::pair<UINT, WPARAM>> keypad;
+    for (const Entry& e : rec.Entries())
+        if (e.hwnd == hwnd && (e.message == WM_KEYDOWN || e.message == WM_CHAR) && e.wParam != VK_NUMLOCK)
+            keypad.push_back({ e.message, e.wParam });
+    EXPECT_EQ(
+        keypad, (std::vector<std::pair<UINT, WPARAM>> { { WM_KEYDOWN, VK_NUMPAD0 + 1 }, { WM_CHAR, '1' } }));
 }
 
 TEST_F(X11Test, AltGrIsControlWithTheRightAltSoThatItsCharactersAreNoMenuKeys)
@@ -822,6 +836,12 @@ TEST(X11Keys, AKeyEventBecomesTheKeyWithTheLayoutsCharacter)
         { "a place-named key let go", KeyEventFacts { false, 11, 0xE9, 0xE9, false, false, "" },
             { { '2', false, derived, 3, false } } },
         { "an arrow key", press(113, 0xFF51, 0xFF51, ""), { { VK_LEFT, true, derived, 105, true } } },
+        { "a keypad digit with Num Lock", press(87, 0xFF9C, 0xFFB1, "1"),
+            { { VK_NUMPAD0 + 1, true, U'1', 79, false } } },
+        { "the same key without Num Lock", press(87, 0xFF9C, 0xFF9C, ""),
+            { { VK_END, true, derived, 79, false } } },
+        { "its release with Num Lock", KeyEventFacts { false, 87, 0xFF9C, 0xFFB1, false, false, "" },
+            { { VK_NUMPAD0 + 1, false, derived, 79, false } } },
     };
     for (const Case& c : cases) {
         const auto got = x11::KeyStrokesOf(c.key);
