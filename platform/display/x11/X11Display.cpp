@@ -200,6 +200,7 @@ struct X11Display::Impl {
     mutable std::recursive_mutex mutex;
     std::map<uintptr_t, Top> tops;
     std::map<Window, HWND> byXid;
+    std::vector<HWND> stack; // the top-level windows front to back, as last restacked
     std::map<uintptr_t, Cursor> cursors; // by IDC shape
     Cursor blank = 0;
     Cursor current = 0;
@@ -327,6 +328,41 @@ struct X11Display::Impl {
             }
         }
         t.background = std::move(bg);
+    }
+
+    // New pixels of a window show through the blending windows in front of it (a shadow over
+    // a bar that repaints): their background takes them.
+    void ReblendAbove(const Top& t, const RECT& dirty)
+    {
+        if (!t.mapped || !t.pixels)
+            return;
+        const auto self = std::find(stack.begin(), stack.end(), t.hwnd);
+        if (self == stack.end())
+            return;
+        const RECT& at = t.state.rect;
+        const RECT local = Clip(dirty, t.pixels->Width(), t.pixels->Height());
+        const RECT changed { at.left + local.left, at.top + local.top, at.left + local.right,
+            at.top + local.bottom };
+        for (auto it = stack.begin(); it != self; ++it) {
+            Top* b = FindTop(*it);
+            if (!b || !b->mapped || !Blends(*b) || !b->background)
+                continue;
+            const RECT& br = b->state.rect;
+            const RECT both { std::max(changed.left, br.left), std::max(changed.top, br.top),
+                std::min(changed.right, br.right), std::min(changed.bottom, br.bottom) };
+            if (both.right <= both.left || both.bottom <= both.top)
+                continue;
+            for (int y = both.top; y < both.bottom; ++y)
+                for (int x = both.left; x < both.right; ++x) {
+                    if (t.shape && !t.shape->Contains(x - at.left, y - at.top))
+                        continue;
+                    if (b->background->Contains(x - br.left, y - br.top))
+                        b->background->At(x - br.left, y - br.top)
+                            = 0xFF000000u | t.pixels->At(x - at.left, y - at.top);
+                }
+            Push(*b,
+                RECT { both.left - br.left, both.top - br.top, both.right - br.left, both.bottom - br.top });
+        }
     }
 
     // The window's pixels as they go to the server: premultiplied over the background where
@@ -1451,6 +1487,7 @@ void X11Display::Restack(const HWND* frontToBack, size_t count)
     std::lock_guard lock(impl_->mutex);
     Impl& d = *impl_;
     std::vector<Window> order;
+    d.stack.assign(frontToBack, frontToBack + count);
     for (size_t i = 0; i < count; ++i)
         if (Impl::Top* t = d.FindTop(frontToBack[i]); t && t->xid)
             order.push_back(t->xid);
@@ -1472,6 +1509,7 @@ void X11Display::Present(HWND hwnd, const std::shared_ptr<gdi::Surface>& pixels,
     if (t->state.colorKey)
         d.ApplyShape(*t);
     d.Push(*t, dirty);
+    d.ReblendAbove(*t, dirty);
     d.WakeIfQueued();
 }
 

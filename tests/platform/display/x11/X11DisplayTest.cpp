@@ -518,11 +518,29 @@ TEST_F(X11Test, WithoutACompositorPerPixelAlphaIsBlendedOverWhatLiesBeneath)
     EXPECT_NEAR(GetRValue(overDesktop), GetRValue(desktop) / 2, 1) << "and over the desktop";
     EXPECT_NEAR(GetBValue(overDesktop), GetBValue(desktop) / 2, 1);
 
+    // The window beneath paints anew: the shadow shows it.
+    rec.SetHandler(under, [](HWND hh, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hh, &ps);
+        HBRUSH b = CreateSolidBrush(RGB(40, 200, 100));
+        FillRect(dc, &ps.rcPaint, b);
+        DeleteObject(b);
+        EndPaint(hh, &ps);
+        return 0;
+    });
+    InvalidateRect(under, nullptr, FALSE);
+    UpdateWindow(under);
+    Settle();
+    EXPECT_NEAR(GetGValue(server->PixelAt({ 290, 145 })), 100, 1);
+    EXPECT_NEAR(GetRValue(server->PixelAt({ 290, 145 })), 20, 1);
+
     // Moved over the window's middle: blended over what is there now, not what was.
     SetWindowPos(shadow, HWND(), 150, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Settle();
-    EXPECT_NEAR(GetRValue(server->PixelAt({ 160, 155 })), 100, 1);
-    EXPECT_EQ(server->PixelAt({ 290, 145 }), RGB(200, 100, 40)) << "the old place shows the window again";
+    EXPECT_NEAR(GetRValue(server->PixelAt({ 160, 155 })), 20, 1);
+    EXPECT_EQ(server->PixelAt({ 290, 145 }), RGB(40, 200, 100)) << "the old place shows the window again";
     DestroyWindow(shadow);
     DestroyWindow(under);
 }
