@@ -80,8 +80,11 @@ bool IsPopup(const TopLevelState& s)
     // own stacking: the window manager must not move, decorate or focus it.
     if (!(s.style & WS_POPUP) || (s.style & WS_CAPTION) == WS_CAPTION)
         return false;
-    return (s.exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE))
-        || (s.classStyle & (CS_DROPSHADOW | CS_SAVEBITS));
+    if ((s.exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE)) || (s.classStyle & (CS_DROPSHADOW | CS_SAVEBITS)))
+        return true;
+    // A bare layered window of another window (the strips of a menu's shadow) is drawn beside
+    // its owner, not managed as a window of its own.
+    return (s.exStyle & WS_EX_LAYERED) && s.owner && !(s.style & (WS_THICKFRAME | WS_SYSMENU));
 }
 
 RECT Clip(RECT r, int width, int height)

@@ -496,12 +496,15 @@ TEST_F(X11Test, WithoutACompositorPerPixelAlphaIsBlendedOverWhatLiesBeneath)
     HWND under = Painted(100, 100, 200, 120, RGB(200, 100, 40), RGB(200, 100, 40));
     // A shadow strip, half black, over the window and over the desktop beside it.
     const COLORREF desktop = server->PixelAt({ 320, 145 });
-    HWND shadow = Top(280, 140, 50, 10, WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
+    // Made as a menu's shadow strip is: a bare layered pop-up of the window it shades.
+    HWND shadow = Top(280, 140, 50, 10, WS_POPUP, WS_EX_LAYERED, under);
     FeedPerPixelAlpha(shadow, 0x80000000u);
     ShowWindow(shadow, SW_SHOWNA);
     Settle();
     EXPECT_EQ(server->WindowDepth(display->XWindowOf(shadow)), 24)
         << "no compositor: the screen's own visual";
+    EXPECT_TRUE(server->IsOverrideRedirect(display->XWindowOf(shadow)))
+        << "placed by us, not by a window manager";
     // What the headless display composes over the window beneath, the X screen shows.
     auto onX = server->Screenshot();
     headless::HeadlessDisplay memory(kScreen);
