@@ -27,8 +27,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -146,6 +148,32 @@ std::string Latin1ToUtf8(const unsigned char* data, size_t n)
         }
     }
     return out;
+}
+
+bool IsUtf8LocaleName(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+}
+
+// The local input method only (no input method server): dead keys and compose sequences from a
+// compose table, characters of any layout as UTF-8. The table is a UTF-8 locale's even where the
+// program runs in the C locale, whose table knows Latin-1 only and composes some sequences
+// wrongly: the locale is switched while the method opens (it keeps the table it opened with)
+// and switched back at once. This happens once, as the display opens at start-up.
+XIM OpenInputMethod(Display* dpy)
+{
+    const char* current = setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current ? current : "C";
+    bool switched = false;
+    if (!IsUtf8LocaleName(saved))
+        switched = setlocale(LC_CTYPE, "C.UTF-8") || setlocale(LC_CTYPE, "en_US.UTF-8");
+    XIM im = nullptr;
+    if (XSupportsLocale() && XSetLocaleModifiers("@im=none"))
+        im = XOpenIM(dpy, nullptr, nullptr, nullptr);
+    if (switched)
+        setlocale(LC_CTYPE, saved.c_str());
+    return im;
 }
 
 } // namespace
@@ -1398,10 +1426,7 @@ X11Display::X11Display(const char* name, bool sharedMemory)
     Bool pixmaps = False;
     d.useShm = sharedMemory && XShmQueryVersion(d.dpy, &major, &minor, &pixmaps);
     d.current = d.CursorFor(LoadCursor(HINSTANCE(), IDC_ARROW));
-    // The local input method only (no input method server): dead keys and compose sequences
-    // from the locale's compose table, characters of any layout as UTF-8.
-    if (XSupportsLocale() && XSetLocaleModifiers("@im=none"))
-        d.im = XOpenIM(d.dpy, nullptr, nullptr, nullptr);
+    d.im = OpenInputMethod(d.dpy);
 
     d.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     d.epollFd = epoll_create1(EPOLL_CLOEXEC);

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <functional>
 #include <thread>
 
@@ -295,9 +296,11 @@ TEST_F(X11Test, CharactersOfAnyLayoutDeadKeysAndComposeArriveAsCharacters)
     server->PressKey("dead_acute"); // with the next key, one character
     server->PressKey("e");
     server->PressKey("Cyrillic_zhe");
+    server->PressKey("dead_caron"); // beyond Latin-1 too, in any locale of the program
+    server->PressKey("s");
     ASSERT_TRUE(PumpUntil([&] {
         const auto m = rec.Messages(hwnd);
-        return std::count(m.begin(), m.end(), WM_CHAR) >= 5;
+        return std::count(m.begin(), m.end(), WM_CHAR) >= 6;
     }));
     Settle();
     std::vector<WPARAM> chars;
@@ -307,7 +310,8 @@ TEST_F(X11Test, CharactersOfAnyLayoutDeadKeysAndComposeArriveAsCharacters)
             chars.push_back(e.wParam);
         eDown = eDown || (e.hwnd == hwnd && e.message == WM_KEYDOWN && e.wParam == 'E');
     }
-    EXPECT_EQ(chars, (std::vector<WPARAM> { 0xE9, 0x20AC, 0x3B1, 0xE9, 0x436 }));
+    EXPECT_EQ(chars, (std::vector<WPARAM> { 0xE9, 0x20AC, 0x3B1, 0xE9, 0x436, 0x161 }));
+    EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C") << "the program's locale is left as it was";
     EXPECT_TRUE(eDown) << "the key that completed the sequence still comes as a key";
 
     // With Num Lock on, the keypad gives digits.
