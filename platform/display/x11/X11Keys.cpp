@@ -209,16 +209,16 @@ std::vector<KeyStroke> KeyStrokesOf(const KeyEventFacts& key)
                 Packet(out, c);
         return out;
     }
+    // A key the input method took, and one named after its place, give no character of their
+    // own. Ctrl with a printable character gives none either, as with the window system's own
+    // keys. Otherwise (no text, or a control character such as Return or Ctrl+A) the window
+    // system derives the character from the key, as it always has.
+    const bool printable = !chars.empty() && !IsControlChar(chars.front());
     std::optional<char32_t> first;
-    if (key.filtered)
-        first = 0;
-    else if (!chars.empty() && !IsControlChar(chars.front()))
-        // Ctrl with a printable character gives none, as with the window system's own keys.
+    if (printable && !key.filtered)
         first = key.control ? 0 : chars.front();
-    else if (byPlace)
+    else if (key.filtered || byPlace)
         first = 0;
-    // Otherwise (no text, or a control character such as Return or Ctrl+A) the window system
-    // derives the character from the key, as it always has.
     out.push_back({ vk, true, first, scan, extended });
     for (size_t i = 1; i < chars.size(); ++i)
         if (!IsControlChar(chars[i]))
