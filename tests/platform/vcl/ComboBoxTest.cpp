@@ -4,6 +4,7 @@
 #include "platform/vcl/StdClasses.h"
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/DefWindowProc.h"
+#include "platform/win/EditControl.h"
 #include "platform/win/ListBoxControl.h"
 #include "platform/win/Modules.h"
 #include "platform/win/ScrollBars.h"
@@ -13,7 +14,9 @@
 #include "tests/platform/vcl/ListTestSupport.h"
 #include "tests/support/golden/Golden.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -317,6 +320,92 @@ TEST_F(ComboBoxTest, EditStylesKeepTheirTextInAnEditChild)
     EXPECT_TRUE(win::IsWindowVisible(info.hwndList));
     EXPECT_EQ(win::GetParent(info.hwndList), simple->Handle());
     EXPECT_EQ(simple->Height(), 90);
+}
+
+// The edit field's keys are the combo box's own: its key events see them first and may drop
+// them, and typing at the end completes the text from the items.
+TEST_F(ComboBoxTest, TypingIntoTheFieldReachesTheKeyEventsAndCompletesFromTheItems)
+{
+    TComboBox* combo = MakeCombo(csDropDown, 0);
+    for (const char* s : { "Apple", "Apricot", "Banana" })
+        combo->Items()->Add(s);
+    combo->OnSelect
+        = [&](rtl::TObject*) { journal.push_back("select " + std::to_string(combo->ItemIndex())); };
+    std::string pressed;
+    combo->OnKeyPress = [&](rtl::TObject*, char& key) {
+        pressed += key;
+        if (key == '#')
+            key = 0;
+    };
+    std::vector<uint16_t> downs;
+    combo->OnKeyDown = [&](rtl::TObject*, uint16_t& key, TShiftState) { downs.push_back(key); };
+    combo->SetFocus();
+    Pump();
+    const win::HWND edit = combo->EditHandle();
+    auto selection = [&] {
+        win::DWORD s = 0, e = 0;
+        win::SendMessage(
+            edit, win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&s), reinterpret_cast<win::LPARAM>(&e));
+        return std::pair<int, int>(static_cast<int>(s), static_cast<int>(e));
+    };
+
+    journal.clear();
+    display->TypeText("a");
+    Pump();
+    EXPECT_EQ(combo->Text(), "Apple");
+    EXPECT_EQ(selection(), std::make_pair(1, 5)) << "the completed part stays selected";
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    display->TypeText("pr");
+    Pump();
+    EXPECT_EQ(combo->Text(), "Apricot") << "each letter replaces the completion and completes again";
+    EXPECT_EQ(selection(), std::make_pair(3, 7));
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(journal, (std::vector<std::string> { "select 0", "change 0", "select 1" }))
+        << "a letter that keeps the item changes only the text";
+    EXPECT_EQ(pressed, "apr");
+    EXPECT_FALSE(combo->DroppedDown());
+
+    // Backspace takes the completion away and completes nothing; a letter that fits no item, or
+    // one typed before the end, is typed as it is.
+    Key(win::VK_BACK);
+    EXPECT_EQ(combo->Text(), "Apr");
+    display->TypeText("x");
+    Pump();
+    EXPECT_EQ(combo->Text(), "Aprx");
+    Key(win::VK_HOME);
+    display->TypeText("B");
+    Pump();
+    EXPECT_EQ(combo->Text(), "BAprx");
+    EXPECT_NE(std::find(downs.begin(), downs.end(), win::VK_HOME), downs.end())
+        << "the combo box's OnKeyDown hears the field's keys";
+
+    // A key its handler drops never reaches the field.
+    display->TypeText("#");
+    Pump();
+    EXPECT_EQ(combo->Text(), "BAprx");
+
+    // Without AutoComplete the letters are typed plainly.
+    combo->SetAutoComplete(false);
+    win::SendMessage(edit, win::WM_SETTEXT, 0, reinterpret_cast<win::LPARAM>(""));
+    display->TypeText("ap");
+    Pump();
+    EXPECT_EQ(combo->Text(), "ap");
+
+    // AutoDropDown opens the list at the first letter, in the drop-down-list style too.
+    TComboBox* list = MakeCombo(csDropDownList, 3);
+    list->SetTop(60);
+    list->SetAutoDropDown(true);
+    list->SetFocus();
+    Pump();
+    journal.clear();
+    display->TypeText("item b");
+    Pump();
+    EXPECT_TRUE(list->DroppedDown());
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(journal.front(), "dropdown");
+    Key(win::VK_RETURN);
+    EXPECT_FALSE(list->DroppedDown());
+    EXPECT_EQ(list->ItemIndex(), 1);
 }
 
 // Without any framework object: the class tells its parent window in the classic order, and the
