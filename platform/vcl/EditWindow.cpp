@@ -290,7 +290,9 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         if (index < 0 || index >= layout_.LineCount())
             return 0;
         const EditLine& line = layout_.Lines()[static_cast<size_t>(index)];
-        const size_t n = std::min<size_t>(line.end - line.start, size);
+        // A buffer too short for the line takes the characters that fit whole.
+        const size_t n
+            = buffer_.Snap(line.start + std::min<size_t>(line.end - line.start, size)) - line.start;
         std::memcpy(out, buffer_.Text().data() + line.start, n);
         return static_cast<LRESULT>(n);
     }

@@ -271,6 +271,13 @@ TEST_F(EditWindowTest, LimitUndoAndLineQueries)
         EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), c.text);
     }
     EXPECT_EQ(SendMessage(m, EM_LINEINDEX, 3, 0), -1);
+    // A buffer that ends inside a character takes the characters before it.
+    HWND accents = Edit(ES_AUTOHSCROLL, "a\xC3\xA9" "b");
+    char buffer[4] = {};
+    const WORD two = 2;
+    std::memcpy(buffer, &two, sizeof two);
+    const LRESULT n = SendMessage(accents, EM_GETLINE, 0, reinterpret_cast<LPARAM>(buffer));
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), "a");
     SetFocus(m);
     SendMessage(m, EM_SETSEL, 3, 3);
     Type("\r");
