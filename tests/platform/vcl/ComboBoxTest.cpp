@@ -564,4 +564,33 @@ TEST_F(ComboBoxTest, ClosedDroppedAndDisabledLookClassic)
     EXPECT_GOLDEN(cut, "vcl/combo-states");
 }
 
+TEST_F(ComboBoxTest, EditStylesLookClassic)
+{
+    // The focus rests outside the picture, so that no caret blinks in it.
+    TComboBox* focus = MakeCombo(csDropDownList, 1);
+    focus->SetLeft(200);
+    TComboBox* typed = MakeCombo(csDropDown, 3);
+    typed->SetText("free text");
+    TComboBox* chosen = MakeCombo(csDropDown, 3);
+    chosen->SetTop(40);
+    chosen->SetItemIndex(1);
+    TComboBox* disabled = MakeCombo(csDropDown, 3);
+    disabled->SetTop(70);
+    disabled->SetItemIndex(0);
+    disabled->SetEnabled(false);
+    TComboBox* simple = MakeCombo(csSimple, 4);
+    simple->SetBounds(10, 100, 120, 80);
+    simple->SetItemIndex(2);
+    focus->SetFocus();
+    Pump();
+    Pixels(form->Handle());
+    auto screen = display->Snapshot();
+    const win::POINT origin = form->ClientToScreen({ 0, 0 });
+    gdi::Surface cut(140, 190);
+    for (int y = 0; y < cut.Height(); ++y)
+        for (int x = 0; x < cut.Width(); ++x)
+            cut.At(x, y) = screen->At(origin.x + x, origin.y + y);
+    EXPECT_GOLDEN(cut, "vcl/combo-edit-styles");
+}
+
 } // namespace
