@@ -1,5 +1,6 @@
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/CheckListBox.h"
+#include "platform/vcl/FilterComboBox.h"
 #include "platform/vcl/FormStream.h"
 #include "platform/vcl/StdClasses.h"
 #include "platform/win/ComboBoxControl.h"
@@ -515,6 +516,43 @@ TEST_F(ComboBoxTest, ListsAndCombosStreamFromFormResources)
     EXPECT_EQ(categories->ItemHeight(), 13);
     EXPECT_EQ(bars->Count(), 1);
     EXPECT_FALSE(bars->Checked(0));
+}
+
+TEST_F(ComboBoxTest, AFilterComboListsTheDescriptionsAndMasksTheChosenOne)
+{
+    auto* filters = Create<TFilterComboBox>(form);
+    EXPECT_EQ(filters->Style(), csDropDownList);
+    EXPECT_EQ(filters->Items()->CommaText(), "\"All files (*.*)\"");
+    EXPECT_EQ(filters->Mask(), "*.*");
+    filters->SetFilter("Settings (*.ruv)|*.ruv|Tables|*.csv; *.txt|Anything");
+    filters->SetParent(form);
+    filters->SetBounds(10, 10, 150, 21);
+    std::vector<std::string> masks;
+    filters->OnChange = [&](rtl::TObject*) { masks.push_back(filters->Mask()); };
+    Pump();
+    EXPECT_EQ(filters->Items()->Count(), 3);
+    EXPECT_EQ(filters->Text(), "Settings (*.ruv)");
+    EXPECT_EQ(filters->Mask(), "*.ruv");
+    filters->SetFocus();
+    Pump();
+    Key(win::VK_DOWN);
+    Key(win::VK_DOWN);
+    EXPECT_EQ(masks, (std::vector<std::string> { "*.csv;*.txt", "*" })) << "a description alone stands for *";
+    filters->SetFilter("");
+    EXPECT_EQ(filters->Items()->Count(), 0);
+    EXPECT_EQ(filters->Mask(), "*.*");
+
+    TForm* f = Create<TForm>(Application());
+    ReadComponentResText(f,
+        "object F: TForm\n"
+        "  object Types: TFilterComboBox\n"
+        "    Filter = 'Pictures|*.bmp|Icons|*.ico'\n"
+        "  end\n"
+        "end\n");
+    auto* types = dynamic_cast<TFilterComboBox*>(f->FindComponent("Types"));
+    ASSERT_TRUE(types);
+    EXPECT_EQ(types->Items()->CommaText(), "Pictures,Icons");
+    EXPECT_EQ(types->Mask(), "*.bmp");
 }
 
 TEST_F(ComboBoxTest, GetComboBoxInfoIsLateBoundFromUser32)
