@@ -137,6 +137,9 @@ TEST_F(ComboBoxTest, DropDownListOpensBelowAndAClickedRowIsChosen)
     EXPECT_EQ(win::SendMessage(list, win::LB_GETTOPINDEX, 0, 0), top + 4);
     EXPECT_TRUE(combo->DroppedDown());
     Key(win::VK_ESCAPE);
+    // A drop-down width past every screen is held to the classic range.
+    win::SendMessage(combo->Handle(), win::CB_SETDROPPEDWIDTH, 0x7FFFFFFF, 0);
+    EXPECT_EQ(win::SendMessage(combo->Handle(), win::CB_GETDROPPEDWIDTH, 0, 0), 0x7FFF);
     EXPECT_FALSE(combo->DroppedDown());
     EXPECT_EQ(combo->ItemIndex(), 4);
 }
