@@ -3,6 +3,7 @@
 // what they answer afterwards stays inside their ranges. Seeded, so every run is the same.
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/vcl/StdClasses.h"
+#include "platform/win/ButtonControl.h"
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/DisplayBackend.h"
@@ -438,6 +439,53 @@ TEST_F(StandardClassesStormTest, ScrollBarsAndUpDowns)
         DestroyWindow(sb);
         DestroyWindow(ud);
         DestroyWindow(edit);
+    }
+}
+
+const UINT bmMsgs[] = { BM_GETCHECK, BM_SETCHECK, BM_GETSTATE, BM_SETSTATE, BM_SETSTYLE, BM_CLICK, WM_KEYDOWN,
+    WM_KEYUP, WM_CHAR, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_LBUTTONDBLCLK, WM_SETFOCUS,
+    WM_KILLFOCUS, WM_ENABLE, WM_SETTEXT, WM_GETTEXT, WM_CAPTURECHANGED };
+
+// Buttons of every kind, one group of automatic radio buttons among them: a checked state is one
+// of the three, and at most one radio button of the group is checked.
+TEST_F(StandardClassesStormTest, Buttons)
+{
+    const DWORD kinds[] = { BS_PUSHBUTTON, BS_DEFPUSHBUTTON, BS_AUTOCHECKBOX, BS_AUTO3STATE, BS_GROUPBOX,
+        BS_OWNERDRAW, BS_AUTORADIOBUTTON | WS_GROUP, BS_AUTORADIOBUTTON, BS_AUTORADIOBUTTON,
+        BS_PUSHLIKE | BS_CHECKBOX | BS_MULTILINE | BS_NOTIFY };
+    constexpr int kCount = sizeof kinds / sizeof kinds[0];
+    for (unsigned seed = 0; seed < 120; ++seed) {
+        Storm s(seed);
+        HWND buttons[kCount];
+        for (int k = 0; k < kCount; ++k)
+            buttons[k] = CreateWindowEx(0, "BUTTON", texts[(seed + k) % 8], WS_CHILD | WS_VISIBLE | kinds[k],
+                5 + 30 * k, 5 + s.R(100), s.R(120), s.R(60), parent, HMENU(uintptr_t(10 + k)), HINSTANCE(),
+                nullptr);
+        // In the order of a dialog template: each one below the ones before it.
+        for (HWND b : buttons)
+            SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        for (int i = 0; i < 150; ++i) {
+            const int k = s.R(kCount);
+            const UINT msg = bmMsgs[s.R(sizeof bmMsgs / sizeof bmMsgs[0])];
+            // The radio group keeps its style and is checked only by the user, so that the exclusion
+            // is what is tested.
+            if ((msg == BM_SETSTYLE || msg == BM_SETCHECK) && k >= 6 && k <= 8)
+                continue;
+            Send(s, buttons[k], msg, true);
+            int radios = 0;
+            for (int j = 0; j < kCount; ++j) {
+                const LRESULT check = SendMessage(buttons[j], BM_GETCHECK, 0, 0);
+                ASSERT_TRUE(check >= 0 && check <= 2) << seed << " button " << j << " after " << msg;
+                if (j >= 6 && j <= 8 && check == BST_CHECKED)
+                    ++radios;
+            }
+            ASSERT_LE(radios, 1) << seed << " after message " << msg << " to button " << k;
+            if (i % 20 == 0)
+                Pump();
+        }
+        Pump();
+        for (HWND b : buttons)
+            DestroyWindow(b);
     }
 }
 
