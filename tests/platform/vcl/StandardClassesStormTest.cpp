@@ -2,8 +2,23 @@
 // (negative, huge, past the ends), keys and mouse: nothing crashes, throws or overflows, and
 // what they answer afterwards stays inside their ranges. Seeded, so every run is the same.
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/vcl/BitBtn.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/CheckBox.h"
+#include "platform/vcl/CheckListBox.h"
+#include "platform/vcl/ComboBox.h"
+#include "platform/vcl/Edit.h"
+#include "platform/vcl/FilterComboBox.h"
+#include "platform/vcl/ListBox.h"
+#include "platform/vcl/MaskEdit.h"
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/RadioButton.h"
+#include "platform/vcl/ScrollBar.h"
+#include "platform/vcl/SpeedButton.h"
 #include "platform/vcl/StdClasses.h"
+#include "platform/vcl/UpDown.h"
 #include "platform/win/ButtonControl.h"
+#include "platform/win/Clock.h"
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/DisplayBackend.h"
@@ -18,6 +33,7 @@
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowStyles.h"
+#include "tests/platform/vcl/ListTestSupport.h"
 
 #include <array>
 #include <cstring>
@@ -487,6 +503,143 @@ TEST_F(StandardClassesStormTest, Buttons)
         for (HWND b : buttons)
             DestroyWindow(b);
     }
+}
+
+class ControlsUnderRandomInput : public listtest::ScreenTest { };
+
+// A form of every control of the framework's standard set under random clicks, drags, wheel turns,
+// held buttons, keys with and without Shift, Ctrl and Alt, and time passing: nothing crashes or
+// hangs, and what the controls hold afterwards stays inside their ranges. (Alt+Space and Alt+F4
+// are left out: they open the system menu or close the form, which then waits for a user.)
+TEST_F(ControlsUnderRandomInput, KeepTheirRanges)
+{
+    using namespace vcl;
+    form->SetBounds(0, 0, 600, 460);
+    std::vector<TControl*> controls;
+    auto place = [&](auto* c, int x, int y, int w, int h) {
+        c->SetBounds(x, y, w, h);
+        c->SetParent(form);
+        controls.push_back(c);
+        return c;
+    };
+    auto* e = place(Create<TEdit>(form), 10, 10, 120, 21);
+    e->SetText("edit text");
+    auto* m = place(Create<TMemo>(form), 10, 40, 150, 90);
+    m->SetScrollBars(ssBoth);
+    m->SetText("one\r\ntwo three four five six seven\r\n\r\nlast");
+    auto* me = place(Create<TMaskEdit>(form), 10, 140, 120, 21);
+    me->SetEditMask("!99/99/0000;1;_");
+    for (int k = 0; k < 5; ++k) {
+        auto* cb = place(Create<TComboBox>(form), 170, 10 + 30 * k, 120, 21);
+        cb->SetStyle(static_cast<TComboBoxStyle>(k));
+        if (k == 1)
+            cb->SetHeight(80);
+        for (int i = 0; i < 12; ++i)
+            cb->Items()->Add("choice " + std::to_string(i));
+        cb->SetAutoDropDown(k % 2 == 0);
+    }
+    auto* fc = place(Create<TFilterComboBox>(form), 170, 170, 120, 21);
+    fc->SetFilter("A|*.a|B|*.b");
+    auto* lb = place(Create<TListBox>(form), 300, 10, 120, 100);
+    lb->SetMultiSelect(true);
+    for (int i = 0; i < 40; ++i)
+        lb->Items()->Add("row " + std::to_string(i));
+    lb->SetScrollWidth(300);
+    auto* lb2 = place(Create<TListBox>(form), 300, 120, 120, 80);
+    lb2->SetStyle(lbOwnerDrawVariable);
+    lb2->OnMeasureItem = [](TWinControl*, int i, int& h) { h = 10 + i % 5; };
+    for (int i = 0; i < 20; ++i)
+        lb2->Items()->Add("v " + std::to_string(i));
+    auto* cl = place(Create<TCheckListBox>(form), 430, 10, 150, 100);
+    cl->SetAllowGrayed(true);
+    for (int i = 0; i < 15; ++i)
+        cl->Items()->Add("check " + std::to_string(i));
+    place(Create<TButton>(form), 10, 200, 80, 25)->SetCaption("&Push");
+    place(Create<TCheckBox>(form), 10, 230, 100, 20)->SetCaption("&Check");
+    place(Create<TRadioButton>(form), 10, 255, 100, 20)->SetCaption("Radio &1");
+    place(Create<TRadioButton>(form), 10, 280, 100, 20)->SetCaption("Radio &2");
+    auto* bb = place(Create<TBitBtn>(form), 120, 200, 80, 25);
+    bb->SetKind(bkOK);
+    auto* sb1 = place(Create<TSpeedButton>(form), 210, 200, 25, 25);
+    sb1->SetGroupIndex(1);
+    sb1->SetAllowAllUp(true);
+    auto* sb2 = place(Create<TSpeedButton>(form), 240, 200, 25, 25);
+    sb2->SetGroupIndex(1);
+    auto* ue = place(Create<TEdit>(form), 300, 220, 60, 21);
+    auto* ud = place(Create<TUpDown>(form), 360, 220, 16, 21);
+    ud->SetMin(-5);
+    ud->SetMax(500);
+    ud->SetAssociate(ue);
+    auto* sbar = place(Create<TScrollBar>(form), 300, 260, 200, 17);
+    sbar->SetMax(1000);
+    sbar->SetPageSize(100);
+    auto* vbar = place(Create<TScrollBar>(form), 520, 150, 17, 200);
+    vbar->SetKind(sbVertical);
+    form->Show();
+    Pump();
+    std::mt19937 rng(7);
+    auto R = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const int keys[] = { win::VK_UP, win::VK_DOWN, win::VK_LEFT, win::VK_RIGHT, win::VK_HOME, win::VK_END,
+        win::VK_PRIOR, win::VK_NEXT, win::VK_SPACE, win::VK_F4, win::VK_RETURN, win::VK_ESCAPE,
+        win::VK_DELETE, win::VK_BACK, win::VK_TAB, 'A', 'C', 'V', 'X', 'Z', '1' };
+    const int mods[] = { 0, win::VK_SHIFT, win::VK_CONTROL, win::VK_MENU };
+    for (int step = 0; step < 4000; ++step) {
+        TControl* c = controls[static_cast<size_t>(R(static_cast<int>(controls.size())))];
+        const win::POINT p = c->ClientToScreen({ R(c->Width() + 10) - 5, R(c->Height() + 10) - 5 });
+        switch (R(9)) {
+        case 0:
+            display->Click(p);
+            break;
+        case 1:
+            display->DoubleClick(p);
+            break;
+        case 2:
+            display->Drag(p, c->ClientToScreen({ R(200) - 50, R(200) - 50 }), 1 + R(5));
+            break;
+        case 3:
+            display->Wheel((R(5) - 2) * 120, p);
+            break;
+        case 4:
+            display->MoveMouse(p);
+            break;
+        case 5: {
+            const int mod = mods[R(4)];
+            int key = keys[R(21)];
+            if (mod == win::VK_MENU && (key == win::VK_F4 || key == win::VK_SPACE))
+                key = win::VK_DOWN;
+            if (mod)
+                display->KeyDown(mod);
+            display->PressKey(key);
+            if (mod)
+                display->KeyUp(mod);
+            break;
+        }
+        case 6:
+            display->TypeText(std::string(1, static_cast<char>('a' + R(26))));
+            break;
+        case 7:
+            win::AdvanceClock(static_cast<uint64_t>(R(800)));
+            break;
+        default:
+            display->Press(win::MouseButton::Left, p);
+            win::AdvanceClock(static_cast<uint64_t>(R(1500)));
+            Pump();
+            display->Release(win::MouseButton::Left, p);
+            break;
+        }
+        Pump();
+        ASSERT_TRUE(win::IsWindowVisible(form->Handle())) << step;
+        if (step % 50 == 0) {
+            win::UpdateWindow(form->Handle());
+            Pump();
+        }
+    }
+    EXPECT_TRUE(ud->Position() >= -5 && ud->Position() <= 500);
+    EXPECT_TRUE(sbar->Position() >= 0 && sbar->Position() <= 1000);
+    EXPECT_TRUE(vbar->Position() >= 0 && vbar->Position() <= 100);
+    EXPECT_TRUE(lb->ItemIndex() >= -1 && lb->ItemIndex() < lb->Count());
+    EXPECT_LE(lb->SelCount(), lb->Count());
+    EXPECT_EQ(me->EditText().size(), std::string("  /  /    ").size()) << "the mask keeps its positions";
 }
 
 } // namespace
