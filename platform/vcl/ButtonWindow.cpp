@@ -522,9 +522,9 @@ win::LRESULT ButtonProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::
     case win::BM_SETCHECK: {
         if (!IsCheckKind(kind))
             return 0;
-        win::WPARAM check = wParam & 3;
-        if (check == win::BST_INDETERMINATE && !IsThreeState(kind))
-            check = win::BST_CHECKED;
+        // A state past the kind's last one is that last one: grayed for three states, else checked.
+        const win::WPARAM check
+            = std::min<win::WPARAM>(wParam, IsThreeState(kind) ? win::BST_INDETERMINATE : win::BST_CHECKED);
         if (check != b->check) {
             b->check = check;
             Redraw(hwnd);

@@ -278,6 +278,7 @@ void TCustomComboBox::CreateWnd()
     else if (!text.empty() && style_ != csDropDownList && !OwnerDrawn())
         win::SetWindowText(handle_, text.c_str());
     savedIndex_ = -1;
+    SubclassEdit();
     SyncHeight();
 }
 

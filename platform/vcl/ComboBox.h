@@ -101,9 +101,16 @@ protected:
     virtual void CloseUp();
     virtual void DrawItem(int index, win::RECT rect, TOwnerDrawState state);
     virtual void MeasureItem(int index, int& height);
+    // Typing: AutoDropDown opens the list, AutoComplete completes the edit's text.
+    void KeyPress(char& key) override;
 
 private:
     friend class TComboBoxStrings;
+    friend win::LRESULT ComboEditProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+    // The edit field's keys reach the control's key events first, as the combo box's own.
+    void SubclassEdit();
+    bool EditKeyMessage(win::UINT msg, win::WPARAM& wParam, win::LPARAM lParam);
+    bool CompleteTyping(char key);
     win::LRESULT Send(win::UINT msg, win::WPARAM wParam = 0, win::LPARAM lParam = 0) const;
     bool Windowed() const { return HandleAllocated(); }
     bool OwnerDrawn() const { return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }

@@ -800,7 +800,7 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
     case CB_GETEXTENDEDUI:
         return extendedUI_ ? TRUE : FALSE;
     case CB_SETDROPPEDWIDTH:
-        droppedWidth_ = std::max(0, static_cast<int>(static_cast<intptr_t>(wParam)));
+        droppedWidth_ = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFF)); // no wider than drawing can take
         return droppedWidth_;
     case CB_GETDROPPEDWIDTH: {
         RECT wr;

@@ -76,8 +76,18 @@ void EditBuffer::SetText(std::string_view text)
 size_t EditBuffer::Snap(size_t pos) const noexcept
 {
     pos = std::min(pos, text_.size());
-    while (pos > 0 && pos < text_.size() && IsContinuation(text_[pos]))
-        --pos;
+    if (pos > 0 && pos < text_.size() && IsContinuation(text_[pos])) {
+        // Inside a character only when a whole sequence that starts before pos covers it, as
+        // the moves see it: a stray continuation byte of a damaged text is a character of its own.
+        for (size_t back = 1; back <= 3 && back <= pos; ++back) {
+            const size_t start = pos - back;
+            if (IsContinuation(text_[start]))
+                continue;
+            if (rtl::CharNext(text_, start) > pos)
+                pos = start;
+            break;
+        }
+    }
     if (multiLine_ && pos > 0 && pos < text_.size() && text_[pos - 1] == '\r' && text_[pos] == '\n')
         --pos;
     return pos;
@@ -174,7 +184,8 @@ bool EditBuffer::Replace(size_t start, size_t end, const std::string& with, Edit
     if (start == end && with.empty())
         return false;
     text_.replace(start, end - start, with);
-    anchor_ = caret_ = start + with.size();
+    // Damaged bytes on either side may join into one character; the caret never lands inside it.
+    anchor_ = caret_ = Snap(start + with.size());
     modified_ = true;
     runKind_ = kind;
     runPos_ = caret_;

@@ -247,9 +247,17 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case EM_LINESCROLL:
         if (!MultiLine())
             return FALSE;
-        ScrollTo(topLine_ + static_cast<int>(static_cast<int32_t>(lParam)),
-            xOffset_ + static_cast<int>(static_cast<int32_t>(wParam)) * avgCharWidth_);
-        return TRUE;
+        {
+            // Any count scrolls at most to the ends: to the last line, and no further right than
+            // the scroll bars go.
+            const int64_t line = static_cast<int64_t>(topLine_) + static_cast<int32_t>(lParam);
+            const int64_t x = static_cast<int64_t>(xOffset_)
+                + static_cast<int64_t>(static_cast<int32_t>(wParam)) * avgCharWidth_;
+            const int page = std::max<int>(1, rect_.right - rect_.left);
+            ScrollTo(static_cast<int>(std::clamp<int64_t>(line, 0, layout_.LineCount())),
+                static_cast<int>(std::clamp<int64_t>(x, 0, std::max(0, layout_.MaxWidth() - page + 1))));
+            return TRUE;
+        }
     case EM_SCROLLCARET:
         ScrollCaretIntoView();
         return TRUE;
@@ -290,7 +298,9 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         if (index < 0 || index >= layout_.LineCount())
             return 0;
         const EditLine& line = layout_.Lines()[static_cast<size_t>(index)];
-        const size_t n = std::min<size_t>(line.end - line.start, size);
+        // A buffer too short for the line takes the characters that fit whole.
+        const size_t n
+            = buffer_.Snap(line.start + std::min<size_t>(line.end - line.start, size)) - line.start;
         std::memcpy(out, buffer_.Text().data() + line.start, n);
         return static_cast<LRESULT>(n);
     }

@@ -8,6 +8,7 @@
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ComboBox.h"
+#include "platform/vcl/FilterComboBox.h"
 #include "platform/win/ListBoxControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
@@ -31,7 +32,8 @@ namespace {
 
 void RegisterListControls()
 {
-    RegisterClasses({ TListBox::StaticClass(), TCheckListBox::StaticClass(), TComboBox::StaticClass() });
+    RegisterClasses({ TListBox::StaticClass(), TCheckListBox::StaticClass(), TComboBox::StaticClass(),
+        TFilterComboBox::StaticClass() });
 }
 
 void AssignUniqueControlId(win::HWND hwnd)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 
 namespace vcl::listbox {
@@ -151,9 +152,19 @@ std::optional<LRESULT> ListBox::ListMessage(UINT msg, WPARAM wParam, LPARAM lPar
         return LB_OKAY;
     case LB_GETCOUNT:
         return Count();
-    case LB_INITSTORAGE:
-        items_.reserve(items_.size() + wParam);
+    case LB_INITSTORAGE: {
+        // Only a hint: a count past what the list can index, or memory that cannot be had, is
+        // refused as lack of space rather than thrown through the window procedure.
+        constexpr size_t kMostRows = 1u << 22;
+        if (wParam > kMostRows || items_.size() + wParam > kMostRows)
+            return LB_ERRSPACE;
+        try {
+            items_.reserve(items_.size() + wParam);
+        } catch (const std::bad_alloc&) {
+            return LB_ERRSPACE;
+        }
         return static_cast<LRESULT>(items_.capacity());
+    }
     case LB_GETTEXT:
         return CopyText(static_cast<int>(static_cast<intptr_t>(wParam)), reinterpret_cast<char*>(lParam));
     case LB_GETTEXTLEN: {
@@ -322,7 +333,8 @@ std::optional<LRESULT> ListBox::ListMessage(UINT msg, WPARAM wParam, LPARAM lPar
         return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(i), outside ? 1 : 0));
     }
     case LB_SETHORIZONTALEXTENT:
-        extent_ = static_cast<int>(wParam);
+        // Held to the classic range, so that rows never reach coordinates drawing cannot take.
+        extent_ = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFF));
         xPos_ = std::clamp(xPos_, 0, std::max(0, extent_ - static_cast<int>(Client().right)));
         UpdateScrollBars();
         Redraw();

@@ -158,6 +158,13 @@ TEST_F(ButtonTest, AutomaticBoxesCycleThroughTheirStates)
     const win::HWND two = Raw(win::BS_CHECKBOX, 9, 10, 10);
     win::SendMessage(two, win::BM_SETCHECK, win::BST_INDETERMINATE, 0);
     EXPECT_EQ(win::SendMessage(two, win::BM_GETCHECK, 0, 0), static_cast<win::LRESULT>(win::BST_CHECKED));
+    // A state past the last one is the last one.
+    const win::HWND three = Raw(win::BS_3STATE, 10, 10, 40);
+    win::SendMessage(three, win::BM_SETCHECK, 3, 0);
+    EXPECT_EQ(
+        win::SendMessage(three, win::BM_GETCHECK, 0, 0), static_cast<win::LRESULT>(win::BST_INDETERMINATE));
+    win::SendMessage(two, win::BM_SETCHECK, 4, 0);
+    EXPECT_EQ(win::SendMessage(two, win::BM_GETCHECK, 0, 0), static_cast<win::LRESULT>(win::BST_CHECKED));
 }
 
 TEST_F(ButtonTest, AutomaticRadioButtonsExcludeEachOtherWithinTheirGroup)

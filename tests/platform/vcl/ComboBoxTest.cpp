@@ -1,9 +1,11 @@
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/CheckListBox.h"
+#include "platform/vcl/FilterComboBox.h"
 #include "platform/vcl/FormStream.h"
 #include "platform/vcl/StdClasses.h"
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/DefWindowProc.h"
+#include "platform/win/EditControl.h"
 #include "platform/win/ListBoxControl.h"
 #include "platform/win/Modules.h"
 #include "platform/win/ScrollBars.h"
@@ -13,7 +15,9 @@
 #include "tests/platform/vcl/ListTestSupport.h"
 #include "tests/support/golden/Golden.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -133,6 +137,9 @@ TEST_F(ComboBoxTest, DropDownListOpensBelowAndAClickedRowIsChosen)
     EXPECT_EQ(win::SendMessage(list, win::LB_GETTOPINDEX, 0, 0), top + 4);
     EXPECT_TRUE(combo->DroppedDown());
     Key(win::VK_ESCAPE);
+    // A drop-down width past every screen is held to the classic range.
+    win::SendMessage(combo->Handle(), win::CB_SETDROPPEDWIDTH, 0x7FFFFFFF, 0);
+    EXPECT_EQ(win::SendMessage(combo->Handle(), win::CB_GETDROPPEDWIDTH, 0, 0), 0x7FFF);
     EXPECT_FALSE(combo->DroppedDown());
     EXPECT_EQ(combo->ItemIndex(), 4);
 }
@@ -319,6 +326,92 @@ TEST_F(ComboBoxTest, EditStylesKeepTheirTextInAnEditChild)
     EXPECT_EQ(simple->Height(), 90);
 }
 
+// The edit field's keys are the combo box's own: its key events see them first and may drop
+// them, and typing at the end completes the text from the items.
+TEST_F(ComboBoxTest, TypingIntoTheFieldReachesTheKeyEventsAndCompletesFromTheItems)
+{
+    TComboBox* combo = MakeCombo(csDropDown, 0);
+    for (const char* s : { "Apple", "Apricot", "Banana" })
+        combo->Items()->Add(s);
+    combo->OnSelect
+        = [&](rtl::TObject*) { journal.push_back("select " + std::to_string(combo->ItemIndex())); };
+    std::string pressed;
+    combo->OnKeyPress = [&](rtl::TObject*, char& key) {
+        pressed += key;
+        if (key == '#')
+            key = 0;
+    };
+    std::vector<uint16_t> downs;
+    combo->OnKeyDown = [&](rtl::TObject*, uint16_t& key, TShiftState) { downs.push_back(key); };
+    combo->SetFocus();
+    Pump();
+    const win::HWND edit = combo->EditHandle();
+    auto selection = [&] {
+        win::DWORD s = 0, e = 0;
+        win::SendMessage(
+            edit, win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&s), reinterpret_cast<win::LPARAM>(&e));
+        return std::pair<int, int>(static_cast<int>(s), static_cast<int>(e));
+    };
+
+    journal.clear();
+    display->TypeText("a");
+    Pump();
+    EXPECT_EQ(combo->Text(), "Apple");
+    EXPECT_EQ(selection(), std::make_pair(1, 5)) << "the completed part stays selected";
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    display->TypeText("pr");
+    Pump();
+    EXPECT_EQ(combo->Text(), "Apricot") << "each letter replaces the completion and completes again";
+    EXPECT_EQ(selection(), std::make_pair(3, 7));
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(journal, (std::vector<std::string> { "select 0", "change 0", "select 1" }))
+        << "a letter that keeps the item changes only the text";
+    EXPECT_EQ(pressed, "apr");
+    EXPECT_FALSE(combo->DroppedDown());
+
+    // Backspace takes the completion away and completes nothing; a letter that fits no item, or
+    // one typed before the end, is typed as it is.
+    Key(win::VK_BACK);
+    EXPECT_EQ(combo->Text(), "Apr");
+    display->TypeText("x");
+    Pump();
+    EXPECT_EQ(combo->Text(), "Aprx");
+    Key(win::VK_HOME);
+    display->TypeText("B");
+    Pump();
+    EXPECT_EQ(combo->Text(), "BAprx");
+    EXPECT_NE(std::find(downs.begin(), downs.end(), win::VK_HOME), downs.end())
+        << "the combo box's OnKeyDown hears the field's keys";
+
+    // A key its handler drops never reaches the field.
+    display->TypeText("#");
+    Pump();
+    EXPECT_EQ(combo->Text(), "BAprx");
+
+    // Without AutoComplete the letters are typed plainly.
+    combo->SetAutoComplete(false);
+    win::SendMessage(edit, win::WM_SETTEXT, 0, reinterpret_cast<win::LPARAM>(""));
+    display->TypeText("ap");
+    Pump();
+    EXPECT_EQ(combo->Text(), "ap");
+
+    // AutoDropDown opens the list at the first letter, in the drop-down-list style too.
+    TComboBox* list = MakeCombo(csDropDownList, 3);
+    list->SetTop(60);
+    list->SetAutoDropDown(true);
+    list->SetFocus();
+    Pump();
+    journal.clear();
+    display->TypeText("item b");
+    Pump();
+    EXPECT_TRUE(list->DroppedDown());
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(journal.front(), "dropdown");
+    Key(win::VK_RETURN);
+    EXPECT_FALSE(list->DroppedDown());
+    EXPECT_EQ(list->ItemIndex(), 1);
+}
+
 // Without any framework object: the class tells its parent window in the classic order, and the
 // height it was created with bounds its list.
 TEST_F(ComboBoxTest, StandardComboNotifiesItsParentInOrder)
@@ -428,6 +521,43 @@ TEST_F(ComboBoxTest, ListsAndCombosStreamFromFormResources)
     EXPECT_FALSE(bars->Checked(0));
 }
 
+TEST_F(ComboBoxTest, AFilterComboListsTheDescriptionsAndMasksTheChosenOne)
+{
+    auto* filters = Create<TFilterComboBox>(form);
+    EXPECT_EQ(filters->Style(), csDropDownList);
+    EXPECT_EQ(filters->Items()->CommaText(), "\"All files (*.*)\"");
+    EXPECT_EQ(filters->Mask(), "*.*");
+    filters->SetFilter("Settings (*.ruv)|*.ruv|Tables|*.csv; *.txt|Anything");
+    filters->SetParent(form);
+    filters->SetBounds(10, 10, 150, 21);
+    std::vector<std::string> masks;
+    filters->OnChange = [&](rtl::TObject*) { masks.push_back(filters->Mask()); };
+    Pump();
+    EXPECT_EQ(filters->Items()->Count(), 3);
+    EXPECT_EQ(filters->Text(), "Settings (*.ruv)");
+    EXPECT_EQ(filters->Mask(), "*.ruv");
+    filters->SetFocus();
+    Pump();
+    Key(win::VK_DOWN);
+    Key(win::VK_DOWN);
+    EXPECT_EQ(masks, (std::vector<std::string> { "*.csv;*.txt", "*" })) << "a description alone stands for *";
+    filters->SetFilter("");
+    EXPECT_EQ(filters->Items()->Count(), 0);
+    EXPECT_EQ(filters->Mask(), "*.*");
+
+    TForm* f = Create<TForm>(Application());
+    ReadComponentResText(f,
+        "object F: TForm\n"
+        "  object Types: TFilterComboBox\n"
+        "    Filter = 'Pictures|*.bmp|Icons|*.ico'\n"
+        "  end\n"
+        "end\n");
+    auto* types = dynamic_cast<TFilterComboBox*>(f->FindComponent("Types"));
+    ASSERT_TRUE(types);
+    EXPECT_EQ(types->Items()->CommaText(), "Pictures,Icons");
+    EXPECT_EQ(types->Mask(), "*.bmp");
+}
+
 TEST_F(ComboBoxTest, GetComboBoxInfoIsLateBoundFromUser32)
 {
     RegisterStdClasses();
@@ -473,6 +603,35 @@ TEST_F(ComboBoxTest, ClosedDroppedAndDisabledLookClassic)
         for (int x = 0; x < 140; ++x)
             cut.At(x, y) = screen->At(origin.x + x, origin.y + y);
     EXPECT_GOLDEN(cut, "vcl/combo-states");
+}
+
+TEST_F(ComboBoxTest, EditStylesLookClassic)
+{
+    // The focus rests outside the picture, so that no caret blinks in it.
+    TComboBox* focus = MakeCombo(csDropDownList, 1);
+    focus->SetLeft(200);
+    TComboBox* typed = MakeCombo(csDropDown, 3);
+    typed->SetText("free text");
+    TComboBox* chosen = MakeCombo(csDropDown, 3);
+    chosen->SetTop(40);
+    chosen->SetItemIndex(1);
+    TComboBox* disabled = MakeCombo(csDropDown, 3);
+    disabled->SetTop(70);
+    disabled->SetItemIndex(0);
+    disabled->SetEnabled(false);
+    TComboBox* simple = MakeCombo(csSimple, 4);
+    simple->SetBounds(10, 100, 120, 80);
+    simple->SetItemIndex(2);
+    focus->SetFocus();
+    Pump();
+    Pixels(form->Handle());
+    auto screen = display->Snapshot();
+    const win::POINT origin = form->ClientToScreen({ 0, 0 });
+    gdi::Surface cut(140, 190);
+    for (int y = 0; y < cut.Height(); ++y)
+        for (int x = 0; x < cut.Width(); ++x)
+            cut.At(x, y) = screen->At(origin.x + x, origin.y + y);
+    EXPECT_GOLDEN(cut, "vcl/combo-edit-styles");
 }
 
 } // namespace

@@ -52,6 +52,19 @@ TEST(EditBufferTest, PositionsNeverSplitACharacterOrALineBreak)
     EXPECT_EQ(b.Text(),
         "a\xC3\xA9"
         "b");
+
+    // Damaged bytes: a stray continuation byte is a character of its own, where the moves and
+    // the caret agree; bytes that join into one character around an edit leave the caret before it.
+    EditBuffer damaged(false);
+    damaged.SetText("a\x88"
+                    "b\xAC");
+    EXPECT_EQ(damaged.Next(0), 1u);
+    EXPECT_EQ(damaged.Snap(1), 1u);
+    EXPECT_EQ(damaged.Snap(2), 2u);
+    damaged.SetSel(3, 3);
+    damaged.ReplaceSel("\xE2\x82");
+    EXPECT_EQ(damaged.Caret(), 3u) << "E2 82 AC is one character now";
+    EXPECT_EQ(damaged.Next(3), 6u);
 }
 
 TEST(EditBufferTest, InsertedTextFollowsLinesCaseAndLimit)

@@ -1,6 +1,7 @@
 // The framework's edit fields and memos over the "EDIT" window, driven as a user drives them.
 
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/Button.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/FormStream.h"
 #include "platform/vcl/MaskEdit.h"
@@ -11,6 +12,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/Sound.h"
+#include "platform/win/SysColors.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
@@ -35,6 +37,29 @@ protected:
 };
 
 VCL_IMPLEMENT_CLASS(TRightEdit)
+
+// An edit that holds a control at its right end, as a spin edit holds its buttons: multi-line so
+// that its editing rectangle can be narrowed, clipping its children.
+class THoldingEdit : public TCustomEdit {
+    VCL_DECLARE_CLASS(THoldingEdit, TCustomEdit)
+    using TCustomEdit::TCustomEdit;
+    static constexpr int kHeld = 15;
+
+protected:
+    void CreateParams(TCreateParams& params) override
+    {
+        TCustomEdit::CreateParams(params);
+        params.Style |= win::WS_CLIPCHILDREN | win::ES_MULTILINE;
+    }
+    void CreateWnd() override
+    {
+        TCustomEdit::CreateWnd();
+        win::RECT r { 0, 0, ClientWidth() - kHeld - 2, ClientHeight() + 1 };
+        win::SendMessage(Handle(), win::EM_SETRECTNP, 0, reinterpret_cast<win::LPARAM>(&r));
+    }
+};
+
+VCL_IMPLEMENT_CLASS(THoldingEdit)
 
 class EditTest : public vcltest::CommonControlTest {
 protected:
@@ -358,6 +383,37 @@ TEST_F(EditTest, EditsStreamFromFormResources)
     EXPECT_EQ(notes->Lines()->Count(), 2);
     EXPECT_EQ(notes->ScrollBars(), ssVertical);
     EXPECT_EQ(code->EditMask(), "000;1;_");
+}
+
+TEST_F(EditTest, AnEditHoldsAControlBesideItsNarrowedText)
+{
+    auto* edit = Add<THoldingEdit>(10, 10, 100);
+    auto* held = Create<TButton>(form);
+    held->SetParent(edit);
+    held->SetBounds(edit->ClientWidth() - THoldingEdit::kHeld, 0, THoldingEdit::kHeld, edit->ClientHeight());
+    int clicks = 0;
+    held->OnClick = [&](rtl::TObject*) { ++clicks; };
+    ShowForm();
+    edit->SetFocus();
+    Type("12345678901234567890");
+    EXPECT_EQ(edit->Text(), "12345678901234567890") << "one line that scrolls, no wrapping";
+    EXPECT_EQ(win::SendMessage(edit->Handle(), win::EM_GETLINECOUNT, 0, 0), 1);
+    win::RECT r {};
+    win::SendMessage(edit->Handle(), win::EM_GETRECT, 0, reinterpret_cast<win::LPARAM>(&r));
+    EXPECT_EQ(r.right, edit->ClientWidth() - THoldingEdit::kHeld - 2);
+    const win::POINT caret
+        = win::POINT { static_cast<int>(static_cast<int16_t>(win::LOWORD(static_cast<uintptr_t>(
+                           win::SendMessage(edit->Handle(), win::EM_POSFROMCHAR, 19, 0))))),
+              0 };
+    EXPECT_LT(caret.x, r.right) << "the caret's character is scrolled into the narrowed rectangle";
+
+    // The held control shows its own face, untouched by the text, and takes its own clicks.
+    const auto shown = Pixels(held->Handle());
+    const auto face = win::GetSysColor(win::COLOR_BTNFACE);
+    EXPECT_EQ(gdi::ColorFromPixel(shown->At(THoldingEdit::kHeld / 2, edit->ClientHeight() / 2)), face);
+    Click(held, 5, 5);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(edit->Text(), "12345678901234567890");
 }
 
 TEST_F(EditTest, ClassicLook)

@@ -19,6 +19,7 @@
 #include "platform/win/VirtualKeys.h"
 #include "tests/platform/win/WinTestSupport.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -271,6 +272,15 @@ TEST_F(EditWindowTest, LimitUndoAndLineQueries)
         EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), c.text);
     }
     EXPECT_EQ(SendMessage(m, EM_LINEINDEX, 3, 0), -1);
+    // A buffer that ends inside a character takes the characters before it.
+    HWND accents = Edit(ES_AUTOHSCROLL,
+        "a\xC3\xA9"
+        "b");
+    char buffer[4] = {};
+    const WORD two = 2;
+    std::memcpy(buffer, &two, sizeof two);
+    const LRESULT n = SendMessage(accents, EM_GETLINE, 0, reinterpret_cast<LPARAM>(buffer));
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), "a");
     SetFocus(m);
     SendMessage(m, EM_SETSEL, 3, 3);
     Type("\r");
@@ -398,6 +408,10 @@ TEST_F(EditWindowTest, TextScrollsToKeepTheCaretInView)
     const LRESULT bottom = first();
     SendMessage(memo, WM_VSCROLL, SB_LINEDOWN, 0);
     EXPECT_EQ(first(), bottom) << "no scrolling past the last page";
+    SendMessage(memo, EM_LINESCROLL, 0x7FFFFFFF, 0x7FFFFFFF);
+    EXPECT_EQ(first(), bottom) << "any count stops at the ends";
+    SendMessage(memo, EM_LINESCROLL, static_cast<WPARAM>(INT32_MIN), INT32_MIN);
+    EXPECT_EQ(first(), 0);
     SendMessage(memo, EM_SETSEL, 0, 0);
     SendMessage(memo, EM_SCROLLCARET, 0, 0);
     EXPECT_EQ(first(), 0);

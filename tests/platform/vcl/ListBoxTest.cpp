@@ -347,6 +347,15 @@ TEST_F(ListBoxTest, ScrollMessagesMoveTheTopRowWithinItsRange)
     EXPECT_EQ(list->ItemRect(list->TopIndex()).left, -(400 - list->ClientWidth()));
     Send(list, win::WM_HSCROLL, win::MAKEWPARAM(win::SB_TOP, 0));
     EXPECT_EQ(list->ItemRect(list->TopIndex()).left, 0);
+
+    // Arguments past every sense: an extent is held to the classic range, so that the rows stay
+    // drawable, and storage that cannot be had is refused without losing a row.
+    Send(list, win::LB_SETHORIZONTALEXTENT, 0x7FFFFFFF);
+    EXPECT_EQ(Send(list, win::LB_GETHORIZONTALEXTENT), 0x7FFF);
+    Send(list, win::WM_HSCROLL, win::MAKEWPARAM(win::SB_BOTTOM, 0));
+    Pixels(form->Handle());
+    EXPECT_EQ(Send(list, win::LB_INITSTORAGE, ~win::WPARAM(0) / 2), win::LB_ERRSPACE);
+    EXPECT_EQ(list->Count(), 30);
 }
 
 // A list taken off its parent window (a drop-down of other code) keeps telling the window it
