@@ -1128,11 +1128,17 @@ bool TWinControl::DoKeyPress(TMessage& m)
         return true;
     if (!self)
         return true;
-    char ch = static_cast<char>(m.WParam);
+    // The key events speak 8-bit characters. A character beyond them is shown to the handlers as
+    // '?', as an 8-bit program sees what it cannot represent, and goes on unchanged unless a
+    // handler drops or replaces it: a field that takes only digits still refuses it.
+    const bool wide = m.WParam > 0xFF;
+    char ch = wide ? '?' : static_cast<char>(m.WParam);
+    const char shown = ch;
     KeyPress(ch);
     if (!self)
         return true;
-    m.WParam = static_cast<unsigned char>(ch);
+    if (!wide || ch != shown)
+        m.WParam = static_cast<unsigned char>(ch);
     return ch == 0;
 }
 

@@ -124,6 +124,29 @@ TEST_F(EditTest, TypingChangesTheTextAndFiresOnChangeOncePerChange)
     EXPECT_EQ(edit->Text(), "SETQ");
 }
 
+TEST_F(EditTest, CharactersBeyondEightBitsPassTheKeyEventsWhole)
+{
+    TEdit* edit = Add(10, 10, 120);
+    std::string seen;
+    edit->OnKeyPress = [&](rtl::TObject*, char& key) {
+        seen += key;
+        if (key >= '0' && key <= '9')
+            key = 0;
+    };
+    ShowForm();
+    edit->SetFocus();
+    Pump();
+    Type("\u20ac\u00e9\u03c91");
+    EXPECT_EQ(edit->Text(), "\u20ac\u00e9\u03c9") << "a handler that leaves a character alone keeps it whole";
+    EXPECT_EQ(seen, "?\xe9?1") << "the handlers see what has no 8-bit form as '?'";
+
+    // A handler that drops or replaces what it was shown has its way.
+    edit->SetText("");
+    edit->OnKeyPress = [&](rtl::TObject*, char& key) { key = key == '?' ? 0 : key; };
+    Type("a\u20acb");
+    EXPECT_EQ(edit->Text(), "ab");
+}
+
 TEST_F(EditTest, TabbingIntoAnEditSelectsItsTextUnlessAutoSelectIsOff)
 {
     TEdit* first = Add(10, 10, 120, "one");
