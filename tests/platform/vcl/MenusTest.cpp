@@ -434,6 +434,41 @@ TEST_F(MenusTest, ItemsKeepTheirTreeRadioGroupsAndMnemonics)
     EXPECT_EQ(win::GetMenuItemCount(h), 0);
 }
 
+TEST_F(MenusTest, TheReadingOrderFollowsTheOwnerUntilTheMenuSetsItsOwn)
+{
+    TForm* form = ShownForm();
+    auto* popup = Create<TPopupMenu>(form);
+    auto* loose = Create<TPopupMenu>(nullptr);
+    EXPECT_EQ(popup->BiDiMode(), bdLeftToRight);
+    form->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(popup->BiDiMode(), bdRightToLeft) << "followed without notice";
+    EXPECT_EQ(loose->BiDiMode(), bdLeftToRight) << "no owner to follow";
+    popup->SetBiDiMode(bdLeftToRight);
+    EXPECT_FALSE(popup->ParentBiDiMode());
+    EXPECT_EQ(popup->BiDiMode(), bdLeftToRight);
+    popup->SetParentBiDiMode(true);
+    EXPECT_EQ(popup->BiDiMode(), bdRightToLeft);
+    Free(loose);
+
+    // Stored only when the menu has its own; read back either way.
+    popup->SetName("Popup1");
+    const auto menuPart = [&] {
+        const std::string text = WriteComponentResText(form);
+        return text.substr(text.find("object Popup1"));
+    };
+    EXPECT_EQ(menuPart().find("BiDiMode"), std::string::npos) << menuPart();
+    popup->SetBiDiMode(bdRightToLeftNoAlign);
+    EXPECT_NE(menuPart().find("BiDiMode = bdRightToLeftNoAlign"), std::string::npos) << menuPart();
+    EXPECT_NE(menuPart().find("ParentBiDiMode = False"), std::string::npos) << menuPart();
+    const std::string text = WriteComponentResText(form);
+    TForm* copy = Create<TForm>(Application());
+    ReadComponentResText(copy, text);
+    auto* read = dynamic_cast<TPopupMenu*>(copy->FindComponent("Popup1"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->BiDiMode(), bdRightToLeftNoAlign);
+    EXPECT_FALSE(read->ParentBiDiMode());
+}
+
 TEST_F(MenusTest, DefaultOwnerDrawnLookWithChecksAndShortcuts)
 {
     TForm* form = ShownForm();
