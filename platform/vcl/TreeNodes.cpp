@@ -101,6 +101,9 @@ void TTreeNode::SetImageIndex(int index)
     if (imageIndex_ == index)
         return;
     imageIndex_ = index;
+    // The window keeps asking for the index, so the item itself does not change; the message
+    // still goes out for descendants that follow their nodes, and the row repaints.
+    UpdateItem(TVIF_IMAGE);
     InvalidateRow();
 }
 
@@ -109,6 +112,7 @@ void TTreeNode::SetSelectedIndex(int index)
     if (selectedIndex_ == index)
         return;
     selectedIndex_ = index;
+    UpdateItem(TVIF_SELECTEDIMAGE);
     InvalidateRow();
 }
 

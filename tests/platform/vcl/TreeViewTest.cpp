@@ -4,6 +4,7 @@
 #include "platform/vcl/TreeView.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -19,6 +20,39 @@
 namespace {
 
 using namespace vcl;
+
+// A tree that watches the messages a descendant may handle: an item's change and a new image list
+// after the window's handling, an item's deletion before the framework frees its node.
+class TSpyTree : public TCustomTreeView {
+    VCL_DECLARE_CLASS(TSpyTree, TCustomTreeView)
+    using TCustomTreeView::TCustomTreeView;
+
+    std::vector<std::string> seen;
+    TTreeNode* watched = nullptr;
+
+    void Dispatch(TMessage& m) override
+    {
+        if (m.Msg == CN_NOTIFY) {
+            const auto* nm = reinterpret_cast<const win::NMTREEVIEW*>(m.LParam);
+            if (nm->hdr.code == win::TVN_DELETEITEM) {
+                TTreeNode* node = Items()->GetNode(nm->itemOld.hItem);
+                seen.push_back("delete " + (node ? node->Text() : std::string("?")));
+                if (node == watched)
+                    watched = nullptr;
+            }
+        }
+        TCustomTreeView::Dispatch(m);
+        if (m.Msg == win::TVM_SETITEM) {
+            const auto* item = reinterpret_cast<const win::TVITEM*>(m.LParam);
+            TTreeNode* node = Items()->GetNode(item->hItem);
+            seen.push_back("set " + (node ? node->Text() : std::string("?")));
+        } else if (m.Msg == win::TVM_SETIMAGELIST) {
+            seen.push_back(m.WParam == win::TVSIL_STATE ? "state images" : "images");
+        }
+    }
+};
+
+VCL_IMPLEMENT_CLASS(TSpyTree)
 
 class TreeViewTest : public vcltest::CommonControlTest {
 protected:
@@ -482,6 +516,34 @@ TEST_F(TreeViewTest, ImagesComeFromTheNodesThroughOnGetImageIndex)
     a->SetSelected(true);
     const auto sel = Pixels(tree->Handle());
     EXPECT_EQ(vcltest::ColorAt(*sel, edge + 19 + 8, edge + h / 2 + 3), win::RGB(0, 128, 0));
+    Free(tree);
+}
+
+TEST_F(TreeViewTest, ADescendantSeesItemChangesImageListsAndDeletionsThroughItsMessages)
+{
+    auto* tree = Create<TSpyTree>(form);
+    tree->SetParent(form);
+    tree->SetBounds(10, 10, 200, 120);
+    ShowForm();
+    TTreeNode* a = tree->Items()->Add(nullptr, "A");
+    TTreeNode* b = tree->Items()->AddChild(a, "B");
+    tree->Items()->AddChild(b, "C");
+    tree->watched = b;
+    tree->seen.clear();
+
+    b->SetText("B2");
+    a->SetImageIndex(1);
+    tree->SetImages(Images(16, { clRed, clBlue }));
+    tree->SetStateImages(Checks());
+    EXPECT_EQ(tree->seen, (std::vector<std::string> { "set B2", "set A", "images", "state images" }));
+
+    // The node is still there when the descendant hears of it; children go first. B lies under a
+    // collapsed node, so no row of it shows while it goes.
+    tree->seen.clear();
+    b->Delete();
+    EXPECT_EQ(tree->seen, (std::vector<std::string> { "delete C", "delete B2" }));
+    EXPECT_EQ(tree->watched, nullptr);
+    EXPECT_EQ(tree->Items()->Count(), 1);
     Free(tree);
 }
 
