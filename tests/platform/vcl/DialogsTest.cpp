@@ -481,6 +481,26 @@ TEST_F(ColorFontDialogTest, TheColourDialogTakesASwatchOrTypedParts)
     EXPECT_EQ(dialog->Color(), clYellow);
 }
 
+TEST_F(ColorFontDialogTest, TheColourDialogLooksClassic)
+{
+    auto* dialog = Create<TColorDialog>(form);
+    dialog->SetColor(clTeal);
+    std::unique_ptr<gdi::Surface> shot;
+    {
+        ModalDriver driver({
+            [&](TCustomForm* f) {
+                // The swatches have the focus, so that no caret blinks in the picture.
+                Find<TWinControl>(f, "Swatches")->SetFocus();
+                win::UpdateWindow(f->Handle());
+                shot = Pixels(f->Handle());
+            },
+        });
+        dialog->Execute();
+    }
+    ASSERT_TRUE(shot);
+    EXPECT_GOLDEN(*shot, "vcl/dialog-colour");
+}
+
 TEST_F(ColorFontDialogTest, TheFontDialogTakesAnInstalledFamilyAndASize)
 {
     auto* dialog = Create<TFontDialog>(form);
