@@ -14,6 +14,8 @@
 #include "tests/support/golden/Golden.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -545,6 +547,231 @@ TEST_F(TreeViewTest, ADescendantSeesItemChangesImageListsAndDeletionsThroughItsM
     EXPECT_EQ(tree->watched, nullptr);
     EXPECT_EQ(tree->Items()->Count(), 1);
     Free(tree);
+}
+
+// Long random runs of adding, inserting, deleting, expanding, selecting, renaming, sorting and
+// recreating, checked against a plain model of the tree after every step, with the window
+// painted and hit-tested now and then, so that rarely taken paths meet each other.
+TEST_F(TreeViewTest, RandomEditsKeepTheNodesTheWindowAndAModelInStep)
+{
+    struct Model {
+        std::string text;
+        std::vector<Model*> children;
+        Model* parent = nullptr;
+    };
+    for (const unsigned seed : { 1u, 7u, 42u, 2024u }) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TTreeView* tree = Tree(10, 10, 160, 120);
+        ShowForm();
+        TTreeNodes* items = tree->Items();
+        std::vector<std::unique_ptr<Model>> store;
+        Model root;
+        std::map<std::string, Model*> byText;
+        uint64_t state = seed;
+        auto rnd = [&state](int n) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+        };
+        int serial = 0;
+        auto newText = [&serial] { return "n" + std::to_string(serial++); };
+        auto all = [&] {
+            std::vector<Model*> out;
+            std::vector<Model*> stack(root.children.rbegin(), root.children.rend());
+            while (!stack.empty()) {
+                Model* m = stack.back();
+                stack.pop_back();
+                out.push_back(m);
+                stack.insert(stack.end(), m->children.rbegin(), m->children.rend());
+            }
+            return out;
+        };
+        auto node = [&](Model* m) -> TTreeNode* {
+            for (TTreeNode* n = items->GetFirstNode(); n; n = n->GetNext())
+                if (n->Text() == m->text)
+                    return n;
+            return nullptr;
+        };
+        auto make = [&](Model* parent, size_t at, const std::string& text) {
+            store.push_back(std::make_unique<Model>(Model { text, {}, parent }));
+            parent->children.insert(
+                parent->children.begin() + static_cast<std::ptrdiff_t>(at), store.back().get());
+            byText[text] = store.back().get();
+        };
+        auto forget = [&](Model* m) {
+            std::vector<Model*> stack { m };
+            while (!stack.empty()) {
+                Model* d = stack.back();
+                stack.pop_back();
+                byText.erase(d->text);
+                stack.insert(stack.end(), d->children.begin(), d->children.end());
+            }
+        };
+        auto shapeOf = [](auto&& self, const std::vector<Model*>& list) -> std::string {
+            std::string out;
+            for (Model* m : list) {
+                out += (out.empty() ? "" : " ") + m->text;
+                if (!m->children.empty())
+                    out += "(" + self(self, m->children) + ")";
+            }
+            return out;
+        };
+        auto indexIn = [](const std::vector<Model*>& list, const Model* m) {
+            return static_cast<size_t>(std::find(list.begin(), list.end(), m) - list.begin());
+        };
+
+        for (int step = 0; step < 300; ++step) {
+            const std::vector<Model*> nodes = all();
+            Model* pick
+                = nodes.empty() ? nullptr : nodes[static_cast<size_t>(rnd(static_cast<int>(nodes.size())))];
+            TTreeNode* picked = pick ? node(pick) : nullptr;
+            ASSERT_EQ(picked == nullptr, pick == nullptr);
+            const int op = rnd(pick ? 16 : 3);
+            std::string what;
+            switch (op) {
+            case 0: { // Add: last among the sibling's level
+                const std::string t = newText();
+                Model* parent = pick ? pick->parent : &root;
+                items->Add(picked, t);
+                make(parent, parent->children.size(), t);
+                what = "add";
+                break;
+            }
+            case 1: {
+                const std::string t = newText();
+                Model* parent = pick ? pick->parent : &root;
+                items->AddFirst(picked, t);
+                make(parent, 0, t);
+                what = "add first";
+                break;
+            }
+            case 2: {
+                const std::string t = newText();
+                Model* parent = pick ? pick : &root;
+                items->AddChild(picked, t);
+                make(parent, parent->children.size(), t);
+                what = "add child";
+                break;
+            }
+            case 3: {
+                const std::string t = newText();
+                items->AddChildFirst(picked, t);
+                make(pick, 0, t);
+                what = "add child first";
+                break;
+            }
+            case 4: {
+                const std::string t = newText();
+                items->Insert(picked, t);
+                make(pick->parent, indexIn(pick->parent->children, pick), t);
+                what = "insert";
+                break;
+            }
+            case 5:
+            case 6: {
+                picked->Delete();
+                forget(pick);
+                std::erase(pick->parent->children, pick);
+                what = "delete";
+                break;
+            }
+            case 7: {
+                picked->DeleteChildren();
+                for (Model* c : pick->children)
+                    forget(c);
+                pick->children.clear();
+                what = "delete children";
+                break;
+            }
+            case 8:
+                picked->Expand(rnd(3) == 0);
+                what = "expand";
+                break;
+            case 9:
+                picked->Collapse(rnd(3) == 0);
+                what = "collapse";
+                break;
+            case 10:
+                picked->SetSelected(true);
+                EXPECT_EQ(tree->Selected(), picked);
+                what = "select";
+                break;
+            case 11: {
+                const std::string t = newText();
+                byText.erase(pick->text);
+                picked->SetText(t);
+                pick->text = t;
+                byText[t] = pick;
+                what = "rename";
+                break;
+            }
+            case 12: {
+                const bool recurse = rnd(2) == 0;
+                picked->AlphaSort(recurse);
+                auto sortAll = [&](auto&& self, Model* m, bool deep) -> void {
+                    std::stable_sort(m->children.begin(), m->children.end(),
+                        [](const Model* a, const Model* b) { return a->text < b->text; });
+                    if (deep)
+                        for (Model* c : m->children)
+                            self(self, c, deep);
+                };
+                sortAll(sortAll, pick, recurse);
+                what = "sort";
+                break;
+            }
+            case 13:
+                picked->MakeVisible();
+                EXPECT_TRUE(picked->IsVisible());
+                what = "make visible";
+                break;
+            case 14:
+                tree->SetBorderStyle(tree->BorderStyle() == bsNone ? bsSingle : bsNone);
+                what = "recreate";
+                break;
+            default:
+                Pump();
+                tree->GetHitTestInfoAt(rnd(170), rnd(130));
+                tree->GetNodeAt(rnd(170), rnd(130));
+                what = "paint";
+                break;
+            }
+            SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+            ASSERT_EQ(Shape(items->GetFirstNode()), shapeOf(shapeOf, root.children));
+            const std::vector<Model*> now = all();
+            ASSERT_EQ(items->Count(), static_cast<int>(now.size()));
+            // Walk forwards and back, and look a few nodes up by index.
+            std::vector<TTreeNode*> walk;
+            for (TTreeNode* n = items->GetFirstNode(); n; n = n->GetNext())
+                walk.push_back(n);
+            ASSERT_EQ(walk.size(), now.size());
+            for (size_t i = 0; i < walk.size(); ++i) {
+                ASSERT_EQ(walk[i]->Text(), now[i]->text);
+                ASSERT_EQ(walk[i]->GetPrev(), i ? walk[i - 1] : nullptr);
+            }
+            for (int k = 0; k < 3 && !walk.empty(); ++k) {
+                const size_t i = static_cast<size_t>(rnd(static_cast<int>(walk.size())));
+                EXPECT_EQ(items->Item(static_cast<int>(i)), walk[i]);
+                EXPECT_EQ(walk[i]->AbsoluteIndex(), static_cast<int>(i));
+                const Model* m = now[i];
+                EXPECT_EQ(walk[i]->Index(), static_cast<int>(indexIn(m->parent->children, m)));
+                EXPECT_EQ(walk[i]->Count(), static_cast<int>(m->children.size()));
+                TTreeNode* parent = walk[i]->Parent();
+                EXPECT_EQ(parent ? parent->Text() : "", m->parent == &root ? "" : m->parent->text);
+            }
+            // The shown rows are the nodes whose parents are all expanded.
+            std::vector<TTreeNode*> shown;
+            for (TTreeNode* n : walk)
+                if (n->IsVisible())
+                    shown.push_back(n);
+            std::vector<TTreeNode*> visibleWalk;
+            for (TTreeNode* n = items->GetFirstNode(); n; n = n->GetNextVisible())
+                visibleWalk.push_back(n);
+            ASSERT_EQ(visibleWalk, shown);
+            if (TTreeNode* sel = tree->Selected()) {
+                EXPECT_TRUE(items->Owns(sel));
+            }
+        }
+        Free(tree);
+    }
 }
 
 TEST_F(TreeViewTest, TheWindowsScrollBarScrollsTheRowsByMouse)
