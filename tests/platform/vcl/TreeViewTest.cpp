@@ -625,7 +625,7 @@ TEST_F(TreeViewTest, RandomEditsKeepTheNodesTheWindowAndAModelInStep)
                 = nodes.empty() ? nullptr : nodes[static_cast<size_t>(rnd(static_cast<int>(nodes.size())))];
             TTreeNode* picked = pick ? node(pick) : nullptr;
             ASSERT_EQ(picked == nullptr, pick == nullptr);
-            const int op = rnd(pick ? 16 : 3);
+            const int op = rnd(pick ? 18 : 3);
             std::string what;
             switch (op) {
             case 0: { // Add: last among the sibling's level
@@ -727,6 +727,23 @@ TEST_F(TreeViewTest, RandomEditsKeepTheNodesTheWindowAndAModelInStep)
                 tree->SetBorderStyle(tree->BorderStyle() == bsNone ? bsSingle : bsNone);
                 what = "recreate";
                 break;
+            case 15:
+            case 16: {
+                // Keys and clicks of a user, which move the selection and expand or collapse.
+                const int keys[]
+                    = { win::VK_UP, win::VK_DOWN, win::VK_LEFT, win::VK_RIGHT, win::VK_HOME, win::VK_END,
+                          win::VK_PRIOR, win::VK_NEXT, win::VK_ADD, win::VK_SUBTRACT, win::VK_MULTIPLY };
+                if (rnd(3) == 0) {
+                    display->Click(At(tree, rnd(160), rnd(120)));
+                    what = "click";
+                } else {
+                    tree->SetFocus();
+                    display->PressKey(keys[rnd(11)]);
+                    what = "key";
+                }
+                Pump();
+                break;
+            }
             default:
                 Pump();
                 tree->GetHitTestInfoAt(rnd(170), rnd(130));
@@ -768,6 +785,7 @@ TEST_F(TreeViewTest, RandomEditsKeepTheNodesTheWindowAndAModelInStep)
             ASSERT_EQ(visibleWalk, shown);
             if (TTreeNode* sel = tree->Selected()) {
                 EXPECT_TRUE(items->Owns(sel));
+                EXPECT_TRUE(sel->IsVisible()) << "the selection is on a shown row";
             }
         }
         Free(tree);
