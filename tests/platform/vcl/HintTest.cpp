@@ -1,3 +1,4 @@
+#include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/HintWindow.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Panel.h"
@@ -38,6 +39,20 @@ class THintProbe : public TPanel {
     }
 };
 VCL_IMPLEMENT_CLASS(THintProbe)
+
+// A hint window whose descendant takes the border away, as a drop-shadowed look does.
+class TBorderlessHint : public THintWindow {
+    VCL_DECLARE_CLASS(TBorderlessHint, THintWindow)
+    using THintWindow::THintWindow;
+
+protected:
+    void CreateParams(TCreateParams& params) override
+    {
+        THintWindow::CreateParams(params);
+        params.Style &= ~win::WS_BORDER;
+    }
+};
+VCL_IMPLEMENT_CLASS(TBorderlessHint)
 
 class HintTimingTest : public ContainerTest {
 protected:
@@ -209,6 +224,18 @@ TEST_F(HintTimingTest, TheHintWindowLooksLikeATooltip)
     hint->ActivateHint({ 790 - 5, 590 - 5, 790 - 5 + r.right, 590 - 5 + r.bottom }, "Settings file");
     EXPECT_LE(hint->Left() + hint->Width(), 800);
     EXPECT_LE(hint->Top() + hint->Height(), 600);
+
+    // Without the border the whole window is the tooltip's colour up to its edges, also after
+    // its frame is asked to repaint.
+    auto* borderless = Create<TBorderlessHint>(form);
+    borderless->ActivateHint({ 100, 100, 100 + r.right, 100 + r.bottom }, "Settings file");
+    Application()->ProcessMessages();
+    win::SendMessage(borderless->Handle(), win::WM_NCPAINT, 1, 0);
+    auto plain = display->WindowPixels(borderless->Handle());
+    ASSERT_NE(plain, nullptr);
+    const win::COLORREF info = ColorToRGB(clInfoBk);
+    for (const auto& [x, y] : { std::pair { 0, 0 }, { plain->Width() - 1, plain->Height() - 1 } })
+        EXPECT_EQ(gdi::ColorFromPixel(plain->At(x, y)) & 0xFFFFFF, info) << x << "," << y;
 }
 
 } // namespace
