@@ -18,6 +18,7 @@
 #include "platform/win/MenuTracking.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Paint.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
 #include "tests/support/golden/Golden.h"
@@ -362,8 +363,11 @@ TEST_F(MenusTest, OwnerDrawnItemsAreMeasuredAndDrawnThroughTheirEvents)
     });
     std::vector<std::pair<win::RECT, bool>> plain;
     std::vector<TOwnerDrawState> advanced;
-    a->SetOnDrawItem([&](rtl::TObject*, TCanvas*, win::RECT r, bool selected) {
+    std::string drawnOn;
+    a->SetOnDrawItem([&](rtl::TObject*, TCanvas* canvas, win::RECT r, bool selected) {
         plain.push_back({ r, selected });
+        // A flat look frames the menu's own window, found from the canvas.
+        drawnOn = win::GetClassNameOf(win::WindowFromDC(canvas->Handle()));
     });
     b->SetOnAdvancedDrawItem(
         [&](rtl::TObject*, TCanvas*, win::RECT, TOwnerDrawState s) { advanced.push_back(s); });
@@ -377,6 +381,7 @@ TEST_F(MenusTest, OwnerDrawnItemsAreMeasuredAndDrawnThroughTheirEvents)
     EXPECT_EQ(plain[0].first.bottom - plain[0].first.top, 25);
     EXPECT_GE(plain[0].first.right - plain[0].first.left, 150);
     EXPECT_FALSE(plain[0].second);
+    EXPECT_EQ(drawnOn, "#32768");
     ASSERT_GE(advanced.size(), 2u);
     EXPECT_FALSE(advanced.front().Contains(odSelected));
     EXPECT_TRUE(advanced.back().Contains(odSelected)) << "Up selects the last entry";
