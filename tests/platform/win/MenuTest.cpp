@@ -200,6 +200,103 @@ TEST_F(MenuTest, SystemMenuReadsBackThroughBothRecordSizes)
     EXPECT_FALSE(GetMenuItemInfo(sys, 0, TRUE, &bad));
 }
 
+// Entries inserted by command go before the entry with that command, in whatever sub-menu it
+// is, and a refused record inserts nothing; no call can make a sub-menu open its own ancestor;
+// each menu keeps one default.
+TEST_F(MenuTest, EntriesGoWhereTheirCommandSaysAndSubMenusNeverLoop)
+{
+    HMENU top = CreatePopupMenu();
+    HMENU sub = CreatePopupMenu();
+    HMENU deep = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenu(top, MF_STRING, 1, "One"));
+    ASSERT_TRUE(AppendMenu(top, MF_POPUP, sub.raw(), "Sub"));
+    ASSERT_TRUE(AppendMenu(top, MF_STRING, 2, "Two"));
+    ASSERT_TRUE(AppendMenu(sub, MF_STRING, 10, "Ten"));
+    ASSERT_TRUE(AppendMenu(sub, MF_POPUP, deep.raw(), "Deep"));
+    ASSERT_TRUE(AppendMenu(deep, MF_STRING, 20, "Twenty"));
+    auto texts = [](HMENU m) {
+        std::string out;
+        for (int p = 0; p < GetMenuItemCount(m); ++p) {
+            char text[64] = {};
+            GetMenuString(m, static_cast<UINT>(p), text, sizeof text, MF_BYPOSITION);
+            out += (out.empty() ? "" : " ") + std::string(text);
+        }
+        return out;
+    };
+
+    MENUITEMINFO mii;
+    mii.fMask = MIIM_ID | MIIM_STRING;
+    mii.wID = 15;
+    char nine[] = "Nine";
+    mii.dwTypeData = nine;
+    ASSERT_TRUE(InsertMenuItem(top, 10, FALSE, &mii));
+    EXPECT_EQ(texts(sub), "Nine Ten Deep");
+    EXPECT_EQ(texts(top), "One Sub Two") << "the other entries stay as they were";
+    EXPECT_EQ(GetMenuItemID(sub, 0), 15u);
+    char end[] = "End";
+    mii.dwTypeData = end;
+    mii.wID = 16;
+    ASSERT_TRUE(InsertMenuItem(top, 999, FALSE, &mii));
+    EXPECT_EQ(texts(top), "One Sub Two End") << "no such command: at the end";
+
+    // Loops: a menu under itself, under its own sub-menu, or under a deeper one.
+    struct Attempt {
+        const char* what;
+        std::function<BOOL()> call;
+    };
+    const Attempt attempts[] = {
+        { "append itself", [&] { return AppendMenu(top, MF_POPUP, top.raw(), "Me"); } },
+        { "append an ancestor", [&] { return AppendMenu(deep, MF_POPUP, top.raw(), "Top"); } },
+        { "insert by command under a deeper entry",
+            [&] { return InsertMenu(top, 20, MF_BYCOMMAND | MF_POPUP, sub.raw(), "Sub again"); } },
+        { "modify into an ancestor",
+            [&] { return ModifyMenu(deep, 0, MF_BYPOSITION | MF_POPUP, sub.raw(), "S"); } },
+        { "set an ancestor as sub-menu",
+            [&] {
+                MENUITEMINFO set;
+                set.fMask = MIIM_SUBMENU;
+                set.hSubMenu = top;
+                return SetMenuItemInfo(deep, 20, FALSE, &set);
+            } },
+        { "insert a record with an ancestor",
+            [&] {
+                MENUITEMINFO add;
+                add.fMask = MIIM_SUBMENU | MIIM_STRING;
+                add.hSubMenu = sub;
+                char loop[] = "Loop";
+                add.dwTypeData = loop;
+                return InsertMenuItem(deep, 0, TRUE, &add);
+            } },
+        { "append a menu that does not exist", [&] { return AppendMenu(top, MF_POPUP, 0xDEAD, "Gone"); } },
+    };
+    for (const Attempt& a : attempts) {
+        SCOPED_TRACE(a.what);
+        EXPECT_FALSE(a.call());
+    }
+    EXPECT_EQ(texts(top), "One Sub Two End");
+    EXPECT_EQ(texts(sub), "Nine Ten Deep");
+    EXPECT_EQ(texts(deep), "Twenty");
+    EXPECT_EQ(GetMenuState(top, 12345, MF_BYCOMMAND), 0xFFFFFFFFu) << "the search ends";
+    // The same sub-menu under two parents is no loop.
+    HMENU other = CreatePopupMenu();
+    EXPECT_TRUE(AppendMenu(other, MF_POPUP, deep.raw(), "Shared"));
+    RemoveMenu(other, 0, MF_BYPOSITION);
+    DestroyMenu(other);
+
+    // One default per menu, also when a command names an entry of a sub-menu.
+    ASSERT_TRUE(SetMenuDefaultItem(top, 1, FALSE));
+    ASSERT_TRUE(SetMenuDefaultItem(top, 10, FALSE));
+    ASSERT_TRUE(SetMenuDefaultItem(top, 15, FALSE));
+    EXPECT_EQ(GetMenuDefaultItem(top, FALSE, 0), 1u);
+    EXPECT_EQ(GetMenuDefaultItem(sub, FALSE, 0), 15u);
+    EXPECT_FALSE(GetMenuState(sub, 10, MF_BYCOMMAND) & MF_DEFAULT);
+    ASSERT_TRUE(SetMenuDefaultItem(top, 1, TRUE));
+    EXPECT_EQ(GetMenuDefaultItem(top, TRUE, GMDI_GOINTOPOPUPS), 0u)
+        << "the sub-menu's own default's position";
+    DestroyMenu(top);
+    EXPECT_FALSE(IsMenu(deep));
+}
+
 TEST_F(MenuTest, KeysMoveThroughSubMenusByArrowsAndMnemonics)
 {
     HMENU menu = MakeMenu();
