@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fnmatch.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -98,6 +99,39 @@ TEST(FileFilterTest, MatchesPatternsWithoutRegardToCase)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchesFilePattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+}
+
+// Random names and patterns against the C library's own matcher (ignoring case): the same
+// answers, except that "*.*" matches everything and "x.*" also matches "x".
+TEST(FileFilterTest, PatternsAgreeWithTheCLibrarysMatcher)
+{
+    uint64_t state = 9;
+    auto rnd = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    auto word = [&](const char* alphabet, int alphabetSize, int maxLength) {
+        std::string w;
+        for (int i = rnd(maxLength + 1); i > 0; --i)
+            w += alphabet[rnd(alphabetSize)];
+        return w;
+    };
+    auto reference = [](const std::string& name, const std::string& pattern) {
+        return fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+    };
+    int matched = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string name = word("aAb.", 4, 8);
+        const std::string pattern = word("ab.*?", 5, 7);
+        bool expected = reference(name, pattern) || pattern == "*.*";
+        if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0)
+            expected = expected || reference(name, pattern.substr(0, pattern.size() - 2));
+        matched += expected;
+        ASSERT_EQ(MatchesFilePattern(name, pattern), expected) << '"' << name << "\" ~ \"" << pattern << '"';
+    }
+    // Both answers came up often.
+    EXPECT_GT(matched, 1000);
+    EXPECT_LT(matched, 19000);
 }
 
 TEST(FileFilterTest, TheDefaultExtensionFollowsTheChosenFilter)
