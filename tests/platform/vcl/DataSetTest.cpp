@@ -673,7 +673,7 @@ TEST_F(DataSetTest, RandomEditsKeepTheRecordsTheCursorAndTheFileInStep)
         auto move = [&](int to) { cur = rows.empty() ? -1 : std::clamp(to, 0, size() - 1); };
 
         for (int step = 0; step < 250; ++step) {
-            const int op = rnd(12);
+            const int op = rnd(14);
             std::string what;
             switch (op) {
             case 0:
@@ -796,6 +796,29 @@ TEST_F(DataSetTest, RandomEditsKeepTheRecordsTheCursorAndTheFileInStep)
                 EXPECT_EQ(qty->AsInteger(), -1);
                 data->Cancel();
                 what = "refused post";
+                break;
+            }
+            case 12: {
+                // Moves and an edit with the controls held back: the control learns the outcome
+                // once they are enabled again.
+                data->DisableControls();
+                data->DisableControls();
+                const std::string shown = name.text;
+                data->Last();
+                move(size() - 1);
+                if (!rows.empty() && rnd(2)) {
+                    data->Edit();
+                    const std::string t = "quiet" + std::to_string(serial++);
+                    data->FieldByName("name")->SetAsString(t);
+                    data->Post();
+                    rows[static_cast<size_t>(cur)].name = t;
+                }
+                data->First();
+                move(0);
+                data->EnableControls();
+                EXPECT_EQ(name.text, shown) << "nothing reached the control while held";
+                data->EnableControls();
+                what = "held controls";
                 break;
             }
             default:
