@@ -58,6 +58,8 @@ protected:
 
 private:
     void SendRange();
+    // Keeps the position inside a new range; OnChange when that moved it.
+    void RangeChanged(int oldPosition);
 
     int min_ = 0;
     int max_ = 10;
