@@ -626,6 +626,13 @@ void TTreeNodes::Assign(const rtl::TPersistent* source)
     }
     if (other == this)
         return;
+    // Nodes read from a form resource whose window is not made yet are copied as read.
+    if (!other->owner_->HandleAllocated() && !other->streamed_.empty()) {
+        streamed_ = other->streamed_;
+        if (owner_->HandleAllocated())
+            AddStreamed();
+        return;
+    }
     BeginUpdate();
     try {
         Clear();

@@ -5,6 +5,8 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/FormStream.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -14,6 +16,7 @@
 #include "tests/support/golden/Golden.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -790,6 +793,82 @@ TEST_F(TreeViewTest, RandomEditsKeepTheNodesTheWindowAndAModelInStep)
         }
         Free(tree);
     }
+}
+
+// Form resources keep the nodes: read before the window exists they join it when it is made, and
+// written back they read the same; data that does not read back whole is refused.
+TEST_F(TreeViewTest, FormResourcesKeepTheNodes)
+{
+    RegisterClasses({ TTreeView::StaticClass() });
+    TTreeView* tree = Tree(10, 10, 200, 120);
+    tree->SetName("Tree1");
+    form->SetName("Form1");
+    ShowForm();
+    TTreeNodes* items = tree->Items();
+    TTreeNode* a = items->Add(nullptr, "Älpha one");
+    items->AddChild(items->AddChild(a, "A1"), "A1x")->SetStateIndex(2);
+    items->AddChild(a, "A2")->SetImageIndex(3);
+    items->Add(nullptr, "B")->SetSelectedIndex(4);
+    const std::string text = WriteComponentResText(form);
+    ASSERT_NE(text.find("Items.Data = {"), std::string::npos) << text;
+
+    // Each copy under a name of its own, beside the original.
+    int copies = 0;
+    auto renamed = [&](const std::string& resource) {
+        const std::string name = "Copy" + std::to_string(++copies);
+        return name + resource.substr(resource.find(':'));
+    };
+    auto read = [&](const std::string& resource) {
+        TForm* copy = Create<TForm>(Application());
+        ReadComponentResText(copy, "object " + renamed(resource.substr(7)));
+        return copy;
+    };
+    TForm* copy = read(text);
+    auto* again = dynamic_cast<TTreeView*>(copy->FindComponent("Tree1"));
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->HandleAllocated());
+    EXPECT_EQ(again->Items()->Count(), 0) << "no window yet";
+    const auto body
+        = [](const std::string& resource) { return resource.substr(resource.find("object Tree1")); };
+    EXPECT_EQ(body(WriteComponentResText(copy)), body(text)) << "written back as read, window or not";
+    copy->Show();
+    Pump();
+    ASSERT_TRUE(again->HandleAllocated());
+    EXPECT_EQ(Shape(again->Items()->GetFirstNode()), "Älpha one(A1(A1x) A2) B");
+    TTreeNode* a2 = again->Items()->Item(3);
+    EXPECT_EQ(a2->ImageIndex(), 3);
+    EXPECT_EQ(again->Items()->Item(2)->StateIndex(), 2);
+    EXPECT_EQ(again->Items()->Item(4)->SelectedIndex(), 4);
+    EXPECT_EQ(body(WriteComponentResText(copy)), body(text));
+
+    // Broken data: each case changes the bytes of the written value.
+    const size_t open = text.find("Items.Data = {") + 14;
+    const size_t close = text.find('}', open);
+    std::string hex;
+    for (size_t i = open; i < close; ++i)
+        if (std::isxdigit(static_cast<unsigned char>(text[i])))
+            hex += text[i];
+    auto with = [&](const std::string& newHex) { return text.substr(0, open) + newHex + text.substr(close); };
+    struct Case {
+        const char* what;
+        std::string hex;
+    };
+    std::string jump = hex;
+    // After the format and the count, the first record (20 bytes and its 10 bytes of text):
+    // the second node's level becomes 5.
+    jump.replace(2 * (8 + 20 + 10), 2, "05");
+    const Case cases[] = {
+        { "unknown format", "02" + hex.substr(2) },
+        { "more nodes than data", hex.substr(0, 8) + "FFFFFF7F" + hex.substr(16) },
+        { "a node below no parent", jump },
+        { "cut short", hex.substr(0, hex.size() - 2) },
+        { "trailing bytes", hex + "00" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(Free(read(with(c.hex))), rtl::Exception);
+    }
+    Free(copy);
 }
 
 TEST_F(TreeViewTest, TheWindowsScrollBarScrollsTheRowsByMouse)
