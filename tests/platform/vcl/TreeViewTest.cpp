@@ -868,6 +868,24 @@ TEST_F(TreeViewTest, FormResourcesKeepTheNodes)
         SCOPED_TRACE(c.what);
         EXPECT_THROW(Free(read(with(c.hex))), rtl::Exception);
     }
+    // Random damage reads or is refused, and what reads shows.
+    uint64_t state = 3;
+    auto rnd = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    for (int i = 0; i < 150; ++i) {
+        std::string damaged = hex;
+        for (int k = rnd(3); k >= 0; --k)
+            damaged[static_cast<size_t>(rnd(static_cast<int>(damaged.size())))] = "0123456789ABCDEF"[rnd(16)];
+        try {
+            TForm* f = read(with(damaged));
+            f->Show();
+            Pump();
+            Free(f);
+        } catch (const rtl::Exception&) {
+        }
+    }
     Free(copy);
 }
 
