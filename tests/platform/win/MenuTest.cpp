@@ -328,6 +328,53 @@ TEST_F(MenuTest, KeysMoveThroughSubMenusByArrowsAndMnemonics)
     DestroyMenu(menu);
 }
 
+// Random keys, moves and clicks while a menu with sub-menus is open: the menu always ends, leaves
+// no window open, and what it answers is an enabled entry that opens no sub-menu.
+TEST_F(MenuTest, RandomInputAlwaysEndsTheMenuWithAChoosableAnswer)
+{
+    HMENU menu = MakeMenu();
+    HMENU deeper = CreatePopupMenu();
+    AppendMenu(deeper, MF_STRING, 301, "&Gamma");
+    AppendMenu(deeper, MF_STRING | MF_GRAYED, 302, "&Delta");
+    AppendMenu(sub, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(sub, MF_POPUP, deeper.raw(), "&Deeper");
+    const std::vector<UINT> choosable { 101, 102, 103, 105, 201, 202, 301 };
+    uint64_t state = 17;
+    auto rnd = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    const int keys[] = { VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN, VK_ESCAPE, VK_HOME, VK_END, 'M', 'D',
+        'A', 'O', 'G', 'X', VK_MENU, VK_SPACE };
+    int chosen = 0;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int n = rnd(8); n >= 0; --n) {
+            const int what = rnd(8);
+            const int key = keys[rnd(16)];
+            const POINT p { 50 + rnd(350), 60 + rnd(200) };
+            steps.push_back([what, key, p] {
+                if (what == 0)
+                    InputMouseMove(p);
+                else if (what == 1)
+                    Click(p);
+                else
+                    Key(key);
+            });
+        }
+        const BOOL answer = TrackPopupMenu(menu, TPM_RETURNCMD, 50, 60, 0, owner, nullptr);
+        EXPECT_TRUE(answer == 0
+            || std::find(choosable.begin(), choosable.end(), static_cast<UINT>(answer)) != choosable.end())
+            << answer;
+        chosen += answer != 0;
+        EXPECT_TRUE(detail::OpenMenuWindows().empty());
+        steps.clear();
+        Pump();
+    }
+    EXPECT_GT(chosen, 20) << "the runs reach the entries";
+    DestroyMenu(menu);
+}
+
 TEST_F(MenuTest, EscapeClosesOneLevelAtATime)
 {
     HMENU menu = MakeMenu();
