@@ -235,6 +235,85 @@ TEST_F(FileChooserTest, OpenChecksThatThePathAndTheFileExist)
     EXPECT_EQ(lenient.Submit("nowhere/new", nullptr), TFileChooser::TOutcome::Refused);
 }
 
+// Random typed paths of names, "..", ".", patterns, doubled and trailing slashes, spaces and
+// directories that are not there, for opening and for saving: the shown directory always exists,
+// an accepted name is absolute in an existing directory (an open one names an existing file), a
+// pattern lists only what it matches, and an existing file is replaced only when the user said so.
+TEST_F(FileChooserTest, RandomTypedPathsKeepEveryPromise)
+{
+    uint64_t state = 29;
+    auto rnd = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    const std::string root = tree.Path();
+    const char* parts[] = { "..", ".", "alpha", "Zeta", "b", "b.RUV", "A.ruv", "export.CSV", "notes.txt",
+        "missing", "*.RUV", "*.t?t", "new name", "", " ", "inner.RUV", ".hidden.RUV", root.c_str() };
+    for (const bool saving : { false, true }) {
+        const TOpenOptions options = saving
+            ? TOpenOptions { ofOverwritePrompt, ofPathMustExist, ofHideReadOnly }
+            : TOpenOptions { ofPathMustExist, ofFileMustExist, ofHideReadOnly };
+        TFileChooser chooser = Chooser(saving, options, 1 + rnd(3));
+        for (int i = 0; i < 400; ++i) {
+            std::string typed;
+            for (int k = rnd(4); k >= 0; --k) {
+                const char* part = parts[rnd(18)];
+                if (!typed.empty() || part[0] != '/')
+                    typed += (typed.empty() || rnd(4) ? "" : "/") + std::string(part) + (rnd(3) ? "/" : "");
+            }
+            if (!typed.empty() && rnd(2))
+                typed.pop_back();
+            SCOPED_TRACE((saving ? "save \"" : "open \"") + typed + "\"");
+            bool asked = false;
+            const bool allow = rnd(2) == 0;
+            const auto outcome = chooser.Submit(typed, [&](const std::string&) {
+                asked = true;
+                return allow;
+            });
+            ASSERT_TRUE(fs::is_directory(chooser.Directory()));
+            ASSERT_EQ(chooser.Directory().front(), '/');
+            switch (outcome) {
+            case TFileChooser::TOutcome::Accepted: {
+                const fs::path chosen(chooser.FileName());
+                EXPECT_TRUE(chosen.is_absolute());
+                EXPECT_TRUE(fs::is_directory(chosen.parent_path()));
+                EXPECT_FALSE(fs::is_directory(chosen));
+                if (!saving) {
+                    EXPECT_TRUE(fs::is_regular_file(chosen));
+                }
+                if (saving && fs::exists(chosen)) {
+                    EXPECT_TRUE(asked && allow) << "replaced without asking";
+                }
+                break;
+            }
+            case TFileChooser::TOutcome::Filtered: {
+                // The last pattern typed is the one in force.
+                const size_t ruv = typed.rfind("*.RUV"), txt = typed.rfind("*.t?t");
+                const std::string pattern
+                    = txt == std::string::npos || (ruv != std::string::npos && ruv > txt) ? "*.RUV" : "*.t?t";
+                for (const TFileEntry& e : chooser.Entries()) {
+                    if (!e.directory) {
+                        EXPECT_TRUE(MatchesFilePattern(e.name, pattern)) << e.name << " ~ " << pattern;
+                    }
+                }
+                break;
+            }
+            case TFileChooser::TOutcome::Refused:
+                EXPECT_TRUE(!chooser.Message().empty() || (asked && !allow));
+                break;
+            default:
+                break;
+            }
+            if (rnd(10) == 0)
+                chooser.SetFilterIndex(1 + rnd(4));
+            // Kept inside the test's own tree.
+            if (chooser.Directory().rfind(root, 0) != 0) {
+                ASSERT_TRUE(chooser.SetDirectory(root));
+            }
+        }
+    }
+}
+
 TEST_F(FileChooserTest, SaveAsksBeforeReplacingAFile)
 {
     std::vector<std::string> questions;
