@@ -347,6 +347,40 @@ TEST_F(MenusTest, ARightClickPopsUpTheControlsMenuWithItAsPopupComponent)
     EXPECT_EQ(popup->PopupComponent(), nullptr) << "free notification";
 }
 
+TEST_F(MenusTest, APopupMenuIsChosenByTheMouseThroughItsSubMenus)
+{
+    TForm* form = ShownForm();
+    auto* popup = Create<TPopupMenu>(form);
+    Item(form, popup->Items(), "&Alpha");
+    TMenuItem* more = Item(form, popup->Items(), "&More");
+    Item(form, more, "&Inner");
+    Item(form, more, "&Deep");
+    Item(form, popup->Items(), "&Gone")->SetEnabled(false);
+    auto click = [](win::POINT p) {
+        win::InputMouseMove(p);
+        win::InputMouseButton(win::MouseButton::Left, true, p);
+        win::InputMouseButton(win::MouseButton::Left, false, p);
+    };
+    auto middle = [](win::HMENU menu, win::UINT position) {
+        win::RECT r {};
+        EXPECT_TRUE(win::GetMenuItemRect(win::HWND(), menu, position, &r));
+        return win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    };
+    // A click on a disabled entry keeps the menu open; hovering opens the sub-menu; a click in
+    // it chooses.
+    steps.push_back([&] { click(middle(popup->Handle(), 2)); });
+    steps.push_back([&] { win::InputMouseMove(middle(popup->Handle(), 1)); });
+    steps.push_back([&] {
+        EXPECT_EQ(win::detail::OpenMenuWindows().size(), 2u);
+        click(middle(more->Handle(), 1)); // outside, and so closing, when not open
+    });
+    clicks.clear();
+    popup->Popup(100, 80);
+    Application()->ProcessMessages();
+    EXPECT_EQ(clicks, (std::vector<std::string> { "&More", "&Deep" }));
+    EXPECT_TRUE(win::detail::OpenMenuWindows().empty());
+}
+
 TEST_F(MenusTest, OwnerDrawnItemsAreMeasuredAndDrawnThroughTheirEvents)
 {
     TForm* form = ShownForm();
