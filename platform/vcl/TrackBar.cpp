@@ -85,6 +85,16 @@ void TTrackBar::DestroyWnd()
     TWinControl::DestroyWnd();
 }
 
+void TTrackBar::Loaded()
+{
+    TWinControl::Loaded();
+    max_ = std::max(max_, min_);
+    position_ = std::clamp(position_, min_, max_);
+    SendRange();
+    if (HandleAllocated())
+        win::SendMessage(handle_, win::TBM_SETPOS, win::TRUE, position_);
+}
+
 void TTrackBar::SendRange()
 {
     if (!HandleAllocated())

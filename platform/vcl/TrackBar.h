@@ -48,6 +48,8 @@ class TTrackBar : public TWinControl {
 
     TNotifyEvent OnChange;
 
+    // The values read from a form resource, in whatever order, settle into one range.
+    void Loaded() override;
     void Dispatch(TMessage& message) override;
 
 protected:

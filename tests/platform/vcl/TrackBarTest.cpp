@@ -3,6 +3,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/FormStream.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Notify.h"
@@ -243,6 +244,35 @@ TEST_F(TrackBarTest, WithAndWithoutAWindowTheSameValuesGiveTheSamePositions)
         ASSERT_GE(bar->Position(), bar->Min());
         ASSERT_LE(bar->Position(), bar->Max());
         ASSERT_EQ(changes, bareChanges);
+    }
+}
+
+TEST_F(TrackBarTest, ValuesReadFromAFormResourceSettleIntoOneRange)
+{
+    struct Case {
+        const char* values;
+        int min, max, position;
+    };
+    const Case cases[] = {
+        { "Max = 20\n    Min = 5\n    Position = 30", 5, 20, 20 },
+        { "Position = -4\n    Min = 2\n    Max = 9", 2, 9, 2 },
+        { "Min = 8\n    Max = 5\n    Position = 6", 8, 8, 8 },
+    };
+    RegisterClasses({ TTrackBar::StaticClass() });
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        TForm* f = Create<TForm>(Application());
+        ReadComponentResText(f,
+            "object Form" + std::to_string(++n) + ": TForm\n  object Bar: TTrackBar\n    " + c.values
+                + "\n  end\nend\n");
+        auto* b = dynamic_cast<TTrackBar*>(f->FindComponent("Bar"));
+        ASSERT_TRUE(b);
+        EXPECT_FALSE(b->HandleAllocated());
+        EXPECT_EQ(b->Min(), c.min);
+        EXPECT_EQ(b->Max(), c.max);
+        EXPECT_EQ(b->Position(), c.position);
+        Free(f);
     }
 }
 
