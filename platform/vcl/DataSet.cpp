@@ -325,8 +325,11 @@ void TDataSet::Refresh()
     const int index = InternalRefresh(cursor_);
     const int count = InternalRecordCount();
     cursor_ = count == 0 ? -1 : std::clamp(index, 0, count - 1);
-    if (count == 0)
-        bof_ = eof_ = true;
+    // The records may have moved under the cursor: an end flag holds only while the cursor is
+    // still at that end, else it would stop the next move away from a record that is no longer
+    // the first or the last.
+    bof_ = count == 0 || (bof_ && cursor_ == 0);
+    eof_ = count == 0 || (eof_ && cursor_ == count - 1);
     Resync();
     DataEvent(deDataSetChange, 0);
 }

@@ -96,6 +96,12 @@ void THintWindow::Dispatch(TMessage& m)
         m.Result = win::HTTRANSPARENT;
         return;
     case win::WM_NCPAINT: {
+        // A descendant that takes the border away has no frame to draw, and the window's
+        // rectangle is all client area then.
+        if (!(static_cast<win::DWORD>(win::GetWindowLong(handle_, win::GWL_STYLE)) & win::WS_BORDER)) {
+            TCustomControl::Dispatch(m);
+            return;
+        }
         const win::HDC dc = win::GetWindowDC(handle_);
         win::RECT r { 0, 0, Width(), Height() };
         win::DrawEdge(dc, &r, win::BDR_RAISEDOUTER, win::BF_RECT);

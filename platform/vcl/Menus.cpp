@@ -809,8 +809,40 @@ TMenu::~TMenu()
 void TMenu::Publish(TPublisher<TMenu>& p)
 {
     p.Property("AutoHotkeys", &TMenu::AutoHotkeys, &TMenu::SetAutoHotkeys).Default(maAutomatic);
+    p.Property("BiDiMode", &TMenu::BiDiMode, &TMenu::SetBiDiMode).Stored([](const TMenu& m) {
+        return !m.ParentBiDiMode();
+    });
     p.Property("Images", &TMenu::Images, &TMenu::SetImages);
     p.Property("OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw).Default(false);
+    p.Property("ParentBiDiMode", &TMenu::ParentBiDiMode, &TMenu::SetParentBiDiMode).Default(true);
+}
+
+TBiDiMode TMenu::BiDiMode() const
+{
+    if (!parentBiDiMode_)
+        return biDiMode_;
+    // Followed live, so that the owner's later changes need no notice.
+    const auto* control = dynamic_cast<const TControl*>(Owner());
+    return control ? control->BiDiMode() : bdLeftToRight;
+}
+
+void TMenu::SetBiDiMode(TBiDiMode mode)
+{
+    const TBiDiMode old = BiDiMode();
+    biDiMode_ = mode;
+    parentBiDiMode_ = false;
+    if (mode != old)
+        items_->MenuChanged(true);
+}
+
+void TMenu::SetParentBiDiMode(bool value)
+{
+    if (parentBiDiMode_ == value)
+        return;
+    const TBiDiMode old = BiDiMode();
+    parentBiDiMode_ = value;
+    if (BiDiMode() != old)
+        items_->MenuChanged(true);
 }
 
 void TMenu::SetImages(TCustomImageList* images)

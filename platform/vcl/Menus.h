@@ -2,6 +2,7 @@
 
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/Control.h"
 #include "platform/vcl/OwnerDrawState.h"
 #include "platform/vcl/PropInfo.h"
 #include "platform/win/Types.h"
@@ -194,6 +195,13 @@ class TMenu : public TComponent {
     virtual void SetOwnerDraw(bool value);
     TMenuAutoFlag AutoHotkeys() const noexcept { return autoHotkeys_; }
     void SetAutoHotkeys(TMenuAutoFlag value);
+    // The reading order owner-drawing handlers lay the items out in. With ParentBiDiMode (the
+    // default) the menu reads it from the control that owns it, left to right without one;
+    // setting BiDiMode clears ParentBiDiMode.
+    TBiDiMode BiDiMode() const;
+    void SetBiDiMode(TBiDiMode mode);
+    bool ParentBiDiMode() const noexcept { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool value);
     // The native menu (the root item's).
     virtual win::HMENU Handle() { return items_->Handle(); }
     // The window that shows the menu (a form for a main menu), or null.
@@ -230,6 +238,8 @@ private:
     TCustomImageList* images_ = nullptr;
     bool ownerDraw_ = false;
     TMenuAutoFlag autoHotkeys_ = maAutomatic;
+    TBiDiMode biDiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
     win::HWND windowHandle_;
 };
 

@@ -214,6 +214,9 @@ void TPageControl::InsertPage(TTabSheet* page)
     if (std::find(pages_.begin(), pages_.end(), page) != pages_.end())
         return;
     pages_.push_back(page);
+    // Only the active page shows: a page that was active where it came from is hidden here.
+    if (page != activePage_)
+        page->SetVisible(false);
     UpdateTabs();
     // A page control with pages shows one of them.
     if (!activePage_ && page->TabVisible() && !ComponentState().Contains(csLoading))

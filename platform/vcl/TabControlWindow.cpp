@@ -312,7 +312,8 @@ win::LRESULT TabProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPA
         t->hasFocus = msg == win::WM_SETFOCUS;
         redraw();
         return 0;
-    case win::WM_LBUTTONDOWN: {
+    case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONDBLCLK: { // the second press of a double click is a press too
         const win::POINT p { static_cast<int16_t>(lParam & 0xFFFF),
             static_cast<int16_t>((lParam >> 16) & 0xFFFF) };
         const int hit = HitTest(hwnd, *t, p, nullptr);

@@ -745,8 +745,13 @@ void TToolBar::UpdateButtons()
         int x = r.left + indent_, y = r.top;
         bool rowEmpty = true;
         for (TToolButton* b : buttons_) {
-            if (!b->Visible())
+            if (!b->Visible()) {
+                // Kept where the next button goes, taking no room: a button dropped there later
+                // then goes before the hidden ones, as their order says, and not before a
+                // visible button that their old places would point at.
+                b->TGraphicControl::SetBounds(x, y, b->Width(), b->Height());
                 continue;
+            }
             const win::SIZE s = ButtonSize(b);
             if (wrapable_ && !rowEmpty && x + s.cx > r.right) {
                 x = r.left + indent_;

@@ -85,6 +85,16 @@ void TTrackBar::DestroyWnd()
     TWinControl::DestroyWnd();
 }
 
+void TTrackBar::Loaded()
+{
+    TWinControl::Loaded();
+    max_ = std::max(max_, min_);
+    position_ = std::clamp(position_, min_, max_);
+    SendRange();
+    if (HandleAllocated())
+        win::SendMessage(handle_, win::TBM_SETPOS, win::TRUE, position_);
+}
+
 void TTrackBar::SendRange()
 {
     if (!HandleAllocated())
@@ -97,22 +107,37 @@ void TTrackBar::SetMin(int value)
 {
     if (value == min_)
         return;
+    const int old = Position();
     min_ = value;
     if (!ComponentState().Contains(csLoading))
         max_ = std::max(max_, min_);
     SendRange();
-    SetPosition(Position());
+    RangeChanged(old);
 }
 
 void TTrackBar::SetMax(int value)
 {
     if (value == max_)
         return;
+    const int old = Position();
     max_ = value;
     if (!ComponentState().Contains(csLoading))
         min_ = std::min(min_, max_);
     SendRange();
-    SetPosition(Position());
+    RangeChanged(old);
+}
+
+void TTrackBar::RangeChanged(int oldPosition)
+{
+    if (ComponentState().Contains(csLoading))
+        return;
+    // The window has already moved the thumb into the new range; the object follows, and a
+    // thumb that moved is a change, with a window or without.
+    position_ = std::clamp(Position(), min_, std::max(min_, max_));
+    if (HandleAllocated())
+        win::SendMessage(handle_, win::TBM_SETPOS, win::TRUE, position_);
+    if (Position() != oldPosition)
+        Changed();
 }
 
 int TTrackBar::Position() const

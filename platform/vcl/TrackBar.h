@@ -48,6 +48,8 @@ class TTrackBar : public TWinControl {
 
     TNotifyEvent OnChange;
 
+    // The values read from a form resource, in whatever order, settle into one range.
+    void Loaded() override;
     void Dispatch(TMessage& message) override;
 
 protected:
@@ -58,6 +60,8 @@ protected:
 
 private:
     void SendRange();
+    // Keeps the position inside a new range; OnChange when that moved it.
+    void RangeChanged(int oldPosition);
 
     int min_ = 0;
     int max_ = 10;

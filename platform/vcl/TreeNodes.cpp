@@ -101,6 +101,9 @@ void TTreeNode::SetImageIndex(int index)
     if (imageIndex_ == index)
         return;
     imageIndex_ = index;
+    // The window keeps asking for the index, so the item itself does not change; the message
+    // still goes out for descendants that follow their nodes, and the row repaints.
+    UpdateItem(TVIF_IMAGE);
     InvalidateRow();
 }
 
@@ -109,6 +112,7 @@ void TTreeNode::SetSelectedIndex(int index)
     if (selectedIndex_ == index)
         return;
     selectedIndex_ = index;
+    UpdateItem(TVIF_SELECTEDIMAGE);
     InvalidateRow();
 }
 
@@ -622,6 +626,13 @@ void TTreeNodes::Assign(const rtl::TPersistent* source)
     }
     if (other == this)
         return;
+    // Nodes read from a form resource whose window is not made yet are copied as read.
+    if (!other->owner_->HandleAllocated() && !other->streamed_.empty()) {
+        streamed_ = other->streamed_;
+        if (owner_->HandleAllocated())
+            AddStreamed();
+        return;
+    }
     BeginUpdate();
     try {
         Clear();

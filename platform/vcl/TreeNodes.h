@@ -10,6 +10,11 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+namespace rtl {
+class TStream;
+}
 
 // The nodes of a tree view. A node is the framework's face of one item of the window: the
 // window keeps the order and the expanded and selected states, the node keeps its own text,
@@ -170,9 +175,27 @@ class TTreeNodes : public TPersistent {
     // Whether the node is one of this list's (the pointer alone, never dereferenced).
     bool Owns(const TTreeNode* node) const { return nodes_.count(const_cast<TTreeNode*>(node)) != 0; }
 
+protected:
+    // Form resources keep the nodes as "Data": their texts, image indexes and levels, depth
+    // first. Nodes read before the window exists join it when it is made.
+    void DefineProperties(TFiler& filer) override;
+
 private:
     friend class TTreeNode;
     friend class TCustomTreeView;
+    struct StreamedNode {
+        uint32_t level = 0;
+        int32_t imageIndex = 0;
+        int32_t selectedIndex = 0;
+        int32_t stateIndex = -1;
+        std::string text;
+    };
+    // Refuses (EReadError) data that does not read back whole; keeps nothing of it then.
+    void ReadData(rtl::TStream& stream);
+    void WriteData(rtl::TStream& stream) const;
+    // The nodes read while there was no window, added now.
+    void AddStreamed();
+    std::vector<StreamedNode> streamed_;
     TTreeNode* InternalAdd(TTreeNode* node, const std::string& text, void* data, TNodeAttachMode mode);
     // Puts the node's item into the window under parent, after `after`.
     void InsertItem(TTreeNode* node, win::HTREEITEM parent, win::HTREEITEM after, bool expanded);

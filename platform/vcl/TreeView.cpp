@@ -80,6 +80,13 @@ void TCustomTreeView::CreateWnd()
     SendMessage(h, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(ColorToRGB(Color())));
     SendImageList(TVSIL_NORMAL, images_);
     SendImageList(TVSIL_STATE, stateImages_);
+    RestoreSavedNodes();
+    items_->AddStreamed();
+}
+
+void TCustomTreeView::RestoreSavedNodes()
+{
+    const HWND h = handle_;
     if (saved_.empty())
         return;
     // The nodes come back from the last window, in their order and state, without events.
@@ -577,6 +584,7 @@ void TTreeView::Publish(TPublisher<TTreeView>& p)
     p.Property("HideSelection", &TTreeView::HideSelection, &TTreeView::SetHideSelection).Default(true);
     p.Property("Images", &TTreeView::Images, &TTreeView::SetImages);
     p.Property("Indent", &TTreeView::Indent, &TTreeView::SetIndent).Default(19);
+    p.Property("Items", &TTreeView::Items, &TTreeView::SetItems);
     p.Property("ReadOnly", &TTreeView::ReadOnly, &TTreeView::SetReadOnly).Default(false);
     p.Property("RowSelect", &TTreeView::RowSelect, &TTreeView::SetRowSelect).Default(false);
     p.Property("ShowButtons", &TTreeView::ShowButtons, &TTreeView::SetShowButtons).Default(true);

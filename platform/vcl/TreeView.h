@@ -130,6 +130,8 @@ private:
     friend class TTreeNode;
     friend class TTreeNodes;
     void SetStyleFlag(bool& field, bool value);
+    // The nodes of the last window come back into a new one.
+    void RestoreSavedNodes();
     win::DWORD TreeStyle() const;
     void ImageListChange(TObject* sender);
     void SendImageList(win::WPARAM which, TCustomImageList* list);

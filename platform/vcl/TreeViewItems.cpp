@@ -201,6 +201,9 @@ bool TreeState::Delete(Item* target)
         order.push_back(target->id);
     }
     const bool wasShown = all || target->row >= 0;
+    // The target is gone after the loop; its parent is looked up again then, since a handler
+    // may have deleted that too.
+    const uintptr_t parentId = all || !target->parent ? 0 : target->parent->id;
     for (const uintptr_t id : order) {
         Item* item = FindId(id);
         if (!item)
@@ -234,8 +237,8 @@ bool TreeState::Delete(Item* target)
     }
     if (wasShown)
         RowsChanged();
-    else if (!all && target->parent && target->parent->row >= 0)
-        InvalidateItem(target->parent);
+    else if (Item* parent = parentId ? FindId(parentId) : nullptr; parent && parent->row >= 0)
+        InvalidateItem(parent); // its button may go
     return true;
 }
 

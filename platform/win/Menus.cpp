@@ -125,6 +125,86 @@ bool HasText(const Item& i)
     return !(i.type & (MFT_BITMAP | MFT_SEPARATOR | MFT_OWNERDRAW));
 }
 
+// Whether `sub` may open from an entry of `owner`: it must be a menu, and `owner` must not be
+// `sub` nor lie anywhere beneath it, or walking the tree (finding, tracking, destroying) would
+// never end.
+bool AcceptableSubMenu(HMENU sub, const Menu* owner)
+{
+    if (!FindMenu(sub))
+        return false;
+    std::vector<HMENU> stack { sub };
+    std::vector<const Menu*> seen;
+    while (!stack.empty()) {
+        const Menu* m = FindMenu(stack.back());
+        stack.pop_back();
+        if (!m || std::find(seen.begin(), seen.end(), m) != seen.end())
+            continue;
+        if (m == owner)
+            return false;
+        seen.push_back(m);
+        for (const Item& i : m->items)
+            if (i.sub)
+                stack.push_back(i.sub);
+    }
+    return true;
+}
+
+// An entry made from MF_ flags may open a sub-menu only where that makes no loop.
+bool AcceptableFlags(UINT flags, UINT_PTR idOrSub, const Menu* owner)
+{
+    return !(flags & MF_POPUP) || AcceptableSubMenu(HMENU(static_cast<uintptr_t>(idOrSub)), owner);
+}
+
+// Writes the fields the record's mask names into an entry of `owner`; FALSE (with nothing
+// written) for a record that asks for something impossible.
+BOOL ApplyInfo(Item& i, const Menu* owner, const MENUITEMINFO& info)
+{
+    const bool whole = WholeRecord(info.cbSize);
+    const UINT mask = whole ? info.fMask : info.fMask & kOldMasks;
+    // MIIM_TYPE is the old spelling of MIIM_FTYPE | MIIM_STRING (| MIIM_BITMAP): they do not mix.
+    if ((mask & MIIM_TYPE) && (mask & (MIIM_FTYPE | MIIM_STRING | MIIM_BITMAP))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if ((mask & MIIM_SUBMENU) && info.hSubMenu && !AcceptableSubMenu(info.hSubMenu, owner)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (mask & (MIIM_TYPE | MIIM_FTYPE))
+        i.type = info.fType;
+    if (mask & MIIM_STATE)
+        i.state = info.fState;
+    if (mask & MIIM_ID)
+        i.id = info.wID;
+    if (mask & MIIM_SUBMENU)
+        i.sub = info.hSubMenu;
+    if (mask & MIIM_CHECKMARKS) {
+        i.checked = info.hbmpChecked;
+        i.unchecked = info.hbmpUnchecked;
+    }
+    if (mask & MIIM_DATA)
+        i.data = info.dwItemData;
+    if ((mask & (MIIM_TYPE | MIIM_STRING)) && HasText(i))
+        i.text = info.dwTypeData ? info.dwTypeData : "";
+    if (whole && (mask & MIIM_BITMAP))
+        i.bitmap = info.hbmpItem;
+    return TRUE;
+}
+
+// Where an entry goes that is inserted before `position` (a position, or an entry's command
+// anywhere in the tree): its menu and its place there. The end of `menu` when there is no such
+// entry.
+std::pair<Menu*, size_t> InsertionPoint(HMENU menu, UINT position, bool byPosition)
+{
+    Menu* m = FindMenu(menu);
+    if (byPosition)
+        return { m, std::min<size_t>(position, m->items.size()) };
+    Menu* owner = nullptr;
+    if (Item* i = Locate(menu, position, false, &owner))
+        return { owner, static_cast<size_t>(i - owner->items.data()) };
+    return { m, m->items.size() };
+}
+
 } // namespace
 
 HMENU CreateMenu()
@@ -164,6 +244,10 @@ BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrSub, const char* text)
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
+    if (!AcceptableFlags(flags, idOrSub, m)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     m->items.push_back(FromFlags(flags, idOrSub, text));
     return TRUE;
 }
@@ -176,18 +260,13 @@ BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSub, const c
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
-    size_t at = m->items.size();
-    if (flags & MF_BYPOSITION) {
-        at = std::min<size_t>(position, m->items.size());
-    } else {
-        Menu* owner = nullptr;
-        if (Item* i = Locate(menu, position, false, &owner)) {
-            m = owner;
-            at = static_cast<size_t>(i - m->items.data());
-        }
+    const auto [owner, at] = InsertionPoint(menu, position, flags & MF_BYPOSITION);
+    if (!AcceptableFlags(flags, idOrSub, owner)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
     }
-    m->items.insert(
-        m->items.begin() + static_cast<long>(at), FromFlags(flags & ~MF_BYPOSITION, idOrSub, text));
+    owner->items.insert(
+        owner->items.begin() + static_cast<long>(at), FromFlags(flags & ~MF_BYPOSITION, idOrSub, text));
     return TRUE;
 }
 
@@ -197,30 +276,27 @@ BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* 
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    {
-        std::lock_guard lock(State().mutex);
-        if (!FindMenu(menu)) {
-            SetLastError(ERROR_INVALID_MENU_HANDLE);
-            return FALSE;
-        }
-    }
-    if (!InsertMenu(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND, 0, ""))
-        return FALSE;
-    // Find what was inserted: by position it is at `item` (or the end).
     std::lock_guard lock(State().mutex);
-    Menu* m = FindMenu(menu);
-    const UINT pos = byPosition ? std::min<UINT>(item, static_cast<UINT>(m->items.size() - 1))
-                                : static_cast<UINT>(m->items.size() - 1);
-    MENUITEMINFO copy = *info;
-    copy.cbSize = sizeof(MENUITEMINFO);
-    return SetMenuItemInfo(menu, pos, TRUE, &copy);
+    if (!FindMenu(menu)) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    // The entry is made whole first and inserted only when the record was good, before the
+    // entry with that command wherever it is (or at the end of the menu).
+    const auto [owner, at] = InsertionPoint(menu, item, byPosition);
+    Item made;
+    if (!ApplyInfo(made, owner, *info))
+        return FALSE;
+    owner->items.insert(owner->items.begin() + static_cast<long>(at), std::move(made));
+    return TRUE;
 }
 
 BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSub, const char* text)
 {
     std::lock_guard lock(State().mutex);
-    Item* i = Locate(menu, position, flags & MF_BYPOSITION);
-    if (!i) {
+    Menu* owner = nullptr;
+    Item* i = Locate(menu, position, flags & MF_BYPOSITION, &owner);
+    if (!i || !AcceptableFlags(flags, idOrSub, owner)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -365,44 +441,18 @@ BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO*
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const bool whole = WholeRecord(info->cbSize);
-    const UINT mask = whole ? info->fMask : info->fMask & kOldMasks;
-    if ((mask & MIIM_TYPE) && (mask & (MIIM_FTYPE | MIIM_STRING | MIIM_BITMAP))) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
     std::lock_guard lock(State().mutex);
-    Item* i = Locate(menu, item, byPosition);
+    Menu* owner = nullptr;
+    Item* i = Locate(menu, item, byPosition, &owner);
     if (!i) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (mask & MIIM_SUBMENU) {
-        // A menu may not become its own sub-menu (nor one of its sub-menus' sub-menu): tracking
-        // and destruction would never end.
-        if (info->hSubMenu && (info->hSubMenu == menu || !FindMenu(info->hSubMenu))) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-    }
-    if (mask & (MIIM_TYPE | MIIM_FTYPE))
-        i->type = info->fType;
-    if (mask & MIIM_STATE)
-        i->state = info->fState;
-    if (mask & MIIM_ID)
-        i->id = info->wID;
-    if (mask & MIIM_SUBMENU)
-        i->sub = info->hSubMenu;
-    if (mask & MIIM_CHECKMARKS) {
-        i->checked = info->hbmpChecked;
-        i->unchecked = info->hbmpUnchecked;
-    }
-    if (mask & MIIM_DATA)
-        i->data = info->dwItemData;
-    if ((mask & (MIIM_TYPE | MIIM_STRING)) && HasText(*i))
-        i->text = info->dwTypeData ? info->dwTypeData : "";
-    if (whole && (mask & MIIM_BITMAP))
-        i->bitmap = info->hbmpItem;
+    // Applied to a copy, so that a refused record leaves the entry as it was.
+    Item changed = *i;
+    if (!ApplyInfo(changed, owner, *info))
+        return FALSE;
+    *i = std::move(changed);
     return TRUE;
 }
 
@@ -436,13 +486,19 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition)
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
-    for (Item& i : m->items)
-        i.state &= ~MF_DEFAULT;
-    if (item == 0xFFFFFFFFu)
+    if (item == 0xFFFFFFFFu) {
+        for (Item& i : m->items)
+            i.state &= ~MF_DEFAULT;
         return TRUE;
-    Item* i = Locate(menu, item, byPosition);
+    }
+    // One default per menu: the one of the menu the entry is in (a command may name an entry
+    // of a sub-menu).
+    Menu* owner = nullptr;
+    Item* i = Locate(menu, item, byPosition, &owner);
     if (!i)
         return FALSE;
+    for (Item& other : owner->items)
+        other.state &= ~MF_DEFAULT;
     i->state |= MF_DEFAULT;
     return TRUE;
 }

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -212,6 +214,21 @@ TEST_F(DataSetTest, NavigationStopsAtBothEndsWithBofAndEof)
         EXPECT_EQ(table->Bof(), step.bof) << move;
         EXPECT_EQ(table->Eof(), step.eof) << move;
     }
+
+    // A record inserted at the top moves to the end when the records are read again in rowid
+    // order; the last record before that is no longer the last, and the next move reaches it.
+    table->First();
+    table->Insert();
+    table->FieldByName("name")->SetAsString("pin");
+    table->Post();
+    table->Last();
+    ASSERT_TRUE(table->Eof());
+    ASSERT_EQ(table->FieldByName("name")->AsString(), "washer");
+    table->Refresh();
+    EXPECT_EQ(table->FieldByName("name")->AsString(), "washer");
+    EXPECT_FALSE(table->Eof());
+    table->Next();
+    EXPECT_EQ(table->FieldByName("name")->AsString(), "pin");
 }
 
 TEST_F(DataSetTest, AnEmptyTableIsAtBothEndsAndEditInserts)
@@ -585,6 +602,247 @@ TEST_F(DataSetTest, LinksOutliveTheirSourceAndTheirDataSet)
     source.reset();
     EXPECT_EQ(edit.link.DataSource(), nullptr);
     EXPECT_EQ(recorder.DataSource(), nullptr);
+}
+
+// Long random runs of moving, editing, inserting, appending, deleting, refreshing and posts that
+// the table refuses, through a field link as a control would type, checked after every step
+// against a model of the records and now and then against what another program reads from the
+// file.
+TEST_F(DataSetTest, RandomEditsKeepTheRecordsTheCursorAndTheFileInStep)
+{
+    struct Rec {
+        int64_t rowId;
+        std::string name;
+        int64_t qty;
+    };
+    for (const unsigned seed : { 5u, 17u, 123u }) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string file = dir.File(("random" + std::to_string(seed) + ".db").c_str());
+        {
+            SqliteDatabase db(file, SqliteDatabase::Mode::Create);
+            db.Exec("CREATE TABLE t (name TEXT, qty INTEGER CHECK (qty >= 0))");
+        }
+        auto data = MakeOwned<TSqliteDataSet>(nullptr);
+        data->SetDatabaseName(file);
+        data->SetTableName("t");
+        auto src = MakeOwned<TDataSource>(nullptr);
+        src->SetDataSet(data.get());
+        FakeEdit name;
+        name.link.SetDataSource(src.get());
+        name.link.SetFieldName("name");
+        data->Open();
+        TField* qty = data->FieldByName("qty");
+
+        std::vector<Rec> rows;
+        int cur = -1;
+        std::set<int64_t> inFile;
+        uint64_t state = seed;
+        auto rnd = [&state](int n) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+        };
+        int serial = 0;
+        auto size = [&] { return static_cast<int>(rows.size()); };
+        auto fileRows = [&] {
+            std::vector<std::string> out;
+            SqliteDatabase db(file, SqliteDatabase::Mode::ReadOnly);
+            SqliteStatement select = db.Prepare("SELECT rowid, name, qty FROM t ORDER BY rowid");
+            while (select.Step())
+                out.push_back(std::to_string(select.ColumnInt64(0)) + ":"
+                    + std::get<std::string>(select.ColumnValue(1)) + ":"
+                    + std::to_string(select.ColumnInt64(2)));
+            return out;
+        };
+        auto modelRows = [&] {
+            std::vector<Rec> sorted = rows;
+            std::sort(
+                sorted.begin(), sorted.end(), [](const Rec& a, const Rec& b) { return a.rowId < b.rowId; });
+            std::vector<std::string> out;
+            for (const Rec& r : sorted)
+                out.push_back(std::to_string(r.rowId) + ":" + r.name + ":" + std::to_string(r.qty));
+            return out;
+        };
+        // Types a record's values the way controls do: the name through the link, the quantity
+        // straight into the field.
+        auto typeValues = [&](Rec& r) {
+            r.name = "r" + std::to_string(serial++);
+            r.qty = rnd(100);
+            EXPECT_TRUE(name.Type(r.name));
+            qty->SetAsInteger(r.qty);
+        };
+        auto move = [&](int to) { cur = rows.empty() ? -1 : std::clamp(to, 0, size() - 1); };
+
+        for (int step = 0; step < 250; ++step) {
+            const int op = rnd(14);
+            std::string what;
+            switch (op) {
+            case 0:
+                data->First();
+                move(0);
+                what = "first";
+                break;
+            case 1:
+                data->Last();
+                move(size() - 1);
+                what = "last";
+                break;
+            case 2: {
+                const int by = rnd(7) - 3;
+                data->MoveBy(by);
+                move(cur + by);
+                what = "move by " + std::to_string(by);
+                break;
+            }
+            case 3: {
+                const int to = rnd(size() + 3);
+                data->SetRecNo(to);
+                if (!rows.empty())
+                    move(to - 1);
+                what = "recno " + std::to_string(to);
+                break;
+            }
+            case 4:
+            case 5: {
+                // Edit and post, cancel, or leave the record (which posts).
+                data->Edit();
+                const bool wasEmpty = rows.empty();
+                Rec r { 0, "", 0 };
+                typeValues(r);
+                const int how = rnd(3);
+                if (how == 1) {
+                    data->Cancel();
+                    what = "edit, cancel";
+                    break;
+                }
+                if (how == 0)
+                    data->Post();
+                else
+                    data->Next();
+                if (wasEmpty) { // Edit of an empty table inserts
+                    r.rowId = inFile.empty() ? 1 : *inFile.rbegin() + 1;
+                    rows.push_back(r);
+                    inFile.insert(r.rowId);
+                    cur = 0;
+                } else {
+                    rows[static_cast<size_t>(cur)].name = r.name;
+                    rows[static_cast<size_t>(cur)].qty = r.qty;
+                    if (how == 2)
+                        move(cur + 1);
+                }
+                what = how == 0 ? "edit, post" : "edit, next";
+                break;
+            }
+            case 6:
+            case 7: {
+                const bool append = op == 7;
+                if (append)
+                    data->Append();
+                else
+                    data->Insert();
+                Rec r { 0, "", 0 };
+                typeValues(r);
+                if (rnd(4) == 0) {
+                    data->Cancel();
+                    what = "insert, cancel";
+                    break;
+                }
+                data->Post();
+                r.rowId = inFile.empty() ? 1 : *inFile.rbegin() + 1;
+                const int at = append || cur < 0 ? size() : cur;
+                rows.insert(rows.begin() + at, r);
+                inFile.insert(r.rowId);
+                cur = at;
+                EXPECT_EQ(data->RowId(), r.rowId);
+                what = append ? "append" : "insert";
+                break;
+            }
+            case 8: {
+                if (rows.empty()) {
+                    EXPECT_THROW(data->Delete(), EDatabaseError);
+                    what = "delete on empty";
+                    break;
+                }
+                data->Delete();
+                inFile.erase(rows[static_cast<size_t>(cur)].rowId);
+                rows.erase(rows.begin() + cur);
+                move(cur);
+                what = "delete";
+                break;
+            }
+            case 9: {
+                const int64_t at = cur >= 0 ? rows[static_cast<size_t>(cur)].rowId : 0;
+                data->Refresh();
+                std::sort(
+                    rows.begin(), rows.end(), [](const Rec& a, const Rec& b) { return a.rowId < b.rowId; });
+                if (cur >= 0)
+                    move(static_cast<int>(std::find_if(rows.begin(), rows.end(), [&](const Rec& r) {
+                        return r.rowId == at;
+                    }) - rows.begin()));
+                what = "refresh";
+                break;
+            }
+            case 10: {
+                // A value the table refuses: the post fails and everything typed stays.
+                if (rows.empty())
+                    data->Append();
+                else
+                    data->Edit();
+                const TDataSetState editing = data->State();
+                ASSERT_TRUE(name.Type("refused"));
+                qty->SetAsInteger(-1);
+                EXPECT_THROW(data->Post(), EDatabaseError);
+                EXPECT_EQ(data->State(), editing);
+                EXPECT_EQ(name.text, "refused");
+                EXPECT_EQ(qty->AsInteger(), -1);
+                data->Cancel();
+                what = "refused post";
+                break;
+            }
+            case 12: {
+                // Moves and an edit with the controls held back: the control learns the outcome
+                // once they are enabled again.
+                data->DisableControls();
+                data->DisableControls();
+                const std::string shown = name.text;
+                data->Last();
+                move(size() - 1);
+                if (!rows.empty() && rnd(2)) {
+                    data->Edit();
+                    const std::string t = "quiet" + std::to_string(serial++);
+                    data->FieldByName("name")->SetAsString(t);
+                    data->Post();
+                    rows[static_cast<size_t>(cur)].name = t;
+                }
+                data->First();
+                move(0);
+                data->EnableControls();
+                EXPECT_EQ(name.text, shown) << "nothing reached the control while held";
+                data->EnableControls();
+                what = "held controls";
+                break;
+            }
+            default:
+                what = "check file";
+                EXPECT_EQ(fileRows(), modelRows());
+                break;
+            }
+            SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+            ASSERT_EQ(data->State(), dsBrowse);
+            ASSERT_EQ(data->RecordCount(), size());
+            ASSERT_EQ(data->RecNo(), rows.empty() ? -1 : cur + 1);
+            if (!rows.empty()) {
+                const Rec& r = rows[static_cast<size_t>(cur)];
+                ASSERT_EQ(data->FieldByName("name")->AsString(), r.name);
+                ASSERT_EQ(qty->AsInteger(), r.qty);
+                ASSERT_EQ(name.text, r.name) << "the control shows the current record";
+                ASSERT_EQ(data->RowId(), r.rowId);
+            }
+            EXPECT_TRUE(!data->Bof() || rows.empty() || cur == 0);
+            EXPECT_TRUE(!data->Eof() || rows.empty() || cur == size() - 1);
+        }
+        EXPECT_EQ(fileRows(), modelRows());
+        data->Close();
+    }
 }
 
 } // namespace

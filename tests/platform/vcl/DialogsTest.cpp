@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fnmatch.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -98,6 +99,39 @@ TEST(FileFilterTest, MatchesPatternsWithoutRegardToCase)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchesFilePattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+}
+
+// Random names and patterns against the C library's own matcher (ignoring case): the same
+// answers, except that "*.*" matches everything and "x.*" also matches "x".
+TEST(FileFilterTest, PatternsAgreeWithTheCLibrarysMatcher)
+{
+    uint64_t state = 9;
+    auto rnd = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    auto word = [&](const char* alphabet, int alphabetSize, int maxLength) {
+        std::string w;
+        for (int i = rnd(maxLength + 1); i > 0; --i)
+            w += alphabet[rnd(alphabetSize)];
+        return w;
+    };
+    auto reference = [](const std::string& name, const std::string& pattern) {
+        return fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+    };
+    int matched = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string name = word("aAb.", 4, 8);
+        const std::string pattern = word("ab.*?", 5, 7);
+        bool expected = reference(name, pattern) || pattern == "*.*";
+        if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0)
+            expected = expected || reference(name, pattern.substr(0, pattern.size() - 2));
+        matched += expected;
+        ASSERT_EQ(MatchesFilePattern(name, pattern), expected) << '"' << name << "\" ~ \"" << pattern << '"';
+    }
+    // Both answers came up often.
+    EXPECT_GT(matched, 1000);
+    EXPECT_LT(matched, 19000);
 }
 
 TEST(FileFilterTest, TheDefaultExtensionFollowsTheChosenFilter)
@@ -199,6 +233,85 @@ TEST_F(FileChooserTest, OpenChecksThatThePathAndTheFileExist)
     EXPECT_EQ(lenient.Submit("new", nullptr), TFileChooser::TOutcome::Accepted);
     EXPECT_EQ(lenient.FileName(), tree.Path("new.RUV"));
     EXPECT_EQ(lenient.Submit("nowhere/new", nullptr), TFileChooser::TOutcome::Refused);
+}
+
+// Random typed paths of names, "..", ".", patterns, doubled and trailing slashes, spaces and
+// directories that are not there, for opening and for saving: the shown directory always exists,
+// an accepted name is absolute in an existing directory (an open one names an existing file), a
+// pattern lists only what it matches, and an existing file is replaced only when the user said so.
+TEST_F(FileChooserTest, RandomTypedPathsKeepEveryPromise)
+{
+    uint64_t state = 29;
+    auto rnd = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    const std::string root = tree.Path();
+    const char* parts[] = { "..", ".", "alpha", "Zeta", "b", "b.RUV", "A.ruv", "export.CSV", "notes.txt",
+        "missing", "*.RUV", "*.t?t", "new name", "", " ", "inner.RUV", ".hidden.RUV", root.c_str() };
+    for (const bool saving : { false, true }) {
+        const TOpenOptions options = saving
+            ? TOpenOptions { ofOverwritePrompt, ofPathMustExist, ofHideReadOnly }
+            : TOpenOptions { ofPathMustExist, ofFileMustExist, ofHideReadOnly };
+        TFileChooser chooser = Chooser(saving, options, 1 + rnd(3));
+        for (int i = 0; i < 400; ++i) {
+            std::string typed;
+            for (int k = rnd(4); k >= 0; --k) {
+                const char* part = parts[rnd(18)];
+                if (!typed.empty() || part[0] != '/')
+                    typed += (typed.empty() || rnd(4) ? "" : "/") + std::string(part) + (rnd(3) ? "/" : "");
+            }
+            if (!typed.empty() && rnd(2))
+                typed.pop_back();
+            SCOPED_TRACE((saving ? "save \"" : "open \"") + typed + "\"");
+            bool asked = false;
+            const bool allow = rnd(2) == 0;
+            const auto outcome = chooser.Submit(typed, [&](const std::string&) {
+                asked = true;
+                return allow;
+            });
+            ASSERT_TRUE(fs::is_directory(chooser.Directory()));
+            ASSERT_EQ(chooser.Directory().front(), '/');
+            switch (outcome) {
+            case TFileChooser::TOutcome::Accepted: {
+                const fs::path chosen(chooser.FileName());
+                EXPECT_TRUE(chosen.is_absolute());
+                EXPECT_TRUE(fs::is_directory(chosen.parent_path()));
+                EXPECT_FALSE(fs::is_directory(chosen));
+                if (!saving) {
+                    EXPECT_TRUE(fs::is_regular_file(chosen));
+                }
+                if (saving && fs::exists(chosen)) {
+                    EXPECT_TRUE(asked && allow) << "replaced without asking";
+                }
+                break;
+            }
+            case TFileChooser::TOutcome::Filtered: {
+                // The last pattern typed is the one in force.
+                const size_t ruv = typed.rfind("*.RUV"), txt = typed.rfind("*.t?t");
+                const std::string pattern
+                    = txt == std::string::npos || (ruv != std::string::npos && ruv > txt) ? "*.RUV" : "*.t?t";
+                for (const TFileEntry& e : chooser.Entries()) {
+                    if (!e.directory) {
+                        EXPECT_TRUE(MatchesFilePattern(e.name, pattern)) << e.name << " ~ " << pattern;
+                    }
+                }
+                break;
+            }
+            case TFileChooser::TOutcome::Refused:
+                EXPECT_TRUE(!chooser.Message().empty() || (asked && !allow));
+                break;
+            default:
+                break;
+            }
+            if (rnd(10) == 0)
+                chooser.SetFilterIndex(1 + rnd(4));
+            // Kept inside the test's own tree.
+            if (chooser.Directory().rfind(root, 0) != 0) {
+                ASSERT_TRUE(chooser.SetDirectory(root));
+            }
+        }
+    }
 }
 
 TEST_F(FileChooserTest, SaveAsksBeforeReplacingAFile)
@@ -479,6 +592,26 @@ TEST_F(ColorFontDialogTest, TheColourDialogTakesASwatchOrTypedParts)
     });
     EXPECT_FALSE(dialog->Execute());
     EXPECT_EQ(dialog->Color(), clYellow);
+}
+
+TEST_F(ColorFontDialogTest, TheColourDialogLooksClassic)
+{
+    auto* dialog = Create<TColorDialog>(form);
+    dialog->SetColor(clTeal);
+    std::unique_ptr<gdi::Surface> shot;
+    {
+        ModalDriver driver({
+            [&](TCustomForm* f) {
+                // The swatches have the focus, so that no caret blinks in the picture.
+                Find<TWinControl>(f, "Swatches")->SetFocus();
+                win::UpdateWindow(f->Handle());
+                shot = Pixels(f->Handle());
+            },
+        });
+        dialog->Execute();
+    }
+    ASSERT_TRUE(shot);
+    EXPECT_GOLDEN(*shot, "vcl/dialog-colour");
 }
 
 TEST_F(ColorFontDialogTest, TheFontDialogTakesAnInstalledFamilyAndASize)

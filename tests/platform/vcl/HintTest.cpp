@@ -1,7 +1,9 @@
+#include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/HintWindow.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Panel.h"
 #include "platform/win/Clock.h"
+#include "platform/win/VirtualKeys.h"
 #include "tests/platform/vcl/PanelTestSupport.h"
 #include "tests/support/golden/Golden.h"
 
@@ -38,6 +40,20 @@ class THintProbe : public TPanel {
     }
 };
 VCL_IMPLEMENT_CLASS(THintProbe)
+
+// A hint window whose descendant takes the border away, as a drop-shadowed look does.
+class TBorderlessHint : public THintWindow {
+    VCL_DECLARE_CLASS(TBorderlessHint, THintWindow)
+    using THintWindow::THintWindow;
+
+protected:
+    void CreateParams(TCreateParams& params) override
+    {
+        THintWindow::CreateParams(params);
+        params.Style &= ~win::WS_BORDER;
+    }
+};
+VCL_IMPLEMENT_CLASS(TBorderlessHint)
 
 class HintTimingTest : public ContainerTest {
 protected:
@@ -127,6 +143,81 @@ TEST_F(HintTimingTest, PauseShortPauseAndHidePause)
     EXPECT_FALSE(Showing());
 }
 
+// Random moves between controls with and without hints, out of the window and back, random waits,
+// clicks and keys: a hint shows only the short hint of the control under the pointer, never before
+// the short pause has passed since the pointer came, and never longer than the hide pause.
+TEST_F(HintTimingTest, RandomMovesAndWaitsShowOnlyTheHintUnderThePointer)
+{
+    THintProbe* silent = NewProbe(10, "Silent");
+    silent->SetBounds(10, 100, 100, 50);
+    silent->SetShowHint(false);
+    THintProbe* empty = NewProbe(120, "");
+    empty->SetBounds(120, 100, 100, 50);
+    ShowAndPaint();
+    uint64_t state = 41;
+    auto rnd = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    const int shortPause = Application()->HintShortPause();
+    const int hide = Application()->HintHidePause();
+    TControl* under = nullptr;
+    int sinceArrival = 0; // ms since the pointer came to `under`
+    int shownFor = 0; // ms the current hint has shown
+    std::string lastShown;
+    int showingSteps = 0;
+    for (int step = 0; step < 500; ++step) {
+        const int op = rnd(20);
+        std::string what;
+        if (op < 6) {
+            TControl* targets[] = { a, b, silent, empty, form, nullptr };
+            TControl* to = targets[rnd(6)];
+            if (to == form) // right of every control
+                display->MoveMouse(form->ClientToScreen({ 235 + rnd(50), 10 + rnd(170) }));
+            else if (to)
+                display->MoveMouse(to->ClientToScreen({ 3 + rnd(40), 3 + rnd(30) }));
+            else
+                display->MoveMouse({ 700, 500 });
+            Application()->ProcessMessages();
+            Application()->ProcessMessages();
+            if (to != under)
+                sinceArrival = 0;
+            under = to;
+            what = "move";
+        } else if (op < 18) {
+            const int ms = rnd(3) == 0 ? rnd(3000) : rnd(200);
+            Wait(ms);
+            sinceArrival += ms;
+            if (Showing())
+                shownFor += ms;
+            what = "wait " + std::to_string(ms);
+        } else if (op == 18 && under && under != form) {
+            display->Click(under->ClientToScreen({ 20, 20 }));
+            Application()->ProcessMessages();
+            what = "click";
+        } else {
+            display->PressKey(win::VK_SHIFT);
+            Application()->ProcessMessages();
+            what = "key";
+        }
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+        if (!Showing()) {
+            shownFor = 0;
+            lastShown.clear();
+            continue;
+        }
+        ++showingSteps;
+        if (Shown() != lastShown)
+            shownFor = 0;
+        lastShown = Shown();
+        ASSERT_TRUE(under == a || under == b) << "a hint over a control without one: " << Shown();
+        EXPECT_EQ(Shown(), GetShortHint(static_cast<THintProbe*>(under)->Hint()));
+        EXPECT_GE(sinceArrival, shortPause) << "shown before the pause";
+        EXPECT_LT(shownFor, hide) << "shown past the hide pause";
+    }
+    EXPECT_GT(showingSteps, 20) << "the runs show hints";
+}
+
 TEST_F(HintTimingTest, TheControlAndOnShowHintDecideTheText)
 {
     a->replacement = "From the control";
@@ -209,6 +300,18 @@ TEST_F(HintTimingTest, TheHintWindowLooksLikeATooltip)
     hint->ActivateHint({ 790 - 5, 590 - 5, 790 - 5 + r.right, 590 - 5 + r.bottom }, "Settings file");
     EXPECT_LE(hint->Left() + hint->Width(), 800);
     EXPECT_LE(hint->Top() + hint->Height(), 600);
+
+    // Without the border the whole window is the tooltip's colour up to its edges, also after
+    // its frame is asked to repaint.
+    auto* borderless = Create<TBorderlessHint>(form);
+    borderless->ActivateHint({ 100, 100, 100 + r.right, 100 + r.bottom }, "Settings file");
+    Application()->ProcessMessages();
+    win::SendMessage(borderless->Handle(), win::WM_NCPAINT, 1, 0);
+    auto plain = display->WindowPixels(borderless->Handle());
+    ASSERT_NE(plain, nullptr);
+    const win::COLORREF info = ColorToRGB(clInfoBk);
+    for (const auto& [x, y] : { std::pair { 0, 0 }, { plain->Width() - 1, plain->Height() - 1 } })
+        EXPECT_EQ(gdi::ColorFromPixel(plain->At(x, y)) & 0xFFFFFF, info) << x << "," << y;
 }
 
 } // namespace

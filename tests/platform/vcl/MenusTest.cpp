@@ -18,6 +18,7 @@
 #include "platform/win/MenuTracking.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Paint.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
 #include "tests/support/golden/Golden.h"
@@ -346,6 +347,40 @@ TEST_F(MenusTest, ARightClickPopsUpTheControlsMenuWithItAsPopupComponent)
     EXPECT_EQ(popup->PopupComponent(), nullptr) << "free notification";
 }
 
+TEST_F(MenusTest, APopupMenuIsChosenByTheMouseThroughItsSubMenus)
+{
+    TForm* form = ShownForm();
+    auto* popup = Create<TPopupMenu>(form);
+    Item(form, popup->Items(), "&Alpha");
+    TMenuItem* more = Item(form, popup->Items(), "&More");
+    Item(form, more, "&Inner");
+    Item(form, more, "&Deep");
+    Item(form, popup->Items(), "&Gone")->SetEnabled(false);
+    auto click = [](win::POINT p) {
+        win::InputMouseMove(p);
+        win::InputMouseButton(win::MouseButton::Left, true, p);
+        win::InputMouseButton(win::MouseButton::Left, false, p);
+    };
+    auto middle = [](win::HMENU menu, win::UINT position) {
+        win::RECT r {};
+        EXPECT_TRUE(win::GetMenuItemRect(win::HWND(), menu, position, &r));
+        return win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    };
+    // A click on a disabled entry keeps the menu open; hovering opens the sub-menu; a click in
+    // it chooses.
+    steps.push_back([&] { click(middle(popup->Handle(), 2)); });
+    steps.push_back([&] { win::InputMouseMove(middle(popup->Handle(), 1)); });
+    steps.push_back([&] {
+        EXPECT_EQ(win::detail::OpenMenuWindows().size(), 2u);
+        click(middle(more->Handle(), 1)); // outside, and so closing, when not open
+    });
+    clicks.clear();
+    popup->Popup(100, 80);
+    Application()->ProcessMessages();
+    EXPECT_EQ(clicks, (std::vector<std::string> { "&More", "&Deep" }));
+    EXPECT_TRUE(win::detail::OpenMenuWindows().empty());
+}
+
 TEST_F(MenusTest, OwnerDrawnItemsAreMeasuredAndDrawnThroughTheirEvents)
 {
     TForm* form = ShownForm();
@@ -362,8 +397,11 @@ TEST_F(MenusTest, OwnerDrawnItemsAreMeasuredAndDrawnThroughTheirEvents)
     });
     std::vector<std::pair<win::RECT, bool>> plain;
     std::vector<TOwnerDrawState> advanced;
-    a->SetOnDrawItem([&](rtl::TObject*, TCanvas*, win::RECT r, bool selected) {
+    std::string drawnOn;
+    a->SetOnDrawItem([&](rtl::TObject*, TCanvas* canvas, win::RECT r, bool selected) {
         plain.push_back({ r, selected });
+        // A flat look frames the menu's own window, found from the canvas.
+        drawnOn = win::GetClassNameOf(win::WindowFromDC(canvas->Handle()));
     });
     b->SetOnAdvancedDrawItem(
         [&](rtl::TObject*, TCanvas*, win::RECT, TOwnerDrawState s) { advanced.push_back(s); });
@@ -377,6 +415,7 @@ TEST_F(MenusTest, OwnerDrawnItemsAreMeasuredAndDrawnThroughTheirEvents)
     EXPECT_EQ(plain[0].first.bottom - plain[0].first.top, 25);
     EXPECT_GE(plain[0].first.right - plain[0].first.left, 150);
     EXPECT_FALSE(plain[0].second);
+    EXPECT_EQ(drawnOn, "#32768");
     ASSERT_GE(advanced.size(), 2u);
     EXPECT_FALSE(advanced.front().Contains(odSelected));
     EXPECT_TRUE(advanced.back().Contains(odSelected)) << "Up selects the last entry";
@@ -432,6 +471,216 @@ TEST_F(MenusTest, ItemsKeepTheirTreeRadioGroupsAndMnemonics)
     EXPECT_EQ(popup->FindItem(command, fkCommand), nullptr);
     root->Clear();
     EXPECT_EQ(win::GetMenuItemCount(h), 0);
+}
+
+TEST_F(MenusTest, TheReadingOrderFollowsTheOwnerUntilTheMenuSetsItsOwn)
+{
+    TForm* form = ShownForm();
+    auto* popup = Create<TPopupMenu>(form);
+    auto* loose = Create<TPopupMenu>(nullptr);
+    EXPECT_EQ(popup->BiDiMode(), bdLeftToRight);
+    form->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(popup->BiDiMode(), bdRightToLeft) << "followed without notice";
+    EXPECT_EQ(loose->BiDiMode(), bdLeftToRight) << "no owner to follow";
+    popup->SetBiDiMode(bdLeftToRight);
+    EXPECT_FALSE(popup->ParentBiDiMode());
+    EXPECT_EQ(popup->BiDiMode(), bdLeftToRight);
+    popup->SetParentBiDiMode(true);
+    EXPECT_EQ(popup->BiDiMode(), bdRightToLeft);
+    Free(loose);
+
+    // Stored only when the menu has its own; read back either way.
+    popup->SetName("Popup1");
+    const auto menuPart = [&] {
+        const std::string text = WriteComponentResText(form);
+        return text.substr(text.find("object Popup1"));
+    };
+    EXPECT_EQ(menuPart().find("BiDiMode"), std::string::npos) << menuPart();
+    popup->SetBiDiMode(bdRightToLeftNoAlign);
+    EXPECT_NE(menuPart().find("BiDiMode = bdRightToLeftNoAlign"), std::string::npos) << menuPart();
+    EXPECT_NE(menuPart().find("ParentBiDiMode = False"), std::string::npos) << menuPart();
+    const std::string text = WriteComponentResText(form);
+    TForm* copy = Create<TForm>(Application());
+    ReadComponentResText(copy, text);
+    auto* read = dynamic_cast<TPopupMenu*>(copy->FindComponent("Popup1"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->BiDiMode(), bdRightToLeftNoAlign);
+    EXPECT_FALSE(read->ParentBiDiMode());
+}
+
+// Long random runs of adding, inserting, moving, hiding, disabling, renaming, removing and freeing
+// items, with the menu popped up and chosen from now and then; after every step the native menus
+// show exactly the visible items, in order, with their captions, states and sub-menus.
+TEST_F(MenusTest, RandomEditsKeepTheNativeMenusInStepWithTheItems)
+{
+    TForm* form = ShownForm();
+    for (const unsigned seed : { 3u, 11u, 99u }) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        auto* popup = Create<TPopupMenu>(form);
+        popup->SetAutoHotkeys(maManual);
+        TMenuItem* root = popup->Items();
+        std::vector<TMenuItem*> loose; // taken out, still owned by the form
+        uint64_t state = seed;
+        auto rnd = [&state](int n) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+        };
+        int serial = 0;
+        auto all = [&] {
+            std::vector<TMenuItem*> out;
+            std::vector<TMenuItem*> stack { root };
+            while (!stack.empty()) {
+                TMenuItem* m = stack.back();
+                stack.pop_back();
+                if (m != root)
+                    out.push_back(m);
+                for (int i = 0; i < m->Count(); ++i)
+                    stack.push_back(m->Items(i));
+            }
+            return out;
+        };
+        auto check = [&](auto&& self, TMenuItem* item) -> void {
+            if (!item->HandleAllocated())
+                return;
+            const win::HMENU h = item->Handle();
+            int pos = 0;
+            for (int i = 0; i < item->Count(); ++i) {
+                TMenuItem* child = item->Items(i);
+                if (!child->Visible())
+                    continue;
+                char text[256] = {};
+                win::GetMenuString(h, static_cast<win::UINT>(pos), text, sizeof text, win::MF_BYPOSITION);
+                if (child->IsLine()) {
+                    EXPECT_TRUE(win::GetMenuState(h, static_cast<win::UINT>(pos), win::MF_BYPOSITION)
+                        & win::MF_SEPARATOR);
+                } else {
+                    EXPECT_EQ(text, child->Caption());
+                }
+                const win::UINT itemState
+                    = win::GetMenuState(h, static_cast<win::UINT>(pos), win::MF_BYPOSITION);
+                EXPECT_EQ((itemState & win::MF_GRAYED) != 0, !child->Enabled()) << child->Caption();
+                const win::HMENU sub = win::GetSubMenu(h, pos);
+                EXPECT_EQ(static_cast<bool>(sub), child->Count() > 0) << child->Caption();
+                if (sub) {
+                    EXPECT_EQ(sub, child->Handle());
+                    self(self, child);
+                } else {
+                    EXPECT_EQ(popup->FindItem(win::GetMenuItemID(h, pos), fkCommand), child);
+                }
+                ++pos;
+            }
+            EXPECT_EQ(win::GetMenuItemCount(h), pos) << item->Caption();
+        };
+
+        for (int step = 0; step < 250; ++step) {
+            const std::vector<TMenuItem*> items = all();
+            auto pick = [&]() -> TMenuItem* {
+                return items.empty() ? nullptr
+                                     : items[static_cast<size_t>(rnd(static_cast<int>(items.size())))];
+            };
+            auto parentPick = [&]() -> TMenuItem* {
+                TMenuItem* p = rnd(3) == 0 ? nullptr : pick();
+                return p && !p->IsLine() ? p : root;
+            };
+            // Adding is the likeliest, so that the menus grow a few levels deep.
+            const int roll = rnd(items.empty() ? 2 : 16);
+            const int op = roll < 6 ? roll % 2 : roll - 4;
+            std::string what;
+            switch (op) {
+            case 0:
+            case 1: {
+                TMenuItem* parent = parentPick();
+                auto* item = Create<TMenuItem>(form);
+                item->SetCaption(rnd(6) == 0 ? "-" : "Item " + std::to_string(serial++));
+                if (op == 0)
+                    parent->Add(item);
+                else
+                    parent->Insert(rnd(parent->Count() + 1), item);
+                what = "add";
+                break;
+            }
+            case 2:
+                pick()->SetVisible(rnd(3) != 0);
+                what = "visible";
+                break;
+            case 3:
+                pick()->SetEnabled(rnd(2) == 0);
+                what = "enabled";
+                break;
+            case 4: {
+                TMenuItem* item = pick();
+                if (!item->IsLine())
+                    item->SetCaption("Renamed " + std::to_string(serial++));
+                what = "rename";
+                break;
+            }
+            case 5: {
+                TMenuItem* item = pick();
+                item->SetMenuIndex(rnd(item->Parent()->Count()));
+                what = "move";
+                break;
+            }
+            case 6: {
+                TMenuItem* item = pick();
+                item->Parent()->Remove(item);
+                loose.push_back(item);
+                what = "remove";
+                break;
+            }
+            case 7: {
+                if (loose.empty())
+                    break;
+                TMenuItem* item = loose.back();
+                loose.pop_back();
+                TMenuItem* parent = parentPick();
+                bool inside = false;
+                for (TMenuItem* p = parent; p; p = p->Parent())
+                    inside = inside || p == item;
+                if (inside) {
+                    EXPECT_THROW(parent->Add(item), rtl::Exception);
+                    loose.push_back(item);
+                } else {
+                    parent->Add(item);
+                }
+                what = "add back";
+                break;
+            }
+            case 8:
+                Free(pick());
+                what = "free";
+                break;
+            case 9: {
+                TMenuItem* item = pick();
+                if (item->Count() && rnd(3) == 0)
+                    item->Clear();
+                what = "clear";
+                break;
+            }
+            case 10:
+                // The native sub-menu of an item is made on demand.
+                pick()->Handle();
+                what = "handle";
+                break;
+            default:
+                steps.push_back([] { Key(win::VK_DOWN); });
+                steps.push_back([] { Key(win::VK_RIGHT); });
+                steps.push_back([] { Key(win::VK_RETURN); });
+                popup->Popup(50, 50);
+                Application()->ProcessMessages();
+                steps.clear();
+                what = "popup";
+                break;
+            }
+            SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+            popup->Handle();
+            check(check, root);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+        for (TMenuItem* item : loose)
+            Free(item);
+        Free(popup);
+    }
 }
 
 TEST_F(MenusTest, DefaultOwnerDrawnLookWithChecksAndShortcuts)

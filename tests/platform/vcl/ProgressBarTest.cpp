@@ -137,6 +137,71 @@ TEST_F(ProgressBarTest, TheFrameworkBarKeepsItsValuesWithAndWithoutAWindow)
     EXPECT_NE(GetClass("TProgressBar"), nullptr) << "form resources can make it";
 }
 
+// The same random values and steps given to a bar with a window and to one without (whose values
+// the object keeps itself) leave both at the same place, window recreations included.
+TEST_F(ProgressBarTest, WithAndWithoutAWindowTheSameStepsGiveTheSamePositions)
+{
+    TProgressBar* shown = Bar(10, 10, 150, 16);
+    auto* bare = Create<TProgressBar>(form);
+    ShowForm();
+    ASSERT_TRUE(shown->HandleAllocated());
+    ASSERT_FALSE(bare->HandleAllocated());
+    uint64_t state = 13;
+    auto rnd = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    for (int step = 0; step < 2000; ++step) {
+        const int op = rnd(7);
+        const int a = rnd(400) - 100, b = rnd(400) - 100;
+        std::string what;
+        for (TProgressBar* bar : { shown, bare }) {
+            switch (op) {
+            case 0:
+                if (b >= a)
+                    bar->SetRange(a, b);
+                else
+                    EXPECT_THROW(bar->SetRange(a, b), rtl::EInvalidOperation);
+                what = "range " + std::to_string(a) + ".." + std::to_string(b);
+                break;
+            case 1:
+                bar->SetPosition(a);
+                what = "position " + std::to_string(a);
+                break;
+            case 2:
+                bar->SetStep(b / 4);
+                bar->StepIt();
+                what = "step it by " + std::to_string(b / 4);
+                break;
+            case 3:
+                bar->StepBy(a);
+                what = "step by " + std::to_string(a);
+                break;
+            case 4:
+                if (a <= bar->Max())
+                    bar->SetMin(a);
+                what = "min " + std::to_string(a);
+                break;
+            case 5:
+                if (b >= bar->Min())
+                    bar->SetMax(b);
+                what = "max " + std::to_string(b);
+                break;
+            default:
+                bar->SetSmooth(!bar->Smooth()); // a new window for the shown one
+                what = "recreate";
+                break;
+            }
+        }
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+        ASSERT_EQ(shown->Min(), bare->Min());
+        ASSERT_EQ(shown->Max(), bare->Max());
+        ASSERT_EQ(shown->Position(), bare->Position());
+        ASSERT_GE(shown->Position(), shown->Min());
+        ASSERT_LE(shown->Position(), shown->Max());
+    }
+}
+
 TEST_F(ProgressBarTest, PositionsDrawTheRightNumberOfBlocks)
 {
     // 150 x 16: the frame and one pixel of space leave 146 x 12, so blocks are 8 wide every 10.

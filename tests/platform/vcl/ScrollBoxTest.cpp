@@ -270,4 +270,140 @@ TEST_F(ScrollBoxTest, TheMouseOnTheBarsScrollsTheChildren)
     win::UseRealClock();
 }
 
+// Long random runs of adding, moving, sizing, hiding and freeing children, scrolling by position,
+// messages, the wheel and ScrollInView, resizing the box and changing margins, some in held
+// range updates: after every step each child keeps its place in the content, the ranges are the
+// content's extent, the positions stay in range, and a bar shows exactly when its range exceeds
+// the client area.
+TEST_F(ScrollBoxTest, RandomEditsKeepTheContentTheRangesAndTheBarsInStep)
+{
+    struct Placed {
+        TPanel* panel;
+        int x, y; // in the content
+    };
+    std::vector<Placed> kids;
+    uint64_t state = 31;
+    auto rnd = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    TControlScrollBar* h = box->HorzScrollBar();
+    TControlScrollBar* v = box->VertScrollBar();
+    auto add = [&] {
+        const int x = rnd(500), y = rnd(700);
+        TPanel* c = Child(x - h->Position(), y - v->Position(), 5 + rnd(120), 5 + rnd(90));
+        kids.push_back({ c, x, y });
+    };
+    for (int step = 0; step < 400; ++step) {
+        Placed* pick
+            = kids.empty() ? nullptr : &kids[static_cast<size_t>(rnd(static_cast<int>(kids.size())))];
+        const int op = rnd(pick ? 14 : 1);
+        std::string what;
+        switch (op) {
+        case 0:
+            add();
+            what = "add";
+            break;
+        case 1:
+            pick->x = rnd(500);
+            pick->y = rnd(700);
+            pick->panel->SetBounds(pick->x - h->Position(), pick->y - v->Position(), pick->panel->Width(),
+                pick->panel->Height());
+            what = "move";
+            break;
+        case 2:
+            pick->panel->SetBounds(pick->panel->Left(), pick->panel->Top(), 5 + rnd(200), 5 + rnd(150));
+            what = "size";
+            break;
+        case 3:
+            pick->panel->SetVisible(!pick->panel->Visible());
+            what = "visible";
+            break;
+        case 4: {
+            Free(pick->panel);
+            kids.erase(kids.begin() + (pick - kids.data()));
+            what = "free";
+            break;
+        }
+        case 5:
+            (rnd(2) ? h : v)->SetPosition(rnd(900) - 100);
+            what = "position";
+            break;
+        case 6: {
+            const win::WORD codes[] = { win::SB_LINEUP, win::SB_LINEDOWN, win::SB_PAGEUP, win::SB_PAGEDOWN,
+                win::SB_TOP, win::SB_BOTTOM, win::SB_THUMBPOSITION };
+            Scroll(rnd(2) ? win::WM_HSCROLL : win::WM_VSCROLL, codes[rnd(7)], rnd(600));
+            what = "scroll message";
+            break;
+        }
+        case 7:
+            box->Perform(win::WM_MOUSEWHEEL,
+                win::MAKEWPARAM(0, static_cast<win::WORD>((rnd(2) ? 1 : -1) * 120)), win::MAKELPARAM(10, 10));
+            what = "wheel";
+            break;
+        case 8:
+        case 9: {
+            box->ScrollInView(pick->panel);
+            const TPanel* c = pick->panel;
+            if (c->Visible() && c->Width() + 2 * h->Margin() <= box->ClientWidth()
+                && c->Height() + 2 * v->Margin() <= box->ClientHeight()) {
+                EXPECT_GE(c->Left(), 0);
+                EXPECT_LE(c->Left() + c->Width(), box->ClientWidth());
+                EXPECT_GE(c->Top(), 0);
+                EXPECT_LE(c->Top() + c->Height(), box->ClientHeight());
+            }
+            what = "scroll in view";
+            break;
+        }
+        case 10:
+            box->SetBounds(0, 0, 60 + rnd(260), 40 + rnd(160));
+            what = "resize box";
+            break;
+        case 11:
+            (rnd(2) ? h : v)->SetMargin(rnd(3) * 7);
+            what = "margin";
+            break;
+        default: {
+            box->BeginScrollRangeUpdate();
+            for (int i = rnd(4); i >= 0; --i)
+                add();
+            box->EndScrollRangeUpdate();
+            what = "held adds";
+            break;
+        }
+        }
+        ShowAndPaint();
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+        int right = 0, bottom = 0;
+        for (const Placed& k : kids) {
+            ASSERT_EQ(k.panel->Left() + h->Position(), k.x);
+            ASSERT_EQ(k.panel->Top() + v->Position(), k.y);
+            if (k.panel->Visible()) {
+                right = std::max(right, k.x + k.panel->Width());
+                bottom = std::max(bottom, k.y + k.panel->Height());
+            }
+        }
+        ASSERT_EQ(h->Range(), right + h->Margin());
+        ASSERT_EQ(v->Range(), bottom + v->Margin());
+        for (TControlScrollBar* bar : { h, v }) {
+            const bool vertical = bar == v;
+            const int client = vertical ? box->ClientHeight() : box->ClientWidth();
+            const bool shown = Shows(vertical ? win::WS_VSCROLL : win::WS_HSCROLL);
+            EXPECT_EQ(shown, bar->Range() > client) << (vertical ? "vertical" : "horizontal");
+            EXPECT_EQ(bar->ScrollPos(), std::max(bar->Range() - client, 0))
+                << (vertical ? "vertical" : "horizontal");
+            EXPECT_GE(bar->Position(), 0);
+            EXPECT_LE(bar->Position(), bar->ScrollPos());
+            if (shown) {
+                win::SCROLLINFO si;
+                si.fMask = win::SIF_ALL;
+                ASSERT_TRUE(win::GetScrollInfo(box->Handle(), vertical ? win::SB_VERT : win::SB_HORZ, &si));
+                EXPECT_EQ(si.nPos, bar->Position());
+            }
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
 } // namespace

@@ -334,6 +334,131 @@ TEST_F(ToolBarTest, MenuBarButtonsComeInOrderWrapAndDropTheirMenus)
     EXPECT_NE(GetClass("TToolButton"), nullptr);
 }
 
+// Long random runs of adding, inserting, freeing, hiding, wrapping, restyling and renaming
+// buttons, with the bar's width, captions and auto size changing: after every step the visible
+// buttons lie in rows in their order, a row breaks only after a Wrap button or where the next
+// button would not fit, and an auto-sized bar is as high as its rows.
+TEST_F(ToolBarTest, RandomEditsKeepTheButtonsInOrderedRows)
+{
+    MakeBar();
+    bar->SetAlign(alNone);
+    bar->SetBounds(0, 0, 200, 30);
+    ShowForm();
+    uint64_t state = 5;
+    auto rnd = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    auto caption
+        = [&] { return std::string(static_cast<size_t>(1 + rnd(12)), static_cast<char>('a' + rnd(26))); };
+    for (int step = 0; step < 300; ++step) {
+        const int count = bar->ButtonCount();
+        TToolButton* pick = count ? bar->Buttons(rnd(count)) : nullptr;
+        const int op = rnd(pick ? 11 : 1);
+        std::string what;
+        switch (op) {
+        case 0:
+            Add(caption(), rnd(5) ? tbsButton : (rnd(2) ? tbsSeparator : tbsDropDown))->SetName("");
+            what = "add";
+            break;
+        case 1: {
+            // Dropped where a visible button stands: it goes before that one.
+            if (!pick->Visible())
+                break;
+            auto* b = Create<TToolButton>(form);
+            b->SetCaption(caption());
+            b->SetBounds(pick->Left(), pick->Top(), 23, 22);
+            b->SetParent(bar);
+            int at = 0;
+            while (bar->Buttons(at) != b)
+                ++at;
+            int next = at + 1;
+            while (next < bar->ButtonCount() && !bar->Buttons(next)->Visible())
+                ++next;
+            EXPECT_TRUE(next < bar->ButtonCount() && bar->Buttons(next) == pick);
+            what = "insert";
+            break;
+        }
+        case 2:
+            Free(pick);
+            what = "free";
+            break;
+        case 3:
+            pick->SetVisible(!pick->Visible());
+            what = "visible";
+            break;
+        case 4:
+            pick->SetWrap(!pick->Wrap());
+            what = "wrap";
+            break;
+        case 5:
+            pick->SetCaption(caption());
+            what = "caption";
+            break;
+        case 6:
+            pick->SetAutoSize(!pick->AutoSize());
+            what = "auto size button";
+            break;
+        case 7:
+            bar->SetShowCaptions(!bar->ShowCaptions());
+            what = "show captions";
+            break;
+        case 8:
+            bar->SetWidth(60 + rnd(300));
+            what = "width";
+            break;
+        case 9:
+            bar->SetAutoSize(!bar->AutoSize());
+            what = "auto size bar";
+            break;
+        default:
+            bar->SetWrapable(!bar->Wrapable());
+            what = "wrapable";
+            break;
+        }
+        Pump();
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+        win::RECT client = bar->ClientRect();
+        const int clientLeft = client.left, clientRight = client.right;
+        const TToolButton* prev = nullptr;
+        int rows = 0;
+        int rowHeight = 0;
+        for (int i = 0; i < bar->ButtonCount(); ++i) {
+            TToolButton* b = bar->Buttons(i);
+            ASSERT_EQ(b->Index(), i);
+            ASSERT_EQ(b->ToolBar(), bar);
+            if (!b->Visible())
+                continue;
+            if (!prev) {
+                rows = 1;
+                rowHeight = b->Height();
+                EXPECT_LE(b->Top(), client.top + 2);
+            } else if (b->Top() == prev->Top()) {
+                EXPECT_EQ(b->Left(), prev->Left() + prev->Width()) << b->Caption();
+                EXPECT_FALSE(prev->Wrap());
+            } else {
+                ++rows;
+                EXPECT_EQ(b->Top(), prev->Top() + rowHeight);
+                EXPECT_EQ(b->Left(), clientLeft + bar->Indent());
+                EXPECT_TRUE(prev->Wrap()
+                    || (bar->Wrapable() && prev->Left() + prev->Width() + b->Width() > clientRight))
+                    << "a row broke before " << b->Caption() << " without need";
+            }
+            EXPECT_EQ(b->Height(), rowHeight);
+            if (bar->Wrapable() && b->Left() > clientLeft + bar->Indent()) {
+                EXPECT_LE(b->Left() + b->Width(), clientRight) << "only a row's first button may stick out";
+            }
+            prev = b;
+        }
+        // Auto-sized, the bar ends with its last row (it has an edge only at the top).
+        if (bar->AutoSize() && prev) {
+            EXPECT_EQ(bar->ClientHeight(), prev->Top() + prev->Height());
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
 TEST_F(ToolBarTest, ClassicLook)
 {
     form->SetColor(clBtnFace);

@@ -3,6 +3,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/FormStream.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Notify.h"
@@ -193,6 +194,86 @@ TEST_F(TrackBarTest, CustomDrawStagesArriveAndCanReplaceParts)
     const win::RECT t = Thumb();
     EXPECT_EQ(ColorAt(*px, (t.left + t.right) / 2, (t.top + t.bottom) / 2), win::RGB(255, 0, 0));
     EXPECT_EQ(ColorAt(*px, t.left, t.top), win::RGB(255, 0, 0)) << "no default thumb over it";
+}
+
+// The same random values given to a bar with a window and to one without leave both at the
+// same place and tell OnChange as often, window recreations included.
+TEST_F(TrackBarTest, WithAndWithoutAWindowTheSameValuesGiveTheSamePositions)
+{
+    auto* bare = Create<TTrackBar>(form);
+    int bareChanges = 0;
+    bare->OnChange = [&](TObject*) { ++bareChanges; };
+    ShowForm();
+    ASSERT_TRUE(bar->HandleAllocated());
+    ASSERT_FALSE(bare->HandleAllocated());
+    uint64_t state = 21;
+    auto rnd = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    for (int step = 0; step < 2000; ++step) {
+        const int op = rnd(5);
+        const int v = rnd(60) - 20;
+        std::string what;
+        for (TTrackBar* b : { bar, bare }) {
+            switch (op) {
+            case 0:
+                b->SetMin(v);
+                what = "min " + std::to_string(v);
+                break;
+            case 1:
+                b->SetMax(v);
+                what = "max " + std::to_string(v);
+                break;
+            case 2:
+            case 3:
+                b->SetPosition(v);
+                what = "position " + std::to_string(v);
+                break;
+            default:
+                b->SetTickStyle(b->TickStyle() == tsAuto ? tsNone : tsAuto); // a new window
+                what = "recreate";
+                break;
+            }
+        }
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+        ASSERT_EQ(bar->Min(), bare->Min());
+        ASSERT_EQ(bar->Max(), bare->Max());
+        ASSERT_LE(bar->Min(), bar->Max());
+        ASSERT_EQ(bar->Position(), bare->Position());
+        ASSERT_GE(bar->Position(), bar->Min());
+        ASSERT_LE(bar->Position(), bar->Max());
+        ASSERT_EQ(changes, bareChanges);
+    }
+}
+
+TEST_F(TrackBarTest, ValuesReadFromAFormResourceSettleIntoOneRange)
+{
+    struct Case {
+        const char* values;
+        int min, max, position;
+    };
+    const Case cases[] = {
+        { "Max = 20\n    Min = 5\n    Position = 30", 5, 20, 20 },
+        { "Position = -4\n    Min = 2\n    Max = 9", 2, 9, 2 },
+        { "Min = 8\n    Max = 5\n    Position = 6", 8, 8, 8 },
+    };
+    RegisterClasses({ TTrackBar::StaticClass() });
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        TForm* f = Create<TForm>(Application());
+        ReadComponentResText(f,
+            "object Form" + std::to_string(++n) + ": TForm\n  object Bar: TTrackBar\n    " + c.values
+                + "\n  end\nend\n");
+        auto* b = dynamic_cast<TTrackBar*>(f->FindComponent("Bar"));
+        ASSERT_TRUE(b);
+        EXPECT_FALSE(b->HandleAllocated());
+        EXPECT_EQ(b->Min(), c.min);
+        EXPECT_EQ(b->Max(), c.max);
+        EXPECT_EQ(b->Position(), c.position);
+        Free(f);
+    }
 }
 
 TEST_F(TrackBarTest, ClassicLook)

@@ -4,6 +4,9 @@
 #include "platform/vcl/TreeView.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/FormStream.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -13,12 +16,48 @@
 #include "tests/support/golden/Golden.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace vcl;
+
+// A tree that watches the messages a descendant may handle: an item's change and a new image list
+// after the window's handling, an item's deletion before the framework frees its node.
+class TSpyTree : public TCustomTreeView {
+    VCL_DECLARE_CLASS(TSpyTree, TCustomTreeView)
+    using TCustomTreeView::TCustomTreeView;
+
+    std::vector<std::string> seen;
+    TTreeNode* watched = nullptr;
+
+    void Dispatch(TMessage& m) override
+    {
+        if (m.Msg == CN_NOTIFY) {
+            const auto* nm = reinterpret_cast<const win::NMTREEVIEW*>(m.LParam);
+            if (nm->hdr.code == win::TVN_DELETEITEM) {
+                TTreeNode* node = Items()->GetNode(nm->itemOld.hItem);
+                seen.push_back("delete " + (node ? node->Text() : std::string("?")));
+                if (node == watched)
+                    watched = nullptr;
+            }
+        }
+        TCustomTreeView::Dispatch(m);
+        if (m.Msg == win::TVM_SETITEM) {
+            const auto* item = reinterpret_cast<const win::TVITEM*>(m.LParam);
+            TTreeNode* node = Items()->GetNode(item->hItem);
+            seen.push_back("set " + (node ? node->Text() : std::string("?")));
+        } else if (m.Msg == win::TVM_SETIMAGELIST) {
+            seen.push_back(m.WParam == win::TVSIL_STATE ? "state images" : "images");
+        }
+    }
+};
+
+VCL_IMPLEMENT_CLASS(TSpyTree)
 
 class TreeViewTest : public vcltest::CommonControlTest {
 protected:
@@ -483,6 +522,371 @@ TEST_F(TreeViewTest, ImagesComeFromTheNodesThroughOnGetImageIndex)
     const auto sel = Pixels(tree->Handle());
     EXPECT_EQ(vcltest::ColorAt(*sel, edge + 19 + 8, edge + h / 2 + 3), win::RGB(0, 128, 0));
     Free(tree);
+}
+
+TEST_F(TreeViewTest, ADescendantSeesItemChangesImageListsAndDeletionsThroughItsMessages)
+{
+    auto* tree = Create<TSpyTree>(form);
+    tree->SetParent(form);
+    tree->SetBounds(10, 10, 200, 120);
+    ShowForm();
+    TTreeNode* a = tree->Items()->Add(nullptr, "A");
+    TTreeNode* b = tree->Items()->AddChild(a, "B");
+    tree->Items()->AddChild(b, "C");
+    tree->watched = b;
+    tree->seen.clear();
+
+    b->SetText("B2");
+    a->SetImageIndex(1);
+    tree->SetImages(Images(16, { clRed, clBlue }));
+    tree->SetStateImages(Checks());
+    EXPECT_EQ(tree->seen, (std::vector<std::string> { "set B2", "set A", "images", "state images" }));
+
+    // The node is still there when the descendant hears of it; children go first. B lies under a
+    // collapsed node, so no row of it shows while it goes.
+    tree->seen.clear();
+    b->Delete();
+    EXPECT_EQ(tree->seen, (std::vector<std::string> { "delete C", "delete B2" }));
+    EXPECT_EQ(tree->watched, nullptr);
+    EXPECT_EQ(tree->Items()->Count(), 1);
+    Free(tree);
+}
+
+// Long random runs of adding, inserting, deleting, expanding, selecting, renaming, sorting and
+// recreating, checked against a plain model of the tree after every step, with the window
+// painted and hit-tested now and then, so that rarely taken paths meet each other.
+TEST_F(TreeViewTest, RandomEditsKeepTheNodesTheWindowAndAModelInStep)
+{
+    struct Model {
+        std::string text;
+        std::vector<Model*> children;
+        Model* parent = nullptr;
+    };
+    for (const unsigned seed : { 1u, 7u, 42u, 2024u }) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TTreeView* tree = Tree(10, 10, 160, 120);
+        ShowForm();
+        TTreeNodes* items = tree->Items();
+        std::vector<std::unique_ptr<Model>> store;
+        Model root;
+        std::map<std::string, Model*> byText;
+        uint64_t state = seed;
+        auto rnd = [&state](int n) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+        };
+        int serial = 0;
+        auto newText = [&serial] { return "n" + std::to_string(serial++); };
+        auto all = [&] {
+            std::vector<Model*> out;
+            std::vector<Model*> stack(root.children.rbegin(), root.children.rend());
+            while (!stack.empty()) {
+                Model* m = stack.back();
+                stack.pop_back();
+                out.push_back(m);
+                stack.insert(stack.end(), m->children.rbegin(), m->children.rend());
+            }
+            return out;
+        };
+        auto node = [&](Model* m) -> TTreeNode* {
+            for (TTreeNode* n = items->GetFirstNode(); n; n = n->GetNext())
+                if (n->Text() == m->text)
+                    return n;
+            return nullptr;
+        };
+        auto make = [&](Model* parent, size_t at, const std::string& text) {
+            store.push_back(std::make_unique<Model>(Model { text, {}, parent }));
+            parent->children.insert(
+                parent->children.begin() + static_cast<std::ptrdiff_t>(at), store.back().get());
+            byText[text] = store.back().get();
+        };
+        auto forget = [&](Model* m) {
+            std::vector<Model*> stack { m };
+            while (!stack.empty()) {
+                Model* d = stack.back();
+                stack.pop_back();
+                byText.erase(d->text);
+                stack.insert(stack.end(), d->children.begin(), d->children.end());
+            }
+        };
+        auto shapeOf = [](auto&& self, const std::vector<Model*>& list) -> std::string {
+            std::string out;
+            for (Model* m : list) {
+                out += (out.empty() ? "" : " ") + m->text;
+                if (!m->children.empty())
+                    out += "(" + self(self, m->children) + ")";
+            }
+            return out;
+        };
+        auto indexIn = [](const std::vector<Model*>& list, const Model* m) {
+            return static_cast<size_t>(std::find(list.begin(), list.end(), m) - list.begin());
+        };
+
+        for (int step = 0; step < 300; ++step) {
+            const std::vector<Model*> nodes = all();
+            Model* pick
+                = nodes.empty() ? nullptr : nodes[static_cast<size_t>(rnd(static_cast<int>(nodes.size())))];
+            TTreeNode* picked = pick ? node(pick) : nullptr;
+            ASSERT_EQ(picked == nullptr, pick == nullptr);
+            const int op = rnd(pick ? 18 : 3);
+            std::string what;
+            switch (op) {
+            case 0: { // Add: last among the sibling's level
+                const std::string t = newText();
+                Model* parent = pick ? pick->parent : &root;
+                items->Add(picked, t);
+                make(parent, parent->children.size(), t);
+                what = "add";
+                break;
+            }
+            case 1: {
+                const std::string t = newText();
+                Model* parent = pick ? pick->parent : &root;
+                items->AddFirst(picked, t);
+                make(parent, 0, t);
+                what = "add first";
+                break;
+            }
+            case 2: {
+                const std::string t = newText();
+                Model* parent = pick ? pick : &root;
+                items->AddChild(picked, t);
+                make(parent, parent->children.size(), t);
+                what = "add child";
+                break;
+            }
+            case 3: {
+                const std::string t = newText();
+                items->AddChildFirst(picked, t);
+                make(pick, 0, t);
+                what = "add child first";
+                break;
+            }
+            case 4: {
+                const std::string t = newText();
+                items->Insert(picked, t);
+                make(pick->parent, indexIn(pick->parent->children, pick), t);
+                what = "insert";
+                break;
+            }
+            case 5:
+            case 6: {
+                picked->Delete();
+                forget(pick);
+                std::erase(pick->parent->children, pick);
+                what = "delete";
+                break;
+            }
+            case 7: {
+                picked->DeleteChildren();
+                for (Model* c : pick->children)
+                    forget(c);
+                pick->children.clear();
+                what = "delete children";
+                break;
+            }
+            case 8:
+                picked->Expand(rnd(3) == 0);
+                what = "expand";
+                break;
+            case 9:
+                picked->Collapse(rnd(3) == 0);
+                what = "collapse";
+                break;
+            case 10:
+                picked->SetSelected(true);
+                EXPECT_EQ(tree->Selected(), picked);
+                what = "select";
+                break;
+            case 11: {
+                const std::string t = newText();
+                byText.erase(pick->text);
+                picked->SetText(t);
+                pick->text = t;
+                byText[t] = pick;
+                what = "rename";
+                break;
+            }
+            case 12: {
+                const bool recurse = rnd(2) == 0;
+                picked->AlphaSort(recurse);
+                auto sortAll = [&](auto&& self, Model* m, bool deep) -> void {
+                    std::stable_sort(m->children.begin(), m->children.end(),
+                        [](const Model* a, const Model* b) { return a->text < b->text; });
+                    if (deep)
+                        for (Model* c : m->children)
+                            self(self, c, deep);
+                };
+                sortAll(sortAll, pick, recurse);
+                what = "sort";
+                break;
+            }
+            case 13:
+                picked->MakeVisible();
+                EXPECT_TRUE(picked->IsVisible());
+                what = "make visible";
+                break;
+            case 14:
+                tree->SetBorderStyle(tree->BorderStyle() == bsNone ? bsSingle : bsNone);
+                what = "recreate";
+                break;
+            case 15:
+            case 16: {
+                // Keys and clicks of a user, which move the selection and expand or collapse.
+                const int keys[]
+                    = { win::VK_UP, win::VK_DOWN, win::VK_LEFT, win::VK_RIGHT, win::VK_HOME, win::VK_END,
+                          win::VK_PRIOR, win::VK_NEXT, win::VK_ADD, win::VK_SUBTRACT, win::VK_MULTIPLY };
+                if (rnd(3) == 0) {
+                    display->Click(At(tree, rnd(160), rnd(120)));
+                    what = "click";
+                } else {
+                    tree->SetFocus();
+                    display->PressKey(keys[rnd(11)]);
+                    what = "key";
+                }
+                Pump();
+                break;
+            }
+            default:
+                Pump();
+                tree->GetHitTestInfoAt(rnd(170), rnd(130));
+                tree->GetNodeAt(rnd(170), rnd(130));
+                what = "paint";
+                break;
+            }
+            SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+            ASSERT_EQ(Shape(items->GetFirstNode()), shapeOf(shapeOf, root.children));
+            const std::vector<Model*> now = all();
+            ASSERT_EQ(items->Count(), static_cast<int>(now.size()));
+            // Walk forwards and back, and look a few nodes up by index.
+            std::vector<TTreeNode*> walk;
+            for (TTreeNode* n = items->GetFirstNode(); n; n = n->GetNext())
+                walk.push_back(n);
+            ASSERT_EQ(walk.size(), now.size());
+            for (size_t i = 0; i < walk.size(); ++i) {
+                ASSERT_EQ(walk[i]->Text(), now[i]->text);
+                ASSERT_EQ(walk[i]->GetPrev(), i ? walk[i - 1] : nullptr);
+            }
+            for (int k = 0; k < 3 && !walk.empty(); ++k) {
+                const size_t i = static_cast<size_t>(rnd(static_cast<int>(walk.size())));
+                EXPECT_EQ(items->Item(static_cast<int>(i)), walk[i]);
+                EXPECT_EQ(walk[i]->AbsoluteIndex(), static_cast<int>(i));
+                const Model* m = now[i];
+                EXPECT_EQ(walk[i]->Index(), static_cast<int>(indexIn(m->parent->children, m)));
+                EXPECT_EQ(walk[i]->Count(), static_cast<int>(m->children.size()));
+                TTreeNode* parent = walk[i]->Parent();
+                EXPECT_EQ(parent ? parent->Text() : "", m->parent == &root ? "" : m->parent->text);
+            }
+            // The shown rows are the nodes whose parents are all expanded.
+            std::vector<TTreeNode*> shown;
+            for (TTreeNode* n : walk)
+                if (n->IsVisible())
+                    shown.push_back(n);
+            std::vector<TTreeNode*> visibleWalk;
+            for (TTreeNode* n = items->GetFirstNode(); n; n = n->GetNextVisible())
+                visibleWalk.push_back(n);
+            ASSERT_EQ(visibleWalk, shown);
+            if (TTreeNode* sel = tree->Selected()) {
+                EXPECT_TRUE(items->Owns(sel));
+                EXPECT_TRUE(sel->IsVisible()) << "the selection is on a shown row";
+            }
+        }
+        Free(tree);
+    }
+}
+
+// Form resources keep the nodes: read before the window exists they join it when it is made, and
+// written back they read the same; data that does not read back whole is refused.
+TEST_F(TreeViewTest, FormResourcesKeepTheNodes)
+{
+    RegisterClasses({ TTreeView::StaticClass() });
+    TTreeView* tree = Tree(10, 10, 200, 120);
+    tree->SetName("Tree1");
+    form->SetName("Form1");
+    ShowForm();
+    TTreeNodes* items = tree->Items();
+    TTreeNode* a = items->Add(nullptr, "Älpha one");
+    items->AddChild(items->AddChild(a, "A1"), "A1x")->SetStateIndex(2);
+    items->AddChild(a, "A2")->SetImageIndex(3);
+    items->Add(nullptr, "B")->SetSelectedIndex(4);
+    const std::string text = WriteComponentResText(form);
+    ASSERT_NE(text.find("Items.Data = {"), std::string::npos) << text;
+
+    // Each copy under a name of its own, beside the original.
+    int copies = 0;
+    auto renamed = [&](const std::string& resource) {
+        const std::string name = "Copy" + std::to_string(++copies);
+        return name + resource.substr(resource.find(':'));
+    };
+    auto read = [&](const std::string& resource) {
+        TForm* copy = Create<TForm>(Application());
+        ReadComponentResText(copy, "object " + renamed(resource.substr(7)));
+        return copy;
+    };
+    TForm* copy = read(text);
+    auto* again = dynamic_cast<TTreeView*>(copy->FindComponent("Tree1"));
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->HandleAllocated());
+    EXPECT_EQ(again->Items()->Count(), 0) << "no window yet";
+    const auto body
+        = [](const std::string& resource) { return resource.substr(resource.find("object Tree1")); };
+    EXPECT_EQ(body(WriteComponentResText(copy)), body(text)) << "written back as read, window or not";
+    copy->Show();
+    Pump();
+    ASSERT_TRUE(again->HandleAllocated());
+    EXPECT_EQ(Shape(again->Items()->GetFirstNode()), "Älpha one(A1(A1x) A2) B");
+    TTreeNode* a2 = again->Items()->Item(3);
+    EXPECT_EQ(a2->ImageIndex(), 3);
+    EXPECT_EQ(again->Items()->Item(2)->StateIndex(), 2);
+    EXPECT_EQ(again->Items()->Item(4)->SelectedIndex(), 4);
+    EXPECT_EQ(body(WriteComponentResText(copy)), body(text));
+
+    // Broken data: each case changes the bytes of the written value.
+    const size_t open = text.find("Items.Data = {") + 14;
+    const size_t close = text.find('}', open);
+    std::string hex;
+    for (size_t i = open; i < close; ++i)
+        if (std::isxdigit(static_cast<unsigned char>(text[i])))
+            hex += text[i];
+    auto with = [&](const std::string& newHex) { return text.substr(0, open) + newHex + text.substr(close); };
+    struct Case {
+        const char* what;
+        std::string hex;
+    };
+    std::string jump = hex;
+    // After the format and the count, the first record (20 bytes and its 10 bytes of text):
+    // the second node's level becomes 5.
+    jump.replace(2 * (8 + 20 + 10), 2, "05");
+    const Case cases[] = {
+        { "unknown format", "02" + hex.substr(2) },
+        { "more nodes than data", hex.substr(0, 8) + "FFFFFF7F" + hex.substr(16) },
+        { "a node below no parent", jump },
+        { "cut short", hex.substr(0, hex.size() - 2) },
+        { "trailing bytes", hex + "00" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(Free(read(with(c.hex))), rtl::Exception);
+    }
+    // Random damage reads or is refused, and what reads shows.
+    uint64_t state = 3;
+    auto rnd = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    for (int i = 0; i < 150; ++i) {
+        std::string damaged = hex;
+        for (int k = rnd(3); k >= 0; --k)
+            damaged[static_cast<size_t>(rnd(static_cast<int>(damaged.size())))] = "0123456789ABCDEF"[rnd(16)];
+        try {
+            TForm* f = read(with(damaged));
+            f->Show();
+            Pump();
+            Free(f);
+        } catch (const rtl::Exception&) {
+        }
+    }
+    Free(copy);
 }
 
 TEST_F(TreeViewTest, TheWindowsScrollBarScrollsTheRowsByMouse)

@@ -200,6 +200,103 @@ TEST_F(MenuTest, SystemMenuReadsBackThroughBothRecordSizes)
     EXPECT_FALSE(GetMenuItemInfo(sys, 0, TRUE, &bad));
 }
 
+// Entries inserted by command go before the entry with that command, in whatever sub-menu it
+// is, and a refused record inserts nothing; no call can make a sub-menu open its own ancestor;
+// each menu keeps one default.
+TEST_F(MenuTest, EntriesGoWhereTheirCommandSaysAndSubMenusNeverLoop)
+{
+    HMENU top = CreatePopupMenu();
+    HMENU sub = CreatePopupMenu();
+    HMENU deep = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenu(top, MF_STRING, 1, "One"));
+    ASSERT_TRUE(AppendMenu(top, MF_POPUP, sub.raw(), "Sub"));
+    ASSERT_TRUE(AppendMenu(top, MF_STRING, 2, "Two"));
+    ASSERT_TRUE(AppendMenu(sub, MF_STRING, 10, "Ten"));
+    ASSERT_TRUE(AppendMenu(sub, MF_POPUP, deep.raw(), "Deep"));
+    ASSERT_TRUE(AppendMenu(deep, MF_STRING, 20, "Twenty"));
+    auto texts = [](HMENU m) {
+        std::string out;
+        for (int p = 0; p < GetMenuItemCount(m); ++p) {
+            char text[64] = {};
+            GetMenuString(m, static_cast<UINT>(p), text, sizeof text, MF_BYPOSITION);
+            out += (out.empty() ? "" : " ") + std::string(text);
+        }
+        return out;
+    };
+
+    MENUITEMINFO mii;
+    mii.fMask = MIIM_ID | MIIM_STRING;
+    mii.wID = 15;
+    char nine[] = "Nine";
+    mii.dwTypeData = nine;
+    ASSERT_TRUE(InsertMenuItem(top, 10, FALSE, &mii));
+    EXPECT_EQ(texts(sub), "Nine Ten Deep");
+    EXPECT_EQ(texts(top), "One Sub Two") << "the other entries stay as they were";
+    EXPECT_EQ(GetMenuItemID(sub, 0), 15u);
+    char end[] = "End";
+    mii.dwTypeData = end;
+    mii.wID = 16;
+    ASSERT_TRUE(InsertMenuItem(top, 999, FALSE, &mii));
+    EXPECT_EQ(texts(top), "One Sub Two End") << "no such command: at the end";
+
+    // Loops: a menu under itself, under its own sub-menu, or under a deeper one.
+    struct Attempt {
+        const char* what;
+        std::function<BOOL()> call;
+    };
+    const Attempt attempts[] = {
+        { "append itself", [&] { return AppendMenu(top, MF_POPUP, top.raw(), "Me"); } },
+        { "append an ancestor", [&] { return AppendMenu(deep, MF_POPUP, top.raw(), "Top"); } },
+        { "insert by command under a deeper entry",
+            [&] { return InsertMenu(top, 20, MF_BYCOMMAND | MF_POPUP, sub.raw(), "Sub again"); } },
+        { "modify into an ancestor",
+            [&] { return ModifyMenu(deep, 0, MF_BYPOSITION | MF_POPUP, sub.raw(), "S"); } },
+        { "set an ancestor as sub-menu",
+            [&] {
+                MENUITEMINFO set;
+                set.fMask = MIIM_SUBMENU;
+                set.hSubMenu = top;
+                return SetMenuItemInfo(deep, 20, FALSE, &set);
+            } },
+        { "insert a record with an ancestor",
+            [&] {
+                MENUITEMINFO add;
+                add.fMask = MIIM_SUBMENU | MIIM_STRING;
+                add.hSubMenu = sub;
+                char loop[] = "Loop";
+                add.dwTypeData = loop;
+                return InsertMenuItem(deep, 0, TRUE, &add);
+            } },
+        { "append a menu that does not exist", [&] { return AppendMenu(top, MF_POPUP, 0xDEAD, "Gone"); } },
+    };
+    for (const Attempt& a : attempts) {
+        SCOPED_TRACE(a.what);
+        EXPECT_FALSE(a.call());
+    }
+    EXPECT_EQ(texts(top), "One Sub Two End");
+    EXPECT_EQ(texts(sub), "Nine Ten Deep");
+    EXPECT_EQ(texts(deep), "Twenty");
+    EXPECT_EQ(GetMenuState(top, 12345, MF_BYCOMMAND), 0xFFFFFFFFu) << "the search ends";
+    // The same sub-menu under two parents is no loop.
+    HMENU other = CreatePopupMenu();
+    EXPECT_TRUE(AppendMenu(other, MF_POPUP, deep.raw(), "Shared"));
+    RemoveMenu(other, 0, MF_BYPOSITION);
+    DestroyMenu(other);
+
+    // One default per menu, also when a command names an entry of a sub-menu.
+    ASSERT_TRUE(SetMenuDefaultItem(top, 1, FALSE));
+    ASSERT_TRUE(SetMenuDefaultItem(top, 10, FALSE));
+    ASSERT_TRUE(SetMenuDefaultItem(top, 15, FALSE));
+    EXPECT_EQ(GetMenuDefaultItem(top, FALSE, 0), 1u);
+    EXPECT_EQ(GetMenuDefaultItem(sub, FALSE, 0), 15u);
+    EXPECT_FALSE(GetMenuState(sub, 10, MF_BYCOMMAND) & MF_DEFAULT);
+    ASSERT_TRUE(SetMenuDefaultItem(top, 1, TRUE));
+    EXPECT_EQ(GetMenuDefaultItem(top, TRUE, GMDI_GOINTOPOPUPS), 0u)
+        << "the sub-menu's own default's position";
+    DestroyMenu(top);
+    EXPECT_FALSE(IsMenu(deep));
+}
+
 TEST_F(MenuTest, KeysMoveThroughSubMenusByArrowsAndMnemonics)
 {
     HMENU menu = MakeMenu();
@@ -228,6 +325,53 @@ TEST_F(MenuTest, KeysMoveThroughSubMenusByArrowsAndMnemonics)
         EXPECT_TRUE(Posted(WM_COMMAND).empty()) << "TPM_RETURNCMD posts nothing";
         steps.clear();
     }
+    DestroyMenu(menu);
+}
+
+// Random keys, moves and clicks while a menu with sub-menus is open: the menu always ends, leaves
+// no window open, and what it answers is an enabled entry that opens no sub-menu.
+TEST_F(MenuTest, RandomInputAlwaysEndsTheMenuWithAChoosableAnswer)
+{
+    HMENU menu = MakeMenu();
+    HMENU deeper = CreatePopupMenu();
+    AppendMenu(deeper, MF_STRING, 301, "&Gamma");
+    AppendMenu(deeper, MF_STRING | MF_GRAYED, 302, "&Delta");
+    AppendMenu(sub, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(sub, MF_POPUP, deeper.raw(), "&Deeper");
+    const std::vector<UINT> choosable { 101, 102, 103, 105, 201, 202, 301 };
+    uint64_t state = 17;
+    auto rnd = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    const int keys[] = { VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN, VK_ESCAPE, VK_HOME, VK_END, 'M', 'D',
+        'A', 'O', 'G', 'X', VK_MENU, VK_SPACE };
+    int chosen = 0;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int n = rnd(8); n >= 0; --n) {
+            const int what = rnd(8);
+            const int key = keys[rnd(16)];
+            const POINT p { 50 + rnd(350), 60 + rnd(200) };
+            steps.push_back([what, key, p] {
+                if (what == 0)
+                    InputMouseMove(p);
+                else if (what == 1)
+                    Click(p);
+                else
+                    Key(key);
+            });
+        }
+        const BOOL answer = TrackPopupMenu(menu, TPM_RETURNCMD, 50, 60, 0, owner, nullptr);
+        EXPECT_TRUE(answer == 0
+            || std::find(choosable.begin(), choosable.end(), static_cast<UINT>(answer)) != choosable.end())
+            << answer;
+        chosen += answer != 0;
+        EXPECT_TRUE(detail::OpenMenuWindows().empty());
+        steps.clear();
+        Pump();
+    }
+    EXPECT_GT(chosen, 20) << "the runs reach the entries";
     DestroyMenu(menu);
 }
 
