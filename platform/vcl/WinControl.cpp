@@ -192,7 +192,8 @@ void TWinControl::CreateSubClass(TCreateParams& params, const char* controlClass
         throw rtl::EOSError(std::string("Window class '") + controlClassName + "' is not registered", 0);
     params.DefWndProc = wc.lpfnWndProc;
     params.ClassCursor = wc.hCursor;
-    params.WindowClassStyle = wc.style & ~(win::CS_OWNDC | win::CS_CLASSDC | win::CS_PARENTDC | win::CS_GLOBALCLASS);
+    params.WindowClassStyle
+        = wc.style & ~(win::CS_OWNDC | win::CS_CLASSDC | win::CS_PARENTDC | win::CS_GLOBALCLASS);
 }
 
 void TWinControl::CreateWnd()
@@ -207,7 +208,8 @@ void TWinControl::CreateWnd()
         wc.style = params.WindowClassStyle;
         wc.lpfnWndProc = &VclWindowProc;
         wc.lpszClassName = params.WinClassName.c_str();
-        wc.hCursor = params.ClassCursor ? params.ClassCursor : win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
+        wc.hCursor
+            = params.ClassCursor ? params.ClassCursor : win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
         win::RegisterClass(&wc);
     }
     CreateWindowHandle(params);
@@ -276,11 +278,13 @@ win::HWND TWinControl::FindChildById(win::UINT id) const
     if (id == 0)
         return {};
     for (TWinControl* child : tabList_)
-        if (child->handle_ && static_cast<win::UINT>(win::GetWindowLongPtr(child->handle_, win::GWL_ID)) == id)
+        if (child->handle_
+            && static_cast<win::UINT>(win::GetWindowLongPtr(child->handle_, win::GWL_ID)) == id)
             return child->handle_;
     // A pop-up list keeps telling the window it was created under.
     for (const auto& [raw, control] : HandleMap())
-        if (control->handle_ && static_cast<win::UINT>(win::GetWindowLongPtr(control->handle_, win::GWL_ID)) == id)
+        if (control->handle_
+            && static_cast<win::UINT>(win::GetWindowLongPtr(control->handle_, win::GWL_ID)) == id)
             return control->handle_;
     return {};
 }
@@ -548,6 +552,13 @@ void TWinControl::Dispatch(TMessage& m)
     case CM_SHOWHINTCHANGED:
         NotifyControls(CM_PARENTSHOWHINTCHANGED);
         return;
+    case CM_CTL3DCHANGED:
+        Invalidate();
+        NotifyControls(CM_PARENTCTL3DCHANGED);
+        return;
+    case CM_SYSCOLORCHANGE:
+        Broadcast(m);
+        return;
     case CM_BIDIMODECHANGED:
         NotifyControls(CM_PARENTBIDIMODECHANGED);
         return;
@@ -634,6 +645,7 @@ void TWinControl::InsertControl(TControl* control)
     control->Perform(CM_PARENTFONTCHANGED);
     control->Perform(CM_PARENTSHOWHINTCHANGED);
     control->Perform(CM_PARENTBIDIMODECHANGED);
+    control->Perform(CM_PARENTCTL3DCHANGED);
     control->UpdateAnchorRules();
     if (auto* w = dynamic_cast<TWinControl*>(control); w && handle_ && w->Visible())
         w->HandleNeeded();
