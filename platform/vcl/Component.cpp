@@ -6,6 +6,7 @@
 #include "platform/rtl/Utf8.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Consts.h"
+#include "platform/vcl/FormStream.h"
 
 #include <algorithm>
 
@@ -232,6 +233,11 @@ void TComponent::Notification(TComponent* component, TOperation operation)
             continue;
         components_[static_cast<size_t>(i)]->Notification(component, operation);
     }
+}
+
+void TComponent::ReadState(TFormReader& reader)
+{
+    reader.ReadData(this);
 }
 
 void TComponent::Loaded()

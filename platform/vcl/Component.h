@@ -37,6 +37,7 @@ enum TComponentStyleItem { csInheritable, csCheckPropAvail, csSubComponent, csTr
 using TComponentStyle = TSet<TComponentStyleItem>;
 
 class TComponent;
+class TFormReader;
 using TGetChildProc = std::function<void(TComponent* child)>;
 
 // True for a valid identifier: a letter or underscore, then letters, digits and underscores.
@@ -89,6 +90,10 @@ class TComponent : public TPersistent {
     virtual void Notification(TComponent* component, TOperation operation);
     // Called on every component of a form resource once all of it has been read.
     virtual void Loaded();
+    // Reads what a form resource gives this component (its properties, then its children), once
+    // per resource that describes it; a component that wants to know overrides it and calls the
+    // base.
+    virtual void ReadState(TFormReader& reader);
 
     // The component that streams this one as its child (a control's parent), if any.
     virtual bool HasParent() const { return false; }

@@ -32,6 +32,9 @@ public:
     // what the earlier ones made ("inherited Name: TClass") and adds its own components. Loaded is
     // called once per component, after the last text.
     void ReadRoots(std::span<const TFormObject> texts);
+    // Reads the properties and children of the resource entry being read into `component`; what
+    // TComponent::ReadState does.
+    void ReadData(TComponent* component);
 
     void DefineProperty(const std::string& name, const TReaderProc& readData, const TWriterProc& writeData,
         bool hasData) override;
@@ -54,6 +57,8 @@ private:
     std::vector<Fixup> fixups_;
     std::vector<TComponent*> loaded_;
     std::string context_;
+    // The resource entry ReadState is reading.
+    const TFormObject* current_ = nullptr;
     // The value DefineProperties is asked about.
     const std::string* definingName_ = nullptr;
     const TFormValue* definingValue_ = nullptr;
