@@ -1,8 +1,9 @@
 #include "platform/vcl/Application.h"
 
+#include "platform/gdi/Icon.h"
+#include "platform/vcl/ApplicationEvents.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
-#include "platform/gdi/Icon.h"
 #include "platform/vcl/HintWindow.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Screen.h"
@@ -168,6 +169,7 @@ bool TApplication::ProcessMessage(win::MSG& msg)
     bool handled = false;
     if (OnMessage)
         OnMessage(msg, handled);
+    ApplicationEventsMessage(msg, handled);
     if (!handled && !IsKeyMsg(msg)) {
         win::TranslateMessage(&msg);
         win::DispatchMessage(&msg);
