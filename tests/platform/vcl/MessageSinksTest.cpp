@@ -2,15 +2,19 @@
 #include "platform/vcl/ApplicationEvents.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/UtilWindow.h"
 #include "platform/win/Environment.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/SysColors.h"
+#include "platform/win/SystemParameters.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -135,6 +139,46 @@ TEST_F(MessageSinksTest, EveryApplicationEventsObjectSeesTheLoopsMessagesNewestF
     EXPECT_EQ(delivered, 2);
     Application()->OnMessage = nullptr;
     DeallocateHWnd(target);
+}
+
+TEST_F(MessageSinksTest, TheApplicationsWindowHearsActivationAndNewSettings)
+{
+    const win::HWND app = Application()->Handle();
+    ASSERT_TRUE(win::IsWindow(app));
+    EXPECT_FALSE(win::IsWindowVisible(app));
+    Application()->SetTitle("Probe");
+    EXPECT_EQ(win::GetWindowTextOf(app), "Probe");
+
+    std::vector<std::string> journal;
+    Application()->OnActivate = [&](rtl::TObject*) { journal.push_back("activate"); };
+    Application()->OnDeactivate = [&](rtl::TObject*) { journal.push_back("deactivate"); };
+    TForm* form = Create<TForm>(Application());
+    form->Show();
+    Application()->ProcessMessages();
+    win::SetActiveWindow(win::HWND());
+    win::SetActiveWindow(form->Handle());
+    Application()->ProcessMessages();
+    EXPECT_EQ(journal, (std::vector<std::string> { "activate", "deactivate", "activate" }));
+
+    // The screen's fonts are the system's, and follow a change of the system's settings.
+    win::NONCLIENTMETRICS ncm;
+    ASSERT_TRUE(win::SystemParametersInfo(win::SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0));
+    EXPECT_EQ(Screen()->HintFont()->Name(), std::string(ncm.lfStatusFont.lfFaceName));
+    EXPECT_EQ(Screen()->HintFont()->Color(), clInfoText);
+    EXPECT_EQ(Screen()->MenuFont()->Height(), ncm.lfMenuFont.lfHeight);
+    std::strcpy(ncm.lfStatusFont.lfFaceName, "DejaVu Serif");
+    ncm.lfStatusFont.lfHeight = -17;
+    ncm.lfStatusFont.lfWeight = win::FW_BOLD;
+    ASSERT_TRUE(
+        win::SystemParametersInfo(win::SPI_SETNONCLIENTMETRICS, sizeof ncm, &ncm, win::SPIF_SENDCHANGE));
+    Application()->ProcessMessages();
+    EXPECT_EQ(Screen()->HintFont()->Name(), "DejaVu Serif");
+    EXPECT_EQ(Screen()->HintFont()->Height(), -17);
+    EXPECT_TRUE(Screen()->HintFont()->Style().Contains(fsBold));
+    EXPECT_EQ(Screen()->HintFont()->Color(), clInfoText);
+    Application()->OnActivate = nullptr;
+    Application()->OnDeactivate = nullptr;
+    Free(form);
 }
 
 } // namespace
