@@ -1,5 +1,7 @@
 #include "platform/vcl/Control.h"
 
+#include "platform/gdi/Clip.h"
+#include "platform/gdi/Dc.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ControlActionLink.h"
 #include "platform/vcl/Form.h"
@@ -866,6 +868,19 @@ void TControl::MouseWheelHandler(TMessage& m)
         form->MouseWheelHandler(m);
     else
         m.Result = Perform(CM_MOUSEWHEEL, m.WParam, m.LParam);
+}
+
+win::HDC TControl::GetDeviceContext(win::HWND& windowHandle)
+{
+    windowHandle = win::HWND();
+    if (!parent_ || !parent_->HandleAllocated())
+        return win::HDC();
+    win::HDC dc = parent_->GetDeviceContext(windowHandle);
+    if (dc) {
+        win::SetViewportOrgEx(dc, left_, top_, nullptr);
+        win::IntersectClipRect(dc, 0, 0, width_, height_);
+    }
+    return dc;
 }
 
 void TControl::SetCtl3D(bool value)

@@ -278,6 +278,10 @@ class TControl : public TComponent {
     void SetControlState(TControlState state) { controlState_ = state; }
 
     // ---- drawing
+    // A device context to draw the control on, to be given back with ReleaseDC(windowHandle,
+    // dc): a windowed control's own, or the parent's moved to the control's corner and clipped
+    // to it. Null while there is no window to draw on.
+    virtual win::HDC GetDeviceContext(win::HWND& windowHandle);
     virtual void Invalidate();
     virtual void Update();
     virtual void Repaint();

@@ -578,6 +578,12 @@ void TWinControl::Dispatch(TMessage& m)
     }
 }
 
+win::HDC TWinControl::GetDeviceContext(win::HWND& windowHandle)
+{
+    windowHandle = Handle();
+    return win::GetDC(windowHandle);
+}
+
 void TWinControl::DefaultHandler(TMessage& m)
 {
     if (handle_ && m.Msg < CM_BASE)

@@ -102,6 +102,7 @@ class TWinControl : public TControl {
     void SetVisible(bool visible) override;
     bool Showing() const override;
     void Invalidate() override;
+    win::HDC GetDeviceContext(win::HWND& windowHandle) override;
     void Update() override;
     void Repaint() override;
     // Paints the graphic child controls on a device context of this window.

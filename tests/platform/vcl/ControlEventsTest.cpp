@@ -1,4 +1,6 @@
+#include "platform/gdi/Draw.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Form.h"
@@ -8,6 +10,7 @@
 #include "platform/win/Environment.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Paint.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/Window.h"
 
@@ -81,6 +84,20 @@ class TWheelForm : public TForm {
     }
 };
 
+// A control with no place of its own that draws wherever it is told to, as a canvas on the
+// whole screen does.
+class TElsewhere : public TControl {
+    VCL_DECLARE_CLASS(TElsewhere, TControl)
+    using TControl::TControl;
+    win::HWND target;
+    win::HDC GetDeviceContext(win::HWND& windowHandle) override
+    {
+        windowHandle = target;
+        return win::GetDC(target);
+    }
+};
+
+VCL_IMPLEMENT_CLASS(TElsewhere)
 VCL_IMPLEMENT_CLASS(TEventBox)
 VCL_IMPLEMENT_CLASS(TEventShape)
 VCL_IMPLEMENT_CLASS(TWheelForm)
@@ -306,6 +323,42 @@ TEST_F(ControlEventsTest, WheelMessagesNoWindowTookReachTheFormsHandler)
     inner->SetParent(box);
     EXPECT_EQ(inner->Perform(CM_MOUSEWHEEL, win::MAKEWPARAM(0, 240), 0), 1);
     EXPECT_EQ(deltas, (std::vector<int> { 120, 240 }));
+    Free(form);
+}
+
+TEST_F(ControlEventsTest, AControlCanvasDrawsOnTheDeviceContextItsControlGives)
+{
+    TForm* form = ShownForm();
+    form->SetColor(clWhite);
+    auto* shape = Create<TEventShape>(form);
+    shape->SetParent(form);
+    Application()->ProcessMessages();
+    auto Pixel = [&](int x, int y) {
+        win::HDC dc = win::GetDC(form->Handle());
+        const win::COLORREF c = win::GetPixel(dc, x, y);
+        win::ReleaseDC(form->Handle(), dc);
+        return c;
+    };
+
+    // A graphic control's canvas is its parent's, moved to the control and clipped to it.
+    TControlCanvas canvas;
+    canvas.SetControl(shape);
+    canvas.Brush()->SetColor(clRed);
+    canvas.FillRect({ 0, 0, 100, 100 });
+    canvas.FreeHandle();
+    EXPECT_EQ(Pixel(50, 100), 0x0000FFu);
+    EXPECT_EQ(Pixel(89, 139), 0x0000FFu);
+    EXPECT_EQ(Pixel(90, 100), 0xFFFFFFu) << "clipped to the control";
+    EXPECT_EQ(Pixel(49, 99), 0xFFFFFFu);
+
+    // A control may point its canvas anywhere.
+    auto* elsewhere = Create<TElsewhere>(form);
+    elsewhere->target = form->Handle();
+    canvas.SetControl(elsewhere);
+    canvas.Brush()->SetColor(clBlue);
+    canvas.FillRect({ 0, 0, 10, 10 });
+    canvas.SetControl(nullptr);
+    EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
     Free(form);
 }
 
