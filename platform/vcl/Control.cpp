@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
+#include "platform/rtl/Arith.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ControlActionLink.h"
 #include "platform/vcl/Form.h"
@@ -868,6 +869,28 @@ void TControl::MouseWheelHandler(TMessage& m)
         form->MouseWheelHandler(m);
     else
         m.Result = Perform(CM_MOUSEWHEEL, m.WParam, m.LParam);
+}
+
+void TControl::ChangeScale(int m, int d)
+{
+    // MulDiv answers -1 for a zero divisor: nothing to scale by.
+    if (m == d || d == 0)
+        return;
+    const auto scale = [m, d](int v) { return rtl::MulDiv(v, m, d); };
+    // The edges scale, so that neighbours stay neighbours; taken before the limits change,
+    // which may resize the control on the way.
+    const int x = scale(left_), y = scale(top_);
+    const int w = scale(left_ + width_) - x, h = scale(top_ + height_) - y;
+    if (constraints_) {
+        TSizeConstraints& c = *constraints_;
+        c.SetMinWidth(scale(c.MinWidth()));
+        c.SetMaxWidth(scale(c.MaxWidth()));
+        c.SetMinHeight(scale(c.MinHeight()));
+        c.SetMaxHeight(scale(c.MaxHeight()));
+    }
+    SetBounds(x, y, w, h);
+    if (!parentFont_)
+        font_->SetSize(scale(font_->Size()));
 }
 
 win::HDC TControl::GetDeviceContext(win::HWND& windowHandle)

@@ -317,6 +317,10 @@ class TControl : public TComponent {
     void Notification(TComponent* component, TOperation operation) override;
     void Loaded() override;
 
+    // Scales position, size, limits and (unless taken from the parent) the font by m / d, as for
+    // a new font height or screen resolution; a windowed control scales its children too.
+    virtual void ChangeScale(int m, int d);
+
     // Anchored controls keep these distances from their parent's edges.
     void UpdateAnchorRules();
     win::RECT AnchorOrigin() const { return anchorRect_; }

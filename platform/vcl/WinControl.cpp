@@ -578,6 +578,29 @@ void TWinControl::Dispatch(TMessage& m)
     }
 }
 
+void TWinControl::ScaleControls(int m, int d)
+{
+    // A child's scaling may not free it, but copy all the same: scaling runs handlers.
+    const std::vector<TControl*> children = controls_;
+    for (TControl* c : children)
+        c->ChangeScale(m, d);
+}
+
+void TWinControl::ChangeScale(int m, int d)
+{
+    DisableAlign();
+    ScaleControls(m, d);
+    TControl::ChangeScale(m, d);
+    EnableAlign();
+}
+
+void TWinControl::ScaleBy(int m, int d)
+{
+    const int left = Left(), top = Top();
+    ChangeScale(m, d);
+    SetBounds(left, top, Width(), Height());
+}
+
 win::HDC TWinControl::GetDeviceContext(win::HWND& windowHandle)
 {
     windowHandle = Handle();

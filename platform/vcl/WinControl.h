@@ -74,6 +74,11 @@ class TWinControl : public TControl {
     void DisableAlign() { ++alignLevel_; }
     void EnableAlign();
     void Realign() { AlignControl(nullptr); }
+    // Scales the children by m / d (their places, sizes and fonts); ScaleBy also scales this
+    // control's size and font, keeping its place.
+    void ScaleControls(int m, int d);
+    void ScaleBy(int m, int d);
+    void ChangeScale(int m, int d) override;
     void AlignControl(TControl* control);
     int BorderWidth() const noexcept { return borderWidth_; }
     void SetBorderWidth(int width);

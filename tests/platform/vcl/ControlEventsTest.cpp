@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-// Context menus, the 3-D look, size limits, activation, system colours and the mouse wheel as
-// the framework's controls and forms pass them on.
+// Context menus, the 3-D look, size limits, scaling, activation, system colours, the mouse
+// wheel and device contexts as the framework's controls and forms pass them on.
 namespace {
 
 using namespace vcl;
@@ -359,6 +359,41 @@ TEST_F(ControlEventsTest, AControlCanvasDrawsOnTheDeviceContextItsControlGives)
     canvas.FillRect({ 0, 0, 10, 10 });
     canvas.SetControl(nullptr);
     EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
+    Free(form);
+}
+
+TEST_F(ControlEventsTest, ScalingMovesAndSizesTheChildrenAndTheirOwnFonts)
+{
+    TForm* form = ShownForm();
+    form->Font()->SetSize(8);
+    auto* box = Create<TEventBox>(form); // 10, 10, 100 x 60
+    box->SetParent(form);
+    box->Constraints()->SetMaxWidth(200);
+    auto* own = Create<TEventBox>(form);
+    own->SetBounds(5, 5, 20, 11);
+    own->Font()->SetSize(10);
+    own->SetParent(box);
+    auto* filler = Create<TEventBox>(form);
+    filler->SetAlign(alBottom);
+    filler->SetHeight(10);
+    filler->SetParent(box);
+
+    // Scale by 3 / 2: places and sizes round half away from zero; edges scale, not widths.
+    form->ScaleControls(3, 2);
+    EXPECT_EQ(box->BoundsRect(), (win::RECT { 15, 15, 165, 105 }));
+    EXPECT_EQ(box->Constraints()->MaxWidth(), 300);
+    EXPECT_EQ(own->BoundsRect(), (win::RECT { 8, 8, 38, 24 }));
+    EXPECT_EQ(own->Font()->Size(), 15);
+    EXPECT_TRUE(filler->ParentFont());
+    EXPECT_EQ(filler->Font()->Size(), 8) << "a font taken from the parent is not scaled";
+    EXPECT_EQ(filler->BoundsRect(), (win::RECT { 0, 75, 150, 90 })) << "aligned again in the new size";
+    EXPECT_EQ(form->Width(), 300) << "the form itself keeps its size";
+
+    // ScaleBy scales the control itself too but keeps its place; a zero divisor scales nothing.
+    box->ScaleBy(1, 3);
+    EXPECT_EQ(box->BoundsRect(), (win::RECT { 15, 15, 65, 45 }));
+    box->ScaleBy(5, 0);
+    EXPECT_EQ(box->BoundsRect(), (win::RECT { 15, 15, 65, 45 }));
     Free(form);
 }
 
