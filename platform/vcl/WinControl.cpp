@@ -1,5 +1,7 @@
 #include "platform/vcl/WinControl.h"
 
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Blit.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
@@ -9,6 +11,7 @@
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/StdClasses.h"
+#include "platform/vcl/WeakLink.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
@@ -386,11 +389,16 @@ void TWinControl::Dispatch(TMessage& m)
 {
     switch (m.Msg) {
     case win::WM_PAINT:
-        PaintHandler(m);
+        if (doubleBuffered_ && m.WParam == 0)
+            PaintBuffered(m);
+        else
+            PaintHandler(m);
         return;
     case win::WM_ERASEBKGND: {
-        // The control's colour, unless it paints all of itself.
-        if (!controlStyle_.Contains(csOpaque)) {
+        // The control's colour, unless it paints all of itself. A double-buffered control is
+        // erased only in its buffer (the DC comes in both parameters then).
+        const bool buffer = m.WParam == static_cast<win::WPARAM>(m.LParam);
+        if (!controlStyle_.Contains(csOpaque) && (!doubleBuffered_ || buffer)) {
             win::RECT r;
             win::GetClientRect(handle_, &r);
             const auto brush = win::CreateSolidBrush(ColorToRGB(Color()));
@@ -627,6 +635,39 @@ void TWinControl::PaintHandler(TMessage& m)
     PaintControls(dc, nullptr);
     if (own)
         win::EndPaint(handle_, &ps);
+    m.Result = 0;
+}
+
+void TWinControl::PaintBuffered(TMessage& m)
+{
+    const win::HWND hwnd = handle_;
+    win::RECT r;
+    win::GetClientRect(hwnd, &r);
+    win::PAINTSTRUCT ps;
+    const win::HDC dc = win::BeginPaint(hwnd, &ps);
+    const win::HDC mem = win::CreateCompatibleDC(dc);
+    const win::HBITMAP bitmap
+        = win::CreateCompatibleBitmap(dc, std::max<int>(r.right, 1), std::max<int>(r.bottom, 1));
+    const win::HGDIOBJ old = win::SelectObject(mem, bitmap);
+    TWeakLink<TWinControl> self(this);
+    try {
+        const auto buffer = static_cast<win::WPARAM>(mem.raw());
+        Perform(win::WM_ERASEBKGND, buffer, static_cast<win::LPARAM>(buffer));
+        // Through the whole message path, so that classes painting on WM_PAINT paint the buffer.
+        if (self)
+            Perform(win::WM_PAINT, buffer, 0);
+        win::BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, win::SRCCOPY);
+    } catch (...) {
+        win::SelectObject(mem, old);
+        win::DeleteObject(bitmap);
+        win::DeleteDC(mem);
+        win::EndPaint(hwnd, &ps);
+        throw;
+    }
+    win::SelectObject(mem, old);
+    win::DeleteObject(bitmap);
+    win::DeleteDC(mem);
+    win::EndPaint(hwnd, &ps);
     m.Result = 0;
 }
 

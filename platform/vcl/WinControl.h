@@ -108,6 +108,10 @@ class TWinControl : public TControl {
     bool Showing() const override;
     void Invalidate() override;
     win::HDC GetDeviceContext(win::HWND& windowHandle) override;
+    // Painted into an off-screen bitmap first and shown in one copy, so that the erased
+    // background never shows before the picture.
+    bool DoubleBuffered() const noexcept { return doubleBuffered_; }
+    void SetDoubleBuffered(bool value) noexcept { doubleBuffered_ = value; }
     void Update() override;
     void Repaint() override;
     // Paints the graphic child controls on a device context of this window.
@@ -141,9 +145,11 @@ protected:
     bool DoKeyPress(TMessage& message);
     virtual void PaintWindow(win::HDC dc);
     void PaintHandler(TMessage& message);
+    void PaintBuffered(TMessage& message);
     void SetTextValue(const std::string& text) override;
 
     win::HWND handle_;
+    bool doubleBuffered_ = false;
     win::HWND parentWindow_;
     win::WNDPROC defWndProc_ = nullptr;
 

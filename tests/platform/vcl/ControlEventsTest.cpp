@@ -1,3 +1,4 @@
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
@@ -97,6 +98,29 @@ class TElsewhere : public TControl {
     }
 };
 
+// Notes what it paints on and what it finds there before it draws.
+class TBufferedBox : public TCustomControl {
+    VCL_DECLARE_CLASS(TBufferedBox, TCustomControl)
+    explicit TBufferedBox(TComponent* owner)
+        : TCustomControl(owner)
+    {
+        SetBounds(0, 0, 10, 10);
+        SetColor(clLime);
+    }
+    win::DWORD paintedOn = 0;
+    TColor foundFirst = clNone;
+
+protected:
+    void Paint() override
+    {
+        paintedOn = win::GetObjectType(Canvas()->Handle());
+        foundFirst = Canvas()->Pixels(1, 1);
+        Canvas()->Brush()->SetColor(clRed);
+        Canvas()->FillRect({ 2, 2, 8, 8 });
+    }
+};
+
+VCL_IMPLEMENT_CLASS(TBufferedBox)
 VCL_IMPLEMENT_CLASS(TElsewhere)
 VCL_IMPLEMENT_CLASS(TEventBox)
 VCL_IMPLEMENT_CLASS(TEventShape)
@@ -394,6 +418,26 @@ TEST_F(ControlEventsTest, ScalingMovesAndSizesTheChildrenAndTheirOwnFonts)
     EXPECT_EQ(box->BoundsRect(), (win::RECT { 15, 15, 65, 45 }));
     box->ScaleBy(5, 0);
     EXPECT_EQ(box->BoundsRect(), (win::RECT { 15, 15, 65, 45 }));
+    Free(form);
+}
+
+TEST_F(ControlEventsTest, ADoubleBufferedControlPaintsIntoABufferErasedFirst)
+{
+    TForm* form = ShownForm();
+    auto* box = Create<TBufferedBox>(form);
+    box->SetParent(form);
+    Application()->ProcessMessages();
+    EXPECT_EQ(box->paintedOn, win::OBJ_DC);
+
+    box->SetDoubleBuffered(true);
+    box->Invalidate();
+    win::UpdateWindow(box->Handle());
+    EXPECT_EQ(box->paintedOn, win::OBJ_MEMDC);
+    EXPECT_EQ(box->foundFirst, clLime) << "the buffer is erased in the control's colour";
+    win::HDC dc = win::GetDC(box->Handle());
+    EXPECT_EQ(win::GetPixel(dc, 1, 1), 0x00FF00u);
+    EXPECT_EQ(win::GetPixel(dc, 4, 4), 0x0000FFu);
+    win::ReleaseDC(box->Handle(), dc);
     Free(form);
 }
 
