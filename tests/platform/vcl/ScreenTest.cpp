@@ -1,7 +1,8 @@
+#include "platform/vcl/Screen.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/Screen.h"
+#include "platform/vcl/Printers.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Input.h"
 #include "platform/win/SystemParameters.h"
@@ -61,6 +62,15 @@ TEST_F(ScreenTest, MouseMovesTheCursorTakesTheCaptureAndFollowsTheWheelSetting)
     win::SystemParametersInfo(win::SPI_SETWHEELSCROLLLINES, 7, nullptr, 0);
     EXPECT_EQ(Mouse()->WheelScrollLines(), 7);
     Free(form);
+}
+
+// Nothing prints here: callers that would take a printer's fonts see no printer and are told so
+// when they ask for its device context anyway.
+TEST(PrinterTest, ThereIsNoPrinterToDrawOn)
+{
+    EXPECT_EQ(Printer()->Printers()->Count(), 0);
+    EXPECT_EQ(Printer()->PrinterIndex(), -1);
+    EXPECT_THROW(Printer()->Handle(), EPrinter);
 }
 
 } // namespace
