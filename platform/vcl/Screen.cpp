@@ -180,7 +180,16 @@ win::HCURSOR TScreen::Cursors(int index) const
 
 void TScreen::SetCursors(int index, win::HCURSOR cursor)
 {
-    cursors_[index] = cursor;
+    if (index == crNone)
+        return;
+    // A null handle removes the number (a cursor resource that was not found); the default
+    // cursor goes back to the arrow instead.
+    if (!cursor && index == crDefault)
+        cursor = win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
+    if (cursor)
+        cursors_[index] = cursor;
+    else
+        cursors_.erase(index);
 }
 
 rtl::TStrings* TScreen::Fonts()

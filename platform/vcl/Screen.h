@@ -34,7 +34,9 @@ class TScreen : public TComponent {
     // crDefault gives each window its own cursor back; any other is shown
     // everywhere.
     void SetCursor(TCursor cursor);
+    // The cursor of a number; a number without one gives the default cursor.
     win::HCURSOR Cursors(int index) const;
+    // A null handle removes the number (crDefault: back to the arrow); crNone cannot be set.
     void SetCursors(int index, win::HCURSOR cursor);
 
     rtl::TStrings* Fonts();

@@ -64,6 +64,20 @@ TEST_F(ScreenTest, MouseMovesTheCursorTakesTheCaptureAndFollowsTheWheelSetting)
     Free(form);
 }
 
+TEST_F(ScreenTest, ANullCursorRemovesItsNumberAndTheDefaultFallsBackToTheArrow)
+{
+    const win::HCURSOR arrow = Screen()->Cursors(crArrow);
+    const win::HCURSOR cross = Screen()->Cursors(crCross);
+    Screen()->SetCursors(1044, cross);
+    EXPECT_EQ(Screen()->Cursors(1044), cross);
+    Screen()->SetCursors(1044, win::HCURSOR());
+    EXPECT_EQ(Screen()->Cursors(1044), Screen()->Cursors(crDefault)) << "removed: the default is shown";
+    Screen()->SetCursors(crDefault, cross);
+    EXPECT_EQ(Screen()->Cursors(2000), cross);
+    Screen()->SetCursors(crDefault, win::HCURSOR());
+    EXPECT_EQ(Screen()->Cursors(crDefault), arrow);
+}
+
 // Nothing prints here: callers that would take a printer's fonts see no printer and are told so
 // when they ask for its device context anyway.
 TEST(PrinterTest, ThereIsNoPrinterToDrawOn)
