@@ -37,6 +37,14 @@ std::unordered_map<uintptr_t, TWinControl*>& HandleMap()
 }
 thread_local TWinControl* creating = nullptr;
 
+// Windows their control forgot, with the standard class procedure they fall back to (nullptr:
+// DefWindowProc).
+std::unordered_map<uintptr_t, win::WNDPROC>& Detached()
+{
+    static std::unordered_map<uintptr_t, win::WNDPROC> map;
+    return map;
+}
+
 bool ClassRegistered(const std::string& name)
 {
     win::WNDCLASS wc;
@@ -53,8 +61,16 @@ win::LRESULT VclWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, wi
         control->handle_ = hwnd;
         HandleMap()[hwnd.raw()] = control;
     }
-    if (!control)
-        return win::DefWindowProc(hwnd, msg, wParam, lParam);
+    if (!control) {
+        win::WNDPROC fallback = nullptr;
+        if (auto it = Detached().find(hwnd.raw()); it != Detached().end()) {
+            fallback = it->second;
+            if (msg == win::WM_NCDESTROY)
+                Detached().erase(it);
+        }
+        return fallback ? win::CallWindowProc(fallback, hwnd, msg, wParam, lParam)
+                        : win::DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     TMessage m { msg, wParam, lParam, 0 };
     if (msg == win::WM_NCDESTROY) {
         control->WindowProc(m);
@@ -607,6 +623,21 @@ void TWinControl::ScaleBy(int m, int d)
     const int left = Left(), top = Top();
     ChangeScale(m, d);
     SetBounds(left, top, Width(), Height());
+}
+
+void TWinControl::SetWindowHandle(win::HWND hwnd)
+{
+    if (hwnd == handle_)
+        return;
+    if (handle_) {
+        HandleMap().erase(handle_.raw());
+        Detached()[handle_.raw()] = defWndProc_;
+    }
+    handle_ = hwnd;
+    if (handle_) {
+        Detached().erase(handle_.raw());
+        HandleMap()[handle_.raw()] = this;
+    }
 }
 
 win::HDC TWinControl::GetDeviceContext(win::HWND& windowHandle)

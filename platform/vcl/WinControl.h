@@ -49,6 +49,12 @@ class TWinControl : public TControl {
     void SetParentWindow(win::HWND hwnd) { parentWindow_ = hwnd; }
     // The control that owns this window handle, or nullptr.
     static TWinControl* FindControl(win::HWND hwnd);
+    // The window as it is, without making one. SetWindowHandle lets the control forget its
+    // window without destroying it (the window keeps only its class's default handling from
+    // then on: a standard class's procedure, else DefWindowProc) or take one over, so that
+    // bounds can be changed without moving the window.
+    win::HWND WindowHandle() const noexcept { return handle_; }
+    void SetWindowHandle(win::HWND hwnd);
 
     void WndProc(TMessage& message) override;
     void Dispatch(TMessage& message) override;

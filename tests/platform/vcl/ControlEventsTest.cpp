@@ -48,6 +48,8 @@ class TEventBox : public TCustomControl {
             journal.push_back(Name() + " ctl3d " + (Ctl3D() ? "on" : "off"));
         if (m.Msg == CM_SYSCOLORCHANGE)
             journal.push_back(Name() + " syscolors");
+        if (m.Msg == win::WM_USER + 5)
+            journal.push_back(Name() + " user");
         TCustomControl::Dispatch(m);
     }
 };
@@ -438,6 +440,44 @@ TEST_F(ControlEventsTest, ADoubleBufferedControlPaintsIntoABufferErasedFirst)
     EXPECT_EQ(win::GetPixel(dc, 1, 1), 0x00FF00u);
     EXPECT_EQ(win::GetPixel(dc, 4, 4), 0x0000FFu);
     win::ReleaseDC(box->Handle(), dc);
+    Free(form);
+}
+
+TEST_F(ControlEventsTest, AControlForgetsItsWindowWithoutDestroyingItAndTakesItBack)
+{
+    TForm* form = ShownForm();
+    auto* box = Create<TEventBox>(form);
+    box->SetName("Box");
+    box->SetParent(form);
+    const win::HWND hwnd = box->Handle();
+    win::RECT before;
+    win::GetWindowRect(hwnd, &before);
+    journal.clear();
+
+    box->SetWindowHandle(win::HWND());
+    EXPECT_FALSE(box->HandleAllocated());
+    EXPECT_TRUE(win::IsWindow(hwnd));
+    EXPECT_EQ(TWinControl::FindControl(hwnd), nullptr);
+    win::SendMessage(hwnd, win::WM_USER + 5, 0, 0);
+    EXPECT_TRUE(journal.empty()) << "the forgotten window has only the default handling";
+    // Bounds change without moving the window.
+    box->SetBounds(40, 40, 50, 20);
+    win::RECT during;
+    win::GetWindowRect(hwnd, &during);
+    EXPECT_EQ(during, before);
+
+    box->SetWindowHandle(hwnd);
+    EXPECT_EQ(TWinControl::FindControl(hwnd), box);
+    win::SendMessage(hwnd, win::WM_USER + 5, 0, 0);
+    EXPECT_EQ(journal, (std::vector<std::string> { "Box user" }));
+
+    // A forgotten window may outlive its control.
+    box->SetWindowHandle(win::HWND());
+    Free(box);
+    EXPECT_TRUE(win::IsWindow(hwnd));
+    win::SendMessage(hwnd, win::WM_USER + 5, 0, 0);
+    win::DestroyWindow(hwnd);
+    EXPECT_FALSE(win::IsWindow(hwnd));
     Free(form);
 }
 
