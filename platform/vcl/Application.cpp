@@ -233,9 +233,28 @@ void TApplication::ProcessMessages()
 
 void TApplication::Idle()
 {
+    TWeakLink<TApplication> self(this);
     if (OnIdle)
         OnIdle(this);
+    if (!self)
+        return;
+    DoActionIdle();
     win::WaitMessage();
+}
+
+void TApplication::DoActionIdle()
+{
+    TScreen* screen = Screen();
+    if (!screen)
+        return;
+    std::vector<TWeakLink<TCustomForm>> forms;
+    for (int i = 0; i < screen->FormCount(); ++i)
+        forms.emplace_back(screen->Forms(i));
+    for (auto& link : forms)
+        if (TCustomForm* form = link.Get())
+            if (form->HandleAllocated() && win::IsWindowVisible(form->Handle())
+                && win::IsWindowEnabled(form->Handle()))
+                form->UpdateActions();
 }
 
 void TApplication::HandleMessage()

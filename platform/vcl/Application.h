@@ -140,6 +140,8 @@ private:
     bool ProcessMessage(win::MSG& msg);
     bool IsKeyMsg(win::MSG& msg);
     void Idle();
+    // Every showing, enabled form updates its actions.
+    void DoActionIdle();
 
     win::HWND handle_ {};
     TCustomForm* mainForm_ = nullptr;

@@ -36,6 +36,7 @@ using TComponentState = TSet<TComponentStateItem>;
 enum TComponentStyleItem { csInheritable, csCheckPropAvail, csSubComponent, csTransient };
 using TComponentStyle = TSet<TComponentStyleItem>;
 
+class TBasicAction;
 class TComponent;
 class TFormReader;
 using TGetChildProc = std::function<void(TComponent* child)>;
@@ -117,6 +118,11 @@ class TComponent : public TPersistent {
 
     virtual void Updating();
     virtual void Updated();
+
+    // The component as the target of an action that runs or updates on whatever it is given:
+    // true when the action handles this component (it then ran ExecuteTarget / UpdateTarget).
+    virtual bool ExecuteAction(TBasicAction* action);
+    virtual bool UpdateAction(TBasicAction* action);
 
     // The published methods a form resource bound to this component's events (by property path),
     // so that writing the component gives the same text back.

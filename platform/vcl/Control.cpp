@@ -871,6 +871,12 @@ void TControl::MouseWheelHandler(TMessage& m)
         m.Result = Perform(CM_MOUSEWHEEL, m.WParam, m.LParam);
 }
 
+void TControl::InitiateAction()
+{
+    if (actionLink_)
+        actionLink_->Update();
+}
+
 void TControl::ChangeScale(int m, int d)
 {
     // MulDiv answers -1 for a zero divisor: nothing to scale by.

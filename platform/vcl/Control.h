@@ -310,6 +310,9 @@ class TControl : public TComponent {
     virtual void MouseWheelHandler(TMessage& message);
 
     virtual std::string GetText() const { return text_; }
+    // Lets the linked action update itself (its OnUpdate), so that the control follows its
+    // state; the forms ask every showing control when the application is idle.
+    virtual void InitiateAction();
     // The action changed (or was just linked): action classes copy their caption,
     // hint and state.
     virtual void ActionChange(rtl::TObject* sender, bool checkDefaults);

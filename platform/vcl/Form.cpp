@@ -16,6 +16,8 @@
 #include "platform/win/WindowStyles.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace vcl {
 
@@ -791,6 +793,29 @@ void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root)
             proc(c);
     }
     TCustomControl::GetChildren(proc, root);
+}
+
+void TCustomForm::UpdateActions()
+{
+    if (ComponentState().Contains(csDesigning) || !Showing())
+        return;
+    // An update may free controls (or the form): collect first, then go by weak links.
+    std::vector<TWeakLink<TControl>> controls;
+    controls.emplace_back(this);
+    const std::function<void(TWinControl*)> collect = [&](TWinControl* container) {
+        for (int i = 0; i < container->ControlCount(); ++i) {
+            TControl* c = container->Controls(i);
+            if (!c->Visible())
+                continue;
+            controls.emplace_back(c);
+            if (auto* w = dynamic_cast<TWinControl*>(c))
+                collect(w);
+        }
+    };
+    collect(this);
+    for (auto& link : controls)
+        if (TControl* c = link.Get())
+            c->InitiateAction();
 }
 
 void TCustomForm::Activate()

@@ -102,6 +102,9 @@ class TCustomForm : public TCustomControl {
     void Hide() { SetVisible(false); }
     // Runs a local message loop until ModalResult is set; answers it. The form is
     // hidden again (or freed, if OnClose chose caFree) when the loop ends.
+    // Updates the actions of the form and of every visible control on it (InitiateAction); the
+    // application does it for its showing, enabled forms whenever it becomes idle.
+    virtual void UpdateActions();
     virtual TModalResult ShowModal();
     TModalResult ModalResult() const noexcept { return modalResult_; }
     void SetModalResult(TModalResult result) { modalResult_ = result; }

@@ -1,5 +1,6 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
+#include "platform/vcl/Action.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
@@ -122,6 +123,23 @@ protected:
     }
 };
 
+// An action that works on whatever box it is given, as the data actions work on the focused
+// data control.
+class TBoxAction : public TBasicAction {
+    VCL_DECLARE_CLASS(TBoxAction, TBasicAction)
+    using TBasicAction::TBasicAction;
+    bool HandlesTarget(rtl::TObject* target) override { return dynamic_cast<TEventBox*>(target) != nullptr; }
+    void ExecuteTarget(rtl::TObject* target) override
+    {
+        journal.push_back("execute on " + static_cast<TComponent*>(target)->Name());
+    }
+    void UpdateTarget(rtl::TObject* target) override
+    {
+        journal.push_back("update on " + static_cast<TComponent*>(target)->Name());
+    }
+};
+
+VCL_IMPLEMENT_CLASS(TBoxAction)
 VCL_IMPLEMENT_CLASS(TBufferedBox)
 VCL_IMPLEMENT_CLASS(TElsewhere)
 VCL_IMPLEMENT_CLASS(TEventBox)
@@ -478,6 +496,58 @@ TEST_F(ControlEventsTest, AControlForgetsItsWindowWithoutDestroyingItAndTakesItB
     win::SendMessage(hwnd, win::WM_USER + 5, 0, 0);
     win::DestroyWindow(hwnd);
     EXPECT_FALSE(win::IsWindow(hwnd));
+    Free(form);
+}
+
+TEST_F(ControlEventsTest, IdleTimeUpdatesTheActionsOfShowingControls)
+{
+    TForm* form = ShownForm();
+    int shownUpdates = 0, hiddenUpdates = 0, otherFormUpdates = 0;
+    auto Linked = [&](TForm* owner, TWinControl* parent, int& count) {
+        auto* action = Create<TAction>(owner);
+        action->SetOnUpdate([&count, action](rtl::TObject*) {
+            ++count;
+            action->SetEnabled(false);
+        });
+        auto* box = Create<TEventBox>(owner);
+        box->SetParent(parent);
+        box->SetAction(action);
+        return box;
+    };
+    auto* outer = Create<TEventBox>(form);
+    outer->SetParent(form);
+    TEventBox* shown = Linked(form, outer, shownUpdates);
+    TEventBox* hidden = Linked(form, form, hiddenUpdates);
+    hidden->SetVisible(false);
+    TForm* notShown = Create<TForm>(Application());
+    Linked(notShown, notShown, otherFormUpdates);
+
+    // One idle pass (after whatever is waiting); the handler posts a message so that the loop
+    // does not wait.
+    int idles = 0;
+    Application()->OnIdle = [&](rtl::TObject*) {
+        ++idles;
+        win::PostMessage(Application()->Handle(), win::WM_NULL, 0, 0);
+    };
+    for (int i = 0; i < 50 && idles == 0; ++i)
+        Application()->HandleMessage();
+    EXPECT_EQ(idles, 1);
+    Application()->OnIdle = nullptr;
+    EXPECT_EQ(shownUpdates, 1);
+    EXPECT_FALSE(shown->Enabled()) << "the control follows what the update decided";
+    EXPECT_EQ(hiddenUpdates, 0);
+    EXPECT_EQ(otherFormUpdates, 0);
+
+    // A component is the target of an action that handles it.
+    auto* boxAction = Create<TBoxAction>(form);
+    shown->SetName("Shown");
+    journal.clear();
+    EXPECT_TRUE(shown->ExecuteAction(boxAction));
+    EXPECT_TRUE(shown->UpdateAction(boxAction));
+    EXPECT_FALSE(form->ExecuteAction(boxAction));
+    EXPECT_FALSE(shown->ExecuteAction(nullptr));
+    EXPECT_EQ(journal, (std::vector<std::string> { "execute on Shown", "update on Shown" }));
+    Free(notShown);
     Free(form);
 }
 
