@@ -736,9 +736,6 @@ void UnregisterFormResource(const std::string& className)
     Store().texts.erase(className);
 }
 
-namespace {
-
-// The resource text registered or stored for one class; nullopt when there is none.
 std::optional<std::string> FindFormResource(const std::string& className)
 {
     std::lock_guard guard(Store().lock);
@@ -754,8 +751,6 @@ std::optional<std::string> FindFormResource(const std::string& className)
     buf << file.rdbuf();
     return buf.str();
 }
-
-} // namespace
 
 bool InitInheritedComponent(TComponent* root)
 {

@@ -3,6 +3,7 @@
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/FormText.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -98,6 +99,9 @@ void SetFormResourceDir(std::string dir);
 const std::string& FormResourceDir();
 void RegisterFormResource(const std::string& className, std::string text);
 void UnregisterFormResource(const std::string& className);
+// The resource text of one class (registered, or its file in the resource directory); nullopt
+// when it has none. Reading a stored layout back (a copy of a form's component) starts here.
+std::optional<std::string> FindFormResource(const std::string& className);
 // Reads the form resources of the root's class and of each ancestor class that has one, the
 // farthest ancestor's first; false when there is none.
 bool InitInheritedComponent(TComponent* root);
