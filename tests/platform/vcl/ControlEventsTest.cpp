@@ -8,6 +8,7 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/FormStream.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/PaintControl.h"
 #include "platform/vcl/WeakLink.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Input.h"
@@ -549,6 +550,31 @@ TEST_F(ControlEventsTest, IdleTimeUpdatesTheActionsOfShowingControls)
     EXPECT_EQ(journal, (std::vector<std::string> { "execute on Shown", "update on Shown" }));
     Free(notShown);
     Free(form);
+}
+
+TEST_F(ControlEventsTest, APaintControlIsAHiddenWindowOfItsClassUnderItsOwner)
+{
+    TForm* form = ShownForm();
+    auto* box = Create<TEventBox>(form);
+    TPaintControl early(box, "BUTTON");
+    EXPECT_FALSE(early.Handle()) << "no window before the owner has one";
+    box->SetParent(form);
+    TPaintControl copy(box, "BUTTON");
+    copy.SetCtl3DButton(true);
+    const win::HWND hwnd = copy.Handle();
+    ASSERT_TRUE(win::IsWindow(hwnd));
+    EXPECT_EQ(win::GetParent(hwnd), box->Handle());
+    EXPECT_FALSE(win::IsWindowVisible(hwnd));
+    EXPECT_EQ(win::GetClassNameOf(hwnd), "BUTTON");
+    EXPECT_TRUE(win::GetWindowLongPtr(hwnd, win::GWL_EXSTYLE) & win::WS_EX_CLIENTEDGE);
+    EXPECT_EQ(copy.Handle(), hwnd);
+    // Its window goes with the owner's; it is made again when asked for.
+    box->RecreateWnd();
+    box->HandleNeeded();
+    EXPECT_NE(copy.Handle(), hwnd);
+    EXPECT_TRUE(win::IsWindow(copy.Handle()));
+    Free(form);
+    EXPECT_FALSE(copy.Handle());
 }
 
 } // namespace
