@@ -899,6 +899,20 @@ void TCustomForm::Dispatch(TMessage& m)
         Perform(CM_SYSCOLORCHANGE);
         DefaultHandler(m);
         return;
+    case CM_SYSCOLORCHANGE: {
+        // MDI children are not top-level windows: the parent passes the news on.
+        TWeakLink<TCustomForm> self(this);
+        TCustomControl::Dispatch(m);
+        if (self && formStyle_ == fsMDIForm) {
+            std::vector<TWeakLink<TCustomForm>> children;
+            for (int i = 0; i < MDIChildCount(); ++i)
+                children.emplace_back(MDIChildren(i));
+            for (auto& child : children)
+                if (TCustomForm* c = child.Get())
+                    c->Perform(CM_SYSCOLORCHANGE);
+        }
+        return;
+    }
     case CM_MOUSEWHEEL: {
         const int delta = static_cast<int16_t>((m.WParam >> 16) & 0xFFFF);
         const win::POINT pos { win::GET_X_LPARAM(m.LParam), win::GET_Y_LPARAM(m.LParam) };
