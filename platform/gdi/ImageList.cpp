@@ -244,7 +244,7 @@ BOOL ImageList_Remove(HIMAGELIST list, int index)
 }
 
 BOOL ImageList_DrawEx(
-    HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF, UINT style)
+    HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF fg, UINT style)
 {
     gdi::ImageList* l = gdi::Find(list);
     gdi::DeviceContext* d = gdi::DeviceContext::Find(dc);
@@ -267,7 +267,9 @@ BOOL ImageList_DrawEx(
                     break;
                 }
     const uint32_t blendWeight = (style & ILD_BLEND50) ? 128 : (style & ILD_BLEND25) ? 192 : 256;
-    const gdi::Pixel highlight = gdi::PixelFromColor(gdi::SysColorRef(COLOR_HIGHLIGHT));
+    // The blend colour: the selection's highlight unless one is given.
+    const gdi::Pixel highlight
+        = gdi::PixelFromColor(fg == CLR_DEFAULT || fg == CLR_NONE ? gdi::SysColorRef(COLOR_HIGHLIGHT) : fg);
     const gdi::Pixel bkPixel
         = bk == CLR_DEFAULT ? gdi::PixelFromColor(gdi::SysColorRef(COLOR_WINDOW)) : gdi::PixelFromColor(bk);
     for (int yy = 0; yy < h; ++yy)

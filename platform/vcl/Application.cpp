@@ -1,12 +1,16 @@
 #include "platform/vcl/Application.h"
 
+#include "platform/gdi/Icon.h"
+#include "platform/vcl/ApplicationEvents.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
-#include "platform/gdi/Icon.h"
 #include "platform/vcl/HintWindow.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/StdClasses.h"
+#include "platform/vcl/UtilWindow.h"
+#include "platform/vcl/WeakLink.h"
+#include "platform/win/DefWindowProc.h"
 #include "platform/win/InputState.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Sound.h"
@@ -50,6 +54,7 @@ TApplication::TApplication(TComponent* owner)
     const std::string exe = ExeName();
     title_ = std::filesystem::path(exe).stem().string();
     RegisterStdClasses();
+    Handle();
     icon_ = MakeOwned<TIcon>();
     if (const win::HICON main = win::LoadIcon(win::HINSTANCE(), "MAINICON"))
         icon_->SetHandle(win::CopyIcon(main));
@@ -69,11 +74,55 @@ TApplication::~TApplication()
 {
     if (hintTimer_)
         win::KillTimer(win::HWND(), hintTimer_);
+    if (handle_)
+        DeallocateHWnd(handle_);
+}
+
+win::HWND TApplication::Handle()
+{
+    // Made again when the window system was reset under a living application (tests).
+    if (!handle_ || !win::IsWindow(handle_)) {
+        handle_ = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+        win::SetWindowText(handle_, title_.c_str());
+    }
+    return handle_;
+}
+
+void TApplication::SetTitle(const std::string& title)
+{
+    title_ = title;
+    if (handle_)
+        win::SetWindowText(handle_, title_.c_str());
+}
+
+void TApplication::WndProc(TMessage& m)
+{
+    TWeakLink<TApplication> self(this);
+    switch (m.Msg) {
+    case win::WM_ACTIVATEAPP:
+        if (m.WParam) {
+            if (OnActivate)
+                OnActivate(this);
+        } else {
+            if (self && (hintShowing_ || hintTimer_))
+                CancelHint();
+            if (self && OnDeactivate)
+                OnDeactivate(this);
+        }
+        return;
+    case win::WM_SETTINGCHANGE:
+        if (Screen())
+            Screen()->ResetFonts();
+        return;
+    default:
+        m.Result = win::DefWindowProc(handle_, m.Msg, m.WParam, m.LParam);
+    }
 }
 
 void TApplication::Initialize()
 {
     terminated_ = false;
+    Handle();
 }
 
 std::string TApplication::ExeName() const
@@ -168,6 +217,7 @@ bool TApplication::ProcessMessage(win::MSG& msg)
     bool handled = false;
     if (OnMessage)
         OnMessage(msg, handled);
+    ApplicationEventsMessage(msg, handled);
     if (!handled && !IsKeyMsg(msg)) {
         win::TranslateMessage(&msg);
         win::DispatchMessage(&msg);
@@ -183,9 +233,28 @@ void TApplication::ProcessMessages()
 
 void TApplication::Idle()
 {
+    TWeakLink<TApplication> self(this);
     if (OnIdle)
         OnIdle(this);
+    if (!self)
+        return;
+    DoActionIdle();
     win::WaitMessage();
+}
+
+void TApplication::DoActionIdle()
+{
+    TScreen* screen = Screen();
+    if (!screen)
+        return;
+    std::vector<TWeakLink<TCustomForm>> forms;
+    for (int i = 0; i < screen->FormCount(); ++i)
+        forms.emplace_back(screen->Forms(i));
+    for (auto& link : forms)
+        if (TCustomForm* form = link.Get())
+            if (form->HandleAllocated() && win::IsWindowVisible(form->Handle())
+                && win::IsWindowEnabled(form->Handle()))
+                form->UpdateActions();
 }
 
 void TApplication::HandleMessage()

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Icon.h"
@@ -58,6 +59,10 @@ class TApplication : public TComponent {
     ~TApplication() override;
 
     void Initialize();
+    // The application's hidden top-level window: it hears that the program became active or
+    // inactive (OnActivate, OnDeactivate) and that the system's settings changed (the screen's
+    // fonts are read again).
+    win::HWND Handle();
     // Creates a form of that class owned by the application; the first one
     // becomes the main form.
     template<class F> F* CreateForm(F*& reference)
@@ -80,7 +85,7 @@ class TApplication : public TComponent {
     TCustomForm* MainForm() const noexcept { return mainForm_; }
     void SetMainForm(TCustomForm* form) { mainForm_ = form; }
     const std::string& Title() const noexcept { return title_; }
-    void SetTitle(const std::string& title) { title_ = title; }
+    void SetTitle(const std::string& title);
     // The program's icon: its "MAINICON" when it has one. Forms without an icon of their own
     // show it.
     TIcon* Icon() const { return icon_.get(); }
@@ -131,10 +136,14 @@ class TApplication : public TComponent {
 
 private:
     void NoteFormCreated(TCustomForm* form);
+    void WndProc(TMessage& message);
     bool ProcessMessage(win::MSG& msg);
     bool IsKeyMsg(win::MSG& msg);
     void Idle();
+    // Every showing, enabled form updates its actions.
+    void DoActionIdle();
 
+    win::HWND handle_ {};
     TCustomForm* mainForm_ = nullptr;
     TOwned<TIcon> icon_;
     std::string title_;

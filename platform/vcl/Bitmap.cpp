@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace vcl {
@@ -367,6 +368,20 @@ void TBitmap::WriteData(rtl::TStream& stream) const
     const uint32_t size = static_cast<uint32_t>(bmp.Size());
     stream.WriteBuffer(&size, sizeof size);
     stream.WriteBuffer(bmp.Memory(), size);
+}
+
+TBitmap* AllocPatternBitmap(TColor bkColor, TColor fgColor)
+{
+    static std::map<std::pair<TColor, TColor>, TOwned<TBitmap>> patterns;
+    TOwned<TBitmap>& pattern = patterns[{ bkColor, fgColor }];
+    if (!pattern) {
+        pattern = MakeOwned<TBitmap>();
+        pattern->SetSize(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                pattern->Canvas()->SetPixels(x, y, (x + y) % 2 == 0 ? bkColor : fgColor);
+    }
+    return pattern.get();
 }
 
 } // namespace vcl

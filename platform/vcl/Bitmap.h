@@ -109,6 +109,10 @@ private:
     TOwned<TBitmapCanvas> canvas_;
 };
 
+// A shared 8 x 8 checkerboard of the two colours (background where column and row are both even
+// or both odd), made once per pair and kept for the program's life: do not free it.
+TBitmap* AllocPatternBitmap(TColor bkColor, TColor fgColor);
+
 } // namespace vcl
 
 VCL_ENUM_NAMES(vcl::TPixelFormat, "pfDevice", "pf1bit", "pf4bit", "pf8bit", "pf15bit", "pf16bit", "pf24bit",

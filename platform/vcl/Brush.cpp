@@ -1,6 +1,7 @@
 #include "platform/vcl/Brush.h"
 
 #include "platform/gdi/Brush.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ClassFactory.h"
 
 namespace vcl {
@@ -37,6 +38,12 @@ void TBrush::Assign(const rtl::TPersistent* source)
         FreeHandle();
         color_ = b->color_;
         style_ = b->style_;
+        if (b->bitmap_) {
+            bitmap_ = MakeOwned<TBitmap>();
+            bitmap_->Assign(b->bitmap_.get());
+        } else {
+            bitmap_.reset();
+        }
         Changed();
         return;
     }
@@ -45,6 +52,8 @@ void TBrush::Assign(const rtl::TPersistent* source)
 
 win::HBRUSH TBrush::Handle() const
 {
+    if (handle_ == win::HBRUSH() && bitmap_ && !bitmap_->Empty())
+        handle_ = win::CreatePatternBrush(bitmap_->Handle());
     if (handle_ == win::HBRUSH()) {
         win::LOGBRUSH lb;
         lb.lbColor = ColorToRGB(color_);
@@ -95,6 +104,21 @@ void TBrush::SetColor(TColor color)
     // A colour asks for paint: a clear brush becomes solid.
     if (style_ == bsClear)
         style_ = bsSolid;
+    Changed();
+}
+
+void TBrush::SetBitmap(const TBitmap* bitmap)
+{
+    if (!bitmap && !bitmap_)
+        return;
+    Changing();
+    FreeHandle();
+    if (bitmap) {
+        bitmap_ = MakeOwned<TBitmap>();
+        bitmap_->Assign(bitmap);
+    } else {
+        bitmap_.reset();
+    }
     Changed();
 }
 

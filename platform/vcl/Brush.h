@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/vcl/Create.h"
 #include "platform/vcl/Graphics.h"
 
 namespace vcl {
+
+class TBitmap;
 
 enum TBrushStyle {
     bsSolid,
@@ -34,6 +37,11 @@ class TBrush : public TGraphicsObject {
     void SetColor(TColor color);
     TBrushStyle Style() const { return style_; }
     void SetStyle(TBrushStyle style);
+    // A picture the brush repeats instead of its colour and style (a monochrome one in the text
+    // and background colours of the DC it paints on). The brush keeps a copy, so the bitmap
+    // given may be freed or changed afterwards; nullptr goes back to colour and style.
+    TBitmap* Bitmap() const { return bitmap_.get(); }
+    void SetBitmap(const TBitmap* bitmap);
 
 private:
     void FreeHandle() const;
@@ -41,6 +49,7 @@ private:
     TColor color_ = clWhite;
     TBrushStyle style_ = bsSolid;
     mutable win::HBRUSH handle_ {};
+    TOwned<TBitmap> bitmap_;
 };
 
 } // namespace vcl

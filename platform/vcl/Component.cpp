@@ -4,8 +4,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/vcl/Action.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Consts.h"
+#include "platform/vcl/FormStream.h"
 
 #include <algorithm>
 
@@ -232,6 +234,27 @@ void TComponent::Notification(TComponent* component, TOperation operation)
             continue;
         components_[static_cast<size_t>(i)]->Notification(component, operation);
     }
+}
+
+bool TComponent::ExecuteAction(TBasicAction* action)
+{
+    if (!action || !action->HandlesTarget(this))
+        return false;
+    action->ExecuteTarget(this);
+    return true;
+}
+
+bool TComponent::UpdateAction(TBasicAction* action)
+{
+    if (!action || !action->HandlesTarget(this))
+        return false;
+    action->UpdateTarget(this);
+    return true;
+}
+
+void TComponent::ReadState(TFormReader& reader)
+{
+    reader.ReadData(this);
 }
 
 void TComponent::Loaded()

@@ -36,7 +36,9 @@ using TComponentState = TSet<TComponentStateItem>;
 enum TComponentStyleItem { csInheritable, csCheckPropAvail, csSubComponent, csTransient };
 using TComponentStyle = TSet<TComponentStyleItem>;
 
+class TBasicAction;
 class TComponent;
+class TFormReader;
 using TGetChildProc = std::function<void(TComponent* child)>;
 
 // True for a valid identifier: a letter or underscore, then letters, digits and underscores.
@@ -89,6 +91,10 @@ class TComponent : public TPersistent {
     virtual void Notification(TComponent* component, TOperation operation);
     // Called on every component of a form resource once all of it has been read.
     virtual void Loaded();
+    // Reads what a form resource gives this component (its properties, then its children), once
+    // per resource that describes it; a component that wants to know overrides it and calls the
+    // base.
+    virtual void ReadState(TFormReader& reader);
 
     // The component that streams this one as its child (a control's parent), if any.
     virtual bool HasParent() const { return false; }
@@ -112,6 +118,11 @@ class TComponent : public TPersistent {
 
     virtual void Updating();
     virtual void Updated();
+
+    // The component as the target of an action that runs or updates on whatever it is given:
+    // true when the action handles this component (it then ran ExecuteTarget / UpdateTarget).
+    virtual bool ExecuteAction(TBasicAction* action);
+    virtual bool UpdateAction(TBasicAction* action);
 
     // The published methods a form resource bound to this component's events (by property path),
     // so that writing the component gives the same text back.

@@ -1,5 +1,8 @@
 #include "platform/vcl/Control.h"
 
+#include "platform/gdi/Clip.h"
+#include "platform/gdi/Dc.h"
+#include "platform/rtl/Arith.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ControlActionLink.h"
 #include "platform/vcl/Form.h"
@@ -164,6 +167,9 @@ void TControl::Publish(TPublisher<TControl>& p)
         .Stored([](const TControl& c) { return !c.ParentColor(); })
         .Idents(ColorIdents());
     p.Property("Constraints", &TControl::Constraints, &TControl::SetConstraints);
+    p.Property("Ctl3D", &TControl::Ctl3D, &TControl::SetCtl3D).Stored([](const TControl& c) {
+        return !c.ParentCtl3D();
+    });
     p.Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault).Idents(CursorIdents());
     p.Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor)
         .Default(crDrag)
@@ -175,6 +181,7 @@ void TControl::Publish(TPublisher<TControl>& p)
         return !c.ParentFont();
     });
     p.Property("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
+    p.Property("ParentCtl3D", &TControl::ParentCtl3D, &TControl::SetParentCtl3D).Default(true);
     p.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
     p.Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
     p.Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
@@ -203,6 +210,15 @@ void TControl::Publish(TPublisher<TControl>& p)
     p.Event(
         "OnResize", [](const TControl& c) { return c.OnResize; },
         [](TControl& c, TNotifyEvent e) { c.OnResize = e; });
+    p.Event(
+        "OnCanResize", [](const TControl& c) { return c.OnCanResize; },
+        [](TControl& c, TCanResizeEvent e) { c.OnCanResize = e; });
+    p.Event(
+        "OnConstrainedResize", [](const TControl& c) { return c.OnConstrainedResize; },
+        [](TControl& c, TConstrainedResizeEvent e) { c.OnConstrainedResize = e; });
+    p.Event(
+        "OnContextPopup", [](const TControl& c) { return c.OnContextPopup; },
+        [](TControl& c, TContextPopupEvent e) { c.OnContextPopup = e; });
     p.Event(
         "OnDragDrop", [](const TControl& c) { return c.OnDragDrop; },
         [](TControl& c, TDragDropEvent e) { c.OnDragDrop = e; });
@@ -322,8 +338,7 @@ void TControl::Dispatch(TMessage& m)
         return;
     }
     case win::WM_CONTEXTMENU:
-        if (!ControlContextMenu(this, m))
-            DefaultHandler(m);
+        ContextMenu(m);
         return;
     case win::WM_MBUTTONDOWN:
         DoMouse(m, true, false, mbMiddle, false);
@@ -353,7 +368,18 @@ void TControl::Dispatch(TMessage& m)
     case CM_COLORCHANGED:
     case CM_TEXTCHANGED:
     case CM_VISIBLECHANGED:
+    case CM_CTL3DCHANGED:
         Invalidate();
+        return;
+    case CM_MOUSEWHEEL:
+        // Up the parents until one takes it (the form's DoMouseWheel).
+        m.Result = parent_ ? parent_->Perform(CM_MOUSEWHEEL, m.WParam, m.LParam) : 0;
+        return;
+    case CM_PARENTCTL3DCHANGED:
+        if (parentCtl3D_ && parent_) {
+            SetCtl3D(parent_->Ctl3D());
+            parentCtl3D_ = true;
+        }
         return;
     case CM_PARENTFONTCHANGED:
         if (parentFont_ && parent_) {
@@ -415,14 +441,17 @@ void TControl::SetParent(TWinControl* parent)
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     if (constraints_) {
-        if (constraints_->MinWidth() > 0)
-            width = std::max(width, constraints_->MinWidth());
-        if (constraints_->MaxWidth() > 0)
-            width = std::min(width, constraints_->MaxWidth());
-        if (constraints_->MinHeight() > 0)
-            height = std::max(height, constraints_->MinHeight());
-        if (constraints_->MaxHeight() > 0)
-            height = std::min(height, constraints_->MaxHeight());
+        int minWidth = constraints_->MinWidth(), minHeight = constraints_->MinHeight();
+        int maxWidth = constraints_->MaxWidth(), maxHeight = constraints_->MaxHeight();
+        ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
+        if (minWidth > 0)
+            width = std::max(width, minWidth);
+        if (maxWidth > 0)
+            width = std::min(width, maxWidth);
+        if (minHeight > 0)
+            height = std::max(height, minHeight);
+        if (maxHeight > 0)
+            height = std::min(height, maxHeight);
     }
     if (width != width_ || height != height_) {
         if (!CanResize(width, height))
@@ -767,6 +796,8 @@ void TControl::Loaded()
             Perform(CM_PARENTCOLORCHANGED);
         if (parentFont_)
             Perform(CM_PARENTFONTCHANGED);
+        if (parentCtl3D_)
+            Perform(CM_PARENTCTL3DCHANGED);
     }
     UpdateAnchorRules();
     RequestAlign();
@@ -783,9 +814,122 @@ void TControl::Resize()
         OnResize(this);
 }
 
-bool TControl::CanResize(int&, int&)
+bool TControl::CanResize(int& newWidth, int& newHeight)
 {
-    return true;
+    bool resize = true;
+    if (OnCanResize)
+        OnCanResize(this, newWidth, newHeight, resize);
+    return resize;
+}
+
+void TControl::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight)
+{
+    if (OnConstrainedResize)
+        OnConstrainedResize(this, minWidth, minHeight, maxWidth, maxHeight);
+}
+
+void TControl::DoContextPopup(win::POINT mousePos, bool& handled)
+{
+    if (OnContextPopup)
+        OnContextPopup(this, mousePos, handled);
+}
+
+void TControl::ContextMenu(TMessage& m)
+{
+    if (m.Result != 0 || ComponentState().Contains(csDesigning))
+        return;
+    // (-1, -1) comes from the keyboard (Shift+F10, the menu key) and has no place.
+    win::POINT pos { -1, -1 };
+    if (m.LParam != -1) {
+        pos = ScreenToClient({ win::GET_X_LPARAM(m.LParam), win::GET_Y_LPARAM(m.LParam) });
+        const win::RECT r = ClientRect();
+        if (pos.x < r.left || pos.x >= r.right || pos.y < r.top || pos.y >= r.bottom) {
+            // Over the frame or a scroll bar: the window's own handling.
+            DefaultHandler(m);
+            return;
+        }
+    }
+    TWeakLink<TControl> self(this);
+    bool handled = false;
+    DoContextPopup(pos, handled);
+    if (!self)
+        return;
+    if (handled) {
+        m.Result = 1;
+        return;
+    }
+    if (!ControlContextMenu(this, m))
+        DefaultHandler(m);
+}
+
+void TControl::MouseWheelHandler(TMessage& m)
+{
+    TCustomForm* form = GetParentForm();
+    if (form && static_cast<TControl*>(form) != this)
+        form->MouseWheelHandler(m);
+    else
+        m.Result = Perform(CM_MOUSEWHEEL, m.WParam, m.LParam);
+}
+
+void TControl::InitiateAction()
+{
+    if (actionLink_)
+        actionLink_->Update();
+}
+
+void TControl::ChangeScale(int m, int d)
+{
+    // MulDiv answers -1 for a zero divisor: nothing to scale by.
+    if (m == d || d == 0)
+        return;
+    const auto scale = [m, d](int v) { return rtl::MulDiv(v, m, d); };
+    // The edges scale, so that neighbours stay neighbours; taken before the limits change,
+    // which may resize the control on the way.
+    const int x = scale(left_), y = scale(top_);
+    const int w = scale(left_ + width_) - x, h = scale(top_ + height_) - y;
+    if (constraints_) {
+        TSizeConstraints& c = *constraints_;
+        c.SetMinWidth(scale(c.MinWidth()));
+        c.SetMaxWidth(scale(c.MaxWidth()));
+        c.SetMinHeight(scale(c.MinHeight()));
+        c.SetMaxHeight(scale(c.MaxHeight()));
+    }
+    SetBounds(x, y, w, h);
+    if (!parentFont_)
+        font_->SetSize(scale(font_->Size()));
+}
+
+win::HDC TControl::GetDeviceContext(win::HWND& windowHandle)
+{
+    windowHandle = win::HWND();
+    if (!parent_ || !parent_->HandleAllocated())
+        return win::HDC();
+    win::HDC dc = parent_->GetDeviceContext(windowHandle);
+    if (dc) {
+        win::SetViewportOrgEx(dc, left_, top_, nullptr);
+        win::IntersectClipRect(dc, 0, 0, width_, height_);
+    }
+    return dc;
+}
+
+void TControl::SetCtl3D(bool value)
+{
+    if (ctl3D_ == value && !parentCtl3D_)
+        return;
+    const bool changed = ctl3D_ != value;
+    ctl3D_ = value;
+    parentCtl3D_ = false;
+    if (changed)
+        Perform(CM_CTL3DCHANGED);
+}
+
+void TControl::SetParentCtl3D(bool value)
+{
+    if (parentCtl3D_ == value)
+        return;
+    parentCtl3D_ = value;
+    if (value && parent_ && !ComponentState().Contains(csReading))
+        Perform(CM_PARENTCTL3DCHANGED);
 }
 
 } // namespace vcl

@@ -44,6 +44,15 @@ using TStartDragEvent = std::function<void(rtl::TObject* sender, std::unique_ptr
 using TEndDragEvent = std::function<void(rtl::TObject* sender, rtl::TObject* target, int x, int y)>;
 using TStartDockEvent
     = std::function<void(rtl::TObject* sender, std::unique_ptr<TDragDockObject>& dragObject)>;
+// mousePos is in client coordinates, or (-1, -1) for a request from the keyboard; a handler that
+// sets handled keeps the pop-up menu from showing.
+using TContextPopupEvent = std::function<void(rtl::TObject* sender, win::POINT mousePos, bool& handled)>;
+// The handler may change the size a control is about to take, or refuse it (resize := false).
+using TCanResizeEvent
+    = std::function<void(rtl::TObject* sender, int& newWidth, int& newHeight, bool& resize)>;
+// The handler may change the limits applied to the next size (0: no limit).
+using TConstrainedResizeEvent
+    = std::function<void(rtl::TObject* sender, int& minWidth, int& minHeight, int& maxWidth, int& maxHeight)>;
 using TCursor = int16_t;
 inline constexpr TCursor crDefault = 0;
 inline constexpr TCursor crNone = -1;
@@ -236,6 +245,12 @@ class TControl : public TComponent {
     void SetDragKind(TDragKind kind) { dragKind_ = kind; }
     TCursor DragCursor() const noexcept { return dragCursor_; }
     void SetDragCursor(TCursor c) { dragCursor_ = c; }
+    // The sunken 3-D look; a change sends CM_CTL3DCHANGED, and children that take the parent's
+    // value follow it.
+    bool Ctl3D() const noexcept { return ctl3D_; }
+    void SetCtl3D(bool value);
+    bool ParentCtl3D() const noexcept { return parentCtl3D_; }
+    void SetParentCtl3D(bool value);
 
     // ---- dragging (DragObject.cpp)
     // Starts dragging this control: at once, or when the mouse has moved more than `threshold`
@@ -263,6 +278,10 @@ class TControl : public TComponent {
     void SetControlState(TControlState state) { controlState_ = state; }
 
     // ---- drawing
+    // A device context to draw the control on, to be given back with ReleaseDC(windowHandle,
+    // dc): a windowed control's own, or the parent's moved to the control's corner and clipped
+    // to it. Null while there is no window to draw on.
+    virtual win::HDC GetDeviceContext(win::HWND& windowHandle);
     virtual void Invalidate();
     virtual void Update();
     virtual void Repaint();
@@ -271,7 +290,10 @@ class TControl : public TComponent {
     void SendToBack();
 
     // ---- events
-    TNotifyEvent OnClick, OnDblClick, OnResize, OnCanResize;
+    TNotifyEvent OnClick, OnDblClick, OnResize;
+    TCanResizeEvent OnCanResize;
+    TConstrainedResizeEvent OnConstrainedResize;
+    TContextPopupEvent OnContextPopup;
     TMouseEvent OnMouseDown, OnMouseUp;
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnMouseEnter, OnMouseLeave;
@@ -283,14 +305,24 @@ class TControl : public TComponent {
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     // The parent form, or nullptr.
     TCustomForm* GetParentForm() const;
+    // A wheel message that reached this control: by default the parent form decides (its
+    // focused control first); a form without one sends CM_MOUSEWHEEL to itself.
+    virtual void MouseWheelHandler(TMessage& message);
 
     virtual std::string GetText() const { return text_; }
+    // Lets the linked action update itself (its OnUpdate), so that the control follows its
+    // state; the forms ask every showing control when the application is idle.
+    virtual void InitiateAction();
     // The action changed (or was just linked): action classes copy their caption,
     // hint and state.
     virtual void ActionChange(rtl::TObject* sender, bool checkDefaults);
 
     void Notification(TComponent* component, TOperation operation) override;
     void Loaded() override;
+
+    // Scales position, size, limits and (unless taken from the parent) the font by m / d, as for
+    // a new font height or screen resolution; a windowed control scales its children too.
+    virtual void ChangeScale(int m, int d);
 
     // Anchored controls keep these distances from their parent's edges.
     void UpdateAnchorRules();
@@ -301,7 +333,13 @@ protected:
     virtual void SetTextValue(const std::string& text) { text_ = text; }
     virtual void Changed();
     virtual void Resize();
+    // Asks OnCanResize; false keeps the old size.
     virtual bool CanResize(int& newWidth, int& newHeight);
+    // Lets OnConstrainedResize change the limits of the size about to be set.
+    virtual void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
+    // A context menu was asked for at mousePos (client coordinates, (-1, -1) from the keyboard):
+    // OnContextPopup may handle it before the pop-up menu shows.
+    virtual void DoContextPopup(win::POINT mousePos, bool& handled);
     void RequestAlign();
     virtual void VisibleChanging() { }
     // Font or colour of the parent changed.
@@ -317,6 +355,7 @@ protected:
 private:
     friend class TWinControl;
     void DoMouse(TMessage& m, bool down, bool up, TMouseButton button, bool dbl);
+    void ContextMenu(TMessage& m);
 
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TAlign align_ = alNone;
@@ -344,6 +383,8 @@ private:
     TDragMode dragMode_ = dmManual;
     TDragKind dragKind_ = dkDrag;
     TCursor dragCursor_ = crDrag;
+    bool ctl3D_ = true;
+    bool parentCtl3D_ = true;
     TControlStyle controlStyle_ { csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks };
     TControlState controlState_;
 };

@@ -40,17 +40,7 @@ void TControlCanvas::CreateHandle()
 {
     if (!control_)
         return;
-    if (auto* w = dynamic_cast<TWinControl*>(control_)) {
-        dcWindow_ = w->Handle();
-        ownDc_ = win::GetDC(dcWindow_);
-    } else if (TWinControl* parent = control_->Parent(); parent && parent->HandleAllocated()) {
-        // A graphic control draws on its parent's window, moved to its own corner
-        // and clipped to it.
-        dcWindow_ = parent->Handle();
-        ownDc_ = win::GetDC(dcWindow_);
-        win::SetViewportOrgEx(ownDc_, control_->Left(), control_->Top(), nullptr);
-        win::IntersectClipRect(ownDc_, 0, 0, control_->Width(), control_->Height());
-    }
+    ownDc_ = control_->GetDeviceContext(dcWindow_);
     if (ownDc_)
         SetHandle(ownDc_);
 }

@@ -16,6 +16,8 @@
 #include "platform/win/WindowStyles.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace vcl {
 
@@ -111,6 +113,7 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& p)
     p.Property("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
     p.Property("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder);
     p.Property("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch);
+    p.Property("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled).Default(true);
     p.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDefaultPosOnly);
     p.Property("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
     p.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal);
@@ -357,7 +360,9 @@ void TCustomForm::UpdateIcon()
 {
     if (!HandleAllocated() || parent_ || formStyle_ == fsMDIChild)
         return;
-    const TIcon* icon = icon_ && !icon_->Empty() ? icon_.get() : Application() ? Application()->Icon() : nullptr;
+    const TIcon* icon = icon_ && !icon_->Empty() ? icon_.get()
+        : Application()                          ? Application()->Icon()
+                                                 : nullptr;
     const win::HICON h = icon ? icon->Handle() : win::HICON();
     win::SendMessage(handle_, win::WM_SETICON, win::ICON_BIG, static_cast<win::LPARAM>(h.raw()));
 }
@@ -790,6 +795,29 @@ void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root)
     TCustomControl::GetChildren(proc, root);
 }
 
+void TCustomForm::UpdateActions()
+{
+    if (ComponentState().Contains(csDesigning) || !Showing())
+        return;
+    // An update may free controls (or the form): collect first, then go by weak links.
+    std::vector<TWeakLink<TControl>> controls;
+    controls.emplace_back(this);
+    const std::function<void(TWinControl*)> collect = [&](TWinControl* container) {
+        for (int i = 0; i < container->ControlCount(); ++i) {
+            TControl* c = container->Controls(i);
+            if (!c->Visible())
+                continue;
+            controls.emplace_back(c);
+            if (auto* w = dynamic_cast<TWinControl*>(c))
+                collect(w);
+        }
+    };
+    collect(this);
+    for (auto& link : controls)
+        if (TControl* c = link.Get())
+            c->InitiateAction();
+}
+
 void TCustomForm::Activate()
 {
     active_ = true;
@@ -844,29 +872,63 @@ void TCustomForm::Dispatch(TMessage& m)
         return;
     case win::WM_ACTIVATE: {
         const bool activating = (m.WParam & 0xFFFF) != 0;
+        TWeakLink<TCustomForm> self(this);
         if (activating) {
-            Activate();
+            Perform(CM_ACTIVATE);
+            if (!self)
+                return;
             if (ActiveControl() && ActiveControl()->CanFocus()
                 && win::GetFocus() != ActiveControl()->Handle())
                 win::SetFocus(ActiveControl()->Handle());
         } else {
-            Deactivate();
+            Perform(CM_DEACTIVATE);
+            if (!self)
+                return;
         }
         DefaultHandler(m);
+        return;
+    }
+    case CM_ACTIVATE:
+        Activate();
+        return;
+    case CM_DEACTIVATE:
+        Deactivate();
+        return;
+    case win::WM_SYSCOLORCHANGE:
+        // The controls hear of new system colours through the framework's own message.
+        Perform(CM_SYSCOLORCHANGE);
+        DefaultHandler(m);
+        return;
+    case CM_SYSCOLORCHANGE: {
+        // MDI children are not top-level windows: the parent passes the news on.
+        TWeakLink<TCustomForm> self(this);
+        TCustomControl::Dispatch(m);
+        if (self && formStyle_ == fsMDIForm) {
+            std::vector<TWeakLink<TCustomForm>> children;
+            for (int i = 0; i < MDIChildCount(); ++i)
+                children.emplace_back(MDIChildren(i));
+            for (auto& child : children)
+                if (TCustomForm* c = child.Get())
+                    c->Perform(CM_SYSCOLORCHANGE);
+        }
+        return;
+    }
+    case CM_MOUSEWHEEL: {
+        const int delta = static_cast<int16_t>((m.WParam >> 16) & 0xFFFF);
+        const win::POINT pos { win::GET_X_LPARAM(m.LParam), win::GET_Y_LPARAM(m.LParam) };
+        m.Result = DoMouseWheel(KeysToShiftState(m.WParam & 0xFFFF), delta, pos) ? 1 : 0;
         return;
     }
     case win::WM_MDIACTIVATE:
         DefaultHandler(m);
         return;
     case win::WM_MOUSEWHEEL: {
-        const int delta = static_cast<int16_t>((m.WParam >> 16) & 0xFFFF);
-        const win::POINT pos { static_cast<int16_t>(m.LParam & 0xFFFF),
-            static_cast<int16_t>((m.LParam >> 16) & 0xFFFF) };
-        if (DoMouseWheel(KeysToShiftState(m.WParam & 0xFFFF), delta, pos)) {
-            m.Result = 1;
-            return;
-        }
-        DefaultHandler(m);
+        // What no window under the form took reaches the form's handler, which derived forms
+        // may replace.
+        TWeakLink<TCustomForm> self(this);
+        MouseWheelHandler(m);
+        if (self && m.Result == 0)
+            DefaultHandler(m);
         return;
     }
     case win::WM_SIZE:

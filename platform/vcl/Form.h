@@ -93,11 +93,18 @@ class TCustomForm : public TCustomControl {
     void SetMenu(TMainMenu* menu);
     bool OldCreateOrder() const noexcept { return oldCreateOrder_; }
     void SetOldCreateOrder(bool value) { oldCreateOrder_ = value; }
+    // Forms are laid out in the pixels they were designed in: Scaled is kept for the resources
+    // that set it, and nothing is rescaled either way.
+    bool Scaled() const noexcept { return scaled_; }
+    void SetScaled(bool value) { scaled_ = value; }
 
     void Show();
     void Hide() { SetVisible(false); }
     // Runs a local message loop until ModalResult is set; answers it. The form is
     // hidden again (or freed, if OnClose chose caFree) when the loop ends.
+    // Updates the actions of the form and of every visible control on it (InitiateAction); the
+    // application does it for its showing, enabled forms whenever it becomes idle.
+    virtual void UpdateActions();
     virtual TModalResult ShowModal();
     TModalResult ModalResult() const noexcept { return modalResult_; }
     void SetModalResult(TModalResult result) { modalResult_ = result; }
@@ -149,8 +156,10 @@ protected:
     virtual void DoHide();
     virtual void DoClose(TCloseAction& action);
     virtual bool DoMouseWheel(TShiftState shift, int delta, win::POINT pos);
-    void Activate();
-    void Deactivate();
+    // CM_ACTIVATE and CM_DEACTIVATE, which the form sends itself when its window is activated
+    // or deactivated.
+    virtual void Activate();
+    virtual void Deactivate();
 
 private:
     void PlaceOnFirstShow();
@@ -169,6 +178,7 @@ private:
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
     bool oldCreateOrder_ = false;
+    bool scaled_ = true;
     TModalResult modalResult_ = mrNone;
     TMainMenu* menu_ = nullptr;
     TOwned<TIcon> icon_;

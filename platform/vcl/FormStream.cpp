@@ -194,10 +194,8 @@ void TFormReader::ReadRoots(std::span<const TFormObject> texts)
         for (const TFormObject& text : texts) {
             if (!named && !text.name.empty() && root->Name() != text.name)
                 root->SetName(text.name);
-            for (const TFormProperty& p : text.props)
-                ReadProperty(root, root, p);
-            for (const TFormObject& child : text.children)
-                ReadComponent(child, root);
+            current_ = &text;
+            root->ReadState(*this);
 
             for (const Fixup& f : fixups_) {
                 TComponent* target = root->FindComponent(f.target);
@@ -210,8 +208,10 @@ void TFormReader::ReadRoots(std::span<const TFormObject> texts)
             }
             fixups_.clear();
         }
+        current_ = nullptr;
         root->SetReading(false);
     } catch (...) {
+        current_ = nullptr;
         for (TComponent* c : loaded_) {
             c->SetReading(false);
             c->SetLoading(false);
@@ -262,11 +262,21 @@ void TFormReader::ReadComponent(const TFormObject& text, TComponent* parent)
     loaded_.push_back(component);
     if (parent != root || component->HasParent())
         component->SetParentComponent(parent->GetChildParent());
-    for (const TFormProperty& p : text.props)
-        ReadProperty(component, component, p);
-    for (const TFormObject& child : text.children)
-        ReadComponent(child, component);
+    current_ = &text;
+    component->ReadState(*this);
     component->SetReading(false);
+}
+
+void TFormReader::ReadData(TComponent* component)
+{
+    const TFormObject* text = current_;
+    if (!text)
+        throw rtl::EInvalidOperation("ReadState outside of reading a form resource");
+    for (const TFormProperty& p : text->props)
+        ReadProperty(component, component, p);
+    for (const TFormObject& child : text->children)
+        ReadComponent(child, component);
+    current_ = text;
 }
 
 void TFormReader::ReadProperty(TPersistent* instance, TComponent* component, const TFormProperty& prop)
@@ -726,9 +736,6 @@ void UnregisterFormResource(const std::string& className)
     Store().texts.erase(className);
 }
 
-namespace {
-
-// The resource text registered or stored for one class; nullopt when there is none.
 std::optional<std::string> FindFormResource(const std::string& className)
 {
     std::lock_guard guard(Store().lock);
@@ -744,8 +751,6 @@ std::optional<std::string> FindFormResource(const std::string& className)
     buf << file.rdbuf();
     return buf.str();
 }
-
-} // namespace
 
 bool InitInheritedComponent(TComponent* root)
 {

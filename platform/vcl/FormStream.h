@@ -3,6 +3,7 @@
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/FormText.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ public:
     // what the earlier ones made ("inherited Name: TClass") and adds its own components. Loaded is
     // called once per component, after the last text.
     void ReadRoots(std::span<const TFormObject> texts);
+    // Reads the properties and children of the resource entry being read into `component`; what
+    // TComponent::ReadState does.
+    void ReadData(TComponent* component);
 
     void DefineProperty(const std::string& name, const TReaderProc& readData, const TWriterProc& writeData,
         bool hasData) override;
@@ -54,6 +58,8 @@ private:
     std::vector<Fixup> fixups_;
     std::vector<TComponent*> loaded_;
     std::string context_;
+    // The resource entry ReadState is reading.
+    const TFormObject* current_ = nullptr;
     // The value DefineProperties is asked about.
     const std::string* definingName_ = nullptr;
     const TFormValue* definingValue_ = nullptr;
@@ -93,6 +99,9 @@ void SetFormResourceDir(std::string dir);
 const std::string& FormResourceDir();
 void RegisterFormResource(const std::string& className, std::string text);
 void UnregisterFormResource(const std::string& className);
+// The resource text of one class (registered, or its file in the resource directory); nullopt
+// when it has none. Reading a stored layout back (a copy of a form's component) starts here.
+std::optional<std::string> FindFormResource(const std::string& className);
 // Reads the form resources of the root's class and of each ancestor class that has one, the
 // farthest ancestor's first; false when there is none.
 bool InitInheritedComponent(TComponent* root);

@@ -4,6 +4,9 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Set.h"
+
+#include <string>
 
 #include <vector>
 
@@ -12,6 +15,17 @@ namespace vcl {
 class TBitmap;
 class TCanvas;
 class TCustomImageList;
+class TIcon;
+
+// How Draw shows an image: blended with BlendColor (25 % focused, 50 % selected), plain, or
+// through its mask.
+enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
+// Draw the image itself, or its mask.
+enum TImageType { itImage, itMask };
+// What a resource of an image list holds; only bitmaps cut into images are read.
+enum TResType { rtBitmap, rtCursor, rtIcon };
+enum TLoadResource { lrDefaultColor, lrDefaultSize, lrFromFile, lrMap3DColors, lrTransparent, lrMonoChrome };
+using TLoadResources = TSet<TLoadResource>;
 
 // Tells its owner when a list's images change; registered with RegisterChanges. Sender is
 // cleared when the list is destroyed first.
@@ -38,7 +52,6 @@ class TCustomImageList : public TComponent {
     ~TCustomImageList() override;
 
     win::HIMAGELIST Handle() const;
-    bool HandleAllocated() const { return handle_ != win::HIMAGELIST(); }
 
     int Width() const { return width_; }
     // A new size empties the list.
@@ -50,6 +63,20 @@ class TCustomImageList : public TComponent {
     void SetMasked(bool masked);
     TColor BkColor() const { return bkColor_; }
     void SetBkColor(TColor color);
+    // The colour dsFocus and dsSelected blend the image with (clNone: the highlight colour).
+    TColor BlendColor() const { return blendColor_; }
+    void SetBlendColor(TColor color);
+    TDrawingStyle DrawingStyle() const { return drawingStyle_; }
+    void SetDrawingStyle(TDrawingStyle style);
+    TImageType ImageType() const { return imageType_; }
+    void SetImageType(TImageType type);
+    // A shared list's handle belongs to someone else: it is not destroyed with the component.
+    bool ShareImages() const { return shareImages_; }
+    void SetShareImages(bool value) { shareImages_ = value; }
+    // Takes over the images of another list handle (made to this list's size from then on);
+    // the previous handle is destroyed unless it is shared.
+    void SetHandle(win::HIMAGELIST handle);
+    bool HandleAllocated() const { return handle_ != win::HIMAGELIST(); }
     int AllocBy() const { return allocBy_; }
     void SetAllocBy(int allocBy) { allocBy_ = allocBy > 0 ? allocBy : 4; }
     int Count() const;
@@ -60,12 +87,38 @@ class TCustomImageList : public TComponent {
     // The pixels of maskColor become transparent (clDefault: the bitmap's transparent colour).
     int AddMasked(TBitmap* image, TColor maskColor);
     void Replace(int index, TBitmap* image, TBitmap* mask);
+    void ReplaceMasked(int index, TBitmap* newImage, TColor maskColor);
+    // The icon at the list's size; -1 when it could not be added.
+    int AddIcon(TIcon* icon);
+    void ReplaceIcon(int index, TIcon* icon);
+    // Insert puts the images before `index` (Count() appends); Raises EInvalidOperation for an
+    // index out of range.
+    void Insert(int index, TBitmap* image, TBitmap* mask);
+    void InsertMasked(int index, TBitmap* image, TColor maskColor);
+    void InsertIcon(int index, TIcon* icon);
+    // Moves the image at curIndex to newIndex, the ones between shifting by one.
+    void Move(int curIndex, int newIndex);
     void Delete(int index);
     void Clear();
-    // Draws the image transparently; a disabled image is drawn embossed in the 3-D colours.
+    // Draws the image in the list's DrawingStyle and ImageType; a disabled image is drawn
+    // embossed in the 3-D colours.
     void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
+    void Draw(
+        TCanvas* canvas, int x, int y, int index, TDrawingStyle style, TImageType type, bool enabled = true);
     // Makes image a Width x Height copy of the image at index.
     void GetBitmap(int index, TBitmap* image);
+
+    // Bitmaps from the program's bitmap table (or, with lrFromFile, a file), cut into images
+    // `width` wide, added to the list; maskColor clNone adds them without a mask, clDefault
+    // takes the top-left pixel's colour. False when there is no such bitmap or the resource is
+    // not a bitmap. GetResource and GetInstRes first make the list that size and empty.
+    bool GetResource(
+        TResType type, const std::string& name, int width, TLoadResources flags, TColor maskColor);
+    bool GetInstRes(win::HINSTANCE instance, TResType type, const std::string& name, int width,
+        TLoadResources flags, TColor maskColor);
+    bool ResourceLoad(TResType type, const std::string& name, TColor maskColor);
+    bool ResInstLoad(win::HINSTANCE instance, TResType type, const std::string& name, TColor maskColor);
+    bool FileLoad(TResType type, const std::string& name, TColor maskColor);
 
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate();
@@ -80,11 +133,19 @@ protected:
 private:
     void FreeHandle();
     void CheckIndex(int index) const;
+    // Moves the image at `from` back to `to` (inserting appends first), those between moving up.
+    void MoveBack(int from, int to);
+    bool LoadImages(win::HINSTANCE instance, TResType type, const std::string& name, int width,
+        TLoadResources flags, TColor maskColor, bool resize);
 
     int width_ = 16;
     int height_ = 16;
     bool masked_ = true;
     TColor bkColor_ = clNone;
+    TColor blendColor_ = clNone;
+    TDrawingStyle drawingStyle_ = dsNormal;
+    TImageType imageType_ = itImage;
+    bool shareImages_ = false;
     int allocBy_ = 4;
     int updateCount_ = 0;
     bool changed_ = false;
@@ -92,14 +153,28 @@ private:
     std::vector<TChangeLink*> links_;
 };
 
-class TImageList : public TCustomImageList {
-    VCL_DECLARE_CLASS(TImageList, TCustomImageList)
+// The base of image lists whose images are also dragged; dragging draws through the framework's
+// drag objects, so it adds nothing of its own.
+class TDragImageList : public TCustomImageList {
+    VCL_DECLARE_CLASS(TDragImageList, TCustomImageList)
+
+    explicit TDragImageList(TComponent* owner)
+        : TCustomImageList(owner)
+    {
+    }
+};
+
+class TImageList : public TDragImageList {
+    VCL_DECLARE_CLASS(TImageList, TDragImageList)
 
     explicit TImageList(TComponent* owner)
-        : TCustomImageList(owner)
+        : TDragImageList(owner)
     {
     }
     static void Publish(TPublisher<TImageList>& p);
 };
 
 } // namespace vcl
+
+VCL_ENUM_NAMES(vcl::TDrawingStyle, "dsFocus", "dsSelected", "dsNormal", "dsTransparent")
+VCL_ENUM_NAMES(vcl::TImageType, "itImage", "itMask")

@@ -10,6 +10,7 @@
 #include "platform/win/SystemParameters.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace vcl {
@@ -46,9 +47,46 @@ TMouse* Mouse()
     return &mouse;
 }
 
+namespace {
+
+void AssignLogFont(TFont* font, const win::LOGFONT& lf)
+{
+    font->SetName(std::string(lf.lfFaceName, strnlen(lf.lfFaceName, sizeof lf.lfFaceName)));
+    font->SetHeight(lf.lfHeight);
+    TFontStyles style;
+    if (lf.lfWeight >= win::FW_BOLD)
+        style.Include(fsBold);
+    if (lf.lfItalic)
+        style.Include(fsItalic);
+    if (lf.lfUnderline)
+        style.Include(fsUnderline);
+    if (lf.lfStrikeOut)
+        style.Include(fsStrikeOut);
+    font->SetStyle(style);
+}
+
+} // namespace
+
+void TScreen::ResetFonts()
+{
+    win::NONCLIENTMETRICS ncm;
+    if (win::SystemParametersInfo(win::SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) {
+        AssignLogFont(hintFont_.get(), ncm.lfStatusFont);
+        AssignLogFont(menuFont_.get(), ncm.lfMenuFont);
+    }
+    hintFont_->SetColor(clInfoText);
+    win::LOGFONT icon {};
+    if (win::SystemParametersInfo(win::SPI_GETICONTITLELOGFONT, sizeof icon, &icon, 0))
+        AssignLogFont(iconFont_.get(), icon);
+}
+
 TScreen::TScreen(TComponent* owner)
     : TComponent(owner)
+    , hintFont_(MakeOwned<TFont>())
+    , menuFont_(MakeOwned<TFont>())
+    , iconFont_(MakeOwned<TFont>())
 {
+    ResetFonts();
     const std::pair<int, uintptr_t> standard[] = {
         { crDefault, win::IDC_ARROW },
         { crArrow, win::IDC_ARROW },
@@ -142,7 +180,16 @@ win::HCURSOR TScreen::Cursors(int index) const
 
 void TScreen::SetCursors(int index, win::HCURSOR cursor)
 {
-    cursors_[index] = cursor;
+    if (index == crNone)
+        return;
+    // A null handle removes the number (a cursor resource that was not found); the default
+    // cursor goes back to the arrow instead.
+    if (!cursor && index == crDefault)
+        cursor = win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
+    if (cursor)
+        cursors_[index] = cursor;
+    else
+        cursors_.erase(index);
 }
 
 rtl::TStrings* TScreen::Fonts()

@@ -34,10 +34,18 @@ class TScreen : public TComponent {
     // crDefault gives each window its own cursor back; any other is shown
     // everywhere.
     void SetCursor(TCursor cursor);
+    // The cursor of a number; a number without one gives the default cursor.
     win::HCURSOR Cursors(int index) const;
+    // A null handle removes the number (crDefault: back to the arrow); crNone cannot be set.
     void SetCursors(int index, win::HCURSOR cursor);
 
     rtl::TStrings* Fonts();
+    // The system's fonts for hints (in the hint text colour), menus and icon titles; ResetFonts
+    // reads them again after the system's settings changed.
+    TFont* HintFont() const { return hintFont_.get(); }
+    TFont* MenuFont() const { return menuFont_.get(); }
+    TFont* IconFont() const { return iconFont_.get(); }
+    void ResetFonts();
     int Width() const;
     int Height() const;
     win::RECT WorkAreaRect() const;
@@ -59,6 +67,9 @@ private:
     TCursor cursor_ = 0;
     std::map<int, win::HCURSOR> cursors_;
     std::unique_ptr<rtl::TStringList> fonts_;
+    TOwned<TFont> hintFont_;
+    TOwned<TFont> menuFont_;
+    TOwned<TFont> iconFont_;
 };
 
 class TMouse {

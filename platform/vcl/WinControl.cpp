@@ -1,5 +1,7 @@
 #include "platform/vcl/WinControl.h"
 
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Blit.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
@@ -9,6 +11,7 @@
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/StdClasses.h"
+#include "platform/vcl/WeakLink.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
@@ -34,6 +37,14 @@ std::unordered_map<uintptr_t, TWinControl*>& HandleMap()
 }
 thread_local TWinControl* creating = nullptr;
 
+// Windows their control forgot, with the standard class procedure they fall back to (nullptr:
+// DefWindowProc).
+std::unordered_map<uintptr_t, win::WNDPROC>& Detached()
+{
+    static std::unordered_map<uintptr_t, win::WNDPROC> map;
+    return map;
+}
+
 bool ClassRegistered(const std::string& name)
 {
     win::WNDCLASS wc;
@@ -50,8 +61,16 @@ win::LRESULT VclWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, wi
         control->handle_ = hwnd;
         HandleMap()[hwnd.raw()] = control;
     }
-    if (!control)
-        return win::DefWindowProc(hwnd, msg, wParam, lParam);
+    if (!control) {
+        win::WNDPROC fallback = nullptr;
+        if (auto it = Detached().find(hwnd.raw()); it != Detached().end()) {
+            fallback = it->second;
+            if (msg == win::WM_NCDESTROY)
+                Detached().erase(it);
+        }
+        return fallback ? win::CallWindowProc(fallback, hwnd, msg, wParam, lParam)
+                        : win::DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     TMessage m { msg, wParam, lParam, 0 };
     if (msg == win::WM_NCDESTROY) {
         control->WindowProc(m);
@@ -192,7 +211,8 @@ void TWinControl::CreateSubClass(TCreateParams& params, const char* controlClass
         throw rtl::EOSError(std::string("Window class '") + controlClassName + "' is not registered", 0);
     params.DefWndProc = wc.lpfnWndProc;
     params.ClassCursor = wc.hCursor;
-    params.WindowClassStyle = wc.style & ~(win::CS_OWNDC | win::CS_CLASSDC | win::CS_PARENTDC | win::CS_GLOBALCLASS);
+    params.WindowClassStyle
+        = wc.style & ~(win::CS_OWNDC | win::CS_CLASSDC | win::CS_PARENTDC | win::CS_GLOBALCLASS);
 }
 
 void TWinControl::CreateWnd()
@@ -207,7 +227,8 @@ void TWinControl::CreateWnd()
         wc.style = params.WindowClassStyle;
         wc.lpfnWndProc = &VclWindowProc;
         wc.lpszClassName = params.WinClassName.c_str();
-        wc.hCursor = params.ClassCursor ? params.ClassCursor : win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
+        wc.hCursor
+            = params.ClassCursor ? params.ClassCursor : win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
         win::RegisterClass(&wc);
     }
     CreateWindowHandle(params);
@@ -276,11 +297,13 @@ win::HWND TWinControl::FindChildById(win::UINT id) const
     if (id == 0)
         return {};
     for (TWinControl* child : tabList_)
-        if (child->handle_ && static_cast<win::UINT>(win::GetWindowLongPtr(child->handle_, win::GWL_ID)) == id)
+        if (child->handle_
+            && static_cast<win::UINT>(win::GetWindowLongPtr(child->handle_, win::GWL_ID)) == id)
             return child->handle_;
     // A pop-up list keeps telling the window it was created under.
     for (const auto& [raw, control] : HandleMap())
-        if (control->handle_ && static_cast<win::UINT>(win::GetWindowLongPtr(control->handle_, win::GWL_ID)) == id)
+        if (control->handle_
+            && static_cast<win::UINT>(win::GetWindowLongPtr(control->handle_, win::GWL_ID)) == id)
             return control->handle_;
     return {};
 }
@@ -382,11 +405,16 @@ void TWinControl::Dispatch(TMessage& m)
 {
     switch (m.Msg) {
     case win::WM_PAINT:
-        PaintHandler(m);
+        if (doubleBuffered_ && m.WParam == 0)
+            PaintBuffered(m);
+        else
+            PaintHandler(m);
         return;
     case win::WM_ERASEBKGND: {
-        // The control's colour, unless it paints all of itself.
-        if (!controlStyle_.Contains(csOpaque)) {
+        // The control's colour, unless it paints all of itself. A double-buffered control is
+        // erased only in its buffer (the DC comes in both parameters then).
+        const bool buffer = m.WParam == static_cast<win::WPARAM>(m.LParam);
+        if (!controlStyle_.Contains(csOpaque) && (!doubleBuffered_ || buffer)) {
             win::RECT r;
             win::GetClientRect(handle_, &r);
             const auto brush = win::CreateSolidBrush(ColorToRGB(Color()));
@@ -548,6 +576,13 @@ void TWinControl::Dispatch(TMessage& m)
     case CM_SHOWHINTCHANGED:
         NotifyControls(CM_PARENTSHOWHINTCHANGED);
         return;
+    case CM_CTL3DCHANGED:
+        Invalidate();
+        NotifyControls(CM_PARENTCTL3DCHANGED);
+        return;
+    case CM_SYSCOLORCHANGE:
+        Broadcast(m);
+        return;
     case CM_BIDIMODECHANGED:
         NotifyControls(CM_PARENTBIDIMODECHANGED);
         return;
@@ -565,6 +600,50 @@ void TWinControl::Dispatch(TMessage& m)
     default:
         TControl::Dispatch(m);
     }
+}
+
+void TWinControl::ScaleControls(int m, int d)
+{
+    // A child's scaling may not free it, but copy all the same: scaling runs handlers.
+    const std::vector<TControl*> children = controls_;
+    for (TControl* c : children)
+        c->ChangeScale(m, d);
+}
+
+void TWinControl::ChangeScale(int m, int d)
+{
+    DisableAlign();
+    ScaleControls(m, d);
+    TControl::ChangeScale(m, d);
+    EnableAlign();
+}
+
+void TWinControl::ScaleBy(int m, int d)
+{
+    const int left = Left(), top = Top();
+    ChangeScale(m, d);
+    SetBounds(left, top, Width(), Height());
+}
+
+void TWinControl::SetWindowHandle(win::HWND hwnd)
+{
+    if (hwnd == handle_)
+        return;
+    if (handle_) {
+        HandleMap().erase(handle_.raw());
+        Detached()[handle_.raw()] = defWndProc_;
+    }
+    handle_ = hwnd;
+    if (handle_) {
+        Detached().erase(handle_.raw());
+        HandleMap()[handle_.raw()] = this;
+    }
+}
+
+win::HDC TWinControl::GetDeviceContext(win::HWND& windowHandle)
+{
+    windowHandle = Handle();
+    return win::GetDC(windowHandle);
 }
 
 void TWinControl::DefaultHandler(TMessage& m)
@@ -587,6 +666,39 @@ void TWinControl::PaintHandler(TMessage& m)
     PaintControls(dc, nullptr);
     if (own)
         win::EndPaint(handle_, &ps);
+    m.Result = 0;
+}
+
+void TWinControl::PaintBuffered(TMessage& m)
+{
+    const win::HWND hwnd = handle_;
+    win::RECT r;
+    win::GetClientRect(hwnd, &r);
+    win::PAINTSTRUCT ps;
+    const win::HDC dc = win::BeginPaint(hwnd, &ps);
+    const win::HDC mem = win::CreateCompatibleDC(dc);
+    const win::HBITMAP bitmap
+        = win::CreateCompatibleBitmap(dc, std::max<int>(r.right, 1), std::max<int>(r.bottom, 1));
+    const win::HGDIOBJ old = win::SelectObject(mem, bitmap);
+    TWeakLink<TWinControl> self(this);
+    try {
+        const auto buffer = static_cast<win::WPARAM>(mem.raw());
+        Perform(win::WM_ERASEBKGND, buffer, static_cast<win::LPARAM>(buffer));
+        // Through the whole message path, so that classes painting on WM_PAINT paint the buffer.
+        if (self)
+            Perform(win::WM_PAINT, buffer, 0);
+        win::BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, win::SRCCOPY);
+    } catch (...) {
+        win::SelectObject(mem, old);
+        win::DeleteObject(bitmap);
+        win::DeleteDC(mem);
+        win::EndPaint(hwnd, &ps);
+        throw;
+    }
+    win::SelectObject(mem, old);
+    win::DeleteObject(bitmap);
+    win::DeleteDC(mem);
+    win::EndPaint(hwnd, &ps);
     m.Result = 0;
 }
 
@@ -634,6 +746,7 @@ void TWinControl::InsertControl(TControl* control)
     control->Perform(CM_PARENTFONTCHANGED);
     control->Perform(CM_PARENTSHOWHINTCHANGED);
     control->Perform(CM_PARENTBIDIMODECHANGED);
+    control->Perform(CM_PARENTCTL3DCHANGED);
     control->UpdateAnchorRules();
     if (auto* w = dynamic_cast<TWinControl*>(control); w && handle_ && w->Visible())
         w->HandleNeeded();

@@ -49,6 +49,12 @@ class TWinControl : public TControl {
     void SetParentWindow(win::HWND hwnd) { parentWindow_ = hwnd; }
     // The control that owns this window handle, or nullptr.
     static TWinControl* FindControl(win::HWND hwnd);
+    // The window as it is, without making one. SetWindowHandle lets the control forget its
+    // window without destroying it (the window keeps only its class's default handling from
+    // then on: a standard class's procedure, else DefWindowProc) or take one over, so that
+    // bounds can be changed without moving the window.
+    win::HWND WindowHandle() const noexcept { return handle_; }
+    void SetWindowHandle(win::HWND hwnd);
 
     void WndProc(TMessage& message) override;
     void Dispatch(TMessage& message) override;
@@ -74,6 +80,11 @@ class TWinControl : public TControl {
     void DisableAlign() { ++alignLevel_; }
     void EnableAlign();
     void Realign() { AlignControl(nullptr); }
+    // Scales the children by m / d (their places, sizes and fonts); ScaleBy also scales this
+    // control's size and font, keeping its place.
+    void ScaleControls(int m, int d);
+    void ScaleBy(int m, int d);
+    void ChangeScale(int m, int d) override;
     void AlignControl(TControl* control);
     int BorderWidth() const noexcept { return borderWidth_; }
     void SetBorderWidth(int width);
@@ -102,6 +113,11 @@ class TWinControl : public TControl {
     void SetVisible(bool visible) override;
     bool Showing() const override;
     void Invalidate() override;
+    win::HDC GetDeviceContext(win::HWND& windowHandle) override;
+    // Painted into an off-screen bitmap first and shown in one copy, so that the erased
+    // background never shows before the picture.
+    bool DoubleBuffered() const noexcept { return doubleBuffered_; }
+    void SetDoubleBuffered(bool value) noexcept { doubleBuffered_ = value; }
     void Update() override;
     void Repaint() override;
     // Paints the graphic child controls on a device context of this window.
@@ -135,9 +151,11 @@ protected:
     bool DoKeyPress(TMessage& message);
     virtual void PaintWindow(win::HDC dc);
     void PaintHandler(TMessage& message);
+    void PaintBuffered(TMessage& message);
     void SetTextValue(const std::string& text) override;
 
     win::HWND handle_;
+    bool doubleBuffered_ = false;
     win::HWND parentWindow_;
     win::WNDPROC defWndProc_ = nullptr;
 

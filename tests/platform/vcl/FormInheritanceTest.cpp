@@ -21,8 +21,10 @@ using namespace vcl;
 
 std::vector<std::string> journal;
 std::map<std::string, int> loadedCount;
+std::map<std::string, int> readCount;
+std::vector<std::string> reads;
 
-// A button that counts how often it is told it was loaded.
+// A button that counts how often it is read from a resource and told it was loaded.
 class TCountingButton : public TButton {
     VCL_DECLARE_CLASS(TCountingButton, TButton)
     using TButton::TButton;
@@ -30,6 +32,14 @@ class TCountingButton : public TButton {
     {
         TButton::Loaded();
         ++loadedCount[Name()];
+    }
+    void ReadState(TFormReader& reader) override
+    {
+        ++readCount[Name()];
+        const std::string before = Caption();
+        TButton::ReadState(reader);
+        reads.push_back(Name() + " read " + (before.empty() ? "''" : before) + " -> " + Caption()
+            + (ComponentState().Contains(csReading) ? " reading" : ""));
     }
 };
 
@@ -111,6 +121,8 @@ protected:
         win::ResetWindowSystem();
         journal.clear();
         loadedCount.clear();
+        readCount.clear();
+        reads.clear();
         RegisterClasses({ TCountingButton::StaticClass(), TButton::StaticClass() });
         Application()->Initialize();
         RegisterFormResource("TBaseForm", kBase);
@@ -164,6 +176,12 @@ TEST_F(FormInheritanceTest, ADerivedFormReadsItsAncestorsResourceThenItsOwn)
     EXPECT_EQ(form->ComponentCount(), 2);
     EXPECT_EQ(loadedCount["Button1"], 1);
     EXPECT_EQ(loadedCount["Button2"], 1);
+    // Read once per resource that describes it, each reading going through ReadState.
+    EXPECT_EQ(readCount["Button1"], 2);
+    EXPECT_EQ(readCount["Button2"], 1);
+    EXPECT_EQ(reads,
+        (std::vector<std::string> { "Button1 read '' -> OK reading", "Button1 read OK -> Apply reading",
+            "Button2 read '' -> More reading" }));
     for (int i = 0; i < form->ComponentCount(); ++i)
         EXPECT_FALSE(form->Components(i)->ComponentState().Contains(csLoading)) << i;
     EXPECT_FALSE(form->ComponentState().Contains(csLoading));

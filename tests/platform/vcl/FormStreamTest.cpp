@@ -282,8 +282,13 @@ TEST_F(FormStreamTest, ResourcesAreFoundByClassName)
     EXPECT_TRUE(InitInheritedComponent(other));
     EXPECT_NE(other->FindComponent("Button1"), nullptr);
     Free(other);
+    // The text itself, for code that reads a copy of part of a form.
+    const std::optional<std::string> text = FindFormResource("TTestForm");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->rfind("object ", 0), 0u);
     TNode* node = Create<TNode>(nullptr);
     EXPECT_FALSE(InitInheritedComponent(node));
+    EXPECT_FALSE(FindFormResource("TNode"));
     Free(node);
     SetFormResourceDir("");
 }

@@ -10,6 +10,7 @@
 #include "platform/win/InputState.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Sound.h"
+#include "platform/win/SysColors.h"
 #include "platform/win/Timers.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
@@ -84,6 +85,22 @@ TEST_F(FormsTest, MdiChildrenLiveInTheParentsClientWindow)
     EXPECT_TRUE(win::GetWindowLong(first->Handle(), win::GWL_EXSTYLE) & win::WS_EX_MDICHILD);
     EXPECT_EQ(main->MDIChildCount(), 2);
     EXPECT_EQ(main->ActiveMDIChild(), second);
+
+    // Children that are not top-level windows still hear of new system colours.
+    int heard = 0;
+    for (TForm* child : { first, second })
+        child->WindowProc = [&heard, child](TMessage& m) {
+            if (m.Msg == CM_SYSCOLORCHANGE)
+                ++heard;
+            child->WndProc(m);
+        };
+    const int index = win::COLOR_BTNFACE;
+    const win::COLORREF colour = 0x00406080;
+    win::SetSysColors(1, &index, &colour);
+    Application()->ProcessMessages();
+    EXPECT_EQ(heard, 2);
+    first->WindowProc = [first](TMessage& m) { first->WndProc(m); };
+    second->WindowProc = [second](TMessage& m) { second->WndProc(m); };
 
     Free(second);
     EXPECT_EQ(main->MDIChildCount(), 1);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <string>
 
@@ -124,6 +126,41 @@ TEST_F(CanvasFixture, RectangleUsesPenForOutlineAndBrushForInterior)
     }
     EXPECT_EQ(At(8, 8), 0x00FFFFu);
     EXPECT_LE(gdi::ObjectTable::Count(), objects + 1);
+}
+
+TEST_F(CanvasFixture, ABrushRepeatsItsBitmapAndKeepsItsOwnCopy)
+{
+    TBitmap* pattern = AllocPatternBitmap(clBlack, clWhite);
+    EXPECT_EQ(AllocPatternBitmap(clBlack, clWhite), pattern) << "one shared bitmap per pair";
+    EXPECT_NE(AllocPatternBitmap(clWhite, clBlack), pattern);
+    ASSERT_EQ(pattern->Width(), 8);
+
+    auto stripes = std::make_unique<TBitmap>();
+    stripes->SetSize(2, 2);
+    stripes->Canvas()->Brush()->SetColor(clRed);
+    stripes->Canvas()->FillRect({ 0, 0, 2, 2 });
+    stripes->Canvas()->SetPixels(1, 0, clBlue);
+    stripes->Canvas()->SetPixels(1, 1, clBlue);
+    TCanvas* c = bmp.Canvas();
+    c->Brush()->SetBitmap(stripes.get());
+    stripes.reset(); // the brush holds a copy
+    c->FillRect({ 0, 0, 6, 2 });
+    EXPECT_EQ(At(0, 0), 0x0000FFu);
+    EXPECT_EQ(At(1, 1), 0xFF0000u);
+    EXPECT_EQ(At(4, 0), 0x0000FFu);
+    EXPECT_EQ(At(5, 1), 0xFF0000u);
+
+    c->Brush()->SetBitmap(pattern);
+    c->FillRect({ 0, 4, 4, 6 });
+    EXPECT_EQ(At(0, 4), 0x000000u);
+    EXPECT_EQ(At(1, 4), 0xFFFFFFu);
+    EXPECT_EQ(At(1, 5), 0x000000u);
+
+    // Without a bitmap the colour paints again.
+    c->Brush()->SetBitmap(nullptr);
+    c->Brush()->SetColor(clLime);
+    c->FillRect({ 0, 8, 2, 10 });
+    EXPECT_EQ(At(1, 9), 0x00FF00u);
 }
 
 TEST_F(CanvasFixture, LinesPixelsAndPenModes)

@@ -1,10 +1,20 @@
 #include "platform/vcl/ImageList.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/BmpFile.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/ImageList.h"
+#include "platform/gdi/NamedBitmaps.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Create.h"
+#include "tests/platform/rtl/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +32,15 @@ void PaintStrip(TBitmap& b)
     b.Canvas()->SetPixels(4, 0, clWhite);
 }
 
+// A one-cell picture of one colour, with a white top-left corner.
+void PaintCell(TBitmap& b, TColor color)
+{
+    b.SetSize(4, 4);
+    b.Canvas()->Brush()->SetColor(color);
+    b.Canvas()->FillRect({ 0, 0, 4, 4 });
+    b.Canvas()->SetPixels(0, 0, clWhite);
+}
+
 class ImageListTest : public ::testing::Test {
 protected:
     ImageListTest()
@@ -32,6 +51,17 @@ protected:
         dest.SetSize(10, 10);
         dest.Canvas()->Brush()->SetColor(clYellow);
         dest.Canvas()->FillRect({ 0, 0, 10, 10 });
+    }
+    // The colour of each image's middle, in list order.
+    std::vector<TColor> Colours() const
+    {
+        std::vector<TColor> out;
+        for (int i = 0; i < list->Count(); ++i) {
+            TBitmap b;
+            list->GetBitmap(i, &b);
+            out.push_back(b.Canvas()->Pixels(2, 2));
+        }
+        return out;
     }
     TOwned<TImageList> list;
     TBitmap strip;
@@ -120,6 +150,119 @@ TEST_F(ImageListTest, ChangeLinksHearEveryChangeAndOutliveTheList)
 
     list.reset();
     EXPECT_EQ(a.Sender(), nullptr); // the list told its links it is gone
+}
+
+TEST_F(ImageListTest, ImagesAreInsertedMovedAndReplacedInPlace)
+{
+    int changes = 0;
+    list->OnChange = [&](TObject*) { ++changes; };
+    list->AddMasked(&strip, clWhite); // red, blue
+    TBitmap green, yellow;
+    PaintCell(green, clLime);
+    PaintCell(yellow, clYellow);
+    changes = 0;
+    list->Insert(1, &green, nullptr);
+    EXPECT_EQ(Colours(), (std::vector<TColor> { clRed, clLime, clBlue }));
+    list->Move(0, 2);
+    EXPECT_EQ(Colours(), (std::vector<TColor> { clLime, clBlue, clRed }));
+    list->Move(2, 0);
+    EXPECT_EQ(Colours(), (std::vector<TColor> { clRed, clLime, clBlue }));
+    list->InsertMasked(3, &strip, clWhite); // a strip inserts every cell, in order
+    EXPECT_EQ(Colours(), (std::vector<TColor> { clRed, clLime, clBlue, clRed, clBlue }));
+    list->InsertMasked(0, &yellow, clWhite);
+    list->ReplaceMasked(4, &green, clWhite);
+    EXPECT_EQ(Colours(), (std::vector<TColor> { clYellow, clRed, clLime, clBlue, clLime, clBlue }));
+    EXPECT_EQ(changes, 6) << "one notice per call";
+    // The masked corners stay transparent wherever the images went.
+    list->Draw(dest.Canvas(), 0, 0, 0);
+    list->Draw(dest.Canvas(), 5, 5, 4);
+    EXPECT_EQ(dest.Canvas()->Pixels(0, 0), clYellow);
+    EXPECT_EQ(dest.Canvas()->Pixels(5, 5), clYellow);
+    EXPECT_EQ(dest.Canvas()->Pixels(6, 6), clLime);
+
+    EXPECT_THROW(list->Insert(7, &green, nullptr), rtl::EInvalidOperation);
+    EXPECT_THROW(list->Move(0, 6), rtl::EInvalidOperation);
+    EXPECT_THROW(list->ReplaceMasked(-1, &green, clWhite), rtl::EInvalidOperation);
+    EXPECT_EQ(list->Count(), 6);
+}
+
+TEST_F(ImageListTest, DrawingStyleBlendsAndImageTypeDrawsTheMask)
+{
+    list->AddMasked(&strip, clWhite);
+    list->SetBlendColor(clBlack);
+    list->SetDrawingStyle(dsSelected);
+    list->Draw(dest.Canvas(), 0, 0, 0);
+    const win::COLORREF half = static_cast<win::COLORREF>(dest.Canvas()->Pixels(2, 2));
+    EXPECT_NEAR(static_cast<int>(half & 0xFF), 0x80, 1) << "red blended half with black";
+    EXPECT_EQ(half & 0xFFFF00, 0u);
+    EXPECT_EQ(dest.Canvas()->Pixels(0, 0), clYellow);
+
+    list->SetDrawingStyle(dsNormal);
+    list->SetImageType(itMask);
+    list->Draw(dest.Canvas(), 5, 5, 1);
+    EXPECT_EQ(dest.Canvas()->Pixels(5, 5), clWhite) << "transparent in the mask";
+    EXPECT_EQ(dest.Canvas()->Pixels(7, 7), clBlack);
+}
+
+TEST_F(ImageListTest, ImagesLoadFromTheProgramsBitmapsAndFiles)
+{
+    TBitmap wide;
+    wide.SetSize(12, 4);
+    wide.Canvas()->Brush()->SetColor(clRed);
+    wide.Canvas()->FillRect({ 0, 0, 4, 4 });
+    wide.Canvas()->Brush()->SetColor(clLime);
+    wide.Canvas()->FillRect({ 4, 0, 8, 4 });
+    wide.Canvas()->Brush()->SetColor(clBlue);
+    wide.Canvas()->FillRect({ 8, 0, 12, 4 });
+    wide.Canvas()->SetPixels(0, 0, clWhite);
+    static const std::vector<uint8_t> bytes
+        = gdi::WriteBmp(gdi::ObjectTable::FindAs<gdi::Bitmap>(wide.Handle())->Pixels(), 24);
+    const std::array entries { gdi::NamedBitmap { "IMAGELIST_TEST_STRIP", bytes.data(), bytes.size() } };
+    gdi::RegisterNamedBitmaps(entries);
+
+    // GetResource makes the list the resource's size.
+    list->AddMasked(&strip, clWhite);
+    ASSERT_TRUE(list->GetResource(rtBitmap, "imagelist_test_strip", 4, {}, clWhite));
+    EXPECT_EQ(Colours(), (std::vector<TColor> { clRed, clLime, clBlue }));
+    list->Draw(dest.Canvas(), 0, 0, 0);
+    EXPECT_EQ(dest.Canvas()->Pixels(0, 0), clYellow) << "masked by the colour asked for";
+
+    // ResourceLoad adds at the list's own size; FileLoad reads a file.
+    ASSERT_TRUE(list->ResourceLoad(rtBitmap, "IMAGELIST_TEST_STRIP", clNone));
+    EXPECT_EQ(list->Count(), 6);
+    TempDir dir;
+    wide.SaveToFile(dir / "strip.bmp");
+    ASSERT_TRUE(list->FileLoad(rtBitmap, dir / "strip.bmp", clNone));
+    EXPECT_EQ(list->Count(), 9);
+    EXPECT_EQ(Colours()[8], clBlue);
+
+    // What is not there, or not a bitmap, loads nothing and changes nothing.
+    EXPECT_FALSE(list->GetResource(rtBitmap, "NO_SUCH_BITMAP", 8, {}, clNone));
+    EXPECT_FALSE(list->ResourceLoad(rtIcon, "IMAGELIST_TEST_STRIP", clNone));
+    EXPECT_FALSE(list->FileLoad(rtBitmap, dir / "missing.bmp", clNone));
+    EXPECT_EQ(list->Count(), 9);
+    EXPECT_EQ(list->Width(), 4);
+}
+
+TEST_F(ImageListTest, AListTakesAHandleAndLeavesASharedOneAlone)
+{
+    EXPECT_TRUE(TImageList::StaticClass()->InheritsFrom(TDragImageList::StaticClass()));
+    const win::HIMAGELIST raw = win::ImageList_Create(8, 6, win::ILC_COLOR32 | win::ILC_MASK, 2, 2);
+    TBitmap cell;
+    cell.SetSize(8, 6);
+    win::ImageList_Add(raw, cell.Handle(), win::HBITMAP());
+    {
+        TOwned<TImageList> shared = MakeOwned<TImageList>(nullptr);
+        shared->SetShareImages(true);
+        shared->SetHandle(raw);
+        EXPECT_EQ(shared->Width(), 8);
+        EXPECT_EQ(shared->Height(), 6);
+        EXPECT_EQ(shared->Count(), 1);
+    }
+    EXPECT_EQ(win::ImageList_GetImageCount(raw), 1) << "a shared handle outlives the component";
+    list->SetHandle(raw);
+    list.reset();
+    EXPECT_EQ(win::ImageList_GetImageCount(raw), 0) << "an owned handle goes with it";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
+#include "platform/vcl/Screen.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/Screen.h"
+#include "platform/vcl/Printers.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Input.h"
 #include "platform/win/SystemParameters.h"
@@ -61,6 +62,29 @@ TEST_F(ScreenTest, MouseMovesTheCursorTakesTheCaptureAndFollowsTheWheelSetting)
     win::SystemParametersInfo(win::SPI_SETWHEELSCROLLLINES, 7, nullptr, 0);
     EXPECT_EQ(Mouse()->WheelScrollLines(), 7);
     Free(form);
+}
+
+TEST_F(ScreenTest, ANullCursorRemovesItsNumberAndTheDefaultFallsBackToTheArrow)
+{
+    const win::HCURSOR arrow = Screen()->Cursors(crArrow);
+    const win::HCURSOR cross = Screen()->Cursors(crCross);
+    Screen()->SetCursors(1044, cross);
+    EXPECT_EQ(Screen()->Cursors(1044), cross);
+    Screen()->SetCursors(1044, win::HCURSOR());
+    EXPECT_EQ(Screen()->Cursors(1044), Screen()->Cursors(crDefault)) << "removed: the default is shown";
+    Screen()->SetCursors(crDefault, cross);
+    EXPECT_EQ(Screen()->Cursors(2000), cross);
+    Screen()->SetCursors(crDefault, win::HCURSOR());
+    EXPECT_EQ(Screen()->Cursors(crDefault), arrow);
+}
+
+// Nothing prints here: callers that would take a printer's fonts see no printer and are told so
+// when they ask for its device context anyway.
+TEST(PrinterTest, ThereIsNoPrinterToDrawOn)
+{
+    EXPECT_EQ(Printer()->Printers()->Count(), 0);
+    EXPECT_EQ(Printer()->PrinterIndex(), -1);
+    EXPECT_THROW(Printer()->Handle(), EPrinter);
 }
 
 } // namespace

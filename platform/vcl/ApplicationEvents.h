@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Component.h"
+
+// Components that hear the application's messages. Any number may live at once (a library's
+// form and the program's each keep one); each is offered every message the application's loop
+// takes, after the application's own OnMessage.
+namespace vcl {
+
+class TApplicationEvents : public TComponent {
+    VCL_DECLARE_CLASS(TApplicationEvents, TComponent)
+
+    explicit TApplicationEvents(TComponent* owner);
+    ~TApplicationEvents() override;
+    static void Publish(TPublisher<TApplicationEvents>& p);
+
+    TMessageEvent OnMessage;
+};
+
+// Offers the message to OnMessage of every live TApplicationEvents, the newest first; handled
+// stays set once a handler has set it, and later handlers still see the message. A handler
+// may free any of them.
+void ApplicationEventsMessage(win::MSG& msg, bool& handled);
+
+} // namespace vcl
