@@ -207,14 +207,18 @@ void TBitBtn::SetKind(TBitBtnKind kind)
     SetCancel(s.isCancel);
 }
 
+int GlyphCountOf(const TBitmap& glyph, int current)
+{
+    if (glyph.Empty() || glyph.Height() <= 0 || glyph.Width() % glyph.Height() != 0)
+        return current;
+    const int n = glyph.Width() / glyph.Height();
+    return n >= 1 && n <= 4 ? n : current;
+}
+
 void TBitBtn::SetGlyph(const TBitmap* glyph)
 {
     glyph_->Assign(glyph);
-    if (!glyph_->Empty() && glyph_->Height() > 0 && glyph_->Width() % glyph_->Height() == 0) {
-        const int n = glyph_->Width() / glyph_->Height();
-        if (n >= 1 && n <= 4)
-            numGlyphs_ = n;
-    }
+    numGlyphs_ = GlyphCountOf(*glyph_, numGlyphs_);
     Invalidate();
 }
 

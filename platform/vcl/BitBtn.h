@@ -33,6 +33,10 @@ enum TBitBtnKind {
 void DrawGlyphAndCaption(win::HDC dc, const win::RECT& area, TBitmap* glyph, int numGlyphs,
     TButtonState state, const std::string& caption, TButtonLayout layout, int margin, int spacing);
 
+// The number of pictures in a glyph strip: its width over its height when that is a whole
+// number from 1 to 4, else `current` unchanged.
+int GlyphCountOf(const TBitmap& glyph, int current);
+
 class TBitBtn : public TButton {
     VCL_DECLARE_CLASS(TBitBtn, TButton)
 

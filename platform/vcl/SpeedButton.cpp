@@ -96,11 +96,7 @@ void TSpeedButton::SetFlat(bool value)
 void TSpeedButton::SetGlyph(const TBitmap* glyph)
 {
     glyph_->Assign(glyph);
-    if (!glyph_->Empty() && glyph_->Height() > 0 && glyph_->Width() % glyph_->Height() == 0) {
-        const int n = glyph_->Width() / glyph_->Height();
-        if (n >= 1 && n <= 4)
-            numGlyphs_ = n;
-    }
+    numGlyphs_ = GlyphCountOf(*glyph_, numGlyphs_);
     Invalidate();
 }
 
