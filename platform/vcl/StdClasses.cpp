@@ -11,24 +11,23 @@
 #include "platform/vcl/StaticText.h"
 
 #include "platform/vcl/ButtonWindow.h"
+#include "platform/vcl/ColorDialog.h"
+#include "platform/vcl/ComboBoxWindow.h"
+#include "platform/vcl/DBEdit.h"
+#include "platform/vcl/DataSource.h"
+#include "platform/vcl/EditWindow.h"
+#include "platform/vcl/FileDialog.h"
+#include "platform/vcl/FontDialog.h"
+#include "platform/vcl/ListBoxWindow.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ProgressBarWindow.h"
+#include "platform/vcl/ScrollBarWindow.h"
+#include "platform/vcl/SqliteDataSet.h"
 #include "platform/vcl/TabControlWindow.h"
 #include "platform/vcl/ToolBar.h"
 #include "platform/vcl/TrackBarWindow.h"
 #include "platform/vcl/TreeViewWindow.h"
-#include "platform/vcl/EditWindow.h"
-#include "platform/vcl/ComboBoxWindow.h"
-#include "platform/vcl/ListBoxWindow.h"
-#include "platform/vcl/ProgressBarWindow.h"
-#include "platform/vcl/ScrollBarWindow.h"
-#include "platform/vcl/TreeViewWindow.h"
 #include "platform/vcl/UpDownWindow.h"
-#include "platform/vcl/DataSource.h"
-#include "platform/vcl/SqliteDataSet.h"
-#include "platform/vcl/FileDialog.h"
-#include "platform/vcl/ColorDialog.h"
-#include "platform/vcl/FontDialog.h"
 
 namespace vcl {
 
@@ -61,6 +60,7 @@ void RegisterStdClasses()
     RegisterUpDownClass();
     RegisterDataSourceClasses();
     RegisterSqliteDataSetClasses();
+    RegisterDBEditClasses();
     RegisterFileDialogClasses();
     RegisterColorDialogClasses();
     RegisterFontDialogClasses();

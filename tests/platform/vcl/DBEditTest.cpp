@@ -1,0 +1,141 @@
+// Data-aware edits and memos over a real SQLite table, typed into as a user types.
+
+#include "platform/vcl/DBEdit.h"
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/DatabaseError.h"
+#include "platform/vcl/Edit.h"
+#include "platform/win/VirtualKeys.h"
+#include "tests/platform/vcl/DBControlFixture.h"
+
+namespace {
+
+using namespace vcl;
+
+class DBEditTest : public vcltest::DBControlTest {
+protected:
+    template<class T = TDBEdit> T* Add(const char* field, int top)
+    {
+        T* c = Create<T>(form);
+        c->SetBounds(10, top, 150, c->Height());
+        c->SetParent(form);
+        c->SetDataSource(source);
+        c->SetDataField(field);
+        return c;
+    }
+    void Type(const std::string& text)
+    {
+        display->TypeText(text);
+        Pump();
+    }
+    void Key(int vk)
+    {
+        display->PressKey(vk);
+        Pump();
+    }
+};
+
+TEST_F(DBEditTest, ShowsTheCurrentRecordAndPostsWhatWasTypedOnExit)
+{
+    TDBEdit* name = Add("name", 10);
+    TDBEdit* qty = Add("qty", 40);
+    TEdit* other = Create<TEdit>(form);
+    other->SetBounds(10, 70, 100, other->Height());
+    other->SetParent(form);
+    table->Open();
+    ShowForm();
+    EXPECT_EQ(name->Text(), "bolt");
+    EXPECT_EQ(qty->Text(), "10");
+    EXPECT_EQ(name->MaxLength(), 20) << "the column's declared length";
+    table->Next();
+    EXPECT_EQ(name->Text(), "nut") << "follows the current record";
+    EXPECT_EQ(reinterpret_cast<TFieldDataLink*>(name->Perform(CM_GETDATALINK)), name->DataLink());
+
+    qty->SetFocus();
+    Pump();
+    EXPECT_EQ(table->State(), dsBrowse) << "entering alone does not edit";
+    Key(win::VK_END);
+    Type("5");
+    EXPECT_EQ(table->State(), dsEdit) << "typing puts the data set into editing";
+    EXPECT_EQ(qty->Text(), "205");
+    EXPECT_EQ(table->FieldByName("qty")->AsInteger(), 20) << "not written before leaving";
+    other->SetFocus();
+    Pump();
+    EXPECT_EQ(table->FieldByName("qty")->AsInteger(), 205) << "leaving writes the field";
+    table->Post();
+    EXPECT_EQ(Cell("SELECT qty FROM parts WHERE name = 'nut'"), "205");
+
+    // A post while the edit still has the focus asks it for its text first.
+    name->SetFocus();
+    Pump();
+    Key(win::VK_END);
+    Type("s");
+    table->Post();
+    EXPECT_EQ(Cell("SELECT name FROM parts WHERE rowid = 2"), "nuts");
+}
+
+TEST_F(DBEditTest, EscapeShowsTheFieldAgainAndARefusedValueKeepsTheFocus)
+{
+    TDBEdit* qty = Add("qty", 40);
+    TEdit* other = Create<TEdit>(form);
+    other->SetBounds(10, 70, 100, other->Height());
+    other->SetParent(form);
+    table->Open();
+    ShowForm();
+    qty->SetFocus();
+    Pump();
+    Key(win::VK_END);
+    Type("7");
+    EXPECT_EQ(qty->Text(), "107");
+    Key(win::VK_ESCAPE);
+    EXPECT_EQ(qty->Text(), "10") << "Escape drops the typing";
+    table->Cancel();
+
+    // A text the field cannot take raises on the way out, and the edit keeps the focus and
+    // the text, so nothing typed is lost.
+    qty->SetFocus();
+    Pump();
+    Key(win::VK_END);
+    Type("x");
+    EXPECT_THROW(other->SetFocus(), EDatabaseError);
+    Pump();
+    EXPECT_TRUE(qty->Focused());
+    EXPECT_EQ(qty->Text(), "10x");
+    EXPECT_EQ(table->State(), dsEdit);
+    table->Cancel();
+    EXPECT_EQ(qty->Text(), "10");
+}
+
+TEST_F(DBEditTest, ReadOnlyLinksAndUnmodifiableDataSetsRefuseTyping)
+{
+    struct Case {
+        const char* what;
+        bool controlReadOnly;
+        bool fieldReadOnly;
+        bool dataSetReadOnly;
+    };
+    for (const Case c : { Case { "control", true, false, false }, Case { "field", false, true, false },
+             Case { "data set", false, false, true } }) {
+        SCOPED_TRACE(c.what);
+        table->Close();
+        table->SetReadOnly(c.dataSetReadOnly);
+        TDBEdit* name = Add("name", 10);
+        name->SetReadOnly(c.controlReadOnly);
+        table->Open();
+        table->FieldByName("name")->SetReadOnly(c.fieldReadOnly);
+        ShowForm();
+        name->SetFocus();
+        Pump();
+        Type("zz");
+        EXPECT_EQ(name->Text(), "bolt");
+        EXPECT_EQ(table->State(), dsBrowse);
+        Free(name);
+    }
+}
+
+TEST_F(DBEditTest, FormResourcesNameTheDataAwareControls)
+{
+    for (const char* name : { "TDBEdit" })
+        EXPECT_NE(GetClass(name), nullptr) << name;
+}
+
+} // namespace
