@@ -141,6 +141,13 @@ void TDBEdit::Dispatch(TMessage& m)
     case CM_EXIT:
         Exit(m);
         return;
+    case win::WM_CUT:
+    case win::WM_PASTE:
+    case win::WM_CLEAR:
+        if (!link_->Edit())
+            return;
+        TCustomEdit::Dispatch(m);
+        return;
     case CM_GETDATALINK:
         m.Result = DataLinkResult(*link_);
         return;

@@ -13,7 +13,10 @@
 #include "platform/vcl/ButtonWindow.h"
 #include "platform/vcl/ColorDialog.h"
 #include "platform/vcl/ComboBoxWindow.h"
+#include "platform/vcl/DBComboBox.h"
 #include "platform/vcl/DBEdit.h"
+#include "platform/vcl/DBListBox.h"
+#include "platform/vcl/DBMemo.h"
 #include "platform/vcl/DataSource.h"
 #include "platform/vcl/EditWindow.h"
 #include "platform/vcl/FileDialog.h"
@@ -61,6 +64,9 @@ void RegisterStdClasses()
     RegisterDataSourceClasses();
     RegisterSqliteDataSetClasses();
     RegisterDBEditClasses();
+    RegisterDBMemoClasses();
+    RegisterDBListBoxClasses();
+    RegisterDBComboBoxClasses();
     RegisterFileDialogClasses();
     RegisterColorDialogClasses();
     RegisterFontDialogClasses();

@@ -2,6 +2,9 @@
 
 #include "platform/vcl/DBEdit.h"
 #include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/DBComboBox.h"
+#include "platform/vcl/DBListBox.h"
+#include "platform/vcl/DBMemo.h"
 #include "platform/vcl/DatabaseError.h"
 #include "platform/vcl/Edit.h"
 #include "platform/win/VirtualKeys.h"
@@ -132,9 +135,97 @@ TEST_F(DBEditTest, ReadOnlyLinksAndUnmodifiableDataSetsRefuseTyping)
     }
 }
 
+TEST_F(DBEditTest, MemoEditsTheWholeTextOfItsField)
+{
+    TDBMemo* memo = Add<TDBMemo>("name", 10);
+    memo->SetHeight(60);
+    TEdit* other = Create<TEdit>(form);
+    other->SetBounds(10, 100, 100, other->Height());
+    other->SetParent(form);
+    table->Open();
+    ShowForm();
+    EXPECT_EQ(memo->Text(), "bolt");
+    memo->SetFocus();
+    Pump();
+    Key(win::VK_END);
+    Type("s");
+    Key(win::VK_ESCAPE);
+    EXPECT_EQ(memo->Text(), "bolt");
+    Type("x");
+    other->SetFocus();
+    Pump();
+    table->Post();
+    EXPECT_EQ(Cell("SELECT name FROM parts WHERE rowid = 1"), "xbolt");
+    table->Last();
+    EXPECT_EQ(memo->Lines()->Strings(0), "washer");
+}
+
+TEST_F(DBEditTest, ListAndComboChoicesAreTheFieldsValue)
+{
+    TDBListBox* list = Add<TDBListBox>("name", 10);
+    list->SetHeight(80);
+    for (const char* s : { "bolt", "nut", "screw" })
+        list->Items()->Add(s);
+    TDBComboBox* combo = Add<TDBComboBox>("name", 100);
+    combo->SetStyle(csDropDownList);
+    for (const char* s : { "bolt", "nut", "screw" })
+        combo->Items()->Add(s);
+    TDBComboBox* typed = Add<TDBComboBox>("name", 140);
+    TEdit* other = Create<TEdit>(form);
+    other->SetBounds(10, 180, 100, other->Height());
+    other->SetParent(form);
+    table->Open();
+    ShowForm();
+    EXPECT_EQ(list->ItemIndex(), 0);
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(typed->Text(), "bolt");
+    table->Last();
+    EXPECT_EQ(list->ItemIndex(), -1) << "washer is none of the rows";
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_EQ(typed->Text(), "washer");
+    table->First();
+
+    // Clicking a row edits and writes it on leaving.
+    Click(list, 5, list->ItemRect(2).top + 2);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_EQ(table->State(), dsEdit);
+    other->SetFocus();
+    Pump();
+    EXPECT_EQ(table->FieldByName("name")->AsString(), "screw");
+    EXPECT_EQ(combo->ItemIndex(), 2) << "the other controls follow the field";
+    EXPECT_EQ(typed->Text(), "screw");
+    table->Post();
+    EXPECT_EQ(Cell("SELECT name FROM parts WHERE rowid = 1"), "screw");
+
+    // A drop-down list chosen by keys; Escape takes the choice back.
+    combo->SetFocus();
+    Pump();
+    Key(win::VK_UP);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    Key(win::VK_ESCAPE);
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    table->Cancel();
+
+    // Typed into the edit field of a drop-down combo box.
+    typed->SetFocus();
+    Pump();
+    Type("rivet");
+    other->SetFocus();
+    Pump();
+    table->Post();
+    EXPECT_EQ(Cell("SELECT name FROM parts WHERE rowid = 1"), "rivet");
+
+    // Read-only: a click does not move the choice.
+    list->SetReadOnly(true);
+    table->Next();
+    Click(list, 5, list->ItemRect(0).top + 2);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(table->State(), dsBrowse);
+}
+
 TEST_F(DBEditTest, FormResourcesNameTheDataAwareControls)
 {
-    for (const char* name : { "TDBEdit" })
+    for (const char* name : { "TDBEdit", "TDBMemo", "TDBListBox", "TDBComboBox" })
         EXPECT_NE(GetClass(name), nullptr) << name;
 }
 
