@@ -15,6 +15,7 @@
 #include "platform/vcl/ComboBoxWindow.h"
 #include "platform/vcl/DBComboBox.h"
 #include "platform/vcl/DBEdit.h"
+#include "platform/vcl/DBImage.h"
 #include "platform/vcl/DBListBox.h"
 #include "platform/vcl/DBMemo.h"
 #include "platform/vcl/DataSource.h"
@@ -64,6 +65,7 @@ void RegisterStdClasses()
     RegisterDataSourceClasses();
     RegisterSqliteDataSetClasses();
     RegisterDBEditClasses();
+    RegisterDBImageClasses();
     RegisterDBMemoClasses();
     RegisterDBListBoxClasses();
     RegisterDBComboBoxClasses();

@@ -7,6 +7,7 @@
 #include "platform/vcl/DBMemo.h"
 #include "platform/vcl/DatabaseError.h"
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/NavigateBtn.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/platform/vcl/DBControlFixture.h"
 
@@ -225,6 +226,8 @@ TEST_F(DBEditTest, ListAndComboChoicesAreTheFieldsValue)
 
 TEST_F(DBEditTest, FormResourcesNameTheDataAwareControls)
 {
+    EXPECT_STREQ(TEnumNames<TNavigateBtn>::names[nbRefresh], "nbRefresh")
+        << "navigator buttons stream by name";
     for (const char* name : { "TDBEdit", "TDBMemo", "TDBListBox", "TDBComboBox" })
         EXPECT_NE(GetClass(name), nullptr) << name;
 }
