@@ -17,6 +17,8 @@
 #include "platform/vcl/DBEdit.h"
 #include "platform/vcl/DBImage.h"
 #include "platform/vcl/DBListBox.h"
+#include "platform/vcl/DBLookupComboBox.h"
+#include "platform/vcl/DBLookupListBox.h"
 #include "platform/vcl/DBMemo.h"
 #include "platform/vcl/DataSource.h"
 #include "platform/vcl/EditWindow.h"
@@ -66,6 +68,8 @@ void RegisterStdClasses()
     RegisterSqliteDataSetClasses();
     RegisterDBEditClasses();
     RegisterDBImageClasses();
+    RegisterDBLookupListBoxClasses();
+    RegisterDBLookupComboBoxClasses();
     RegisterDBMemoClasses();
     RegisterDBListBoxClasses();
     RegisterDBComboBoxClasses();
