@@ -15,6 +15,7 @@
 #include "platform/vcl/ComboBoxWindow.h"
 #include "platform/vcl/DBComboBox.h"
 #include "platform/vcl/DBEdit.h"
+#include "platform/vcl/DBGrid.h"
 #include "platform/vcl/DBImage.h"
 #include "platform/vcl/DBListBox.h"
 #include "platform/vcl/DBLookupComboBox.h"
@@ -68,6 +69,7 @@ void RegisterStdClasses()
     RegisterSqliteDataSetClasses();
     RegisterDBEditClasses();
     RegisterDBImageClasses();
+    RegisterDBGridClasses();
     RegisterDBLookupListBoxClasses();
     RegisterDBLookupComboBoxClasses();
     RegisterDBMemoClasses();
