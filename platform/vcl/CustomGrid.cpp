@@ -524,6 +524,11 @@ void TCustomGrid::KeyDown(uint16_t& key, TShiftState shift)
     case win::VK_NEXT:
         row += page;
         break;
+    case win::VK_TAB:
+        if (!options_.Contains(goTabs))
+            return;
+        col += shift.Contains(ssShift) ? -1 : 1;
+        break;
     case win::VK_HOME:
         if (shift.Contains(ssCtrl))
             row = fixedRows_;

@@ -3,6 +3,7 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/InplaceEdit.h"
 #include "platform/vcl/WeakLink.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/VirtualKeys.h"
@@ -26,7 +27,12 @@ public:
 protected:
     void ActiveChanged() override { grid_.SyncLayout(); }
     void DataSetChanged() override { grid_.SyncLayout(); }
-    void DataSetScrolled(int) override { grid_.SyncRow(); }
+    void DataSetScrolled(int) override
+    {
+        grid_.HideEditor();
+        grid_.SyncRow();
+    }
+    void UpdateData() override { grid_.UpdateData(); }
     void EditingChanged() override { grid_.SyncLayout(); }
     void LayoutChanged() override { grid_.SyncLayout(); }
     void RecordChanged(TField*) override { grid_.InvalidateRow(grid_.Row()); }
@@ -47,6 +53,10 @@ TCustomDBGrid::TCustomDBGrid(TComponent* owner)
 
 TCustomDBGrid::~TCustomDBGrid()
 {
+    // Nothing is laid out or edited any more while the link lets go.
+    syncing_ = true;
+    editorMode_ = false;
+    editor_ = nullptr;
     titleFont_->OnChange = nullptr;
     link_->SetDataSource(nullptr);
 }
@@ -105,6 +115,13 @@ void TCustomDBGrid::SetOptions(TDBGridOptions options)
         grid.Include(goDrawFocusSelected);
     TCustomGrid::SetOptions(grid);
     SyncLayout();
+}
+
+void TCustomDBGrid::SetReadOnly(bool value)
+{
+    readOnly_ = value;
+    if (value)
+        HideEditor();
 }
 
 TField* TCustomDBGrid::Fields(int index) const
@@ -177,6 +194,21 @@ void TCustomDBGrid::SyncLayout()
     SetFixedCols(IndicatorOffset());
     syncing_ = false;
     SyncRow();
+    if (editorMode_) {
+        if (!CanEditCell()) {
+            HideEditor();
+        } else {
+            const TDataSetState state = ds ? ds->State() : dsInactive;
+            if (state != dsEdit && state != dsInsert)
+                editorModified_ = false;
+            if (!editorModified_) {
+                loadingEditor_ = true;
+                editor_->SetText(SelectedField()->Text());
+                loadingEditor_ = false;
+            }
+            PlaceEditor();
+        }
+    }
     Invalidate();
 }
 
@@ -260,6 +292,11 @@ void TCustomDBGrid::DrawCell(int col, int row, win::RECT rect, TGridDrawState st
 
 bool TCustomDBGrid::SelectCell(int col, int row)
 {
+    // What was typed goes into the field before the cell is left.
+    if (editorMode_) {
+        link_->UpdateRecord();
+        HideEditor();
+    }
     TDataSet* ds = ActiveDataSet();
     if (row == Row() || !ds)
         return TCustomGrid::SelectCell(col, row);
@@ -342,6 +379,14 @@ void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift)
                 return;
             }
             break;
+        case win::VK_F2:
+        case win::VK_RETURN:
+            if (!editorMode_ && CanEditCell()) {
+                ShowEditor();
+                key = 0;
+                return;
+            }
+            break;
         case win::VK_INSERT:
             if (dbOptions_.Contains(dgEditing) && !readOnly_ && ds->CanModify() && shift.Empty()) {
                 ds->Insert();
@@ -354,6 +399,148 @@ void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift)
         }
     }
     TCustomGrid::KeyDown(key, shift);
+}
+
+bool TCustomDBGrid::CanEditCell() const
+{
+    const TDataSet* ds = ActiveDataSet();
+    const TField* field = SelectedField();
+    return dbOptions_.Contains(dgEditing) && !readOnly_ && ds && ds->CanModify() && field
+        && field->CanModify() && field->DataType() != ftBlob;
+}
+
+void TCustomDBGrid::PlaceEditor()
+{
+    const win::RECT r = CellRect(Col(), Row());
+    if (r.right <= r.left) {
+        editor_->SetVisible(false);
+        return;
+    }
+    editor_->Font()->Assign(Font());
+    editor_->SetBounds(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2);
+    editor_->SetVisible(true);
+}
+
+void TCustomDBGrid::ShowEditor()
+{
+    if (editorMode_ || !CanEditCell())
+        return;
+    if (!editor_) {
+        editor_ = Create<TInplaceEdit>(this, *this);
+        editor_->SetParent(this);
+    }
+    loadingEditor_ = true;
+    editor_->SetText(SelectedField()->Text());
+    loadingEditor_ = false;
+    editorModified_ = false;
+    editorMode_ = true;
+    PlaceEditor();
+    if (Focused() && editor_->CanFocus()) {
+        editor_->SetFocus();
+        editor_->SelectAll();
+    }
+}
+
+void TCustomDBGrid::Notification(TComponent* component, TOperation operation)
+{
+    TCustomGrid::Notification(component, operation);
+    if (operation == opRemove && component == editor_) {
+        editor_ = nullptr;
+        editorMode_ = false;
+    }
+}
+
+void TCustomDBGrid::HideEditor()
+{
+    if (!editorMode_ || !editor_)
+        return;
+    editorMode_ = false;
+    editorModified_ = false;
+    const bool hadFocus = editor_->Focused();
+    editor_->SetVisible(false);
+    if (hadFocus && CanFocus())
+        SetFocus();
+}
+
+void TCustomDBGrid::TopLeftChanged()
+{
+    TCustomGrid::TopLeftChanged();
+    if (editorMode_)
+        PlaceEditor();
+}
+
+void TCustomDBGrid::UpdateData()
+{
+    if (!editorMode_ || !editorModified_)
+        return;
+    if (TField* field = SelectedField())
+        field->SetText(editor_->Text());
+    editorModified_ = false;
+}
+
+bool TCustomDBGrid::EditorCanType()
+{
+    TDataSet* ds = ActiveDataSet();
+    if (!ds || !CanEditCell())
+        return false;
+    if (ds->State() == dsBrowse && DataSource())
+        DataSource()->Edit();
+    return ds->State() == dsEdit || ds->State() == dsInsert;
+}
+
+void TCustomDBGrid::EditorChanged()
+{
+    if (!loadingEditor_)
+        editorModified_ = true;
+}
+
+void TCustomDBGrid::EditorKeyDown(uint16_t& key, TShiftState shift)
+{
+    TDataSet* ds = ActiveDataSet();
+    switch (key) {
+    case win::VK_ESCAPE:
+        // First the typing goes, then the edit of the record.
+        if (editorModified_ && SelectedField()) {
+            loadingEditor_ = true;
+            editor_->SetText(SelectedField()->Text());
+            loadingEditor_ = false;
+            editor_->SelectAll();
+            editorModified_ = false;
+        } else {
+            HideEditor();
+            if (ds && (ds->State() == dsEdit || ds->State() == dsInsert))
+                ds->Cancel();
+        }
+        return;
+    case win::VK_RETURN:
+        link_->UpdateRecord();
+        HideEditor();
+        return;
+    default:
+        link_->UpdateRecord();
+        HideEditor();
+        KeyDown(key, shift);
+    }
+}
+
+void TCustomDBGrid::KeyPress(char& key)
+{
+    TCustomGrid::KeyPress(key);
+    const auto c = static_cast<unsigned char>(key);
+    if (editorMode_ || !(c >= 32 || c == 8) || !CanEditCell())
+        return;
+    if (!EditorCanType()) {
+        key = 0;
+        return;
+    }
+    // The first character typed opens the editor and replaces the value.
+    ShowEditor();
+    if (!editorMode_)
+        return;
+    editor_->SetText(c == 8 ? std::string() : std::string(1, key));
+    editor_->SetSelStart(static_cast<int>(editor_->Text().size()));
+    editorModified_ = true;
+    key = 0;
 }
 
 bool TCustomDBGrid::ExecuteAction(TBasicAction* action)
@@ -372,6 +559,21 @@ void TCustomDBGrid::Dispatch(TMessage& m)
     case CM_GETDATALINK:
         m.Result = static_cast<win::LRESULT>(reinterpret_cast<intptr_t>(link_.get()));
         return;
+    case CM_EXIT: {
+        // Leaving the grid keeps what was typed in the field; a refused value keeps the focus.
+        TWeakLink<TCustomDBGrid> self(this);
+        try {
+            if (link_->Active())
+                link_->UpdateRecord();
+        } catch (...) {
+            if (self && editorMode_ && editor_->CanFocus())
+                editor_->SetFocus();
+            throw;
+        }
+        if (self)
+            TCustomGrid::Dispatch(m);
+        return;
+    }
     case win::WM_GETDLGCODE:
         m.Result = DLGC_WANTARROWS | (dbOptions_.Contains(dgTabs) ? DLGC_WANTTAB : 0)
             | (ActiveDataSet() && ActiveDataSet()->State() != dsBrowse ? DLGC_WANTALLKEYS : 0);

@@ -15,6 +15,7 @@
 namespace vcl {
 
 class TBasicAction;
+class TInplaceEdit;
 
 enum TDBGridOption {
     dgEditing,
@@ -47,7 +48,7 @@ class TCustomDBGrid : public TCustomGrid {
     TFont* TitleFont() const { return titleFont_.get(); }
     void SetTitleFont(const TFont* font) { titleFont_->Assign(font); }
     bool ReadOnly() const noexcept { return readOnly_; }
-    void SetReadOnly(bool value) { readOnly_ = value; }
+    void SetReadOnly(bool value);
 
     // The fields shown, column by column, and the one of the current column.
     int FieldCount() const noexcept { return static_cast<int>(fields_.size()); }
@@ -59,6 +60,13 @@ class TCustomDBGrid : public TCustomGrid {
 
     // The text a data cell shows ("" outside the records).
     std::string CellText(int col, int row) const;
+
+    // The cell editor: shown by typing, F2 or Enter over a field that can be modified; what is
+    // typed goes into the field when the cell is left, the record posted or the grid left.
+    bool EditorMode() const noexcept { return editorMode_; }
+    void ShowEditor();
+    void HideEditor();
+    TInplaceEdit* InplaceEditor() const noexcept { return editor_; }
 
     bool ExecuteAction(TBasicAction* action);
     bool UpdateAction(TBasicAction* action);
@@ -73,8 +81,18 @@ protected:
     void UpdateScrollBars() override;
     void VScroll(int code, int pos) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    void KeyPress(char& key) override;
+    void TopLeftChanged() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    friend class TInplaceEdit;
+    void EditorChanged();
+    void EditorKeyDown(uint16_t& key, TShiftState shift);
+    bool EditorCanType();
+    bool CanEditCell() const;
+    void PlaceEditor();
+    void UpdateData();
     class TGridDataLink;
     friend class TGridDataLink;
     int TitleOffset() const noexcept { return dbOptions_.Contains(dgTitles) ? 1 : 0; }
@@ -94,6 +112,10 @@ private:
     std::vector<TField*> fields_;
     bool readOnly_ = false;
     bool syncing_ = false;
+    TInplaceEdit* editor_ = nullptr;
+    bool editorMode_ = false;
+    bool editorModified_ = false;
+    bool loadingEditor_ = false;
 };
 
 class TDBGrid : public TCustomDBGrid {

@@ -3,6 +3,8 @@
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/DBEdit.h"
+#include "platform/vcl/DatabaseError.h"
+#include "platform/vcl/InplaceEdit.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/platform/vcl/DBControlFixture.h"
@@ -134,6 +136,56 @@ TEST_F(DBGridTest, ClicksKeysAndTheScrollBarMoveTheRecord)
     EXPECT_EQ(table->State(), dsBrowse);
     EXPECT_EQ(grid->CellText(grid->FieldColumn(1), grid->RecordRow(1)), "10");
     EXPECT_NE(GetClass("TDBGrid"), nullptr);
+}
+
+TEST_F(DBGridTest, TypingOverACellEditsTheFieldAndMovingOnPostsIt)
+{
+    TDBGrid* grid = Add();
+    table->Open();
+    ShowForm();
+    const win::RECT cell = grid->CellRect(grid->FieldColumn(1), grid->RecordRow(2));
+    Click(grid, cell.left + 3, cell.top + 3);
+    ASSERT_EQ(table->RecNo(), 2);
+    display->TypeText("45");
+    Pump();
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(table->State(), dsEdit);
+    EXPECT_EQ(grid->InplaceEditor()->Text(), "45") << "the first key replaces the value";
+    EXPECT_TRUE(grid->InplaceEditor()->Focused());
+    Key(win::VK_DOWN);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(table->RecNo(), 3);
+    EXPECT_EQ(Cell("SELECT qty FROM parts WHERE rowid = 2"), "45") << "moving on posts";
+
+    // Escape drops the typing, then the edit.
+    display->TypeText("7");
+    Pump();
+    Key(win::VK_ESCAPE);
+    EXPECT_EQ(grid->InplaceEditor()->Text(), "30");
+    EXPECT_EQ(table->State(), dsEdit);
+    Key(win::VK_ESCAPE);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(table->State(), dsBrowse);
+
+    // A value the field refuses stays in the editor, with nothing moved.
+    Key(win::VK_F2);
+    ASSERT_TRUE(grid->EditorMode());
+    display->TypeText("x");
+    Pump();
+    display->PressKey(win::VK_UP);
+    EXPECT_THROW(Pump(), EDatabaseError);
+    Pump();
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->InplaceEditor()->Text(), "x");
+    EXPECT_EQ(table->RecNo(), 3);
+    table->Cancel();
+
+    // A read-only grid takes no typing.
+    grid->SetReadOnly(true);
+    display->TypeText("9");
+    Pump();
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(table->State(), dsBrowse);
 }
 
 TEST_F(DBGridTest, ADescendantColoursDataCellsByStateAndLeavesFixedCellsAlone)
