@@ -3,10 +3,15 @@
 #include "platform/vcl/DBEdit.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/DBComboBox.h"
+#include "platform/vcl/DBGrid.h"
+#include "platform/vcl/DBImage.h"
 #include "platform/vcl/DBListBox.h"
+#include "platform/vcl/DBLookupComboBox.h"
+#include "platform/vcl/DBLookupListBox.h"
 #include "platform/vcl/DBMemo.h"
 #include "platform/vcl/DatabaseError.h"
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/FormStream.h"
 #include "platform/vcl/NavigateBtn.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/platform/vcl/DBControlFixture.h"
@@ -224,12 +229,93 @@ TEST_F(DBEditTest, ListAndComboChoicesAreTheFieldsValue)
     EXPECT_EQ(table->State(), dsBrowse);
 }
 
-TEST_F(DBEditTest, FormResourcesNameTheDataAwareControls)
+TEST_F(DBEditTest, DataAwareControlsComeFromFormResourcesBoundAndShowing)
 {
     EXPECT_STREQ(TEnumNames<TNavigateBtn>::names[nbRefresh], "nbRefresh")
         << "navigator buttons stream by name";
-    for (const char* name : { "TDBEdit", "TDBMemo", "TDBListBox", "TDBComboBox" })
-        EXPECT_NE(GetClass(name), nullptr) << name;
+    TForm* f = Create<TForm>(Application());
+    ReadComponentResText(f,
+        "object F: TForm\n"
+        "  object Parts: TSqliteDataSet\n"
+        "    DatabaseName = '"
+            + path
+            + "'\n"
+              "    TableName = 'parts'\n"
+              "    Active = True\n"
+              "  end\n"
+              "  object Kinds: TSqliteDataSet\n"
+              "    DatabaseName = '"
+            + path
+            + "'\n"
+              "    TableName = 'kinds'\n"
+              "    Active = True\n"
+              "  end\n"
+              "  object PartsSource: TDataSource\n"
+              "    DataSet = Parts\n"
+              "  end\n"
+              "  object KindsSource: TDataSource\n"
+              "    DataSet = Kinds\n"
+              "  end\n"
+              "  object NameEdit: TDBEdit\n"
+              "    DataField = 'name'\n"
+              "    DataSource = PartsSource\n"
+              "  end\n"
+              "  object NameMemo: TDBMemo\n"
+              "    DataField = 'name'\n"
+              "    DataSource = PartsSource\n"
+              "    ReadOnly = True\n"
+              "  end\n"
+              "  object NameList: TDBListBox\n"
+              "    DataField = 'name'\n"
+              "    DataSource = PartsSource\n"
+              "  end\n"
+              "  object NameCombo: TDBComboBox\n"
+              "    DataField = 'name'\n"
+              "    DataSource = PartsSource\n"
+              "  end\n"
+              "  object Picture: TDBImage\n"
+              "    DataField = 'picture'\n"
+              "    DataSource = PartsSource\n"
+              "    Stretch = True\n"
+              "  end\n"
+              "  object KindList: TDBLookupListBox\n"
+              "    DataField = 'kind'\n"
+              "    DataSource = PartsSource\n"
+              "    KeyField = 'id'\n"
+              "    ListField = 'label'\n"
+              "    ListSource = KindsSource\n"
+              "  end\n"
+              "  object KindCombo: TDBLookupComboBox\n"
+              "    DataField = 'kind'\n"
+              "    DataSource = PartsSource\n"
+              "    KeyField = 'id'\n"
+              "    ListField = 'label'\n"
+              "    ListSource = KindsSource\n"
+              "  end\n"
+              "  object Grid: TDBGrid\n"
+              "    DataSource = PartsSource\n"
+              "    Options = [dgTitles, dgColLines, dgRowLines]\n"
+              "  end\n"
+              "end\n");
+    auto* edit = dynamic_cast<TDBEdit*>(f->FindComponent("NameEdit"));
+    auto* memo = dynamic_cast<TDBMemo*>(f->FindComponent("NameMemo"));
+    auto* kindCombo = dynamic_cast<TDBLookupComboBox*>(f->FindComponent("KindCombo"));
+    auto* grid = dynamic_cast<TDBGrid*>(f->FindComponent("Grid"));
+    ASSERT_TRUE(edit && memo && kindCombo && grid);
+    EXPECT_EQ(edit->Text(), "bolt");
+    EXPECT_TRUE(memo->ReadOnly());
+    EXPECT_EQ(kindCombo->Text(), "steel");
+    EXPECT_EQ(grid->FixedCols(), 0) << "no indicator column";
+    EXPECT_EQ(grid->CellText(0, 2), "nut");
+    EXPECT_TRUE(dynamic_cast<TDBImage*>(f->FindComponent("Picture"))->Stretch());
+
+    // Freeing a data source leaves its controls unbound, not dangling.
+    Free(f->FindComponent("PartsSource"));
+    EXPECT_EQ(edit->DataSource(), nullptr);
+    EXPECT_EQ(edit->Text(), "");
+    EXPECT_EQ(grid->DataSource(), nullptr);
+    EXPECT_EQ(grid->RowCount(), 2);
+    Free(f);
 }
 
 } // namespace
