@@ -581,6 +581,15 @@ void TCustomGrid::Dispatch(TMessage& m)
         TCustomControl::Dispatch(m);
         Invalidate();
         return;
+    case win::WM_MOUSEWHEEL: {
+        // A notch away from the user moves the current row up one.
+        const int delta = win::GET_WHEEL_DELTA_WPARAM(m.WParam);
+        const int notches = delta / 120 != 0 ? delta / 120 : (delta > 0) - (delta < 0);
+        if (notches)
+            MoveColRow(col_, row_ - notches, true);
+        m.Result = 1;
+        return;
+    }
     default:
         TCustomControl::Dispatch(m);
     }

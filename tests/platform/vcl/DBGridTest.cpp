@@ -107,6 +107,11 @@ TEST_F(DBGridTest, ClicksKeysAndTheScrollBarMoveTheRecord)
     Key(win::VK_DOWN);
     Key(win::VK_DOWN);
     EXPECT_EQ(table->RecNo(), 3) << "stops at the last record";
+    grid->Perform(win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, 240), 0);
+    EXPECT_EQ(table->RecNo(), 1) << "two notches up";
+    grid->Perform(win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, static_cast<win::WORD>(-120)), 0);
+    EXPECT_EQ(table->RecNo(), 2);
+    Key(win::VK_DOWN);
 
     // The vertical bar stands for the record number.
     win::SCROLLINFO info {};
