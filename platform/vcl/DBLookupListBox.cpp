@@ -1,6 +1,7 @@
 #include "platform/vcl/DBLookupListBox.h"
 
 #include "platform/gdi/Draw.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/win/ScrollBars.h"
@@ -57,8 +58,16 @@ void TDBLookupListBox::CreateWnd()
 
 int TDBLookupListBox::ItemHeight()
 {
-    Canvas()->Font()->Assign(Font());
-    return std::max(1, Canvas()->TextHeight("Wg") + 2);
+    // Without a window yet (no parent), measured on a bitmap.
+    TOwned<TBitmap> measure;
+    TCanvas* canvas = Canvas();
+    if (!HandleAllocated()) {
+        measure = MakeOwned<TBitmap>();
+        measure->SetSize(1, 1);
+        canvas = measure->Canvas();
+    }
+    canvas->Font()->Assign(Font());
+    return std::max(1, canvas->TextHeight("Wg") + 2);
 }
 
 int TDBLookupListBox::RowCount()
