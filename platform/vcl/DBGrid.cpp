@@ -462,6 +462,17 @@ void TCustomDBGrid::HideEditor()
         SetFocus();
 }
 
+void TCustomDBGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TWeakLink<TCustomDBGrid> self(this);
+    TCustomGrid::MouseDown(button, shift, x, y);
+    if (!self || button != mbLeft)
+        return;
+    const TGridCoord cell = MouseCoord(x, y);
+    if (cell.X >= 0 && cell.X < IndicatorOffset() && cell.Y >= TitleOffset())
+        MoveColRow(Col(), cell.Y, true);
+}
+
 void TCustomDBGrid::TopLeftChanged()
 {
     TCustomGrid::TopLeftChanged();

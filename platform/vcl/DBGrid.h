@@ -82,6 +82,8 @@ protected:
     void VScroll(int code, int pos) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
     void KeyPress(char& key) override;
+    // A click on the indicator column moves to that record too.
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void TopLeftChanged() override;
     void Notification(TComponent* component, TOperation operation) override;
 

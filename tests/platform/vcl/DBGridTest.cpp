@@ -99,6 +99,10 @@ TEST_F(DBGridTest, ClicksKeysAndTheScrollBarMoveTheRecord)
     EXPECT_EQ(table->RecNo(), 3);
     EXPECT_EQ(grid->Col(), grid->FieldColumn(1));
     EXPECT_EQ(grid->SelectedField()->FieldName(), "qty");
+    const win::RECT indicator = grid->CellRect(0, grid->RecordRow(1));
+    Click(grid, indicator.left + 3, indicator.top + 3);
+    EXPECT_EQ(table->RecNo(), 1) << "the indicator column picks a record too";
+    Click(grid, cell.left + 3, cell.top + 3);
     Key(win::VK_UP);
     EXPECT_EQ(table->RecNo(), 2);
     Key(win::VK_PRIOR);
