@@ -430,9 +430,14 @@ void TCustomDBGrid::Dispatch(TMessage& m)
         return;
     case CM_EXIT: {
         // Leaving the grid keeps what was typed in the field; a refused value keeps the focus.
+        // A new record left untouched is dropped.
         TWeakLink<TCustomDBGrid> self(this);
         try {
-            if (link_->Active())
+            TDataSet* ds = ActiveDataSet();
+            if (ds && dbOptions_.Contains(dgCancelOnExit) && ds->State() == dsInsert && !ds->Modified()
+                && !editorModified_)
+                ds->Cancel();
+            else if (ds)
                 link_->UpdateRecord();
         } catch (...) {
             if (self && editorMode_ && editor_->CanFocus())

@@ -133,6 +133,9 @@ void TCustomDBGrid::KeyPress(char& key)
 {
     TCustomGrid::KeyPress(key);
     const auto c = static_cast<unsigned char>(key);
+    // Typed at the grid itself, an editor left open starts over with this key.
+    if (editorMode_ && editor_ && !editor_->Focused() && (c >= 32 || c == 8) && !editorModified_)
+        HideEditor();
     if (editorMode_ || !(c >= 32 || c == 8) || !CanEditCell())
         return;
     if (!EditorCanType()) {

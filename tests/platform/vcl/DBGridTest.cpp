@@ -189,6 +189,32 @@ TEST_F(DBGridTest, TypingOverACellEditsTheFieldAndMovingOnPostsIt)
     EXPECT_EQ(table->RecNo(), 3);
     table->Cancel();
 
+    // A new record left untouched goes when the grid is left; a typed one stays to be posted.
+    TDBEdit* other = Create<TDBEdit>(form);
+    other->SetBounds(10, 200, 100, other->Height());
+    other->SetParent(form);
+    grid->SetFocus();
+    Pump();
+    Key(win::VK_INSERT);
+    ASSERT_EQ(table->State(), dsInsert);
+    other->SetFocus();
+    Pump();
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(table->RecordCount(), 3);
+    grid->SetFocus();
+    Pump();
+    Key(win::VK_INSERT);
+    Key(win::VK_HOME);
+    display->TypeText("pin");
+    Pump();
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(table->State(), dsInsert);
+    other->SetFocus();
+    Pump();
+    EXPECT_EQ(table->State(), dsInsert);
+    EXPECT_EQ(table->FieldByName("name")->AsString(), "pin");
+    table->Cancel();
+
     // A read-only grid takes no typing.
     grid->SetReadOnly(true);
     display->TypeText("9");
