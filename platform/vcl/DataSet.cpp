@@ -149,6 +149,16 @@ int TDataSet::RecordCount() const
     return Active() ? InternalRecordCount() : 0;
 }
 
+std::vector<TFieldValue> TDataSet::RecordValues(int recNo) const
+{
+    std::vector<TFieldValue> values;
+    if (!Active() || recNo < 1 || recNo > InternalRecordCount())
+        return values;
+    values.resize(fields_.size());
+    InternalLoadRecord(recNo - 1, values);
+    return values;
+}
+
 int TDataSet::RecNo() const
 {
     if (state_ == dsInsert || cursor_ < 0)

@@ -74,6 +74,9 @@ class TDataSet : public TComponent {
     int RecordCount() const;
     // The current record's number from 1; -1 when there is none (empty, or inserting).
     int RecNo() const;
+    // The stored values of record `recNo` (from 1), one per field, without moving to it: what a
+    // control showing many records at once reads. Empty when there is no such record.
+    std::vector<TFieldValue> RecordValues(int recNo) const;
     // Makes record `recNo` current; numbers beyond either end go to that end.
     void SetRecNo(int recNo);
 

@@ -153,7 +153,11 @@ void TField::SetValue(const TFieldValue& value)
 
 std::string TField::AsString() const
 {
-    const TFieldValue value = Value();
+    return ValueText(Value());
+}
+
+std::string ValueText(const TFieldValue& value)
+{
     if (IsNullValue(value))
         return {};
     if (const auto* text = std::get_if<std::string>(&value))
@@ -245,11 +249,11 @@ void TField::SetAsBoolean(bool value)
     SetValue(value);
 }
 
-std::string TField::DisplayText() const
+std::string TField::DisplayTextOf(const TFieldValue& value) const
 {
     if (dataType_ == ftBlob)
-        return IsNull() ? "(blob)" : "(BLOB)";
-    return AsString();
+        return IsNullValue(value) ? "(blob)" : "(BLOB)";
+    return ValueText(value);
 }
 
 void TField::FocusControl()

@@ -24,6 +24,9 @@ inline bool IsNullValue(const TFieldValue& value)
     return std::holds_alternative<std::monostate>(value);
 }
 
+// A value as text: "" for null, "True"/"False" for booleans, numbers as the field shows them.
+std::string ValueText(const TFieldValue& value);
+
 class TField : public TComponent {
     VCL_DECLARE_CLASS(TField, TComponent)
 
@@ -76,7 +79,9 @@ class TField : public TComponent {
     std::string Text() const { return AsString(); }
     void SetText(const std::string& text) { SetAsString(text); }
     // The text a control shows: as Text, but a blob shows "(BLOB)", or "(blob)" when null.
-    std::string DisplayText() const;
+    std::string DisplayText() const { return DisplayTextOf(Value()); }
+    // The display text this field would give another record's value.
+    std::string DisplayTextOf(const TFieldValue& value) const;
 
     // Asks the data set's links to put the focus on the control that edits this field.
     void FocusControl();

@@ -11,24 +11,30 @@
 #include "platform/vcl/StaticText.h"
 
 #include "platform/vcl/ButtonWindow.h"
+#include "platform/vcl/ColorDialog.h"
+#include "platform/vcl/ComboBoxWindow.h"
+#include "platform/vcl/DBComboBox.h"
+#include "platform/vcl/DBEdit.h"
+#include "platform/vcl/DBGrid.h"
+#include "platform/vcl/DBImage.h"
+#include "platform/vcl/DBListBox.h"
+#include "platform/vcl/DBLookupComboBox.h"
+#include "platform/vcl/DBLookupListBox.h"
+#include "platform/vcl/DBMemo.h"
+#include "platform/vcl/DataSource.h"
+#include "platform/vcl/EditWindow.h"
+#include "platform/vcl/FileDialog.h"
+#include "platform/vcl/FontDialog.h"
+#include "platform/vcl/ListBoxWindow.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ProgressBarWindow.h"
+#include "platform/vcl/ScrollBarWindow.h"
+#include "platform/vcl/SqliteDataSet.h"
 #include "platform/vcl/TabControlWindow.h"
 #include "platform/vcl/ToolBar.h"
 #include "platform/vcl/TrackBarWindow.h"
 #include "platform/vcl/TreeViewWindow.h"
-#include "platform/vcl/EditWindow.h"
-#include "platform/vcl/ComboBoxWindow.h"
-#include "platform/vcl/ListBoxWindow.h"
-#include "platform/vcl/ProgressBarWindow.h"
-#include "platform/vcl/ScrollBarWindow.h"
-#include "platform/vcl/TreeViewWindow.h"
 #include "platform/vcl/UpDownWindow.h"
-#include "platform/vcl/DataSource.h"
-#include "platform/vcl/SqliteDataSet.h"
-#include "platform/vcl/FileDialog.h"
-#include "platform/vcl/ColorDialog.h"
-#include "platform/vcl/FontDialog.h"
 
 namespace vcl {
 
@@ -61,6 +67,14 @@ void RegisterStdClasses()
     RegisterUpDownClass();
     RegisterDataSourceClasses();
     RegisterSqliteDataSetClasses();
+    RegisterDBEditClasses();
+    RegisterDBImageClasses();
+    RegisterDBGridClasses();
+    RegisterDBLookupListBoxClasses();
+    RegisterDBLookupComboBoxClasses();
+    RegisterDBMemoClasses();
+    RegisterDBListBoxClasses();
+    RegisterDBComboBoxClasses();
     RegisterFileDialogClasses();
     RegisterColorDialogClasses();
     RegisterFontDialogClasses();

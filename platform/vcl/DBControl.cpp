@@ -1,0 +1,31 @@
+#include "platform/vcl/DBControl.h"
+
+#include "platform/vcl/Control.h"
+#include "platform/vcl/FieldDataLink.h"
+
+namespace vcl {
+
+void SetDBControlDataSource(TComponent* control, TFieldDataLink& link, TDataSource* source)
+{
+    if (!(link.DataSourceFixed() && control->ComponentState().Contains(csLoading)))
+        link.SetDataSource(source);
+    if (source)
+        source->FreeNotification(control);
+}
+
+bool DBUseRightToLeftAlignment(const TControl* control, const TField* field)
+{
+    if (!control->UseRightToLeftAlignment())
+        return false;
+    if (!field)
+        return true;
+    const TFieldType type = field->DataType();
+    return type != ftInteger && type != ftFloat;
+}
+
+win::LRESULT DataLinkResult(TFieldDataLink& link)
+{
+    return static_cast<win::LRESULT>(reinterpret_cast<intptr_t>(&link));
+}
+
+} // namespace vcl
