@@ -22,13 +22,6 @@ TDBComboBox::TDBComboBox(TComponent* owner)
     link_->OnUpdateData = [this](rtl::TObject*) { UpdateData(); };
 }
 
-TDBComboBox::~TDBComboBox()
-{
-    link_->OnDataChange = nullptr;
-    link_->OnEditingChange = nullptr;
-    link_->OnUpdateData = nullptr;
-}
-
 void TDBComboBox::Publish(TPublisher<TDBComboBox>& p)
 {
     p.Property("DataField", &TDBComboBox::DataField, &TDBComboBox::SetDataField);

@@ -18,7 +18,6 @@ class TDBComboBox : public TCustomComboBox {
     VCL_DECLARE_CLASS(TDBComboBox, TCustomComboBox)
 
     explicit TDBComboBox(TComponent* owner);
-    ~TDBComboBox() override;
     static void Publish(TPublisher<TDBComboBox>& p);
 
     TDataSource* DataSource() const noexcept { return link_->DataSource(); }

@@ -21,13 +21,6 @@ TDBEdit::TDBEdit(TComponent* owner)
     link_->OnUpdateData = [this](rtl::TObject*) { UpdateData(); };
 }
 
-TDBEdit::~TDBEdit()
-{
-    link_->OnDataChange = nullptr;
-    link_->OnEditingChange = nullptr;
-    link_->OnUpdateData = nullptr;
-}
-
 void TDBEdit::Publish(TPublisher<TDBEdit>& p)
 {
     p.Property("DataField", &TDBEdit::DataField, &TDBEdit::SetDataField);

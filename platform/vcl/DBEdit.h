@@ -18,7 +18,6 @@ class TDBEdit : public TCustomEdit {
     VCL_DECLARE_CLASS(TDBEdit, TCustomEdit)
 
     explicit TDBEdit(TComponent* owner);
-    ~TDBEdit() override;
     static void Publish(TPublisher<TDBEdit>& p);
 
     TDataSource* DataSource() const noexcept { return link_->DataSource(); }

@@ -29,8 +29,6 @@ TDBImage::TDBImage(TComponent* owner)
 
 TDBImage::~TDBImage()
 {
-    link_->OnDataChange = nullptr;
-    link_->OnUpdateData = nullptr;
     picture_->OnChange = nullptr;
 }
 

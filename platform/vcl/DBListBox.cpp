@@ -19,12 +19,6 @@ TDBListBox::TDBListBox(TComponent* owner)
     link_->OnUpdateData = [this](rtl::TObject*) { UpdateData(); };
 }
 
-TDBListBox::~TDBListBox()
-{
-    link_->OnDataChange = nullptr;
-    link_->OnUpdateData = nullptr;
-}
-
 void TDBListBox::Publish(TPublisher<TDBListBox>& p)
 {
     p.Property("DataField", &TDBListBox::DataField, &TDBListBox::SetDataField);

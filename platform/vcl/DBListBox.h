@@ -18,7 +18,6 @@ class TDBListBox : public TCustomListBox {
     VCL_DECLARE_CLASS(TDBListBox, TCustomListBox)
 
     explicit TDBListBox(TComponent* owner);
-    ~TDBListBox() override;
     static void Publish(TPublisher<TDBListBox>& p);
 
     TDataSource* DataSource() const noexcept { return link_->DataSource(); }

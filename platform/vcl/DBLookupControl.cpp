@@ -59,7 +59,6 @@ TDBLookupControl::TDBLookupControl(TComponent* owner)
 
 TDBLookupControl::~TDBLookupControl()
 {
-    link_->OnDataChange = nullptr;
     listLink_->SetDataSource(nullptr);
 }
 

@@ -21,13 +21,6 @@ TDBMemo::TDBMemo(TComponent* owner)
     link_->OnUpdateData = [this](rtl::TObject*) { UpdateData(); };
 }
 
-TDBMemo::~TDBMemo()
-{
-    link_->OnDataChange = nullptr;
-    link_->OnEditingChange = nullptr;
-    link_->OnUpdateData = nullptr;
-}
-
 void TDBMemo::Publish(TPublisher<TDBMemo>& p)
 {
     p.Property("DataField", &TDBMemo::DataField, &TDBMemo::SetDataField);

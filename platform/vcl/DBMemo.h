@@ -17,7 +17,6 @@ class TDBMemo : public TCustomMemo {
     VCL_DECLARE_CLASS(TDBMemo, TCustomMemo)
 
     explicit TDBMemo(TComponent* owner);
-    ~TDBMemo() override;
     static void Publish(TPublisher<TDBMemo>& p);
 
     TDataSource* DataSource() const noexcept { return link_->DataSource(); }
