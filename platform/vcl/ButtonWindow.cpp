@@ -407,18 +407,9 @@ win::LRESULT ButtonProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::
     case win::WM_ERASEBKGND:
         return 1; // painting covers everything
     case win::WM_PAINT:
-    case win::WM_PRINTCLIENT: {
-        win::HDC dc(static_cast<uintptr_t>(wParam));
-        if (dc) {
-            Paint(hwnd, dc, *b);
-        } else {
-            win::PAINTSTRUCT ps;
-            dc = win::BeginPaint(hwnd, &ps);
-            Paint(hwnd, dc, *b);
-            win::EndPaint(hwnd, &ps);
-        }
+    case win::WM_PRINTCLIENT:
+        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { Paint(hwnd, dc, *b); });
         return 0;
-    }
     case win::WM_SETFONT:
         b->font = win::HFONT(static_cast<uintptr_t>(wParam));
         if (lParam)

@@ -130,18 +130,9 @@ win::LRESULT ProgressProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win
     case win::WM_ERASEBKGND:
         return 1; // painting covers everything
     case win::WM_PAINT:
-    case win::WM_PRINTCLIENT: {
-        win::HDC dc(static_cast<uintptr_t>(wParam));
-        if (dc) {
-            Paint(hwnd, dc, *p);
-        } else {
-            win::PAINTSTRUCT ps;
-            dc = win::BeginPaint(hwnd, &ps);
-            Paint(hwnd, dc, *p);
-            win::EndPaint(hwnd, &ps);
-        }
+    case win::WM_PRINTCLIENT:
+        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { Paint(hwnd, dc, *p); });
         return 0;
-    }
     case win::WM_SETFONT:
         p->font = win::HFONT(static_cast<uintptr_t>(wParam));
         if (lParam)

@@ -148,18 +148,9 @@ win::LRESULT ScrollBarProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, wi
     case win::WM_ERASEBKGND:
         return 1;
     case win::WM_PAINT:
-    case win::WM_PRINTCLIENT: {
-        win::HDC dc(static_cast<uintptr_t>(wParam));
-        if (dc) {
-            Paint(dc, *b);
-        } else {
-            win::PAINTSTRUCT ps;
-            dc = win::BeginPaint(hwnd, &ps);
-            Paint(dc, *b);
-            win::EndPaint(hwnd, &ps);
-        }
+    case win::WM_PRINTCLIENT:
+        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { Paint(dc, *b); });
         return 0;
-    }
     case win::WM_ENABLE:
     case win::WM_STYLECHANGED:
     case win::WM_SIZE:

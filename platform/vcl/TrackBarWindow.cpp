@@ -398,18 +398,9 @@ win::LRESULT TrackProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::L
     case win::WM_ERASEBKGND:
         return 1;
     case win::WM_PAINT:
-    case win::WM_PRINTCLIENT: {
-        win::HDC dc(static_cast<uintptr_t>(wParam));
-        if (dc) {
-            Paint(hwnd, dc, *t);
-        } else {
-            win::PAINTSTRUCT ps;
-            dc = win::BeginPaint(hwnd, &ps);
-            Paint(hwnd, dc, *t);
-            win::EndPaint(hwnd, &ps);
-        }
+    case win::WM_PRINTCLIENT:
+        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { Paint(hwnd, dc, *t); });
         return 0;
-    }
     case win::WM_GETDLGCODE:
         return DLGC_WANTARROWS;
     case win::WM_SETFOCUS:

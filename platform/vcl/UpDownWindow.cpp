@@ -315,18 +315,9 @@ win::LRESULT UpDownProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::
     case win::WM_ERASEBKGND:
         return 1;
     case win::WM_PAINT:
-    case win::WM_PRINTCLIENT: {
-        win::HDC dc(static_cast<uintptr_t>(wParam));
-        if (dc) {
-            Paint(hwnd, dc, *u);
-        } else {
-            win::PAINTSTRUCT ps;
-            dc = win::BeginPaint(hwnd, &ps);
-            Paint(hwnd, dc, *u);
-            win::EndPaint(hwnd, &ps);
-        }
+    case win::WM_PRINTCLIENT:
+        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { Paint(hwnd, dc, *u); });
         return 0;
-    }
     case win::WM_ENABLE:
     case win::WM_STYLECHANGED:
         Redraw(hwnd);

@@ -59,6 +59,20 @@ BOOL LockWindowUpdate(HWND hwnd);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 
+// WM_PAINT and WM_PRINTCLIENT of a window class: `paint(dc)` draws into the device context the
+// message hands over (wParam), or into the window's own between BeginPaint and EndPaint.
+template<class Paint> void PaintWithMessageDC(HWND hwnd, WPARAM wParam, Paint&& paint)
+{
+    if (const HDC given(static_cast<uintptr_t>(wParam)); given) {
+        paint(given);
+        return;
+    }
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(hwnd, &ps);
+    paint(dc);
+    EndPaint(hwnd, &ps);
+}
+
 HDC GetDC(HWND hwnd); // null: the screen
 HDC GetWindowDC(HWND hwnd);
 // clip is in screen coordinates, as WM_NCPAINT hands it over.
