@@ -151,19 +151,10 @@ void TDBComboBox::KeyPress(char& key)
 void TDBComboBox::Dispatch(TMessage& m)
 {
     switch (m.Msg) {
-    case CM_EXIT: {
-        TWeakLink<TDBComboBox> self(this);
-        try {
-            link_->UpdateRecord();
-        } catch (...) {
-            if (self && CanFocus())
-                SetFocus();
-            throw;
-        }
-        if (self)
+    case CM_EXIT:
+        if (UpdateRecordOnExit(this, *link_))
             TCustomComboBox::Dispatch(m);
         return;
-    }
     case CM_GETDATALINK:
         m.Result = DataLinkResult(*link_);
         return;

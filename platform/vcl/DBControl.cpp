@@ -2,6 +2,8 @@
 
 #include "platform/vcl/Control.h"
 #include "platform/vcl/FieldDataLink.h"
+#include "platform/vcl/WeakLink.h"
+#include "platform/vcl/WinControl.h"
 
 namespace vcl {
 
@@ -26,6 +28,19 @@ bool DBUseRightToLeftAlignment(const TControl* control, const TField* field)
 win::LRESULT DataLinkResult(TFieldDataLink& link)
 {
     return static_cast<win::LRESULT>(reinterpret_cast<intptr_t>(&link));
+}
+
+bool UpdateRecordOnExit(TWinControl* control, TFieldDataLink& link)
+{
+    TWeakLink<TWinControl> self(control);
+    try {
+        link.UpdateRecord();
+    } catch (...) {
+        if (self && control->CanFocus())
+            control->SetFocus();
+        throw;
+    }
+    return static_cast<bool>(self);
 }
 
 } // namespace vcl

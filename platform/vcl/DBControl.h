@@ -12,6 +12,7 @@ class TControl;
 class TDataSource;
 class TField;
 class TFieldDataLink;
+class TWinControl;
 struct TMessage;
 
 // A data source fixed on the link stays while the control is read from a form resource.
@@ -20,6 +21,10 @@ void SetDBControlDataSource(TComponent* control, TFieldDataLink& link, TDataSour
 // Right-to-left alignment applies to a field whose own alignment is the ordinary one: numbers
 // keep theirs, so that their digits stay lined up.
 bool DBUseRightToLeftAlignment(const TControl* control, const TField* field);
+
+// CM_EXIT: the control's value goes into the record. When the field refuses it, the control takes
+// the focus back and the error goes on to the caller. Answers whether the control still exists.
+bool UpdateRecordOnExit(TWinControl* control, TFieldDataLink& link);
 
 // CM_GETDATALINK: the link a data-aware control uses.
 win::LRESULT DataLinkResult(TFieldDataLink& link);

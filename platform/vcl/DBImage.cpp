@@ -236,19 +236,10 @@ void TDBImage::Dispatch(TMessage& m)
             SetFocus();
         TCustomControl::Dispatch(m);
         return;
-    case CM_EXIT: {
-        TWeakLink<TDBImage> self(this);
-        try {
-            link_->UpdateRecord();
-        } catch (...) {
-            if (self && CanFocus())
-                SetFocus();
-            throw;
-        }
-        if (self)
+    case CM_EXIT:
+        if (UpdateRecordOnExit(this, *link_))
             TCustomControl::Dispatch(m);
         return;
-    }
     case CM_GETDATALINK:
         m.Result = DataLinkResult(*link_);
         return;

@@ -98,19 +98,10 @@ void TDBListBox::KeyPress(char& key)
 void TDBListBox::Dispatch(TMessage& m)
 {
     switch (m.Msg) {
-    case CM_EXIT: {
-        TWeakLink<TDBListBox> self(this);
-        try {
-            link_->UpdateRecord();
-        } catch (...) {
-            if (self && CanFocus())
-                SetFocus();
-            throw;
-        }
-        if (self)
+    case CM_EXIT:
+        if (UpdateRecordOnExit(this, *link_))
             TCustomListBox::Dispatch(m);
         return;
-    }
     case win::WM_LBUTTONDOWN:
     case win::WM_LBUTTONDBLCLK:
         // Editing starts before the window moves the selection: starting it shows the

@@ -83,19 +83,10 @@ void TDBMemo::KeyPress(char& key)
 void TDBMemo::Dispatch(TMessage& m)
 {
     switch (m.Msg) {
-    case CM_EXIT: {
-        TWeakLink<TDBMemo> self(this);
-        try {
-            link_->UpdateRecord();
-        } catch (...) {
-            if (self && CanFocus())
-                SetFocus();
-            throw;
-        }
-        if (self)
+    case CM_EXIT:
+        if (UpdateRecordOnExit(this, *link_))
             TCustomMemo::Dispatch(m);
         return;
-    }
     case win::WM_CUT:
     case win::WM_PASTE:
     case win::WM_CLEAR:
