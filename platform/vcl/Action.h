@@ -219,8 +219,8 @@ class TCustomActionList : public TComponent {
     int IndexOf(const TContainedAction* action) const;
 
     // OnExecute / OnUpdate of the list for one of its actions; true when handled.
-    virtual bool ExecuteAction(TBasicAction* action);
-    virtual bool UpdateAction(TBasicAction* action);
+    bool ExecuteAction(TBasicAction* action) override;
+    bool UpdateAction(TBasicAction* action) override;
 
     TCustomImageList* Images() const { return images_; }
     void SetImages(TCustomImageList* images);

@@ -58,7 +58,7 @@ TApplication::TApplication(TComponent* owner)
     icon_ = MakeOwned<TIcon>();
     if (const win::HICON main = win::LoadIcon(win::HINSTANCE(), "MAINICON"))
         icon_->SetHandle(win::CopyIcon(main));
-    icon_->OnChange = [this](rtl::TObject*) {
+    icon_->OnChange = [](rtl::TObject*) {
         // Forms showing the program's icon follow it.
         for (int i = 0; Screen() && i < Screen()->FormCount(); ++i)
             Screen()->Forms(i)->Perform(CM_ICONCHANGED, 0, 0);
