@@ -2,7 +2,7 @@
 
 #include "devicelink/MbusResult.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/win/Kernel.h"
+#include "devicelink/SerialThread.h"
 
 #include <stdexcept>
 
@@ -234,10 +234,11 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
         }
         if (acknowledge)
             host->AcknowledgeFailedRead(*this, text);
-        win::Sleep(1);
         if (result != kMbusSuccess)
             throw rtl::Exception(text);
-        win::Sleep(1);
+        // A worker being stopped ends its turn between runs, not in the middle of one.
+        if (TSerialThread::CurrentStopping())
+            return;
     }
 }
 
@@ -290,6 +291,12 @@ bool TRegisterDataStore::ReadAll(TSerialThread* currentThread)
     if (host)
         host->PostReadAgainTimer(kReadAgainIntervalMs);
     return true;
+}
+
+uint64_t TRegisterDataStore::ResetCount() const
+{
+    std::lock_guard lock(mutex_);
+    return generation_;
 }
 
 StoreState TRegisterDataStore::GetState() const

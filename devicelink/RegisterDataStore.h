@@ -90,6 +90,8 @@ public:
     bool ReadAll(TSerialThread* currentThread);
 
     StoreState GetState() const;
+    // How many times the store was reset: a new count is a new connection.
+    uint64_t ResetCount() const;
     bool IsTransferComplete() const;
     bool HasFailed() const;
     bool IsReadComplete() const;
