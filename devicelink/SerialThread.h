@@ -123,8 +123,7 @@ public:
     // On a port worker: waits ms, or less when the worker is being stopped; false then. On any
     // other thread: sleeps ms and answers true. For the pauses of the failure path.
     static bool Pause(std::chrono::milliseconds ms);
-    // Whether the calling thread is a port worker that is being stopped.
-    static bool CurrentStopping();
+    bool Stopping() const { return stopping_.load(); }
 
 protected:
     void Execute() override;
@@ -151,6 +150,7 @@ private:
     std::mutex reopenLock_; // held by Link, Unlink and Reopen
     std::atomic<bool> linked_ { false };
     std::atomic<bool> initProgress_ { false };
+    std::atomic<bool> stopping_ { false };
     std::mutex stopMutex_;
     std::condition_variable stopped_;
     // Worker only.
