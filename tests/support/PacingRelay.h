@@ -1,9 +1,11 @@
 #pragma once
 
 // Two pseudo-terminals joined back to back, passing bytes both ways no faster than a real line
-// would: each byte leaves one character time after the previous one in its direction has left
-// (and never before it has fully "arrived"), so a pseudo-terminal link costs the wire time of a
-// serial line at the given rate. With a character time of zero it is a plain link.
+// would, so a pseudo-terminal link costs the wire time of a serial line at the given rate. Each
+// direction keeps an ideal line clock: the first byte of a burst is due one character time after
+// it arrived, and every byte after it one character time after the one before it was due (not
+// after it actually left), so a relay thread that runs late on a busy machine catches up instead
+// of stretching the burst. With a character time of zero it is a plain link.
 
 #include "tests/support/PtyPair.h"
 
