@@ -66,7 +66,8 @@ void PacingRelay::Run()
         // line's own clock, so a byte that leaves late (the relay was not scheduled in time) does
         // not delay the ones after it: a burst takes its wire time however busy the machine is.
         Clock::time_point nextDue = Clock::time_point::max();
-        for (Lane& lane : lanes) {
+        for (int i = 0; i < 2; ++i) {
+            Lane& lane = lanes[i];
             while (!lane.queue.empty()) {
                 const auto due = lane.due.front();
                 const auto t = Clock::now();
@@ -84,6 +85,7 @@ void PacingRelay::Run()
                 lane.queue.pop_front();
                 lane.due.pop_front();
                 ++relayed_;
+                lastSent_[i].store(Clock::now().time_since_epoch().count());
             }
         }
         // Wait for input or for the next due byte; the last stretch is spun for precision.

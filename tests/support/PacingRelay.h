@@ -31,6 +31,12 @@ public:
     const std::string& EndA() const { return a_.SlavePath(); }
     const std::string& EndB() const { return b_.SlavePath(); }
     std::chrono::nanoseconds CharacterTime() const { return characterTime_; }
+    // When the last byte from end A (fromA) or from end B was passed on.
+    std::chrono::steady_clock::time_point LastSent(bool fromA) const
+    {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::steady_clock::duration(lastSent_[fromA ? 0 : 1].load()));
+    }
     // Bytes passed so far, both directions.
     uint64_t BytesRelayed() const { return relayed_.load(); }
     // What has gone from end A to end B (FromA) or back since the last call, for comparing the
@@ -46,6 +52,7 @@ private:
     int wake_[2] = { -1, -1 };
     std::atomic<bool> stop_ { false };
     std::atomic<uint64_t> relayed_ { 0 };
+    std::atomic<int64_t> lastSent_[2] { 0, 0 };
     std::mutex trafficMutex_;
     std::vector<uint8_t> traffic_[2];
     std::thread thread_;
