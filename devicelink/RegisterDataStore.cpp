@@ -1,8 +1,8 @@
 #include "devicelink/RegisterDataStore.h"
 
 #include "devicelink/MbusResult.h"
-#include "platform/rtl/Exceptions.h"
 #include "devicelink/WorkerStop.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <stdexcept>
 

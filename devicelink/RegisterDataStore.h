@@ -4,7 +4,10 @@
 // the connected device register the indices they need; the port's worker reads them from the unit
 // in runs of consecutive indices (up to 800 coils or 50 registers per request), one run per worker
 // turn while a progress handler is set and the first read is not complete, the whole image in one
-// turn otherwise; the settings take their values from the image and put edited values back.
+// turn otherwise; the settings take their values from the image and put edited values back. Runs
+// follow each other without a pause: each exchange waits for the unit, and the worker reaches the
+// window by posts, so nothing waits for the read to breathe. A worker that is being stopped ends
+// its turn after the run in hand.
 // Indices are Modbus references (1-based): index i goes on the wire as address i - 1.
 //
 // Sharing between the port's worker and the user-interface thread
@@ -12,7 +15,7 @@
 // Worker thread: ReadAll, SendClearCounters, AddCoil/AddHoldingRegister (the settings register
 // while the worker services the collect state), StartRead, the getters and setters (live polling).
 // User-interface thread: Reset, StartRead, RequestClearCounters, GetProgress, SetProgressHandler,
-// SetProtocol, SetHost, the state queries, the getters and setters.
+// SetProtocol, SetHost, the state queries, the getters and setters, NotifyWork.
 // Everything is safe from either thread:
 // - One mutex guards the image, the index maps, the positions, the flags and the report. Every
 //   operation holds it only for its own short work; no operation holds it while it waits for the

@@ -24,7 +24,8 @@ thread_local TSerialThread* tWorker = nullptr;
 std::unique_ptr<MbusMasterFunctions> CreateMaster(int connectionType, io::FtdiDriver* usbDriver)
 {
     if (connectionType == TModbusHandler::kUsbConnection)
-        return std::make_unique<MbusRtuOverUSBMasterProtocol>(usbDriver ? *usbDriver : io::FtdiDriver::System());
+        return std::make_unique<MbusRtuOverUSBMasterProtocol>(
+            usbDriver ? *usbDriver : io::FtdiDriver::System());
     return std::make_unique<MbusRtuMasterProtocol>();
 }
 

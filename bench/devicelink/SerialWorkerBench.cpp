@@ -96,7 +96,8 @@ void ServeUntil(Clock::time_point deadline)
 {
     for (auto now = Clock::now(); now < deadline; now = Clock::now()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-        win::MsgWaitForMultipleObjects(0, nullptr, win::FALSE, static_cast<win::DWORD>(left + 1), win::QS_ALLINPUT);
+        win::MsgWaitForMultipleObjects(
+            0, nullptr, win::FALSE, static_cast<win::DWORD>(left + 1), win::QS_ALLINPUT);
         ServeMessages();
     }
 }
@@ -258,7 +259,8 @@ void BM_ReportLatency(benchmark::State& state)
     BusyPainter painter;
     std::vector<double> latencies;
     rig.window.SetOnProgress([&] {
-        latencies.push_back(std::chrono::duration<double>(Clock::now() - rig.Relay(0).LastSent(false)).count());
+        latencies.push_back(
+            std::chrono::duration<double>(Clock::now() - rig.Relay(0).LastSent(false)).count());
     });
     for (auto _ : state) {
         rig.Connect();

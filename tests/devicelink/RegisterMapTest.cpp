@@ -1,8 +1,8 @@
 // The simulated unit's register map files: what they define, and a clear error for bad lines.
 
+#include "tests/support/RegisterMap.h"
 #include "platform/io/XmlDocument.h"
 #include "platform/io/XmlNodeList.h"
-#include "tests/support/RegisterMap.h"
 
 #include <gtest/gtest.h>
 

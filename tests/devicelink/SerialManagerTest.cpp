@@ -183,7 +183,8 @@ TEST_F(SerialLinkTest, AFailedSearchSaysWhyAndLeavesNothingOpen)
             "Port or socket open error: COM0 (/nonexistent/ttyS9): the device does not exist; is the "
             "converter plugged in?" },
         { "USB unit refuses the device type", 0, &driver, "", "Error opening Comm Port 0" },
-        { "COM unit refuses the device type", 1, nullptr, refusing.DevicePath(), "Error opening Comm Port 0" },
+        { "COM unit refuses the device type", 1, nullptr, refusing.DevicePath(),
+            "Error opening Comm Port 0" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -130,7 +130,8 @@ RegisterMap RegisterMap::Parse(const std::string& text, const std::string& origi
     return map;
 }
 
-void RegisterMap::ParseInto(const std::string& text, const std::string& origin, const std::string& folder, int depth)
+void RegisterMap::ParseInto(
+    const std::string& text, const std::string& origin, const std::string& folder, int depth)
 {
     RegisterMap& map = *this;
     std::istringstream lines(text);

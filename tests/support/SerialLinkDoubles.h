@@ -31,7 +31,6 @@ namespace testsupport {
 
 using namespace devicelink;
 
-
 using namespace devicelink;
 
 inline bool OnUiThread()
@@ -73,7 +72,10 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
-    void SetConnectionType(int type) { Write(TSerialManager::kRegistryKey, TSerialManager::kConnectionTypeValue, type); }
+    void SetConnectionType(int type)
+    {
+        Write(TSerialManager::kRegistryKey, TSerialManager::kConnectionTypeValue, type);
+    }
     void MapCom(int index, const std::string& path)
     {
         rtl::TRegistry registry;
