@@ -19,6 +19,9 @@
 //   looks again only after kIdleRecheck. While settings have transfers pending it turns at the
 //   pace of one setting per kPollPace; while the store reads it turns without a pause (each turn
 //   already waits for the unit).
+// - A failed report of the first read is posted like the others, and then the worker runs the
+//   failure path itself (the store host's AcknowledgeFailedRead), without any lock held, so the
+//   reopen attempts and their pauses never hold up the user-interface thread or another port.
 // - A fault in a turn (an exception from a setting, the store or the window) does not end the
 //   worker; it is reported to the window once per connection and text, and the worker then waits
 //   as when idle, so a fault that repeats neither floods the window nor burns a core.

@@ -409,6 +409,32 @@ TEST_F(SerialLinkTest, AUnitThatStopsAnsweringIsReopenedWhileAnotherPortKeepsRea
     EXPECT_FALSE(stores[0]->HasFailed());
 }
 
+// When every reopen attempt failed the port's line stays closed; the next search opens it again.
+TEST_F(SerialLinkTest, ASearchOpensAgainALineLeftClosedByFailedReopens)
+{
+    UnitSimulator unit(UnitOfType(41));
+    UseComPorts({ &unit });
+    FakeSettings settings(*stores[0], 10, 10);
+    FakeDevice device(0, settings);
+    Scope scope(*this);
+    Manager().StartSearch(0, 1, [](TSerialThread*, int, bool) {});
+    unit.SetFault(Fault(Fault::Kind::Exception, 4));
+    window.attempts = 2;
+    Connect(device);
+    ASSERT_TRUE(PumpUntil([&] { return !window.connected.load(); }));
+    EXPECT_EQ(window.reopened.load(), 0);
+    EXPECT_FALSE(Manager().FindThread(0)->IsLinked());
+    EXPECT_FALSE(stores[0]->HasProtocol());
+
+    unit.ClearFaults();
+    Found found;
+    Manager().StartSearch(0, 1, Recorder(found));
+    EXPECT_TRUE(found.found);
+    EXPECT_EQ(found.deviceType, 41);
+    EXPECT_TRUE(Manager().FindThread(0)->IsLinked());
+    EXPECT_TRUE(stores[0]->HasProtocol());
+}
+
 // Three workers are stopped together, one of them waiting out a reply time-out: the manager
 // returns, every store has let go of its master, and no request was cut off half-way.
 TEST_F(SerialLinkTest, DestroyAllStopsThreeWorkersOneInsideATimeOut)
