@@ -311,10 +311,11 @@ TEST_F(SerialLinkTest, ClearCountersGoOutFirstInTheirTurn)
         cv.wait(lock, [&] { return release; });
     });
     settings.QueueReads(1);
-    {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return inPoll; });
-    }
+    // Serving the window meanwhile: the worker may be in a refresh that needs it.
+    ASSERT_TRUE(PumpUntil([&] {
+        std::lock_guard lock(m);
+        return inPoll;
+    }));
     stores[0]->RequestClearCounters();
     stores[0]->StartRead();
     unit.ClearRequests();
@@ -461,11 +462,13 @@ TEST_F(SerialLinkTest, DestroyAllStopsThreeWorkersOneInsideATimeOut)
     }));
     // Port 0 polls without end, port 1 re-reads, port 2's unit falls silent in its re-read.
     settings[0]->QueueReads(1 << 30);
+    ASSERT_TRUE(PumpUntil([&] { return settings[0]->processed.load() > 0; }));
     units[2]->ClearRequests();
     units[2]->SetFault(Fault(Fault::Kind::Silence));
     stores[1]->StartRead();
     stores[2]->StartRead();
-    ASSERT_TRUE(units[2]->WaitForRequests(1, std::chrono::seconds(30)));
+    // Waits serving the window, as the workers' refreshes need it.
+    ASSERT_TRUE(PumpUntil([&] { return units[2]->RequestCount() >= 1; }));
 
     Manager().DestroyAll();
     for (int port = 0; port < 3; ++port) {
@@ -475,7 +478,6 @@ TEST_F(SerialLinkTest, DestroyAllStopsThreeWorkersOneInsideATimeOut)
             EXPECT_TRUE(r.crcOk);
     }
     EXPECT_FALSE(stores[2]->IsTransferComplete());
-    EXPECT_GT(settings[0]->processed.load(), 0);
 }
 
 // A fault that repeats in every turn reaches the window once, on its thread, and does not stop
