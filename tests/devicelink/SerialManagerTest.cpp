@@ -480,8 +480,8 @@ TEST_F(SerialLinkTest, DestroyAllStopsThreeWorkersOneInsideATimeOut)
     EXPECT_FALSE(stores[2]->IsTransferComplete());
 }
 
-// A fault that repeats in every turn reaches the window once, on its thread, and does not stop
-// the worker.
+// A fault that repeats in every turn reaches the window once, on its thread, and stops neither the
+// worker nor the port's reads.
 TEST_F(SerialLinkTest, ARepeatingFaultIsReportedOnce)
 {
     UnitSimulator unit(UnitOfType(41));
@@ -500,6 +500,11 @@ TEST_F(SerialLinkTest, ARepeatingFaultIsReportedOnce)
         ASSERT_TRUE(PumpUntil([&] { return settings.polls.load() > polls; }));
     }
     ASSERT_TRUE(PumpUntil([&] { return !window.Faults().empty(); }));
+    // A re-read is not held up by the poll that raises before it in every turn.
+    const int reads = window.readAgainPosts.load();
+    stores[0]->StartRead();
+    ASSERT_TRUE(PumpUntil([&] { return window.readAgainPosts.load() > reads; }));
+    EXPECT_TRUE(stores[0]->IsTransferComplete());
     settings.SetOnPoll(nullptr);
     settings.QueueReads(1);
     ASSERT_TRUE(PumpUntil([&] { return settings.processed.load() == 1; }));
