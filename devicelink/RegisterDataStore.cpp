@@ -1,8 +1,8 @@
 #include "devicelink/RegisterDataStore.h"
 
 #include "devicelink/MbusResult.h"
+#include "devicelink/WorkerStop.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/win/Kernel.h"
 
 #include <stdexcept>
 
@@ -30,16 +30,46 @@ TRegisterDataStore::~TRegisterDataStore() = default;
 
 void TRegisterDataStore::SetProtocol(MbusMasterFunctions* master)
 {
-    std::scoped_lock lock(exchange_, mutex_);
-    if (master != master_)
-        clearCounters_ = false;
-    master_ = master;
+    {
+        std::lock_guard lock(mutex_);
+        ++protocolChanges_;
+    }
+    {
+        std::scoped_lock lock(exchange_, mutex_);
+        if (master != master_)
+            clearCounters_ = false;
+        master_ = master;
+        --protocolChanges_;
+    }
+    protocolChanged_.notify_all();
+}
+
+void TRegisterDataStore::WaitForProtocolChange(std::unique_lock<std::mutex>& lock)
+{
+    protocolChanged_.wait(lock, [this] { return protocolChanges_ == 0; });
+}
+
+bool TRegisterDataStore::HasProtocol() const
+{
+    std::lock_guard lock(mutex_);
+    return master_ != nullptr;
 }
 
 void TRegisterDataStore::SetHost(IRegisterStoreHost* host)
 {
     std::lock_guard lock(mutex_);
     host_ = host;
+}
+
+IRegisterStoreHost* TRegisterDataStore::Host() const
+{
+    std::lock_guard lock(mutex_);
+    return host_;
+}
+
+void TRegisterDataStore::NotifyWork()
+{
+    work_.Notify();
 }
 
 void TRegisterDataStore::SetProgressHandler(TSettingProgressEvent handler)
@@ -49,6 +79,12 @@ void TRegisterDataStore::SetProgressHandler(TSettingProgressEvent handler)
 }
 
 void TRegisterDataStore::Reset()
+{
+    ResetImage();
+    work_.Notify();
+}
+
+void TRegisterDataStore::ResetImage()
 {
     std::lock_guard lock(mutex_);
     ++generation_;
@@ -109,11 +145,14 @@ void TRegisterDataStore::AddHoldingRegister(int registerIndex)
 
 void TRegisterDataStore::StartRead()
 {
-    std::lock_guard lock(mutex_);
-    failed_ = false;
-    nextCoil_ = 0;
-    nextRegister_ = 0;
-    state_ = StoreState::Read;
+    {
+        std::lock_guard lock(mutex_);
+        failed_ = false;
+        nextCoil_ = 0;
+        nextRegister_ = 0;
+        state_ = StoreState::Read;
+    }
+    work_.Notify();
 }
 
 TRegisterDataStore::Run TRegisterDataStore::FindRun(const std::vector<int32_t>& map, int& next, int limit)
@@ -160,7 +199,8 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
     for (;;) {
         Run run;
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            WaitForProtocolChange(lock);
             if (generation != generation_ || state_ != StoreState::Read || turnEnd_ || IsSideDone(side))
                 return;
             if (coils)
@@ -214,10 +254,11 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
         }
         if (acknowledge)
             host->AcknowledgeFailedRead(*this, text);
-        win::Sleep(1);
         if (result != kMbusSuccess)
             throw rtl::Exception(text);
-        win::Sleep(1);
+        // A worker being stopped ends its turn between runs, not in the middle of one.
+        if (WorkerStopping())
+            return;
     }
 }
 
@@ -272,6 +313,12 @@ bool TRegisterDataStore::ReadAll(TSerialThread* currentThread)
     return true;
 }
 
+uint64_t TRegisterDataStore::ResetCount() const
+{
+    std::lock_guard lock(mutex_);
+    return generation_;
+}
+
 StoreState TRegisterDataStore::GetState() const
 {
     std::lock_guard lock(mutex_);
@@ -323,17 +370,22 @@ TSerialThread* TRegisterDataStore::CurrentThread() const
 
 void TRegisterDataStore::RequestClearCounters()
 {
-    std::lock_guard lock(mutex_);
-    if (master_)
+    {
+        std::lock_guard lock(mutex_);
+        if (!master_)
+            return;
         clearCounters_ = true;
+    }
+    work_.Notify();
 }
 
 bool TRegisterDataStore::SendClearCounters()
 {
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         if (!clearCounters_)
             return false;
+        WaitForProtocolChange(lock);
     }
     int result;
     {
