@@ -1,0 +1,7 @@
+#include "skin/SUIThemes.h"
+
+namespace skin {
+
+void RegisterSUIPictures() { }
+
+} // namespace skin
