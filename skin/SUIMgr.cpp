@@ -19,11 +19,11 @@
 #include <filesystem>
 #include <unistd.h>
 
-VCL_IMPLEMENT_CLASS(skin::TsuiFileTheme)
-VCL_IMPLEMENT_CLASS(skin::TsuiBuiltInFileTheme)
-VCL_IMPLEMENT_CLASS(skin::TsuiThemeManager)
-
 namespace skin {
+
+VCL_IMPLEMENT_CLASS(TsuiFileTheme)
+VCL_IMPLEMENT_CLASS(TsuiBuiltInFileTheme)
+VCL_IMPLEMENT_CLASS(TsuiThemeManager)
 
 namespace {
 
