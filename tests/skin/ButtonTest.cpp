@@ -1,6 +1,8 @@
 #include "skin/SUIButton.h"
 
+#include "platform/vcl/Action.h"
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/ImageList.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/Picture.h"
@@ -326,6 +328,33 @@ TEST_F(SkinButtonTest, LooksOfWinXPAndDeepBlue)
     focused->SetFocus();
     Pump();
     EXPECT_GOLDEN(*Pixels(form->Handle()), "skin/buttons-winxp-deepblue");
+}
+
+TEST_F(SkinButtonTest, AnActionWithAnImageGivesAnEmptyGlyphItsPicture)
+{
+    auto* images = vcl::Create<vcl::TImageList>(form);
+    images->SetSize(16, 16);
+    vcl::TBitmap picture;
+    MakeGlyph(picture, false);
+    images->AddMasked(&picture, 0xFF00FF);
+    auto* list = vcl::Create<vcl::TActionList>(form);
+    list->SetImages(images);
+    auto* action = vcl::Create<vcl::TAction>(form);
+    action->SetActionList(list);
+    action->SetCaption("Run");
+    action->SetImageIndex(0);
+    auto* button = Make("", 10, 10);
+    button->SetAction(action);
+    EXPECT_EQ(button->Caption(), "Run");
+    EXPECT_EQ(button->Glyph()->Width(), 16);
+
+    // A glyph of its own stays.
+    auto* own = Make("", 10, 50);
+    vcl::TBitmap two;
+    MakeGlyph(two, true);
+    own->SetGlyph(&two);
+    own->SetAction(action);
+    EXPECT_EQ(own->Glyph()->Width(), 32);
 }
 
 } // namespace

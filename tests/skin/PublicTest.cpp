@@ -9,6 +9,8 @@
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/Modules.h"
 #include "platform/win/ScrollBars.h"
+#include "platform/win/SystemParameters.h"
+#include "platform/win/Input.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 
 #include <functional>
@@ -330,6 +332,39 @@ TEST_F(SkinWindows, BoundScrollBarInfoAnswersThroughTheWindowSystem)
     win::SCROLLBARINFO bar;
     EXPECT_TRUE(SUIGetScrollBarInfo(target->Handle(), win::OBJID_VSCROLL, &bar));
     ResetSUIBoundFunctions();
+}
+
+TEST_F(SkinWindows, ControlBorderFramesTheWholeWindow)
+{
+    auto* target = vcl::Create<PatternParent>(form);
+    target->SetBounds(10, 10, 40, 30);
+    target->SetParent(form);
+    ShowForm();
+    DrawControlBorder(target, 0x0000FF, 0xFF0000, true);
+    win::RECT r;
+    win::GetWindowRect(target->Handle(), &r);
+    auto pixels = Crop(r);
+    EXPECT_EQ(vcltest::ColorAt(*pixels, 0, 0), 0x0000FFu);
+    EXPECT_EQ(vcltest::ColorAt(*pixels, 39, 29), 0x0000FFu);
+    EXPECT_EQ(vcltest::ColorAt(*pixels, 1, 1), 0xFF0000u);
+    EXPECT_EQ(vcltest::ColorAt(*pixels, 38, 15), 0xFF0000u);
+}
+
+TEST_F(SkinWindows, FormFocusAndWorkArea)
+{
+    ShowForm();
+    // Without a main form a form is active when it says so.
+    EXPECT_EQ(FormHasFocus(form), form->Active());
+    vcl::Application()->SetMainForm(form);
+    EXPECT_TRUE(FormHasFocus(nullptr) || !win::GetActiveWindow());
+    EXPECT_EQ(FormHasFocus(form), static_cast<bool>(win::GetActiveWindow()));
+    win::RECT expected {};
+    win::SystemParametersInfo(win::SPI_GETWORKAREA, 0, &expected, 0);
+    EXPECT_EQ(GetWorkAreaRect(), expected);
+    vcl::Application()->SetMainForm(nullptr);
+    EXPECT_EQ(GetWorkAreaRect(), expected);
+    EXPECT_EQ(PCharToStr(nullptr), "");
+    EXPECT_EQ(PCharToStr("abc"), "abc");
 }
 
 } // namespace
