@@ -11,8 +11,14 @@ Rgb Mix(Rgb a, Rgb b, float t)
     return { a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t };
 }
 
-Rgb Lighter(Rgb c, float t) { return Mix(c, Hex(0xFFFFFF), t); }
-Rgb Darker(Rgb c, float t) { return Mix(c, Hex(0x000000), t); }
+Rgb Lighter(Rgb c, float t)
+{
+    return Mix(c, Hex(0xFFFFFF), t);
+}
+Rgb Darker(Rgb c, float t)
+{
+    return Mix(c, Hex(0x000000), t);
+}
 
 Paint Solid(Rgb c)
 {
@@ -71,7 +77,7 @@ Shape Triangle(float ax, float ay, float bx, float by, float cx, float cy)
         const float d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by);
         const float d2 = (x - cx) * (by - cy) - (bx - cx) * (y - cy);
         const float d3 = (x - ax) * (cy - ay) - (cx - ax) * (y - ay);
-        const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         return !(neg && pos);
     };
 }

@@ -48,7 +48,8 @@ void DrawCentred(vcl::TCanvas* canvas, const std::string& text, const win::RECT&
 {
     std::string copy = text;
     win::RECT measured { 0, 0, r.right - r.left, r.bottom - r.top };
-    win::DrawTextA(canvas->Handle(), copy, -1, &measured, win::DT_CALCRECT | win::DT_EXPANDTABS | win::DT_WORDBREAK);
+    win::DrawTextA(
+        canvas->Handle(), copy, -1, &measured, win::DT_CALCRECT | win::DT_EXPANDTABS | win::DT_WORDBREAK);
     const int w = measured.right - measured.left, h = measured.bottom - measured.top;
     win::RECT at { r.left + (r.right - r.left - w) / 2, r.top + (r.bottom - r.top - h) / 2, 0, 0 };
     at.right = at.left + w;
@@ -105,7 +106,8 @@ void TsuiCustomButton::Publish(vcl::TPublisher<TsuiCustomButton>& p)
     p.Property(
         "UIStyle", [](const TsuiCustomButton& c) { return c.PublishedUIStyle(); },
         [](TsuiCustomButton& c, TsuiUIStyle v) { c.SetUIStyle(v); });
-    p.Property("FocusedRectMargin", &TsuiCustomButton::FocusedRectMargin, &TsuiCustomButton::SetFocusedRectMargin);
+    p.Property(
+        "FocusedRectMargin", &TsuiCustomButton::FocusedRectMargin, &TsuiCustomButton::SetFocusedRectMargin);
 }
 
 void TsuiCustomButton::SetAutoSize(bool value)
@@ -196,17 +198,32 @@ void TsuiCustomButton::FontChanged()
     Invalidate();
 }
 
-void TsuiCustomButton::TransparentChanged() { SetPicTransparent(transparent_); }
+void TsuiCustomButton::TransparentChanged()
+{
+    SetPicTransparent(transparent_);
+}
 
 void TsuiCustomButton::ButtonFrame(vcl::TBitmap* picture, int frame)
 {
     ThemeBitmap(fileTheme_, uiStyle_, SUI_THEME_BUTTON_IMAGE, picture, 3, frame);
 }
 
-void TsuiCustomButton::PaintButtonNormal(vcl::TBitmap* picture) { ButtonFrame(picture, 1); }
-void TsuiCustomButton::PaintButtonMouseOn(vcl::TBitmap* picture) { ButtonFrame(picture, 2); }
-void TsuiCustomButton::PaintButtonMouseDown(vcl::TBitmap* picture) { ButtonFrame(picture, 3); }
-void TsuiCustomButton::PaintButtonDisabled(vcl::TBitmap* picture) { ButtonFrame(picture, 1); }
+void TsuiCustomButton::PaintButtonNormal(vcl::TBitmap* picture)
+{
+    ButtonFrame(picture, 1);
+}
+void TsuiCustomButton::PaintButtonMouseOn(vcl::TBitmap* picture)
+{
+    ButtonFrame(picture, 2);
+}
+void TsuiCustomButton::PaintButtonMouseDown(vcl::TBitmap* picture)
+{
+    ButtonFrame(picture, 3);
+}
+void TsuiCustomButton::PaintButtonDisabled(vcl::TBitmap* picture)
+{
+    ButtonFrame(picture, 1);
+}
 
 void TsuiCustomButton::CreateWnd()
 {
@@ -607,10 +624,22 @@ void TsuiImageButton::SetPicture(Owned& field, const vcl::TPicture* value)
     Invalidate();
 }
 
-void TsuiImageButton::SetPicNormal(const vcl::TPicture* value) { SetPicture(picNormal_, value); }
-void TsuiImageButton::SetPicMouseOn(const vcl::TPicture* value) { SetPicture(picMouseOn_, value); }
-void TsuiImageButton::SetPicMouseDown(const vcl::TPicture* value) { SetPicture(picMouseDown_, value); }
-void TsuiImageButton::SetPicDisabled(const vcl::TPicture* value) { SetPicture(picDisabled_, value); }
+void TsuiImageButton::SetPicNormal(const vcl::TPicture* value)
+{
+    SetPicture(picNormal_, value);
+}
+void TsuiImageButton::SetPicMouseOn(const vcl::TPicture* value)
+{
+    SetPicture(picMouseOn_, value);
+}
+void TsuiImageButton::SetPicMouseDown(const vcl::TPicture* value)
+{
+    SetPicture(picMouseDown_, value);
+}
+void TsuiImageButton::SetPicDisabled(const vcl::TPicture* value)
+{
+    SetPicture(picDisabled_, value);
+}
 
 void TsuiImageButton::SetStretch(bool value)
 {
@@ -632,7 +661,9 @@ void TsuiImageButton::AutoSizeChanged()
 
 void TsuiImageButton::StatePicture(const Owned& own, vcl::TBitmap* picture)
 {
-    const vcl::TPicture* from = HasGraphic(own.get()) ? own.get() : HasGraphic(picNormal_.get()) ? picNormal_.get() : nullptr;
+    const vcl::TPicture* from = HasGraphic(own.get()) ? own.get()
+        : HasGraphic(picNormal_.get())                ? picNormal_.get()
+                                                      : nullptr;
     if (!from)
         return;
     if (auto* bitmap = dynamic_cast<vcl::TBitmap*>(from->Graphic())) {
@@ -643,10 +674,22 @@ void TsuiImageButton::StatePicture(const Owned& own, vcl::TBitmap* picture)
     picture->Canvas()->Draw(0, 0, from->Graphic());
 }
 
-void TsuiImageButton::PaintButtonNormal(vcl::TBitmap* picture) { StatePicture(picNormal_, picture); }
-void TsuiImageButton::PaintButtonMouseOn(vcl::TBitmap* picture) { StatePicture(picMouseOn_, picture); }
-void TsuiImageButton::PaintButtonMouseDown(vcl::TBitmap* picture) { StatePicture(picMouseDown_, picture); }
-void TsuiImageButton::PaintButtonDisabled(vcl::TBitmap* picture) { StatePicture(picDisabled_, picture); }
+void TsuiImageButton::PaintButtonNormal(vcl::TBitmap* picture)
+{
+    StatePicture(picNormal_, picture);
+}
+void TsuiImageButton::PaintButtonMouseOn(vcl::TBitmap* picture)
+{
+    StatePicture(picMouseOn_, picture);
+}
+void TsuiImageButton::PaintButtonMouseDown(vcl::TBitmap* picture)
+{
+    StatePicture(picMouseDown_, picture);
+}
+void TsuiImageButton::PaintButtonDisabled(vcl::TBitmap* picture)
+{
+    StatePicture(picDisabled_, picture);
+}
 
 void TsuiImageButton::PaintPic(vcl::TCanvas* canvas, vcl::TBitmap* picture)
 {

@@ -27,7 +27,8 @@ bool ThemeBool(TsuiFileTheme* theme, TsuiUIStyle style, int index)
     return UseFileTheme(theme, style, use) ? theme->GetBool(index) : GetInsideThemeBool(use, index);
 }
 
-void ThemeBitmap(TsuiFileTheme* theme, TsuiUIStyle style, int index, vcl::TBitmap* bitmap, int count, int frame)
+void ThemeBitmap(
+    TsuiFileTheme* theme, TsuiUIStyle style, int index, vcl::TBitmap* bitmap, int count, int frame)
 {
     TsuiUIStyle use;
     if (UseFileTheme(theme, style, use))

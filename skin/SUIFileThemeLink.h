@@ -25,8 +25,8 @@ vcl::TColor ThemeColor(TsuiFileTheme* theme, TsuiUIStyle style, int index);
 int ThemeInt(TsuiFileTheme* theme, TsuiUIStyle style, int index);
 bool ThemeBool(TsuiFileTheme* theme, TsuiUIStyle style, int index);
 // Frame count 0: the whole picture; otherwise frame `frame` (from 1) of `count`.
-void ThemeBitmap(TsuiFileTheme* theme, TsuiUIStyle style, int index, vcl::TBitmap* bitmap, int count = 0,
-    int frame = 0);
+void ThemeBitmap(
+    TsuiFileTheme* theme, TsuiUIStyle style, int index, vcl::TBitmap* bitmap, int count = 0, int frame = 0);
 // A file theme as a property value (for setting "FileTheme" by name).
 vcl::TPropValue FileThemeAsPropValue(TsuiFileTheme* theme);
 

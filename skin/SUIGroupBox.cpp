@@ -43,9 +43,11 @@ void TsuiCustomGroupBox::Publish(vcl::TPublisher<TsuiCustomGroupBox>& p)
     p.Property("FileTheme", &TsuiCustomGroupBox::FileTheme, &TsuiCustomGroupBox::SetFileTheme);
     p.Property("UIStyle", &TsuiCustomGroupBox::UIStyle, &TsuiCustomGroupBox::SetUIStyle);
     p.Property("Caption", &TsuiCustomGroupBox::GroupCaption, &TsuiCustomGroupBox::SetGroupCaption);
-    p.Property("Transparent", &TsuiCustomGroupBox::Transparent, &TsuiCustomGroupBox::SetTransparent).Default(false);
+    p.Property("Transparent", &TsuiCustomGroupBox::Transparent, &TsuiCustomGroupBox::SetTransparent)
+        .Default(false);
     p.Property("Color", &TsuiCustomGroupBox::Color, &TsuiCustomGroupBox::SetColor).Default(vcl::clBtnFace);
-    p.Property("ParentColor", &TsuiCustomGroupBox::ParentColor, &TsuiCustomGroupBox::SetParentColor).Default(false);
+    p.Property("ParentColor", &TsuiCustomGroupBox::ParentColor, &TsuiCustomGroupBox::SetParentColor)
+        .Default(false);
     p.Property("TabStop", &TsuiCustomGroupBox::TabStop, &TsuiCustomGroupBox::SetTabStop).Default(false);
 }
 
@@ -154,9 +156,10 @@ void TsuiCustomGroupBox::Paint()
     const int tw = canvas->TextWidth(caption_);
     const bool rightToLeft = BiDiMode() == vcl::bdRightToLeft && rtl::CurrentLocale()->rightToLeft;
     if (!rightToLeft) {
-        const win::POINT end = caption_.empty() ? win::POINT { r.left, r.top } : win::POINT { r.left + tw + 6, r.top };
-        const std::array<win::POINT, 6> line { { { r.left + 2, r.top }, { r.left, r.top }, { r.left, r.bottom - 1 },
-            { r.right - 1, r.bottom - 1 }, { r.right - 1, r.top }, end } };
+        const win::POINT end
+            = caption_.empty() ? win::POINT { r.left, r.top } : win::POINT { r.left + tw + 6, r.top };
+        const std::array<win::POINT, 6> line { { { r.left + 2, r.top }, { r.left, r.top },
+            { r.left, r.bottom - 1 }, { r.right - 1, r.bottom - 1 }, { r.right - 1, r.top }, end } };
         canvas->Polyline(line);
     } else {
         const win::POINT end

@@ -25,7 +25,10 @@ VCL_IMPLEMENT_CLASS(TsuiPanel)
 
 namespace {
 
-bool Blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+bool Blank(const std::string& text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
 
 bool MiddleEastRightToLeft(const vcl::TControl* control)
 {
@@ -100,7 +103,8 @@ void TsuiCustomPanel::ApplyAutoSize()
         return;
     const vcl::TAlign a = Align();
     const int w = (a == vcl::alTop || a == vcl::alBottom || a == vcl::alClient) ? Width() : picture_->Width();
-    const int h = (a == vcl::alLeft || a == vcl::alRight || a == vcl::alClient) ? Height() : picture_->Height();
+    const int h
+        = (a == vcl::alLeft || a == vcl::alRight || a == vcl::alClient) ? Height() : picture_->Height();
     SetBounds(Left(), Top(), w, h);
 }
 
@@ -183,7 +187,7 @@ void TsuiCustomPanel::Paint()
             lastCaptionRect_ = { captionX_, captionY_, captionX_ + s.cx, captionY_ + s.cy };
         } else {
             win::UINT flags = win::DT_SINGLELINE | win::DT_VCENTER;
-            flags |= Alignment() == vcl::taCenter ? win::DT_CENTER
+            flags |= Alignment() == vcl::taCenter    ? win::DT_CENTER
                 : Alignment() == vcl::taRightJustify ? win::DT_RIGHT
                                                      : win::DT_LEFT;
             win::RECT r = ClientRect();
@@ -245,7 +249,10 @@ void TsuiPanel::Publish(vcl::TPublisher<TsuiPanel>& p)
         [](TsuiPanel& c, rtl::TNotifyEvent e) { c.OnPop = std::move(e); });
 }
 
-int TsuiPanel::BarHeight() const { return bar_->Height() > 0 ? bar_->Height() : 20; }
+int TsuiPanel::BarHeight() const
+{
+    return bar_->Height() > 0 ? bar_->Height() : 20;
+}
 
 void TsuiPanel::SetUIStyle(TsuiUIStyle value)
 {
@@ -373,7 +380,8 @@ void TsuiPanel::Paint()
     std::string caption = Caption();
     if (MiddleEastRightToLeft(this)) {
         win::RECT r { 1, 0, w - 1 - 10 - (ButtonShown() ? 10 : 0), barH };
-        win::DrawTextA(canvas->Handle(), caption, -1, &r, win::DT_VCENTER | win::DT_SINGLELINE | win::DT_RIGHT);
+        win::DrawTextA(
+            canvas->Handle(), caption, -1, &r, win::DT_VCENTER | win::DT_SINGLELINE | win::DT_RIGHT);
     } else {
         win::RECT r { 10, 0, w - 1, barH };
         win::DrawTextA(canvas->Handle(), caption, -1, &r, win::DT_VCENTER | win::DT_SINGLELINE);

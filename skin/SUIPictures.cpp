@@ -39,7 +39,12 @@ const Palette kWinXP {
     .titleButton = Hex(0x2F6FE4),
     .radius = 3.5f,
     .glass = false,
-    .buttonW = 18, .buttonH = 21, .checkW = 13, .checkH = 13, .radioW = 13, .radioH = 13,
+    .buttonW = 18,
+    .buttonH = 21,
+    .checkW = 13,
+    .checkH = 13,
+    .radioW = 13,
+    .radioH = 13,
 };
 
 const Palette kDeepBlue {
@@ -61,7 +66,12 @@ const Palette kDeepBlue {
     .titleButton = Hex(0x3D67AA),
     .radius = 3.0f,
     .glass = false,
-    .buttonW = 74, .buttonH = 21, .checkW = 13, .checkH = 13, .radioW = 13, .radioH = 13,
+    .buttonW = 74,
+    .buttonH = 21,
+    .checkW = 13,
+    .checkH = 13,
+    .radioW = 13,
+    .radioH = 13,
 };
 
 const Palette kMacOS {
@@ -83,7 +93,12 @@ const Palette kMacOS {
     .titleButton = Hex(0xB9B9B9),
     .radius = 11.0f,
     .glass = true,
-    .buttonW = 84, .buttonH = 23, .checkW = 15, .checkH = 17, .radioW = 16, .radioH = 17,
+    .buttonW = 84,
+    .buttonH = 23,
+    .checkW = 15,
+    .checkH = 17,
+    .radioW = 16,
+    .radioH = 17,
 };
 
 const Palette kProtein {
@@ -105,7 +120,12 @@ const Palette kProtein {
     .titleButton = Hex(0x4B4ED0),
     .radius = 3.0f,
     .glass = false,
-    .buttonW = 74, .buttonH = 21, .checkW = 13, .checkH = 13, .radioW = 13, .radioH = 13,
+    .buttonW = 74,
+    .buttonH = 21,
+    .checkW = 13,
+    .checkH = 13,
+    .radioW = 13,
+    .radioH = 13,
 };
 
 const Palette kBlueGlass {
@@ -127,7 +147,12 @@ const Palette kBlueGlass {
     .titleButton = Hex(0x4F7FC4),
     .radius = 5.0f,
     .glass = true,
-    .buttonW = 77, .buttonH = 27, .checkW = 13, .checkH = 13, .radioW = 13, .radioH = 13,
+    .buttonW = 77,
+    .buttonH = 27,
+    .checkW = 13,
+    .checkH = 13,
+    .radioW = 13,
+    .radioH = 13,
 };
 
 struct Stored {

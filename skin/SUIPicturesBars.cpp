@@ -10,7 +10,10 @@ namespace {
 
 const Rgb kWhite = Hex(0xFFFFFF);
 
-bool IsMac(const Palette& p) { return std::strcmp(p.prefix, "MACOS") == 0; }
+bool IsMac(const Palette& p)
+{
+    return std::strcmp(p.prefix, "MACOS") == 0;
+}
 
 // The title bar's paint over its height.
 Paint TitlePaint(const Palette& p, float h)
@@ -73,7 +76,8 @@ gdi::Surface TitleButtons(const Palette& p)
             if (state == 2)
                 c = Darker(c, 0.2f);
             pic.Fill(Circle(10.5f, 10.5f, 7), Darker(c, 0.3f));
-            pic.Fill(Circle(10.5f, 10.5f, 6), Glass(4, 10, 17, Lighter(c, 0.55f), c, Darker(c, 0.05f), Lighter(c, 0.4f)));
+            pic.Fill(Circle(10.5f, 10.5f, 6),
+                Glass(4, 10, 17, Lighter(c, 0.55f), c, Darker(c, 0.05f), Lighter(c, 0.4f)));
             if (state > 0) {
                 // The sign shows under the mouse only.
                 pic.SetOrigin(i * s + 1, 1, s - 1, s - 1);
@@ -88,7 +92,8 @@ gdi::Surface TitleButtons(const Palette& p)
             face = Darker(face, 0.2f);
         pic.Fill(RoundRect(1, 1, 20, 20, 3), Lighter(p.titleButton, 0.75f));
         pic.Fill(RoundRect(2, 2, 19, 19, 2.2f),
-            Glass(2, 9, 19, Lighter(face, state == 2 ? 0.1f : 0.45f), face, Darker(face, 0.08f), Lighter(face, 0.2f)));
+            Glass(2, 9, 19, Lighter(face, state == 2 ? 0.1f : 0.45f), face, Darker(face, 0.08f),
+                Lighter(face, 0.2f)));
         pic.Fill(GlyphShape(glyph), kWhite);
     }
     // See-through styles leave out the key around the buttons; the others lay them on the bar.
@@ -173,7 +178,8 @@ gdi::Surface ScrollThumb(const Palette& p)
     // One thumb 21 wide, cut by the control into head, middle and tail.
     Picture pic(21, 16);
     pic.Fill(RoundRect(0, 1, 21, 15, 4), p.border);
-    pic.Fill(RoundRect(1, 2, 20, 14, 3), Glass(2, 8, 14, Lighter(p.face0, 0.6f), p.face0, p.face1, Lighter(p.face1, 0.3f)));
+    pic.Fill(RoundRect(1, 2, 20, 14, 3),
+        Glass(2, 8, 14, Lighter(p.face0, 0.6f), p.face0, p.face1, Lighter(p.face1, 0.3f)));
     return pic.Finish(true, p.background);
 }
 
@@ -197,7 +203,8 @@ gdi::Surface SideChannelHandle(const Palette& p)
 {
     Picture pic(8, 86);
     pic.Fill(RoundRect(0, 0, 8, 86, 3), p.border);
-    pic.Fill(RoundRect(1, 1, 7, 85, 2), [&](float x, float) { return Mix(Lighter(p.face0, 0.6f), p.face1, x / 8); });
+    pic.Fill(RoundRect(1, 1, 7, 85, 2),
+        [&](float x, float) { return Mix(Lighter(p.face0, 0.6f), p.face1, x / 8); });
     for (int i = 0; i < 5; ++i) {
         const float y = 33 + i * 5.0f;
         pic.Fill(Rect(3, y, 5, y + 2), Darker(p.border, 0.1f));

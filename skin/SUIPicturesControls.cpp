@@ -40,10 +40,12 @@ void Face(Picture& pic, const Palette& p, float w, float h, State state, float r
     } else {
         const Rgb a = state == State::Hot ? p.hot0 : state == State::Down ? p.down0 : p.face0;
         const Rgb b = state == State::Hot ? p.hot1 : state == State::Down ? p.down1 : p.face1;
-        pic.Fill(RoundRect(1, 1, w - 1, h - 1, r - 1), Glass(1, h * 0.5f, h - 1, Lighter(a, 0.6f), a, Mix(a, b, 0.4f), b));
+        pic.Fill(RoundRect(1, 1, w - 1, h - 1, r - 1),
+            Glass(1, h * 0.5f, h - 1, Lighter(a, 0.6f), a, Mix(a, b, 0.4f), b));
     }
     if (state == State::Hot) {
-        pic.Fill(Minus(RoundRect(1, 1, w - 1, h - 1, r - 1), RoundRect(3, 3, w - 3, h - 3, std::max(r - 2, 1.0f))),
+        pic.Fill(
+            Minus(RoundRect(1, 1, w - 1, h - 1, r - 1), RoundRect(3, 3, w - 3, h - 3, std::max(r - 2, 1.0f))),
             p.glow, 0.8f);
     }
     if (state == State::Down) {
@@ -85,7 +87,8 @@ gdi::Surface CheckStrip(const Palette& p, int w, int h)
         const float top = float(h - w) / 2;
         pic.Fill(RoundRect(0, top, float(w), top + w, 1.6f), disabled ? kDisabledBorder : p.border);
         pic.Fill(RoundRect(1, top + 1, float(w - 1), top + w - 1, 1.0f),
-            disabled ? Solid(kDisabledFace) : VGrad(top + 1, top + w - 1, Mix(p.face1, kWhite, 0.35f), kWhite));
+            disabled ? Solid(kDisabledFace)
+                     : VGrad(top + 1, top + w - 1, Mix(p.face1, kWhite, 0.35f), kWhite));
         if (checked) {
             pic.SetOrigin(i * w, int(top), w, h - int(top));
             pic.Fill(CheckMark(float(w), float(w)), disabled ? kDisabledMark : p.accent);
@@ -103,10 +106,12 @@ gdi::Surface RadioStrip(const Palette& p, int w, int h)
         const float d = float(std::min(w, h)), cx = float(w) / 2, cy = float(h) / 2;
         pic.Fill(Circle(cx, cy, d / 2), disabled ? kDisabledBorder : p.border);
         pic.Fill(Circle(cx, cy, d / 2 - 1),
-            disabled ? Solid(kDisabledFace) : VGrad(cy - d / 2, cy + d / 2, Mix(p.face1, kWhite, 0.35f), kWhite));
+            disabled ? Solid(kDisabledFace)
+                     : VGrad(cy - d / 2, cy + d / 2, Mix(p.face1, kWhite, 0.35f), kWhite));
         if (checked) {
             const Rgb dot = disabled ? kDisabledMark : p.accent;
-            pic.Fill(Circle(cx, cy, d * 0.22f), VGrad(cy - d * 0.22f, cy + d * 0.22f, Lighter(dot, 0.35f), dot));
+            pic.Fill(
+                Circle(cx, cy, d * 0.22f), VGrad(cy - d * 0.22f, cy + d * 0.22f, Lighter(dot, 0.35f), dot));
         }
     }
     // The top-left pixel is the key: the corners outside the circle show what is behind.
@@ -130,7 +135,8 @@ gdi::Surface PanelButton(const Palette& p)
         const bool hot = i % 2 == 1, collapsed = i >= 2;
         pic.SetOrigin(i * s, 0, s, s);
         pic.Fill(Circle(8, 8, 7.5f), p.border);
-        pic.Fill(Circle(8, 8, 6.5f), VGrad(1, 15, Lighter(hot ? p.hot0 : p.face0, 0.6f), hot ? p.hot1 : p.face1));
+        pic.Fill(
+            Circle(8, 8, 6.5f), VGrad(1, 15, Lighter(hot ? p.hot0 : p.face0, 0.6f), hot ? p.hot1 : p.face1));
         if (hot)
             pic.Fill(Minus(Circle(8, 8, 6.5f), Circle(8, 8, 5.0f)), p.glow, 0.8f);
         // A double chevron: up to collapse, down to expand.
@@ -138,9 +144,11 @@ gdi::Surface PanelButton(const Palette& p)
         for (float dy : { -2.0f, 2.0f }) {
             const float y = 8 + dy;
             if (collapsed)
-                pic.Fill(Union(Line(5, y - 1.5f, 8, y + 1.5f, 1.4f), Line(8, y + 1.5f, 11, y - 1.5f, 1.4f)), ink);
+                pic.Fill(
+                    Union(Line(5, y - 1.5f, 8, y + 1.5f, 1.4f), Line(8, y + 1.5f, 11, y - 1.5f, 1.4f)), ink);
             else
-                pic.Fill(Union(Line(5, y + 1.5f, 8, y - 1.5f, 1.4f), Line(8, y - 1.5f, 11, y + 1.5f, 1.4f)), ink);
+                pic.Fill(
+                    Union(Line(5, y + 1.5f, 8, y - 1.5f, 1.4f), Line(8, y - 1.5f, 11, y + 1.5f, 1.4f)), ink);
         }
     }
     return pic.Finish(true, p.background);

@@ -45,9 +45,15 @@ win::RECT Intersect(const win::RECT& a, const win::RECT& b)
         std::min(a.bottom, b.bottom) };
 }
 
-bool IsEmpty(const win::RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsEmpty(const win::RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
-int Half(int n) { return n / 2; }
+int Half(int n)
+{
+    return n / 2;
+}
 
 } // namespace
 
@@ -154,11 +160,11 @@ void SpitDraw(vcl::TBitmap* bitmap, vcl::TCanvas* canvas, const win::RECT& rect,
     drawPiece({ 0, hbh, hbw, bh - hbh }, { 0, area[TL].bottom, area[TL].right, area[BL].top }, KeepLeft);
     drawCorner(TR);
     drawCorner(BR);
-    drawPiece({ bw - hbw + 1, bh - hbh, bw, hbh + 2 }, { area[TR].left, area[TR].bottom, area[TR].right, area[BR].top },
-        KeepRight);
+    drawPiece({ bw - hbw + 1, bh - hbh, bw, hbh + 2 },
+        { area[TR].left, area[TR].bottom, area[TR].right, area[BR].top }, KeepRight);
     drawPiece({ hbw, 0, bw - hbw + 1, hbh }, { area[TL].right, 0, area[TR].left, area[TL].bottom }, KeepTop);
-    drawPiece({ hbw, hbh, bw - hbw + 1, bh - hbh }, { area[TL].right, area[TL].bottom, area[TR].left, area[BR].top - 1 },
-        KeepAll);
+    drawPiece({ hbw, hbh, bw - hbw + 1, bh - hbh },
+        { area[TL].right, area[TL].bottom, area[TR].left, area[BR].top - 1 }, KeepAll);
     drawPiece({ hbw, bh - hbh, bw - hbw + 1, bh },
         { area[TL].right - 1, area[BL].top - 1, area[BR].left, area[BR].bottom }, KeepBottom);
     canvas->Refresh();
@@ -364,7 +370,10 @@ bool InRect(int x, int y, const win::RECT& rect)
     return x >= rect.left && x <= rect.right && y >= rect.top && y <= rect.bottom;
 }
 
-bool InRect(const win::POINT& point, const win::RECT& rect) { return InRect(point.x, point.y, rect); }
+bool InRect(const win::POINT& point, const win::RECT& rect)
+{
+    return InRect(point.x, point.y, rect);
+}
 
 win::RECT GetWorkAreaRect()
 {
@@ -393,13 +402,17 @@ bool FormHasFocus(vcl::TCustomForm* form)
     if (!form || form == main)
         return true;
     if (main->FormStyle() == vcl::fsMDIForm) {
-        const auto active = win::HWND(static_cast<uintptr_t>(win::SendMessage(main->ClientHandle(), win::WM_MDIGETACTIVE, 0, 0)));
+        const auto active = win::HWND(
+            static_cast<uintptr_t>(win::SendMessage(main->ClientHandle(), win::WM_MDIGETACTIVE, 0, 0)));
         return !(form->WindowHandle() != active && !form->Active());
     }
     return form->Active();
 }
 
-std::string PCharToStr(const char* text) { return text ? std::string(text) : std::string(); }
+std::string PCharToStr(const char* text)
+{
+    return text ? std::string(text) : std::string();
+}
 
 // ---- operating system
 

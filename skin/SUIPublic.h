@@ -46,8 +46,8 @@ void SpitDraw(vcl::TBitmap* bitmap, vcl::TCanvas* canvas, const win::RECT& rect,
 // Draws a strip of three frames (left end, middle, right end) across `rect`, the middle
 // stretched. The key colour: with `maskFromPixel`, the top-left pixel (`topLeftPixel`) or the
 // bottom-left one; otherwise 0xFF00FF.
-void SpitDrawHorizontal(vcl::TBitmap* bitmap, vcl::TCanvas* canvas, const win::RECT& rect, bool maskFromPixel,
-    bool topLeftPixel);
+void SpitDrawHorizontal(
+    vcl::TBitmap* bitmap, vcl::TCanvas* canvas, const win::RECT& rect, bool maskFromPixel, bool topLeftPixel);
 // Tiles the picture from the canvas's (0, 0) over `rect`'s extent; an empty picture draws nothing.
 void TileDraw(vcl::TCanvas* canvas, vcl::TPicture* picture, const win::RECT& rect);
 // Turns a bitmap in place: 90 degrees counter-clockwise, 180 degrees, 90 degrees clockwise.
@@ -61,7 +61,8 @@ void SetBitmapWindow(win::HWND window, vcl::TBitmap* bitmap, vcl::TColor color);
 
 // A one-pixel frame of the whole window in `borderColor` (and, with `inner`, a second one inside
 // it in `innerColor`), drawn over the window's frame band through the window's own context.
-void DrawControlBorder(vcl::TWinControl* control, vcl::TColor borderColor, vcl::TColor innerColor, bool inner);
+void DrawControlBorder(
+    vcl::TWinControl* control, vcl::TColor borderColor, vcl::TColor innerColor, bool inner);
 // Paints the parent's background and its windowless controls into `canvas` at the control's
 // place, so the control looks see-through. Windowed children of the parent are not painted.
 void DoTrans(vcl::TCanvas* canvas, vcl::TWinControl* control);

@@ -106,9 +106,18 @@ void TsuiControlButton::PaintButtonNormal(vcl::TBitmap* picture)
         SetBounds(Left(), Top(), picture->Width(), picture->Height());
 }
 
-void TsuiControlButton::PaintButtonMouseOn(vcl::TBitmap* picture) { Frame(picture, picIndex_ + 1); }
-void TsuiControlButton::PaintButtonMouseDown(vcl::TBitmap* picture) { Frame(picture, picIndex_); }
-void TsuiControlButton::PaintButtonDisabled(vcl::TBitmap* picture) { Frame(picture, picIndex_); }
+void TsuiControlButton::PaintButtonMouseOn(vcl::TBitmap* picture)
+{
+    Frame(picture, picIndex_ + 1);
+}
+void TsuiControlButton::PaintButtonMouseDown(vcl::TBitmap* picture)
+{
+    Frame(picture, picIndex_);
+}
+void TsuiControlButton::PaintButtonDisabled(vcl::TBitmap* picture)
+{
+    Frame(picture, picIndex_);
+}
 
 void TsuiControlButton::PaintPic(vcl::TCanvas* canvas, vcl::TBitmap* picture)
 {
@@ -145,7 +154,10 @@ void TsuiToolBarSpeedButton::Publish(vcl::TPublisher<TsuiToolBarSpeedButton>& p)
     p.Property("Glyph", &TsuiToolBarSpeedButton::Glyph, &TsuiToolBarSpeedButton::SetGlyph);
 }
 
-void TsuiToolBarSpeedButton::SetGlyph(const vcl::TBitmap* value) { glyph_->Assign(value); }
+void TsuiToolBarSpeedButton::SetGlyph(const vcl::TBitmap* value)
+{
+    glyph_->Assign(value);
+}
 
 void TsuiToolBarSpeedButton::Dispatch(vcl::TMessage& m)
 {

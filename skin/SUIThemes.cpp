@@ -24,8 +24,8 @@ struct KeyRow {
 
 constexpr std::array<const char*, 5> kNoImage {};
 
-constexpr std::array<const char*, 5> Images(const char* mac, const char* xp, const char* blue,
-    const char* protein, const char* glass)
+constexpr std::array<const char*, 5> Images(
+    const char* mac, const char* xp, const char* blue, const char* protein, const char* glass)
 {
     return { mac, xp, blue, protein, glass };
 }
@@ -52,7 +52,8 @@ const KeyRow kKeys[SUI_THEME_LAST] = {
     { "FormBorderColor", tvColor, { 0x7F7F7F, 0xC82C00, 0x000000, 0x000000, 0x000000 }, kNoImage },
     { "FormBorderWidthInt", tvInteger, { 1, 3, 1, 1, 1 }, kNoImage },
     { "MenuSelectedBorderColor", tvColor, { 0xC47339, 0xC66931, 0xA04A44, 0xC4302D, 0xEC5E5E }, kNoImage },
-    { "MenuSelectedBackgroundColor", tvColor, { 0xC47339, 0xEFD3C6, 0xA04A44, 0xC4302D, 0xEC5E5E }, kNoImage },
+    { "MenuSelectedBackgroundColor", tvColor, { 0xC47339, 0xEFD3C6, 0xA04A44, 0xC4302D, 0xEC5E5E },
+        kNoImage },
     { "MenuSelectedFontColor", tvColor, { 0xFFFFFF, 0x000000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF }, kNoImage },
     { "MenuBackgroundColor", tvColor, { 0x000000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xE7E7E7 }, kNoImage },
     { "MenuFontColor", tvColor, { 0, 0, 0, 0, 0 }, kNoImage },
@@ -69,7 +70,8 @@ const KeyRow kKeys[SUI_THEME_LAST] = {
     { "ScrollBarSliderImage", tvImage, {}, SUI_IMAGES("SCROLLBAR_TRACK") },
     { "CheckListBoxImage", tvImage, {}, SUI_IMAGES("CHECKLIST") },
     { "ToolBarButtonBorderColor", tvColor, { 0x474747, 0xC66931, 0x474747, 0x474747, 0x474747 }, kNoImage },
-    { "ToolBarButtonBackgroundColor", tvColor, { 0xEFEFEF, 0xEFD3C6, 0xEFEFEF, 0xEFEFEF, 0xEFEFEF }, kNoImage },
+    { "ToolBarButtonBackgroundColor", tvColor, { 0xEFEFEF, 0xEFD3C6, 0xEFEFEF, 0xEFEFEF, 0xEFEFEF },
+        kNoImage },
     { "ToolBarButtonDownBackgroundColor", tvColor, { 0xD8D8D8, 0xE1AC93, 0xD8D8D8, 0xD8D8D8, 0xD8D8D8 },
         kNoImage },
     { "ScrollButtonImage", tvImage, {},
@@ -89,7 +91,10 @@ const KeyRow kKeys[SUI_THEME_LAST] = {
 
 #undef SUI_IMAGES
 
-bool ValidIndex(int index) { return index >= SUI_THEME_FIRST && index <= SUI_THEME_LAST; }
+bool ValidIndex(int index)
+{
+    return index >= SUI_THEME_FIRST && index <= SUI_THEME_LAST;
+}
 
 } // namespace
 

@@ -111,8 +111,8 @@ bool GetInsideThemeBool(TsuiUIStyle style, int index);
 void LoadInsideThemeBitmap(TsuiUIStyle style, int index, vcl::TBitmap* bitmap);
 // Frame count 0: the whole picture. Otherwise frame `frameIndex` (1 at the left) of
 // `frameCount` equal frames, cut with SpitBitmap. A null destination is left alone.
-void GetInsideThemeBitmap(TsuiUIStyle style, int index, vcl::TBitmap* bitmap, int frameCount = 0,
-    int frameIndex = 0);
+void GetInsideThemeBitmap(
+    TsuiUIStyle style, int index, vcl::TBitmap* bitmap, int frameCount = 0, int frameIndex = 0);
 
 // Puts the pictures of the five styles (and the fixed pictures the controls load by name) into
 // the program's bitmap table; the first call draws them, later calls do nothing. The lookups

@@ -86,7 +86,8 @@ void TCustomControl::Dispatch(TMessage& m)
     switch (m.Msg) {
     case win::WM_LBUTTONDOWN:
     case win::WM_LBUTTONDBLCLK:
-        if (ControlStyle().Contains(csCaptureMouse) && HandleAllocated() && win::GetCapture() != WindowHandle()) {
+        if (ControlStyle().Contains(csCaptureMouse) && HandleAllocated()
+            && win::GetCapture() != WindowHandle()) {
             win::SetCapture(WindowHandle());
             pressCapture_ = true;
         }

@@ -2,8 +2,8 @@
 
 #include "platform/vcl/Action.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/ImageList.h"
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/ImageList.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/Picture.h"
 #include "platform/win/Clock.h"
@@ -21,7 +21,8 @@ using vcltest::ColorAt;
 
 class SkinButtonTest : public vcltest::CommonControlTest {
 protected:
-    template<class T = TsuiButton> T* Make(const std::string& caption, int x, int y, vcl::TWinControl* parent = nullptr)
+    template<class T = TsuiButton>
+    T* Make(const std::string& caption, int x, int y, vcl::TWinControl* parent = nullptr)
     {
         auto* b = vcl::Create<T>(form);
         b->SetParent(parent ? parent : form);
@@ -247,8 +248,8 @@ TEST_F(SkinButtonTest, ImageButtonWithOnlyTheNormalPictureShowsItInEveryState)
 TEST_F(SkinButtonTest, StyleSetsTheButtonsSeeThroughFlag)
 {
     auto* button = Make("x", 0, 0);
-    for (auto [style, transparent] :
-        { std::pair { WinXP, false }, { DeepBlue, false }, { Protein, false }, { MacOS, true }, { BlueGlass, true } }) {
+    for (auto [style, transparent] : { std::pair { WinXP, false }, { DeepBlue, false }, { Protein, false },
+             { MacOS, true }, { BlueGlass, true } }) {
         button->SetUIStyle(style);
         EXPECT_EQ(button->Transparent(), transparent) << int(style);
         EXPECT_EQ(button->PicTransparent(), transparent) << int(style);

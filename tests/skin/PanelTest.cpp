@@ -180,7 +180,8 @@ TEST_F(SkinPanelTest, ProgramLookInWinXP)
     const char* groups[] = { "General", "Alarms", "Outputs" };
     TsuiImageButton* chosen = nullptr;
     for (int i = 0; i < 3; ++i) {
-        auto* g = Make<TsuiImageButton>(form, { 10, 10 + i * 40, 10 + normal.Width(), 10 + i * 40 + normal.Height() });
+        auto* g = Make<TsuiImageButton>(
+            form, { 10, 10 + i * 40, 10 + normal.Width(), 10 + i * 40 + normal.Height() });
         g->SetPicNormal(&normal);
         g->SetPicMouseDown(&down);
         g->SetCaption(groups[i]);

@@ -65,7 +65,10 @@ std::vector<Expected> ExpectedPictures()
 
 constexpr uint32_t kKey = 0xFF00FF;
 
-uint32_t Rgb(vcl::TBitmap& b, int x, int y) { return b.ScanLine(y)[x] & 0xFFFFFF; }
+uint32_t Rgb(vcl::TBitmap& b, int x, int y)
+{
+    return b.ScanLine(y)[x] & 0xFFFFFF;
+}
 
 // The pictures the controls key by their top-left pixel; the rest are opaque art.
 bool IsKeyed(const std::string& name)
@@ -102,8 +105,9 @@ TEST(SkinPictures, EveryPictureExistsAtItsSizeWithTheKeyOnlyWhereItIsKeyed)
 TEST(SkinPictures, StateFramesDifferFromEachOther)
 {
     RegisterSUIPictures();
-    for (const char* name : { "WINXP_BUTTON", "DEEPBLUE_BUTTON", "MACOS_BUTTON", "PROTEIN_BUTTON", "BLUEGLASS_BUTTON",
-             "WINXP_CHECKBOX", "WINXP_RADIOBUTTON", "DEEPBLUE_CHECKBOX", "DEEPBLUE_RADIOBUTTON" }) {
+    for (const char* name :
+        { "WINXP_BUTTON", "DEEPBLUE_BUTTON", "MACOS_BUTTON", "PROTEIN_BUTTON", "BLUEGLASS_BUTTON",
+            "WINXP_CHECKBOX", "WINXP_RADIOBUTTON", "DEEPBLUE_CHECKBOX", "DEEPBLUE_RADIOBUTTON" }) {
         SCOPED_TRACE(name);
         vcl::TBitmap strip;
         strip.LoadFromResourceName({}, name);
@@ -141,11 +145,26 @@ void StyleSheet(const std::string& prefix, const char* golden)
     EXPECT_GOLDEN(*sheet.Render(), golden);
 }
 
-TEST(SkinPictures, SheetWinXP) { StyleSheet("WINXP", "skin/pictures-winxp"); }
-TEST(SkinPictures, SheetDeepBlue) { StyleSheet("DEEPBLUE", "skin/pictures-deepblue"); }
-TEST(SkinPictures, SheetMacOS) { StyleSheet("MACOS", "skin/pictures-macos"); }
-TEST(SkinPictures, SheetProtein) { StyleSheet("PROTEIN", "skin/pictures-protein"); }
-TEST(SkinPictures, SheetBlueGlass) { StyleSheet("BLUEGLASS", "skin/pictures-blueglass"); }
+TEST(SkinPictures, SheetWinXP)
+{
+    StyleSheet("WINXP", "skin/pictures-winxp");
+}
+TEST(SkinPictures, SheetDeepBlue)
+{
+    StyleSheet("DEEPBLUE", "skin/pictures-deepblue");
+}
+TEST(SkinPictures, SheetMacOS)
+{
+    StyleSheet("MACOS", "skin/pictures-macos");
+}
+TEST(SkinPictures, SheetProtein)
+{
+    StyleSheet("PROTEIN", "skin/pictures-protein");
+}
+TEST(SkinPictures, SheetBlueGlass)
+{
+    StyleSheet("BLUEGLASS", "skin/pictures-blueglass");
+}
 
 // A button of each state, a check box and radio button of each frame and the combo button, drawn
 // the way the controls draw them, for every style on its own form colour.
@@ -183,7 +202,8 @@ TEST(SkinPictures, ControlsOfEveryStyleDrawnBySpitDraw)
         }
         if (style == MacOS || style == WinXP) {
             vcl::TBitmap combo;
-            combo.LoadFromResourceName({}, style == MacOS ? "MACOS_COMBOBOX_BUTTON" : "WINXP_COMBOBOX_BUTTON");
+            combo.LoadFromResourceName(
+                {}, style == MacOS ? "MACOS_COMBOBOX_BUTTON" : "WINXP_COMBOBOX_BUTTON");
             c->Draw(360, top + 4, &combo);
         }
     }

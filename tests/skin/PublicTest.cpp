@@ -1,16 +1,16 @@
 #include "skin/SUIPublic.h"
 
-#include "platform/gdi/Regions.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Regions.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Picture.h"
 #include "platform/vcl/Shape.h"
 #include "platform/win/ComboBoxControl.h"
+#include "platform/win/Input.h"
 #include "platform/win/Modules.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/SystemParameters.h"
-#include "platform/win/Input.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 
 #include <functional>
@@ -20,7 +20,10 @@ namespace {
 using namespace skin;
 
 // Every pixel its own colour (blue fixed, so never the key colour).
-uint32_t Unique(int x, int y) { return 0xFF000040u | uint32_t(x * 9) << 16 | uint32_t(y * 9) << 8; }
+uint32_t Unique(int x, int y)
+{
+    return 0xFF000040u | uint32_t(x * 9) << 16 | uint32_t(y * 9) << 8;
+}
 
 void FillUnique(vcl::TBitmap& b, int w, int h)
 {
@@ -30,7 +33,10 @@ void FillUnique(vcl::TBitmap& b, int w, int h)
             b.ScanLine(y)[x] = Unique(x, y);
 }
 
-uint32_t At(vcl::TBitmap& b, int x, int y) { return b.ScanLine(y)[x] | 0xFF000000u; }
+uint32_t At(vcl::TBitmap& b, int x, int y)
+{
+    return b.ScanLine(y)[x] | 0xFF000000u;
+}
 
 void ExpectPixels(vcl::TBitmap& out, int w, int h, const std::function<uint32_t(int, int)>& expected)
 {

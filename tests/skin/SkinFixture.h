@@ -46,10 +46,7 @@ public:
         rowHeight_ = std::max(rowHeight_, h);
     }
     // Starts a new row.
-    void Break()
-    {
-        x_ = width_ + 1;
-    }
+    void Break() { x_ = width_ + 1; }
     std::unique_ptr<gdi::Surface> Render() const
     {
         auto out = std::make_unique<gdi::Surface>(width_, y_ + rowHeight_ + gap);

@@ -105,27 +105,29 @@ TEST_F(SkinSmallButtonTest, FormResourcesNameEveryClass)
     RegisterSUISmallButtonClasses();
     RegisterSUIImagePanelClasses();
     RegisterSUIGroupBoxClasses();
-    const char* text = "object Form: TForm\n"
-                       "  object GroupBox1: TsuiGroupBox\n"
-                       "    Left = 8\n    Top = 8\n    Width = 200\n    Height = 90\n"
-                       "    UIStyle = WinXP\n    Caption = 'Unit 1'\n    BorderColor = 6842472\n"
-                       "    ParentColor = True\n"
-                       "    object btOk: TsuiButton\n"
-                       "      Left = 8\n      Top = 30\n      Caption = 'OK'\n      UIStyle = WinXP\n      Default = True\n"
-                       "      ModalResult = 1\n      Layout = blGlyphTop\n      Spacing = 2\n      ResHandle = 7\n"
-                       "    end\n"
-                       "  end\n"
-                       "  object btGroup: TsuiImageButton\n"
-                       "    Left = 8\n    Top = 110\n    UIStyle = FromThemeFile\n    Stretch = True\n"
-                       "    DrawFocused = True\n    MouseContinuouslyDownInterval = 50\n"
-                       "  end\n"
-                       "  object Arrow1: TsuiArrowButton\n    Arrow = suiDown\n  end\n"
-                       "  object Ctl1: TsuiControlButton\n    ThemeID = 32\n    PicCount = 6\n    PicIndex = 3\n  end\n"
-                       "  object Speed1: TsuiToolBarSpeedButton\n  end\n"
-                       "  object Panel1: TsuiPanel\n    Top = 150\n    Height = 120\n    Caption = 'More'\n"
-                       "    UIStyle = WinXP\n    ShowButton = False\n  end\n"
-                       "  object Image1: TsuiImagePanel\n    DrawStyle = suiTile\n    Transparent = True\n  end\n"
-                       "end\n";
+    const char* text
+        = "object Form: TForm\n"
+          "  object GroupBox1: TsuiGroupBox\n"
+          "    Left = 8\n    Top = 8\n    Width = 200\n    Height = 90\n"
+          "    UIStyle = WinXP\n    Caption = 'Unit 1'\n    BorderColor = 6842472\n"
+          "    ParentColor = True\n"
+          "    object btOk: TsuiButton\n"
+          "      Left = 8\n      Top = 30\n      Caption = 'OK'\n      UIStyle = WinXP\n      Default = "
+          "True\n"
+          "      ModalResult = 1\n      Layout = blGlyphTop\n      Spacing = 2\n      ResHandle = 7\n"
+          "    end\n"
+          "  end\n"
+          "  object btGroup: TsuiImageButton\n"
+          "    Left = 8\n    Top = 110\n    UIStyle = FromThemeFile\n    Stretch = True\n"
+          "    DrawFocused = True\n    MouseContinuouslyDownInterval = 50\n"
+          "  end\n"
+          "  object Arrow1: TsuiArrowButton\n    Arrow = suiDown\n  end\n"
+          "  object Ctl1: TsuiControlButton\n    ThemeID = 32\n    PicCount = 6\n    PicIndex = 3\n  end\n"
+          "  object Speed1: TsuiToolBarSpeedButton\n  end\n"
+          "  object Panel1: TsuiPanel\n    Top = 150\n    Height = 120\n    Caption = 'More'\n"
+          "    UIStyle = WinXP\n    ShowButton = False\n  end\n"
+          "  object Image1: TsuiImagePanel\n    DrawStyle = suiTile\n    Transparent = True\n  end\n"
+          "end\n";
     vcl::ReadComponentResText(form, text);
     auto* box = dynamic_cast<TsuiGroupBox*>(form->FindComponent("GroupBox1"));
     ASSERT_NE(box, nullptr);
