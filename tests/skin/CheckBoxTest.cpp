@@ -1,16 +1,16 @@
 #include "skin/SUICheckBox.h"
 
+#include "platform/rtl/Locale.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/FormStream.h"
-#include "platform/rtl/Locale.h"
 #include "platform/vcl/Panel.h"
 #include "platform/win/VirtualKeys.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUIThemeFile.h"
 #include "tests/platform/rtl/TempDir.h"
-#include "tests/support/golden/Golden.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -248,8 +248,9 @@ TEST_F(CheckBoxTest, StatesPerStyleGolden)
         int x = 4;
         for (int kind = 0; kind < 2; ++kind) {
             for (int state = 0; state < 4; ++state) {
-                TsuiCheckBox* box = kind == 0 ? Make<TsuiCheckBox>(form, x, y, "Check")
-                                              : static_cast<TsuiCheckBox*>(Make<TsuiRadioButton>(form, x, y, "Radio"));
+                TsuiCheckBox* box = kind == 0
+                    ? Make<TsuiCheckBox>(form, x, y, "Check")
+                    : static_cast<TsuiCheckBox*>(Make<TsuiRadioButton>(form, x, y, "Radio"));
                 box->SetUIStyle(style);
                 box->SetColor(0xEFEBDE);
                 if (auto* radio = dynamic_cast<TsuiRadioButton*>(box))

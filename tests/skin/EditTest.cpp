@@ -61,12 +61,14 @@ TEST_F(SkinEditTest, FrameFollowsTheStyle)
 {
     auto* edit = Make<TsuiEdit>(10, 10);
     auto* masked = Make<TsuiMaskEdit>(10, 40);
-    for (vcl::TWinControl* e : { static_cast<vcl::TWinControl*>(edit), static_cast<vcl::TWinControl*>(masked) })
+    for (vcl::TWinControl* e :
+        { static_cast<vcl::TWinControl*>(edit), static_cast<vcl::TWinControl*>(masked) })
         e->SetColor(0x00FFFF);
     edit->SetText("12");
     ShowForm();
     EXPECT_EQ(edit->BorderColor(), 0x686868);
-    for (vcl::TWinControl* e : { static_cast<vcl::TWinControl*>(edit), static_cast<vcl::TWinControl*>(masked) }) {
+    for (vcl::TWinControl* e :
+        { static_cast<vcl::TWinControl*>(edit), static_cast<vcl::TWinControl*>(masked) }) {
         auto px = Pixels(e->Handle());
         ASSERT_EQ(px->Width(), 100);
         EXPECT_EQ(ColorAt(*px, 0, 10), 0x686868u);
