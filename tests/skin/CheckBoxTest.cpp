@@ -109,7 +109,8 @@ end
     EXPECT_EQ(root->clicks, 1);
 }
 
-TEST_F(CheckBoxTest, SpaceTogglesABoxAndChoosesARadioButtonButNeverClearsIt)
+// Space toggles a check box; a radio button ignores it, and a click chooses it but never clears it.
+TEST_F(CheckBoxTest, SpaceTogglesABoxAndClicksChooseARadioButtonButNeverClearIt)
 {
     auto* box = Make<TsuiCheckBox>(form, 10, 10);
     auto* radio = Make<TsuiRadioButton>(form, 10, 40);
@@ -127,8 +128,9 @@ TEST_F(CheckBoxTest, SpaceTogglesABoxAndChoosesARadioButtonButNeverClearsIt)
     radio->SetFocus();
     display->PressKey(win::VK_SPACE);
     Pump();
+    EXPECT_FALSE(radio->Checked());
+    Click(radio, 5, 8);
     EXPECT_TRUE(radio->Checked());
-    display->PressKey(win::VK_SPACE);
     Click(radio, 5, 8);
     EXPECT_TRUE(radio->Checked());
     EXPECT_EQ(clicks, 1);
