@@ -37,7 +37,9 @@ TsuiSpinButtons::TsuiSpinButtons(vcl::TComponent* owner)
     style.Exclude(vcl::csAcceptsControls);
     style.Exclude(vcl::csSetCaption);
     style.Include(vcl::csFramed);
-    style.Include(vcl::csOpaque);
+    // Not opaque: see-through button pictures show the container's own colour behind them, which
+    // it erases only when it is not marked as painting all of itself.
+    style.Exclude(vcl::csOpaque);
     SetControlStyle(style);
     auto make = [this](TsuiArrowButtonType arrow) {
         auto* button = vcl::Create<TsuiArrowButton>(this);
