@@ -11,7 +11,7 @@
 #include "platform/win/Sound.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowStyles.h"
-#include "skin/SUIArrowButton.h"
+#include "skin/SUISmallButtons.h"
 #include "skin/SUIMgr.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "platform/win/Sound.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
-#include "skin/SUIArrowButton.h"
+#include "skin/SUISmallButtons.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
 
