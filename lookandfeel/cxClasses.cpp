@@ -1,6 +1,8 @@
 #include "lookandfeel/cxClasses.h"
 
+#include "lookandfeel/cxDialogMetrics.h"
 #include "lookandfeel/cxObjectLinks.h"
+#include "lookandfeel/cxResourceStrings.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Create.h"
 
@@ -113,6 +115,14 @@ void TcxFreeNotificator::Notification(vcl::TComponent* component, vcl::TOperatio
     inherited::Notification(component, operation);
     if (operation == vcl::opRemove && OnFreeNotification)
         OnFreeNotification(component);
+}
+
+void cxClassesInitialize() { }
+
+void cxClassesFinalize()
+{
+    cxFreeDialogsMetricsStore();
+    cxResetResourceStrings();
 }
 
 } // namespace lookandfeel

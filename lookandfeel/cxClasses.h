@@ -127,4 +127,9 @@ protected:
     void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 };
 
+// The library's start-up and shut-down: the shut-down frees the dialog metrics store and forgets
+// every replacement text.
+void cxClassesInitialize();
+void cxClassesFinalize();
+
 } // namespace lookandfeel
