@@ -1,6 +1,8 @@
 #include "lookandfeel/cxLookAndFeelPainterResources.h"
 
 #include "lookandfeel/cxColors.h"
+#include "lookandfeel/cxLookAndFeelPainterRegistry.h"
+#include "lookandfeel/cxLookAndFeels.h"
 #include "lookandfeel/dxOffice11.h"
 
 #include <array>
@@ -18,7 +20,9 @@ constexpr int kRadioSize = 12;
 constexpr TSize kCheckBoxSize { 13, 13 };
 
 struct TResources {
+    std::unique_ptr<TcxExtendedStylePainters> registry;
     TOwned<TcxImageList> indicators;
+    std::unique_ptr<TcxSystemPaletteChangedNotifier> paletteNotifier;
     TOwned<TBitmap> scrollBar[2];
     TOwned<TImageList> radio;
     std::array<int, 128> radioIndex {};
@@ -183,16 +187,34 @@ void cxLookAndFeelPaintersInitialize()
 {
     if (startCount++ > 0)
         return;
-    resources = std::make_unique<TResources>();
+    if (!resources)
+        resources = std::make_unique<TResources>();
+    resources->registry = std::make_unique<TcxExtendedStylePainters>();
     MakeIndicators(*resources);
     UpdateScrollBarBitmaps();
+    // Primary: the shared images are new before the look-and-feel objects tell their listeners.
+    resources->paletteNotifier = std::make_unique<TcxSystemPaletteChangedNotifier>(true);
+    resources->paletteNotifier->OnSystemPaletteChanged = [] { RebuildRadioButtonImages(); };
 }
 
 void cxLookAndFeelPaintersFinalize()
 {
     if (startCount == 0 || --startCount > 0)
         return;
+    if (!resources)
+        return;
+    resources->paletteNotifier.reset();
+    for (auto& b : resources->scrollBar)
+        b.reset();
+    resources->indicators.reset();
+    resources->radio.reset();
+    resources->registry.reset();
     resources.reset();
+}
+
+TcxExtendedStylePainters* GetExtendedStylePainters()
+{
+    return resources ? resources->registry.get() : nullptr;
 }
 
 TcxImageList* cxIndicatorImages()
