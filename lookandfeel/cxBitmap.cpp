@@ -93,12 +93,13 @@ void TcxCustomBitmap::CopyBitmap(TBitmap* source, win::DWORD rop)
     CopyBitmap(source, GetClientRect(), cxNullPoint, rop);
 }
 
-void TcxCustomBitmap::CopyBitmap(TBitmap* source, const TRect& destRect, const TPoint& sourcePoint, win::DWORD rop)
+void TcxCustomBitmap::CopyBitmap(
+    TBitmap* source, const TRect& destRect, const TPoint& sourcePoint, win::DWORD rop)
 {
     if (!source || source->Empty() || Empty())
         return;
-    win::BitBlt(Canvas()->Handle(), destRect.left, destRect.top, cxRectWidth(destRect), cxRectHeight(destRect),
-        source->Canvas()->Handle(), sourcePoint.x, sourcePoint.y, rop);
+    win::BitBlt(Canvas()->Handle(), destRect.left, destRect.top, cxRectWidth(destRect),
+        cxRectHeight(destRect), source->Canvas()->Handle(), sourcePoint.x, sourcePoint.y, rop);
     Changed();
 }
 
@@ -193,7 +194,8 @@ void TcxBitmap::Clear()
 bool TcxBitmap::IsColorTransparent(const win::RGBQUAD& p) const
 {
     const win::RGBQUAD& t = transparentBkColor_;
-    if (p.rgbRed == t.rgbRed && p.rgbGreen == t.rgbGreen && p.rgbBlue == t.rgbBlue && p.rgbReserved == t.rgbReserved)
+    if (p.rgbRed == t.rgbRed && p.rgbGreen == t.rgbGreen && p.rgbBlue == t.rgbBlue
+        && p.rgbReserved == t.rgbReserved)
         return true;
     return transparentPixels_.Contains(p);
 }

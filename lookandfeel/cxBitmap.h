@@ -41,7 +41,8 @@ class TcxCustomBitmap : public vcl::TBitmap {
     // Fills with black.
     virtual void Clear();
     void CopyBitmap(vcl::TBitmap* source, win::DWORD rop = win::SRCCOPY);
-    void CopyBitmap(vcl::TBitmap* source, const TRect& destRect, const TPoint& sourcePoint, win::DWORD rop = win::SRCCOPY);
+    void CopyBitmap(vcl::TBitmap* source, const TRect& destRect, const TPoint& sourcePoint,
+        win::DWORD rop = win::SRCCOPY);
     void Rotate(TcxRotationAngle angle, bool flipVertically = false);
     TRect GetClientRect() const { return { 0, 0, Width(), Height() }; }
 
@@ -121,7 +122,8 @@ class TcxBitmap : public TcxCustomBitmap {
     // step of 0 draws nothing.
     void DrawHatch(const TcxHatchData& hatch);
     void DrawHatch(vcl::TColor color1, vcl::TColor color2, int step, win::BYTE alpha1, win::BYTE alpha2);
-    void DrawShadow(TcxBitmap* mask, int shadowSize, vcl::TColor color = vcl::clBtnShadow, bool inflate = false);
+    void DrawShadow(
+        TcxBitmap* mask, int shadowSize, vcl::TColor color = vcl::clBtnShadow, bool inflate = false);
     // Clears (all zero) the pixels where the mask is white.
     void Filter(TcxBitmap* mask);
     void Invert();

@@ -430,7 +430,8 @@ void TcxImageList::GetImageInfo(win::HIMAGELIST handle, int index, TBitmap* imag
         target->SetSize(w, h);
         win::HDC dc = win::CreateCompatibleDC(win::HDC());
         win::HGDIOBJ old = win::SelectObject(dc, strip);
-        win::BitBlt(target->Canvas()->Handle(), 0, 0, w, h, dc, info.rcImage.left, info.rcImage.top, win::SRCCOPY);
+        win::BitBlt(
+            target->Canvas()->Handle(), 0, 0, w, h, dc, info.rcImage.left, info.rcImage.top, win::SRCCOPY);
         win::SelectObject(dc, old);
         win::DeleteDC(dc);
     };

@@ -113,7 +113,8 @@ class TcxImageList : public vcl::TDragImageList {
     void EndUpdate(bool forceUpdate = true);
 
     // Centred in r unless stretched; disabled images are drawn in the disabled look.
-    void Draw(vcl::TCanvas* canvas, const TRect& r, int index, bool stretch = false, bool smooth = false, bool enabled = true);
+    void Draw(vcl::TCanvas* canvas, const TRect& r, int index, bool stretch = false, bool smooth = false,
+        bool enabled = true);
     void Draw(vcl::TCanvas* canvas, int x, int y, int index, bool enabled = true);
 
     TcxImageInfoCollection* ImageInfo() const noexcept { return imageInfo_.get(); }

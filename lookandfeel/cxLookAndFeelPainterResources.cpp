@@ -66,7 +66,8 @@ void MakeIndicators(TResources& r)
 uint32_t Pixel(TColor color)
 {
     const win::COLORREF c = ColorToRGB(color);
-    return 0xFF000000u | (uint32_t(win::GetRValue(c)) << 16) | (uint32_t(win::GetGValue(c)) << 8) | win::GetBValue(c);
+    return 0xFF000000u | (uint32_t(win::GetRValue(c)) << 16) | (uint32_t(win::GetGValue(c)) << 8)
+        | win::GetBValue(c);
 }
 
 // Pixel classes of the radio-button circle: 0 outside, 1 and 2 the outer ring (upper-left,
@@ -122,7 +123,8 @@ TColor RadioFace(int style, TcxButtonState state)
 std::array<TColor, 7> RadioColors(int style, TcxButtonState state, bool checked, bool flag, bool focused)
 {
     const TColor face = RadioFace(style, state);
-    const bool marked = focused || state == cxbsHot || state == cxbsPressed || (flag && state != cxbsDisabled);
+    const bool marked
+        = focused || state == cxbsHot || state == cxbsPressed || (flag && state != cxbsDisabled);
     std::array<TColor, 7> c {};
     c[0] = clBlack;
     c[5] = face;
@@ -172,7 +174,8 @@ void BuildRadioImages(TResources& r)
             for (int style = 0; style <= 3; ++style)
                 for (int checked = 0; checked <= 1; ++checked)
                     for (int state = cxbsNormal; state <= cxbsDisabled; ++state) {
-                        const auto colors = RadioColors(style, static_cast<TcxButtonState>(state), checked, flag, focused);
+                        const auto colors
+                            = RadioColors(style, static_cast<TcxButtonState>(state), checked, flag, focused);
                         for (int y = 0; y < kRadioSize; ++y)
                             for (int x = 0; x < kRadioSize; ++x)
                                 image->ScanLine(y)[x] = Pixel(colors[classes[y][x]]);
@@ -272,8 +275,8 @@ TSize cxRadioButtonImageSize()
     return { kRadioSize, kRadioSize };
 }
 
-void cxDrawRadioButtonImage(vcl::TCanvas* canvas, int x, int y, int styleIndex, TcxButtonState state, bool checked,
-    bool flag, bool focused)
+void cxDrawRadioButtonImage(vcl::TCanvas* canvas, int x, int y, int styleIndex, TcxButtonState state,
+    bool checked, bool flag, bool focused)
 {
     PrepareRadioButtonImageList();
     if (state == cxbsDefault)

@@ -44,10 +44,8 @@ TEST(Bitmap, PixelTransformations)
         TcxBitmapTransformationMode mode;
         uint32_t in, out;
     } cases[] = {
-        { btmSetOpaque, 0x00102030, 0xFF102030 },
-        { btmResetAlpha, 0xFF102030, 0x00102030 },
-        { btmGrayScale, 0xFF0A141E, 0xFF141414 },
-        { btmCorrectBlend, 0x00102030, 0xFF102030 },
+        { btmSetOpaque, 0x00102030, 0xFF102030 }, { btmResetAlpha, 0xFF102030, 0x00102030 },
+        { btmGrayScale, 0xFF0A141E, 0xFF141414 }, { btmCorrectBlend, 0x00102030, 0xFF102030 },
         { btmCorrectBlend, 0x00000000, 0x00000000 }, // the transparent background stays
         { btmDingy, 0xFF000000, 0xFF4D4D4D }, // opaque: 30 % toward white
         { btmDingy, 0x80FF0000, 0x64C80000 }, // translucent: 200/255 of every byte
@@ -68,7 +66,9 @@ TEST(Bitmap, HatchAlternatesCellsFromTheBottomLeft)
     std::string s;
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x)
-            s += (b->ScanLine(y)[x] & 0xFFFFFF) == 0xFF0000 ? 'r' : (b->ScanLine(y)[x] & 0xFFFFFF) == 0x0000FF ? 'b' : '?';
+            s += (b->ScanLine(y)[x] & 0xFFFFFF) == 0xFF0000  ? 'r'
+                : (b->ScanLine(y)[x] & 0xFFFFFF) == 0x0000FF ? 'b'
+                                                             : '?';
         s += '/';
     }
     EXPECT_EQ(s, "bbrr/bbrr/rrbb/rrbb/"); // the bottom-left cell is the first colour

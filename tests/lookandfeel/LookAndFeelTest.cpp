@@ -114,7 +114,8 @@ TEST_F(LookAndFeel, MasterChainsPassOnlyWhatIsNotAssigned)
         const char* reported;
     } steps[] = {
         { "master kind", [&] { master->SetKind(lfFlat); }, lfFlat, true, "K" },
-        { "master native (middle assigned it)", [&] { master->SetNativeStyle(false); }, lfFlat, true, nullptr },
+        { "master native (middle assigned it)", [&] { master->SetNativeStyle(false); }, lfFlat, true,
+            nullptr },
         { "master skin name", [&] { master->SetSkinName("Blue"); }, lfFlat, true, "S" },
         { "middle reset", [&] { middle->Reset(); }, lfFlat, false, "N" },
         { "leaf reassigned to root", [&] { leaf->SetMasterLookAndFeel(nullptr); }, lfUltraFlat, false, "KS" },
@@ -124,7 +125,8 @@ TEST_F(LookAndFeel, MasterChainsPassOnlyWhatIsNotAssigned)
         s.act();
         EXPECT_EQ(leaf->GetKind(), s.kind) << s.what;
         EXPECT_EQ(leaf->GetNativeStyle(), s.native) << s.what;
-        EXPECT_EQ(heard, s.reported ? std::vector<std::string> { s.reported } : std::vector<std::string> {}) << s.what;
+        EXPECT_EQ(heard, s.reported ? std::vector<std::string> { s.reported } : std::vector<std::string> {})
+            << s.what;
     }
     EXPECT_EQ(leaf->GetMasterLookAndFeel(), RootLookAndFeel());
     leaf->SetMasterLookAndFeel(leaf.get()); // itself: ignored

@@ -81,8 +81,10 @@ TEST_F(Painter, SizesAndDefaults)
 {
     EXPECT_EQ(Base().HeaderHeight(13), 17);
     EXPECT_EQ(TMarkedPainter::Get().HeaderHeight(13), 19);
-    EXPECT_EQ(TMarkedPainter::Get().HeaderBounds({ 10, 10, 20, 20 }, {}, cxBordersAll), (TRect { 10, 10, 20, 20 }));
-    EXPECT_EQ(TMarkedPainter::Get().HeaderContentBounds({ 10, 10, 20, 20 }, { bLeft, bBottom }), (TRect { 11, 10, 20, 19 }));
+    EXPECT_EQ(
+        TMarkedPainter::Get().HeaderBounds({ 10, 10, 20, 20 }, {}, cxBordersAll), (TRect { 10, 10, 20, 20 }));
+    EXPECT_EQ(TMarkedPainter::Get().HeaderContentBounds({ 10, 10, 20, 20 }, { bLeft, bBottom }),
+        (TRect { 11, 10, 20, 19 }));
     Sheet s(10, 10);
     const int plain = Base().HeaderWidth(s.c(), cxBordersAll, "abc", nullptr);
     EXPECT_EQ(TMarkedPainter::Get().HeaderWidth(s.c(), { bLeft, bRight }, "abc", nullptr), plain + 2);
@@ -108,7 +110,8 @@ TEST_F(Painter, CheckMarksByState)
         for (int x = 0; x < 13; ++x)
             EXPECT_EQ(grayed.At(x, y), window) << "no mark for grayed";
     const win::COLORREF gray = vcl::ColorToRGB(vcl::clGrayText);
-    const uint32_t grayRgb = (win::GetRValue(gray) << 16) | (win::GetGValue(gray) << 8) | win::GetBValue(gray);
+    const uint32_t grayRgb
+        = (win::GetRValue(gray) << 16) | (win::GetGValue(gray) << 8) | win::GetBValue(gray);
     int marks = 0;
     for (int y = 0; y < 13; ++y)
         for (int x = 0; x < 13; ++x)
@@ -120,8 +123,9 @@ TEST_F(Painter, ContentHandlerKeepsTheBackgroundButTheTextIsDrawn)
 {
     Sheet s(40, 16);
     bool asked = false;
-    Base().DrawContent(s.c(), { 0, 0, 40, 16 }, { 0, 0, 40, 16 }, cxbsNormal, vcl::taLeftJustify, vaTop, false, false,
-        "Wg", nullptr, vcl::clBlue, vcl::clRed, [&](TcxCanvas*, const TRect&) { return asked = true; });
+    Base().DrawContent(s.c(), { 0, 0, 40, 16 }, { 0, 0, 40, 16 }, cxbsNormal, vcl::taLeftJustify, vaTop,
+        false, false, "Wg", nullptr, vcl::clBlue, vcl::clRed,
+        [&](TcxCanvas*, const TRect&) { return asked = true; });
     EXPECT_TRUE(asked);
     int red = 0, blue = 0;
     for (int y = 0; y < 16; ++y)
@@ -191,17 +195,19 @@ TEST_F(Painter, GoldenSheetOfTheBaseLook)
     // Row 3: headers with sorting marks, a footer cell, the indicator images.
     TcxViewParams face { nullptr, vcl::clBtnFace, nullptr, vcl::clBtnText };
     const TMarkedPainter& marked = TMarkedPainter::Get();
-    marked.DrawHeader(c, cxRectBounds(4, 50, 70, 19), cxRectBounds(8, 52, 50, 15), {}, cxBordersAll, cxbsNormal,
-        vcl::taLeftJustify, vaCenter, false, false, "Name", nullptr, vcl::clBtnText, vcl::clBtnFace);
+    marked.DrawHeader(c, cxRectBounds(4, 50, 70, 19), cxRectBounds(8, 52, 50, 15), {}, cxBordersAll,
+        cxbsNormal, vcl::taLeftJustify, vaCenter, false, false, "Name", nullptr, vcl::clBtnText,
+        vcl::clBtnFace);
     marked.DrawSortingMark(c, cxRectBounds(58, 50, 14, 19), true);
-    marked.DrawHeader(c, cxRectBounds(74, 50, 70, 19), cxRectBounds(78, 52, 50, 15), {}, cxBordersAll, cxbsNormal,
-        vcl::taLeftJustify, vaCenter, false, false, "Value", nullptr, vcl::clBtnText, vcl::clBtnFace);
+    marked.DrawHeader(c, cxRectBounds(74, 50, 70, 19), cxRectBounds(78, 52, 50, 15), {}, cxBordersAll,
+        cxbsNormal, vcl::taLeftJustify, vaCenter, false, false, "Value", nullptr, vcl::clBtnText,
+        vcl::clBtnFace);
     marked.DrawSortingMark(c, cxRectBounds(128, 50, 14, 19), false);
-    Base().DrawFooterCell(c, cxRectBounds(150, 50, 60, 19), vcl::taRightJustify, vaCenter, false, "Sum 42", nullptr,
-        vcl::clBtnText, vcl::clWindow);
+    Base().DrawFooterCell(c, cxRectBounds(150, 50, 60, 19), vcl::taRightJustify, vaCenter, false, "Sum 42",
+        nullptr, vcl::clBtnText, vcl::clWindow);
     for (int k = ikArrow; k <= ikFilter; ++k)
-        Base().DrawIndicatorItem(c, cxRectBounds(214 + (k - 1) * 18, 50, 16, 19), static_cast<TcxIndicatorKind>(k),
-            vcl::clBtnFace);
+        Base().DrawIndicatorItem(c, cxRectBounds(214 + (k - 1) * 18, 50, 16, 19),
+            static_cast<TcxIndicatorKind>(k), vcl::clBtnFace);
     // Row 4: scroll-bar arrows, drop-down arrow, month header, event progress.
     x = 4;
     for (TcxButtonState st : { cxbsNormal, cxbsDisabled })
@@ -212,7 +218,8 @@ TEST_F(Painter, GoldenSheetOfTheBaseLook)
     Base().DrawButtonArrow(c, cxRectBounds(x + 2, 76, 15, 15), vcl::clBtnText);
     TcxViewParams header { nullptr, vcl::clBtnFace, c->Font(), vcl::clBtnText };
     Base().DrawMonthHeader(c, cxRectBounds(160, 74, 110, 19), "December 2026", {}, header, haBoth, 10);
-    Base().DrawSchedulerEventProgress(c, cxRectBounds(276, 78, 48, 10), cxRectBounds(278, 80, 20, 6), face, false);
+    Base().DrawSchedulerEventProgress(
+        c, cxRectBounds(276, 78, 48, 10), cxRectBounds(278, 80, 20, 6), face, false);
     // Row 5: navigation buttons, the clock, a header separator and customisation mark.
     TRect prev { 4, 98, 22, 148 }, next { 26, 98, 44, 148 }, text, arrow;
     Base().CalculateSchedulerNavigationButtonRects(false, true, {}, {}, prev, text, arrow);
