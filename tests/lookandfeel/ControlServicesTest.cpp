@@ -5,6 +5,10 @@
 #include "lookandfeel/cxMouseTracking.h"
 #include "lookandfeel/cxPopupMenus.h"
 #include "lookandfeel/cxOSFlags.h"
+#include "lookandfeel/cxParentBackground.h"
+#include "platform/vcl/Panel.h"
+#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dc.h"
@@ -316,6 +320,35 @@ TEST_F(ControlServicesTest, PopupMenusOfBothKinds)
     menu->SetAutoPopup(false);
     EXPECT_FALSE(ShowPopupMenu(nullptr, menu.get(), 0, 0));
     EXPECT_EQ(GetPopupMenuHeight(menu.get()), 4);
+}
+
+TEST_F(ControlServicesTest, TransparentControlShowsItsParentsBackground)
+{
+    vcl::TForm* form = vcl::Create<vcl::TForm>(vcl::Application());
+    form->SetBorderStyle(vcl::bsNone);
+    form->SetBounds(0, 0, 200, 100);
+    vcl::TPanel* panel = vcl::Create<vcl::TPanel>(form);
+    panel->SetParent(form);
+    panel->SetBounds(0, 0, 200, 100);
+    panel->SetBevelOuter(vcl::bvNone);
+    panel->SetColor(vcl::clRed);
+    vcl::TPaintBox* box = vcl::Create<vcl::TPaintBox>(form);
+    box->SetParent(panel);
+    box->SetBounds(20, 10, 30, 30);
+    form->Show();
+    vcl::Application()->ProcessMessages();
+
+    auto target = vcl::MakeOwned<vcl::TBitmap>();
+    target->SetPixelFormat(vcl::pf32bit);
+    target->SetSize(30, 30);
+    cxDrawTransparentControlBackground(box, target->Canvas(), win::RECT { 0, 0, 30, 30 });
+    EXPECT_EQ(target->ScanLine(15)[15] & 0xFFFFFF, 0xFF0000u); // red, as the surface stores it
+    EXPECT_FALSE(box->ControlState().Contains(vcl::csPaintCopy));
+    auto themed = vcl::MakeOwned<vcl::TBitmap>();
+    themed->SetPixelFormat(vcl::pf32bit);
+    themed->SetSize(30, 30);
+    cxDrawThemeParentBackground(box, themed->Canvas(), win::RECT { 0, 0, 30, 30 });
+    EXPECT_EQ(themed->ScanLine(5)[5] & 0xFFFFFF, 0xFF0000u);
 }
 
 } // namespace
