@@ -1,5 +1,6 @@
 #include "lookandfeel/cxControlsInit.h"
 
+#include "lookandfeel/cxControlServices.h"
 #include "lookandfeel/cxMessageWindow.h"
 #include "lookandfeel/cxMouseTracking.h"
 #include "platform/vcl/Screen.h"
@@ -87,6 +88,7 @@ void cxControlsFinalize()
     if (s.initCount == 0 || --s.initCount > 0)
         return;
     cxMessageWindowsSetShuttingDown(true);
+    cxControlServicesFinalize();
     // A caller still tracked at shut-down forgot to end it; say so and carry on closing.
     if (const int left = cxMouseTrackingFinalize(); left != 0)
         Report("MouseTrackingTimerList.Count <> 0 (" + std::to_string(left) + " still tracked at shut-down)");

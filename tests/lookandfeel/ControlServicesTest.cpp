@@ -1,4 +1,5 @@
 #include "lookandfeel/cxControlUtils.h"
+#include "lookandfeel/cxControlServices.h"
 #include "lookandfeel/cxControlsInit.h"
 #include "lookandfeel/cxDragArrow.h"
 #include "lookandfeel/cxMessageWindow.h"
@@ -22,6 +23,8 @@
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Environment.h"
 #include "platform/win/InputState.h"
+#include "platform/win/SystemParameters.h"
+#include "platform/win/WindowStyles.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Version.h"
 #include "platform/win/Window.h"
@@ -349,6 +352,36 @@ TEST_F(ControlServicesTest, TransparentControlShowsItsParentsBackground)
     themed->SetSize(30, 30);
     cxDrawThemeParentBackground(box, themed->Canvas(), win::RECT { 0, 0, 30, 30 });
     EXPECT_EQ(themed->ScanLine(5)[5] & 0xFFFFFF, 0xFF0000u);
+}
+
+class MetricsListener : public vcl::TWinControl {
+public:
+    using vcl::TWinControl::TWinControl;
+    int heard = 0;
+    void Dispatch(vcl::TMessage& message) override
+    {
+        if (message.Msg == DXM_NCSIZECHANGED)
+            ++heard;
+        vcl::TWinControl::Dispatch(message);
+    }
+};
+
+TEST_F(ControlServicesTest, RegisteredControlsHearOfNewNonClientMetrics)
+{
+    vcl::TForm* form = vcl::Create<vcl::TForm>(vcl::Application());
+    auto* listener = vcl::Create<MetricsListener>(form);
+    listener->SetParent(form);
+    form->Show();
+    EXPECT_FALSE(cxSettingsControllerHasWindow());
+    cxSettingsControllerAddControl(listener);
+    cxSettingsControllerAddControl(listener); // once only
+    EXPECT_TRUE(cxSettingsControllerHasWindow());
+    win::SendMessage(win::HWND_BROADCAST, win::WM_SETTINGCHANGE, win::SPI_SETNONCLIENTMETRICS, 0);
+    win::SendMessage(win::HWND_BROADCAST, win::WM_SETTINGCHANGE, win::SPI_GETWORKAREA, 0);
+    vcl::Application()->ProcessMessages();
+    EXPECT_EQ(listener->heard, 1);
+    cxSettingsControllerRemoveControl(listener);
+    EXPECT_FALSE(cxSettingsControllerHasWindow());
 }
 
 } // namespace
