@@ -5,7 +5,9 @@
 // image-list registration and the GDI object queries. Callers: the canvas, the painters and the
 // controls, on the user-interface thread; failures show only in results.
 
+#include "lookandfeel/cxCanvas.h"
 #include "lookandfeel/cxColors.h"
+#include "lookandfeel/cxViewParams.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
@@ -15,14 +17,6 @@
 
 namespace lookandfeel {
 
-enum TcxBorder { bLeft, bTop, bRight, bBottom };
-
-struct TcxViewParams {
-    vcl::TBitmap* Bitmap = nullptr;
-    TColor Color = vcl::clNone;
-    vcl::TFont* Font = nullptr;
-    TColor TextColor = vcl::clNone;
-};
 
 bool cxBitBlt(win::HDC destination, win::HDC source, const win::RECT& destinationRect, const win::POINT& sourcePoint,
     win::DWORD rop);
