@@ -1,5 +1,7 @@
 #include "lookandfeel/cxImageList.h"
 
+#include "lookandfeel/cxDrawImage.h"
+
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Dc.h"
@@ -452,18 +454,11 @@ int TcxImageList::GetPixelFormat(win::HIMAGELIST handle)
 
 void TcxImageList::Draw(TCanvas* canvas, const TRect& r, int index, bool stretch, bool smooth, bool enabled)
 {
-    (void)smooth;
     if (!canvas || index < 0 || index >= Count())
         return;
     const TRect target = stretch ? r : cxRectCenter(r, Width(), Height());
-    if (!stretch || (cxRectWidth(target) == Width() && cxRectHeight(target) == Height())) {
-        TCustomImageList::Draw(canvas, target.left, target.top, index, enabled);
-        return;
-    }
-    auto cell = MakeOwned<TcxBitmap>(Width(), Height());
-    cell->Canvas()->CopyRect(cell->GetClientRect(), canvas, target);
-    TCustomImageList::Draw(cell->Canvas(), 0, 0, index, enabled);
-    canvas->StretchDraw(target, cell.get());
+    // Drawn with its alpha channel, in the library's disabled look when not enabled.
+    cxDrawImage(canvas->Handle(), target, target, nullptr, this, index, enabled ? idmNormal : idmDisabled, smooth);
 }
 
 void TcxImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled)
