@@ -36,6 +36,9 @@ TcxCustomBitmap::TcxCustomBitmap(int width, int height, TPixelFormat format)
     , initHeight_(std::max(0, height))
     , initFormat_(format)
 {
+    // Usable even when made without vcl::Create; AfterConstruction runs the most derived
+    // Initialize once the object is whole.
+    TcxCustomBitmap::Initialize(initWidth_, initHeight_, initFormat_);
 }
 
 TcxCustomBitmap::~TcxCustomBitmap() = default;

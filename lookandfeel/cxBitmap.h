@@ -6,7 +6,8 @@
 // alpha channel, knows which colours count as transparent, and offers the per-pixel
 // transformations behind the disabled, faded, grey, dingy and shadowed looks of glyphs.
 //
-// Created with vcl::Create / vcl::MakeOwned (Initialize runs from AfterConstruction).
+// Best created with vcl::Create / vcl::MakeOwned: AfterConstruction runs the most derived
+// Initialize (TcxBitmap's clears to its transparent background).
 // User-interface thread only.
 
 #include "lookandfeel/cxBlend.h"

@@ -131,7 +131,13 @@ TcxLookAndFeel::TcxLookAndFeel(vcl::TPersistent* owner)
     , notifier_(std::make_unique<TcxSystemPaletteChangedNotifier>(false))
 {
     notifier_->OnSystemPaletteChanged = [this] { SystemPaletteChanged(); };
-    currentPainter_ = cxLookAndFeelKindPainter(currentState_.Kind);
+    // Joins the root here already, so that an object made without vcl::Create works too;
+    // AfterConstruction computes the state again with the most derived overrides.
+    if (root) {
+        root->AddChangeListener(this);
+        ComputeState();
+    }
+    currentPainter_ = GetAvailablePainter();
 }
 
 void TcxLookAndFeel::AfterConstruction()

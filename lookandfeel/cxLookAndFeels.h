@@ -7,7 +7,8 @@
 // dependent hears of them through IcxLookAndFeelNotificationListener and passes on what it does
 // not assign itself; OnChanged tells the owner which values changed.
 //
-// Created with vcl::Create / vcl::MakeOwned (joining the root happens in AfterConstruction).
+// Best created with vcl::Create / vcl::MakeOwned, so that overrides of the Internal* operations
+// count from the start.
 // cxLookAndFeelsInitialize makes the root and cxLookAndFeelsFinalize frees it; both counted.
 // User-interface thread only; nothing raises.
 
