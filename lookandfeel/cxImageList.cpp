@@ -458,12 +458,61 @@ void TcxImageList::Draw(TCanvas* canvas, const TRect& r, int index, bool stretch
         return;
     const TRect target = stretch ? r : cxRectCenter(r, Width(), Height());
     // Drawn with its alpha channel, in the library's disabled look when not enabled.
-    cxDrawImage(canvas->Handle(), target, target, nullptr, this, index, enabled ? idmNormal : idmDisabled, smooth);
+    cxDrawImage(
+        canvas->Handle(), target, target, nullptr, this, index, enabled ? idmNormal : idmDisabled, smooth);
 }
 
 void TcxImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled)
 {
     Draw(canvas, cxRectBounds(x, y, Width(), Height()), index, false, false, enabled);
+}
+
+bool TcxImageList::GetResource(
+    TResType type, const std::string& name, int width, TLoadResources flags, TColor maskColor)
+{
+    return GetInstRes(win::HINSTANCE(), type, name, width, flags, maskColor);
+}
+
+bool TcxImageList::GetInstRes(win::HINSTANCE instance, TResType type, const std::string& name, int width,
+    TLoadResources flags, TColor maskColor)
+{
+    auto loaded = MakeOwned<TImageList>(nullptr);
+    if (!loaded->GetInstRes(instance, type, name, width, flags, maskColor))
+        return false;
+    BeginUpdate();
+    Clear();
+    SetSize(loaded->Width(), loaded->Height());
+    CopyImages(loaded.get());
+    EndUpdate(true);
+    return true;
+}
+
+bool TcxImageList::ResourceLoad(TResType type, const std::string& name, TColor maskColor)
+{
+    return ResInstLoad(win::HINSTANCE(), type, name, maskColor);
+}
+
+bool TcxImageList::ResInstLoad(
+    win::HINSTANCE instance, TResType type, const std::string& name, TColor maskColor)
+{
+    auto loaded = MakeOwned<TImageList>(nullptr);
+    loaded->SetSize(Width(), Height());
+    if (!loaded->ResInstLoad(instance, type, name, maskColor))
+        return false;
+    CopyImages(loaded.get());
+    return true;
+}
+
+bool TcxImageList::LoadImage(
+    win::HINSTANCE instance, const std::string& name, TColor maskColor, int width, TLoadResources flags)
+{
+    auto loaded = MakeOwned<TImageList>(nullptr);
+    loaded->SetSize(width > 0 ? width : Width(), Height());
+    if (!loaded->ResInstLoad(instance, rtBitmap, name, maskColor)
+        && !(flags.Contains(lrFromFile) && loaded->FileLoad(rtBitmap, name, maskColor)))
+        return false;
+    CopyImages(loaded.get());
+    return true;
 }
 
 void TcxImageList::SynchronizeHandle()

@@ -5,6 +5,9 @@
 #include "lookandfeel/cxLookAndFeels.h"
 #include "lookandfeel/dxOffice11.h"
 
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/NamedBitmaps.h"
+
 #include <array>
 #include <cmath>
 #include <vector>
@@ -17,7 +20,6 @@ namespace {
 
 constexpr int kIndicatorSize = 12;
 constexpr int kRadioSize = 12;
-constexpr TSize kCheckBoxSize { 13, 13 };
 
 struct TResources {
     std::unique_ptr<TcxExtendedStylePainters> registry;
@@ -26,7 +28,21 @@ struct TResources {
     TOwned<TBitmap> scrollBar[2];
     TOwned<TImageList> radio;
     std::array<int, 128> radioIndex {};
+    TSize checkBoxSize { 13, 13 };
 };
+
+// One cell of the system's 4 x 3 check-box picture.
+TSize MeasureCheckBox()
+{
+    const win::HBITMAP boxes = win::LoadBitmapA(win::HINSTANCE(), win::OBM_CHECKBOXES);
+    win::BITMAP bm {};
+    TSize size { 13, 13 };
+    if (boxes && win::GetObject(boxes, sizeof bm, &bm))
+        size = { bm.bmWidth / 4, bm.bmHeight / 3 };
+    if (boxes)
+        win::DeleteObject(boxes);
+    return size;
+}
 
 int startCount = 0;
 std::unique_ptr<TResources> resources;
@@ -55,10 +71,20 @@ void MakeIndicators(TResources& r)
     r.indicators->SetSize(kIndicatorSize, kIndicatorSize);
     auto bitmap = MakeOwned<TBitmap>(); // one bitmap serves all six pictures
     bitmap->SetSize(kIndicatorSize, kIndicatorSize);
-    for (const auto& art : kIndicatorArt) {
-        for (int y = 0; y < kIndicatorSize; ++y)
-            for (int x = 0; x < kIndicatorSize; ++x)
-                bitmap->ScanLine(y)[x] = art[y][x] == '#' ? 0xFF000000u : 0xFFFFFFFFu;
+    static const char* const kNames[6] = { "CX_ARROWBITMAP", "CX_EDITBITMAP", "CX_INSERTBITMAP",
+        "CX_MULTIDOTBITMAP", "CX_MULTIARROWBITMAP", "CX_FILTERBITMAP" };
+    for (int i = 0; i < 6; ++i) {
+        // The program's own picture of that name when it has one, else ours.
+        if (!gdi::FindNamedBitmap(kNames[i]).empty()) {
+            bitmap->LoadFromResourceName(win::HINSTANCE(), kNames[i]);
+            if (i == 0)
+                r.indicators->SetSize(bitmap->Width(), bitmap->Height());
+        } else {
+            bitmap->SetSize(kIndicatorSize, kIndicatorSize);
+            for (int y = 0; y < kIndicatorSize; ++y)
+                for (int x = 0; x < kIndicatorSize; ++x)
+                    bitmap->ScanLine(y)[x] = kIndicatorArt[i][y][x] == '#' ? 0xFF000000u : 0xFFFFFFFFu;
+        }
         r.indicators->AddMasked(bitmap.get(), clWhite);
     }
 }
@@ -193,6 +219,7 @@ void cxLookAndFeelPaintersInitialize()
     if (!resources)
         resources = std::make_unique<TResources>();
     resources->registry = std::make_unique<TcxExtendedStylePainters>();
+    resources->checkBoxSize = MeasureCheckBox();
     MakeIndicators(*resources);
     UpdateScrollBarBitmaps();
     // Primary: the shared images are new before the look-and-feel objects tell their listeners.
@@ -227,7 +254,7 @@ TcxImageList* cxIndicatorImages()
 
 TSize cxCheckBoxSize()
 {
-    return kCheckBoxSize;
+    return resources ? resources->checkBoxSize : MeasureCheckBox();
 }
 
 vcl::TBitmap* cxScrollBarBitmap(bool pressed)

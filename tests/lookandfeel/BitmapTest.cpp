@@ -2,6 +2,7 @@
 #include "lookandfeel/cxImageList.h"
 #include "lookandfeel/cxPackedBitmapData.h"
 
+#include "platform/gdi/NamedBitmaps.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,33 @@ TEST(ImageList, CopiesImagesFromAnotherList)
     assigned->Assign(source.get());
     EXPECT_EQ(assigned->Count(), 3);
     EXPECT_EQ(CellNumber(assigned.get(), 2), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImageList, LoadsBitmapsOfTheProgramsTableIntoHandleAndCollection)
+{
+    auto strip = Cells(3, 1);
+    rtl::TMemoryStream bmp;
+    strip->SaveToStream(bmp);
+    static std::vector<uint8_t> bytes; // the table keeps a view of them
+    bytes = bmp.Bytes();
+    const gdi::NamedBitmap entry { "LF_TEST_STRIP", bytes.data(), bytes.size() };
+    gdi::RegisterNamedBitmaps({ &entry, 1 });
+
+    auto list = MakeOwned<TcxImageList>(nullptr);
+    list->SetSize(8, 8);
+    ASSERT_TRUE(list->GetResource(vcl::rtBitmap, "LF_TEST_STRIP", 16, {}, vcl::clNone));
+    EXPECT_EQ(list->Width(), 16);
+    EXPECT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->ImageInfo()->Count(), 3);
+    EXPECT_EQ(CellNumber(list.get(), 2), 3);
+    EXPECT_TRUE(list->LoadImage(win::HINSTANCE(), "LF_TEST_STRIP", vcl::clNone, 16, {}));
+    EXPECT_EQ(list->Count(), 6);
+    EXPECT_FALSE(list->ResourceLoad(vcl::rtBitmap, "LF_NO_SUCH_BITMAP", vcl::clNone));
+    EXPECT_EQ(list->ImageInfo()->Count(), 6);
 }
 
 } // namespace
