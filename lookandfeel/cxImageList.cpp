@@ -569,8 +569,10 @@ void TcxImageList::DefineProperties(TFiler& filer)
                 w.WriteListBegin();
                 w.WriteStr("Image");
                 w.WriteBinary([&](rtl::TStream& s) { item->Image()->WriteData(s); });
-                w.WriteStr("Mask");
-                w.WriteBinary([&](rtl::TStream& s) { item->Mask()->WriteData(s); });
+                if (!item->Mask()->Empty()) { // an empty bitmap has no data to read back
+                    w.WriteStr("Mask");
+                    w.WriteBinary([&](rtl::TStream& s) { item->Mask()->WriteData(s); });
+                }
                 w.WriteStr("MaskColor");
                 w.WriteInteger(item->ImageInfo()->MaskColor());
                 w.WriteListEnd();

@@ -4,6 +4,9 @@
 
 #include "platform/gdi/NamedBitmaps.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/FormStream.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +247,46 @@ TEST(ImageList, LoadsBitmapsOfTheProgramsTableIntoHandleAndCollection)
     EXPECT_EQ(list->Count(), 6);
     EXPECT_FALSE(list->ResourceLoad(vcl::rtBitmap, "LF_NO_SUCH_BITMAP", vcl::clNone));
     EXPECT_EQ(list->ImageInfo()->Count(), 6);
+}
+
+} // namespace
+
+namespace {
+
+// A form holding one image list, streamed as form text and read back.
+class TImageForm : public vcl::TComponent {
+    VCL_DECLARE_CLASS(TImageForm, vcl::TComponent)
+    using vcl::TComponent::TComponent;
+    void GetChildren(const vcl::TGetChildProc& proc, vcl::TComponent* root) override
+    {
+        if (root == this)
+            for (int i = 0; i < ComponentCount(); ++i)
+                proc(Components(i));
+    }
+};
+VCL_IMPLEMENT_CLASS(TImageForm)
+
+TEST(ImageList, StreamsItsImagesWithTheForm)
+{
+    vcl::RegisterClass(TcxImageList::StaticClass());
+    auto form = MakeOwned<TImageForm>(nullptr);
+    form->SetName("Form1");
+    auto* list = vcl::Create<TcxImageList>(form.get());
+    list->SetName("Images");
+    list->SetCompressData(true);
+    list->Add(Cells(2, 1).get(), nullptr);
+    const std::string text = vcl::WriteComponentResText(form.get());
+    EXPECT_NE(text.find("ImageInfo"), std::string::npos) << text;
+    EXPECT_NE(text.find("FormatVersion = 1"), std::string::npos) << text;
+
+    auto copy = MakeOwned<TImageForm>(nullptr);
+    vcl::ReadComponentResText(copy.get(), text);
+    auto* read = dynamic_cast<TcxImageList*>(copy->FindComponent("Images"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->FormatVersion(), 1);
+    ASSERT_EQ(read->Count(), 2);
+    EXPECT_EQ(read->ImageInfo()->Count(), 2);
+    EXPECT_EQ(CellNumber(read, 1), 2);
 }
 
 } // namespace
