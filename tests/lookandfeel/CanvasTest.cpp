@@ -52,6 +52,7 @@ TEST(Canvas, TiledFillStaysInsideAndAlignsToTheOrigin)
     Sheet s(7, 2);
     s.c()->FillRect(TRect { 1, 0, 6, 1 }, tile.get()); // right edge a multiple of the tile width
     s.c()->FillRect(TRect { 0, 1, 0, 2 }, tile.get()); // empty: nothing
+    s.c()->FillRect(TRect { 6, 1, 1, 2 }, tile.get()); // negative width: nothing
     EXPECT_EQ(s.Art(), Rows({ ".brbrb.", "......." }));
     s.c()->SetWindowOrg({ -3, 0 }); // logical x -3 is pixel 0: the tiles still start at even x
     s.c()->FillRect(TRect { -3, 1, 1, 2 }, tile.get());
