@@ -1,0 +1,145 @@
+#pragma once
+
+// The framework's string table: every text the framework and its dialogs show, apart from the
+// captions in the dialogs' form resources. Code names an entry and asks dxBarStr for it at the
+// moment it shows it, so a replacement the application registered at run time wins. The ids are
+// the entries' numbers in the program's string table.
+
+#include <span>
+#include <string>
+
+namespace bars {
+
+enum TdxBarStringId : unsigned {
+    dxSBAR_LOOKUPDIALOGCAPTION = 65520,
+    dxSBAR_LOOKUPDIALOGOK = 65521,
+    dxSBAR_LOOKUPDIALOGCANCEL = 65522,
+    dxSBAR_DIALOGOK = 65523,
+    dxSBAR_DIALOGCANCEL = 65524,
+    dxSBAR_COLOR_STR_0 = 65525,
+    dxSBAR_COLOR_STR_1 = 65526,
+    dxSBAR_COLOR_STR_2 = 65527,
+    dxSBAR_COLOR_STR_3 = 65528,
+    dxSBAR_COLOR_STR_4 = 65529,
+    dxSBAR_COLOR_STR_5 = 65530,
+    dxSBAR_COLOR_STR_6 = 65531,
+    dxSBAR_COLOR_STR_7 = 65532,
+    dxSBAR_COLOR_STR_8 = 65533,
+    dxSBAR_COLOR_STR_9 = 65534,
+    dxSBAR_COLOR_STR_10 = 65535,
+    dxSBAR_COLOR_STR_11 = 65504,
+    dxSBAR_COLOR_STR_12 = 65505,
+    dxSBAR_COLOR_STR_13 = 65506,
+    dxSBAR_COLOR_STR_14 = 65507,
+    dxSBAR_COLOR_STR_15 = 65508,
+    dxSBAR_COLORAUTOTEXT = 65509,
+    dxSBAR_COLORCUSTOMTEXT = 65510,
+    dxSBAR_DATETODAY = 65511,
+    dxSBAR_DATECLEAR = 65512,
+    dxSBAR_DATEDIALOGCAPTION = 65513,
+    dxSBAR_TREEVIEWDIALOGCAPTION = 65514,
+    dxSBAR_IMAGEDIALOGCAPTION = 65515,
+    dxSBAR_IMAGEINDEX = 65516,
+    dxSBAR_IMAGETEXT = 65517,
+    dxSBAR_PLACEFORCONTROL = 65518,
+    dxSBAR_CANTASSIGNCONTROL = 65519,
+    dxSBAR_WANTTORESETTOOLBAR = 65488,
+    dxSBAR_WANTTORESETUSAGEDATA = 65489,
+    dxSBAR_BARMANAGERMORETHENONE = 65490,
+    dxSBAR_BARMANAGERBADOWNER = 65491,
+    dxSBAR_NOBARMANAGERS = 65492,
+    dxSBAR_WANTTODELETETOOLBAR = 65493,
+    dxSBAR_WANTTODELETECATEGORY = 65494,
+    dxSBAR_WANTTOCLEARCOMMANDS = 65495,
+    dxSBAR_RECURSIVESUBITEMS = 65496,
+    dxSBAR_COMMANDNAMECANNOTBEBLANK = 65497,
+    dxSBAR_TOOLBAREXISTS = 65498,
+    dxSBAR_RECURSIVEGROUPS = 65499,
+    dxSBAR_DEFAULTCATEGORYNAME = 65500,
+    dxSBAR_CP_ADDSUBITEM = 65501,
+    dxSBAR_CP_ADDBUTTON = 65502,
+    dxSBAR_CP_ADDITEM = 65503,
+    dxSBAR_CP_DELETEBAR = 65472,
+    dxSBAR_CP_RESET = 65473,
+    dxSBAR_CP_DELETE = 65474,
+    dxSBAR_CP_NAME = 65475,
+    dxSBAR_CP_CAPTION = 65476,
+    dxSBAR_CP_DEFAULTSTYLE = 65477,
+    dxSBAR_CP_TEXTONLYALWAYS = 65478,
+    dxSBAR_CP_TEXTONLYINMENUS = 65479,
+    dxSBAR_CP_IMAGEANDTEXT = 65480,
+    dxSBAR_CP_BEGINAGROUP = 65481,
+    dxSBAR_CP_VISIBLE = 65482,
+    dxSBAR_CP_MOSTRECENTLYUSED = 65483,
+    dxSBAR_ADDEX = 65484,
+    dxSBAR_RENAMEEX = 65485,
+    dxSBAR_DELETE = 65486,
+    dxSBAR_CLEAR = 65487,
+    dxSBAR_VISIBLE = 65456,
+    dxSBAR_OK = 65457,
+    dxSBAR_CANCEL = 65458,
+    dxSBAR_SUBMENUEDITOR = 65459,
+    dxSBAR_SUBMENUEDITORCAPTION = 65460,
+    dxSBAR_INSERTEX = 65461,
+    dxSBAR_MOVEUP = 65462,
+    dxSBAR_MOVEDOWN = 65463,
+    dxSBAR_POPUPMENUEDITOR = 65464,
+    dxSBAR_TABSHEET1 = 65465,
+    dxSBAR_TABSHEET2 = 65466,
+    dxSBAR_TABSHEET3 = 65467,
+    dxSBAR_TOOLBARS = 65468,
+    dxSBAR_TNEW = 65469,
+    dxSBAR_TRENAME = 65470,
+    dxSBAR_TDELETE = 65471,
+    dxSBAR_TRESET = 65440,
+    dxSBAR_CLOSE = 65441,
+    dxSBAR_CAPTION = 65442,
+    dxSBAR_CATEGORIES = 65443,
+    dxSBAR_COMMANDS = 65444,
+    dxSBAR_DESCRIPTION = 65445,
+    dxSBAR_CUSTOMIZE = 65446,
+    dxSBAR_ADDREMOVEBUTTONS = 65447,
+    dxSBAR_MOREBUTTONS = 65448,
+    dxSBAR_RESETTOOLBAR = 65449,
+    dxSBAR_EXPAND = 65450,
+    dxSBAR_DRAGTOMAKEMENUFLOAT = 65451,
+    dxSBAR_TOOLBARNEWNAME = 65452,
+    dxSBAR_CATEGORYADD = 65453,
+    dxSBAR_CATEGORYINSERT = 65454,
+    dxSBAR_CATEGORYRENAME = 65455,
+    dxSBAR_TOOLBARADD = 65424,
+    dxSBAR_TOOLBARRENAME = 65425,
+    dxSBAR_CATEGORYNAME = 65426,
+    dxSBAR_TOOLBARNAME = 65427,
+    dxSBAR_CUSTOMIZINGFORM = 65428,
+    dxSBAR_MODIFY = 65429,
+    dxSBAR_PERSMENUSANDTOOLBARS = 65430,
+    dxSBAR_MENUSSHOWRECENTITEMS = 65431,
+    dxSBAR_SHOWFULLMENUSAFTERDELAY = 65432,
+    dxSBAR_RESETUSAGEDATA = 65433,
+    dxSBAR_OTHEROPTIONS = 65434,
+    dxSBAR_LARGEICONS = 65435,
+    dxSBAR_HINTOPT1 = 65436,
+    dxSBAR_HINTOPT2 = 65437,
+    dxSBAR_MENUANIMATIONS = 65438,
+    dxSBAR_MENUANIM1 = 65439,
+    dxSBAR_MENUANIM2 = 65408,
+    dxSBAR_MENUANIM3 = 65409,
+    dxSBAR_MENUANIM4 = 65410,
+    dxSBAR_MENUANIM5 = 65411,
+};
+
+struct TdxBarStringEntry {
+    TdxBarStringId id;
+    const char* name;
+    const char* text;
+};
+
+// Every entry in table order, with its stored text.
+std::span<const TdxBarStringEntry> dxBarStringTable();
+// The stored text of an entry, whatever replacement is registered.
+std::string dxBarStoredStr(TdxBarStringId id);
+// The text to show now: the registered replacement, else the stored text.
+std::string dxBarStr(TdxBarStringId id);
+
+} // namespace bars
