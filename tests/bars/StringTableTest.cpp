@@ -1,4 +1,5 @@
 #include "bars/dxBarStrs.h"
+#include "lookandfeel/cxResourceStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,9 @@ TEST(StringTable, HoldsEveryEntryUnderItsIdInBlocksOfSixteen)
     ASSERT_EQ(table.size(), 116u);
     std::set<unsigned> ids;
     for (size_t i = 0; i < table.size(); ++i) {
-        EXPECT_EQ(static_cast<unsigned>(table[i].id), ExpectedId(i)) << table[i].name;
-        ids.insert(table[i].id);
+        EXPECT_EQ(static_cast<unsigned>(table[i]->identifier), ExpectedId(i)) << table[i]->text;
+        EXPECT_STREQ(table[i]->module, kdxBarStringModule);
+        ids.insert(static_cast<unsigned>(table[i]->identifier));
     }
     EXPECT_EQ(ids.size(), 116u);
     EXPECT_EQ(*ids.begin(), 65408u);
@@ -33,7 +35,7 @@ TEST(StringTable, HoldsEveryEntryUnderItsIdInBlocksOfSixteen)
 TEST(StringTable, TextsAreExactIncludingTheirSpaces)
 {
     struct Case {
-        TdxBarStringId id;
+        const rtl::TResStringRec& rec;
         const char* text;
     };
     const Case cases[] = {
@@ -62,9 +64,18 @@ TEST(StringTable, TextsAreExactIncludingTheirSpaces)
         { dxSBAR_MENUANIM5, "Fade" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dxBarStr(c.id), c.text) << static_cast<unsigned>(c.id);
-    EXPECT_EQ(static_cast<unsigned>(dxSBAR_MENUANIM2), 65408u);
-    EXPECT_EQ(static_cast<unsigned>(dxSBAR_TOOLBARADD), 65424u);
+        EXPECT_EQ(dxBarStr(c.rec), c.text) << c.rec.identifier;
+    EXPECT_EQ(dxSBAR_MENUANIM2.identifier, 65408);
+    EXPECT_EQ(dxSBAR_TOOLBARADD.identifier, 65424);
+}
+
+TEST(StringTable, AReplacementWinsUntilTheReplacementsAreReset)
+{
+    lookandfeel::cxSetResourceString(&dxSBAR_CUSTOMIZE, "&Anpassen...");
+    EXPECT_EQ(dxBarStr(dxSBAR_CUSTOMIZE), "&Anpassen...");
+    EXPECT_EQ(dxBarStr(dxSBAR_CLOSE), "Close");
+    lookandfeel::cxResetResourceStrings();
+    EXPECT_EQ(dxBarStr(dxSBAR_CUSTOMIZE), "&Customize...");
 }
 
 } // namespace
