@@ -9,6 +9,7 @@
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Regions.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Rects.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
@@ -17,7 +18,13 @@
 
 namespace lookandfeel {
 
+using namespace win;
+
 namespace {
+
+constexpr TdxCorner kCornerByRelation[4] = { coTopLeft, coBottomLeft, coTopRight, coBottomRight };
+constexpr int kHitTestByCorner[4] = { static_cast<int>(HTTOPLEFT), static_cast<int>(HTTOPRIGHT),
+    static_cast<int>(HTBOTTOMLEFT), static_cast<int>(HTBOTTOMRIGHT) };
 
 bool IsLeft(TdxCorner c)
 {
@@ -29,30 +36,42 @@ bool IsTop(TdxCorner c)
     return c == coTopLeft || c == coTopRight;
 }
 
+void FillFace(HDC dc, const RECT& r)
+{
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void FrameFace(HDC dc, const RECT& r)
+{
+    FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+}
+
 } // namespace
 
 int dxDropDownNCHeight()
 {
-    return std::max(win::GetSystemMetrics(win::SM_CYHSCROLL) + 2, win::GetSystemMetrics(win::SM_CYSIZE)) + 1;
+    return std::max(GetSystemMetrics(SM_CYHSCROLL) + 2, GetSystemMetrics(SM_CYSIZE)) + 1;
 }
 
-TdxCorner GetCornerForRects(const win::RECT& dropDown, const win::RECT& other)
+TdxCorner GetCornerForRects(const RECT& dropDown, const RECT& other)
 {
-    static constexpr TdxCorner kCorners[] = { coTopLeft, coBottomLeft, coTopRight, coBottomRight };
-    const int index = (dropDown.left < other.right ? 2 : 0) + (dropDown.bottom < other.bottom ? 1 : 0);
-    return kCorners[index];
+    int index = 0;
+    if (dropDown.left < other.right)
+        index += 2;
+    if (dropDown.bottom < other.bottom)
+        index += 1;
+    return kCornerByRelation[index];
 }
 
 int GetHitTestByCorner(TdxCorner corner)
 {
-    static constexpr int kCodes[] = { 13, 14, 16, 17 };
-    return kCodes[corner];
+    return kHitTestByCorner[corner];
 }
 
-void DrawSizeGrip(win::HDC dc, win::RECT& r, TdxCorner corner)
+void DrawSizeGrip(HDC dc, RECT& r, TdxCorner corner)
 {
-    const int w = win::GetSystemMetrics(win::SM_CXVSCROLL);
-    const int h = win::GetSystemMetrics(win::SM_CYHSCROLL);
+    const int w = GetSystemMetrics(SM_CXVSCROLL);
+    const int h = GetSystemMetrics(SM_CYHSCROLL);
     if (IsLeft(corner))
         r.right = r.left + w;
     else
@@ -62,9 +81,8 @@ void DrawSizeGrip(win::HDC dc, win::RECT& r, TdxCorner corner)
     else
         r.top = r.bottom - h;
 
-    win::HBRUSH face = win::GetSysColorBrush(win::COLOR_BTNFACE);
-    win::RECT grip = r;
-    win::RECT strip = r;
+    RECT grip = r;
+    RECT strip = r;
     if (IsLeft(corner)) {
         strip.right = strip.left + 2;
         grip.left += 2;
@@ -72,8 +90,8 @@ void DrawSizeGrip(win::HDC dc, win::RECT& r, TdxCorner corner)
         strip.left = strip.right - 2;
         grip.right -= 2;
     }
-    win::FillRect(dc, &strip, face);
-    strip = r;
+    FillFace(dc, strip);
+    strip = grip;
     if (IsTop(corner)) {
         strip.bottom = strip.top + 2;
         grip.top += 2;
@@ -81,55 +99,58 @@ void DrawSizeGrip(win::HDC dc, win::RECT& r, TdxCorner corner)
         strip.top = strip.bottom - 2;
         grip.bottom -= 2;
     }
-    win::FillRect(dc, &strip, face);
+    FillFace(dc, strip);
 
     const int gw = grip.right - grip.left;
     const int gh = grip.bottom - grip.top;
     if (gw <= 0 || gh <= 0)
         return;
-    win::HDC mem = win::CreateCompatibleDC(dc);
-    win::HBITMAP bitmap = win::CreateCompatibleBitmap(dc, gw, gh);
-    win::HGDIOBJ old = win::SelectObject(mem, bitmap);
-    win::RECT all { 0, 0, gw, gh };
-    win::DrawFrameControl(mem, &all, win::DFC_SCROLL, win::DFCS_SCROLLSIZEGRIP);
-    const int x = IsLeft(corner) ? grip.right : grip.left;
-    const int y = IsTop(corner) ? grip.bottom : grip.top;
-    win::StretchBlt(dc, x, y, IsLeft(corner) ? -gw : gw, IsTop(corner) ? -gh : gh, mem, 0, 0, gw, gh, win::SRCCOPY);
-    win::SelectObject(mem, old);
-    win::DeleteObject(bitmap);
-    win::DeleteDC(mem);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, gw, gh);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    RECT image { 0, 0, gw, gh };
+    DrawFrameControl(memory, &image, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    // A negative source extent mirrors: the ridges turn toward the left or top corner.
+    StretchBlt(dc, grip.left, grip.top, gw, gh, memory, IsLeft(corner) ? gw : 0, IsTop(corner) ? gh : 0,
+        IsLeft(corner) ? -gw : gw, IsTop(corner) ? -gh : gh, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
 }
 
-void DrawCloseButton(win::HDC dc, win::RECT& r, bool withEdge, bool pressed, TdxCorner corner)
+void DrawCloseButton(HDC dc, RECT& r, bool withEdge, bool pressed, TdxCorner corner)
 {
-    const int w = win::GetSystemMetrics(win::SM_CXSIZE);
+    const int w = GetSystemMetrics(SM_CXSIZE);
     const int h = w + 1;
     if (IsLeft(corner))
         r.left = r.right - w;
     else
         r.right = r.left + w;
-    r.top = (r.top + r.bottom - h) / 2 + (IsTop(corner) ? 0 : 1);
+    r.top = (r.top + r.bottom - h) / 2;
+    if (!IsTop(corner))
+        ++r.top;
     r.bottom = r.top + h;
 
-    win::HBRUSH face = win::GetSysColorBrush(win::COLOR_BTNFACE);
-    win::InflateRect(&r, -1, -2);
-    if (withEdge)
-        win::DrawEdge(dc, &r, pressed ? win::BDR_SUNKENOUTER : win::BDR_RAISEDINNER, win::BF_RECT);
-    else
-        win::FrameRect(dc, &r, face);
-    win::InflateRect(&r, -1, -1);
-    win::FrameRect(dc, &r, face);
+    InflateRect(&r, -1, -2);
+    if (withEdge) {
+        RECT edge = r;
+        DrawEdge(dc, &edge, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    } else
+        FrameFace(dc, r);
+    InflateRect(&r, -1, -1);
+    FrameFace(dc, r);
 
-    win::HRGN saved = win::CreateRectRgn(0, 0, 0, 0);
-    const bool hadClip = win::GetClipRgn(dc, saved) == 1;
-    win::IntersectClipRect(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
-    win::InflateRect(&r, 1, 1);
-    const int shift = w != 22 ? 1 : 0;
-    win::RECT glyph { r.left, r.top + shift, r.right, r.bottom + shift };
-    win::DrawFrameControl(dc, &glyph, win::DFC_CAPTION,
-        win::DFCS_CAPTIONCLOSE | win::DFCS_FLAT | (pressed ? win::DFCS_PUSHED : 0));
-    win::SelectClipRgn(dc, hadClip ? saved : win::HRGN());
-    win::DeleteObject(saved);
+    HRGN saved = CreateRectRgn(0, 0, 0, 0);
+    const bool hadClip = GetClipRgn(dc, saved) == 1;
+    RECT inside = r;
+    InflateRect(&inside, -1, -1);
+    IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+    RECT glyph = r;
+    if (w != 22)
+        OffsetRect(&glyph, 0, 1);
+    DrawFrameControl(dc, &glyph, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_FLAT | (pressed ? DFCS_PUSHED : 0));
+    SelectClipRgn(dc, hadClip ? saved : HRGN());
+    DeleteObject(saved);
 }
 
 } // namespace lookandfeel

@@ -1,26 +1,29 @@
 #pragma once
 
-// Routines of resizable drop-down windows: the height of the non-client strip that carries the
-// size grip, the corner the grip sits in (away from the control that opened the drop-down), the
-// sizing hit-test code of that corner, and the drawing of the grip and of a close button in any
-// corner. User-interface thread; nothing is kept between calls.
+// Routines for the resizable drop-down and pop-up windows of the toolbar and menu framework: the
+// height of the strip that carries the size grip, the corner the grip sits in (away from the
+// window's owner), the hit-test code that makes the window manager size from that corner, and the
+// drawing of the grip and of a close button in any corner.
+// User-interface thread only; drawing never raises.
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/win/Types.h"
 
 namespace lookandfeel {
 
 enum TdxCorner { coTopLeft, coTopRight, coBottomLeft, coBottomRight };
 
+// The horizontal scroll bar height plus 2, or the caption button height when larger, plus 1.
 int dxDropDownNCHeight();
-// The corner of `dropDown` for a drop-down placed beside `other` (the opening control).
+// The grip corner for a drop-down at dropDown relative to the rectangle `other` (its owner).
 TdxCorner GetCornerForRects(const win::RECT& dropDown, const win::RECT& other);
 // HTTOPLEFT, HTTOPRIGHT, HTBOTTOMLEFT or HTBOTTOMRIGHT.
 int GetHitTestByCorner(TdxCorner corner);
-// Narrows r to the grip square at the corner and draws the system size grip there, its ridges
-// pointing into the corner.
+// Narrows r to the grip square at the corner and draws the grip there, its ridges pointing into
+// the corner.
 void DrawSizeGrip(win::HDC dc, win::RECT& r, TdxCorner corner);
-// Narrows r to a caption-style close button at the end of the strip away from the corner's side
-// and draws it: with an edge (raised, or sunken when pressed) or flat.
+// Narrows r to the close button at the end of r away from the corner and draws it (with a 3-D
+// edge or a flat frame, pushed when pressed).
 void DrawCloseButton(win::HDC dc, win::RECT& r, bool withEdge, bool pressed, TdxCorner corner);
 
 } // namespace lookandfeel
