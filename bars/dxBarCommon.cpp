@@ -20,6 +20,8 @@ using lookandfeel::coBottomRight;
 void DrawCloseButton(win::HDC dc, win::RECT& r, bool hot, bool pressed, bool flat, TdxCorner corner)
 {
     lookandfeel::DrawCloseButton(dc, r, hot && !flat, pressed && !flat, corner);
+    // The button's rectangle includes the face frame around the glyph.
+    win::InflateRect(&r, 1, 1);
 }
 
 void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeButtonHot, bool closeButtonPressed,
