@@ -1,6 +1,8 @@
 #include "bars/BuiltInItemKinds.h"
 
 #include "bars/ItemRegistry.h"
+#include "bars/dxBarButton.h"
+#include "bars/dxBarEdit.h"
 
 #include <iterator>
 
@@ -14,9 +16,11 @@ struct BuiltInKind {
     bool visible;
 };
 
-// In registration order. The kinds join this table as their classes are built.
+// In registration order. The kinds join this table as their classes are built; a kind whose
+// control class is not built yet shows no control.
 constexpr BuiltInKind kKinds[] = {
-    { nullptr, nullptr, false },
+    { &TdxBarButton::StaticClass, nullptr, true },
+    { &TdxBarEdit::StaticClass, nullptr, true },
 };
 
 } // namespace

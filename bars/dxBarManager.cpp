@@ -3,6 +3,7 @@
 #include "bars/BarDrawRoutines.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarPainterChoice.h"
+#include "bars/dxBarItem.h"
 #include "bars/dxBarStrs.h"
 #include "lookandfeel/cxColors.h"
 #include "lookandfeel/dxThemeManager.h"
@@ -67,6 +68,7 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
     disabledLargeImagesLink_ = makeLink();
     themeNotificator_ = std::make_unique<lookandfeel::TdxThemeChangedNotificator>();
     themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
+    CalcMostRecentlyUsedUseCount();
     CalcButtonsConsts();
     StyleChanged();
     SetUseSystemFont(true);
@@ -75,6 +77,9 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
 TdxBarManager::~TdxBarManager()
 {
     themeNotificator_.reset();
+    // The manager's items go with it, the last one first; each leaves the list as it goes.
+    while (!items_.empty())
+        vcl::Free(items_.back());
     SetImages(nullptr);
     SetLargeImages(nullptr);
     SetHotImages(nullptr);
@@ -313,6 +318,7 @@ void TdxBarManager::SetMenusShowRecentItemsFirst(bool v)
 void TdxBarManager::SetMostRecentItemsPercents(int v)
 {
     mostRecentItemsPercents_ = std::clamp(v, 0, 100);
+    CalcMostRecentlyUsedUseCount();
 }
 
 void TdxBarManager::SetNotDocking(TdxBarDockingStyles v)
@@ -539,6 +545,15 @@ void TdxBarManager::Notification(vcl::TComponent* component, vcl::TOperation ope
              &disabledLargeImages_ })
         if (*list == component)
             *list = nullptr;
+}
+
+void TdxBarManager::CalcMostRecentlyUsedUseCount()
+{
+    const int left = 100 - mostRecentItemsPercents_;
+    int n = 0;
+    if (left > 0)
+        for (n = 1; left * n / 100 == 0; ++n) { }
+    mostRecentlyUsedUseCount_ = n;
 }
 
 void TdxBarManager::RepaintBars()

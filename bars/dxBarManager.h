@@ -43,7 +43,9 @@ enum TdxBarMenuAnimations { maNone, maRandom, maUnfold, maSlide, maFade };
 enum TdxBarDockingStyle { dsNone, dsLeft, dsTop, dsRight, dsBottom };
 using TdxBarDockingStyles = vcl::TSet<TdxBarDockingStyle>;
 
+class TdxBarItemLink;
 using TdxBarClickItemEvent = std::function<void(rtl::TObject* sender, TdxBarItem* clickedItem)>;
+using TdxBarItemLinkEvent = std::function<void(TdxBarManager* sender, TdxBarItemLink* link)>;
 
 class TdxBarManager : public vcl::TComponent {
     VCL_DECLARE_CLASS(TdxBarManager, vcl::TComponent)
@@ -157,6 +159,7 @@ class TdxBarManager : public vcl::TComponent {
 
     vcl::TNotifyEvent OnCloseButtonClick, OnHelpButtonClick, OnHideCustomizingForm, OnShowCustomizingForm;
     TdxBarClickItemEvent OnClickItem;
+    TdxBarItemLinkEvent OnItemLinkAdd, OnItemLinkChange, OnItemLinkDelete;
 
     // The owning form.
     vcl::TCustomForm* MainForm() const { return mainForm_; }
@@ -209,6 +212,13 @@ class TdxBarManager : public vcl::TComponent {
 
     // Tells the design environment of a change; nothing at run time.
     void DesignerModified();
+
+    // The use count new and most-recently-used links start with: 0 at 100 percent, else the
+    // smallest count that the percentage left over still ranks (20 at the default 95).
+    int MostRecentlyUsedUseCount() const { return mostRecentlyUsedUseCount_; }
+    void CalcMostRecentlyUsedUseCount();
+    // The link being dragged in customizing mode, if any.
+    TdxBarItemLink* DraggingItemLink() const { return draggingItemLink_; }
 
     // A destroyed image list is forgotten.
     void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
@@ -280,6 +290,8 @@ private:
     bool useLargeImagesForLargeIcons_ = false;
     bool useSystemFont_ = false;
     int waitForDockingTime_ = 21;
+    int mostRecentlyUsedUseCount_ = 0;
+    TdxBarItemLink* draggingItemLink_ = nullptr;
 
     std::vector<TdxBarItem*> items_;
     std::unique_ptr<rtl::TStringList> categories_;
