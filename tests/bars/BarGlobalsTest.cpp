@@ -75,14 +75,15 @@ TEST_F(BarGlobalsTest, StartupRunsOnceAndShutdownAfterTheLastCall)
     dxBarStartup();
     const win::HBRUSH brush = PatternBrush();
     ASSERT_TRUE(brush);
+    const int builtIn = dxBarItemCount();
     dxBarRegisterItem(TTestItemA::StaticClass(), &kControlA, true);
     dxBarStartup(); // a second start-up must not rebuild anything
     EXPECT_EQ(PatternBrush(), brush);
-    EXPECT_EQ(dxBarItemCount(), 1);
+    EXPECT_EQ(dxBarItemCount(), builtIn + 1);
 
     dxBarShutdown();
     EXPECT_TRUE(dxBarStarted());
-    EXPECT_EQ(dxBarItemCount(), 1);
+    EXPECT_EQ(dxBarItemCount(), builtIn + 1);
     dxBarShutdown();
     EXPECT_FALSE(dxBarStarted());
     EXPECT_FALSE(PatternBrush());
