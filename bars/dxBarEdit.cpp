@@ -94,7 +94,7 @@ void TdxBarEdit::Publish(vcl::TPublisher<TdxBarEdit>& p)
     p.Property("ReadOnly", &E::ReadOnly, &E::SetReadOnly).Default(false);
     p.Property("ShowCaption", &E::ShowCaption, &E::SetShowCaption).Default(false);
     p.Property("Width", &E::Width, &E::SetWidth);
-    p.Event("OnClick", [](const E& e) { return e.OnClick; }, [](E& e, vcl::TNotifyEvent ev) { e.OnClick = std::move(ev); });
+    p.Event("OnClick", [](const E& e) { return e.OnClick; }, [](E& e, vcl::TNotifyEvent ev) { e.SetOnClick(ev); });
 }
 
 void TdxBarEdit::SetShowCaption(bool v)

@@ -1,6 +1,8 @@
 #include "bars/dxBarItem.h"
 
 #include "bars/BarGlobals.h"
+#include "bars/dxBarButton.h"
+#include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
@@ -9,6 +11,8 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
+#include "platform/rtl/Utf8.h"
+#include "platform/vcl/Action.h"
 #include "platform/vcl/ImageList.h"
 
 #include <algorithm>
@@ -47,6 +51,7 @@ TdxBarItem::TdxBarItem(vcl::TComponent* owner)
 
 TdxBarItem::~TdxBarItem()
 {
+    actionLink_.reset();
     if (barManager_)
         barManager_->RemoveItem(this);
     lookandfeel::cxClearObjectLinks(this);
@@ -64,14 +69,25 @@ void TdxBarItem::BeforeDestruction()
 void TdxBarItem::Publish(vcl::TPublisher<TdxBarItem>& p)
 {
     using I = TdxBarItem;
+    p.Property("Action", &I::Action, &I::SetAction);
     p.Property("Align", &I::Align, &I::SetAlign).Default(iaLeft);
-    p.Property("Caption", &I::Caption, &I::SetCaption);
+    p.Property("Caption", &I::Caption, &I::SetCaption).Stored([](const I& i) {
+        return !i.actionLink_ || !i.actionLink_->IsCaptionLinked();
+    });
     p.Property("Category", &I::Category, &I::SetCategory);
     p.Property("Description", &I::Description, &I::SetDescription);
-    p.Property("Enabled", &I::StoredEnabled, &I::SetEnabled).Default(true);
-    p.Property("HelpContext", &I::HelpContext, &I::SetHelpContext).Default(0);
-    p.Property("Hint", &I::Hint, &I::SetHint);
-    p.Property("Visible", &I::Visible, &I::SetVisible);
+    p.Property("Enabled", &I::StoredEnabled, &I::SetEnabled).Default(true).Stored([](const I& i) {
+        return !i.actionLink_ || !i.actionLink_->IsEnabledLinked();
+    });
+    p.Property("HelpContext", &I::HelpContext, &I::SetHelpContext).Default(0).Stored([](const I& i) {
+        return !i.actionLink_ || !i.actionLink_->IsHelpContextLinked();
+    });
+    p.Property("Hint", &I::Hint, &I::SetHint).Stored([](const I& i) {
+        return !i.actionLink_ || !i.actionLink_->IsHintLinked();
+    });
+    p.Property("Visible", &I::Visible, &I::SetVisible).Stored([](const I& i) {
+        return !i.actionLink_ || !i.actionLink_->IsVisibleLinked();
+    });
     p.Event("OnDestroy", [](const I& i) { return i.OnDestroy; },
         [](I& i, vcl::TNotifyEvent e) { i.OnDestroy = std::move(e); });
 }
@@ -193,8 +209,123 @@ void TdxBarItem::DirectClick()
 
 void TdxBarItem::DoClick()
 {
-    if (OnClick)
+    if (OnClick && (!actionLink_ || !OnClickIsActions())) {
         OnClick(this);
+        return;
+    }
+    if (!GetIsDesigning() && actionLink_)
+        actionLink_->Execute(this);
+}
+
+// Actions.
+
+vcl::TBasicAction* TdxBarItem::Action() const
+{
+    return actionLink_ ? actionLink_->Action() : nullptr;
+}
+
+bool TdxBarItem::OnClickIsActions() const
+{
+    vcl::TBasicAction* action = Action();
+    if (!action || !OnClick || !action->OnExecute())
+        return false;
+    if (onClickFromAction_)
+        return true;
+    const std::string* mine = StreamedEvent("OnClick");
+    const std::string* theirs = action->StreamedEvent("OnExecute");
+    return mine && theirs && rtl::SameText(*mine, *theirs);
+}
+
+void TdxBarItem::SetOnClick(const vcl::TNotifyEvent& handler)
+{
+    OnClick = handler;
+    onClickFromAction_ = false;
+}
+
+void TdxBarItem::SetOnClickFromAction(const vcl::TNotifyEvent& handler)
+{
+    OnClick = handler;
+    onClickFromAction_ = true;
+}
+
+void TdxBarItem::SetAction(vcl::TBasicAction* action)
+{
+    if (action == Action())
+        return;
+    if (!action) {
+        if (vcl::TBasicAction* old = Action())
+            old->RemoveFreeNotification(this);
+        actionLink_.reset();
+        return;
+    }
+    if (!actionLink_)
+        actionLink_ = std::make_unique<TdxBarItemActionLink>(this);
+    actionLink_->SetAction(action);
+    actionLink_->OnChange = [this](rtl::TObject* sender) {
+        ActionChange(dynamic_cast<vcl::TBasicAction*>(sender), false);
+    };
+    ActionChange(action, action->ComponentState().Contains(vcl::csLoading));
+    action->FreeNotification(this);
+}
+
+void TdxBarItem::ActionChange(vcl::TBasicAction* sender, bool checkDefaults)
+{
+    auto* action = dynamic_cast<vcl::TCustomAction*>(sender);
+    if (!action)
+        return;
+    if (!checkDefaults || caption_.empty()) {
+        applyingActionDefaults_ = checkDefaults;
+        try {
+            SetCaption(action->Caption());
+        } catch (...) {
+            applyingActionDefaults_ = false;
+            throw;
+        }
+        applyingActionDefaults_ = false;
+    }
+    if (auto* button = dynamic_cast<TdxBarButton*>(this); button && (!checkDefaults || !button->Down()))
+        button->SetDown(action->Checked());
+    if (!checkDefaults || enabled_)
+        SetEnabled(action->Enabled());
+    if (!checkDefaults || helpContext_ == 0)
+        SetHelpContext(action->HelpContext());
+    if (!checkDefaults || hint_.empty())
+        SetHint(action->Hint());
+    if (!checkDefaults || GetActionImageIndex() == -1)
+        SetActionImageIndex(action->ImageIndex());
+    if (!checkDefaults || shortCut_ == 0)
+        SetShortCut(action->ShortCut());
+    if (!checkDefaults || visible_ == ivAlways)
+        SetVisible(VisibleTodxBarVisible(action->Visible()));
+    if (!checkDefaults || !OnClick)
+        SetOnClickFromAction(action->OnExecute());
+}
+
+void TdxBarItem::Notification(vcl::TComponent* component, vcl::TOperation operation)
+{
+    vcl::TComponent::Notification(component, operation);
+    if (operation == vcl::opRemove && component && component == Action())
+        SetAction(nullptr);
+}
+
+void TdxBarItem::AssignTo(rtl::TPersistent* dest) const
+{
+    auto* action = dynamic_cast<vcl::TCustomAction*>(dest);
+    if (!action) {
+        vcl::TComponent::AssignTo(dest);
+        return;
+    }
+    action->SetCaption(caption_);
+    if (auto* button = dynamic_cast<const TdxBarButton*>(this))
+        action->SetChecked(button->Down());
+    action->SetEnabled(Enabled());
+    action->SetHelpContext(helpContext_);
+    action->SetHint(hint_);
+    action->SetImageIndex(imageIndex_);
+    action->SetShortCut(shortCut_);
+    if (visible_ != ivInCustomizing)
+        action->SetVisible(visible_ == ivAlways);
+    action->SetOnExecute(OnClick);
 }
 
 bool TdxBarItem::HasAccel(TdxBarItemLink*) const
@@ -439,6 +570,8 @@ void TdxBarItem::SetParentComponent(vcl::TComponent* parent)
 void TdxBarItem::Loaded()
 {
     vcl::TComponent::Loaded();
+    if (vcl::TBasicAction* action = Action())
+        ActionChange(action, true);
     if (OnLoaded)
         OnLoaded(this);
 }

@@ -15,15 +15,18 @@
 #include "platform/vcl/Create.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vcl {
+class TBasicAction;
 class TCustomImageList;
-}
+} // namespace vcl
 
 namespace bars {
 
+class TdxBarItemActionLink;
 class TdxBarItemControl;
 class TdxBarItemLink;
 class TdxBarManager;
@@ -76,6 +79,19 @@ class TdxBarItem : public vcl::TComponent {
     void SetUnclickAfterDoing(bool v) { unclickAfterDoing_ = v; }
 
     vcl::TNotifyEvent OnClick, OnLoaded, OnDestroy;
+
+    // The bound action: the item follows it while it shows the action's values.
+    vcl::TBasicAction* Action() const;
+    void SetAction(vcl::TBasicAction* action);
+    TdxBarItemActionLink* ActionLink() const { return actionLink_.get(); }
+    virtual int GetActionImageIndex() const { return imageIndex_; }
+    virtual void SetActionImageIndex(int index) { SetImageIndex(index); }
+    // OnClick is the action's execute handler (copied from it, or streamed to the same method).
+    bool OnClickIsActions() const;
+    void SetOnClickFromAction(const vcl::TNotifyEvent& handler);
+    // A handler of the item's own (what streaming and the item kinds' OnClick property set).
+    void SetOnClick(const vcl::TNotifyEvent& handler);
+    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
     // Click chain.
     virtual bool CanClicked() const { return true; }
@@ -133,6 +149,8 @@ protected:
     virtual void ShortCutChanged();
     virtual void VisibleChanged();
     virtual void AlignChanged();
+    virtual void ActionChange(vcl::TBasicAction* sender, bool checkDefaults);
+    void AssignTo(rtl::TPersistent* dest) const override;
     // Calls f for the control of every link that has one.
     void ForEachControl(const std::function<void(TdxBarItemLink*, TdxBarItemControl*)>& f) const;
     void UpdateItems();
@@ -141,6 +159,8 @@ private:
     void AddLink(TdxBarItemLink* link);
     void RemoveLink(TdxBarItemLink* link);
 
+    std::unique_ptr<TdxBarItemActionLink> actionLink_;
+    bool onClickFromAction_ = false;
     TdxBarManager* barManager_ = nullptr;
     TdxBarItemAlign align_ = iaLeft;
     std::string caption_;

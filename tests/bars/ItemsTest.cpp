@@ -8,11 +8,13 @@
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Action.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/PropInfo.h"
 #include "platform/vcl/WeakLink.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Window.h"
@@ -474,6 +476,48 @@ TEST_F(ItemsTest, InternalItemsWithoutControlsAreFreed)
     EXPECT_FALSE(weakUnused.Alive());
     EXPECT_TRUE(weakShown.Alive());
     EXPECT_EQ(InternalItemList().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+using namespace bars;
+
+TEST_F(ItemsTest, AnActionDrivesItsItemWhileTheItemFollowsIt)
+{
+    auto* action = vcl::Create<vcl::TAction>(form_);
+    action->SetCaption("&Save");
+    action->SetShortCut(rtl::scCtrl | 'S');
+    int executed = 0;
+    action->SetOnExecute([&](rtl::TObject*) { ++executed; });
+    auto* item = NewItem<TdxBarButton>("");
+    item->SetAction(action);
+    EXPECT_EQ(item->Caption(), "&Save");
+    EXPECT_EQ(item->ShortCut(), rtl::scCtrl | 'S');
+
+    action->SetEnabled(false);
+    EXPECT_FALSE(item->Enabled());
+    action->SetEnabled(true);
+    action->SetCaption("&Store");
+    EXPECT_EQ(item->Caption(), "&Store");
+    const vcl::TPropInfo& caption = vcl::GetPropInfo(item, "Caption");
+    EXPECT_FALSE(caption.IsStored(*item)) << "a caption that follows the action is not streamed";
+    item->SetCaption("Mine");
+    EXPECT_TRUE(caption.IsStored(*item));
+
+    item->Click();
+    EXPECT_EQ(executed, 1) << "the copied handler runs the action through the link";
+    int own = 0;
+    item->SetOnClick([&](rtl::TObject*) { ++own; });
+    item->Click();
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(executed, 1);
+
+    action->SetVisible(false);
+    EXPECT_EQ(item->Visible(), ivNever);
+    vcl::Free(action);
+    EXPECT_EQ(item->Action(), nullptr);
 }
 
 } // namespace
