@@ -3,6 +3,7 @@
 // A horizontal and vertical alignment as a published property with defaults, remembering which
 // values were assigned. User-interface thread only.
 
+#include "lookandfeel/cxTextRoutines.h" // TcxAlignmentVert, with the text flags it maps to
 #include "platform/vcl/Control.h"
 #include "platform/vcl/Persistent.h"
 
@@ -11,8 +12,6 @@ template<class T> class TPublisher;
 }
 
 namespace lookandfeel {
-
-enum TcxAlignmentVert { vaTop, vaBottom, vaCenter };
 
 class TcxAlignment : public vcl::TPersistent {
     VCL_DECLARE_CLASS(TcxAlignment, vcl::TPersistent)
