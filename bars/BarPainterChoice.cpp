@@ -1,5 +1,7 @@
 #include "bars/BarPainterChoice.h"
 
+#include "lookandfeel/cxLookAndFeels.h"
+
 namespace bars {
 
 namespace {
@@ -32,9 +34,22 @@ TdxBarPainterClass Office11Painter()
 
 } // namespace
 
-TdxBarManagerStyle LookAndFeelPaintStyle(const TdxBarManager*)
+TdxBarManagerStyle LookAndFeelPaintStyle(const lookandfeel::TcxLookAndFeel* lookAndFeel, bool visualStylesAvailable)
 {
-    // Until managers carry a look-and-feel setting, they paint in the default style.
+    if (!lookAndFeel)
+        return bmsEnhanced;
+    if (lookAndFeel->NativeStyle() && visualStylesAvailable)
+        return bmsXP;
+    switch (lookAndFeel->Kind()) {
+    case lookandfeel::lfFlat:
+        return bmsEnhanced;
+    case lookandfeel::lfStandard:
+        return bmsStandard;
+    case lookandfeel::lfUltraFlat:
+        return bmsFlat;
+    case lookandfeel::lfOffice11:
+        return bmsOffice11;
+    }
     return bmsEnhanced;
 }
 

@@ -6,6 +6,7 @@
 #include "bars/dxBarItem.h"
 #include "bars/dxBarStrs.h"
 #include "lookandfeel/cxColors.h"
+#include "lookandfeel/cxLookAndFeels.h"
 #include "lookandfeel/dxThemeManager.h"
 #include "platform/gdi/Font.h"
 #include "platform/rtl/Arith.h"
@@ -70,12 +71,17 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
     themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
     CalcMostRecentlyUsedUseCount();
     CalcButtonsConsts();
+    lookAndFeel_ = vcl::MakeOwned<lookandfeel::TcxLookAndFeel>(this);
+    lookAndFeel_->OnChanged = [this](lookandfeel::TcxLookAndFeel*, lookandfeel::TcxLookAndFeelValues) {
+        StyleChanged();
+    };
     StyleChanged();
     SetUseSystemFont(true);
 }
 
 TdxBarManager::~TdxBarManager()
 {
+    lookAndFeel_.reset();
     themeNotificator_.reset();
     // The manager's items go with it, the last one first; each leaves the list as it goes.
     while (!items_.empty())
@@ -126,6 +132,7 @@ void TdxBarManager::Publish(vcl::TPublisher<TdxBarManager>& p)
     p.Property("IniFileName", &M::IniFileName, &M::SetIniFileName);
     p.Property("LargeImages", &M::LargeImages, &M::SetLargeImages);
     p.Property("LargeButtonArrowWidth", &M::LargeButtonArrowWidth, &M::SetLargeButtonArrowWidth).Default(13);
+    p.Property("LookAndFeel", &M::LookAndFeel, &M::SetLookAndFeel);
     p.Property("LargeIcons", &M::LargeIcons, &M::SetLargeIcons).Default(false);
     p.Property("MakeDisabledImagesFaded", &M::MakeDisabledImagesFaded, &M::SetMakeDisabledImagesFaded)
         .Default(false);
@@ -289,6 +296,11 @@ void TdxBarManager::SetLargeButtonArrowWidth(int v)
     RepaintBars();
 }
 
+void TdxBarManager::SetLookAndFeel(lookandfeel::TcxLookAndFeel* v)
+{
+    lookAndFeel_->Assign(v);
+}
+
 void TdxBarManager::SetLargeIcons(bool v)
 {
     if (v == largeIcons_)
@@ -392,7 +404,7 @@ TdxBarManagerStyle TdxBarManager::GetPaintStyle() const
 {
     if (style_ != bmsUseLookAndFeel)
         return style_;
-    return LookAndFeelPaintStyle(this);
+    return LookAndFeelPaintStyle(lookAndFeel_.get(), visualStylesAvailable_);
 }
 
 TdxBarPainterClass TdxBarManager::GetPainterClass() const

@@ -31,8 +31,9 @@ class TFont;
 } // namespace vcl
 
 namespace lookandfeel {
+class TcxLookAndFeel;
 class TdxThemeChangedNotificator;
-}
+} // namespace lookandfeel
 
 namespace bars {
 
@@ -107,6 +108,9 @@ class TdxBarManager : public vcl::TComponent {
     void SetLargeImages(vcl::TCustomImageList* v);
     int LargeButtonArrowWidth() const { return largeButtonArrowWidth_; }
     void SetLargeButtonArrowWidth(int v);
+    // The look-and-feel setting that chooses the painter while Style is bmsUseLookAndFeel.
+    lookandfeel::TcxLookAndFeel* LookAndFeel() const { return lookAndFeel_.get(); }
+    void SetLookAndFeel(lookandfeel::TcxLookAndFeel* v);
     bool LargeIcons() const { return largeIcons_; }
     void SetLargeIcons(bool v);
     bool MakeDisabledImagesFaded() const { return makeDisabledImagesFaded_; }
@@ -300,6 +304,7 @@ private:
     std::unique_ptr<vcl::TChangeLink> imagesLink_, largeImagesLink_, hotImagesLink_, disabledImagesLink_,
         disabledLargeImagesLink_;
     std::unique_ptr<lookandfeel::TdxThemeChangedNotificator> themeNotificator_;
+    vcl::TOwned<lookandfeel::TcxLookAndFeel> lookAndFeel_;
 };
 
 // The manager of a form (the first one registered for it), or null.

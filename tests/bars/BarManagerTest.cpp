@@ -1,6 +1,7 @@
 #include "bars/BarGlobals.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarStrs.h"
+#include "lookandfeel/cxLookAndFeels.h"
 #include "lookandfeel/cxResourceStrings.h"
 #include "lookandfeel/dxThemeManager.h"
 #include "platform/gdi/Font.h"
@@ -197,6 +198,21 @@ TEST_F(BarManagerTest, PaintStyleAndPainterWithAndWithoutVisualStyles)
     EXPECT_TRUE(manager->GetFlat());
     EXPECT_EQ(manager->GetPaintStyle(), bmsFlat);
 
+    // The look-and-feel chooses while Style says so.
+    manager->SetStyle(bmsUseLookAndFeel);
+    struct Case {
+        lookandfeel::TcxLookAndFeelKind kind;
+        TdxBarManagerStyle style;
+    };
+    const Case kinds[] = { { lookandfeel::lfFlat, bmsEnhanced }, { lookandfeel::lfStandard, bmsStandard },
+        { lookandfeel::lfUltraFlat, bmsFlat }, { lookandfeel::lfOffice11, bmsOffice11 } };
+    for (const Case& c : kinds) {
+        manager->LookAndFeel()->SetKind(c.kind);
+        EXPECT_EQ(manager->GetPaintStyle(), c.style) << c.kind;
+    }
+    manager->LookAndFeel()->SetNativeStyle(true);
+    EXPECT_EQ(manager->GetPaintStyle(), bmsOffice11) << "no visual styles: the kind still decides";
+
     vcl::DoneApplication();
     lookandfeel::dxThemeManagerFinalize();
     --themesStarted_;
@@ -204,6 +220,9 @@ TEST_F(BarManagerTest, PaintStyleAndPainterWithAndWithoutVisualStyles)
     StartThemes(true);
     auto* themed = vcl::Create<TdxBarManager>(NewForm());
     EXPECT_TRUE(themed->VisualStylesAvailable());
+    themed->SetStyle(bmsUseLookAndFeel);
+    themed->LookAndFeel()->SetNativeStyle(true);
+    EXPECT_EQ(themed->GetPaintStyle(), bmsXP);
 }
 
 TEST_F(BarManagerTest, SettingTheFontByHandTurnsTheSystemFontOff)
