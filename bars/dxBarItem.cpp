@@ -572,6 +572,8 @@ void TdxBarItem::Loaded()
     vcl::TComponent::Loaded();
     if (vcl::TBasicAction* action = Action())
         ActionChange(action, true);
+    // What the resource gave the item's visibility takes effect now that it has loaded.
+    SetVisible(loadedVisible_);
     if (OnLoaded)
         OnLoaded(this);
 }

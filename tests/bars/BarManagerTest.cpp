@@ -1,4 +1,5 @@
 #include "bars/BarGlobals.h"
+#include "bars/dxBarButton.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarStrs.h"
 #include "lookandfeel/cxLookAndFeels.h"
@@ -290,6 +291,56 @@ end
     EXPECT_FALSE(manager->MenusShowRecentItemsFirst());
     EXPECT_TRUE(manager->UseSystemFont()) << "the stored font came first, UseSystemFont last";
     EXPECT_EQ(manager->MainForm(), form);
+}
+
+TEST_F(BarManagerTest, TheMainWindowsCommandItemsStreamInAndSwitch)
+{
+    vcl::RegisterClasses({ TdxBarButton::StaticClass() });
+    vcl::TForm* form = NewForm();
+    vcl::ReadComponentResText(form, R"(object fmMain: TForm
+  object dxBarManager1: TdxBarManager
+    Categories.Strings = (
+      'Default')
+    Style = bmsFlat
+    UseSystemFont = True
+  end
+  object dxBarButton1: TdxBarButton
+    Caption = 'Load settings'
+    Category = 0
+    Hint = 'Load settings'
+    Visible = ivAlways
+    ImageIndex = 0
+  end
+  object dxBarButton2: TdxBarButton
+    Caption = 'Save settings'
+    Category = 0
+    Visible = ivAlways
+    Enabled = False
+  end
+  object dxBarButton3: TdxBarButton
+    Caption = 'Restore defaults'
+    Category = 0
+    Visible = ivInCustomizing
+  end
+end
+)");
+    auto* manager = static_cast<TdxBarManager*>(form->FindComponent("dxBarManager1"));
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->ItemCount(), 3);
+    auto* load = static_cast<TdxBarButton*>(manager->Items(0));
+    EXPECT_EQ(load->Name(), "dxBarButton1");
+    EXPECT_EQ(load->Category(), 0);
+    EXPECT_EQ(load->ImageIndex(), 0);
+    EXPECT_FALSE(manager->Items(1)->Enabled());
+    EXPECT_EQ(manager->Items(2)->Visible(), ivInCustomizing);
+    EXPECT_FALSE(manager->Items(2)->GetActuallyVisible());
+    int clicks = 0;
+    load->OnClick = [&](rtl::TObject*) { ++clicks; };
+    load->SetEnabled(false);
+    load->Click();
+    load->SetEnabled(true);
+    load->Click();
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace
