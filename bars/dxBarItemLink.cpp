@@ -4,6 +4,7 @@
 #include "bars/dxBarButton.h"
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarItem.h"
+#include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarItemControl.h"
 #include "platform/vcl/WeakLink.h"
 #include "bars/dxBarItemLinks.h"
@@ -336,6 +337,12 @@ bool TdxBarItemLink::CanVisible() const
 bool TdxBarItemLink::HasItem(const TdxBarItem* item) const
 {
     return item_ == item;
+}
+
+void TdxBarItemLink::InitiateAction()
+{
+    if (item_ && item_->ActionLink())
+        item_->ActionLink()->Update();
 }
 
 bool TdxBarItemLink::IsAccel(win::WORD key, vcl::TShiftState shift) const

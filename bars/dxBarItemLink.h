@@ -100,6 +100,8 @@ class TdxBarItemLink : public vcl::TCollectionItem {
     void DestroyControl();
     bool CanVisible() const;
     bool HasItem(const TdxBarItem* item) const;
+    // Lets the item's action bring the item up to date.
+    void InitiateAction();
     // Whether Key with Shift is the accelerator of the effective caption.
     bool IsAccel(win::WORD key, vcl::TShiftState shift) const;
     void Synchronize(TdxBarItemLink* other);

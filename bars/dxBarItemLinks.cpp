@@ -339,6 +339,12 @@ void TdxBarItemLinks::EmptyItemRects()
         Items(i)->SetItemRect({});
 }
 
+void TdxBarItemLinks::InitiateActions()
+{
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->InitiateAction();
+}
+
 bool TdxBarItemLinks::HasItem(const TdxBarItem* item) const
 {
     for (int i = 0; i < Count(); ++i)
@@ -351,6 +357,8 @@ bool TdxBarItemLinks::IsShortCut(rtl::TShortCut shortCut)
 {
     if (shortCut == 0)
         return false;
+    // Action-driven items take their current state first.
+    InitiateActions();
     // A click may change the lists; walk a copy.
     const std::vector<TdxBarItemLink*> links = available_;
     for (TdxBarItemLink* link : links) {

@@ -80,6 +80,7 @@ class TdxBarItemLinks : public vcl::TCollection {
     TdxBarItemLink* Next(TdxBarItemLink* link) const;
     TdxBarItemLink* Prev(TdxBarItemLink* link) const;
     void EmptyItemRects();
+    void InitiateActions();
     bool HasItem(const TdxBarItem* item) const;
     // Runs the click of the first enabled item whose shortcut this is.
     bool IsShortCut(rtl::TShortCut shortCut);

@@ -514,6 +514,13 @@ TEST_F(ItemsTest, AnActionDrivesItsItemWhileTheItemFollowsIt)
     EXPECT_EQ(own, 1);
     EXPECT_EQ(executed, 1);
 
+    // A shortcut lets the action update the item before it looks at it.
+    Place(item);
+    action->SetOnUpdate([](rtl::TObject* sender) { static_cast<vcl::TAction*>(sender)->SetEnabled(false); });
+    EXPECT_FALSE(links_->IsShortCut(rtl::scCtrl | 'S'));
+    EXPECT_FALSE(item->Enabled());
+    action->SetOnUpdate(nullptr);
+
     action->SetVisible(false);
     EXPECT_EQ(item->Visible(), ivNever);
     vcl::Free(action);
