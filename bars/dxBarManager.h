@@ -223,6 +223,7 @@ class TdxBarManager : public vcl::TComponent {
     void CalcMostRecentlyUsedUseCount();
     // The link being dragged in customizing mode, if any.
     TdxBarItemLink* DraggingItemLink() const { return draggingItemLink_; }
+    void SetDraggingItemLink(TdxBarItemLink* link) { draggingItemLink_ = link; }
 
     // A destroyed image list is forgotten.
     void Notification(vcl::TComponent* component, vcl::TOperation operation) override;

@@ -340,6 +340,35 @@ TEST_F(ItemsTest, BeginGroupPassesOverHiddenLinks)
     }
 }
 
+TEST_F(ItemsTest, ALinkDraggedAwayHandsItsSeparatorOn)
+{
+    struct Case {
+        int dragged;
+        bool stored[3];
+        bool after[2]; // the stored flags of the two links left
+    };
+    const Case cases[] = {
+        // The first link goes and the next one began a group: that separator would top the bar.
+        { 0, { false, true, false }, { false, false } },
+        // A link with a separator goes: the next link takes it.
+        { 1, { false, true, false }, { false, true } },
+        // Nothing to hand over.
+        { 1, { false, false, true }, { false, true } },
+    };
+    for (const Case& c : cases) {
+        links_->Clear();
+        for (int i = 0; i < 3; ++i)
+            Place(NewItem<TdxBarButton>(std::to_string(i)))->SetBeginGroup(c.stored[i]);
+        TdxBarItemLink* dragged = links_->Items(c.dragged);
+        manager_->SetDraggingItemLink(dragged);
+        vcl::Free(dragged);
+        manager_->SetDraggingItemLink(nullptr);
+        ASSERT_EQ(links_->Count(), 2);
+        EXPECT_EQ(links_->Items(0)->StoredBeginGroup(), c.after[0]) << c.dragged;
+        EXPECT_EQ(links_->Items(1)->StoredBeginGroup(), c.after[1]) << c.dragged;
+    }
+}
+
 TEST_F(ItemsTest, AcceleratorsMatchKeysAndCycle)
 {
     struct Case {
@@ -427,6 +456,34 @@ TEST_F(ItemsTest, RecentEntriesThresholds)
     EXPECT_EQ(cold->RecentIndex(), links_->RecentCount() - 1);
     cold->SetLoadedUseCount(2147483647);
     EXPECT_EQ(cold->LoadedUseCount(), 1000000) << "stored counts are kept small enough to rank";
+}
+
+TEST_F(ItemsTest, StoredUsageDataIsRestoredInPlaceOrder)
+{
+    for (int i = 0; i < 3; ++i)
+        Place(NewItem<TdxBarButton>(std::to_string(i)));
+    // Stored places: link 2 first, link 0 second, link 1 last; one count is absurdly large.
+    const int places[] = { 1, 2, 0 };
+    const int counts[] = { 7, -5, 2000000000 };
+    for (int i = 0; i < 3; ++i) {
+        links_->Items(i)->SetLoadedRecentIndex(places[i]);
+        links_->Items(i)->SetLoadedUseCount(counts[i]);
+    }
+    links_->Loaded(false);
+    EXPECT_EQ(links_->RecentItems(0), links_->Items(2));
+    EXPECT_EQ(links_->RecentItems(1), links_->Items(0));
+    EXPECT_EQ(links_->RecentItems(2), links_->Items(1));
+    EXPECT_EQ(links_->Items(0)->UseCount(), 7);
+    EXPECT_EQ(links_->Items(1)->UseCount(), 0);
+    EXPECT_EQ(links_->Items(2)->UseCount(), 1000000);
+    EXPECT_EQ(links_->Items(0)->LoadedRecentIndex(), -1);
+    EXPECT_EQ(links_->GetMostRecentItemCount(), 1) << "only the heavily used link ranks above 5 % of the range";
+
+    // Hidden links sink below every can-visible one, each group keeping its order.
+    links_->Items(2)->SetVisible(false);
+    links_->Items(1)->SetRecentIndex(0);
+    links_->CheckVisibleIntegrity();
+    EXPECT_EQ(links_->RecentItems(2), links_->Items(2));
 }
 
 TEST_F(ItemsTest, ShortcutsRunTheFirstEnabledItem)
