@@ -47,6 +47,7 @@ struct Globals {
     std::vector<TdxBarItem*> internalItems;
     std::vector<BarControlEntry> barControls;
     TBarControlHandle nextBarControl = 1;
+    TBarControlHandle activeBarControl = 0;
 };
 
 Globals& G()
@@ -128,6 +129,7 @@ void dxBarShutdown()
         return;
     UnregisterBuiltInItemKinds();
     g.barControls.clear();
+    g.activeBarControl = 0;
     detail::ResetItemKinds();
     if (g.patternBrush) {
         win::DeleteObject(g.patternBrush);
@@ -270,6 +272,16 @@ TCustomdxBarControl* BarControlOf(TBarControlHandle handle)
 bool BarControlExists(TBarControlHandle handle)
 {
     return BarControlOf(handle) != nullptr;
+}
+
+TCustomdxBarControl* ActiveBarControl()
+{
+    return BarControlOf(G().activeBarControl);
+}
+
+void SetActiveBarControl(TBarControlHandle handle)
+{
+    G().activeBarControl = handle;
 }
 
 std::vector<TBarControlHandle> BarControlHandles()

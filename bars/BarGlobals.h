@@ -87,4 +87,9 @@ TCustomdxBarControl* BarControlOf(TBarControlHandle handle);
 // The live windows' handles, in the order they were created.
 std::vector<TBarControlHandle> BarControlHandles();
 
+// The bar window that has the keyboard (a menu, or a toolbar in menu mode), or null; bar windows
+// set and clear it as they become active and inactive. A window that dies is no longer answered.
+TCustomdxBarControl* ActiveBarControl();
+void SetActiveBarControl(TBarControlHandle handle);
+
 } // namespace bars

@@ -171,6 +171,11 @@ TEST_F(BarGlobalsTest, BarControlHandlesAreNeverReused)
     EXPECT_EQ(BarControlOf(first), nullptr);
     EXPECT_EQ(BarControlOf(second), fake);
     EXPECT_FALSE(BarControlExists(0));
+
+    SetActiveBarControl(second);
+    EXPECT_EQ(ActiveBarControl(), fake);
+    RemoveBarControl(second);
+    EXPECT_EQ(ActiveBarControl(), nullptr) << "a dead window is not the active one";
 }
 
 TEST_F(BarGlobalsTest, RegistryKeepsOrderAndFindsControlsByExactClass)
