@@ -99,6 +99,15 @@ void StopMenuSound()
     PlayMenuSound(msNone);
 }
 
+rtl::TShortCut dxBarShortCutOf(win::WPARAM keyCode, bool shift, bool ctrl, bool alt)
+{
+    const auto key = static_cast<rtl::TShortCut>(keyCode & 0xFF);
+    if (key == 0)
+        return 0;
+    return static_cast<rtl::TShortCut>(
+        key | (shift ? rtl::scShift : 0) | (ctrl ? rtl::scCtrl : 0) | (alt ? rtl::scAlt : 0));
+}
+
 bool IsMouseLeaveTracked(win::HWND wnd)
 {
     if (TTrackMouseEventProc track = TrackMouseEventProc()) {
