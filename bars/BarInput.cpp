@@ -91,7 +91,8 @@ void PlayMenuSound(int index)
         return;
     static const char* const kAliases[] = { "MenuPopup", "MenuCommand", nullptr };
     const char* alias = index >= 0 && index < 3 ? kAliases[index] : nullptr;
-    win::PlaySound(alias, win::HMODULE(), win::SND_ALIAS | win::SND_NODEFAULT | win::SND_ASYNC | win::SND_NOWAIT);
+    win::PlaySound(
+        alias, win::HMODULE(), win::SND_ALIAS | win::SND_NODEFAULT | win::SND_ASYNC | win::SND_NOWAIT);
 }
 
 void StopMenuSound()

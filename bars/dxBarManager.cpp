@@ -72,9 +72,8 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
     CalcMostRecentlyUsedUseCount();
     CalcButtonsConsts();
     lookAndFeel_ = vcl::MakeOwned<lookandfeel::TcxLookAndFeel>(this);
-    lookAndFeel_->OnChanged = [this](lookandfeel::TcxLookAndFeel*, lookandfeel::TcxLookAndFeelValues) {
-        StyleChanged();
-    };
+    lookAndFeel_->OnChanged
+        = [this](lookandfeel::TcxLookAndFeel*, lookandfeel::TcxLookAndFeelValues) { StyleChanged(); };
     StyleChanged();
     SetUseSystemFont(true);
 }
@@ -158,20 +157,25 @@ void TdxBarManager::Publish(vcl::TPublisher<TdxBarManager>& p)
     p.Property("SunkenBorder", &M::SunkenBorder, &M::SetSunkenBorder).Default(false);
     p.Property("UseF10ForMenu", &M::UseF10ForMenu, &M::SetUseF10ForMenu).Default(true);
     p.Property("UseFullReset", &M::UseFullReset, &M::SetUseFullReset).Default(false);
-    p.Property("UseLargeImagesForLargeIcons", &M::UseLargeImagesForLargeIcons,
-         &M::SetUseLargeImagesForLargeIcons)
+    p.Property(
+         "UseLargeImagesForLargeIcons", &M::UseLargeImagesForLargeIcons, &M::SetUseLargeImagesForLargeIcons)
         .Default(false);
     p.Property("UseSystemFont", &M::UseSystemFont, &M::SetUseSystemFont);
     p.Property("WaitForDockingTime", &M::WaitForDockingTime, &M::SetWaitForDockingTime).Default(21);
-    p.Event("OnCloseButtonClick", [](const M& m) { return m.OnCloseButtonClick; },
+    p.Event(
+        "OnCloseButtonClick", [](const M& m) { return m.OnCloseButtonClick; },
         [](M& m, vcl::TNotifyEvent e) { m.OnCloseButtonClick = std::move(e); });
-    p.Event("OnHelpButtonClick", [](const M& m) { return m.OnHelpButtonClick; },
+    p.Event(
+        "OnHelpButtonClick", [](const M& m) { return m.OnHelpButtonClick; },
         [](M& m, vcl::TNotifyEvent e) { m.OnHelpButtonClick = std::move(e); });
-    p.Event("OnHideCustomizingForm", [](const M& m) { return m.OnHideCustomizingForm; },
+    p.Event(
+        "OnHideCustomizingForm", [](const M& m) { return m.OnHideCustomizingForm; },
         [](M& m, vcl::TNotifyEvent e) { m.OnHideCustomizingForm = std::move(e); });
-    p.Event("OnShowCustomizingForm", [](const M& m) { return m.OnShowCustomizingForm; },
+    p.Event(
+        "OnShowCustomizingForm", [](const M& m) { return m.OnShowCustomizingForm; },
         [](M& m, vcl::TNotifyEvent e) { m.OnShowCustomizingForm = std::move(e); });
-    p.Event("OnClickItem", [](const M& m) { return m.OnClickItem; },
+    p.Event(
+        "OnClickItem", [](const M& m) { return m.OnClickItem; },
         [](M& m, TdxBarClickItemEvent e) { m.OnClickItem = std::move(e); });
 }
 
@@ -415,8 +419,8 @@ TdxBarPainterClass TdxBarManager::GetPainterClass() const
 void TdxBarManager::InitPainterClass()
 {
     using namespace lookandfeel;
-    visualStylesAvailable_ = AreVisualStylesAvailable(TdxThemedObjectTypes { totComboBox, totEdit, totProgress,
-        totRebar, totScrollBar, totSpin, totStatus, totToolBar, totWindow });
+    visualStylesAvailable_ = AreVisualStylesAvailable(TdxThemedObjectTypes { totComboBox, totEdit,
+        totProgress, totRebar, totScrollBar, totSpin, totStatus, totToolBar, totWindow });
     painterClass_ = GetPainterClass();
 }
 
@@ -490,8 +494,8 @@ vcl::TColor TdxBarManager::GetFlatToolbarsColor() const
 {
     const win::COLORREF face = win::GetSysColor(win::COLOR_BTNFACE);
     auto lighter = [](int c) { return static_cast<win::BYTE>((c + rtl::MulDiv(255 - c, 16, 100)) & 0xFF); };
-    return GetNearestScreenColor(static_cast<vcl::TColor>(
-        win::RGB(lighter(win::GetRValue(face)), lighter(win::GetGValue(face)), lighter(win::GetBValue(face)))));
+    return GetNearestScreenColor(static_cast<vcl::TColor>(win::RGB(
+        lighter(win::GetRValue(face)), lighter(win::GetGValue(face)), lighter(win::GetBValue(face)))));
 }
 
 vcl::TColor TdxBarManager::GetFlatToolbarsBorderColor() const
@@ -553,8 +557,8 @@ void TdxBarManager::Notification(vcl::TComponent* component, vcl::TOperation ope
     vcl::TComponent::Notification(component, operation);
     if (operation != vcl::opRemove)
         return;
-    for (vcl::TCustomImageList** list : { &images_, &largeImages_, &hotImages_, &disabledImages_,
-             &disabledLargeImages_ })
+    for (vcl::TCustomImageList** list :
+        { &images_, &largeImages_, &hotImages_, &disabledImages_, &disabledLargeImages_ })
         if (*list == component)
             *list = nullptr;
 }

@@ -207,8 +207,7 @@ TEST_F(BarRoutinesTest, GradientRunsFromTopToBottomAndEmptyTilesDrawNothing)
     EXPECT_EQ(bitmap->Canvas()->Pixels(1, 1), vcl::clRed);
     EXPECT_EQ(bitmap->Canvas()->Pixels(0, 0), vcl::clWhite);
     EXPECT_EQ(bitmap->Canvas()->Pixels(3, 3), vcl::clRed);
-    EXPECT_EQ(bitmap->Canvas()->Pixels(0, 4), vcl::TColor(win::RGB(0, 0, 2)))
-        << "nothing outside the cell";
+    EXPECT_EQ(bitmap->Canvas()->Pixels(0, 4), vcl::TColor(win::RGB(0, 0, 2))) << "nothing outside the cell";
 }
 
 } // namespace
