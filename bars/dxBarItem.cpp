@@ -122,10 +122,10 @@ void TdxBarItem::SetCategory(int v)
 {
     if (v == category_)
         return;
-    if (!GetIsLoading()) {
-        if (!barManager_ || v < 0 || v >= barManager_->Categories()->Count())
-            return;
-    }
+    // Checked while loading too: a resource naming a category the manager does not have would
+    // leave the item pointing past the list.
+    if (!barManager_ || v < 0 || v >= barManager_->Categories()->Count())
+        return;
     category_ = v;
     if (!GetIsLoading() && barManager_)
         barManager_->DesignerModified();

@@ -53,7 +53,7 @@ class TdxBarItem : public vcl::TComponent {
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& v);
     int Category() const { return category_; }
-    // Outside loading only an index of the manager's categories is accepted.
+    // Only an index of the manager's categories is accepted, while loading too.
     void SetCategory(int v);
     const std::string& Description() const { return description_; }
     void SetDescription(const std::string& v);

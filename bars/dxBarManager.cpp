@@ -50,32 +50,37 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
     if (!owner)
         form->InsertComponent(this);
     AddBarManager(this);
-
-    InitPainterClass();
-    designing_ = ComponentState().Contains(vcl::csDesigning);
-    categories_ = std::make_unique<rtl::TStringList>();
-    font_ = vcl::MakeOwned<vcl::TFont>();
-    font_->OnChange = [this](rtl::TObject* sender) { FontChanged(sender); };
-    helpButtonGlyph_ = vcl::MakeOwned<vcl::TBitmap>();
-    auto makeLink = [this] {
-        auto link = std::make_unique<vcl::TChangeLink>();
-        link->OnChange = [this](rtl::TObject*) { RepaintBars(); };
-        return link;
-    };
-    imagesLink_ = makeLink();
-    largeImagesLink_ = makeLink();
-    hotImagesLink_ = makeLink();
-    disabledImagesLink_ = makeLink();
-    disabledLargeImagesLink_ = makeLink();
-    themeNotificator_ = std::make_unique<lookandfeel::TdxThemeChangedNotificator>();
-    themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
-    CalcMostRecentlyUsedUseCount();
-    CalcButtonsConsts();
-    lookAndFeel_ = vcl::MakeOwned<lookandfeel::TcxLookAndFeel>(this);
-    lookAndFeel_->OnChanged
-        = [this](lookandfeel::TcxLookAndFeel*, lookandfeel::TcxLookAndFeelValues) { StyleChanged(); };
-    StyleChanged();
-    SetUseSystemFont(true);
+    // A manager that fails to build leaves the list again.
+    try {
+        InitPainterClass();
+        designing_ = ComponentState().Contains(vcl::csDesigning);
+        categories_ = std::make_unique<rtl::TStringList>();
+        font_ = vcl::MakeOwned<vcl::TFont>();
+        font_->OnChange = [this](rtl::TObject* sender) { FontChanged(sender); };
+        helpButtonGlyph_ = vcl::MakeOwned<vcl::TBitmap>();
+        auto makeLink = [this] {
+            auto link = std::make_unique<vcl::TChangeLink>();
+            link->OnChange = [this](rtl::TObject*) { RepaintBars(); };
+            return link;
+        };
+        imagesLink_ = makeLink();
+        largeImagesLink_ = makeLink();
+        hotImagesLink_ = makeLink();
+        disabledImagesLink_ = makeLink();
+        disabledLargeImagesLink_ = makeLink();
+        themeNotificator_ = std::make_unique<lookandfeel::TdxThemeChangedNotificator>();
+        themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
+        CalcMostRecentlyUsedUseCount();
+        CalcButtonsConsts();
+        lookAndFeel_ = vcl::MakeOwned<lookandfeel::TcxLookAndFeel>(this);
+        lookAndFeel_->OnChanged
+            = [this](lookandfeel::TcxLookAndFeel*, lookandfeel::TcxLookAndFeelValues) { StyleChanged(); };
+        StyleChanged();
+        SetUseSystemFont(true);
+    } catch (...) {
+        RemoveBarManager(this);
+        throw;
+    }
 }
 
 TdxBarManager::~TdxBarManager()

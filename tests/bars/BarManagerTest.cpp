@@ -346,11 +346,16 @@ TEST_F(BarManagerTest, TheMainWindowsCommandItemsStreamInAndSwitch)
     Category = 0
     Visible = ivInCustomizing
   end
+  object dxBarButton4: TdxBarButton
+    Caption = 'Stray'
+    Category = 3
+  end
 end
 )");
     auto* manager = static_cast<TdxBarManager*>(form->FindComponent("dxBarManager1"));
     ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(manager->ItemCount(), 3);
+    ASSERT_EQ(manager->ItemCount(), 4);
+    EXPECT_EQ(manager->Items(3)->Category(), -1) << "a category the manager lacks is refused";
     auto* load = static_cast<TdxBarButton*>(manager->Items(0));
     EXPECT_EQ(load->Name(), "dxBarButton1");
     EXPECT_EQ(load->Category(), 0);
