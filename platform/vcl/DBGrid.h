@@ -68,8 +68,8 @@ class TCustomDBGrid : public TCustomGrid {
     void HideEditor();
     TInplaceEdit* InplaceEditor() const noexcept { return editor_; }
 
-    bool ExecuteAction(TBasicAction* action);
-    bool UpdateAction(TBasicAction* action);
+    bool ExecuteAction(TBasicAction* action) override;
+    bool UpdateAction(TBasicAction* action) override;
 
     void Dispatch(TMessage& message) override;
 

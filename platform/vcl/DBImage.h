@@ -51,8 +51,8 @@ class TDBImage : public TCustomControl {
     // nothing and raises.
     void LoadPicture();
 
-    bool ExecuteAction(TBasicAction* action) { return link_->ExecuteAction(action); }
-    bool UpdateAction(TBasicAction* action) { return link_->UpdateAction(action); }
+    bool ExecuteAction(TBasicAction* action) override { return link_->ExecuteAction(action); }
+    bool UpdateAction(TBasicAction* action) override { return link_->UpdateAction(action); }
     bool UseRightToLeftAlignment() const;
 
     void Dispatch(TMessage& message) override;

@@ -52,8 +52,8 @@ class TDBLookupControl : public TCustomControl {
     // The chosen row, -1 when none.
     int KeyIndex() const;
 
-    bool ExecuteAction(TBasicAction* action) { return link_->ExecuteAction(action); }
-    bool UpdateAction(TBasicAction* action) { return link_->UpdateAction(action); }
+    bool ExecuteAction(TBasicAction* action) override { return link_->ExecuteAction(action); }
+    bool UpdateAction(TBasicAction* action) override { return link_->UpdateAction(action); }
     bool UseRightToLeftAlignment() const;
 
     void Dispatch(TMessage& message) override;

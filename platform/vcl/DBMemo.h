@@ -28,8 +28,8 @@ class TDBMemo : public TCustomMemo {
     TField* Field() const noexcept { return link_->Field(); }
     TFieldDataLink* DataLink() const noexcept { return link_.get(); }
 
-    bool ExecuteAction(TBasicAction* action) { return link_->ExecuteAction(action); }
-    bool UpdateAction(TBasicAction* action) { return link_->UpdateAction(action); }
+    bool ExecuteAction(TBasicAction* action) override { return link_->ExecuteAction(action); }
+    bool UpdateAction(TBasicAction* action) override { return link_->UpdateAction(action); }
     bool UseRightToLeftAlignment() const;
 
     void Dispatch(TMessage& message) override;

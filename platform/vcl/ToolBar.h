@@ -104,6 +104,7 @@ protected:
 
 private:
     friend class TToolBar;
+    using TGraphicControl::Changed;
     void Changed(bool layout);
 
     TToolButtonStyle style_ = tbsButton;

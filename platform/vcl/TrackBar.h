@@ -56,7 +56,7 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
-    virtual void Changed();
+    void Changed() override;
 
 private:
     void SendRange();

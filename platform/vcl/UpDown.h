@@ -53,6 +53,7 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     virtual bool CanChange();
+    using TWinControl::Click;
     virtual void Click(TUDBtnType button);
 
 private:

@@ -225,7 +225,7 @@ TEST_F(PaintTest, PrintDrawsTheWindowAndItsChildrenIntoAnyDc)
     HWND top = Top(0, 0, 40, 20, WS_POPUP);
     HWND child = Child(top, 20, 0, 20, 20);
     for (auto [h, colour] : { std::pair { top, RGB(1, 2, 3) }, std::pair { child, RGB(4, 5, 6) } })
-        rec.SetHandler(h, [colour](HWND hw, UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+        rec.SetHandler(h, [colour = colour](HWND hw, UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
             if (m == WM_PRINTCLIENT) {
                 RECT r;
                 GetClientRect(hw, &r);
