@@ -22,7 +22,9 @@
 #include "platform/win/Clock.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Environment.h"
+#include "platform/win/Input.h"
 #include "platform/win/InputState.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/SystemParameters.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/MessageQueue.h"
@@ -352,6 +354,31 @@ TEST_F(ControlServicesTest, TransparentControlShowsItsParentsBackground)
     themed->SetSize(30, 30);
     cxDrawThemeParentBackground(box, themed->Canvas(), win::RECT { 0, 0, 30, 30 });
     EXPECT_EQ(themed->ScanLine(5)[5] & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(ControlServicesTest, DragDetectEndsOnAMoveOutOfTheThresholdAReleaseOrEscape)
+{
+    vcl::TForm* form = vcl::Create<vcl::TForm>(vcl::Application());
+    form->SetBorderStyle(vcl::bsNone);
+    form->SetBounds(100, 100, 200, 100);
+    form->Show();
+    vcl::Application()->ProcessMessages();
+    const win::HWND w = form->Handle();
+    auto at = [](int x, int y) { return static_cast<win::LPARAM>((y << 16) | (x & 0xFFFF)); };
+    win::SetCursorPos(150, 150); // client (50, 50)
+
+    win::PostMessage(w, win::WM_MOUSEMOVE, 0, at(52, 51)); // inside the threshold: goes on
+    win::PostMessage(w, win::WM_MOUSEMOVE, 0, at(70, 50));
+    EXPECT_EQ(DragDetect(w), ddDrag);
+    EXPECT_NE(win::GetCapture(), w); // the capture is given back
+
+    win::PostMessage(w, win::WM_LBUTTONUP, 0, at(50, 50));
+    EXPECT_EQ(DragDetect(w), ddNone);
+
+    win::PostMessage(w, win::WM_KEYDOWN, win::VK_ESCAPE, 0);
+    EXPECT_EQ(DragDetect(w), ddCancel);
+    EXPECT_TRUE(IsPointInDragDetectArea(win::POINT { 10, 10 }, 14, 6));
+    EXPECT_FALSE(IsPointInDragDetectArea(win::POINT { 10, 10 }, 15, 10));
 }
 
 class MetricsListener : public vcl::TWinControl {
