@@ -26,7 +26,8 @@ void TcxFlatLookAndFeelPainter::DrawBorder(TcxCanvas* canvas, TRect r) const
     canvas->DrawEdge(r, true, true);
 }
 
-void TcxFlatLookAndFeelPainter::DrawButtonBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxFlatLookAndFeelPainter::DrawButtonBorder(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
     switch (state) {
     case cxbsPressed:
@@ -42,7 +43,8 @@ void TcxFlatLookAndFeelPainter::DrawButtonBorder(TcxCanvas* canvas, const TRect&
     }
 }
 
-void TcxFlatLookAndFeelPainter::DrawExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TColor color) const
+void TcxFlatLookAndFeelPainter::DrawExpandButton(
+    TcxCanvas* canvas, const TRect& r, bool expanded, TColor color) const
 {
     DrawButton(canvas, r, "", cxbsNormal, true, color, vcl::clDefault, false);
     DrawExpandButtonCross(canvas, Shrunk(r), expanded, vcl::clBtnText);
@@ -71,7 +73,8 @@ void TcxFlatLookAndFeelPainter::DrawHeaderControlSectionBorder(
         canvas->DrawComplexFrame(r, vcl::clBtnHighlight, vcl::clBtnShadow, borders);
 }
 
-void TcxFlatLookAndFeelPainter::DrawSortingMark(TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const
+void TcxFlatLookAndFeelPainter::DrawSortingMark(
+    TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const
 {
     DrawSortingArrow(canvas, r, vcl::clBtnShadow, vcl::clBtnHighlight, ascendingSorting);
 }
@@ -106,7 +109,8 @@ void TcxFlatLookAndFeelPainter::DrawTabBorder(
     canvas->FillRect(line, dark ? vcl::clBtnShadow : vcl::clBtnHighlight);
 }
 
-void TcxFlatLookAndFeelPainter::DrawTabsRoot(TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool /*vertical*/) const
+void TcxFlatLookAndFeelPainter::DrawTabsRoot(
+    TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool /*vertical*/) const
 {
     canvas->DrawEdge(r, false, false, borders);
 }
@@ -126,7 +130,8 @@ void TcxFlatLookAndFeelPainter::DrawScrollBarPart(
     case sbpLineUp:
     case sbpLineDown:
         DrawButton(canvas, r, "", state, true, vcl::clDefault, vcl::clDefault, false);
-        DrawScrollBarArrow(canvas, Shrunk(r, ButtonBorderSize(cxbsNormal)), state, GetArrowDirection(horizontal, part));
+        DrawScrollBarArrow(
+            canvas, Shrunk(r, ButtonBorderSize(cxbsNormal)), state, GetArrowDirection(horizontal, part));
         break;
     case sbpThumbnail:
         DrawButton(canvas, r, "", state, true, vcl::clDefault, vcl::clDefault, false);

@@ -50,32 +50,81 @@ TcxCustomLookAndFeelPainterClass TcxOffice11LookAndFeelPainter::Instance()
     return &painter;
 }
 
-TColor TcxOffice11LookAndFeelPainter::DefaultDateNavigatorHeaderColor() const { return dxOffice11DockColor1; }
-TColor TcxOffice11LookAndFeelPainter::DefaultDateNavigatorSelectionColor() const { return dxOffice11DayNavigatorSelectedColor; }
-TColor TcxOffice11LookAndFeelPainter::DefaultFilterBoxColor() const { return dxOffice11BarFloatingBorderColor1; }
-TColor TcxOffice11LookAndFeelPainter::DefaultFilterBoxTextColor() const { return dxOffice11BarFloatingCaptionTextColor1; }
-TColor TcxOffice11LookAndFeelPainter::DefaultFooterColor() const { return dxOffice11DockColor1; }
-TColor TcxOffice11LookAndFeelPainter::DefaultGroupColor() const { return dxOffice11GroupColor; }
-TColor TcxOffice11LookAndFeelPainter::DefaultGroupByBoxColor() const { return dxOffice11InPlaceSubItemColor; }
-TColor TcxOffice11LookAndFeelPainter::DefaultGroupByBoxTextColor() const { return dxOffice11ToolbarsColor1; }
-TColor TcxOffice11LookAndFeelPainter::DefaultSchedulerBorderColor() const { return dxOffice11OutlookBorderColor; }
-TColor TcxOffice11LookAndFeelPainter::DefaultSchedulerControlColor() const { return dxOffice11OutlookControlColor; }
-TColor TcxOffice11LookAndFeelPainter::DefaultTabColor() const { return dxOffice11DockColor2; }
-TColor TcxOffice11LookAndFeelPainter::DefaultTimeGridMinorScaleColor() const { return dxOffice11DockColor1; }
-TColor TcxOffice11LookAndFeelPainter::BorderHighlightColor() const { return dxOffice11SelectedBorderColor; }
-TColor TcxOffice11LookAndFeelPainter::HeaderBottomColor() const { return dxOffice11ToolbarsColor2; }
-TColor TcxOffice11LookAndFeelPainter::HeaderDarkEdgeColor() const { return dxOffice11BarSeparatorColor1; }
-TColor TcxOffice11LookAndFeelPainter::HeaderHighlightEdgeColor() const { return dxOffice11BarSeparatorColor2; }
+TColor TcxOffice11LookAndFeelPainter::DefaultDateNavigatorHeaderColor() const
+{
+    return dxOffice11DockColor1;
+}
+TColor TcxOffice11LookAndFeelPainter::DefaultDateNavigatorSelectionColor() const
+{
+    return dxOffice11DayNavigatorSelectedColor;
+}
+TColor TcxOffice11LookAndFeelPainter::DefaultFilterBoxColor() const
+{
+    return dxOffice11BarFloatingBorderColor1;
+}
+TColor TcxOffice11LookAndFeelPainter::DefaultFilterBoxTextColor() const
+{
+    return dxOffice11BarFloatingCaptionTextColor1;
+}
+TColor TcxOffice11LookAndFeelPainter::DefaultFooterColor() const
+{
+    return dxOffice11DockColor1;
+}
+TColor TcxOffice11LookAndFeelPainter::DefaultGroupColor() const
+{
+    return dxOffice11GroupColor;
+}
+TColor TcxOffice11LookAndFeelPainter::DefaultGroupByBoxColor() const
+{
+    return dxOffice11InPlaceSubItemColor;
+}
+TColor TcxOffice11LookAndFeelPainter::DefaultGroupByBoxTextColor() const
+{
+    return dxOffice11ToolbarsColor1;
+}
+TColor TcxOffice11LookAndFeelPainter::DefaultSchedulerBorderColor() const
+{
+    return dxOffice11OutlookBorderColor;
+}
+TColor TcxOffice11LookAndFeelPainter::DefaultSchedulerControlColor() const
+{
+    return dxOffice11OutlookControlColor;
+}
+TColor TcxOffice11LookAndFeelPainter::DefaultTabColor() const
+{
+    return dxOffice11DockColor2;
+}
+TColor TcxOffice11LookAndFeelPainter::DefaultTimeGridMinorScaleColor() const
+{
+    return dxOffice11DockColor1;
+}
+TColor TcxOffice11LookAndFeelPainter::BorderHighlightColor() const
+{
+    return dxOffice11SelectedBorderColor;
+}
+TColor TcxOffice11LookAndFeelPainter::HeaderBottomColor() const
+{
+    return dxOffice11ToolbarsColor2;
+}
+TColor TcxOffice11LookAndFeelPainter::HeaderDarkEdgeColor() const
+{
+    return dxOffice11BarSeparatorColor1;
+}
+TColor TcxOffice11LookAndFeelPainter::HeaderHighlightEdgeColor() const
+{
+    return dxOffice11BarSeparatorColor2;
+}
 
 TColor TcxOffice11LookAndFeelPainter::HeaderTopColor() const
 {
     return GetMiddleRGB(dxOffice11ToolbarsColor1, dxOffice11ToolbarsColor2, 50);
 }
 
-void TcxOffice11LookAndFeelPainter::DrawContent(TcxCanvas* canvas, const TRect& r, const TRect& textAreaBounds,
-    TcxButtonState state, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert, bool multiLine,
-    bool showEndEllipsis, const std::string& text, vcl::TFont* font, TColor textColor, TColor bkColor,
-    const TcxDrawBackgroundEvent& onDrawBackground, bool isFooter) const
+void TcxOffice11LookAndFeelPainter::DrawContent(TcxCanvas* canvas, const TRect& r,
+    const TRect& textAreaBounds, TcxButtonState state, vcl::TAlignment alignmentHorz,
+    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+    vcl::TFont* font, TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground,
+    bool isFooter) const
 {
     const win::HDC dc = canvas->Handle();
     if (!(onDrawBackground && onDrawBackground(canvas, r))) {
@@ -90,23 +139,26 @@ void TcxOffice11LookAndFeelPainter::DrawContent(TcxCanvas* canvas, const TRect& 
         }
     }
     // The text as the base draws it, over the face just painted.
-    TcxCustomLookAndFeelPainter::DrawContent(canvas, r, textAreaBounds, state, alignmentHorz, alignmentVert, multiLine,
-        showEndEllipsis, text, font, textColor, bkColor, [](TcxCanvas*, const TRect&) { return true; }, isFooter);
+    TcxCustomLookAndFeelPainter::DrawContent(
+        canvas, r, textAreaBounds, state, alignmentHorz, alignmentVert, multiLine, showEndEllipsis, text,
+        font, textColor, bkColor, [](TcxCanvas*, const TRect&) { return true; }, isFooter);
     if (state == cxbsHot)
-        FillGradientRect(dc, TRect { r.left - 1, r.bottom - 2, r.right, r.bottom + 1 }, dxOffice11SelectedColor1,
-            dxOffice11SelectedColor2, false);
+        FillGradientRect(dc, TRect { r.left - 1, r.bottom - 2, r.right, r.bottom + 1 },
+            dxOffice11SelectedColor1, dxOffice11SelectedColor2, false);
 }
 
-void TcxOffice11LookAndFeelPainter::DrawSchedulerNavigationButtonContent(TcxCanvas* canvas, const TRect& r,
-    const TRect& arrowRect, bool isNextButton, TcxButtonState state) const
+void TcxOffice11LookAndFeelPainter::DrawSchedulerNavigationButtonContent(
+    TcxCanvas* canvas, const TRect& r, const TRect& arrowRect, bool isNextButton, TcxButtonState state) const
 {
     const TColor face = state == cxbsHot ? dxOffice11SelectedColor1
         : state == cxbsPressed           ? dxOffice11SelectedDownColor1
                                          : dxOffice11DockColor1;
     canvas->FillRect(r, face);
-    const TcxBorders sides = isNextButton ? TcxBorders { bLeft, bTop, bBottom } : TcxBorders { bTop, bRight, bBottom };
+    const TcxBorders sides
+        = isNextButton ? TcxBorders { bLeft, bTop, bBottom } : TcxBorders { bTop, bRight, bBottom };
     canvas->DrawComplexFrame(r, dxOffice11OutlookBorderColor, dxOffice11OutlookBorderColor, sides);
-    DrawSchedulerNavigationButtonArrow(canvas, arrowRect, isNextButton, ButtonSymbolColor(state, vcl::clDefault));
+    DrawSchedulerNavigationButtonArrow(
+        canvas, arrowRect, isNextButton, ButtonSymbolColor(state, vcl::clDefault));
 }
 
 void TcxOffice11LookAndFeelPainter::DrawBorder(TcxCanvas* canvas, TRect r) const
@@ -137,7 +189,8 @@ TColor TcxOffice11LookAndFeelPainter::ButtonSymbolColor(TcxButtonState state, TC
     return dxOffice11TextEnabledColor;
 }
 
-void TcxOffice11LookAndFeelPainter::DrawButtonBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxOffice11LookAndFeelPainter::DrawButtonBorder(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
     switch (state) {
     case cxbsDefault:
@@ -155,13 +208,16 @@ void TcxOffice11LookAndFeelPainter::DrawButtonBorder(TcxCanvas* canvas, const TR
     }
 }
 
-void TcxOffice11LookAndFeelPainter::DrawExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TColor /*color*/) const
+void TcxOffice11LookAndFeelPainter::DrawExpandButton(
+    TcxCanvas* canvas, const TRect& r, bool expanded, TColor /*color*/) const
 {
     vcl::TBitmap* glyph = expanded ? dxOffice11ExpandButtonBitmap1 : dxOffice11ExpandButtonBitmap2;
     if (!glyph)
         return; // the Office 11 colours are not created
-    SetBitmapPixel(glyph, 0, 0, GetMiddleRGB(dxOffice11ExpandButtonColor1, CanvasPixel(canvas, r.left, r.top), 25));
-    const TColor corner = GetMiddleRGB(dxOffice11ExpandButtonColor2, CanvasPixel(canvas, r.right - 1, r.bottom - 1), 25);
+    SetBitmapPixel(
+        glyph, 0, 0, GetMiddleRGB(dxOffice11ExpandButtonColor1, CanvasPixel(canvas, r.left, r.top), 25));
+    const TColor corner
+        = GetMiddleRGB(dxOffice11ExpandButtonColor2, CanvasPixel(canvas, r.right - 1, r.bottom - 1), 25);
     SetBitmapPixel(glyph, 10, 10, corner);
     SetBitmapPixel(glyph, 0, 10, corner);
     SetBitmapPixel(glyph, 10, 0, corner);
@@ -183,9 +239,9 @@ TColor TcxOffice11LookAndFeelPainter::CheckButtonColor(TcxButtonState state) con
 
 void TcxOffice11LookAndFeelPainter::DrawHeader(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
     TcxNeighbors neighbors, TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz,
-    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text, vcl::TFont* font,
-    TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& /*onDrawBackground*/, bool isLast,
-    bool /*isGroup*/) const
+    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+    vcl::TFont* font, TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& /*onDrawBackground*/,
+    bool isLast, bool /*isGroup*/) const
 {
     TcxCustomLookAndFeelPainter::DrawHeader(canvas, r, textBounds, neighbors, borders, state, alignmentHorz,
         alignmentVert, multiLine, showEndEllipsis, text, font, textColor, bkColor, {}, isLast, false);
@@ -194,7 +250,8 @@ void TcxOffice11LookAndFeelPainter::DrawHeader(TcxCanvas* canvas, const TRect& r
 void TcxOffice11LookAndFeelPainter::DrawHeaderBorder(
     TcxCanvas* canvas, const TRect& r, TcxNeighbors neighbors, TcxBorders borders) const
 {
-    const TColor t = HeaderTopColor(), b = HeaderBottomColor(), d = HeaderDarkEdgeColor(), h = HeaderHighlightEdgeColor();
+    const TColor t = HeaderTopColor(), b = HeaderBottomColor(), d = HeaderDarkEdgeColor(),
+                 h = HeaderHighlightEdgeColor();
     const int left = r.left, top = r.top, right = r.right, bottom = r.bottom;
     auto column = [&](int x, int from, int to, TColor color) {
         if (to > from)
@@ -242,7 +299,8 @@ void TcxOffice11LookAndFeelPainter::DrawHeaderControlSection(TcxCanvas* canvas, 
         TcxCustomLookAndFeelPainter::DrawHeaderPressed(canvas, r);
 }
 
-void TcxOffice11LookAndFeelPainter::DrawSortingMark(TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const
+void TcxOffice11LookAndFeelPainter::DrawSortingMark(
+    TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const
 {
     DrawSortingArrow(canvas, r, HeaderDarkEdgeColor(), HeaderHighlightEdgeColor(), ascendingSorting);
 }
@@ -265,15 +323,16 @@ void TcxOffice11LookAndFeelPainter::DrawScrollBarPart(
         TcxStandardLookAndFeelPainter::Instance()->DrawScrollBarPart(canvas, horizontal, r, part, state);
 }
 
-void TcxOffice11LookAndFeelPainter::DrawSizeGrip(TcxCanvas* canvas, const TRect& r, TColor backgroundColor) const
+void TcxOffice11LookAndFeelPainter::DrawSizeGrip(
+    TcxCanvas* canvas, const TRect& r, TColor backgroundColor) const
 {
     canvas->FillRect(r, backgroundColor);
     Office11DrawSizeGrip(canvas->Handle(), r, vcl::clDefault, vcl::clDefault);
 }
 
-void TcxOffice11LookAndFeelPainter::DrawMonthHeader(TcxCanvas* canvas, const TRect& bounds, const std::string& text,
-    TcxNeighbors /*neighbors*/, const TcxViewParams& viewParams, TcxHeaderArrows arrows, int sideWidth,
-    const TcxDrawBackgroundEvent& onDrawBackground) const
+void TcxOffice11LookAndFeelPainter::DrawMonthHeader(TcxCanvas* canvas, const TRect& bounds,
+    const std::string& text, TcxNeighbors /*neighbors*/, const TcxViewParams& viewParams,
+    TcxHeaderArrows arrows, int sideWidth, const TcxDrawBackgroundEvent& onDrawBackground) const
 {
     const TRect r = Shrunk(bounds);
     if (!(onDrawBackground && onDrawBackground(canvas, r)))
@@ -294,7 +353,8 @@ void TcxOffice11LookAndFeelPainter::DrawSchedulerBorder(TcxCanvas* canvas, const
     canvas->FrameRect(r, DefaultSchedulerBorderColor());
 }
 
-void TcxOffice11LookAndFeelPainter::DrawSchedulerNavigatorButton(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxOffice11LookAndFeelPainter::DrawSchedulerNavigatorButton(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
     TcxWinXPLookAndFeelPainter::Instance()->DrawSchedulerNavigatorButton(canvas, r, state);
 }

@@ -46,7 +46,8 @@ public:
     TColor ButtonColor(TcxButtonState state) const override;
     TColor ButtonSymbolColor(TcxButtonState state, TColor defaultColor = vcl::clDefault) const override;
     void DrawButtonBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const override;
-    void DrawExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TColor color = vcl::clDefault) const override;
+    void DrawExpandButton(
+        TcxCanvas* canvas, const TRect& r, bool expanded, TColor color = vcl::clDefault) const override;
     bool DrawExpandButtonFirst() const override { return false; }
     void DrawSmallExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TColor borderColor,
         TColor color = vcl::clDefault) const override;
@@ -54,15 +55,17 @@ public:
     int SmallExpandButtonSize() const override { return ExpandButtonSize(); }
     TColor CheckButtonColor(TcxButtonState state) const override;
     void DrawHeader(TcxCanvas* canvas, const TRect& r, const TRect& textBounds, TcxNeighbors neighbors,
-        TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert,
-        bool multiLine, bool showEndEllipsis, const std::string& text, vcl::TFont* font, TColor textColor,
-        TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground = {}, bool isLast = false,
+        TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz,
+        TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+        vcl::TFont* font, TColor textColor, TColor bkColor,
+        const TcxDrawBackgroundEvent& onDrawBackground = {}, bool isLast = false,
         bool isGroup = false) const override;
-    void DrawHeaderBorder(TcxCanvas* canvas, const TRect& r, TcxNeighbors neighbors, TcxBorders borders) const override;
-    void DrawHeaderControlSection(TcxCanvas* canvas, const TRect& r, const TRect& textBounds, TcxNeighbors neighbors,
-        TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert,
-        bool multiLine, bool showEndEllipsis, const std::string& text, vcl::TFont* font, TColor textColor,
-        TColor bkColor) const override;
+    void DrawHeaderBorder(
+        TcxCanvas* canvas, const TRect& r, TcxNeighbors neighbors, TcxBorders borders) const override;
+    void DrawHeaderControlSection(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
+        TcxNeighbors neighbors, TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz,
+        TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+        vcl::TFont* font, TColor textColor, TColor bkColor) const override;
     void DrawSortingMark(TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const override;
     TcxBorders HeaderBorders(TcxNeighbors /*neighbors*/) const override { return cxBordersAll; }
     int HeaderBorderSize() const override { return 1; }

@@ -53,7 +53,8 @@ void cxShrinkSplitterBounds(TRect& r, bool horizontal)
     }
 }
 
-TRect cxClassicTabBorderRect(TcxCanvas* canvas, const TRect& bounds, TcxBorder border, TcxBorders borders, bool vertical)
+TRect cxClassicTabBorderRect(
+    TcxCanvas* canvas, const TRect& bounds, TcxBorder border, TcxBorders borders, bool vertical)
 {
     TRect r = bounds;
     switch (border) {
@@ -101,7 +102,8 @@ void TcxStandardLookAndFeelPainter::DrawBorder(TcxCanvas* canvas, TRect r) const
     canvas->DrawComplexFrame(Shrunk(r), vcl::cl3DDkShadow, vcl::cl3DLight);
 }
 
-void TcxStandardLookAndFeelPainter::DrawButtonBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxStandardLookAndFeelPainter::DrawButtonBorder(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
     switch (state) {
     case cxbsPressed:
@@ -119,7 +121,8 @@ void TcxStandardLookAndFeelPainter::DrawButtonBorder(TcxCanvas* canvas, const TR
     }
 }
 
-void TcxStandardLookAndFeelPainter::DrawExpandButton(TcxCanvas* canvas, const TRect& bounds, bool expanded, TColor color) const
+void TcxStandardLookAndFeelPainter::DrawExpandButton(
+    TcxCanvas* canvas, const TRect& bounds, bool expanded, TColor color) const
 {
     TRect r = bounds;
     canvas->DrawEdge(r, false, false, TcxBorders { bLeft, bTop });
@@ -137,10 +140,12 @@ void TcxStandardLookAndFeelPainter::DrawGroupExpandButton(
     TcxCanvas* canvas, const TRect& r, bool expanded, TcxButtonState state) const
 {
     // The Flat look: the base operation run by the Flat painter.
-    TcxFlatLookAndFeelPainter::Instance()->TcxCustomLookAndFeelPainter::DrawGroupExpandButton(canvas, r, expanded, state);
+    TcxFlatLookAndFeelPainter::Instance()->TcxCustomLookAndFeelPainter::DrawGroupExpandButton(
+        canvas, r, expanded, state);
 }
 
-void TcxStandardLookAndFeelPainter::DrawCheckBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState /*state*/) const
+void TcxStandardLookAndFeelPainter::DrawCheckBorder(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState /*state*/) const
 {
     canvas->DrawEdge(r, true, false);
     canvas->DrawEdge(Shrunk(r), true, true);
@@ -172,7 +177,8 @@ void TcxStandardLookAndFeelPainter::DrawHeaderControlSectionBorder(
     canvas->DrawComplexFrame(Shrunk(r), vcl::cl3DLight, vcl::clBtnShadow, borders);
 }
 
-void TcxStandardLookAndFeelPainter::DrawSortingMark(TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const
+void TcxStandardLookAndFeelPainter::DrawSortingMark(
+    TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const
 {
     DrawSortingArrow(canvas, r, vcl::clBtnShadow, vcl::clBtnHighlight, ascendingSorting);
 }
@@ -207,13 +213,14 @@ void TcxStandardLookAndFeelPainter::DrawTabBorder(
     canvas->FillRect(line, dark ? vcl::clBtnShadow : vcl::clBtnHighlight);
 }
 
-void TcxStandardLookAndFeelPainter::DrawTabsRoot(TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool /*vertical*/) const
+void TcxStandardLookAndFeelPainter::DrawTabsRoot(
+    TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool /*vertical*/) const
 {
     canvas->DrawEdge(r, false, false, borders);
 }
 
-void TcxStandardLookAndFeelPainter::DrawScrollBarPart(
-    TcxCanvas* canvas, bool horizontal, const TRect& bounds, TcxScrollBarPart part, TcxButtonState state) const
+void TcxStandardLookAndFeelPainter::DrawScrollBarPart(TcxCanvas* canvas, bool horizontal, const TRect& bounds,
+    TcxScrollBarPart part, TcxButtonState state) const
 {
     if (win::IsRectEmpty(&bounds) || (part == sbpThumbnail && state == cxbsDisabled))
         return;
@@ -259,9 +266,9 @@ void TcxStandardLookAndFeelPainter::DrawScrollBarPart(
     }
 }
 
-void TcxStandardLookAndFeelPainter::DrawMonthHeader(TcxCanvas* canvas, const TRect& r, const std::string& text,
-    TcxNeighbors neighbors, const TcxViewParams& viewParams, TcxHeaderArrows arrows, int sideWidth,
-    const TcxDrawBackgroundEvent& onDrawBackground) const
+void TcxStandardLookAndFeelPainter::DrawMonthHeader(TcxCanvas* canvas, const TRect& r,
+    const std::string& text, TcxNeighbors neighbors, const TcxViewParams& viewParams, TcxHeaderArrows arrows,
+    int sideWidth, const TcxDrawBackgroundEvent& onDrawBackground) const
 {
     TcxBorders borders { bTop, bBottom };
     if (!neighbors.Contains(nLeft))
@@ -270,8 +277,8 @@ void TcxStandardLookAndFeelPainter::DrawMonthHeader(TcxCanvas* canvas, const TRe
         borders.Include(bRight);
     canvas->FrameRect(r, vcl::clBlack, 1, borders);
     const TRect content = HeaderContentBounds(r, borders);
-    DrawHeader(canvas, content, content, neighbors, cxBordersAll, cxbsNormal, vcl::taCenter, vaCenter, false, false,
-        text, viewParams.Font, viewParams.TextColor, viewParams.Color, onDrawBackground, false, false);
+    DrawHeader(canvas, content, content, neighbors, cxBordersAll, cxbsNormal, vcl::taCenter, vaCenter, false,
+        false, text, viewParams.Font, viewParams.TextColor, viewParams.Color, onDrawBackground, false, false);
     DrawMonthHeaderArrows(canvas, r, arrows, sideWidth, vcl::clWindowText);
 }
 

@@ -16,15 +16,21 @@ public:
     TColor DefaultSchedulerViewContentColor() const override { return vcl::clWindow; }
     int BorderSize() const override { return 2; }
     void DrawBorder(TcxCanvas* canvas, TRect r) const override;
-    int ButtonBorderSize(TcxButtonState state = cxbsNormal) const override { return state == cxbsDefault ? 3 : 2; }
+    int ButtonBorderSize(TcxButtonState state = cxbsNormal) const override
+    {
+        return state == cxbsDefault ? 3 : 2;
+    }
     int ButtonTextOffset() const override { return 1; }
     int ButtonTextShift() const override { return 1; }
     void DrawButtonBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const override;
-    void DrawExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TColor color = vcl::clDefault) const override;
-    void DrawGroupExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TcxButtonState state) const override;
+    void DrawExpandButton(
+        TcxCanvas* canvas, const TRect& r, bool expanded, TColor color = vcl::clDefault) const override;
+    void DrawGroupExpandButton(
+        TcxCanvas* canvas, const TRect& r, bool expanded, TcxButtonState state) const override;
     int ExpandButtonSize() const override { return 12; }
     void DrawCheckBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const override;
-    void DrawHeaderBorder(TcxCanvas* canvas, const TRect& r, TcxNeighbors neighbors, TcxBorders borders) const override;
+    void DrawHeaderBorder(
+        TcxCanvas* canvas, const TRect& r, TcxNeighbors neighbors, TcxBorders borders) const override;
     void DrawHeaderControlSectionBorder(
         TcxCanvas* canvas, const TRect& r, TcxBorders borders, TcxButtonState state) const override;
     void DrawSortingMark(TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const override;
@@ -41,7 +47,8 @@ public:
     void DrawFooterCellBorder(TcxCanvas* canvas, const TRect& r) const override;
     void DrawFilterDropDownButton(
         TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool isFilterActive) const override;
-    void DrawTabBorder(TcxCanvas* canvas, const TRect& r, TcxBorder border, TcxBorders borders, bool vertical) const override;
+    void DrawTabBorder(TcxCanvas* canvas, const TRect& r, TcxBorder border, TcxBorders borders,
+        bool vertical) const override;
     void DrawTabsRoot(TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool vertical) const override;
     int TabBorderSize(bool /*vertical*/) const override { return 1; }
     void DrawScrollBarPart(TcxCanvas* canvas, bool horizontal, const TRect& r, TcxScrollBarPart part,
@@ -61,6 +68,7 @@ protected:
 void cxFillScrollBarPage(TcxCanvas* canvas, const TRect& r, bool pressed);
 void cxShrinkSplitterBounds(TRect& r, bool horizontal);
 // The tab border rectangle of the Standard and Flat painters (filled by the caller).
-TRect cxClassicTabBorderRect(TcxCanvas* canvas, const TRect& r, TcxBorder border, TcxBorders borders, bool vertical);
+TRect cxClassicTabBorderRect(
+    TcxCanvas* canvas, const TRect& r, TcxBorder border, TcxBorders borders, bool vertical);
 
 } // namespace lookandfeel

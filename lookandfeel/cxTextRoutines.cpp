@@ -227,7 +227,8 @@ std::string cxGetStringAdjustedToWidth(win::HDC dc, win::HFONT font, const std::
     // DrawText shortens the copy in place, so any length of text fits.
     std::string shown = text;
     win::RECT r { 0, 0, width, 32 };
-    const win::UINT flags = win::DT_CALCRECT | win::DT_SINGLELINE | win::DT_END_ELLIPSIS | win::DT_MODIFYSTRING;
+    const win::UINT flags
+        = win::DT_CALCRECT | win::DT_SINGLELINE | win::DT_END_ELLIPSIS | win::DT_MODIFYSTRING;
     if (!dc) {
         ScreenDc screen(font);
         win::DrawTextA(screen.Get(), shown, -1, &r, flags);

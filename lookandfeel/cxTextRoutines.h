@@ -47,7 +47,8 @@ inline constexpr win::RECT cxEmptyRect { 0, 0, 0, 0 };
 int cxDrawText(win::HDC dc, const std::string& text, win::RECT& rect, win::UINT format, int count = -1);
 bool cxExtTextOut(win::HDC dc, const std::string& text, const win::POINT& point, const win::RECT& clip,
     win::UINT options, int count = -1);
-bool cxExtTextOut(win::HDC dc, const std::string& text, const win::POINT& point, win::UINT options, int count = -1);
+bool cxExtTextOut(
+    win::HDC dc, const std::string& text, const win::POINT& point, win::UINT options, int count = -1);
 bool cxGetTextExtentPoint32(win::HDC dc, const std::string& text, win::SIZE& size, int count = -1);
 // 1 (right to left) or 0; DEFAULT_CHARSET stands for the screen font's character set.
 int cxGetWritingDirection(win::BYTE charset, const std::string& text);

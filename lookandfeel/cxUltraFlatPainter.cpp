@@ -62,8 +62,8 @@ TColor TcxUltraFlatLookAndFeelPainter::ButtonSymbolColor(TcxButtonState state, T
     return TcxCustomLookAndFeelPainter::ButtonSymbolColor(state, defaultColor);
 }
 
-void TcxUltraFlatLookAndFeelPainter::DrawButtonInGroup(TcxCanvas* canvas, const TRect& bounds, TcxButtonState state,
-    int buttonCount, int buttonIndex, TColor backgroundColor) const
+void TcxUltraFlatLookAndFeelPainter::DrawButtonInGroup(TcxCanvas* canvas, const TRect& bounds,
+    TcxButtonState state, int buttonCount, int buttonIndex, TColor backgroundColor) const
 {
     TRect r = bounds;
     r.top += 1;
@@ -88,7 +88,8 @@ void TcxUltraFlatLookAndFeelPainter::DrawButtonInGroup(TcxCanvas* canvas, const 
     canvas->FillRect(r, ButtonColor(state));
 }
 
-void TcxUltraFlatLookAndFeelPainter::DrawButtonBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxUltraFlatLookAndFeelPainter::DrawButtonBorder(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
     switch (state) {
     case cxbsPressed:
@@ -108,12 +109,14 @@ void TcxUltraFlatLookAndFeelPainter::DrawButtonBorder(TcxCanvas* canvas, const T
     }
 }
 
-void TcxUltraFlatLookAndFeelPainter::DrawButtonGroupBorder(TcxCanvas* canvas, const TRect& r, bool inplace, bool selected) const
+void TcxUltraFlatLookAndFeelPainter::DrawButtonGroupBorder(
+    TcxCanvas* canvas, const TRect& r, bool inplace, bool selected) const
 {
     canvas->FrameRect(r, inplace ? vcl::clBtnText : selected ? BorderHighlightColor() : vcl::clBtnShadow);
 }
 
-void TcxUltraFlatLookAndFeelPainter::DrawExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TColor color) const
+void TcxUltraFlatLookAndFeelPainter::DrawExpandButton(
+    TcxCanvas* canvas, const TRect& r, bool expanded, TColor color) const
 {
     canvas->FrameRect(r, vcl::clBtnShadow);
     canvas->FillRect(Shrunk(r), color == vcl::clDefault ? vcl::clBtnFace : color);
@@ -121,7 +124,8 @@ void TcxUltraFlatLookAndFeelPainter::DrawExpandButton(TcxCanvas* canvas, const T
     canvas->ExcludeClipRect(r);
 }
 
-void TcxUltraFlatLookAndFeelPainter::DrawCheckBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxUltraFlatLookAndFeelPainter::DrawCheckBorder(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
     canvas->FrameRect(r, vcl::clBtnText);
     canvas->FrameRect(Shrunk(r), CheckButtonColor(state));
@@ -129,11 +133,11 @@ void TcxUltraFlatLookAndFeelPainter::DrawCheckBorder(TcxCanvas* canvas, const TR
 
 void TcxUltraFlatLookAndFeelPainter::DrawHeaderEx(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
     TcxNeighbors neighbors, TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz,
-    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text, vcl::TFont* font,
-    TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground) const
+    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+    vcl::TFont* font, TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground) const
 {
-    DrawContent(canvas, r, Shrunk(textBounds), state, alignmentHorz, alignmentVert, multiLine, showEndEllipsis, text,
-        font, textColor, bkColor, onDrawBackground, false);
+    DrawContent(canvas, r, Shrunk(textBounds), state, alignmentHorz, alignmentVert, multiLine,
+        showEndEllipsis, text, font, textColor, bkColor, onDrawBackground, false);
     DrawHeaderBorder(canvas, Shrunk(r), neighbors, borders);
 }
 
@@ -156,17 +160,18 @@ void TcxUltraFlatLookAndFeelPainter::DrawHeaderControlSectionBorder(
 }
 
 void TcxUltraFlatLookAndFeelPainter::DrawHeaderControlSectionContent(TcxCanvas* canvas, const TRect& r,
-    const TRect& textBounds, TcxButtonState state, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert,
-    bool multiLine, bool showEndEllipsis, const std::string& text, vcl::TFont* font, TColor textColor,
-    TColor bkColor) const
+    const TRect& textBounds, TcxButtonState state, vcl::TAlignment alignmentHorz,
+    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+    vcl::TFont* font, TColor textColor, TColor bkColor) const
 {
     canvas->FillRect(r, state == cxbsDefault || state == cxbsNormal ? bkColor : ButtonColor(state));
     canvas->Font()->SetColor(textColor);
-    DrawHeaderControlSectionText(
-        canvas, textBounds, state, alignmentHorz, alignmentVert, multiLine, showEndEllipsis, text, font, textColor);
+    DrawHeaderControlSectionText(canvas, textBounds, state, alignmentHorz, alignmentVert, multiLine,
+        showEndEllipsis, text, font, textColor);
 }
 
-void TcxUltraFlatLookAndFeelPainter::DrawSortingMark(TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const
+void TcxUltraFlatLookAndFeelPainter::DrawSortingMark(
+    TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const
 {
     DrawSortingArrow(canvas, r, vcl::clBtnShadow, vcl::clBtnShadow, ascendingSorting);
 }
@@ -235,9 +240,11 @@ void TcxUltraFlatLookAndFeelPainter::DrawTabBorder(
     }
 }
 
-void TcxUltraFlatLookAndFeelPainter::DrawTabsRoot(TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool vertical) const
+void TcxUltraFlatLookAndFeelPainter::DrawTabsRoot(
+    TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool vertical) const
 {
-    canvas->DrawComplexFrame(r, TabBorderHighlightColor(), TabBorderHighlightColor(), borders, TabBorderSize(vertical));
+    canvas->DrawComplexFrame(
+        r, TabBorderHighlightColor(), TabBorderHighlightColor(), borders, TabBorderSize(vertical));
 }
 
 void TcxUltraFlatLookAndFeelPainter::DrawScrollBarPart(
@@ -263,19 +270,23 @@ void TcxUltraFlatLookAndFeelPainter::DrawScrollBarPart(
     }
 }
 
-void TcxUltraFlatLookAndFeelPainter::DrawSchedulerNavigationButtonContent(TcxCanvas* canvas, const TRect& r,
-    const TRect& arrowRect, bool isNextButton, TcxButtonState state) const
+void TcxUltraFlatLookAndFeelPainter::DrawSchedulerNavigationButtonContent(
+    TcxCanvas* canvas, const TRect& r, const TRect& arrowRect, bool isNextButton, TcxButtonState state) const
 {
     canvas->FillRect(r, vcl::clBtnFace);
     const TColor frame = state == cxbsHot ? TabBorderHighlightColor() : TabBorderDarkColor();
-    const TcxBorders sides = isNextButton ? TcxBorders { bLeft, bTop, bBottom } : TcxBorders { bTop, bRight, bBottom };
+    const TcxBorders sides
+        = isNextButton ? TcxBorders { bLeft, bTop, bBottom } : TcxBorders { bTop, bRight, bBottom };
     canvas->DrawComplexFrame(r, frame, frame, sides);
-    DrawSchedulerNavigationButtonArrow(canvas, arrowRect, isNextButton, ButtonSymbolColor(state, vcl::clDefault));
+    DrawSchedulerNavigationButtonArrow(
+        canvas, arrowRect, isNextButton, ButtonSymbolColor(state, vcl::clDefault));
 }
 
-void TcxUltraFlatLookAndFeelPainter::DrawSchedulerNavigatorButton(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxUltraFlatLookAndFeelPainter::DrawSchedulerNavigatorButton(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
-    DrawButton(canvas, r, "", state, state == cxbsHot || state == cxbsPressed, vcl::clDefault, vcl::clDefault, false);
+    DrawButton(canvas, r, "", state, state == cxbsHot || state == cxbsPressed, vcl::clDefault, vcl::clDefault,
+        false);
 }
 
 void TcxUltraFlatLookAndFeelPainter::DrawSchedulerSplitterBorder(

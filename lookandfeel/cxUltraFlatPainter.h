@@ -16,7 +16,10 @@ public:
     TColor DefaultSchedulerBorderColor() const override { return vcl::clBtnShadow; }
     int BorderSize() const override { return 1; }
     void DrawBorder(TcxCanvas* canvas, TRect r) const override;
-    int ButtonBorderSize(TcxButtonState state = cxbsNormal) const override { return state == cxbsDefault ? 2 : 1; }
+    int ButtonBorderSize(TcxButtonState state = cxbsNormal) const override
+    {
+        return state == cxbsDefault ? 2 : 1;
+    }
     TColor ButtonColor(TcxButtonState state) const override;
     TRect ButtonFocusRect(TcxCanvas* canvas, const TRect& r) const override;
     TRect ButtonGroupBorderSizes(int buttonCount, int buttonIndex) const override;
@@ -24,19 +27,22 @@ public:
     int ButtonTextShift() const override { return 0; }
     TColor ButtonSymbolColor(TcxButtonState state, TColor defaultColor = vcl::clDefault) const override;
     TcxButtonState ButtonSymbolState(TcxButtonState /*state*/) const override { return cxbsNormal; }
-    void DrawButtonInGroup(TcxCanvas* canvas, const TRect& r, TcxButtonState state, int buttonCount, int buttonIndex,
-        TColor backgroundColor) const override;
+    void DrawButtonInGroup(TcxCanvas* canvas, const TRect& r, TcxButtonState state, int buttonCount,
+        int buttonIndex, TColor backgroundColor) const override;
     void DrawButtonBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const override;
     void DrawButtonGroupBorder(TcxCanvas* canvas, const TRect& r, bool inplace, bool selected) const override;
-    void DrawExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TColor color = vcl::clDefault) const override;
+    void DrawExpandButton(
+        TcxCanvas* canvas, const TRect& r, bool expanded, TColor color = vcl::clDefault) const override;
     int ExpandButtonSize() const override { return 11; }
     bool IsButtonHotTrack() const override { return true; }
     void DrawCheckBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const override;
     void DrawHeaderEx(TcxCanvas* canvas, const TRect& r, const TRect& textBounds, TcxNeighbors neighbors,
-        TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert,
-        bool multiLine, bool showEndEllipsis, const std::string& text, vcl::TFont* font, TColor textColor,
-        TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground = {}) const override;
-    void DrawHeaderBorder(TcxCanvas* canvas, const TRect& r, TcxNeighbors neighbors, TcxBorders borders) const override;
+        TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz,
+        TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+        vcl::TFont* font, TColor textColor, TColor bkColor,
+        const TcxDrawBackgroundEvent& onDrawBackground = {}) const override;
+    void DrawHeaderBorder(
+        TcxCanvas* canvas, const TRect& r, TcxNeighbors neighbors, TcxBorders borders) const override;
     void DrawHeaderControlSectionBorder(
         TcxCanvas* canvas, const TRect& r, TcxBorders borders, TcxButtonState state) const override;
     void DrawHeaderControlSectionContent(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
@@ -56,7 +62,8 @@ public:
     void DrawFilterDropDownButton(
         TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool isFilterActive) const override;
     TPoint FilterCloseButtonSize() const override;
-    void DrawTabBorder(TcxCanvas* canvas, const TRect& r, TcxBorder border, TcxBorders borders, bool vertical) const override;
+    void DrawTabBorder(TcxCanvas* canvas, const TRect& r, TcxBorder border, TcxBorders borders,
+        bool vertical) const override;
     void DrawTabsRoot(TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool vertical) const override;
     int TabBorderSize(bool /*vertical*/) const override { return 1; }
     void DrawScrollBarPart(TcxCanvas* canvas, bool horizontal, const TRect& r, TcxScrollBarPart part,

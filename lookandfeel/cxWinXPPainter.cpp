@@ -7,10 +7,10 @@
 #include "lookandfeel/cxUltraFlatPainter.h"
 #include "lookandfeel/dxOffice11.h"
 #include "lookandfeel/dxThemeManager.h"
-#include "platform/gdi/Regions.h"
-#include "platform/gdi/GdiObject.h"
-#include "platform/vcl/Create.h"
 #include "platform/gdi/Edge.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Regions.h"
+#include "platform/vcl/Create.h"
 #include "platform/vcl/WinControl.h"
 #include "platform/win/Rects.h"
 #include "platform/win/ThemeParts.h"
@@ -74,8 +74,8 @@ void Draw(HTHEME theme, TcxCanvas* canvas, int part, int state, const TRect& r, 
 // The content rectangle of (0, 0, 100, 100), or nothing when the theme does not answer.
 bool ContentOf100(HTHEME theme, int part, int state, TRect& content)
 {
-    return win::SUCCEEDED(
-        lookandfeel::GetThemeBackgroundContentRect(theme, win::HDC {}, part, state, TRect { 0, 0, 100, 100 }, content));
+    return win::SUCCEEDED(lookandfeel::GetThemeBackgroundContentRect(
+        theme, win::HDC {}, part, state, TRect { 0, 0, 100, 100 }, content));
 }
 
 TSize PartSize(HTHEME theme, int part, int state, win::THEMESIZE kind = win::TS_TRUE)
@@ -99,10 +99,10 @@ TcxCustomLookAndFeelPainterClass TcxWinXPLookAndFeelPainter::Instance()
     return &painter;
 }
 
-void TcxWinXPLookAndFeelPainter::DrawContent(TcxCanvas* canvas, HTHEME theme, int part, int state, const TRect& /*r*/,
-    const TRect& textAreaBounds, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert, bool multiLine,
-    bool showEndEllipsis, bool showPrefix, const std::string& text, vcl::TFont* font, TColor textColor,
-    TColor /*bkColor*/) const
+void TcxWinXPLookAndFeelPainter::DrawContent(TcxCanvas* canvas, HTHEME theme, int part, int state,
+    const TRect& /*r*/, const TRect& textAreaBounds, vcl::TAlignment alignmentHorz,
+    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, bool showPrefix,
+    const std::string& text, vcl::TFont* font, TColor textColor, TColor /*bkColor*/) const
 {
     if (text.empty())
         return;
@@ -122,12 +122,13 @@ void TcxWinXPLookAndFeelPainter::DrawContent(TcxCanvas* canvas, HTHEME theme, in
     lookandfeel::DrawThemeText(theme, canvas->Handle(), part, state, text, -1, flags, 0, r);
 }
 
-void TcxWinXPLookAndFeelPainter::DrawSchedulerNavigationButtonContent(TcxCanvas* canvas, const TRect& r,
-    const TRect& arrowRect, bool isNextButton, TcxButtonState state) const
+void TcxWinXPLookAndFeelPainter::DrawSchedulerNavigationButtonContent(
+    TcxCanvas* canvas, const TRect& r, const TRect& arrowRect, bool isNextButton, TcxButtonState state) const
 {
     const HTHEME theme = OpenTheme(totTab);
     if (!theme) {
-        TcxStandardLookAndFeelPainter::DrawSchedulerNavigationButtonContent(canvas, r, arrowRect, isNextButton, state);
+        TcxStandardLookAndFeelPainter::DrawSchedulerNavigationButtonContent(
+            canvas, r, arrowRect, isNextButton, state);
         return;
     }
     const int w = r.right - r.left, h = r.bottom - r.top;
@@ -139,7 +140,8 @@ void TcxWinXPLookAndFeelPainter::DrawSchedulerNavigationButtonContent(TcxCanvas*
         bitmap->Rotate(isNextButton ? raPlus90 : raMinus90);
         canvas->CopyRect(r, bitmap->Canvas(), TRect { 0, 0, w, h });
     }
-    DrawSchedulerNavigationButtonArrow(canvas, arrowRect, isNextButton, ButtonSymbolColor(state, vcl::clDefault));
+    DrawSchedulerNavigationButtonArrow(
+        canvas, arrowRect, isNextButton, ButtonSymbolColor(state, vcl::clDefault));
 }
 
 TColor TcxWinXPLookAndFeelPainter::DefaultSchedulerBorderColor() const
@@ -151,8 +153,8 @@ TColor TcxWinXPLookAndFeelPainter::DefaultSchedulerBorderColor() const
     return TcxStandardLookAndFeelPainter::DefaultSchedulerBorderColor();
 }
 
-void TcxWinXPLookAndFeelPainter::DrawArrow(
-    TcxCanvas* canvas, const TRect& r, TcxButtonState state, TcxArrowDirection direction, bool drawBorder) const
+void TcxWinXPLookAndFeelPainter::DrawArrow(TcxCanvas* canvas, const TRect& r, TcxButtonState state,
+    TcxArrowDirection direction, bool drawBorder) const
 {
     if (const HTHEME theme = OpenTheme(totScrollBar))
         Draw(theme, canvas, 1, ArrowState(direction, state), r);
@@ -160,7 +162,8 @@ void TcxWinXPLookAndFeelPainter::DrawArrow(
         TcxCustomLookAndFeelPainter::DrawArrow(canvas, r, state, direction, drawBorder);
 }
 
-void TcxWinXPLookAndFeelPainter::DrawArrowBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxWinXPLookAndFeelPainter::DrawArrowBorder(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
     if (const HTHEME theme = OpenTheme(totButton))
         Draw(theme, canvas, 1, BtnStateToXPBtnState(state), r);
@@ -186,7 +189,8 @@ void TcxWinXPLookAndFeelPainter::DrawBorder(TcxCanvas* canvas, TRect r) const
     canvas->RestoreDC();
 }
 
-TRect TcxWinXPLookAndFeelPainter::AdjustGroupButtonDisplayRect(const TRect& r, int buttonCount, int buttonIndex) const
+TRect TcxWinXPLookAndFeelPainter::AdjustGroupButtonDisplayRect(
+    const TRect& r, int buttonCount, int buttonIndex) const
 {
     TRect result = TcxStandardLookAndFeelPainter::AdjustGroupButtonDisplayRect(r, buttonCount, buttonIndex);
     const HTHEME theme = OpenTheme(totButton);
@@ -211,7 +215,9 @@ TColor TcxWinXPLookAndFeelPainter::ButtonColor(TcxButtonState state) const
     win::COLORREF color = 0;
     const HTHEME theme = OpenTheme(totButton);
     // A theme without that colour leaves the base colour.
-    if (theme && win::SUCCEEDED(lookandfeel::GetThemeColor(theme, 1, BtnStateToXPBtnState(state), kButtonColorProperty, color)))
+    if (theme
+        && win::SUCCEEDED(
+            lookandfeel::GetThemeColor(theme, 1, BtnStateToXPBtnState(state), kButtonColorProperty, color)))
         return static_cast<TColor>(color);
     return TcxStandardLookAndFeelPainter::ButtonColor(state);
 }
@@ -220,7 +226,9 @@ TRect TcxWinXPLookAndFeelPainter::ButtonFocusRect(TcxCanvas* canvas, const TRect
 {
     TRect content;
     const HTHEME theme = OpenTheme(totButton);
-    if (theme && win::SUCCEEDED(lookandfeel::GetThemeBackgroundContentRect(theme, canvas->Handle(), 1, 1, r, content)))
+    if (theme
+        && win::SUCCEEDED(
+            lookandfeel::GetThemeBackgroundContentRect(theme, canvas->Handle(), 1, 1, r, content)))
         return content;
     return TcxStandardLookAndFeelPainter::ButtonFocusRect(canvas, r);
 }
@@ -241,7 +249,9 @@ TColor TcxWinXPLookAndFeelPainter::ButtonSymbolColor(TcxButtonState state, TColo
 {
     win::COLORREF color = 0;
     const HTHEME theme = OpenTheme(totButton);
-    if (theme && win::SUCCEEDED(lookandfeel::GetThemeColor(theme, 1, BtnStateToXPBtnState(state), TMT_TEXTCOLOR, color)))
+    if (theme
+        && win::SUCCEEDED(
+            lookandfeel::GetThemeColor(theme, 1, BtnStateToXPBtnState(state), TMT_TEXTCOLOR, color)))
         return static_cast<TColor>(color);
     return TcxStandardLookAndFeelPainter::ButtonSymbolColor(state, defaultColor);
 }
@@ -251,7 +261,8 @@ void TcxWinXPLookAndFeelPainter::DrawButton(TcxCanvas* canvas, const TRect& r, c
 {
     const HTHEME theme = OpenTheme(totButton);
     if (!theme) {
-        TcxStandardLookAndFeelPainter::DrawButton(canvas, r, caption, state, drawBorder, color, textColor, wordWrap);
+        TcxStandardLookAndFeelPainter::DrawButton(
+            canvas, r, caption, state, drawBorder, color, textColor, wordWrap);
         return;
     }
     const int xpState = BtnStateToXPBtnState(state);
@@ -261,7 +272,8 @@ void TcxWinXPLookAndFeelPainter::DrawButton(TcxCanvas* canvas, const TRect& r, c
             win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE, 0, r);
 }
 
-void TcxWinXPLookAndFeelPainter::DrawExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TColor color) const
+void TcxWinXPLookAndFeelPainter::DrawExpandButton(
+    TcxCanvas* canvas, const TRect& r, bool expanded, TColor color) const
 {
     const HTHEME theme = OpenTheme(totTreeview);
     if (!theme) {
@@ -280,7 +292,8 @@ void TcxWinXPLookAndFeelPainter::DrawGroupExpandButton(
         TcxStandardLookAndFeelPainter::DrawGroupExpandButton(canvas, r, expanded, state);
         return;
     }
-    Draw(theme, canvas, expanded ? win::EBP_NORMALGROUPCOLLAPSE : win::EBP_NORMALGROUPEXPAND, ExplorerBarState(state), r);
+    Draw(theme, canvas, expanded ? win::EBP_NORMALGROUPCOLLAPSE : win::EBP_NORMALGROUPEXPAND,
+        ExplorerBarState(state), r);
 }
 
 void TcxWinXPLookAndFeelPainter::DrawSmallExpandButton(
@@ -307,7 +320,8 @@ int TcxWinXPLookAndFeelPainter::GroupExpandButtonSize() const
 
 int TcxWinXPLookAndFeelPainter::SmallExpandButtonSize() const
 {
-    return OpenTheme(totTreeview) ? ExpandButtonSize() : TcxStandardLookAndFeelPainter::SmallExpandButtonSize();
+    return OpenTheme(totTreeview) ? ExpandButtonSize()
+                                  : TcxStandardLookAndFeelPainter::SmallExpandButtonSize();
 }
 
 bool TcxWinXPLookAndFeelPainter::IsPointOverGroupExpandButton(const TRect& r, const TPoint& p) const
@@ -344,18 +358,20 @@ void TcxWinXPLookAndFeelPainter::DrawCheck(
         TcxStandardLookAndFeelPainter::DrawCheck(canvas, r, state, checked, color);
 }
 
-void TcxWinXPLookAndFeelPainter::DrawCheckBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxWinXPLookAndFeelPainter::DrawCheckBorder(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
     if (!OpenTheme(totButton))
         TcxStandardLookAndFeelPainter::DrawCheckBorder(canvas, r, state);
 }
 
-void TcxWinXPLookAndFeelPainter::DrawRadioButton(TcxCanvas* canvas, int x, int y, TcxButtonState state, bool checked,
-    bool focused, TColor backgroundColor, bool isDesigning) const
+void TcxWinXPLookAndFeelPainter::DrawRadioButton(TcxCanvas* canvas, int x, int y, TcxButtonState state,
+    bool checked, bool focused, TColor backgroundColor, bool isDesigning) const
 {
     const HTHEME theme = OpenTheme(totButton);
     if (!theme) {
-        TcxStandardLookAndFeelPainter::DrawRadioButton(canvas, x, y, state, checked, focused, backgroundColor, isDesigning);
+        TcxStandardLookAndFeelPainter::DrawRadioButton(
+            canvas, x, y, state, checked, focused, backgroundColor, isDesigning);
         return;
     }
     const TSize size = RadioButtonSize();
@@ -371,13 +387,15 @@ TSize TcxWinXPLookAndFeelPainter::RadioButtonSize() const
 
 void TcxWinXPLookAndFeelPainter::DrawHeader(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
     TcxNeighbors neighbors, TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz,
-    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text, vcl::TFont* font,
-    TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground, bool isLast, bool isGroup) const
+    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+    vcl::TFont* font, TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground,
+    bool isLast, bool isGroup) const
 {
     const HTHEME theme = OpenTheme(totHeader);
     if (!theme) {
-        TcxStandardLookAndFeelPainter::DrawHeader(canvas, r, textBounds, neighbors, borders, state, alignmentHorz,
-            alignmentVert, multiLine, showEndEllipsis, text, font, textColor, bkColor, onDrawBackground, isLast, isGroup);
+        TcxStandardLookAndFeelPainter::DrawHeader(canvas, r, textBounds, neighbors, borders, state,
+            alignmentHorz, alignmentVert, multiLine, showEndEllipsis, text, font, textColor, bkColor,
+            onDrawBackground, isLast, isGroup);
         return;
     }
     const int headerState = HeaderState(state);
@@ -388,21 +406,22 @@ void TcxWinXPLookAndFeelPainter::DrawHeader(TcxCanvas* canvas, const TRect& r, c
     TRect text_r = textBounds;
     if (state == cxbsPressed)
         win::OffsetRect(&text_r, 1, 1);
-    DrawContent(canvas, theme, part, headerState, r, text_r, alignmentHorz, alignmentVert, multiLine, showEndEllipsis,
-        false, text, font, textColor, bkColor);
+    DrawContent(canvas, theme, part, headerState, r, text_r, alignmentHorz, alignmentVert, multiLine,
+        showEndEllipsis, false, text, font, textColor, bkColor);
 }
 
-void TcxWinXPLookAndFeelPainter::DrawHeaderControlSection(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
-    TcxNeighbors neighbors, TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz,
-    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text, vcl::TFont* font,
-    TColor textColor, TColor bkColor) const
+void TcxWinXPLookAndFeelPainter::DrawHeaderControlSection(TcxCanvas* canvas, const TRect& r,
+    const TRect& textBounds, TcxNeighbors neighbors, TcxBorders borders, TcxButtonState state,
+    vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis,
+    const std::string& text, vcl::TFont* font, TColor textColor, TColor bkColor) const
 {
     canvas->FillRect(r, vcl::clBtnFace);
     DrawHeader(canvas, r, textBounds, neighbors, borders, state, alignmentHorz, alignmentVert, multiLine,
         showEndEllipsis, text, font, textColor, bkColor, {}, false, false);
 }
 
-void TcxWinXPLookAndFeelPainter::DrawSortingMark(TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const
+void TcxWinXPLookAndFeelPainter::DrawSortingMark(
+    TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const
 {
     TcxUltraFlatLookAndFeelPainter::Instance()->DrawSortingMark(canvas, r, ascendingSorting);
 }
@@ -421,26 +440,27 @@ int TcxWinXPLookAndFeelPainter::HeaderBorderSize() const
     return TcxStandardLookAndFeelPainter::HeaderBorderSize();
 }
 
-TRect TcxWinXPLookAndFeelPainter::HeaderControlSectionContentBounds(const TRect& r, TcxButtonState state) const
+TRect TcxWinXPLookAndFeelPainter::HeaderControlSectionContentBounds(
+    const TRect& r, TcxButtonState state) const
 {
     if (!OpenTheme(totHeader))
         return TcxStandardLookAndFeelPainter::HeaderControlSectionContentBounds(r, state);
     return Shrunk(r, HeaderBorderSize());
 }
 
-void TcxWinXPLookAndFeelPainter::DrawFooterCell(TcxCanvas* canvas, const TRect& r, vcl::TAlignment alignmentHorz,
-    TcxAlignmentVert alignmentVert, bool multiLine, const std::string& text, vcl::TFont* font, TColor textColor,
-    TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground) const
+void TcxWinXPLookAndFeelPainter::DrawFooterCell(TcxCanvas* canvas, const TRect& r,
+    vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert, bool multiLine, const std::string& text,
+    vcl::TFont* font, TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground) const
 {
     const HTHEME theme = OpenTheme(totTrackBar);
     if (!theme) {
-        TcxStandardLookAndFeelPainter::DrawFooterCell(
-            canvas, r, alignmentHorz, alignmentVert, multiLine, text, font, textColor, bkColor, onDrawBackground);
+        TcxStandardLookAndFeelPainter::DrawFooterCell(canvas, r, alignmentHorz, alignmentVert, multiLine,
+            text, font, textColor, bkColor, onDrawBackground);
         return;
     }
     Draw(theme, canvas, 1, 1, r);
-    DrawContent(canvas, theme, 1, 1, r, FooterCellTextAreaBounds(r), alignmentHorz, alignmentVert, multiLine, false,
-        false, text, font, textColor, bkColor);
+    DrawContent(canvas, theme, 1, 1, r, FooterCellTextAreaBounds(r), alignmentHorz, alignmentVert, multiLine,
+        false, false, text, font, textColor, bkColor);
 }
 
 void TcxWinXPLookAndFeelPainter::DrawFooterBorder(TcxCanvas* canvas, const TRect& r) const
@@ -460,7 +480,8 @@ int TcxWinXPLookAndFeelPainter::FooterCellBorderSize() const
     return TcxStandardLookAndFeelPainter::FooterCellBorderSize();
 }
 
-void TcxWinXPLookAndFeelPainter::DrawFilterCloseButton(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxWinXPLookAndFeelPainter::DrawFilterCloseButton(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
     if (const HTHEME theme = OpenTheme(totWindow))
         Draw(theme, canvas, 19, FiveState(state), r);
@@ -496,8 +517,8 @@ TPoint TcxWinXPLookAndFeelPainter::FilterCloseButtonSize() const
 }
 
 void TcxWinXPLookAndFeelPainter::DrawTab(TcxCanvas* canvas, const TRect& bounds, TcxBorders borders,
-    const std::string& text, TcxButtonState state, bool vertical, vcl::TFont* font, TColor textColor, TColor bkColor,
-    bool showPrefix) const
+    const std::string& text, TcxButtonState state, bool vertical, vcl::TFont* font, TColor textColor,
+    TColor bkColor, bool showPrefix) const
 {
     const HTHEME theme = OpenTheme(totTab);
     if (!theme) {
@@ -532,7 +553,8 @@ void TcxWinXPLookAndFeelPainter::DrawTab(TcxCanvas* canvas, const TRect& bounds,
         TcxCanvas::RotateBitmap(bitmap.get(), raPlus90, true);
         std::swap(r.right, r.bottom);
         std::swap(p.right, p.bottom);
-        canvas->CopyRect(TRect { origin.x + r.left, origin.y + r.top, origin.x + r.right, origin.y + r.bottom },
+        canvas->CopyRect(
+            TRect { origin.x + r.left, origin.y + r.top, origin.x + r.right, origin.y + r.bottom },
             bitmap->Canvas(), r);
         bitmap.reset();
         win::OffsetRect(&r, origin.x, origin.y);
@@ -544,8 +566,8 @@ void TcxWinXPLookAndFeelPainter::DrawTab(TcxCanvas* canvas, const TRect& bounds,
         else
             p.bottom -= 2;
     }
-    DrawContent(canvas, theme, 1, tabState, r, p, vcl::taCenter, vaCenter, false, false, showPrefix, text, font,
-        textColor, bkColor);
+    DrawContent(canvas, theme, 1, tabState, r, p, vcl::taCenter, vaCenter, false, false, showPrefix, text,
+        font, textColor, bkColor);
 }
 
 void TcxWinXPLookAndFeelPainter::DrawTabBorder(
@@ -555,7 +577,8 @@ void TcxWinXPLookAndFeelPainter::DrawTabBorder(
         TcxStandardLookAndFeelPainter::DrawTabBorder(canvas, r, border, borders, vertical);
 }
 
-void TcxWinXPLookAndFeelPainter::DrawTabsRoot(TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool vertical) const
+void TcxWinXPLookAndFeelPainter::DrawTabsRoot(
+    TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool vertical) const
 {
     const HTHEME theme = OpenTheme(totTab);
     if (!theme) {
@@ -654,7 +677,8 @@ void TcxWinXPLookAndFeelPainter::DrawMonthHeader(TcxCanvas* canvas, const TRect&
     const TcxDrawBackgroundEvent& onDrawBackground) const
 {
     DrawHeader(canvas, r, r, neighbors, cxBordersAll, cxbsNormal, vcl::taCenter, vaCenter, false, false, text,
-        viewParams.Font, viewParams.TextColor, viewParams.Color, onDrawBackground, !neighbors.Contains(nRight), false);
+        viewParams.Font, viewParams.TextColor, viewParams.Color, onDrawBackground,
+        !neighbors.Contains(nRight), false);
     DrawMonthHeaderArrows(canvas, r, arrows, sideWidth, vcl::clWindowText);
 }
 
@@ -663,14 +687,16 @@ void TcxWinXPLookAndFeelPainter::DrawSchedulerEventProgress(TcxCanvas* canvas, c
 {
     const HTHEME theme = OpenTheme(totProgress);
     if (!theme) {
-        TcxStandardLookAndFeelPainter::DrawSchedulerEventProgress(canvas, r, progressChunk, viewParams, transparent);
+        TcxStandardLookAndFeelPainter::DrawSchedulerEventProgress(
+            canvas, r, progressChunk, viewParams, transparent);
         return;
     }
     Draw(theme, canvas, 1, 0, r);
     Draw(theme, canvas, 3, 0, progressChunk);
 }
 
-void TcxWinXPLookAndFeelPainter::DrawSchedulerNavigatorButton(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxWinXPLookAndFeelPainter::DrawSchedulerNavigatorButton(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
     if (const HTHEME theme = OpenTheme(totToolBar))
         Draw(theme, canvas, 1, ToolbarState(state), r);

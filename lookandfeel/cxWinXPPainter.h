@@ -18,9 +18,9 @@ public:
     using TcxCustomLookAndFeelPainter::DrawContent;
     // Text in a theme part: the theme's text drawing with the alignments and flags given.
     virtual void DrawContent(TcxCanvas* canvas, HTHEME theme, int part, int state, const TRect& r,
-        const TRect& textAreaBounds, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert, bool multiLine,
-        bool showEndEllipsis, bool showPrefix, const std::string& text, vcl::TFont* font, TColor textColor,
-        TColor bkColor) const;
+        const TRect& textAreaBounds, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert,
+        bool multiLine, bool showEndEllipsis, bool showPrefix, const std::string& text, vcl::TFont* font,
+        TColor textColor, TColor bkColor) const;
 
     TcxLookAndFeelStyle LookAndFeelStyle() const override { return lfsNative; }
     void DrawSchedulerNavigationButtonContent(TcxCanvas* canvas, const TRect& r, const TRect& arrowRect,
@@ -28,7 +28,8 @@ public:
     TColor DefaultSchedulerBorderColor() const override;
     TColor DefaultSchedulerViewContentColor() const override { return 0x00D5FFFF; }
 
-    void DrawArrow(TcxCanvas* canvas, const TRect& r, TcxArrowDirection direction, TColor color) const override
+    void DrawArrow(
+        TcxCanvas* canvas, const TRect& r, TcxArrowDirection direction, TColor color) const override
     {
         TcxStandardLookAndFeelPainter::DrawArrow(canvas, r, direction, color);
     }
@@ -48,9 +49,11 @@ public:
     void DrawButton(TcxCanvas* canvas, const TRect& r, const std::string& caption, TcxButtonState state,
         bool drawBorder = true, TColor color = vcl::clDefault, TColor textColor = vcl::clDefault,
         bool wordWrap = false) const override;
-    void DrawExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TColor color = vcl::clDefault) const override;
+    void DrawExpandButton(
+        TcxCanvas* canvas, const TRect& r, bool expanded, TColor color = vcl::clDefault) const override;
     bool DrawExpandButtonFirst() const override { return false; }
-    void DrawGroupExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TcxButtonState state) const override;
+    void DrawGroupExpandButton(
+        TcxCanvas* canvas, const TRect& r, bool expanded, TcxButtonState state) const override;
     void DrawSmallExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TColor borderColor,
         TColor color = vcl::clDefault) const override;
     int ExpandButtonSize() const override;
@@ -60,30 +63,35 @@ public:
     bool IsPointOverGroupExpandButton(const TRect& r, const TPoint& p) const override;
     int CheckBorderSize() const override;
     TSize CheckButtonSize() const override;
-    void DrawCheck(TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool checked, TColor color) const override;
+    void DrawCheck(
+        TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool checked, TColor color) const override;
     void DrawCheckBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const override;
     void DrawRadioButton(TcxCanvas* canvas, int x, int y, TcxButtonState state, bool checked, bool focused,
         TColor backgroundColor, bool isDesigning = false) const override;
     TSize RadioButtonSize() const override;
     void DrawHeader(TcxCanvas* canvas, const TRect& r, const TRect& textBounds, TcxNeighbors neighbors,
-        TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert,
-        bool multiLine, bool showEndEllipsis, const std::string& text, vcl::TFont* font, TColor textColor,
-        TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground = {}, bool isLast = false,
+        TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz,
+        TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+        vcl::TFont* font, TColor textColor, TColor bkColor,
+        const TcxDrawBackgroundEvent& onDrawBackground = {}, bool isLast = false,
         bool isGroup = false) const override;
     void DrawHeaderPressed(TcxCanvas* /*canvas*/, const TRect& /*r*/) const override { }
-    void DrawHeaderControlSection(TcxCanvas* canvas, const TRect& r, const TRect& textBounds, TcxNeighbors neighbors,
-        TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert,
-        bool multiLine, bool showEndEllipsis, const std::string& text, vcl::TFont* font, TColor textColor,
-        TColor bkColor) const override;
+    void DrawHeaderControlSection(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
+        TcxNeighbors neighbors, TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz,
+        TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+        vcl::TFont* font, TColor textColor, TColor bkColor) const override;
     void DrawSortingMark(TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const override;
     int HeaderBorderSize() const override;
-    int HeaderControlSectionBorderSize(TcxButtonState /*state*/ = cxbsNormal) const override { return HeaderBorderSize(); }
+    int HeaderControlSectionBorderSize(TcxButtonState /*state*/ = cxbsNormal) const override
+    {
+        return HeaderBorderSize();
+    }
     TRect HeaderControlSectionContentBounds(const TRect& r, TcxButtonState state) const override;
     bool IsHeaderHotTrack() const override { return true; }
     TPoint SortingMarkSize() const override;
     void DrawFooterCell(TcxCanvas* canvas, const TRect& r, vcl::TAlignment alignmentHorz,
-        TcxAlignmentVert alignmentVert, bool multiLine, const std::string& text, vcl::TFont* font, TColor textColor,
-        TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground = {}) const override;
+        TcxAlignmentVert alignmentVert, bool multiLine, const std::string& text, vcl::TFont* font,
+        TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground = {}) const override;
     void DrawFooterBorder(TcxCanvas* canvas, const TRect& r) const override;
     int FooterBorderSize() const override { return 1; }
     int FooterCellBorderSize() const override;
@@ -94,9 +102,11 @@ public:
         TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool isFilterActive) const override;
     TPoint FilterActivateButtonSize() const override;
     TPoint FilterCloseButtonSize() const override;
-    void DrawTab(TcxCanvas* canvas, const TRect& r, TcxBorders borders, const std::string& text, TcxButtonState state,
-        bool vertical, vcl::TFont* font, TColor textColor, TColor bkColor, bool showPrefix = false) const override;
-    void DrawTabBorder(TcxCanvas* canvas, const TRect& r, TcxBorder border, TcxBorders borders, bool vertical) const override;
+    void DrawTab(TcxCanvas* canvas, const TRect& r, TcxBorders borders, const std::string& text,
+        TcxButtonState state, bool vertical, vcl::TFont* font, TColor textColor, TColor bkColor,
+        bool showPrefix = false) const override;
+    void DrawTabBorder(TcxCanvas* canvas, const TRect& r, TcxBorder border, TcxBorders borders,
+        bool vertical) const override;
     void DrawTabsRoot(TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool vertical) const override;
     bool IsDrawTabImplemented(bool vertical) const override;
     bool IsTabHotTrack(bool vertical) const override;

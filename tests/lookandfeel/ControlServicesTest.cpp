@@ -1,35 +1,35 @@
-#include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxControlServices.h"
+#include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxControlsInit.h"
 #include "lookandfeel/cxDragArrow.h"
 #include "lookandfeel/cxMessageWindow.h"
 #include "lookandfeel/cxMouseTracking.h"
-#include "lookandfeel/cxPopupMenus.h"
 #include "lookandfeel/cxOSFlags.h"
 #include "lookandfeel/cxParentBackground.h"
-#include "platform/vcl/Panel.h"
-#include "platform/vcl/PaintBox.h"
-#include "platform/vcl/Bitmap.h"
+#include "lookandfeel/cxPopupMenus.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/Panel.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/Clock.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
-#include "platform/win/VirtualKeys.h"
-#include "platform/win/SystemParameters.h"
-#include "platform/win/WindowStyles.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/SystemParameters.h"
 #include "platform/win/Version.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +82,8 @@ TEST(ControlText, AcceleratorsAndNumericCharacters)
         const char* text;
         bool underscore;
         const char* expected;
-    } accel[] = { { "&File", true, "File" }, { "Save && Exit", true, "Save & Exit" }, { "Tail&", true, "Tail_" },
-        { "Tail&", false, "Tail" }, { "&&&x", true, "&x" }, { "", true, "" } };
+    } accel[] = { { "&File", true, "File" }, { "Save && Exit", true, "Save & Exit" },
+        { "Tail&", true, "Tail_" }, { "Tail&", false, "Tail" }, { "&&&x", true, "&x" }, { "", true, "" } };
     for (const auto& c : accel)
         EXPECT_EQ(RemoveAccelChars(c.text, c.underscore), c.expected) << c.text;
 
@@ -132,7 +132,7 @@ TEST(ControlGeometry, DragArrowBoundsPointsAndPixels)
     DrawDragAndDropArrow(dc, win::RECT { 5, 5, 14, 16 }, apLeft);
     EXPECT_EQ(win::GetPixel(dc, 6, 10), win::RGB(0, 255, 0)); // the shaft
     EXPECT_EQ(win::GetPixel(dc, 5, 8), win::RGB(0, 0, 0)); // its outline
-    
+
     win::SelectObject(dc, old);
     win::DeleteObject(bmp);
     win::DeleteDC(dc);

@@ -111,19 +111,21 @@ TEST_F(PainterRulesTest, ClassicScrollBarHotArrowIsTheNormalOneUltraFlatIsNot)
 
 TEST_F(PainterRulesTest, Office11HeaderFacesAndTheHandlerItDrops)
 {
-    const auto* o11 = static_cast<const TcxOffice11LookAndFeelPainter*>(TcxOffice11LookAndFeelPainter::Instance());
+    const auto* o11
+        = static_cast<const TcxOffice11LookAndFeelPainter*>(TcxOffice11LookAndFeelPainter::Instance());
     bool handlerCalled = false;
     const TcxDrawBackgroundEvent handler = [&](TcxCanvas*, const TRect&) { return handlerCalled = true; };
     const TRect r { 0, 0, 50, 20 };
-    o11->DrawHeader(canvas_, r, r, {}, cxBordersAll, cxbsNormal, vcl::taLeftJustify, vaCenter, false, false, "",
-        nullptr, vcl::clBtnText, vcl::clBtnFace, handler);
+    o11->DrawHeader(canvas_, r, r, {}, cxBordersAll, cxbsNormal, vcl::taLeftJustify, vaCenter, false, false,
+        "", nullptr, vcl::clBtnText, vcl::clBtnFace, handler);
     EXPECT_FALSE(handlerCalled);
     EXPECT_EQ(vcl::ColorToRGB(At(20, 8)), vcl::ColorToRGB(o11->HeaderTopColor())); // the plain face
-    EXPECT_NE(vcl::ColorToRGB(At(20, 17)), vcl::ColorToRGB(o11->HeaderTopColor())); // the gradient at the bottom
+    EXPECT_NE(
+        vcl::ColorToRGB(At(20, 17)), vcl::ColorToRGB(o11->HeaderTopColor())); // the gradient at the bottom
 
     // Hot: one flat colour and the selected bar along the bottom.
-    o11->DrawContent(canvas_, r, r, cxbsHot, vcl::taLeftJustify, vaCenter, false, false, "", nullptr, vcl::clBtnText,
-        vcl::clBtnFace);
+    o11->DrawContent(canvas_, r, r, cxbsHot, vcl::taLeftJustify, vaCenter, false, false, "", nullptr,
+        vcl::clBtnText, vcl::clBtnFace);
     EXPECT_EQ(vcl::ColorToRGB(At(20, 8)), vcl::ColorToRGB(dxOffice11ToolbarsColor1));
     EXPECT_EQ(vcl::ColorToRGB(At(20, 16)), vcl::ColorToRGB(dxOffice11ToolbarsColor1));
     EXPECT_NE(vcl::ColorToRGB(At(20, 19)), vcl::ColorToRGB(dxOffice11ToolbarsColor1));
@@ -143,7 +145,8 @@ TEST_F(PainterRulesTest, Office11HeaderFacesAndTheHandlerItDrops)
 
 TEST_F(PainterRulesTest, Office11HeaderCornersJoinOrBlend)
 {
-    const auto* o11 = static_cast<const TcxOffice11LookAndFeelPainter*>(TcxOffice11LookAndFeelPainter::Instance());
+    const auto* o11
+        = static_cast<const TcxOffice11LookAndFeelPainter*>(TcxOffice11LookAndFeelPainter::Instance());
     const TRect r { 0, 0, 30, 20 };
     o11->DrawHeaderBorder(canvas_, r, {}, cxBordersAll);
     EXPECT_EQ(vcl::ColorToRGB(At(29, 0)),
@@ -174,8 +177,8 @@ TEST_F(PainterRulesTest, ThemedHeaderPartTextShiftAndThumbSize)
     const TRect r { 0, 0, 50, 20 };
     auto header = [&](TcxButtonState state, bool last) {
         fake_->ClearLog();
-        xp->DrawHeader(canvas_, r, r, {}, cxBordersAll, state, vcl::taLeftJustify, vaCenter, false, false, "H",
-            nullptr, vcl::clBtnText, vcl::clBtnFace, {}, last);
+        xp->DrawHeader(canvas_, r, r, {}, cxBordersAll, state, vcl::taLeftJustify, vaCenter, false, false,
+            "H", nullptr, vcl::clBtnText, vcl::clBtnFace, {}, last);
         return fake_->CallsOf("DrawThemeBackground").at(0).part;
     };
     RefreshOffice11Colors(); // Luna, normal colour

@@ -93,7 +93,8 @@ vcl::TOwned<TcxBitmap> DrawSheet(TcxCustomLookAndFeelPainterClass p, bool standa
             vcl::clBtnFace);
         const TPoint mark = p->SortingMarkSize();
         if (!standardFallbacksOnly) // the themed painter's marks are always the UltraFlat ones
-            p->DrawSortingMark(c, TRect { r.right - 14, r.top + 6, r.right - 14 + mark.x, r.top + 6 + mark.y }, s == cxbsHot);
+            p->DrawSortingMark(c,
+                TRect { r.right - 14, r.top + 6, r.right - 14 + mark.x, r.top + 6 + mark.y }, s == cxbsHot);
         x += 96;
     }
     x = 4;
@@ -109,8 +110,8 @@ vcl::TOwned<TcxBitmap> DrawSheet(TcxCustomLookAndFeelPainterClass p, bool standa
         p->DrawFilterDropDownButton(c, TRect { x + 18, 104, x + 33, 120 }, s, true);
         x += 38;
     }
-    p->DrawFooterCell(c, TRect { x, 104, x + 60, 120 }, vcl::taRightJustify, vaCenter, false, "42", font.get(),
-        vcl::clBtnText, vcl::clBtnFace);
+    p->DrawFooterCell(c, TRect { x, 104, x + 60, 120 }, vcl::taRightJustify, vaCenter, false, "42",
+        font.get(), vcl::clBtnText, vcl::clBtnFace);
     p->DrawFooterBorder(c, TRect { x + 64, 104, x + 100, 120 });
     p->DrawBorder(c, TRect { x + 104, 104, x + 140, 120 });
     x = 4;
@@ -119,13 +120,15 @@ vcl::TOwned<TcxBitmap> DrawSheet(TcxCustomLookAndFeelPainterClass p, bool standa
         x += 20;
     }
     const TRect tabs { x, 126, x + 190, 150 };
-    p->DrawTabsRoot(c, TRect { tabs.left, tabs.bottom - 2, tabs.right, tabs.bottom + 4 }, TcxBorders { bTop }, false);
+    p->DrawTabsRoot(
+        c, TRect { tabs.left, tabs.bottom - 2, tabs.right, tabs.bottom + 4 }, TcxBorders { bTop }, false);
     for (TcxBorder side : { bLeft, bTop, bRight })
-        p->DrawTabBorder(c, TRect { tabs.left, tabs.top, tabs.left + 50, tabs.bottom }, side, cxBordersAll, false);
-    p->DrawTab(c, TRect { tabs.left + 56, tabs.top, tabs.left + 110, tabs.bottom }, cxBordersAll, "Tab", cxbsNormal,
-        false, font.get(), vcl::clBtnText, vcl::clBtnFace);
-    p->DrawTab(c, TRect { tabs.left + 114, tabs.top, tabs.left + 170, tabs.bottom }, cxBordersAll, "Hot", cxbsHot,
-        false, font.get(), vcl::clBtnText, vcl::clBtnFace);
+        p->DrawTabBorder(
+            c, TRect { tabs.left, tabs.top, tabs.left + 50, tabs.bottom }, side, cxBordersAll, false);
+    p->DrawTab(c, TRect { tabs.left + 56, tabs.top, tabs.left + 110, tabs.bottom }, cxBordersAll, "Tab",
+        cxbsNormal, false, font.get(), vcl::clBtnText, vcl::clBtnFace);
+    p->DrawTab(c, TRect { tabs.left + 114, tabs.top, tabs.left + 170, tabs.bottom }, cxBordersAll, "Hot",
+        cxbsHot, false, font.get(), vcl::clBtnText, vcl::clBtnFace);
     if (standardFallbacksOnly)
         return bitmap;
     // Expand buttons (those draw through the clip, so they come last), group buttons, radio buttons, grips.
@@ -226,15 +229,15 @@ TEST_P(PainterSheetTest, EveryElementInEveryState)
     Start(nullptr); // the platform's own visual-styles renderer
     const std::string name = GetParam();
     TcxCustomLookAndFeelPainterClass painter = name == "standard" ? TcxStandardLookAndFeelPainter::Instance()
-        : name == "flat"                                           ? TcxFlatLookAndFeelPainter::Instance()
-        : name == "ultraflat"                                      ? TcxUltraFlatLookAndFeelPainter::Instance()
-        : name == "office11"                                       ? TcxOffice11LookAndFeelPainter::Instance()
-                                                                   : TcxWinXPLookAndFeelPainter::Instance();
+        : name == "flat"                                          ? TcxFlatLookAndFeelPainter::Instance()
+        : name == "ultraflat"                                     ? TcxUltraFlatLookAndFeelPainter::Instance()
+        : name == "office11"                                      ? TcxOffice11LookAndFeelPainter::Instance()
+                                                                  : TcxWinXPLookAndFeelPainter::Instance();
     auto sheet = DrawSheet(painter);
     EXPECT_GOLDEN(Pixels(sheet.get()), "lookandfeel/painter-" + name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Painters, PainterSheetTest,
-    ::testing::Values("standard", "flat", "ultraflat", "office11", "themed"));
+INSTANTIATE_TEST_SUITE_P(
+    Painters, PainterSheetTest, ::testing::Values("standard", "flat", "ultraflat", "office11", "themed"));
 
 } // namespace
