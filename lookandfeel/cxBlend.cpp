@@ -64,13 +64,15 @@ public:
     {
         TRGBColors colors(static_cast<size_t>(width_) * static_cast<size_t>(height_));
         win::BITMAPINFO info = Header(width_, height_, true);
-        win::GetDIBits(dc_, bitmap_, 0, static_cast<win::UINT>(height_), colors.data(), &info, win::DIB_RGB_COLORS);
+        win::GetDIBits(
+            dc_, bitmap_, 0, static_cast<win::UINT>(height_), colors.data(), &info, win::DIB_RGB_COLORS);
         return colors;
     }
     void Write(const TRGBColors& colors)
     {
         const win::BITMAPINFO info = Header(width_, height_, true);
-        win::SetDIBits(dc_, bitmap_, 0, static_cast<win::UINT>(height_), colors.data(), &info, win::DIB_RGB_COLORS);
+        win::SetDIBits(
+            dc_, bitmap_, 0, static_cast<win::UINT>(height_), colors.data(), &info, win::DIB_RGB_COLORS);
     }
 
 private:
@@ -158,14 +160,14 @@ std::vector<uint32_t> LanczosResize(const std::vector<uint32_t>& source, int sw,
     std::vector<uint32_t> middle(static_cast<size_t>(dw) * static_cast<size_t>(sh));
     for (int y = 0; y < sh; ++y)
         for (int x = 0; x < dw; ++x)
-            middle[static_cast<size_t>(y) * static_cast<size_t>(dw) + static_cast<size_t>(x)]
-                = Filter(across[static_cast<size_t>(x)], &source[static_cast<size_t>(y) * static_cast<size_t>(sw)], 1);
+            middle[static_cast<size_t>(y) * static_cast<size_t>(dw) + static_cast<size_t>(x)] = Filter(
+                across[static_cast<size_t>(x)], &source[static_cast<size_t>(y) * static_cast<size_t>(sw)], 1);
     const auto down = Contributions(sh, dh);
     std::vector<uint32_t> result(static_cast<size_t>(dw) * static_cast<size_t>(dh));
     for (int y = 0; y < dh; ++y)
         for (int x = 0; x < dw; ++x)
-            result[static_cast<size_t>(y) * static_cast<size_t>(dw) + static_cast<size_t>(x)]
-                = Filter(down[static_cast<size_t>(y)], &middle[static_cast<size_t>(x)], static_cast<size_t>(dw));
+            result[static_cast<size_t>(y) * static_cast<size_t>(dw) + static_cast<size_t>(x)] = Filter(
+                down[static_cast<size_t>(y)], &middle[static_cast<size_t>(x)], static_cast<size_t>(dw));
     return result;
 }
 
@@ -207,7 +209,8 @@ TRGBColors GetBitmapBits(vcl::TBitmap* bitmap, bool topDown)
         return colors;
     win::BITMAPINFO info = Header(w, h, topDown);
     const win::HDC screen = win::GetDC(win::HWND {});
-    win::GetDIBits(screen, bitmap->Handle(), 0, static_cast<win::UINT>(h), colors.data(), &info, win::DIB_RGB_COLORS);
+    win::GetDIBits(
+        screen, bitmap->Handle(), 0, static_cast<win::UINT>(h), colors.data(), &info, win::DIB_RGB_COLORS);
     win::ReleaseDC(win::HWND {}, screen);
     return colors;
 }
@@ -219,7 +222,8 @@ void SetBitmapBits(vcl::TBitmap* bitmap, TRGBColors& colors, bool topDown)
     if (w > 0 && h > 0 && colors.size() == static_cast<size_t>(w) * static_cast<size_t>(h)) {
         const win::BITMAPINFO info = Header(w, h, topDown);
         const win::HDC screen = win::GetDC(win::HWND {});
-        win::SetDIBits(screen, bitmap->Handle(), 0, static_cast<win::UINT>(h), colors.data(), &info, win::DIB_RGB_COLORS);
+        win::SetDIBits(screen, bitmap->Handle(), 0, static_cast<win::UINT>(h), colors.data(), &info,
+            win::DIB_RGB_COLORS);
         win::ReleaseDC(win::HWND {}, screen);
     }
     colors.clear();
@@ -247,7 +251,8 @@ void cxBlendFunction(const TRGBQuad& source, TRGBQuad& destination, win::BYTE co
     const float f = static_cast<float>(constantAlpha) / 255.0f;
     const float s = static_cast<float>(source.rgbReserved) * f;
     const float k = 1.0f - s / 255.0f;
-    destination.rgbRed = RoundByte(static_cast<float>(source.rgbRed) * f + static_cast<float>(destination.rgbRed) * k);
+    destination.rgbRed
+        = RoundByte(static_cast<float>(source.rgbRed) * f + static_cast<float>(destination.rgbRed) * k);
     destination.rgbGreen
         = RoundByte(static_cast<float>(source.rgbGreen) * f + static_cast<float>(destination.rgbGreen) * k);
     destination.rgbBlue
@@ -268,7 +273,8 @@ void cxAlphaBlend(win::HDC destination, win::HDC source, const win::RECT& destin
         return;
     }
     WorkBitmap target(dw, dh), from(sw, sh), sized(dw, dh);
-    win::BitBlt(target.Dc(), 0, 0, dw, dh, destination, destinationRect.left, destinationRect.top, win::SRCCOPY);
+    win::BitBlt(
+        target.Dc(), 0, 0, dw, dh, destination, destinationRect.left, destinationRect.top, win::SRCCOPY);
     win::BitBlt(from.Dc(), 0, 0, sw, sh, source, sourceRect.left, sourceRect.top, win::SRCCOPY);
     if (smooth) {
         sized.Write(FromPixels(LanczosResize(ToPixels(from.Read()), sw, sh, dw, dh)));
@@ -283,7 +289,8 @@ void cxAlphaBlend(win::HDC destination, win::HDC source, const win::RECT& destin
             cxBlendFunction(over[i], under[i], constantAlpha);
         target.Write(under);
     }
-    win::BitBlt(destination, destinationRect.left, destinationRect.top, dw, dh, target.Dc(), 0, 0, win::SRCCOPY);
+    win::BitBlt(
+        destination, destinationRect.left, destinationRect.top, dw, dh, target.Dc(), 0, 0, win::SRCCOPY);
 }
 
 void cxAlphaBlend(win::HDC destination, vcl::TBitmap* source, const win::RECT& destinationRect,
@@ -319,7 +326,8 @@ void cxAlphaBlend(vcl::TBitmap* bitmap, const win::RECT& rect, TColor color, win
     for (int y = top; y < bottom; ++y) {
         auto* bytes = reinterpret_cast<uint8_t*>(bitmap->ScanLine(y));
         for (int i = 4 * left; i < 4 * right; ++i) {
-            const int v = static_cast<int>(std::nearbyint(static_cast<float>(bytes[i]) * (1.0f - a))) + pre[i % 4];
+            const int v
+                = static_cast<int>(std::nearbyint(static_cast<float>(bytes[i]) * (1.0f - a))) + pre[i % 4];
             bytes[i] = static_cast<uint8_t>(std::min(v, 255));
         }
     }
@@ -329,7 +337,8 @@ void cxAlphaBlend(vcl::TBitmap* destination, vcl::TBitmap* background, vcl::TBit
 {
     if (const TAlphaBlendProc blend = BoundAlphaBlend()) {
         win::HDC dc = CanvasDc(destination);
-        win::BitBlt(dc, 0, 0, background->Width(), background->Height(), CanvasDc(background), 0, 0, win::SRCCOPY);
+        win::BitBlt(
+            dc, 0, 0, background->Width(), background->Height(), CanvasDc(background), 0, 0, win::SRCCOPY);
         win::BLENDFUNCTION f;
         f.SourceConstantAlpha = alpha;
         f.AlphaFormat = 0;

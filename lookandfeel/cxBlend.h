@@ -39,11 +39,11 @@ void cxAlphaBlend(vcl::TBitmap* destination, vcl::TBitmap* source, const win::RE
 void cxAlphaBlend(vcl::TBitmap* bitmap, const win::RECT& rect, TColor color, win::BYTE alpha);
 // The source over the background, with a constant alpha, into the destination (over the area the
 // three bitmaps share when the operating system's blend is missing).
-void cxAlphaBlend(
-    vcl::TBitmap* destination, vcl::TBitmap* background, vcl::TBitmap* source, win::BYTE alpha);
+void cxAlphaBlend(vcl::TBitmap* destination, vcl::TBitmap* background, vcl::TBitmap* source, win::BYTE alpha);
 
 // Resizes the source into the destination's size: the platform's half-tone stretch on NT-family
 // systems unless forced, else a Lanczos filter of radius 3.
-void cxSmoothResizeBitmap(vcl::TBitmap* source, vcl::TBitmap* destination, bool forceUseLanczos3Filter = false);
+void cxSmoothResizeBitmap(
+    vcl::TBitmap* source, vcl::TBitmap* destination, bool forceUseLanczos3Filter = false);
 
 } // namespace lookandfeel

@@ -209,7 +209,8 @@ bool SameName(const char* a, const std::string& b)
     size_t i = 0;
     for (; a[i] != '\0'; ++i)
         if (i >= b.size()
-            || std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            || std::tolower(static_cast<unsigned char>(a[i]))
+                != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return i == b.size();
 }

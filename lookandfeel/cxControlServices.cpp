@@ -102,8 +102,8 @@ void DialogApplyFont(vcl::TCustomForm* form, vcl::TFont* font)
     if (oldHeight <= 0 || newHeight == oldHeight)
         return;
     form->ScaleControls(newHeight, oldHeight);
-    form->SetClientSize(
-        rtl::MulDiv(form->ClientWidth(), newHeight, oldHeight), rtl::MulDiv(form->ClientHeight(), newHeight, oldHeight));
+    form->SetClientSize(rtl::MulDiv(form->ClientWidth(), newHeight, oldHeight),
+        rtl::MulDiv(form->ClientHeight(), newHeight, oldHeight));
 }
 
 void cxControlServicesFinalize()

@@ -162,7 +162,8 @@ TcxDragDetect DragDetect(win::HWND window)
             break;
         case win::WM_MOUSEMOVE:
             if (msg.hwnd == window) {
-                win::POINT p { static_cast<short>(msg.lParam & 0xFFFF), static_cast<short>((msg.lParam >> 16) & 0xFFFF) };
+                win::POINT p { static_cast<short>(msg.lParam & 0xFFFF),
+                    static_cast<short>((msg.lParam >> 16) & 0xFFFF) };
                 win::ClientToScreen(window, &p);
                 if (!win::PtInRect(&dragRect, p)) {
                     result = ddDrag;
@@ -191,8 +192,10 @@ TcxPosition GetPointPosition(const win::RECT& rect, const win::POINT& point, boo
 {
     if (horizontal && vertical) {
         const long long x = point.x, y = point.y;
-        const long long s1 = (x - rect.left) * (rect.top - rect.bottom) - (y - rect.bottom) * (rect.right - rect.left);
-        const long long s2 = (x - rect.left) * (rect.bottom - rect.top) - (y - rect.top) * (rect.right - rect.left);
+        const long long s1
+            = (x - rect.left) * (rect.top - rect.bottom) - (y - rect.bottom) * (rect.right - rect.left);
+        const long long s2
+            = (x - rect.left) * (rect.bottom - rect.top) - (y - rect.top) * (rect.right - rect.left);
         if (s1 < 0)
             return s2 < 0 ? posBottom : posRight;
         return s2 < 0 ? posLeft : posTop;

@@ -11,7 +11,8 @@
 
 namespace lookandfeel {
 
-win::RECT GetDragAndDropArrowBounds(const win::RECT& areaBounds, const win::RECT& clientRect, TcxArrowPlace place)
+win::RECT GetDragAndDropArrowBounds(
+    const win::RECT& areaBounds, const win::RECT& clientRect, TcxArrowPlace place)
 {
     win::RECT a = areaBounds;
     if (!win::IsRectEmpty(&clientRect)) {
@@ -33,7 +34,8 @@ win::RECT GetDragAndDropArrowBounds(const win::RECT& areaBounds, const win::RECT
     }
 }
 
-std::array<win::POINT, 7> GetDragAndDropArrowPoints(const win::RECT& bounds, TcxArrowPlace place, bool forRegion)
+std::array<win::POINT, 7> GetDragAndDropArrowPoints(
+    const win::RECT& bounds, TcxArrowPlace place, bool forRegion)
 {
     const int l = bounds.left, t = bounds.top, r = bounds.right, b = bounds.bottom, d = forRegion ? 1 : 0;
     switch (place) {
@@ -41,15 +43,15 @@ std::array<win::POINT, 7> GetDragAndDropArrowPoints(const win::RECT& bounds, Tcx
         return { { { l + 3, t - d }, { l + 3, t + 3 }, { l, t + 3 }, { l, b - 4 + d }, { l + 3, b - 4 + d },
             { l + 3, b - 1 + d }, { r - 1 + d, t + 5 } } };
     case apTop:
-        return { { { l + 3, t }, { r - 4 + d, t }, { r - 4 + d, t + 3 }, { r - 1 + d, t + 3 }, { l + 5, b - 1 + d },
-            { l, t + 3 }, { l + 3, t + 3 } } };
+        return { { { l + 3, t }, { r - 4 + d, t }, { r - 4 + d, t + 3 }, { r - 1 + d, t + 3 },
+            { l + 5, b - 1 + d }, { l, t + 3 }, { l + 3, t + 3 } } };
     case apRight:
         return { { { r - 4 + d, t - d }, { r - 4 + d, t + 3 }, { r - 1 + d, t + 3 }, { r - 1 + d, b - 4 + d },
             { r - 4 + d, b - 4 + d }, { r - 4 + d, b - 1 + d }, { l, t + 5 } } };
     case apBottom:
     default:
-        return { { { l + 3, b - 1 + d }, { r - 4 + d, b - 1 + d }, { r - 4 + d, b - 4 + d }, { r - 1 + d, b - 4 + d },
-            { l + 5, t - d }, { l - d, b - 4 + d }, { l + 3, b - 4 } } };
+        return { { { l + 3, b - 1 + d }, { r - 4 + d, b - 1 + d }, { r - 4 + d, b - 4 + d },
+            { r - 1 + d, b - 4 + d }, { l + 5, t - d }, { l - d, b - 4 + d }, { l + 3, b - 4 } } };
     }
 }
 

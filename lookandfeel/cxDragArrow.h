@@ -11,9 +11,11 @@ namespace lookandfeel {
 
 enum TcxArrowPlace { apLeft, apTop, apRight, apBottom };
 
-win::RECT GetDragAndDropArrowBounds(const win::RECT& areaBounds, const win::RECT& clientRect, TcxArrowPlace place);
+win::RECT GetDragAndDropArrowBounds(
+    const win::RECT& areaBounds, const win::RECT& clientRect, TcxArrowPlace place);
 // With forRegion the points reach one pixel further, as a region's exclusive edges need.
-std::array<win::POINT, 7> GetDragAndDropArrowPoints(const win::RECT& bounds, TcxArrowPlace place, bool forRegion);
+std::array<win::POINT, 7> GetDragAndDropArrowPoints(
+    const win::RECT& bounds, TcxArrowPlace place, bool forRegion);
 void DrawDragAndDropArrow(win::HDC dc, const win::RECT& bounds, TcxArrowPlace place);
 
 } // namespace lookandfeel

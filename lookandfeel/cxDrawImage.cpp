@@ -42,21 +42,22 @@ TcxBitmap* Work(vcl::TOwned<TcxBitmap>& slot, int width, int height)
 win::RGBQUAD PixelAt(vcl::TBitmap* bitmap, int x, int y)
 {
     const uint32_t p = bitmap->ScanLine(y)[x];
-    return win::RGBQUAD { static_cast<win::BYTE>(p), static_cast<win::BYTE>(p >> 8), static_cast<win::BYTE>(p >> 16),
-        static_cast<win::BYTE>(p >> 24) };
+    return win::RGBQUAD { static_cast<win::BYTE>(p), static_cast<win::BYTE>(p >> 8),
+        static_cast<win::BYTE>(p >> 16), static_cast<win::BYTE>(p >> 24) };
 }
 
 } // namespace
 
-void cxDrawImage(win::HDC dc, const win::RECT& glyphRect, const win::RECT& backgroundRect, vcl::TBitmap* glyph,
-    vcl::TCustomImageList* images, int imageIndex, TcxImageDrawMode mode, bool smooth, win::HBRUSH brush,
-    TColor transparentColor, bool useLeftBottomPixelAsTransparent)
+void cxDrawImage(win::HDC dc, const win::RECT& glyphRect, const win::RECT& backgroundRect,
+    vcl::TBitmap* glyph, vcl::TCustomImageList* images, int imageIndex, TcxImageDrawMode mode, bool smooth,
+    win::HBRUSH brush, TColor transparentColor, bool useLeftBottomPixelAsTransparent)
 {
     const bool hasGlyph = IsGlyphAssigned(glyph);
     if (!hasGlyph && !IsImageAssigned(images, imageIndex))
         return;
     DrawImageState& s = State();
-    const int bw = backgroundRect.right - backgroundRect.left, bh = backgroundRect.bottom - backgroundRect.top;
+    const int bw = backgroundRect.right - backgroundRect.left,
+              bh = backgroundRect.bottom - backgroundRect.top;
     if (bw <= 0 || bh <= 0)
         return;
     TcxBitmap* background = Work(s.background, bw, bh);
@@ -105,7 +106,8 @@ void cxDrawImage(win::HDC dc, const win::RECT& glyphRect, const win::RECT& backg
             mask->TransparentPixels().Add(transparentColor);
         if (hasGlyph && useLeftBottomPixelAsTransparent) {
             const win::RGBQUAD corner = PixelAt(glyph, 0, glyph->Height() - 1);
-            mask->TransparentPixels().Add(static_cast<TColor>(win::RGB(corner.rgbRed, corner.rgbGreen, corner.rgbBlue)));
+            mask->TransparentPixels().Add(
+                static_cast<TColor>(win::RGB(corner.rgbRed, corner.rgbGreen, corner.rgbBlue)));
         }
         mask->TransformBitmap(btmMakeMask);
         image->Filter(mask);
@@ -177,8 +179,8 @@ void cxMakeMaskBitmap(vcl::TBitmap* source, vcl::TBitmap* destination)
     if (!mask->GetIsAlphaUsed())
         mask->RecoverAlphaChannel(source->TransparentColor());
     mask->TransformBitmap(btmMakeMask);
-    win::BitBlt(destination->Canvas()->Handle(), 0, 0, mask->Width(), mask->Height(), mask->Canvas()->Handle(), 0, 0,
-        win::SRCCOPY);
+    win::BitBlt(destination->Canvas()->Handle(), 0, 0, mask->Width(), mask->Height(),
+        mask->Canvas()->Handle(), 0, 0, win::SRCCOPY);
 }
 
 TcxScreenCanvas* cxScreenCanvas()

@@ -52,11 +52,12 @@ int BitsOf(vcl::TPixelFormat format, win::HDC dc)
 
 } // namespace
 
-bool cxBitBlt(win::HDC destination, win::HDC source, const win::RECT& destinationRect, const win::POINT& sourcePoint,
-    win::DWORD rop)
+bool cxBitBlt(win::HDC destination, win::HDC source, const win::RECT& destinationRect,
+    const win::POINT& sourcePoint, win::DWORD rop)
 {
-    return win::BitBlt(destination, destinationRect.left, destinationRect.top, destinationRect.right - destinationRect.left,
-               destinationRect.bottom - destinationRect.top, source, sourcePoint.x, sourcePoint.y, rop)
+    return win::BitBlt(destination, destinationRect.left, destinationRect.top,
+               destinationRect.right - destinationRect.left, destinationRect.bottom - destinationRect.top,
+               source, sourcePoint.x, sourcePoint.y, rop)
         != 0;
 }
 
@@ -110,15 +111,17 @@ void cxCopyImage(vcl::TBitmap* source, vcl::TBitmap* destination, const win::POI
     cxCopyImage(source->Canvas(), destination->Canvas(), sourceOrigin, destinationOrigin, rect);
 }
 
-void cxDrawBitmap(
-    win::HDC dc, vcl::TBitmap* bitmap, const win::RECT& destinationRect, const win::POINT& sourcePoint, win::DWORD rop)
+void cxDrawBitmap(win::HDC dc, vcl::TBitmap* bitmap, const win::RECT& destinationRect,
+    const win::POINT& sourcePoint, win::DWORD rop)
 {
-    const int w = destinationRect.right - destinationRect.left, h = destinationRect.bottom - destinationRect.top;
-    if (IsWin95X() && win::GetDeviceCaps(dc, win::BITSPIXEL) == 32 && BitsOf(bitmap->PixelFormat(), dc) < 32) {
+    const int w = destinationRect.right - destinationRect.left,
+              h = destinationRect.bottom - destinationRect.top;
+    if (IsWin95X() && win::GetDeviceCaps(dc, win::BITSPIXEL) == 32
+        && BitsOf(bitmap->PixelFormat(), dc) < 32) {
         // Those systems read the fourth byte of a 32-bit target: copy through an opaque work bitmap.
         auto opaque = cxCreateBitmap(w, h, vcl::pf32bit);
-        win::BitBlt(opaque->Canvas()->Handle(), 0, 0, w, h, bitmap->Canvas()->Handle(), sourcePoint.x, sourcePoint.y,
-            win::SRCCOPY);
+        win::BitBlt(opaque->Canvas()->Handle(), 0, 0, w, h, bitmap->Canvas()->Handle(), sourcePoint.x,
+            sourcePoint.y, win::SRCCOPY);
         for (int y = 0; y < h; ++y) {
             uint32_t* row = opaque->ScanLine(y);
             for (int x = 0; x < w; ++x)
@@ -133,7 +136,8 @@ void cxDrawBitmap(
 bool cxDrawImageList(win::HIMAGELIST images, int index, win::HDC dc, const win::POINT& point,
     vcl::TDrawingStyle style, vcl::TImageType type)
 {
-    static constexpr win::UINT kStyles[] = { win::ILD_FOCUS, win::ILD_SELECTED, win::ILD_NORMAL, win::ILD_TRANSPARENT };
+    static constexpr win::UINT kStyles[]
+        = { win::ILD_FOCUS, win::ILD_SELECTED, win::ILD_NORMAL, win::ILD_TRANSPARENT };
     win::UINT flags = kStyles[static_cast<int>(style)];
     if (type == vcl::itMask)
         flags |= win::ILD_MASK;
@@ -159,7 +163,9 @@ win::SIZE cxGetCursorSize()
         bi.bmiHeader.biBitCount = 1;
         const win::HDC screen = win::GetDC(win::HWND {});
         const bool read = h > 0
-            && win::GetDIBits(screen, info.hbmMask, 0, static_cast<win::UINT>(h), bits.data(), &bi, win::DIB_RGB_COLORS) > 0;
+            && win::GetDIBits(
+                   screen, info.hbmMask, 0, static_cast<win::UINT>(h), bits.data(), &bi, win::DIB_RGB_COLORS)
+                > 0;
         win::ReleaseDC(win::HWND {}, screen);
         if (read) {
             // The AND mask is the top half of a mask twice as high as wide (a cursor without colour).
@@ -169,7 +175,8 @@ win::SIZE cxGetCursorSize()
                 int lowest = -1;
                 for (int y = from; y < to; ++y)
                     for (int i = 0; i < stride; ++i)
-                        if (marks(bits[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(i)]))
+                        if (marks(bits[static_cast<size_t>(y) * static_cast<size_t>(stride)
+                                + static_cast<size_t>(i)]))
                             lowest = y;
                 return lowest;
             };
@@ -195,7 +202,8 @@ void cxDrawDesignRect(vcl::TCanvas* canvas, const win::RECT& rect, bool selected
     if (win::IsRectEmpty(&rect))
         return;
     const win::HDC dc = canvas->Handle();
-    const TColor color = selected ? static_cast<TColor>(win::RGB(0xFF, 0x90, 0x90)) : static_cast<TColor>(win::RGB(0xA0, 0xFF, 0xA0));
+    const TColor color = selected ? static_cast<TColor>(win::RGB(0xFF, 0x90, 0x90))
+                                  : static_cast<TColor>(win::RGB(0xA0, 0xFF, 0xA0));
     const int saved = win::SaveDC(dc);
     win::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
     canvas->Brush()->SetColor(color);
@@ -220,10 +228,14 @@ void cxDrawDesignRect(vcl::TCanvas* canvas, const win::RECT& rect, bool selected
 void cxDrawArrows(vcl::TCanvas* canvas, const win::RECT& rect, TcxBorder side, TColor color, TColor penColor)
 {
     using Template = std::array<win::POINT, 7>;
-    static constexpr Template kVertFirst { { { 0, -1 }, { -5, -6 }, { -2, -6 }, { -2, -9 }, { 2, -9 }, { 2, -6 }, { 5, -6 } } };
-    static constexpr Template kVertSecond { { { 0, 0 }, { 5, 5 }, { 2, 5 }, { 2, 8 }, { -2, 8 }, { -2, 5 }, { -5, 5 } } };
-    static constexpr Template kHorzFirst { { { -1, 0 }, { -6, -5 }, { -6, -2 }, { -9, -2 }, { -9, 2 }, { -6, 2 }, { -6, 5 } } };
-    static constexpr Template kHorzSecond { { { 0, 0 }, { 5, 5 }, { 5, 2 }, { 8, 2 }, { 8, -2 }, { 5, -2 }, { 5, -5 } } };
+    static constexpr Template kVertFirst { { { 0, -1 }, { -5, -6 }, { -2, -6 }, { -2, -9 }, { 2, -9 },
+        { 2, -6 }, { 5, -6 } } };
+    static constexpr Template kVertSecond { { { 0, 0 }, { 5, 5 }, { 2, 5 }, { 2, 8 }, { -2, 8 }, { -2, 5 },
+        { -5, 5 } } };
+    static constexpr Template kHorzFirst { { { -1, 0 }, { -6, -5 }, { -6, -2 }, { -9, -2 }, { -9, 2 },
+        { -6, 2 }, { -6, 5 } } };
+    static constexpr Template kHorzSecond { { { 0, 0 }, { 5, 5 }, { 5, 2 }, { 8, 2 }, { 8, -2 }, { 5, -2 },
+        { 5, -5 } } };
     const bool vertical = side == bLeft || side == bRight;
     win::POINT first, second; // the far and the near end of the edge
     if (vertical) {
@@ -248,7 +260,8 @@ void cxDrawArrows(vcl::TCanvas* canvas, const win::RECT& rect, TcxBorder side, T
     draw(vertical ? kVertSecond : kHorzSecond, second);
 }
 
-void cxFillHalfToneRect(vcl::TCanvas* canvas, const win::RECT& rect, TColor backgroundColor, TColor foregroundColor)
+void cxFillHalfToneRect(
+    vcl::TCanvas* canvas, const win::RECT& rect, TColor backgroundColor, TColor foregroundColor)
 {
     const win::HDC dc = canvas->Handle();
     const win::COLORREF oldBk = win::SetBkColor(dc, vcl::ColorToRGB(backgroundColor));

@@ -17,9 +17,8 @@
 
 namespace lookandfeel {
 
-
-bool cxBitBlt(win::HDC destination, win::HDC source, const win::RECT& destinationRect, const win::POINT& sourcePoint,
-    win::DWORD rop);
+bool cxBitBlt(win::HDC destination, win::HDC source, const win::RECT& destinationRect,
+    const win::POINT& sourcePoint, win::DWORD rop);
 vcl::TOwned<vcl::TBitmap> cxCreateBitmap(int width, int height, vcl::TPixelFormat format = vcl::pf24bit);
 vcl::TOwned<vcl::TBitmap> cxCreateBitmap(const win::SIZE& size, vcl::TPixelFormat format = vcl::pf24bit);
 vcl::TOwned<vcl::TBitmap> cxCreateBitmap(const win::RECT& rect, vcl::TPixelFormat format = vcl::pf24bit);
@@ -31,8 +30,8 @@ void cxCopyImage(vcl::TCanvas* source, vcl::TCanvas* destination, const win::POI
     const win::POINT& destinationOrigin, const win::RECT& rect);
 void cxCopyImage(vcl::TBitmap* source, vcl::TBitmap* destination, const win::POINT& sourceOrigin,
     const win::POINT& destinationOrigin, const win::RECT& rect);
-void cxDrawBitmap(win::HDC dc, vcl::TBitmap* bitmap, const win::RECT& destinationRect, const win::POINT& sourcePoint,
-    win::DWORD rop = win::SRCCOPY);
+void cxDrawBitmap(win::HDC dc, vcl::TBitmap* bitmap, const win::RECT& destinationRect,
+    const win::POINT& sourcePoint, win::DWORD rop = win::SRCCOPY);
 bool cxDrawImageList(win::HIMAGELIST images, int index, win::HDC dc, const win::POINT& point,
     vcl::TDrawingStyle style, vcl::TImageType type);
 // The size of the current cursor's visible part below its hot spot (the system cursor size when
@@ -44,7 +43,8 @@ void cxDrawDesignRect(vcl::TCanvas* canvas, const win::RECT& rect, bool selected
 // Two arrows pointing away from each other along the side's axis; pen clDefault: the colour inverted.
 void cxDrawArrows(vcl::TCanvas* canvas, const win::RECT& rect, TcxBorder side, TColor color,
     TColor penColor = vcl::clDefault);
-void cxFillHalfToneRect(vcl::TCanvas* canvas, const win::RECT& rect, TColor backgroundColor, TColor foregroundColor);
+void cxFillHalfToneRect(
+    vcl::TCanvas* canvas, const win::RECT& rect, TColor backgroundColor, TColor foregroundColor);
 // Moves the window origin to the rectangle's top-left; the old origin comes back in its first point.
 void cxSetCanvasOrg(vcl::TCanvas* canvas, win::RECT& rect);
 void cxApplyViewParams(vcl::TCanvas* canvas, const TcxViewParams& params);

@@ -13,8 +13,8 @@ void cxGraphicsInitialize();
 void cxGraphicsFinalize();
 
 // The bound AlphaBlend, or null (then every caller blends by itself).
-using TAlphaBlendProc = win::BOOL (*)(win::HDC, int, int, int, int, win::HDC, int, int, int, int,
-    win::BLENDFUNCTION);
+using TAlphaBlendProc
+    = win::BOOL (*)(win::HDC, int, int, int, int, win::HDC, int, int, int, int, win::BLENDFUNCTION);
 TAlphaBlendProc BoundAlphaBlend();
 
 // 0 outside start-up .. shut-down.

@@ -47,8 +47,8 @@ TcxTimerWindow* TimerWindow()
 void DispatchTimer(win::UINT_PTR id)
 {
     const auto& running = State().running;
-    const auto it = std::find_if(
-        running.begin(), running.end(), [id](TcxTimer* t) { return reinterpret_cast<win::UINT_PTR>(t) == id; });
+    const auto it = std::find_if(running.begin(), running.end(),
+        [id](TcxTimer* t) { return reinterpret_cast<win::UINT_PTR>(t) == id; });
     if (it != running.end())
         (*it)->TimeOut();
 }

@@ -55,7 +55,8 @@ TrackingState& State()
 auto Find(IcxMouseTrackingCaller* caller)
 {
     auto& timers = State().timers;
-    return std::find_if(timers.begin(), timers.end(), [caller](const auto& t) { return t->Caller() == caller; });
+    return std::find_if(
+        timers.begin(), timers.end(), [caller](const auto& t) { return t->Caller() == caller; });
 }
 
 void TMouseTrackingTimer::Check()
@@ -80,7 +81,8 @@ void TMouseTrackingTimer::Check()
         win::ScreenToClient(control->Handle(), &client);
         const win::RECT clientRect = control->ClientRect();
         if (!win::PtInRect(&clientRect, client))
-            win::PostMessage(control->Handle(), vcl::CM_MOUSELEAVE, 0, reinterpret_cast<win::LPARAM>(control));
+            win::PostMessage(
+                control->Handle(), vcl::CM_MOUSELEAVE, 0, reinterpret_cast<win::LPARAM>(control));
     }
     IcxMouseTrackingCaller* caller = caller_;
     // The tracking ends before the caller hears of it, so a caller may start tracking again.
@@ -98,7 +100,8 @@ void BeginMouseTracking(vcl::TWinControl* control, const win::RECT& bounds, IcxM
     win::RECT screenBounds = bounds;
     if (control && control->HandleAllocated())
         MapWindowRect(control->Handle(), win::HWND {}, screenBounds);
-    s.timers.push_back(vcl::TOwned<TMouseTrackingTimer>(vcl::Create<TMouseTrackingTimer>(caller, control, screenBounds)));
+    s.timers.push_back(
+        vcl::TOwned<TMouseTrackingTimer>(vcl::Create<TMouseTrackingTimer>(caller, control, screenBounds)));
 }
 
 void EndMouseTracking(IcxMouseTrackingCaller* caller)

@@ -30,7 +30,8 @@ void PaintParent(vcl::TWinControl* parent, vcl::TCanvas* canvas, win::HDC dc)
             win::DrawEdge(dc, &edge, win::EDGE_SUNKEN, win::BF_RECT | win::BF_ADJUST);
             drawn = true;
         } else if (style & win::WS_BORDER) {
-            win::DrawEdge(dc, &edge, win::BDR_RAISEDOUTER | win::BDR_SUNKENOUTER, win::BF_RECT | win::BF_ADJUST | win::BF_MONO);
+            win::DrawEdge(dc, &edge, win::BDR_RAISEDOUTER | win::BDR_SUNKENOUTER,
+                win::BF_RECT | win::BF_ADJUST | win::BF_MONO);
             drawn = true;
         }
         if (drawn)
@@ -47,7 +48,8 @@ void cxDrawThemeParentBackground(vcl::TControl* control, vcl::TCanvas* canvas, c
 {
     vcl::TWinControl* parent = control ? control->Parent() : nullptr;
     auto* windowed = dynamic_cast<vcl::TWinControl*>(control);
-    if (parent && !parent->DoubleBuffered() && IsThemeLibraryLoaded() && windowed && windowed->HandleAllocated()) {
+    if (parent && !parent->DoubleBuffered() && IsThemeLibraryLoaded() && windowed
+        && windowed->HandleAllocated()) {
         lookandfeel::DrawThemeParentBackground(windowed->Handle(), canvas->Handle(), &rect);
         return;
     }

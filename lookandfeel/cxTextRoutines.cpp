@@ -1,5 +1,7 @@
 #include "lookandfeel/cxTextRoutines.h"
 
+#include "lookandfeel/cxCanvas.h"
+
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/GdiObject.h"
@@ -213,6 +215,11 @@ void cxGetTextLines(const std::string& text, win::HDC dc, const win::RECT& rect,
         lines->Add(line);
 }
 
+void cxGetTextLines(const std::string& text, TcxCanvas* canvas, const win::RECT& rect, rtl::TStrings* lines)
+{
+    cxGetTextLines(text, canvas->Handle(), rect, lines);
+}
+
 std::string cxGetStringAdjustedToWidth(win::HDC dc, win::HFONT font, const std::string& text, int width)
 {
     if (text.empty() || width < 1)
@@ -220,7 +227,8 @@ std::string cxGetStringAdjustedToWidth(win::HDC dc, win::HFONT font, const std::
     // DrawText shortens the copy in place, so any length of text fits.
     std::string shown = text;
     win::RECT r { 0, 0, width, 32 };
-    const win::UINT flags = win::DT_CALCRECT | win::DT_SINGLELINE | win::DT_END_ELLIPSIS | win::DT_MODIFYSTRING;
+    const win::UINT flags
+        = win::DT_CALCRECT | win::DT_SINGLELINE | win::DT_END_ELLIPSIS | win::DT_MODIFYSTRING;
     if (!dc) {
         ScreenDc screen(font);
         win::DrawTextA(screen.Get(), shown, -1, &r, flags);

@@ -33,7 +33,8 @@ TColor dxOffice11BarBorderMarkColors[6];
 TColor dxOffice11BarFingerColor1, dxOffice11BarFingerColor2;
 TColor dxOffice11BarSeparatorColor1, dxOffice11BarSeparatorColor2;
 TColor dxOffice11BarMarkArrowColor1, dxOffice11BarMarkArrowColor2;
-TColor dxOffice11BarFloatingBorderColor1, dxOffice11BarFloatingBorderColor2, dxOffice11BarFloatingBorderColor3;
+TColor dxOffice11BarFloatingBorderColor1, dxOffice11BarFloatingBorderColor2,
+    dxOffice11BarFloatingBorderColor3;
 TColor dxOffice11BarFloatingCaptionColor;
 TColor dxOffice11BarFloatingCaptionTextColor1, dxOffice11BarFloatingCaptionTextColor2,
     dxOffice11BarFloatingCaptionTextColor3;
@@ -129,24 +130,24 @@ constexpr std::array<std::array<TColor, kSchemeEntries>, 3> kSchemeColors = { {
 constexpr std::array<int, 3> kTubeFactors = { 41, 125, 40 };
 
 // The variable each entry of a scheme row goes to.
-const std::array<TColor*, kSchemeEntries> kSchemeTargets = { &dxOffice11ToolbarsColor1, &dxOffice11ToolbarsColor2,
-    &dxOffice11DockColor1, &dxOffice11DockColor2, &dxOffice11BarMarkColors2[0], &dxOffice11BarMarkColors1[0],
-    &dxOffice11BarMarkColors2[1], &dxOffice11BarMarkColors1[1], &dxOffice11BarMarkColors2[2],
-    &dxOffice11BarMarkColors1[2], &dxOffice11BarBorderColors[0], &dxOffice11BarBorderColors[1],
-    &dxOffice11BarFingerColor1, &dxOffice11BarFingerColor2, &dxOffice11BarSeparatorColor1,
-    &dxOffice11BarSeparatorColor2, &dxOffice11BarFloatingBorderColor1, &dxOffice11BarFloatingBorderColor2,
-    &dxOffice11DropDownBorderColor1, &dxOffice11MenuColor, &dxOffice11ToolbarSelectedColor,
-    &dxOffice11SelectedBorderColor, &dxOffice11SelectedColor1, &dxOffice11SelectedColor2,
-    &dxOffice11SelectedDownColor1, &dxOffice11SelectedDownColor2, &dxOffice11OwnerControlDownedColor,
-    &dxOffice11DownedColor, &dxOffice11DownedSelectedColor, &dxOffice11DetachableColor,
-    &dxOffice11TextEnabledColor, &dxOffice11TextDisabledColor, &dxOffice11GroupColor,
-    &dxOffice11DayNavigatorSelectedColor, &dxOffice11OutlookControlColor, &dxOffice11OutlookBorderColor,
-    &dxOffice11GroupRowTextColor, &dxOffice11NavPaneBorder, &dxOffice11NavPaneGroupCaptionColor1,
-    &dxOffice11NavPaneGroupCaptionColor2, &dxOffice11NavPaneGroupCaptionHotColor1,
-    &dxOffice11NavPaneGroupCaptionHotColor2, &dxOffice11NavPaneGroupCaptionPressedColor1,
-    &dxOffice11NavPaneGroupCaptionPressedColor2, &dxOffice11NavPaneGroupCaptionPressedHotColor1,
-    &dxOffice11NavPaneGroupCaptionPressedHotColor2, &dxOffice11NavPaneHeaderColor1,
-    &dxOffice11NavPaneHeaderColor2, &dxOffice11NavPaneHeaderFontColor };
+const std::array<TColor*, kSchemeEntries> kSchemeTargets = { &dxOffice11ToolbarsColor1,
+    &dxOffice11ToolbarsColor2, &dxOffice11DockColor1, &dxOffice11DockColor2, &dxOffice11BarMarkColors2[0],
+    &dxOffice11BarMarkColors1[0], &dxOffice11BarMarkColors2[1], &dxOffice11BarMarkColors1[1],
+    &dxOffice11BarMarkColors2[2], &dxOffice11BarMarkColors1[2], &dxOffice11BarBorderColors[0],
+    &dxOffice11BarBorderColors[1], &dxOffice11BarFingerColor1, &dxOffice11BarFingerColor2,
+    &dxOffice11BarSeparatorColor1, &dxOffice11BarSeparatorColor2, &dxOffice11BarFloatingBorderColor1,
+    &dxOffice11BarFloatingBorderColor2, &dxOffice11DropDownBorderColor1, &dxOffice11MenuColor,
+    &dxOffice11ToolbarSelectedColor, &dxOffice11SelectedBorderColor, &dxOffice11SelectedColor1,
+    &dxOffice11SelectedColor2, &dxOffice11SelectedDownColor1, &dxOffice11SelectedDownColor2,
+    &dxOffice11OwnerControlDownedColor, &dxOffice11DownedColor, &dxOffice11DownedSelectedColor,
+    &dxOffice11DetachableColor, &dxOffice11TextEnabledColor, &dxOffice11TextDisabledColor,
+    &dxOffice11GroupColor, &dxOffice11DayNavigatorSelectedColor, &dxOffice11OutlookControlColor,
+    &dxOffice11OutlookBorderColor, &dxOffice11GroupRowTextColor, &dxOffice11NavPaneBorder,
+    &dxOffice11NavPaneGroupCaptionColor1, &dxOffice11NavPaneGroupCaptionColor2,
+    &dxOffice11NavPaneGroupCaptionHotColor1, &dxOffice11NavPaneGroupCaptionHotColor2,
+    &dxOffice11NavPaneGroupCaptionPressedColor1, &dxOffice11NavPaneGroupCaptionPressedColor2,
+    &dxOffice11NavPaneGroupCaptionPressedHotColor1, &dxOffice11NavPaneGroupCaptionPressedHotColor2,
+    &dxOffice11NavPaneHeaderColor1, &dxOffice11NavPaneHeaderColor2, &dxOffice11NavPaneHeaderFontColor };
 
 constexpr TColor kBlack = 0x000000;
 constexpr TColor kWhite = 0xFFFFFF;
@@ -179,7 +180,8 @@ TOffice11Scheme DetectScheme()
     if (!AreVisualStylesAvailable(TdxThemedObjectTypes {}))
         return schUnknown;
     std::vector<char> file(1024, '\0'), color(1024, '\0'), size(1024, '\0');
-    if (win::FAILED(lookandfeel::GetCurrentThemeName(file.data(), 1024, color.data(), 1024, size.data(), 1024)))
+    if (win::FAILED(
+            lookandfeel::GetCurrentThemeName(file.data(), 1024, color.data(), 1024, size.data(), 1024)))
         return schUnknown;
     std::string name(file.data());
     const size_t cut = name.find_last_of("\\:");
@@ -205,7 +207,8 @@ void ColorsFromScheme(TOffice11Scheme scheme)
     for (int i = 0; i < kSchemeEntries; ++i)
         *kSchemeTargets[static_cast<size_t>(i)] = kSchemeColors[row][static_cast<size_t>(i)];
     for (int i = 0; i < 3; ++i) {
-        dxOffice11BarBorderMarkColors[i] = GetMiddleRGB(dxOffice11BarMarkColors1[i], dxOffice11ToolbarsColor1, 90);
+        dxOffice11BarBorderMarkColors[i]
+            = GetMiddleRGB(dxOffice11BarMarkColors1[i], dxOffice11ToolbarsColor1, 90);
         dxOffice11BarBorderMarkColors[i + 3]
             = GetMiddleRGB(dxOffice11BarMarkColors2[i], dxOffice11BarBorderColors[1], 50);
     }
@@ -224,8 +227,8 @@ void ColorsFromScheme(TOffice11Scheme scheme)
 void ColorsFromSystem()
 {
     using namespace vcl;
-    const TColor face = clBtnFace, win = clWindow, shadow = clBtnShadow, text = clBtnText, hi = clBtnHighlight,
-                 sel = clHighlight, gray = clGrayText, seltext = clHighlightText;
+    const TColor face = clBtnFace, win = clWindow, shadow = clBtnShadow, text = clBtnText,
+                 hi = clBtnHighlight, sel = clHighlight, gray = clGrayText, seltext = clHighlightText;
     dxOffice11DockColor1 = face;
     dxOffice11DockColor2 = GetMiddleRGB(face, win, 20);
     dxOffice11ToolbarsColor1 = GetMiddleRGB(face, win, 22);
@@ -276,12 +279,14 @@ void ColorsFromSystem()
     const Channels f = Split(face);
     auto lightCaption = [](int c) { return 128 + c * 127 / 255; };
     auto normalCaption = [](int c) { return c + 4 - (c * 4 / 255); };
-    dxOffice11NavPaneGroupCaptionColor1 = GetRealColor(Join(lightCaption(f.r), lightCaption(f.g), lightCaption(f.b)));
+    dxOffice11NavPaneGroupCaptionColor1
+        = GetRealColor(Join(lightCaption(f.r), lightCaption(f.g), lightCaption(f.b)));
     dxOffice11NavPaneGroupCaptionColor2
         = GetRealColor(Join(normalCaption(f.r), normalCaption(f.g), normalCaption(f.b)));
     dxOffice11NavPaneGroupCaptionHotColor1 = dxOffice11SelectedColor1;
     dxOffice11NavPaneGroupCaptionHotColor2 = dxOffice11SelectedColor2;
-    dxOffice11NavPaneGroupCaptionPressedColor1 = dxOffice11NavPaneGroupCaptionPressedColor2 = dxOffice11DownedColor;
+    dxOffice11NavPaneGroupCaptionPressedColor1 = dxOffice11NavPaneGroupCaptionPressedColor2
+        = dxOffice11DownedColor;
     dxOffice11NavPaneGroupCaptionPressedHotColor1 = dxOffice11NavPaneGroupCaptionPressedHotColor2
         = dxOffice11DownedSelectedColor;
     dxOffice11NavPaneHeaderColor1 = dxOffice11NavPaneHeaderColor2 = dxOffice11NavPaneBorder;
@@ -531,7 +536,8 @@ TColor Dark(TColor color, win::BYTE percent)
 TColor Light(TColor color, win::BYTE percent)
 {
     const Channels c = Split(color);
-    auto light = [&](int v) { return static_cast<int>(255.0 - static_cast<double>(percent) / 100.0 * (255 - v)); };
+    auto light
+        = [&](int v) { return static_cast<int>(255.0 - static_cast<double>(percent) / 100.0 * (255 - v)); };
     return Join(light(c.r), light(c.g), light(c.b));
 }
 
@@ -583,7 +589,8 @@ void FillGradientRect(win::HDC dc, const win::RECT& rect, TColor color1, TColor 
     }
 }
 
-TColor GetGradientColorRect(const win::RECT& rect, int position, TColor color1, TColor color2, bool horizontal)
+TColor GetGradientColorRect(
+    const win::RECT& rect, int position, TColor color1, TColor color2, bool horizontal)
 {
     const int origin = horizontal ? rect.left : rect.top;
     const int size = (horizontal ? rect.right : rect.bottom) - origin;
@@ -696,7 +703,8 @@ void Office11DrawSizeGrip(win::HDC dc, const win::RECT& rect, TColor color1, TCo
         win::DeleteObject(highlights);
 }
 
-void Office11DrawItemArrow(win::HDC dc, const win::RECT& rect, bool down, bool enabled, bool selected, bool unused)
+void Office11DrawItemArrow(
+    win::HDC dc, const win::RECT& rect, bool down, bool enabled, bool selected, bool unused)
 {
     const int s = down ? rect.right - rect.left - 8 : rect.bottom - rect.top - 6;
     int size = (s - 1) / 2 + (s % 2 != 0 ? 1 : 0);

@@ -49,15 +49,16 @@ void FrameRectByColor(win::HDC dc, const win::RECT& rect, TColor color);
 void FillGradientRect(win::HDC dc, const win::RECT& rect, TColor color1, TColor color2, bool horizontal);
 void FillTubeGradientRect(win::HDC dc, const win::RECT& rect, TColor color1, TColor color2, bool horizontal);
 // The colour of the band fill at x (horizontal) or y.
-TColor GetGradientColorRect(const win::RECT& rect, int position, TColor color1, TColor color2, bool horizontal);
+TColor GetGradientColorRect(
+    const win::RECT& rect, int position, TColor color1, TColor color2, bool horizontal);
 
 void Office11FrameSelectedRect(win::HDC dc, const win::RECT& rect);
 // Brushes given as 0 take dxOffice11BarFingerBrush2 (highlight) and dxOffice11BarFingerBrush1 (dots).
 void Office11DrawFingerElements(win::HDC dc, const win::RECT& rect, bool vertical,
     win::HBRUSH highlightBrush = {}, win::HBRUSH dotBrush = {});
 // clDefault (or clNone) for a colour: that colour's default brush.
-void Office11DrawSizeGrip(win::HDC dc, const win::RECT& rect, TColor color1 = vcl::clDefault,
-    TColor color2 = vcl::clDefault);
+void Office11DrawSizeGrip(
+    win::HDC dc, const win::RECT& rect, TColor color1 = vcl::clDefault, TColor color2 = vcl::clDefault);
 void Office11DrawItemArrow(
     win::HDC dc, const win::RECT& rect, bool down, bool enabled, bool selected, bool unused = false);
 void Office11DrawLargeItemArrow(win::HDC dc, const win::RECT& rect, bool down, int size, bool selected,

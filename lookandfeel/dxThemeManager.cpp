@@ -15,10 +15,10 @@ namespace lookandfeel {
 
 namespace {
 
-constexpr std::array<const char*, kThemedObjectTypeCount> kDefaultClassNames = { "Button", "Clock",
-    "ComboBox", "Edit", "ExplorerBar", "Header", "ListBox", "ListView", "Menu", "Page", "Progress", "Rebar",
-    "ScrollBar", "Spin", "StartPanel", "Status", "Tab", "TaskBand", "TaskBar", "ToolBar", "ToolTip",
-    "TrackBar", "TrayNotify", "TreeView", "Window" };
+constexpr std::array<const char*, kThemedObjectTypeCount> kDefaultClassNames
+    = { "Button", "Clock", "ComboBox", "Edit", "ExplorerBar", "Header", "ListBox", "ListView", "Menu", "Page",
+          "Progress", "Rebar", "ScrollBar", "Spin", "StartPanel", "Status", "Tab", "TaskBand", "TaskBar",
+          "ToolBar", "ToolTip", "TrackBar", "TrayNotify", "TreeView", "Window" };
 
 struct TdxThemeData {
     HTHEME handle;
@@ -58,7 +58,8 @@ void ThemeChanged(vcl::TMessage& message, win::HWND window)
     // A handler may free notificators (its own or others): walk a copy and skip the departed.
     const std::vector<TdxThemeChangedNotificator*> snapshot = *s.notificators;
     for (TdxThemeChangedNotificator* n : snapshot) {
-        if (!s.notificators || std::find(s.notificators->begin(), s.notificators->end(), n) == s.notificators->end())
+        if (!s.notificators
+            || std::find(s.notificators->begin(), s.notificators->end(), n) == s.notificators->end())
             continue;
         if (n->OnThemeChanged)
             n->OnThemeChanged();

@@ -14,58 +14,58 @@ namespace lookandfeel {
 namespace {
 
 // The entry points in binding order; each slot's type is the platform function of that name.
-#define DX_UXTHEME_FUNCTIONS(X)                                                                        \
-    X(CloseThemeData)                                                                                  \
-    X(DrawThemeBackground)                                                                             \
-    X(DrawThemeEdge)                                                                                   \
-    X(DrawThemeIcon)                                                                                   \
-    X(DrawThemeParentBackground)                                                                       \
-    X(DrawThemeText)                                                                                   \
-    X(DrawThemeTextEx)                                                                                 \
-    X(EnableThemeDialogTexture)                                                                        \
-    X(GetCurrentThemeName)                                                                             \
-    X(GetThemeAppProperties)                                                                           \
-    X(GetThemeBackgroundContentRect)                                                                   \
-    X(GetThemeBackgroundRegion)                                                                        \
-    X(GetThemeBackgroundExtent)                                                                        \
-    X(GetThemeBool)                                                                                    \
-    X(GetThemeColor)                                                                                   \
-    X(GetThemeDocumentationProperty)                                                                   \
-    X(GetThemeEnumValue)                                                                               \
-    X(GetThemeFilename)                                                                                \
-    X(GetThemeFont)                                                                                    \
-    X(GetThemeInt)                                                                                     \
-    X(GetThemeIntList)                                                                                 \
-    X(GetThemeMargins)                                                                                 \
-    X(GetThemeMetric)                                                                                  \
-    X(GetThemePartSize)                                                                                \
-    X(GetThemePosition)                                                                                \
-    X(GetThemePropertyOrigin)                                                                          \
-    X(GetThemeRect)                                                                                    \
-    X(GetThemeString)                                                                                  \
-    X(GetThemeSysBool)                                                                                 \
-    X(GetThemeSysColor)                                                                                \
-    X(GetThemeSysColorBrush)                                                                           \
-    X(GetThemeSysFont)                                                                                 \
-    X(GetThemeSysInt)                                                                                  \
-    X(GetThemeSysSize)                                                                                 \
-    X(GetThemeSysString)                                                                               \
-    X(GetThemeTextExtent)                                                                              \
-    X(GetThemeTextMetrics)                                                                             \
-    X(GetWindowTheme)                                                                                  \
-    X(HitTestThemeBackground)                                                                          \
-    X(IsAppThemed)                                                                                     \
-    X(IsThemeActive)                                                                                   \
-    X(IsThemePartDefined)                                                                              \
-    X(IsThemeBackgroundPartiallyTransparent)                                                           \
-    X(IsThemeDialogTextureEnabled)                                                                     \
-    X(OpenThemeData)                                                                                   \
-    X(SetThemeAppProperties)                                                                           \
-    X(SetWindowTheme)                                                                                  \
-    X(BufferedPaintInit)                                                                               \
-    X(BufferedPaintUnInit)                                                                             \
-    X(BeginBufferedPaint)                                                                              \
-    X(EndBufferedPaint)                                                                                \
+#define DX_UXTHEME_FUNCTIONS(X)                                                                              \
+    X(CloseThemeData)                                                                                        \
+    X(DrawThemeBackground)                                                                                   \
+    X(DrawThemeEdge)                                                                                         \
+    X(DrawThemeIcon)                                                                                         \
+    X(DrawThemeParentBackground)                                                                             \
+    X(DrawThemeText)                                                                                         \
+    X(DrawThemeTextEx)                                                                                       \
+    X(EnableThemeDialogTexture)                                                                              \
+    X(GetCurrentThemeName)                                                                                   \
+    X(GetThemeAppProperties)                                                                                 \
+    X(GetThemeBackgroundContentRect)                                                                         \
+    X(GetThemeBackgroundRegion)                                                                              \
+    X(GetThemeBackgroundExtent)                                                                              \
+    X(GetThemeBool)                                                                                          \
+    X(GetThemeColor)                                                                                         \
+    X(GetThemeDocumentationProperty)                                                                         \
+    X(GetThemeEnumValue)                                                                                     \
+    X(GetThemeFilename)                                                                                      \
+    X(GetThemeFont)                                                                                          \
+    X(GetThemeInt)                                                                                           \
+    X(GetThemeIntList)                                                                                       \
+    X(GetThemeMargins)                                                                                       \
+    X(GetThemeMetric)                                                                                        \
+    X(GetThemePartSize)                                                                                      \
+    X(GetThemePosition)                                                                                      \
+    X(GetThemePropertyOrigin)                                                                                \
+    X(GetThemeRect)                                                                                          \
+    X(GetThemeString)                                                                                        \
+    X(GetThemeSysBool)                                                                                       \
+    X(GetThemeSysColor)                                                                                      \
+    X(GetThemeSysColorBrush)                                                                                 \
+    X(GetThemeSysFont)                                                                                       \
+    X(GetThemeSysInt)                                                                                        \
+    X(GetThemeSysSize)                                                                                       \
+    X(GetThemeSysString)                                                                                     \
+    X(GetThemeTextExtent)                                                                                    \
+    X(GetThemeTextMetrics)                                                                                   \
+    X(GetWindowTheme)                                                                                        \
+    X(HitTestThemeBackground)                                                                                \
+    X(IsAppThemed)                                                                                           \
+    X(IsThemeActive)                                                                                         \
+    X(IsThemePartDefined)                                                                                    \
+    X(IsThemeBackgroundPartiallyTransparent)                                                                 \
+    X(IsThemeDialogTextureEnabled)                                                                           \
+    X(OpenThemeData)                                                                                         \
+    X(SetThemeAppProperties)                                                                                 \
+    X(SetWindowTheme)                                                                                        \
+    X(BufferedPaintInit)                                                                                     \
+    X(BufferedPaintUnInit)                                                                                   \
+    X(BeginBufferedPaint)                                                                                    \
+    X(EndBufferedPaint)                                                                                      \
     X(BufferedPaintSetAlpha)
 
 struct Bound {
@@ -107,7 +107,8 @@ void dxUxThemeInitialize()
     win::OSVERSIONINFO version;
     version.dwOSVersionInfoSize = 148;
     if (win::GetVersionEx(&version))
-        s.xpOrLater = version.dwMajorVersion >= 6 || (version.dwMajorVersion == 5 && version.dwMinorVersion != 0);
+        s.xpOrLater
+            = version.dwMajorVersion >= 6 || (version.dwMajorVersion == 5 && version.dwMinorVersion != 0);
     else
         s.xpOrLater = false;
     win::InitCommonControls();
@@ -202,8 +203,8 @@ HRESULT DrawThemeEdge(
     return lookandfeel::DrawThemeEdge(theme, dc, part, state, &dest, edge, flags, &dropped);
 }
 
-HRESULT DrawThemeIcon(HTHEME theme, win::HDC dc, int part, int state, const win::RECT* rect,
-    win::HIMAGELIST images, int index)
+HRESULT DrawThemeIcon(
+    HTHEME theme, win::HDC dc, int part, int state, const win::RECT* rect, win::HIMAGELIST images, int index)
 {
     return DX_CALL(DrawThemeIcon, win::E_NOTIMPL, theme, dc, part, state, rect, images, index);
 }
@@ -249,8 +250,8 @@ HRESULT GetCurrentThemeName(
              std::pair { sizeName, sizeChars } })
         if (buffer && chars > 0)
             buffer[0] = '\0';
-    return DX_CALL(GetCurrentThemeName, win::E_NOTIMPL, fileName, fileChars, colorName, colorChars, sizeName,
-        sizeChars);
+    return DX_CALL(
+        GetCurrentThemeName, win::E_NOTIMPL, fileName, fileChars, colorName, colorChars, sizeName, sizeChars);
 }
 
 win::DWORD GetThemeAppProperties()

@@ -37,8 +37,8 @@ bool IsThemeLibraryLoaded();
 int BoundThemeFunctionCount();
 
 HRESULT CloseThemeData(HTHEME theme);
-HRESULT DrawThemeBackground(HTHEME theme, win::HDC dc, int part, int state, const win::RECT* rect,
-    const win::RECT* clip);
+HRESULT DrawThemeBackground(
+    HTHEME theme, win::HDC dc, int part, int state, const win::RECT* rect, const win::RECT* clip);
 HRESULT DrawThemeBackground(
     HTHEME theme, win::HDC dc, int part, int state, const win::RECT& rect, const win::RECT* clip);
 HRESULT DrawThemeBackground(
@@ -49,8 +49,8 @@ HRESULT DrawThemeEdge(HTHEME theme, win::HDC dc, int part, int state, const win:
     win::UINT flags, win::RECT& content);
 HRESULT DrawThemeEdge(
     HTHEME theme, win::HDC dc, int part, int state, const win::RECT& dest, win::UINT edge, win::UINT flags);
-HRESULT DrawThemeIcon(HTHEME theme, win::HDC dc, int part, int state, const win::RECT* rect,
-    win::HIMAGELIST images, int index);
+HRESULT DrawThemeIcon(
+    HTHEME theme, win::HDC dc, int part, int state, const win::RECT* rect, win::HIMAGELIST images, int index);
 // Keeps the font selected in the DC: the library may leave another one there.
 HRESULT DrawThemeParentBackground(win::HWND window, win::HDC dc, const win::RECT* rect);
 HRESULT DrawThemeText(HTHEME theme, win::HDC dc, int part, int state, const char* text, int count,
@@ -63,8 +63,8 @@ HRESULT EnableThemeDialogTexture(win::HWND window, win::DWORD flags);
 HRESULT GetCurrentThemeName(
     char* fileName, int fileChars, char* colorName, int colorChars, char* sizeName, int sizeChars);
 win::DWORD GetThemeAppProperties();
-HRESULT GetThemeBackgroundContentRect(HTHEME theme, win::HDC dc, int part, int state,
-    const win::RECT& bounds, win::RECT& content);
+HRESULT GetThemeBackgroundContentRect(
+    HTHEME theme, win::HDC dc, int part, int state, const win::RECT& bounds, win::RECT& content);
 HRESULT GetThemeBackgroundRegion(
     HTHEME theme, win::HDC dc, int part, int state, const win::RECT& rect, win::HRGN& region);
 HRESULT GetThemeBackgroundExtent(
@@ -77,8 +77,8 @@ HRESULT GetThemeFilename(HTHEME theme, int part, int state, int prop, char* file
 HRESULT GetThemeFont(HTHEME theme, win::HDC dc, int part, int state, int prop, win::LOGFONT& font);
 HRESULT GetThemeInt(HTHEME theme, int part, int state, int prop, int& value);
 HRESULT GetThemeIntList(HTHEME theme, int part, int state, int prop, TdxIntList& list);
-HRESULT GetThemeMargins(HTHEME theme, win::HDC dc, int part, int state, int prop, const win::RECT* rect,
-    TdxMargins& margins);
+HRESULT GetThemeMargins(
+    HTHEME theme, win::HDC dc, int part, int state, int prop, const win::RECT* rect, TdxMargins& margins);
 HRESULT GetThemeMetric(HTHEME theme, win::HDC dc, int part, int state, int prop, int& value);
 HRESULT GetThemePartSize(HTHEME theme, win::HDC dc, int part, int state, const win::RECT* rect,
     win::THEMESIZE kind, win::SIZE& size);

@@ -145,7 +145,8 @@ TEST(SmoothResize, LanczosKeepsUniformPicturesAndHandlesOnePixelSides)
 {
     const struct {
         int sw, sh, dw, dh;
-    } cases[] = { { 4, 4, 9, 7 }, { 1, 4, 3, 4 }, { 4, 1, 4, 3 }, { 5, 5, 1, 1 }, { 8, 3, 2, 6 }, { 1, 1, 4, 4 } };
+    } cases[]
+        = { { 4, 4, 9, 7 }, { 1, 4, 3, 4 }, { 4, 1, 4, 3 }, { 5, 5, 1, 1 }, { 8, 3, 2, 6 }, { 1, 1, 4, 4 } };
     for (const auto& c : cases) {
         auto src = Filled(c.sw, c.sh, 0xFF6080A0);
         auto dst = Filled(c.dw, c.dh, 0);

@@ -50,7 +50,8 @@ TEST_F(ColorsTest, NamesBothWays)
         const char* name;
     } firstWins[] = { { vcl::clBtnFace, "buttonface" }, { vcl::clBtnShadow, "buttonshadow" },
         { vcl::clHighlightText, "highlighttext" }, { static_cast<TColor>(RGB(0, 255, 255)), "aqua" },
-        { static_cast<TColor>(RGB(255, 0, 255)), "fuchsia" }, { static_cast<TColor>(RGB(0x93, 0x70, 0xDB)), "mediumpurple" },
+        { static_cast<TColor>(RGB(255, 0, 255)), "fuchsia" },
+        { static_cast<TColor>(RGB(0x93, 0x70, 0xDB)), "mediumpurple" },
         { static_cast<TColor>(RGB(0xD3, 0xD3, 0xD3)), "lightgrey" } };
     for (const auto& row : firstWins) {
         std::string name = "unset";

@@ -1,33 +1,35 @@
-#include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxControlServices.h"
+#include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxControlsInit.h"
 #include "lookandfeel/cxDragArrow.h"
 #include "lookandfeel/cxMessageWindow.h"
 #include "lookandfeel/cxMouseTracking.h"
-#include "lookandfeel/cxPopupMenus.h"
 #include "lookandfeel/cxOSFlags.h"
 #include "lookandfeel/cxParentBackground.h"
-#include "platform/vcl/Panel.h"
-#include "platform/vcl/PaintBox.h"
-#include "platform/vcl/Bitmap.h"
+#include "lookandfeel/cxPopupMenus.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/Panel.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/Clock.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Environment.h"
+#include "platform/win/Input.h"
 #include "platform/win/InputState.h"
-#include "platform/win/SystemParameters.h"
-#include "platform/win/WindowStyles.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/SystemParameters.h"
 #include "platform/win/Version.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +82,8 @@ TEST(ControlText, AcceleratorsAndNumericCharacters)
         const char* text;
         bool underscore;
         const char* expected;
-    } accel[] = { { "&File", true, "File" }, { "Save && Exit", true, "Save & Exit" }, { "Tail&", true, "Tail_" },
-        { "Tail&", false, "Tail" }, { "&&&x", true, "&x" }, { "", true, "" } };
+    } accel[] = { { "&File", true, "File" }, { "Save && Exit", true, "Save & Exit" },
+        { "Tail&", true, "Tail_" }, { "Tail&", false, "Tail" }, { "&&&x", true, "&x" }, { "", true, "" } };
     for (const auto& c : accel)
         EXPECT_EQ(RemoveAccelChars(c.text, c.underscore), c.expected) << c.text;
 
@@ -130,7 +132,7 @@ TEST(ControlGeometry, DragArrowBoundsPointsAndPixels)
     DrawDragAndDropArrow(dc, win::RECT { 5, 5, 14, 16 }, apLeft);
     EXPECT_EQ(win::GetPixel(dc, 6, 10), win::RGB(0, 255, 0)); // the shaft
     EXPECT_EQ(win::GetPixel(dc, 5, 8), win::RGB(0, 0, 0)); // its outline
-    
+
     win::SelectObject(dc, old);
     win::DeleteObject(bmp);
     win::DeleteDC(dc);
@@ -352,6 +354,31 @@ TEST_F(ControlServicesTest, TransparentControlShowsItsParentsBackground)
     themed->SetSize(30, 30);
     cxDrawThemeParentBackground(box, themed->Canvas(), win::RECT { 0, 0, 30, 30 });
     EXPECT_EQ(themed->ScanLine(5)[5] & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(ControlServicesTest, DragDetectEndsOnAMoveOutOfTheThresholdAReleaseOrEscape)
+{
+    vcl::TForm* form = vcl::Create<vcl::TForm>(vcl::Application());
+    form->SetBorderStyle(vcl::bsNone);
+    form->SetBounds(100, 100, 200, 100);
+    form->Show();
+    vcl::Application()->ProcessMessages();
+    const win::HWND w = form->Handle();
+    auto at = [](int x, int y) { return static_cast<win::LPARAM>((y << 16) | (x & 0xFFFF)); };
+    win::SetCursorPos(150, 150); // client (50, 50)
+
+    win::PostMessage(w, win::WM_MOUSEMOVE, 0, at(52, 51)); // inside the threshold: goes on
+    win::PostMessage(w, win::WM_MOUSEMOVE, 0, at(70, 50));
+    EXPECT_EQ(DragDetect(w), ddDrag);
+    EXPECT_NE(win::GetCapture(), w); // the capture is given back
+
+    win::PostMessage(w, win::WM_LBUTTONUP, 0, at(50, 50));
+    EXPECT_EQ(DragDetect(w), ddNone);
+
+    win::PostMessage(w, win::WM_KEYDOWN, win::VK_ESCAPE, 0);
+    EXPECT_EQ(DragDetect(w), ddCancel);
+    EXPECT_TRUE(IsPointInDragDetectArea(win::POINT { 10, 10 }, 14, 6));
+    EXPECT_FALSE(IsPointInDragDetectArea(win::POINT { 10, 10 }, 15, 10));
 }
 
 class MetricsListener : public vcl::TWinControl {

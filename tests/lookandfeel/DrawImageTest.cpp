@@ -39,8 +39,8 @@ protected:
     uint32_t At(int x, int y) { return target_->ScanLine(y)[x] & 0xFFFFFF; }
     void Draw(TcxImageDrawMode mode)
     {
-        cxDrawImage(target_->Canvas()->Handle(), win::RECT { 4, 4, 12, 12 }, win::RECT { 0, 0, 20, 20 }, glyph_.get(),
-            nullptr, -1, mode);
+        cxDrawImage(target_->Canvas()->Handle(), win::RECT { 4, 4, 12, 12 }, win::RECT { 0, 0, 20, 20 },
+            glyph_.get(), nullptr, -1, mode);
     }
     vcl::TOwned<vcl::TBitmap> target_, glyph_;
 };
@@ -75,11 +75,12 @@ TEST_F(DrawImageTest, ShadowLiesTwoPixelsRightAndBelow)
 
 TEST_F(DrawImageTest, NothingWithoutAnImageAndTheHookMayDrawInstead)
 {
-    cxDrawImage(target_->Canvas()->Handle(), win::RECT { 0, 0, 8, 8 }, win::RECT { 0, 0, 20, 20 }, nullptr, nullptr, 0,
-        idmNormal);
+    cxDrawImage(target_->Canvas()->Handle(), win::RECT { 0, 0, 8, 8 }, win::RECT { 0, 0, 20, 20 }, nullptr,
+        nullptr, 0, idmNormal);
     EXPECT_EQ(At(3, 3), 0xFFFFFFu);
     int calls = 0;
-    CustomDrawImageProc = [&](vcl::TCanvas*, vcl::TCustomImageList*, int, vcl::TBitmap*, const win::RECT& r, TcxImageDrawMode) {
+    CustomDrawImageProc = [&](vcl::TCanvas*, vcl::TCustomImageList*, int, vcl::TBitmap*, const win::RECT& r,
+                              TcxImageDrawMode) {
         ++calls;
         EXPECT_EQ(r.left, 4);
         return true;

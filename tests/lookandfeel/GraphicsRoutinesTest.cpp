@@ -33,7 +33,8 @@ TEST_F(GraphicsRoutinesTest, HalfToneIsAOnePixelCheckerboardInTheTwoColours)
 {
     const win::HDC dc = bitmap_->Canvas()->Handle();
     const win::COLORREF bk = win::GetBkColor(dc), text = win::GetTextColor(dc);
-    cxFillHalfToneRect(bitmap_->Canvas(), win::RECT { 0, 0, 4, 4 }, static_cast<TColor>(0x0000FF), static_cast<TColor>(0xFF0000));
+    cxFillHalfToneRect(bitmap_->Canvas(), win::RECT { 0, 0, 4, 4 }, static_cast<TColor>(0x0000FF),
+        static_cast<TColor>(0xFF0000));
     EXPECT_NE(At(0, 0), At(1, 0));
     EXPECT_EQ(At(0, 0), At(1, 1));
     EXPECT_EQ(At(1, 0), At(0, 1));

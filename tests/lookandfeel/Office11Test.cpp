@@ -170,8 +170,10 @@ TEST_F(Office11Test, SchemeColoursGoToTheirVariables)
         { "NavPaneBorder", &dxOffice11NavPaneBorder, 0x962D00, 0x5E8D75, 0x947C7C },
         { "NavPaneGroupCaptionColor1", &dxOffice11NavPaneGroupCaptionColor1, 0xFBE5D3, 0xDBF5F2, 0xF8F1F0 },
         { "NavPaneGroupCaptionColor2", &dxOffice11NavPaneGroupCaptionColor2, 0xE4AE88, 0x97C9BC, 0xBA9EA0 },
-        { "NavPaneGroupCaptionHotColor1", &dxOffice11NavPaneGroupCaptionHotColor1, 0xDCFFFF, 0xDCFFFF, 0xDCFFFF },
-        { "NavPaneGroupCaptionHotColor2", &dxOffice11NavPaneGroupCaptionHotColor2, 0x5BC0F7, 0x5BC0F7, 0x5BC0F7 },
+        { "NavPaneGroupCaptionHotColor1", &dxOffice11NavPaneGroupCaptionHotColor1, 0xDCFFFF, 0xDCFFFF,
+            0xDCFFFF },
+        { "NavPaneGroupCaptionHotColor2", &dxOffice11NavPaneGroupCaptionHotColor2, 0x5BC0F7, 0x5BC0F7,
+            0x5BC0F7 },
         { "NavPaneGroupCaptionPressedColor1", &dxOffice11NavPaneGroupCaptionPressedColor1, 0x94E6FB, 0x94E6FB,
             0x94E6FB },
         { "NavPaneGroupCaptionPressedColor2", &dxOffice11NavPaneGroupCaptionPressedColor2, 0x1595EE, 0x1595EE,
@@ -219,8 +221,10 @@ TEST_F(Office11Test, WithoutVisualStylesTheColoursComeFromTheSystemColours)
 {
     fake_->active = false;
     Start();
-    const int indices[] = { win::COLOR_BTNFACE, win::COLOR_WINDOW, win::COLOR_BTNSHADOW, win::COLOR_HIGHLIGHT };
-    const win::COLORREF colours[] = { RGB(200, 200, 200), RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 200) };
+    const int indices[]
+        = { win::COLOR_BTNFACE, win::COLOR_WINDOW, win::COLOR_BTNSHADOW, win::COLOR_HIGHLIGHT };
+    const win::COLORREF colours[]
+        = { RGB(200, 200, 200), RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 200) };
     win::SetSysColors(4, indices, colours);
     RefreshOffice11Colors();
     EXPECT_FALSE(IsXPStandardScheme());
@@ -331,7 +335,8 @@ TEST_P(GradientTest, FillGradientRect)
     EXPECT_EQ(one.CountNot(Pixels::kBackground), 4);
 
     Pixels solid(8, 8);
-    FillGradientRect(solid.dc(), win::RECT { 0, 0, 8, 8 }, vcl::clBtnFace, static_cast<TColor>(vcl::ColorToRGB(vcl::clBtnFace)), false);
+    FillGradientRect(solid.dc(), win::RECT { 0, 0, 8, 8 }, vcl::clBtnFace,
+        static_cast<TColor>(vcl::ColorToRGB(vcl::clBtnFace)), false);
     EXPECT_EQ(solid.At(0, 0), static_cast<TColor>(vcl::ColorToRGB(vcl::clBtnFace)));
     EXPECT_EQ(solid.At(7, 7), solid.At(0, 0));
 
@@ -419,14 +424,13 @@ TEST_F(Office11Test, ItemArrowIsATriangleInTheTextColour)
     Pixels q(20, 20);
     Office11DrawItemArrow(q.dc(), win::RECT { 0, 0, 20, 20 }, false, false, false);
     EXPECT_GT(q.CountNot(Pixels::kBackground), 0);
-    EXPECT_EQ(q.CountNot(Pixels::kBackground),
-        [&] {
-            int n = 0;
-            for (int y = 0; y < 20; ++y)
-                for (int x = 0; x < 20; ++x)
-                    n += q.At(x, y) == dxOffice11TextDisabledColor;
-            return n;
-        }());
+    EXPECT_EQ(q.CountNot(Pixels::kBackground), [&] {
+        int n = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                n += q.At(x, y) == dxOffice11TextDisabledColor;
+        return n;
+    }());
     ReleaseOffice11Colors();
 }
 
