@@ -1,6 +1,7 @@
 #include "settings/Devices.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "settings/Group.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -17,7 +18,11 @@ bool FileExists(const std::string& path)
 
 } // namespace
 
-TDevices::TDevices() = default;
+TDevices::TDevices()
+{
+    // A new set of definitions: no page of the old one is shown.
+    TGroup::ClearCurrentGroup();
+}
 
 TDevices::~TDevices()
 {
