@@ -1,1 +1,247 @@
+#include "settings/Group.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/ScrollBox.h"
+#include "settings/SettingLabel.h"
+#include "settings/SettingSectionLabel.h"
+#include "tests/platform/vcl/PanelTestSupport.h"
+#include "tests/settings/DefinitionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace settings {
+namespace {
+
+using settingstest::TBoundStore;
+using settingstest::TDefinition;
+using settingstest::TRecordedMessages;
+
+const char* const kPlainAndRepeated
+    = "<group name=\"Unit\" description=\"Unit set-up\">"
+      "<setting name=\"Status\" value_type=\"label\" default=\"0\" register=\"0\" type=\"holding_register\" XOffset=\"10\" YOffset=\"5\"/>"
+      "</group>"
+      "<group name=\"Group\" description=\"Terminal units\">"
+      "<setting name=\"Inlet Temp\" value_type=\"label\" default=\"0\" register=\"102\" type=\"holding_register\" offset=\"4\" label=\"false\" value_offset=\"40\" value_text=\"C\" XOffset=\"355\"/>"
+      "<setting name=\"Device Enabled\" value_type=\"label\" default=\"1\" register=\"1250\" type=\"holding_register\" offset=\"1\" visible=\"false\"/>"
+      "<setting name=\"Poll Interval\" value_type=\"label\" default=\"5\" register=\"60\" type=\"holding_register\" value_text=\"s\" XOffset=\"10\"/>"
+      "</group>";
+
+TEST(Group, RepeatedGroupBecomesFiveControllersOfFiftyCopies)
+{
+    const int firstGroupId = TGroup::NextGroupId();
+    TDefinition def(kPlainAndRepeated, 1);
+    TSettings& s = def.Settings();
+    ASSERT_EQ(s.GetGroupCount(), 251);
+
+    const TGroup& plain = s.GetGroup(0);
+    EXPECT_EQ(plain.GetName(), "Unit");
+    EXPECT_EQ(plain.GetDescription(), "Unit set-up");
+    EXPECT_EQ(plain.GetControllerNumber(), 0);
+    EXPECT_EQ(plain.GetCopyNumber(), 0);
+    EXPECT_EQ(plain.GetGroupId(), firstGroupId);
+
+    for (int i = 1; i <= 250; ++i) {
+        const TGroup& copy = s.GetGroup(i);
+        const int c = (i - 1) / 50 + 1, g = (i - 1) % 50 + 1;
+        ASSERT_EQ(copy.GetControllerNumber(), c);
+        ASSERT_EQ(copy.GetGroupNumber(), g);
+        ASSERT_EQ(copy.GetCopyNumber(), g);
+        ASSERT_EQ(copy.GetName(), "Q70 " + std::to_string(c));
+        ASSERT_EQ(copy.GetDescription(), copy.GetName());
+        ASSERT_EQ(copy.GetGroupId(), firstGroupId + i);
+        ASSERT_EQ(copy.GetPortIndex(), 1);
+        const auto* label = dynamic_cast<const TSettingSectionLabel*>(&copy.GetSetting(0));
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->GetName(), "Group " + std::to_string(g));
+        ASSERT_EQ(label->GetDeviceIndex(), 1);
+        ASSERT_EQ(label->GetSequenceId(), 0);
+        ASSERT_EQ(label->GetRegister(), 0);
+    }
+    // Copy 7 of controller 2 uses group index 56.
+    EXPECT_EQ(s.GetGroup(57).GetSetting(1).GetRegister(), 103 + 4 * 56);
+    EXPECT_THROW(s.GetGroup(0).GetSetting(1), std::out_of_range);
+    EXPECT_THROW(s.GetGroup(0).GetSetting(-1), std::out_of_range);
+}
+
+TEST(Group, PrefixingTwiceKeepsOnePrefix)
+{
+    TDefinition def(kPlainAndRepeated, 0);
+    TSettings& s = def.Settings();
+    s.PrefixGroupNames("COM0");
+    s.PrefixGroupNames("Tavrinox");
+    EXPECT_EQ(s.GetGroup(0).GetName(), "Tavrinox Unit");
+    EXPECT_EQ(s.GetGroup(57).GetName(), "Tavrinox Q70 2");
+    EXPECT_EQ(s.GetGroup(57).GetSetting(0).GetName(), "Tavrinox Group 7");
+    // Ordinary settings keep their names.
+    EXPECT_EQ(s.GetGroup(57).GetSetting(1).GetName(), "Inlet Temp");
+}
+
+TEST(Group, ExclusionCheckAndPartnerNames)
+{
+    TRecordedMessages messages;
+    TDefinition def("<group name=\"R\" description=\"d\">"
+                    "<setting name=\"Relay 1\" value_type=\"label\" default=\"0\" register=\"1\" type=\"holding_register\" exclusiongroup=\"1\" excludeallowed=\"0\"/>"
+                    "<setting name=\"Relay 2\" value_type=\"label\" default=\"0\" register=\"2\" type=\"holding_register\" exclusiongroup=\"1\" excludeallowed=\"0\"/>"
+                    "<setting name=\"Relay 3\" value_type=\"label\" default=\"0\" register=\"3\" type=\"holding_register\" exclusiongroup=\"1\" excludeallowed=\"0\"/>"
+                    "<setting name=\"Other\" value_type=\"label\" default=\"0\" register=\"4\" type=\"holding_register\" exclusiongroup=\"2\"/>"
+                    "</group>",
+        0);
+    TSettings& s = def.Settings();
+    def.Setting(0, 1).SetValue(2);
+    def.Setting(0, 2).SetValue(0);
+    def.Setting(0, 3).SetValue(3);
+    const TSetting& relay1 = def.Setting(0, 0);
+
+    EXPECT_TRUE(s.CheckExclusion(relay1, 1, true));
+    EXPECT_TRUE(s.CheckExclusion(relay1, 3, true)) << "another exclusion group does not count";
+    def.Setting(0, 1).SetValue(0);
+    EXPECT_TRUE(s.CheckExclusion(relay1, 0, true)) << "the shared value always passes";
+    def.Setting(0, 1).SetValue(2);
+    EXPECT_TRUE(messages.texts.empty());
+
+    EXPECT_FALSE(s.CheckExclusion(relay1, 2, false));
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_FALSE(s.CheckExclusion(relay1, 2, true));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    // Every other member is named, whatever its value.
+    EXPECT_EQ(messages.texts[0],
+        "This setting is mutually exclusive and can not share the same value\nas the following settings:\n\n"
+        " \u2022 Relay 2\n \u2022 Relay 3\n\nPlease choose another value that is not being used.");
+    EXPECT_TRUE(messages.errorsWithOk);
+}
+
+TEST(Group, FindSettingByNameTakesTheFirstGroupThatHasIt)
+{
+    TDefinition def(kPlainAndRepeated, 0);
+    TSettings& s = def.Settings();
+    EXPECT_EQ(&s.FindSettingByName("Inlet Temp"), &def.Setting(1, 1));
+    EXPECT_EQ(&s.FindSettingByName("Status"), &def.Setting(0, 0));
+    EXPECT_EQ(s.GetGroup(3).FindSettingByName("status"), nullptr);
+}
+
+// A page on a headless screen: the main window's row area and device-wide area.
+class GroupPage : public paneltest::ContainerTest {
+protected:
+    void SetUp() override
+    {
+        ContainerTest::SetUp();
+        form->SetBounds(0, 0, 1000, 700);
+        rowArea = vcl::Create<vcl::TScrollBox>(form);
+        rowArea->SetParent(form);
+        rowArea->SetBounds(0, 100, 1000, 600);
+        wideArea = vcl::Create<vcl::TScrollBox>(form);
+        wideArea->SetParent(form);
+        wideArea->SetBounds(0, 0, 1000, 100);
+    }
+    void TearDown() override
+    {
+        TGroup::ClearCurrentGroup();
+        ContainerTest::TearDown();
+    }
+
+    void Attach(TSettings& s)
+    {
+        s.SetRowArea(rowArea);
+        s.SetDeviceWideArea(wideArea);
+    }
+
+    vcl::TScrollBox* rowArea = nullptr;
+    vcl::TScrollBox* wideArea = nullptr;
+};
+
+TEST_F(GroupPage, RowsOfOneControllerSkipDisabledCopies)
+{
+    TBoundStore bound(0);
+    TDefinition def(kPlainAndRepeated, 0);
+    TSettings& s = def.Settings();
+    Attach(s);
+    s.RequestAllRegisters();
+    auto& store = bound.Store();
+    for (int copy = 0; copy < 250; ++copy) {
+        store.SetHoldingRegister(103 + 4 * copy, static_cast<uint16_t>(60 + copy % 10));
+        // Copies 2 and 4 of controller 2 are disabled.
+        store.SetHoldingRegister(1251 + copy, copy == 51 || copy == 53 ? 0 : 1);
+    }
+    store.SetHoldingRegister(61, 5);
+    TGroup& controller2 = s.GetGroup(51);
+    // The values come from the store on the click (the store is not marked complete here, so the
+    // copies are read directly).
+    for (int i = 0; i < s.GetGroupCount(); ++i)
+        s.GetGroup(i).RereadAll();
+    controller2.ButtonClick();
+    EXPECT_EQ(TGroup::CurrentGroup(), &controller2);
+
+    // Eight bold headers at top 30.
+    const int lefts[] = { 35, 155, 255, 355, 455, 555, 675, 810 };
+    for (int i = 0; i < TGroup::kHeaderCount; ++i) {
+        vcl::TLabel* h = controller2.GetHeaderLabel(i);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->Left(), lefts[i]);
+        EXPECT_EQ(h->Top(), 30);
+        EXPECT_TRUE(h->Visible());
+        EXPECT_TRUE(h->Font()->Style().Contains(vcl::fsBold));
+    }
+    EXPECT_EQ(controller2.GetHeaderLabel(0)->Caption(), "Group");
+    EXPECT_EQ(controller2.GetHeaderLabel(7)->Caption(), "Unit Flags");
+
+    // Rows from 70, every 40 pixels, copies 52 and 54 left out.
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 51; i <= 100; ++i) {
+        auto& label = dynamic_cast<TSettingSectionLabel&>(s.GetGroup(i).GetSetting(0));
+        if (label.GetLabel())
+            rows.emplace_back(label.GetLabel()->Caption(), label.GetLabel()->Top());
+        EXPECT_EQ(label.GetLabel() != nullptr, i != 52 && i != 54) << i;
+    }
+    ASSERT_EQ(rows.size(), 48u);
+    EXPECT_EQ(rows[0], (std::pair<std::string, int> { "Group 1", 70 }));
+    EXPECT_EQ(rows[1], (std::pair<std::string, int> { "Group 3", 110 }));
+    EXPECT_EQ(rows[2], (std::pair<std::string, int> { "Group 5", 150 }));
+    EXPECT_EQ(rows.back().second, 70 + 47 * 40);
+    auto& inlet = dynamic_cast<TSettingLabel&>(s.GetGroup(53).GetSetting(1));
+    ASSERT_NE(inlet.GetValueLabel(), nullptr);
+    EXPECT_EQ(inlet.GetValueLabel()->Parent(), rowArea);
+    EXPECT_EQ(inlet.GetValueLabel()->Left(), 355);
+    EXPECT_EQ(inlet.GetValueLabel()->Top(), 110);
+    EXPECT_EQ(inlet.GetValueLabel()->Caption(), std::to_string(60 + 52 % 10 - 40) + " C");
+    EXPECT_EQ(s.GetGroup(1).GetSetting(0).GetCaptionLabel(), nullptr) << "controller 1 is not on the page";
+
+    // The not-indexed setting of the clicked copy goes to the device-wide area at top 5.
+    auto& poll = dynamic_cast<TSettingLabel&>(controller2.GetSetting(3));
+    ASSERT_NE(poll.GetValueLabel(), nullptr);
+    EXPECT_EQ(poll.GetValueLabel()->Parent(), wideArea);
+    EXPECT_EQ(poll.GetValueLabel()->Top(), 5);
+    EXPECT_EQ(poll.GetCaptionLabel()->Left(), 10);
+    EXPECT_EQ(poll.GetValueLabel()->Caption(), "5 s");
+
+    // Another page releases this one.
+    s.GetGroup(0).ButtonClick();
+    EXPECT_EQ(TGroup::CurrentGroup(), &s.GetGroup(0));
+    EXPECT_EQ(controller2.GetHeaderLabel(0), nullptr);
+    EXPECT_EQ(inlet.GetValueLabel(), nullptr);
+    EXPECT_EQ(poll.GetValueLabel(), nullptr);
+    // A plain group has no rows of its own: its page is its device-wide settings.
+    auto& status = dynamic_cast<TSettingLabel&>(s.GetGroup(0).GetSetting(0));
+    ASSERT_NE(status.GetValueLabel(), nullptr);
+    EXPECT_EQ(status.GetValueLabel()->Parent(), wideArea);
+    EXPECT_EQ(status.GetValueLabel()->Top(), 10);
+}
+
+TEST_F(GroupPage, FreeingTheAreaFirstLeavesNoDanglingControl)
+{
+    TDefinition def(kPlainAndRepeated, 0);
+    TSettings& s = def.Settings();
+    Attach(s);
+    s.GetGroup(1).ButtonClick();
+    vcl::Free(rowArea);
+    rowArea = nullptr;
+    EXPECT_EQ(s.GetRowArea(), nullptr);
+    s.GetGroup(0).ButtonClick(); // releases controls that the area already freed
+    EXPECT_EQ(s.GetGroup(1).GetHeaderLabel(0), nullptr);
+}
+
+} // namespace
+} // namespace settings
