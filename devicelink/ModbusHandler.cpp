@@ -1,6 +1,7 @@
 #include "devicelink/ModbusHandler.h"
 
 #include "devicelink/MbusResult.h"
+#include "devicelink/SerialThread.h"
 
 namespace devicelink {
 
@@ -11,6 +12,9 @@ template<class Request> int TModbusHandler::Call(MbusMasterFunctions* master, Re
     const int tries = ConnectionType() == kUsbConnection ? kUsbTries : 1;
     int result = kMbusSuccess;
     for (int i = 0; i < tries; ++i) {
+        // A worker being stopped finishes the request in hand but starts no further tries.
+        if (i > 0 && TSerialThread::CurrentStopping())
+            break;
         result = request(*master);
         if (result == kMbusSuccess)
             break;

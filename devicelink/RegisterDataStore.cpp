@@ -2,7 +2,7 @@
 
 #include "devicelink/MbusResult.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/win/Kernel.h"
+#include "devicelink/SerialThread.h"
 
 #include <stdexcept>
 
@@ -42,6 +42,17 @@ void TRegisterDataStore::SetHost(IRegisterStoreHost* host)
     host_ = host;
 }
 
+IRegisterStoreHost* TRegisterDataStore::Host() const
+{
+    std::lock_guard lock(mutex_);
+    return host_;
+}
+
+void TRegisterDataStore::NotifyWork()
+{
+    work_.Notify();
+}
+
 void TRegisterDataStore::SetProgressHandler(TSettingProgressEvent handler)
 {
     std::lock_guard lock(mutex_);
@@ -49,6 +60,12 @@ void TRegisterDataStore::SetProgressHandler(TSettingProgressEvent handler)
 }
 
 void TRegisterDataStore::Reset()
+{
+    ResetImage();
+    work_.Notify();
+}
+
+void TRegisterDataStore::ResetImage()
 {
     std::lock_guard lock(mutex_);
     ++generation_;
@@ -109,11 +126,14 @@ void TRegisterDataStore::AddHoldingRegister(int registerIndex)
 
 void TRegisterDataStore::StartRead()
 {
-    std::lock_guard lock(mutex_);
-    failed_ = false;
-    nextCoil_ = 0;
-    nextRegister_ = 0;
-    state_ = StoreState::Read;
+    {
+        std::lock_guard lock(mutex_);
+        failed_ = false;
+        nextCoil_ = 0;
+        nextRegister_ = 0;
+        state_ = StoreState::Read;
+    }
+    work_.Notify();
 }
 
 TRegisterDataStore::Run TRegisterDataStore::FindRun(const std::vector<int32_t>& map, int& next, int limit)
@@ -214,10 +234,11 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
         }
         if (acknowledge)
             host->AcknowledgeFailedRead(*this, text);
-        win::Sleep(1);
         if (result != kMbusSuccess)
             throw rtl::Exception(text);
-        win::Sleep(1);
+        // A worker being stopped ends its turn between runs, not in the middle of one.
+        if (TSerialThread::CurrentStopping())
+            return;
     }
 }
 
@@ -272,6 +293,12 @@ bool TRegisterDataStore::ReadAll(TSerialThread* currentThread)
     return true;
 }
 
+uint64_t TRegisterDataStore::ResetCount() const
+{
+    std::lock_guard lock(mutex_);
+    return generation_;
+}
+
 StoreState TRegisterDataStore::GetState() const
 {
     std::lock_guard lock(mutex_);
@@ -323,9 +350,13 @@ TSerialThread* TRegisterDataStore::CurrentThread() const
 
 void TRegisterDataStore::RequestClearCounters()
 {
-    std::lock_guard lock(mutex_);
-    if (master_)
+    {
+        std::lock_guard lock(mutex_);
+        if (!master_)
+            return;
         clearCounters_ = true;
+    }
+    work_.Notify();
 }
 
 bool TRegisterDataStore::SendClearCounters()

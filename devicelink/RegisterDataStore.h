@@ -33,6 +33,7 @@
 #include "devicelink/ModbusHandler.h"
 #include "devicelink/ProgressBarUpdateStruct.h"
 #include "devicelink/RegisterStoreHost.h"
+#include "devicelink/WorkSignal.h"
 #include "platform/rtl/Object.h"
 
 #include <cstdint>
@@ -71,6 +72,7 @@ public:
     // the master changes: it was meant for the unit that was there.
     void SetProtocol(MbusMasterFunctions* master);
     void SetHost(IRegisterStoreHost* host);
+    IRegisterStoreHost* Host() const;
     // Only whether a handler is set matters to the store: with one, the first read reports each run
     // and ends the worker's turn; without, reads run through and report only failures, to the host.
     void SetProgressHandler(TSettingProgressEvent handler);
@@ -88,6 +90,8 @@ public:
     bool ReadAll(TSerialThread* currentThread);
 
     StoreState GetState() const;
+    // How many times the store was reset: a new count is a new connection.
+    uint64_t ResetCount() const;
     bool IsTransferComplete() const;
     bool HasFailed() const;
     bool IsReadComplete() const;
@@ -102,6 +106,13 @@ public:
     void RequestClearCounters();
     // Sends a pending request; true when the unit took it. A failed write stays requested.
     bool SendClearCounters();
+
+    // Wakes the port's worker if it waits for work. Reset, StartRead and RequestClearCounters do
+    // it themselves; whoever else gives the worker something to do for this port (a setting's
+    // transfer queued for the next poll) calls it after doing so. Any thread.
+    void NotifyWork();
+    // What the port's worker waits on when it is idle.
+    const TWorkSignal& WorkSignal() const { return work_; }
 
     // The report gathered since the last call; clears its steps and pending flag.
     ProgressBarUpdateStruct GetProgress();
@@ -126,6 +137,7 @@ private:
     };
     enum class Side { Coils, Registers };
 
+    void ResetImage();
     // Each returns with the data mutex released.
     void ReadBlocks(Side side, uint64_t generation);
     void ReadFailed(uint64_t generation);
@@ -165,6 +177,8 @@ private:
     bool clearCounters_ = false;
     ProgressBarUpdateStruct report_;
     uint64_t generation_ = 0; // counts Reset calls
+
+    TWorkSignal work_; // not under mutex_: it has its own
 };
 
 } // namespace devicelink

@@ -13,13 +13,15 @@ class IRegisterStoreHost {
 public:
     virtual ~IRegisterStoreHost() = default;
 
-    // A read that ran without a progress handler (a re-read) failed with text. Called on the
-    // store's worker thread from inside ReadAll, without any of the store's locks held but with
-    // whatever the worker's caller holds (the device list's lock while it services the read), so
-    // the reopen attempts and their waits stay on the worker and hold up every user of that lock;
-    // whatever it does to windows or timers must be posted to the user-interface thread. A disconnect decided
-    // here must show in IsConnected by the time it returns, since the store asks right after whether to arm
-    // the next re-read.
+    // A read of the store failed with text: the failure path (the reopen attempts). Called on the
+    // port's worker thread without any lock of the store or of the device list held: from inside
+    // ReadAll for a read without a progress handler (a re-read), and right after the synchronised
+    // hand-over of the failed report for the first read after connecting. So the reopen attempts
+    // and the pauses between them stay on the worker and hold up nobody else; whatever it does to
+    // windows or timers must be posted to the user-interface thread. Pause between attempts with
+    // TSerialThread::Pause, which ends early when the worker is being stopped, and reopen with
+    // TSerialManager::Reopen (store's port). A disconnect decided here must show in IsConnected by
+    // the time it returns, since the store asks right after whether to arm the next re-read.
     virtual void AcknowledgeFailedRead(TRegisterDataStore& store, const std::string& text) = 0;
 
     // Asks for the re-read timer to be enabled with this interval. Called on the worker thread:

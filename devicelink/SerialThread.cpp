@@ -1,0 +1,285 @@
+#include "devicelink/SerialThread.h"
+
+#include "devicelink/DeviceList.h"
+#include "devicelink/MbusResult.h"
+#include "devicelink/MbusRtuMasterProtocol.h"
+#include "devicelink/MbusRtuOverUSBMasterProtocol.h"
+#include "devicelink/ModbusHandler.h"
+#include "devicelink/RegisterDataStore.h"
+#include "devicelink/SerialHost.h"
+#include "platform/io/Comm.h"
+#include "platform/io/FtdiDriver.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <iterator>
+#include <thread>
+
+namespace devicelink {
+
+namespace {
+
+thread_local TSerialThread* tWorker = nullptr;
+
+std::unique_ptr<MbusMasterFunctions> CreateMaster(int connectionType, io::FtdiDriver* usbDriver)
+{
+    if (connectionType == TModbusHandler::kUsbConnection)
+        return std::make_unique<MbusRtuOverUSBMasterProtocol>(usbDriver ? *usbDriver : io::FtdiDriver::System());
+    return std::make_unique<MbusRtuMasterProtocol>();
+}
+
+TRegisterDataStore& StoreOf(const TSerialLinks& links, int portIndex)
+{
+    if (portIndex < 0 || portIndex >= TSerialThread::kPortCount || !links.stores[portIndex])
+        throw rtl::Exception("No register store for comm port " + std::to_string(portIndex));
+    return *links.stores[portIndex];
+}
+
+} // namespace
+
+TSerialThread::TSerialThread(
+    int portIndex, int connectionType, TDeviceList& deviceList, const TSerialLinks& links)
+    : portIndex_(portIndex)
+    , connectionType_(connectionType)
+    , master_(CreateMaster(connectionType, links.usbDriver))
+    , deviceList_(deviceList)
+    , links_(links)
+    , store_(StoreOf(links, portIndex))
+{
+}
+
+TSerialThread::~TSerialThread() = default;
+
+void TSerialThread::BeforeDestruction()
+{
+    Stop();
+    vcl::TThread::BeforeDestruction();
+}
+
+bool TSerialThread::Open()
+{
+    master_->SetRetryCount(kRetryCount);
+    int result;
+    std::string text;
+    if (connectionType_ == TModbusHandler::kUsbConnection) {
+        auto& usb = static_cast<MbusRtuOverUSBMasterProtocol&>(*master_);
+        result = usb.OpenByDescriptions(kUnitConverterDescriptions,
+            static_cast<int>(std::size(kUnitConverterDescriptions)), kBaudRate, kDataBits, kStopBits, kParity,
+            kFlowControl);
+        // The converter's own reason says more than the result code, which is often a port code
+        // without a text of its own.
+        text = usb.OpenErrorText().empty() ? MbusMasterFunctions::ErrorText(result) : usb.OpenErrorText();
+    } else {
+        auto& com = static_cast<MbusRtuMasterProtocol&>(*master_);
+        const std::string name = "COM" + std::to_string(portIndex_);
+        result = com.OpenPort(name.c_str(), kBaudRate, kDataBits, kStopBits, kParity);
+        text = MbusMasterFunctions::ErrorText(result);
+        const std::string reason = io::CommOpenErrorText();
+        if (result != kMbusSuccess && !reason.empty())
+            text += ": " + reason;
+    }
+    if (result == kMbusIllegalArgument)
+        throw rtl::Exception("Configuration setting not supported!");
+    if (result != kMbusSuccess)
+        throw rtl::Exception(text);
+
+    int16_t value = 0;
+    if (links_.handler->ReadHoldingRegisters(master_.get(), kSlave, kDeviceTypeRegister, &value, 1)
+        != kMbusSuccess)
+        return false;
+    deviceType_.store(value);
+    found_.store(1);
+    return true;
+}
+
+void TSerialThread::StartSearch(int, TSearchEvent callback)
+{
+    searchCallback_ = std::move(callback);
+    struct Clear {
+        TSearchEvent& callback;
+        ~Clear() { callback = nullptr; }
+    } clear { searchCallback_ };
+    Synchronize([this] {
+        if (searchCallback_)
+            searchCallback_(this, DeviceType(), Found());
+    });
+}
+
+std::string TSerialThread::DeviceName() const
+{
+    if (connectionType_ == TModbusHandler::kUsbConnection)
+        return static_cast<const MbusRtuOverUSBMasterProtocol&>(*master_).GetDeviceName();
+    return {};
+}
+
+void TSerialThread::Link()
+{
+    std::lock_guard lock(reopenLock_);
+    store_.SetProtocol(master_.get());
+    linked_.store(true);
+    store_.NotifyWork();
+}
+
+void TSerialThread::Unlink()
+{
+    std::lock_guard lock(reopenLock_);
+    linked_.store(false);
+    store_.SetProtocol(nullptr);
+    master_->ClosePort();
+}
+
+bool TSerialThread::Reopen()
+{
+    std::lock_guard lock(reopenLock_);
+    linked_.store(false);
+    store_.SetProtocol(nullptr);
+    master_->ClosePort();
+    bool opened = false;
+    try {
+        opened = Open();
+    } catch (const std::exception&) {
+        opened = false;
+    }
+    if (opened) {
+        store_.SetProtocol(master_.get());
+        linked_.store(true);
+        store_.NotifyWork();
+    }
+    return opened;
+}
+
+void TSerialThread::Stop()
+{
+    Terminate();
+    {
+        // Between a waiter's test of Terminated and its wait, so the wake-up cannot fall between.
+        std::lock_guard lock(stopMutex_);
+    }
+    stopped_.notify_all();
+    store_.NotifyWork();
+}
+
+bool TSerialThread::Pause(std::chrono::milliseconds ms)
+{
+    TSerialThread* self = tWorker;
+    if (!self) {
+        std::this_thread::sleep_for(ms);
+        return true;
+    }
+    std::unique_lock lock(self->stopMutex_);
+    return !self->stopped_.wait_for(lock, ms, [self] { return self->Terminated(); });
+}
+
+bool TSerialThread::CurrentStopping()
+{
+    return tWorker && tWorker->Terminated();
+}
+
+void TSerialThread::Execute()
+{
+    tWorker = this;
+    while (!Terminated()) {
+        // Taken before the turn looks for work: whatever arrives after the look wakes the wait.
+        const uint64_t seen = store_.WorkSignal().Epoch();
+        Pace pace = Pace::Idle;
+        try {
+            pace = Turn();
+        } catch (const std::exception& e) {
+            ReportFault(e.what());
+        } catch (...) {
+            ReportFault("Unknown fault in the worker of comm port " + std::to_string(portIndex_));
+        }
+        if (Terminated())
+            break;
+        if (pace == Pace::Polling)
+            Pause(kPollPace);
+        else if (pace == Pace::Idle)
+            store_.WorkSignal().WaitFor(seen, kIdleRecheck);
+    }
+    tWorker = nullptr;
+}
+
+TSerialThread::Pace TSerialThread::Turn()
+{
+    if (!linked_.load())
+        return Pace::Idle;
+    const uint64_t resets = store_.ResetCount();
+    if (resets != faultsForResets_) {
+        // A new connection: its faults are news again.
+        faultsForResets_ = resets;
+        reportedFaults_.clear();
+    }
+    MbusMasterFunctions* master = master_.get();
+    if (store_.SendClearCounters())
+        return Pace::Polling;
+
+    const StoreState state = store_.GetState();
+    if (state == StoreState::Read || state == StoreState::Collect) {
+        bool polled = false;
+        if (state == StoreState::Read && store_.IsReadComplete()) {
+            deviceList_.PollPort(master, portIndex_);
+            polled = true;
+        }
+        deviceList_.ServiceRead(master, *this);
+        HandOverProgress();
+        if (polled)
+            Refresh();
+        switch (store_.GetState()) {
+        case StoreState::Read:
+            return Pace::Reading;
+        case StoreState::Collect:
+            return Pace::Idle; // no device on the port yet: adding one wakes the worker
+        case StoreState::Idle:
+            return Pace::Polling;
+        }
+        return Pace::Polling;
+    }
+    if (!deviceList_.HasPort(portIndex_))
+        return Pace::Idle;
+    const bool workLeft = deviceList_.PollPort(master, portIndex_);
+    Refresh();
+    return workLeft ? Pace::Polling : Pace::Idle;
+}
+
+void TSerialThread::HandOverProgress()
+{
+    const bool init = initProgress_.exchange(false);
+    const ProgressBarUpdateStruct report = store_.GetProgress();
+    if (!init && !report.Pending)
+        return;
+    ISerialHost* host = links_.host;
+    Post([host, init, report] {
+        if (init)
+            host->InitProgress();
+        if (report.Pending)
+            host->SettingProgressEvent(nullptr, report.Text, report.Failed, report.Steps);
+    });
+    if (report.Pending && report.Failed)
+        if (IRegisterStoreHost* storeHost = store_.Host())
+            storeHost->AcknowledgeFailedRead(store_, report.Text);
+}
+
+void TSerialThread::Refresh()
+{
+    TDeviceList& list = deviceList_;
+    Synchronize([&list] { list.RefreshAll(); });
+}
+
+void TSerialThread::Post(std::function<void()> work)
+{
+    std::shared_ptr<bool> alive = links_.alive;
+    Queue([alive = std::move(alive), work = std::move(work)] {
+        if (!alive || *alive)
+            work();
+    });
+}
+
+void TSerialThread::ReportFault(const std::string& text)
+{
+    if (!reportedFaults_.insert(text).second)
+        return;
+    ISerialHost* host = links_.host;
+    const int port = portIndex_;
+    Post([host, port, text] { host->ReportWorkerFault(port, text); });
+}
+
+} // namespace devicelink
