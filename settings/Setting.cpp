@@ -223,16 +223,36 @@ void TSetting::LoadValueFromXml(const io::IXMLNode& groupNode)
     throw rtl::Exception("Could not find a value for setting '" + name_ + "' in the XML document");
 }
 
+void TSetting::ChangePending(std::atomic<bool>& flag, bool pending) noexcept
+{
+    if (flag.exchange(pending) == pending)
+        return;
+    GetContainer().CountPending(pending ? 1 : -1);
+    if (pending) {
+        // The port's worker may be waiting for work.
+        if (devicelink::TRegisterDataStore* store = GetStore())
+            store->NotifyWork();
+    }
+}
+
+bool TSetting::TakePending(std::atomic<bool>& flag) noexcept
+{
+    if (!flag.exchange(false))
+        return false;
+    GetContainer().CountPending(-1);
+    return true;
+}
+
 void TSetting::QueueWrite()
 {
     statusPending_.store(false);
-    writePending_.store(true);
+    ChangePending(writePending_, true);
 }
 
 void TSetting::QueueRead()
 {
     statusPending_.store(false);
-    readPending_.store(true);
+    ChangePending(readPending_, true);
 }
 
 void TSetting::AddCsvLine(rtl::TStrings& list)
@@ -334,7 +354,7 @@ void TSetting::StoreRaw(int64_t raw)
 
 void TSetting::ProcessRead()
 {
-    if (!readPending_.exchange(false))
+    if (!TakePending(readPending_))
         return;
     uint32_t raw = 0;
     bool have = false;
@@ -365,7 +385,7 @@ bool TSetting::ProcessWrite(int, devicelink::MbusMasterFunctions* master)
 {
     if (master)
         master_.store(master);
-    const bool write = writePending_.exchange(false);
+    const bool write = TakePending(writePending_);
     statusPending_.store(write || readPending_.load());
     error_.store(false);
     valueRead_.store(false);
@@ -435,8 +455,8 @@ std::string TSetting::GetStatusText() const
 
 void TSetting::CancelPendingIo() noexcept
 {
-    writePending_.store(false);
-    readPending_.store(false);
+    TakePending(writePending_);
+    TakePending(readPending_);
 }
 
 uint32_t TSetting::SwapWords(uint32_t value) noexcept

@@ -176,8 +176,10 @@ protected:
     void MarkModified(bool modified) noexcept { modified_.store(modified); }
     // Sets the two pending transfer flags' counterparts on the user-interface side.
     void SetStatusPending(bool pending) noexcept { statusPending_.store(pending); }
-    void SetReadPending(bool pending) noexcept { readPending_.store(pending); }
-    void SetWritePending(bool pending) noexcept { writePending_.store(pending); }
+    void SetReadPending(bool pending) noexcept { ChangePending(readPending_, pending); }
+    void SetWritePending(bool pending) noexcept { ChangePending(writePending_, pending); }
+    // Takes a pending flag (clears it); true when it was set.
+    bool TakeReadPending() noexcept { return TakePending(readPending_); }
     void SetValueRead(bool read) noexcept { valueRead_.store(read); }
     void SetError(bool error) noexcept { error_.store(error); }
     // Shows an error message box with one OK button (the platform's message dialog).
@@ -192,6 +194,10 @@ protected:
 private:
     enum class StatusKind : int { None, Writing, Reading };
 
+    // Sets or clears a pending flag, keeping the container's count of pending transfers and
+    // waking the port's worker when work arrives.
+    void ChangePending(std::atomic<bool>& flag, bool pending) noexcept;
+    bool TakePending(std::atomic<bool>& flag) noexcept;
     vcl::TLabel* NewCaption(vcl::TWinControl* parent, int tag, int left, int top, bool bold);
 
     std::atomic<int32_t> value_ { 0 };

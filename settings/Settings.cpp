@@ -133,11 +133,11 @@ TSetting* TSettings::NextSetting()
 
 bool TSettings::PollNext(int slaveAddress, devicelink::MbusMasterFunctions* master)
 {
-    TSetting* setting = NextSetting();
-    if (!setting)
-        return true;
-    currentSetting_.store(setting);
-    return setting->ProcessWrite(slaveAddress, master);
+    if (TSetting* setting = NextSetting()) {
+        currentSetting_.store(setting);
+        setting->ProcessWrite(slaveAddress, master);
+    }
+    return pendingTransfers_.load() > 0;
 }
 
 void TSettings::ReportCurrentStatus()

@@ -13,6 +13,7 @@
 // lock (no other thread changes it). The poll cursors are this container's own and only the
 // worker's. The current setting is an atomic pointer: the worker sets it, the refresh reads it.
 
+#include "devicelink/DeviceSettings.h"
 #include "devicelink/ProgressBarUpdateStruct.h"
 #include "platform/io/XmlNode.h"
 #include "platform/rtl/Object.h"
@@ -39,7 +40,7 @@ class TDevice;
 class TGroup;
 class TSetting;
 
-class TSettings : public rtl::TObject {
+class TSettings : public rtl::TObject, public devicelink::IDeviceSettings {
 public:
     explicit TSettings(TDevice& owner);
     ~TSettings() override;
@@ -56,29 +57,33 @@ public:
     void ClearGroups();
 
     // Worker: every setting registers its coil or registers with the port's store.
-    void RequestAllRegisters();
+    void RequestAllRegisters() override;
     void CancelAllPending();
     // Worker: processes the next setting in turn (one per call; a null step after each group and
-    // one at the end of the list). Always true.
-    bool PollNext(int slaveAddress, devicelink::MbusMasterFunctions* master);
+    // one at the end of the list). Answers whether a setting still has a transfer pending, so that
+    // the worker can sleep until one is queued (queuing wakes it).
+    bool PollNext(int slaveAddress, devicelink::MbusMasterFunctions* master) override;
     TSetting* NextSetting();
     // Reports the status of the setting processed last and redisplays its value.
-    void ReportCurrentStatus();
+    void ReportCurrentStatus() override;
     TSetting* GetCurrentSetting() const noexcept { return currentSetting_.load(); }
+    // The pending store and read flags set among the settings (kept by the settings themselves).
+    int PendingTransfers() const noexcept { return pendingTransfers_.load(); }
+    void CountPending(int change) noexcept { pendingTransfers_.fetch_add(change); }
 
     void ReloadFromStore();
     void LayoutGroupRows(int controllerNumber);
     // Frees the controls of the shown page (every group of the given group's controller); with
     // keepEdited a control the user is editing stays.
     void ReleaseDisplayedPage(TGroup* group, bool keepEdited = false);
-    void SelectFirstGroup();
+    void SelectFirstGroup() override;
     void SetGroupsEnabled(bool enabled);
     // The display unit chosen by the units selector; every group shows its values again.
     void SetCurrentUnits(const std::string& unitText);
     const std::string& GetCurrentUnits() const noexcept { return currentUnits_; }
     void RestoreDefaults();
     // Puts "<prefix> " before every group's name and section label (replacing an earlier prefix).
-    void PrefixGroupNames(const std::string& prefix);
+    void PrefixGroupNames(const std::string& prefix) override;
 
     // False when another member of the setting's exclusion group already holds the candidate
     // (the shared value excludeallowed always passes); with showMessage the refusal is shown.
@@ -119,6 +124,7 @@ private:
     std::string currentUnits_;
     TDevice& owner_;
     std::atomic<TSetting*> currentSetting_ { nullptr };
+    std::atomic<int> pendingTransfers_ { 0 };
     // The poll's place: the worker's only.
     std::size_t groupCursor_ = 0;
     int settingCursor_ = 0;

@@ -62,6 +62,30 @@ TEST(Settings, PollingWalksEachContainerWithItsOwnCursors)
     EXPECT_EQ(reports, (std::vector<std::string> { "Reading setting A1..." }));
 }
 
+// The worker polls while a transfer is pending and may sleep once none is; queuing wakes it.
+TEST(Settings, PollAnswersWhetherWorkIsLeftAndQueuingWakesTheWorker)
+{
+    TBoundStore bound(0);
+    TDefinition def(Labels("A", 3, 0), 0);
+    TSettings& s = def.Settings();
+    s.RequestAllRegisters();
+    EXPECT_FALSE(s.PollNext(1, nullptr)); // A0, nothing pending
+
+    const uint64_t before = bound.Store().WorkSignal().Epoch();
+    def.Setting(0, 2).QueueRead();
+    def.Setting(0, 2).QueueRead(); // one transfer, however often it is asked for
+    EXPECT_GT(bound.Store().WorkSignal().Epoch(), before);
+    EXPECT_EQ(s.PendingTransfers(), 1);
+    EXPECT_TRUE(s.PollNext(1, nullptr)); // A1
+    EXPECT_FALSE(s.PollNext(1, nullptr)); // A2 read: nothing left
+    EXPECT_EQ(s.PendingTransfers(), 0);
+
+    def.Setting(0, 0).QueueRead();
+    s.CancelAllPending();
+    EXPECT_EQ(s.PendingTransfers(), 0);
+    EXPECT_FALSE(s.PollNext(1, nullptr));
+}
+
 TEST(Settings, RegistersAreRequestedAndPendingTransfersCancelled)
 {
     TBoundStore bound(2);
