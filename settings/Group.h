@@ -102,6 +102,8 @@ public:
 
     TSettings& GetOwner() const noexcept { return owner_; }
     const std::string& GetName() const noexcept { return name_; }
+    // The name without the port's prefix.
+    const std::string& GetBaseName() const noexcept { return baseName_; }
     // Sets the name that prefixes are put before.
     void SetName(std::string name);
     // name := "<prefix> " + the name set last (so a second prefix replaces the first).

@@ -366,9 +366,7 @@ void TSetting::ProcessRead()
     }
     statusKind_.store(StatusKind::Reading);
     if (have) {
-        const int64_t number
-            = numOfRegisters_ <= 1 ? static_cast<int64_t>(raw & 0xFFFF) : static_cast<int32_t>(SwapWords(raw));
-        value_.store(DecodeRaw(number));
+        value_.store(DecodeRaw(DecodeNumber(raw)));
     }
     valueRead_.store(true);
     modified_.store(false);
@@ -378,7 +376,23 @@ void TSetting::WriteValue()
 {
     if (unitsSelector_)
         return;
+    // Words that already read as the value stay as they are: storing a value read from the unit
+    // again never changes its register (a scaled word has several that read the same).
+    uint32_t raw = 0;
+    try {
+        if (ReadRawWord(raw) && DecodeRaw(DecodeNumber(raw)) == GetValue())
+            return;
+    } catch (const std::exception&) {
+        // Not held by the store: the store below raises what the caller must hear.
+    }
     StoreRaw(EncodeRaw(GetValue()));
+}
+
+int64_t TSetting::DecodeNumber(uint32_t raw) const noexcept
+{
+    // One register is an unsigned word; two make a signed value whose first register is the
+    // high half.
+    return numOfRegisters_ <= 1 ? static_cast<int64_t>(raw & 0xFFFF) : static_cast<int32_t>(SwapWords(raw));
 }
 
 bool TSetting::ProcessWrite(int, devicelink::MbusMasterFunctions* master)
@@ -407,7 +421,7 @@ void TSetting::ReportStatus()
     if (statusPending_.exchange(false)) {
         const auto& event = GetContainer().GetStatusEvent();
         if (event)
-            event(this, GetStatusText(), error_.load(), 1);
+            event(this, GetStatusText(), error_.load(), statusSteps_);
     }
     if (valueRead_.exchange(false))
         ShowValue(true);
@@ -467,6 +481,16 @@ uint32_t TSetting::SwapWords(uint32_t value) noexcept
 void TSetting::ShowError(const std::string& text)
 {
     vcl::MessageDlg(text, vcl::mtError, vcl::TMsgDlgButtons { vcl::mbOK }, 0);
+}
+
+std::string TSetting::MinimumMessage(const std::string& limit)
+{
+    return "The minimum value this setting can be is '" + limit + "'";
+}
+
+std::string TSetting::MaximumMessage(const std::string& limit)
+{
+    return "The maximum value this setting can be is '" + limit + "'";
 }
 
 bool TSetting::CheckRange(int value)

@@ -53,6 +53,8 @@ enum class TRegisterType : int {
 };
 
 class TSetting : public rtl::TObject {
+    enum class StatusKind : int { None, Writing, Reading };
+
 public:
     // The program-wide sequence number that LoadFromXml hands out next (never reset).
     static int NextSequenceId() noexcept;
@@ -116,8 +118,10 @@ public:
 
     // The raw word of a value as the register store holds it (the exact inverse of the decode).
     int64_t EncodeRaw(int32_t value) const;
-    // The value that a raw word decodes to.
+    // The value that a raw number decodes to.
     int32_t DecodeRaw(int64_t raw) const;
+    // The raw number of the base's raw word (one or two registers).
+    int64_t DecodeNumber(uint32_t raw) const noexcept;
 
     TGroup& GetOwner() const noexcept { return owner_; }
     TSettings& GetContainer() const noexcept;
@@ -182,9 +186,19 @@ protected:
     bool TakeReadPending() noexcept { return TakePending(readPending_); }
     void SetValueRead(bool read) noexcept { valueRead_.store(read); }
     void SetError(bool error) noexcept { error_.store(error); }
+    // The status text becomes "Reading setting <name>...".
+    void MarkStatusReading() noexcept { statusKind_.store(StatusKind::Reading); }
+public:
     // Shows an error message box with one OK button (the platform's message dialog).
     static void ShowError(const std::string& text);
+    // "The minimum value this setting can be is '<limit>'" and its maximum twin.
+    static std::string MinimumMessage(const std::string& limit);
+    static std::string MaximumMessage(const std::string& limit);
 
+protected:
+
+    // The step count of the status event: the kinds whose transfer covers two registers say 2.
+    int statusSteps_ = 1;
     // Attributes read by the kinds.
     int minimum_ = 0;
     int maximum_ = 0;
@@ -192,7 +206,6 @@ protected:
     bool enabled_ = true;
 
 private:
-    enum class StatusKind : int { None, Writing, Reading };
 
     // Sets or clears a pending flag, keeping the container's count of pending transfers and
     // waking the port's worker when work arrives.

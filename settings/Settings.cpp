@@ -102,6 +102,15 @@ TGroup& TSettings::GetGroup(int index) const
     return *groups_.at(static_cast<std::size_t>(index));
 }
 
+TGroup* TSettings::FindGroup(const std::string& name) const
+{
+    for (const auto& group : groups_) {
+        if (group->GetBaseName() == name)
+            return group.get();
+    }
+    return nullptr;
+}
+
 void TSettings::RequestAllRegisters()
 {
     const std::lock_guard lock(groupsMutex_);

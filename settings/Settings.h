@@ -98,6 +98,8 @@ public:
     const io::IXMLNode& GetDefinitionNode() const noexcept { return definitionNode_; }
     int GetGroupCount() const noexcept { return static_cast<int>(groups_.size()); }
     TGroup& GetGroup(int index) const;
+    // The first group whose name, before any prefix, is name; null when none is.
+    TGroup* FindGroup(const std::string& name) const;
 
     const devicelink::TSettingProgressEvent& GetStatusEvent() const noexcept { return statusEvent_; }
     void SetStatusEvent(devicelink::TSettingProgressEvent event) { statusEvent_ = std::move(event); }

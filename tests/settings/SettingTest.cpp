@@ -64,7 +64,19 @@ TEST_P(SettingCodec, DecodesAndWritesBackTheExactInverse)
     EXPECT_EQ(s.GetValue(), c.decoded);
     EXPECT_FALSE(s.IsReadPending());
 
+    // Storing the value it read leaves the unit's words alone, even where several words read the
+    // same (a scaled or masked value).
     std::vector<uint16_t> now(c.words.size());
+    s.WriteValue();
+    if (c.coil) {
+        int coil = 0;
+        store.GetCoil(101, coil);
+        now[0] = static_cast<uint16_t>(coil);
+    } else {
+        store.GetHoldingRegisters(101, now);
+    }
+    EXPECT_EQ(now, c.words);
+
     s.SetValue(c.written);
     s.WriteValue();
     if (c.coil) {
@@ -84,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingCodec,
     testing::Values(
         // One register is an unsigned word.
         CodecCase { "unsigned", "", false, { 0x8000 }, 32768, 65535, { 0xFFFF } },
-        CodecCase { "scale_half", "ScaleBy=\"0.5\"", false, { 101 }, 50, 50, { 100 } },
+        CodecCase { "scale_half", "ScaleBy=\"0.5\"", false, { 101 }, 50, 40, { 80 } },
         CodecCase { "scale_ten", "ScaleBy=\"10\"", false, { 30 }, 300, 1230, { 123 } },
         // 0.3 is not exact in single precision: the nearest word may fall short, its neighbour fits.
         CodecCase { "scale_third", "ScaleBy=\"0.3\"", false, { 4 }, 1, 1, { 4 } },

@@ -1,0 +1,57 @@
+#pragma once
+
+// A value chosen from a list of named values ("drop_down"); it may show the chosen item's picture
+// instead of the list, and it may be the device's units selector, which sets the container's
+// display unit instead of storing its value.
+
+#include "settings/Setting.h"
+
+#include <string>
+#include <vector>
+
+namespace settings {
+
+// One item of a choice list.
+struct _DDType {
+    std::string text;
+    int32_t value = 0;
+    std::string imagePath; // relative to the program's folder; empty for none
+};
+
+class TSettingDropDown : public TSetting {
+public:
+    TSettingDropDown(TGroup& owner, int groupIndex);
+
+    void LoadFromXml(const io::IXMLNode& node) override;
+    void RestoreDefault() override;
+    void LoadValueFromXml(const io::IXMLNode& groupNode) override;
+    void AddCsvLine(rtl::TStrings& list) override;
+    void ReportStatus() override;
+
+    // Reads one "ddvalue" element into an item; its "default" of "true" sets the default value.
+    void AddItemFromXml(const io::IXMLNode& node);
+    // The first item with the value; 0 when none has it.
+    int IndexOfValue(int value) const;
+    // The first item's text or picture with the value; empty when none has it.
+    std::string TextOfValue(int value) const;
+    std::string ImagePathOfValue(int value) const;
+    // The text of the item that IndexOfValue picks; empty for an empty list.
+    std::string ShownText() const;
+
+    // What a choice of the item at index does: refused by the exclusion group (false, the shown
+    // selection goes back) or taken (the units selector sets the display unit, any other setting
+    // stores the value).
+    bool Choose(int index);
+
+    const std::vector<_DDType>& GetItems() const noexcept { return items_; }
+    bool UsesImages() const noexcept { return useImages_; }
+
+private:
+    // The units selector hands the text of its value's item to the container.
+    void ApplyUnits();
+
+    std::vector<_DDType> items_;
+    bool useImages_ = false;
+};
+
+} // namespace settings

@@ -1,0 +1,57 @@
+#include "settings/SettingPassword.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/rtl/StringList.h"
+
+namespace settings {
+
+TSettingPassword::TSettingPassword(TGroup& owner, int groupIndex)
+    : TSetting(owner, groupIndex)
+{
+}
+
+std::string TSettingPassword::FormatPassword() const
+{
+    return rtl::Format("%04d", { GetValue() });
+}
+
+bool TSettingPassword::CheckPassword(const std::string& text)
+{
+    int32_t n = 0;
+    try {
+        n = rtl::StrToInt(text);
+    } catch (const rtl::EConvertError& e) {
+        ShowError(e.Message());
+        return false;
+    }
+    if (n > 9999) {
+        ShowError("The password must contain only 4 digits");
+        return false;
+    }
+    // Four characters that are not four digits ("-123", "+123") are no password either.
+    if (text.size() < kMaxLength || n < 0 || text.find_first_not_of("0123456789") != std::string::npos) {
+        ShowError("The password must contain 4 digits");
+        return false;
+    }
+    return true;
+}
+
+bool TSettingPassword::AcceptText(const std::string& text)
+{
+    if (!CheckPassword(text))
+        return false;
+    SetValue(rtl::StrToInt(text));
+    MarkModified(true);
+    WriteValue();
+    ShowValue(true);
+    return true;
+}
+
+void TSettingPassword::AddCsvLine(rtl::TStrings& list)
+{
+    list.Add(GetName() + "," + FormatPassword());
+}
+
+} // namespace settings
