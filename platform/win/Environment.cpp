@@ -1,6 +1,7 @@
 #include "platform/win/Environment.h"
 
 #include "platform/win/Clock.h"
+#include "platform/win/Directories.h"
 #include "platform/win/InputState.h"
 #include "platform/win/Modules.h"
 #include "platform/win/Monitors.h"
@@ -21,6 +22,7 @@ void ResetEnvironment()
     ResetVersion();
     ResetModuleAvailability();
     ResetInputState();
+    ResetDirectories();
 }
 
 } // namespace win

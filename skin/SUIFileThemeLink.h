@@ -1,0 +1,33 @@
+#pragma once
+
+// The one road from a skinned control to its theme values: the control's file theme when it can
+// be used, else the built-in style. Every control asks through these, so the file-theme side is
+// reached from this one place.
+//
+// Callers: the skinned controls' style changes and painting, user-interface thread only.
+
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/PropInfo.h"
+#include "skin/SUIThemes.h"
+
+namespace vcl {
+class TBitmap;
+}
+
+namespace skin {
+
+class TsuiFileTheme;
+
+// True when the values come from the file theme; `use` is the built-in style to ask otherwise
+// (the control's own, or DeepBlue when it asks for a file theme it does not have).
+bool UseFileTheme(TsuiFileTheme* theme, TsuiUIStyle style, TsuiUIStyle& use);
+vcl::TColor ThemeColor(TsuiFileTheme* theme, TsuiUIStyle style, int index);
+int ThemeInt(TsuiFileTheme* theme, TsuiUIStyle style, int index);
+bool ThemeBool(TsuiFileTheme* theme, TsuiUIStyle style, int index);
+// Frame count 0: the whole picture; otherwise frame `frame` (from 1) of `count`.
+void ThemeBitmap(TsuiFileTheme* theme, TsuiUIStyle style, int index, vcl::TBitmap* bitmap, int count = 0,
+    int frame = 0);
+// A file theme as a property value (for setting "FileTheme" by name).
+vcl::TPropValue FileThemeAsPropValue(TsuiFileTheme* theme);
+
+} // namespace skin

@@ -1,0 +1,205 @@
+#include "skin/SUICheckBox.h"
+
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/FormStream.h"
+#include "platform/vcl/Panel.h"
+#include "platform/win/VirtualKeys.h"
+#include "skin/SUIMgr.h"
+#include "skin/SUIThemeFile.h"
+#include "tests/platform/rtl/TempDir.h"
+#include "tests/support/golden/Golden.h"
+#include "tests/platform/vcl/CommonControlFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace skin;
+using vcltest::ColorAt;
+
+namespace {
+
+class TBoxForm : public vcl::TForm {
+    VCL_DECLARE_CLASS(TBoxForm, vcl::TForm)
+    using vcl::TForm::TForm;
+    static void Publish(vcl::TPublisher<TBoxForm>& p) { p.Method("BoxClick", &TBoxForm::BoxClick); }
+    void BoxClick(rtl::TObject*) { ++clicks; }
+    int clicks = 0;
+};
+
+} // namespace
+
+VCL_IMPLEMENT_CLASS(TBoxForm)
+
+namespace {
+
+class CheckBoxTest : public vcltest::CommonControlTest {
+protected:
+    void SetUp() override
+    {
+        CommonControlTest::SetUp();
+        RegisterSUICheckBoxClasses();
+        RegisterSUIMgrClasses();
+        vcl::RegisterClasses({ TBoxForm::StaticClass(), vcl::TPanel::StaticClass() });
+    }
+    template<class T> T* Make(vcl::TWinControl* parent, int left, int top, const char* caption = "Box")
+    {
+        T* box = vcl::Create<T>(form);
+        box->SetParent(parent);
+        box->SetBounds(left, top, 93, 17);
+        box->SetCaption(caption);
+        box->SetUIStyle(WinXP);
+        return box;
+    }
+};
+
+} // namespace
+
+TEST_F(CheckBoxTest, OnClickFiresOncePerChangeNeverWhileLoading)
+{
+    auto* box = Make<TsuiCheckBox>(form, 10, 10);
+    int clicks = 0, inherited = 0;
+    box->OnClick = [&](rtl::TObject* sender) {
+        EXPECT_EQ(sender, box);
+        ++clicks;
+    };
+    box->vcl::TControl::OnClick = [&](rtl::TObject*) { ++inherited; };
+    box->SetChecked(true);
+    box->SetChecked(true); // no change
+    box->SetState(vcl::cbGrayed); // reads as unchecked
+    EXPECT_FALSE(box->Checked());
+    EXPECT_EQ(clicks, 2);
+    ShowForm();
+    Click(box, 5, 8); // by the user: toggles
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(inherited, 1); // the framework's click handling runs too
+
+    auto root = vcl::MakeOwned<TBoxForm>(nullptr);
+    vcl::ReadComponentResText(root.get(), R"(object BoxForm: TBoxForm
+  object Box: TsuiCheckBox
+    OnClick = BoxClick
+    UIStyle = WinXP
+    Checked = True
+  end
+end
+)");
+    auto* loaded = dynamic_cast<TsuiCheckBox*>(root->FindComponent("Box"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->Checked());
+    EXPECT_EQ(root->clicks, 0);
+    loaded->SetChecked(false);
+    EXPECT_EQ(root->clicks, 1);
+}
+
+TEST_F(CheckBoxTest, SpaceTogglesABoxAndChoosesARadioButtonButNeverClearsIt)
+{
+    auto* box = Make<TsuiCheckBox>(form, 10, 10);
+    auto* radio = Make<TsuiRadioButton>(form, 10, 40);
+    ShowForm();
+    box->SetFocus();
+    display->PressKey(win::VK_SPACE);
+    Pump();
+    EXPECT_TRUE(box->Checked());
+    display->PressKey(win::VK_SPACE);
+    Pump();
+    EXPECT_FALSE(box->Checked());
+
+    int clicks = 0;
+    radio->OnClick = [&](rtl::TObject*) { ++clicks; };
+    radio->SetFocus();
+    display->PressKey(win::VK_SPACE);
+    Pump();
+    EXPECT_TRUE(radio->Checked());
+    display->PressKey(win::VK_SPACE);
+    Click(radio, 5, 8);
+    EXPECT_TRUE(radio->Checked());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CheckBoxTest, RadioButtonsExcludeOnlySiblingsOfTheirGroup)
+{
+    auto* left = vcl::Create<vcl::TPanel>(form);
+    left->SetParent(form);
+    left->SetBounds(0, 0, 150, 150);
+    auto* right = vcl::Create<vcl::TPanel>(form);
+    right->SetParent(form);
+    right->SetBounds(200, 0, 150, 150);
+    TsuiRadioButton* a[3];
+    for (int i = 0; i < 3; ++i)
+        a[i] = Make<TsuiRadioButton>(left, 5, 5 + 20 * i);
+    auto* otherGroup = Make<TsuiRadioButton>(left, 5, 70);
+    otherGroup->SetGroupIndex(1);
+    auto* otherPanel = Make<TsuiRadioButton>(right, 5, 5);
+    for (auto* r : { a[1], a[2], otherGroup, otherPanel })
+        r->SetChecked(true);
+    a[0]->SetChecked(true);
+    EXPECT_TRUE(a[0]->Checked());
+    EXPECT_FALSE(a[1]->Checked());
+    EXPECT_FALSE(a[2]->Checked());
+    EXPECT_TRUE(otherGroup->Checked());
+    EXPECT_TRUE(otherPanel->Checked());
+}
+
+// Frames: 1 checked, 2 unchecked, 3 checked disabled, 4 unchecked disabled; AutoSize follows the
+// picture and the caption.
+TEST_F(CheckBoxTest, AutoSizeAndPictures)
+{
+    auto* box = Make<TsuiCheckBox>(form, 10, 10, "Enabled");
+    ShowForm();
+    vcl::TCanvas* canvas = form->Canvas();
+    canvas->SetFont(box->Font());
+    const int textWidth = canvas->TextWidth("Enabled");
+    const int textHeight = canvas->TextHeight("W");
+    EXPECT_EQ(box->Width(), 13 + 8 + textWidth);
+    EXPECT_EQ(box->Height(), std::max(textHeight + 2, 13) + 4);
+}
+
+TEST_F(CheckBoxTest, FallsBackToDeepBlueWhenItsFileThemeIsFreed)
+{
+    TempDir dir;
+    {
+        TsuiThemeFileWriter writer(dir / "t.sui");
+        writer.AddInteger("ControlBorderColor", 1);
+    }
+    auto* theme = vcl::Create<TsuiFileTheme>(form);
+    theme->SetThemeFile(dir / "t.sui");
+    auto* box = Make<TsuiCheckBox>(form, 10, 10);
+    box->SetFileTheme(theme);
+    box->SetUIStyle(FromThemeFile);
+    vcl::Free(theme);
+    EXPECT_EQ(box->FileTheme(), nullptr);
+    EXPECT_EQ(box->UIStyle(), DeepBlue);
+}
+
+// Check boxes and radio buttons of each style in their four states: checked, unchecked, each
+// also disabled, and the focused box with its focus rectangle.
+TEST_F(CheckBoxTest, StatesPerStyleGolden)
+{
+    form->SetBounds(0, 0, 640, 400);
+    form->SetColor(0xEFEBDE);
+    std::vector<vcl::TControl*> boxes;
+    int y = 4;
+    for (TsuiUIStyle style : { MacOS, WinXP, DeepBlue, Protein, BlueGlass }) {
+        int x = 4;
+        for (int kind = 0; kind < 2; ++kind) {
+            for (int state = 0; state < 4; ++state) {
+                TsuiCheckBox* box = kind == 0 ? Make<TsuiCheckBox>(form, x, y, "Check")
+                                              : static_cast<TsuiCheckBox*>(Make<TsuiRadioButton>(form, x, y, "Radio"));
+                box->SetUIStyle(style);
+                box->SetColor(0xEFEBDE);
+                if (auto* radio = dynamic_cast<TsuiRadioButton*>(box))
+                    radio->SetGroupIndex(static_cast<int>(boxes.size())); // each shows its own state
+                box->SetChecked(state % 2 == 0);
+                box->SetEnabled(state < 2);
+                boxes.push_back(box);
+                x += 75;
+            }
+        }
+        y += 26;
+    }
+    ShowForm();
+    dynamic_cast<vcl::TWinControl*>(boxes[4])->SetFocus();
+    Pump();
+    auto pixels = Crop({ 0, 0, 608, y });
+    EXPECT_GOLDEN(*pixels, "skin/checkbox-states");
+}
