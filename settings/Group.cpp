@@ -43,12 +43,14 @@ constexpr std::array<THeader, TGroup::kHeaderCount> kHeaders { {
 constexpr int kHeaderTop = 30;
 constexpr int kDeviceWideRowTop = 5;
 
-// Holds back a scrolling area's range computation and hides it while a page is built.
-void BeginPage(vcl::TScrollBox* area)
+// Holds back a scrolling area's range computation and hides it while a page is built (unless a
+// control in it keeps the focus: hiding the area would take the focus away).
+void BeginPage(vcl::TScrollBox* area, bool hide)
 {
     if (!area)
         return;
-    area->SetVisible(false);
+    if (hide)
+        area->SetVisible(false);
     area->BeginScrollRangeUpdate();
 }
 
@@ -174,17 +176,23 @@ void TGroup::Redisplay()
     QueueReadAll();
     owner_.ReloadFromStore();
     SetEnabled(true);
-    ShowSettings();
+    ShowPage(true);
 }
 
 void TGroup::ShowSettings()
+{
+    ShowPage(false);
+}
+
+void TGroup::ShowPage(bool keepEdited)
 {
     vcl::TScrollBox* rowArea = owner_.GetRowArea();
     vcl::TScrollBox* deviceWideArea = owner_.GetDeviceWideArea();
     if (rowArea)
         CreateStatusHeader(rowArea);
-    BeginPage(rowArea);
-    BeginPage(deviceWideArea);
+    const bool hide = !(keepEdited && owner_.IsAnySettingEdited());
+    BeginPage(rowArea, hide);
+    BeginPage(deviceWideArea, hide);
 
     owner_.LayoutGroupRows(controllerNumber_);
     if (deviceWideArea) {
@@ -243,10 +251,22 @@ void TGroup::ReleaseControls(bool keepEdited)
             vcl::Free(label);
     }
     for (const auto& setting : settings_) {
-        if (keepEdited && setting->IsBeingEdited())
-            continue;
+        if (setting->IsBeingEdited()) {
+            if (keepEdited)
+                continue;
+            setting->CommitPendingEntry();
+        }
         setting->DestroyControls();
     }
+}
+
+bool TGroup::IsAnySettingEdited() const
+{
+    for (const auto& setting : settings_) {
+        if (setting->IsBeingEdited())
+            return true;
+    }
+    return false;
 }
 
 bool TGroup::IsDeviceEnabled() const

@@ -81,6 +81,8 @@ public:
     void ReleaseControls(bool keepEdited = false);
 
     bool IsDeviceEnabled() const;
+    // True while the user is typing into (or toggling) a control of one of its settings.
+    bool IsAnySettingEdited() const;
     void SetEnabled(bool enabled);
     void ShowValues();
     void QueueReadAll();
@@ -122,6 +124,7 @@ public:
     vcl::TLabel* GetHeaderLabel(int index) const;
 
 private:
+    void ShowPage(bool keepEdited);
     void PlaceControls(TSetting& setting, vcl::TWinControl* parent, int rowTop);
 
     std::string name_;

@@ -423,7 +423,8 @@ void TSetting::ReportStatus()
         if (event)
             event(this, GetStatusText(), error_.load(), statusSteps_);
     }
-    if (valueRead_.exchange(false))
+    // A row the user is typing into keeps the typed text; the entry is taken when it is left.
+    if (valueRead_.exchange(false) && !IsBeingEdited())
         ShowValue(true);
 }
 

@@ -107,6 +107,9 @@ public:
     // True while the user is changing the value in the row's control: the page keeps that control
     // (and what it holds) when it is laid out again, and a redisplay leaves its text alone.
     virtual bool IsBeingEdited() const { return false; }
+    // Takes what the user left in the row's control before the control goes away without losing
+    // the focus first (its page is released). Nothing for rows without input.
+    virtual void CommitPendingEntry() { }
 
     // Checks a candidate value against the settings named by minsetting and maxsetting; shows the
     // refusal in an error message box and answers false. Raises the container's exception when a

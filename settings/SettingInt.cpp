@@ -4,6 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StringList.h"
+#include "settings/SettingEdit.h"
 #include "settings/Xmlutil.h"
 
 #include <algorithm>
@@ -13,6 +14,11 @@ namespace settings {
 TSettingInt::TSettingInt(TGroup& owner, int groupIndex)
     : TSetting(owner, groupIndex)
 {
+}
+
+TSettingInt::~TSettingInt()
+{
+    TSettingInt::DestroyControls();
 }
 
 void TSettingInt::LoadFromXml(const io::IXMLNode& node)
@@ -71,6 +77,64 @@ bool TSettingInt::AcceptText(const std::string& text)
     }
     ShowValue(true);
     return true;
+}
+
+void TSettingInt::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    if (!IsVisible())
+        return;
+    CreateControlsAt(parent, tag, rowTop, GetXOffset(), GetYOffset());
+    FreeRowEdit(edit_);
+    TRowEditHandlers handlers;
+    handlers.onEnter = [this] { ShowSelected(edit_.Get(), std::to_string(GetValue())); };
+    handlers.onExit = [this] {
+        if (skin::TsuiEdit* edit = edit_.Get(); edit && !AcceptText(edit->Text()))
+            RefuseExit(edit_.Get());
+    };
+    handlers.onEnterKey = [this] {
+        if (skin::TsuiEdit* edit = edit_.Get())
+            CheckInput(edit->Text());
+    };
+    skin::TsuiEdit* edit = NewRowEdit(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
+        rowTop + GetYOffset(), kEditWidth, IsEnabled(), handlers);
+    // A row that does not take input shows its value read-only.
+    edit->SetReadOnly(!IsEnabled());
+    edit_ = edit;
+    CreateCopyButtons(parent, tag, 350, rowTop);
+    ShowValue(true);
+    edit->SetTag(tag);
+}
+
+void TSettingInt::DestroyControls()
+{
+    TSetting::DestroyControls();
+    FreeRowEdit(edit_);
+}
+
+void TSettingInt::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+    if (skin::TsuiEdit* edit = edit_.Get()) {
+        edit->SetReadOnly(!enabled);
+        edit->SetEnabled(enabled);
+    }
+}
+
+void TSettingInt::ShowValue(bool full)
+{
+    if (skin::TsuiEdit* edit = edit_.Get())
+        edit->SetText(FormatValue(full));
+}
+
+bool TSettingInt::IsBeingEdited() const
+{
+    return IsEditing(edit_);
+}
+
+void TSettingInt::CommitPendingEntry()
+{
+    if (skin::TsuiEdit* edit = edit_.Get())
+        AcceptText(edit->Text());
 }
 
 void TSettingInt::AddCsvLine(rtl::TStrings& list)

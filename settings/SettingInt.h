@@ -4,14 +4,25 @@
 // the focus.
 
 #include "settings/Setting.h"
+#include "skin/SUIEdit.h"
 
 namespace settings {
 
 class TSettingInt : public TSetting {
 public:
+    static constexpr int kEditWidth = 140;
+    static constexpr int kCaptionWidth = 100;
+
     TSettingInt(TGroup& owner, int groupIndex);
+    ~TSettingInt() override;
 
     void LoadFromXml(const io::IXMLNode& node) override;
+    void CreateControls(vcl::TWinControl* parent, int tag, int& rowTop) override;
+    void DestroyControls() override;
+    void SetEnabled(bool enabled) override;
+    void ShowValue(bool full) override;
+    bool IsBeingEdited() const override;
+    void CommitPendingEntry() override;
     void AddCsvLine(rtl::TStrings& list) override;
 
     // "-" for the disabled value; otherwise the value, with " <value text>" when full.
@@ -23,10 +34,12 @@ public:
     bool AcceptText(const std::string& text);
 
     const std::string& GetValueText() const noexcept { return valueText_; }
+    skin::TsuiEdit* GetEdit() const noexcept { return edit_.Get(); }
     int GetDisabledValue() const noexcept { return disabledValue_; }
 
 private:
     std::string valueText_;
+    vcl::TWeakLink<skin::TsuiEdit> edit_;
     int disabledValue_ = 0;
 };
 

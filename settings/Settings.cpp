@@ -186,6 +186,15 @@ void TSettings::ReleaseDisplayedPage(TGroup* group, bool keepEdited)
     }
 }
 
+bool TSettings::IsAnySettingEdited() const
+{
+    for (const auto& group : groups_) {
+        if (group->IsAnySettingEdited())
+            return true;
+    }
+    return false;
+}
+
 void TSettings::SelectFirstGroup()
 {
     if (!groups_.empty())

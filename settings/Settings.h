@@ -77,6 +77,7 @@ public:
     // keepEdited a control the user is editing stays.
     void ReleaseDisplayedPage(TGroup* group, bool keepEdited = false);
     void SelectFirstGroup() override;
+    bool IsAnySettingEdited() const;
     void SetGroupsEnabled(bool enabled);
     // The display unit chosen by the units selector; every group shows its values again.
     void SetCurrentUnits(const std::string& unitText);

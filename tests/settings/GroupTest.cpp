@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ScrollBox.h"
+#include "settings/SettingInt.h"
 #include "settings/SettingLabel.h"
 #include "settings/SettingSectionLabel.h"
 #include "tests/platform/vcl/PanelTestSupport.h"
@@ -241,6 +242,76 @@ TEST_F(GroupPage, FreeingTheAreaFirstLeavesNoDanglingControl)
     EXPECT_EQ(s.GetRowArea(), nullptr);
     s.GetGroup(0).ButtonClick(); // releases controls that the area already freed
     EXPECT_EQ(s.GetGroup(1).GetHeaderLabel(0), nullptr);
+}
+
+// The re-read every 30 seconds lays the page out again; what the user is typing stays, and is
+// taken when the edit is left.
+TEST_F(GroupPage, RedisplayKeepsTheEditBeingTypedInto)
+{
+    TBoundStore bound(0);
+    TRecordedMessages messages;
+    TDefinition def("<group name=\"Unit\" description=\"d\">"
+                    "<setting name=\"Deadband\" value_type=\"int\" register=\"48\" type=\"holding_register\" min=\"5\" max=\"50\" default=\"10\" value_text=\"C\" XOffset=\"10\" YOffset=\"5\"/>"
+                    "<setting name=\"Delay\" value_type=\"int\" register=\"49\" type=\"holding_register\" min=\"0\" max=\"600\" default=\"120\" value_text=\"s\" XOffset=\"10\" YOffset=\"35\"/>"
+                    "</group>",
+        0);
+    TSettings& s = def.Settings();
+    Attach(s);
+    s.RequestAllRegisters();
+    bound.Store().SetHoldingRegister(49, 20);
+    bound.Store().SetHoldingRegister(50, 120);
+    TGroup& unit = s.GetGroup(0);
+    unit.RereadAll();
+    unit.ButtonClick();
+    ShowAndPaint();
+
+    auto& deadband = dynamic_cast<TSettingInt&>(unit.GetSetting(0));
+    auto& delay = dynamic_cast<TSettingInt&>(unit.GetSetting(1));
+    skin::TsuiEdit* edit = deadband.GetEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->Text(), "20 C");
+    EXPECT_EQ(edit->Left(), 110);
+    EXPECT_EQ(edit->Top(), 10);
+    EXPECT_EQ(edit->Width(), 140);
+    EXPECT_FALSE(edit->ReadOnly());
+    edit->SetFocus();
+    vcl::Application()->ProcessMessages();
+    EXPECT_EQ(edit->Text(), "20") << "entering shows the bare number";
+    edit->SetText("33");
+
+    // Meanwhile the unit's word changed and the worker read it.
+    bound.Store().SetHoldingRegister(49, 25);
+    unit.Redisplay();
+    deadband.QueueRead();
+    s.PollNext(1, nullptr);
+    s.ReportCurrentStatus();
+    EXPECT_EQ(deadband.GetEdit(), edit) << "the edit stays";
+    EXPECT_EQ(edit->Text(), "33") << "and so does the typed text";
+    EXPECT_TRUE(edit->Focused());
+    ASSERT_NE(delay.GetEdit(), nullptr);
+
+    // Leaving the edit takes the entry and stores it.
+    delay.GetEdit()->SetFocus();
+    vcl::Application()->ProcessMessages();
+    EXPECT_EQ(deadband.GetValue(), 33);
+    std::vector<uint16_t> word(1);
+    bound.Store().GetHoldingRegisters(49, word);
+    EXPECT_EQ(word[0], 33);
+    EXPECT_EQ(edit->Text(), "33 C");
+    EXPECT_TRUE(messages.texts.empty());
+
+    // A refused entry shows why and keeps the focus.
+    delay.GetEdit()->SetText("601");
+    EXPECT_THROW(edit->SetFocus(), rtl::EAbort);
+    vcl::Application()->ProcessMessages();
+    EXPECT_EQ(messages.texts, (std::vector<std::string> { "The maximum value this setting can be is '600'" }));
+    EXPECT_TRUE(delay.GetEdit()->Focused());
+    EXPECT_EQ(delay.GetValue(), 120);
+
+    // A page released while an entry is open takes the entry first.
+    delay.GetEdit()->SetText("300");
+    s.GetGroup(0).ButtonClick();
+    EXPECT_EQ(delay.GetValue(), 300);
 }
 
 } // namespace
