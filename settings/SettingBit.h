@@ -17,7 +17,17 @@ struct _BitDescription {
 
 class TSettingBit : public TSetting {
 public:
+    static constexpr int kWidth = 140;
+    static constexpr int kCaptionWidth = 100;
+
     TSettingBit(TGroup& owner, int groupIndex);
+    ~TSettingBit() override;
+
+    void CreateControls(vcl::TWinControl* parent, int tag, int& rowTop) override;
+    void DestroyControls() override;
+    void SetEnabled(bool enabled) override;
+    void ShowValue(bool full) override;
+    vcl::TLabel* GetValueLabel() const noexcept { return valueLabel_.Get(); }
 
     void LoadFromXml(const io::IXMLNode& node) override;
     void AddCsvLine(rtl::TStrings& list) override;
@@ -30,6 +40,7 @@ public:
 
 private:
     std::vector<_BitDescription> bits_;
+    vcl::TWeakLink<vcl::TLabel> valueLabel_;
 };
 
 } // namespace settings

@@ -3,6 +3,7 @@
 #include "devicelink/RegisterDataStore.h"
 #include "platform/rtl/AttrConv.h"
 #include "platform/rtl/StringList.h"
+#include "platform/vcl/Create.h"
 #include "settings/Group.h"
 #include "settings/Xmlutil.h"
 
@@ -11,6 +12,76 @@ namespace settings {
 TSettingCheckBox::TSettingCheckBox(TGroup& owner, int groupIndex)
     : TSetting(owner, groupIndex)
 {
+}
+
+TSettingCheckBox::~TSettingCheckBox()
+{
+    TSettingCheckBox::DestroyControls();
+}
+
+void TSettingCheckBox::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    if (!IsVisible())
+        return;
+    TSetting::CreateControls(parent, tag, rowTop);
+    DestroyBox();
+    auto* box = vcl::Create<skin::TsuiCheckBox>(parent);
+    box->SetVisible(false);
+    box->SetParent(parent);
+    box->SetLeft((HasLabel() ? kCaptionWidth : 0) + GetXOffset());
+    box->SetTop(rowTop + GetYOffset());
+    box->SetUIStyle(skin::WinXP);
+    box->SetWidth(kBoxWidth);
+    box->SetTag(tag);
+    box->SetVisible(true);
+    // The change is taken when the box loses the focus, not on the click.
+    box->OnExit = [this](rtl::TObject*) {
+        if (skin::TsuiCheckBox* b = box_.Get())
+            AcceptChecked(b->Checked());
+    };
+    box->SetEnabled(IsEnabled());
+    box_ = box;
+    CreateCopyButtons(parent, tag, 350, rowTop);
+    ShowValue(true);
+}
+
+void TSettingCheckBox::DestroyBox()
+{
+    skin::TsuiCheckBox* box = box_.Get();
+    box_.Reset();
+    if (box)
+        vcl::Free(box);
+}
+
+void TSettingCheckBox::DestroyControls()
+{
+    TSetting::DestroyControls();
+    DestroyBox();
+}
+
+void TSettingCheckBox::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+    if (skin::TsuiCheckBox* box = box_.Get())
+        box->SetEnabled(IsEnabled());
+}
+
+void TSettingCheckBox::ShowValue(bool)
+{
+    if (skin::TsuiCheckBox* box = box_.Get())
+        box->SetChecked(GetValue() != 0);
+}
+
+bool TSettingCheckBox::IsBeingEdited() const
+{
+    const skin::TsuiCheckBox* box = box_.Get();
+    return box && box->HandleAllocated() && box->Focused() && box->Checked() != (GetValue() != 0);
+}
+
+void TSettingCheckBox::CommitPendingEntry()
+{
+    if (skin::TsuiCheckBox* box = box_.Get())
+        AcceptChecked(box->Checked());
 }
 
 void TSettingCheckBox::LoadFromXml(const io::IXMLNode& node)

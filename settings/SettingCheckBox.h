@@ -4,12 +4,26 @@
 // holds one word for on and another for off.
 
 #include "settings/Setting.h"
+#include "skin/SUICheckBox.h"
 
 namespace settings {
 
 class TSettingCheckBox : public TSetting {
 public:
+    static constexpr int kBoxWidth = 18;
+    static constexpr int kCaptionWidth = 100;
+
     TSettingCheckBox(TGroup& owner, int groupIndex);
+    ~TSettingCheckBox() override;
+
+    void CreateControls(vcl::TWinControl* parent, int tag, int& rowTop) override;
+    void DestroyControls() override;
+    void SetEnabled(bool enabled) override;
+    void ShowValue(bool full) override;
+    // A toggle not yet taken (the box still has the focus) is an entry in progress.
+    bool IsBeingEdited() const override;
+    void CommitPendingEntry() override;
+    skin::TsuiCheckBox* GetBox() const noexcept { return box_.Get(); }
 
     void LoadFromXml(const io::IXMLNode& node) override;
     void AddCsvLine(rtl::TStrings& list) override;
@@ -26,6 +40,9 @@ public:
     int GetCheckedValue() const noexcept { return checkedValue_; }
 
 private:
+    void DestroyBox();
+
+    vcl::TWeakLink<skin::TsuiCheckBox> box_;
     bool useValues_ = false;
     int uncheckedValue_ = 0;
     int checkedValue_ = 1;

@@ -45,6 +45,8 @@ void TSettingLabel::CreateControls(vcl::TWinControl* parent, int tag, int& rowTo
     label->SetLeft((HasLabel() ? labelOffset_ : 0) + GetXOffset());
     label->SetTop(rowTop + GetYOffset());
     label->SetVisible(!labelOnly_);
+    // Sized to a line of text first, then to the row's width.
+    label->SetCaption(FormatValueText(true));
     label->SetAutoSize(false);
     label->SetWidth(kWidth);
     label->SetEnabled(IsEnabled());

@@ -4,6 +4,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StringList.h"
+#include "settings/SettingEdit.h"
 
 namespace settings {
 
@@ -52,6 +53,63 @@ bool TSettingPassword::AcceptText(const std::string& text)
 void TSettingPassword::AddCsvLine(rtl::TStrings& list)
 {
     list.Add(GetName() + "," + FormatPassword());
+}
+
+TSettingPassword::~TSettingPassword()
+{
+    TSettingPassword::DestroyControls();
+}
+
+void TSettingPassword::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    if (!IsVisible())
+        return;
+    TSetting::CreateControls(parent, tag, rowTop);
+    FreeRowEdit(edit_);
+    TRowEditHandlers handlers;
+    handlers.onExit = [this] {
+        if (skin::TsuiEdit* edit = edit_.Get(); edit && !AcceptText(edit->Text()))
+            RefuseExit(edit_.Get());
+    };
+    // The edit stays at the caption's width whatever XOffset moves the caption to.
+    skin::TsuiEdit* edit
+        = NewRowEdit(parent, HasLabel() ? kCaptionWidth : 0, rowTop + GetYOffset(), kEditWidth, IsEnabled(), handlers);
+    edit->SetMaxLength(kMaxLength);
+    edit_ = edit;
+    CreateCopyButtons(parent, tag, 350, rowTop);
+    ShowValue(true);
+    edit->SetTag(tag);
+}
+
+void TSettingPassword::DestroyControls()
+{
+    TSetting::DestroyControls();
+    FreeRowEdit(edit_);
+}
+
+void TSettingPassword::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+    if (skin::TsuiEdit* edit = edit_.Get()) {
+        edit->SetEnabled(enabled);
+    }
+}
+
+void TSettingPassword::ShowValue(bool)
+{
+    if (skin::TsuiEdit* edit = edit_.Get())
+        edit->SetText(FormatPassword());
+}
+
+bool TSettingPassword::IsBeingEdited() const
+{
+    return IsEditing(edit_);
+}
+
+void TSettingPassword::CommitPendingEntry()
+{
+    if (skin::TsuiEdit* edit = edit_.Get())
+        AcceptText(edit->Text());
 }
 
 } // namespace settings

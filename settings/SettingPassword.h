@@ -3,14 +3,26 @@
 // A four-digit number ("password") typed into the row's edit.
 
 #include "settings/Setting.h"
+#include "skin/SUIEdit.h"
 
 namespace settings {
 
 class TSettingPassword : public TSetting {
 public:
+    static constexpr int kEditWidth = 140;
+    static constexpr int kCaptionWidth = 100;
     static constexpr int kMaxLength = 4;
 
     TSettingPassword(TGroup& owner, int groupIndex);
+    ~TSettingPassword() override;
+
+    void CreateControls(vcl::TWinControl* parent, int tag, int& rowTop) override;
+    void DestroyControls() override;
+    void SetEnabled(bool enabled) override;
+    void ShowValue(bool full) override;
+    bool IsBeingEdited() const override;
+    void CommitPendingEntry() override;
+    skin::TsuiEdit* GetEdit() const noexcept { return edit_.Get(); }
 
     void AddCsvLine(rtl::TStrings& list) override;
 
@@ -21,6 +33,9 @@ public:
     // What leaving the edit does: false refuses (the focus goes back); an accepted entry is
     // taken, marked modified and stored.
     bool AcceptText(const std::string& text);
+
+private:
+    vcl::TWeakLink<skin::TsuiEdit> edit_;
 };
 
 } // namespace settings

@@ -5,6 +5,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StringList.h"
+#include "settings/SettingEdit.h"
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
 
@@ -118,6 +119,67 @@ double TSettingUnits::ToDisplayValue(int value) const
 void TSettingUnits::AddCsvLine(rtl::TStrings& list)
 {
     list.Add(GetName() + "," + FormatUnitsValue(true));
+}
+
+TSettingUnits::~TSettingUnits()
+{
+    TSettingUnits::DestroyControls();
+}
+
+void TSettingUnits::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    if (!IsVisible())
+        return;
+    TSetting::CreateControls(parent, tag, rowTop);
+    FreeRowEdit(edit_);
+    TRowEditHandlers handlers;
+    handlers.onEnter = [this] { ShowSelected(edit_.Get(), FormatUnitsValue(false)); };
+    handlers.onExit = [this] {
+        if (skin::TsuiEdit* edit = edit_.Get(); edit && !AcceptText(edit->Text()))
+            RefuseExit(edit_.Get());
+    };
+    handlers.onEnterKey = [this] {
+        if (skin::TsuiEdit* edit = edit_.Get())
+            CheckInput(edit->Text());
+    };
+    skin::TsuiEdit* edit = NewRowEdit(
+        parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(), rowTop + GetYOffset(), kEditWidth, IsEnabled(), handlers);
+    edit_ = edit;
+    CreateCopyButtons(parent, tag, 350, rowTop);
+    ShowValue(true);
+    edit->SetTag(tag);
+}
+
+void TSettingUnits::DestroyControls()
+{
+    TSetting::DestroyControls();
+    FreeRowEdit(edit_);
+}
+
+void TSettingUnits::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+    if (skin::TsuiEdit* edit = edit_.Get()) {
+        edit->SetReadOnly(!enabled);
+        edit->SetEnabled(enabled);
+    }
+}
+
+void TSettingUnits::ShowValue(bool full)
+{
+    if (skin::TsuiEdit* edit = edit_.Get())
+        edit->SetText(FormatUnitsValue(full));
+}
+
+bool TSettingUnits::IsBeingEdited() const
+{
+    return IsEditing(edit_);
+}
+
+void TSettingUnits::CommitPendingEntry()
+{
+    if (skin::TsuiEdit* edit = edit_.Get())
+        AcceptText(edit->Text());
 }
 
 } // namespace settings

@@ -4,13 +4,25 @@
 // units selector chooses. Value, limits and default are raw words (UnitsConversion.h).
 
 #include "settings/Setting.h"
+#include "skin/SUIEdit.h"
 #include "settings/UnitsConversion.h"
 
 namespace settings {
 
 class TSettingUnits : public TSetting {
 public:
+    static constexpr int kEditWidth = 140;
+    static constexpr int kCaptionWidth = 100;
     TSettingUnits(TGroup& owner, int groupIndex);
+    ~TSettingUnits() override;
+
+    void CreateControls(vcl::TWinControl* parent, int tag, int& rowTop) override;
+    void DestroyControls() override;
+    void SetEnabled(bool enabled) override;
+    void ShowValue(bool full) override;
+    bool IsBeingEdited() const override;
+    void CommitPendingEntry() override;
+    skin::TsuiEdit* GetEdit() const noexcept { return edit_.Get(); }
 
     void LoadFromXml(const io::IXMLNode& node) override;
     void AddCsvLine(rtl::TStrings& list) override;
@@ -31,6 +43,7 @@ public:
 private:
     // The text as a number in the unit: floating for m/sec and ins Wg, integer otherwise.
     double ParseEntry(const std::string& text, TDisplayUnit unit) const;
+    vcl::TWeakLink<skin::TsuiEdit> edit_;
 };
 
 } // namespace settings
