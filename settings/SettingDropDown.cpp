@@ -2,6 +2,9 @@
 
 #include "platform/rtl/AttrConv.h"
 #include "platform/rtl/StringList.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/Image.h"
+#include "settings/ItemPicture.h"
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
 
@@ -10,6 +13,53 @@ namespace settings {
 TSettingDropDown::TSettingDropDown(TGroup& owner, int groupIndex)
     : TSetting(owner, groupIndex)
 {
+}
+
+TSettingDropDown::~TSettingDropDown()
+{
+    TSettingDropDown::DestroyControls();
+}
+
+void TSettingDropDown::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    if (!IsVisible())
+        return;
+    if (useImages_) {
+        // The picture of the value at the time the row is made, at the setting's own place.
+        DestroyControls();
+        picture_ = NewItemPicture(parent, ImagePathOfValue(GetValue()), GetXOffset(), GetYOffset());
+        ShowValue(true);
+        return;
+    }
+    TSetting::CreateControls(parent, tag, rowTop);
+}
+
+void TSettingDropDown::DestroyControls()
+{
+    TSetting::DestroyControls();
+    vcl::TImage* picture = picture_.Get();
+    picture_.Reset();
+    if (picture)
+        vcl::Free(picture);
+}
+
+void TSettingDropDown::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+}
+
+void TSettingDropDown::ShowValue(bool) { }
+
+void TSettingDropDown::HideCombo() { }
+
+void TSettingDropDown::SetPicture(vcl::TImage* picture)
+{
+    picture_ = picture;
+}
+
+vcl::TImage* TSettingDropDown::GetPicture() const noexcept
+{
+    return picture_.Get();
 }
 
 void TSettingDropDown::LoadFromXml(const io::IXMLNode& node)

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace vcl {
+class TImage;
+}
+
 namespace settings {
 
 // One item of a choice list.
@@ -20,7 +24,16 @@ struct _DDType {
 
 class TSettingDropDown : public TSetting {
 public:
+    static constexpr int kComboWidth = 140;
+    static constexpr int kCaptionWidth = 100;
+
     TSettingDropDown(TGroup& owner, int groupIndex);
+    ~TSettingDropDown() override;
+
+    void CreateControls(vcl::TWinControl* parent, int tag, int& rowTop) override;
+    void DestroyControls() override;
+    void SetEnabled(bool enabled) override;
+    void ShowValue(bool full) override;
 
     void LoadFromXml(const io::IXMLNode& node) override;
     void RestoreDefault() override;
@@ -44,13 +57,20 @@ public:
     bool Choose(int index);
 
     const std::vector<_DDType>& GetItems() const noexcept { return items_; }
+    vcl::TImage* GetPicture() const noexcept;
     bool UsesImages() const noexcept { return useImages_; }
+
+protected:
+    void SetPicture(vcl::TImage* picture);
+    // The list stays hidden (the drop-down label shows the text instead).
+    void HideCombo();
 
 private:
     // The units selector hands the text of its value's item to the container.
     void ApplyUnits();
 
     std::vector<_DDType> items_;
+    vcl::TWeakLink<vcl::TImage> picture_;
     bool useImages_ = false;
 };
 
