@@ -1,46 +1,44 @@
 #include "skin/SUIFileThemeLink.h"
 
+#include "skin/SUIMgr.h"
+
 namespace skin {
 
 bool UseFileTheme(TsuiFileTheme* theme, TsuiUIStyle style, TsuiUIStyle& use)
 {
-    (void)theme;
-    use = style == FromThemeFile ? DeepBlue : style;
-    return false;
+    return UsingFileTheme(theme, style, use);
 }
 
 vcl::TColor ThemeColor(TsuiFileTheme* theme, TsuiUIStyle style, int index)
 {
     TsuiUIStyle use;
-    UseFileTheme(theme, style, use);
-    return GetInsideThemeColor(use, index);
+    return UseFileTheme(theme, style, use) ? theme->GetColor(index) : GetInsideThemeColor(use, index);
 }
 
 int ThemeInt(TsuiFileTheme* theme, TsuiUIStyle style, int index)
 {
     TsuiUIStyle use;
-    UseFileTheme(theme, style, use);
-    return GetInsideThemeInt(use, index);
+    return UseFileTheme(theme, style, use) ? theme->GetInt(index) : GetInsideThemeInt(use, index);
 }
 
 bool ThemeBool(TsuiFileTheme* theme, TsuiUIStyle style, int index)
 {
     TsuiUIStyle use;
-    UseFileTheme(theme, style, use);
-    return GetInsideThemeBool(use, index);
+    return UseFileTheme(theme, style, use) ? theme->GetBool(index) : GetInsideThemeBool(use, index);
 }
 
 void ThemeBitmap(TsuiFileTheme* theme, TsuiUIStyle style, int index, vcl::TBitmap* bitmap, int count, int frame)
 {
     TsuiUIStyle use;
-    UseFileTheme(theme, style, use);
-    GetInsideThemeBitmap(use, index, bitmap, count, frame);
+    if (UseFileTheme(theme, style, use))
+        theme->GetBitmap(index, bitmap, count, frame);
+    else
+        GetInsideThemeBitmap(use, index, bitmap, count, frame);
 }
 
 vcl::TPropValue FileThemeAsPropValue(TsuiFileTheme* theme)
 {
-    (void)theme;
-    return static_cast<rtl::TPersistent*>(nullptr);
+    return static_cast<rtl::TPersistent*>(theme);
 }
 
 } // namespace skin

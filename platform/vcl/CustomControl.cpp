@@ -3,6 +3,8 @@
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 
 namespace vcl {
@@ -77,6 +79,34 @@ TCustomControl::TCustomControl(TComponent* owner)
     , canvas_(MakeOwned<TControlCanvas>())
 {
     canvas_->SetControl(this);
+}
+
+void TCustomControl::Dispatch(TMessage& m)
+{
+    switch (m.Msg) {
+    case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONDBLCLK:
+        if (ControlStyle().Contains(csCaptureMouse) && HandleAllocated() && win::GetCapture() != WindowHandle()) {
+            win::SetCapture(WindowHandle());
+            pressCapture_ = true;
+        }
+        break;
+    case win::WM_LBUTTONUP:
+        // Given back before the click runs, so that a click handler that opens a window does
+        // not hold the mouse.
+        if (pressCapture_) {
+            pressCapture_ = false;
+            if (win::GetCapture() == WindowHandle())
+                win::ReleaseCapture();
+        }
+        break;
+    case win::WM_CAPTURECHANGED:
+        pressCapture_ = false;
+        break;
+    default:
+        break;
+    }
+    TWinControl::Dispatch(m);
 }
 
 void TCustomControl::PaintWindow(win::HDC dc)

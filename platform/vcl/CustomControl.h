@@ -45,6 +45,10 @@ class TCustomControl : public TWinControl {
     VCL_DECLARE_CLASS(TCustomControl, TWinControl)
     explicit TCustomControl(TComponent* owner);
     TCanvas* Canvas() const { return canvas_.get(); }
+    // With csCaptureMouse a left press holds the mouse until its release, so the release comes
+    // here wherever it happens: a click needs press and release inside the control (moving out
+    // and back in between still clicks), and a release outside ends the press without a click.
+    void Dispatch(TMessage& message) override;
 
 protected:
     virtual void Paint() { }
@@ -52,6 +56,7 @@ protected:
 
 private:
     TOwned<TControlCanvas> canvas_;
+    bool pressCapture_ = false;
 };
 
 } // namespace vcl

@@ -713,7 +713,7 @@ void TWinControl::PaintControls(win::HDC dc, TControl* first)
         if (!painting || dynamic_cast<TWinControl*>(c) || !c->Visible())
             continue;
         const int saved = win::SaveDC(dc);
-        win::SetViewportOrgEx(dc, c->Left(), c->Top(), nullptr);
+        win::OffsetViewportOrgEx(dc, c->Left(), c->Top(), nullptr);
         win::IntersectClipRect(dc, 0, 0, c->Width(), c->Height());
         c->Perform(win::WM_PAINT, static_cast<win::WPARAM>(dc.raw()), 0);
         win::RestoreDC(dc, saved);

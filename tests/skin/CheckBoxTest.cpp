@@ -3,6 +3,7 @@
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/FormStream.h"
+#include "platform/rtl/Locale.h"
 #include "platform/vcl/Panel.h"
 #include "platform/win/VirtualKeys.h"
 #include "skin/SUIMgr.h"
@@ -29,6 +30,23 @@ class TBoxForm : public vcl::TForm {
 } // namespace
 
 VCL_IMPLEMENT_CLASS(TBoxForm)
+
+namespace {
+
+// Stands for a button of a radio group: its window class carries the name the radio button looks
+// for.
+class TsuiRadioGroupButton : public vcl::TCustomControl {
+    VCL_DECLARE_CLASS(TsuiRadioGroupButton, vcl::TCustomControl)
+    explicit TsuiRadioGroupButton(vcl::TComponent* owner)
+        : vcl::TCustomControl(owner)
+    {
+        SetTabStop(true);
+    }
+};
+
+} // namespace
+
+VCL_IMPLEMENT_CLASS(TsuiRadioGroupButton)
 
 namespace {
 
@@ -116,6 +134,54 @@ TEST_F(CheckBoxTest, SpaceTogglesABoxAndChoosesARadioButtonButNeverClearsIt)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(CheckBoxTest, AcceleratorClicksAndGroupFocusChooses)
+{
+    auto* box = Make<TsuiCheckBox>(form, 10, 10, "&Alarm");
+    auto* radio = Make<TsuiRadioButton>(form, 10, 40, "Radio");
+    auto* groupButton = vcl::Create<TsuiRadioGroupButton>(form);
+    groupButton->SetParent(form);
+    groupButton->SetBounds(10, 70, 20, 20);
+    auto* plain = Make<TsuiCheckBox>(form, 10, 100, "Plain");
+    ShowForm();
+    display->KeyDown(win::VK_MENU);
+    display->PressKey('A');
+    display->KeyUp(win::VK_MENU);
+    Pump();
+    EXPECT_TRUE(box->Checked());
+    EXPECT_TRUE(box->Focused());
+
+    // Focus coming from another control does not choose the radio button ...
+    plain->SetFocus();
+    radio->SetFocus();
+    Pump();
+    EXPECT_FALSE(radio->Checked());
+    // ... focus coming from a button of a radio group does.
+    groupButton->SetFocus();
+    radio->SetFocus();
+    Pump();
+    EXPECT_TRUE(radio->Checked());
+}
+
+// Right to left only where the locale writes that way: the picture moves to the right edge.
+TEST_F(CheckBoxTest, RightToLeftLayoutNeedsARightToLeftLocale)
+{
+    auto* box = Make<TsuiCheckBox>(form, 10, 10, "Box");
+    box->SetAutoSize(false);
+    box->SetColor(0xEFEBDE);
+    box->SetBiDiMode(vcl::bdRightToLeft);
+    ShowForm();
+    auto ltr = Pixels(box->Handle());
+    EXPECT_NE(ColorAt(*ltr, 1, 8), 0xEFEBDEu);
+    EXPECT_EQ(ColorAt(*ltr, 91, 8), 0xEFEBDEu);
+    rtl::LocaleInfo info;
+    info.rightToLeft = true;
+    rtl::ScopedLocale locale(info);
+    box->Invalidate();
+    auto rtlPixels = Pixels(box->Handle());
+    EXPECT_EQ(ColorAt(*rtlPixels, 1, 8), 0xEFEBDEu);
+    EXPECT_NE(ColorAt(*rtlPixels, 91, 8), 0xEFEBDEu);
+}
+
 TEST_F(CheckBoxTest, RadioButtonsExcludeOnlySiblingsOfTheirGroup)
 {
     auto* left = vcl::Create<vcl::TPanel>(form);
@@ -140,9 +206,8 @@ TEST_F(CheckBoxTest, RadioButtonsExcludeOnlySiblingsOfTheirGroup)
     EXPECT_TRUE(otherPanel->Checked());
 }
 
-// Frames: 1 checked, 2 unchecked, 3 checked disabled, 4 unchecked disabled; AutoSize follows the
-// picture and the caption.
-TEST_F(CheckBoxTest, AutoSizeAndPictures)
+// The first paint sizes the box from the 13-pixel WinXP picture and the caption, once.
+TEST_F(CheckBoxTest, AutoSizeFollowsPictureAndCaption)
 {
     auto* box = Make<TsuiCheckBox>(form, 10, 10, "Enabled");
     ShowForm();

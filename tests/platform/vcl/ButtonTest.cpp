@@ -2,6 +2,7 @@
 #include "platform/gdi/Brush.h"
 #include "platform/vcl/ButtonWindow.h"
 #include "platform/vcl/CheckBox.h"
+#include "platform/vcl/CustomControl.h"
 #include "platform/vcl/RadioButton.h"
 #include "platform/vcl/StdClasses.h"
 #include "platform/win/ButtonControl.h"
@@ -387,6 +388,58 @@ TEST_F(ButtonTest, StatesLookClassic)
     RawPump();
     win::UpdateWindow(parent);
     EXPECT_GOLDEN(*display->WindowPixels(parent), "vcl/button-states");
+}
+
+// A custom-drawn control that takes clicks, as owner-drawn buttons do.
+class TClickBox : public TCustomControl {
+public:
+    explicit TClickBox(TComponent* owner)
+        : TCustomControl(owner)
+    {
+        SetControlStyle(TControlStyle { csCaptureMouse, csClickEvents });
+    }
+    void Click() override
+    {
+        ++clicks;
+        TCustomControl::Click();
+    }
+    int clicks = 0;
+};
+
+TEST_F(ButtonTest, CustomControlsClickWhenPressAndReleaseAreBothInside)
+{
+    auto* box = Create<TClickBox>(form);
+    box->SetBounds(20, 20, 60, 30);
+    box->SetParent(form);
+    auto* other = Create<TClickBox>(form);
+    other->SetBounds(120, 20, 60, 30);
+    other->SetParent(form);
+    ShowForm();
+    const win::POINT inside = At(box, 30, 15), outside = At(box, 200, 100), elsewhere = At(other, 30, 15);
+
+    // Out and released outside: no click, and the press is over.
+    display->Press(win::MouseButton::Left, inside);
+    display->MoveMouse(outside);
+    display->Release(win::MouseButton::Left, outside);
+    Pump();
+    EXPECT_EQ(box->clicks, 0);
+    EXPECT_FALSE(win::GetCapture());
+    // A later press elsewhere released over the box does not click the box either.
+    display->Press(win::MouseButton::Left, elsewhere);
+    display->MoveMouse(inside);
+    display->Release(win::MouseButton::Left, inside);
+    Pump();
+    EXPECT_EQ(box->clicks, 0);
+    EXPECT_EQ(other->clicks, 0);
+
+    // Out and back in before the release: a click.
+    display->Press(win::MouseButton::Left, inside);
+    display->MoveMouse(outside);
+    display->MoveMouse(inside);
+    display->Release(win::MouseButton::Left, inside);
+    Pump();
+    EXPECT_EQ(box->clicks, 1);
+    EXPECT_FALSE(win::GetCapture());
 }
 
 } // namespace

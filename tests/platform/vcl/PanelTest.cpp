@@ -1,5 +1,8 @@
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/Bevel.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/FormStream.h"
 #include "platform/vcl/GroupBox.h"
 #include "platform/vcl/Image.h"
@@ -106,6 +109,33 @@ TEST_F(PanelTest, SingleBorderIsAClientEdgeAndNarrowsTheClientArea)
     EXPECT_EQ(panel->ClientWidth(), 96);
     TPanel* client = Child(panel, alClient, 1, 1);
     EXPECT_EQ(client->BoundsRect(), (win::RECT { 0, 0, 96, 46 }));
+}
+
+TEST_F(PanelTest, WindowlessControlsFollowAnOriginMovedByTheCaller)
+{
+    // Painting a container into someone else's context (a child copying what lies behind it)
+    // moves the origin first; the windowless controls must land where the container itself does.
+    TPanel* panel = NewPanel(form, { 0, 0, 100, 60 });
+    panel->SetBevelOuter(bvNone);
+    panel->SetColor(clWhite);
+    auto* shape = Create<TShape>(form);
+    shape->SetBounds(30, 20, 10, 10);
+    shape->Brush()->SetColor(clRed);
+    shape->Pen()->SetColor(clRed);
+    shape->SetParent(panel);
+    Pixels();
+    TBitmap target;
+    target.SetSize(40, 30);
+    const win::HDC dc = target.Canvas()->Handle();
+    const int saved = win::SaveDC(dc);
+    win::OffsetViewportOrgEx(dc, -10, -5, nullptr);
+    panel->Perform(win::WM_ERASEBKGND, static_cast<win::WPARAM>(dc.raw()), 0);
+    panel->Perform(win::WM_PAINT, static_cast<win::WPARAM>(dc.raw()), 0);
+    win::RestoreDC(dc, saved);
+    target.Canvas()->Refresh();
+    EXPECT_EQ(ColorToRGB(target.Canvas()->Pixels(25, 20)), 0x0000FFu);
+    EXPECT_EQ(ColorToRGB(target.Canvas()->Pixels(19, 20)), 0xFFFFFFu);
+    EXPECT_EQ(ColorToRGB(target.Canvas()->Pixels(35, 29)), 0xFFFFFFu);
 }
 
 TEST_F(PanelTest, ParentBackgroundShowsWhatTheParentPaints)

@@ -1,0 +1,252 @@
+#include "skin/SUIComboBox.h"
+
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/rtl/Locale.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/CustomControl.h"
+#include "platform/win/ComboBoxControl.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Rects.h"
+#include "platform/win/Window.h"
+#include "skin/SUIFileThemeLink.h"
+#include "skin/SUIMgr.h"
+#include "skin/SUIPublic.h"
+
+#include <array>
+
+namespace skin {
+
+VCL_IMPLEMENT_CLASS(TsuiCustomComboBox)
+VCL_IMPLEMENT_CLASS(TsuiComboBox)
+VCL_IMPLEMENT_CLASS(TsuiDriveComboBox)
+VCL_IMPLEMENT_CLASS(TsuiFilterComboBox)
+
+namespace {
+
+void InitCombo(vcl::TCustomComboBox& combo)
+{
+    vcl::TControlStyle style = combo.ControlStyle();
+    style.Include(vcl::csOpaque);
+    combo.SetControlStyle(style);
+    combo.SetBorderWidth(0);
+}
+
+void ApplyStyle(TsuiComboLook& look, TsuiUIStyle value)
+{
+    look.uiStyle = value;
+    look.arrowColor = vcl::clBlack;
+    look.borderColor = ThemeColor(look.fileTheme, value, SUI_THEME_CONTROL_BORDER_COLOR);
+    look.buttonColor = ThemeColor(look.fileTheme, value, SUI_THEME_FORM_BACKGROUND_COLOR);
+}
+
+void SwapFileTheme(vcl::TComponent& self, TsuiComboLook& look, TsuiFileTheme* value)
+{
+    if (look.fileTheme == value)
+        return;
+    if (look.fileTheme)
+        look.fileTheme->RemoveFreeNotification(&self);
+    look.fileTheme = value;
+    if (look.fileTheme)
+        look.fileTheme->FreeNotification(&self);
+}
+
+void DrawArrow(vcl::TCanvas* canvas, bool enabled, vcl::TColor arrowColor, int x, int y)
+{
+    auto triangle = [&](vcl::TColor color, int dx) {
+        canvas->Brush()->SetColor(color);
+        canvas->Pen()->SetColor(color);
+        const std::array<win::POINT, 3> points { { { x + dx, y + dx }, { x + 6 + dx, y + dx }, { x + 3 + dx, y + 3 + dx } } };
+        canvas->Polygon(points);
+    };
+    if (enabled) {
+        triangle(arrowColor, 0);
+    } else {
+        triangle(vcl::clWhite, 1);
+        triangle(vcl::clGray, 0);
+    }
+}
+
+bool MiddleEastRightToLeft(const vcl::TControl* control)
+{
+    return control->BiDiMode() == vcl::bdRightToLeft && rtl::CurrentLocale()->rightToLeft;
+}
+
+void FrameWindow(win::HWND hwnd, vcl::TColor color)
+{
+    const win::HDC dc = win::GetWindowDC(hwnd);
+    if (!dc)
+        return;
+    win::RECT r;
+    win::GetWindowRect(hwnd, &r);
+    win::OffsetRect(&r, -r.left, -r.top);
+    const win::HBRUSH brush = win::CreateSolidBrush(vcl::ColorToRGB(color));
+    win::FrameRect(dc, &r, brush);
+    win::DeleteObject(brush);
+    win::ReleaseDC(hwnd, dc);
+}
+
+} // namespace
+
+void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look)
+{
+    if (!combo || !combo->HandleAllocated() || combo->Style() == vcl::csSimple)
+        return;
+    const win::HWND hwnd = combo->Handle();
+    auto canvas = vcl::MakeOwned<vcl::TControlCanvas>();
+    canvas->SetControl(combo);
+    const win::RECT client = combo->ClientRect();
+    canvas->Brush()->SetColor(look.borderColor);
+    canvas->FrameRect(client);
+    canvas->Brush()->SetColor(combo->Color());
+    canvas->FrameRect({ client.left + 1, client.top + 1, client.right - 1, client.bottom - 1 });
+
+    win::COMBOBOXINFO info;
+    info.cbSize = win::kClassicComboBoxInfoSize;
+    if (!SUIGetComboBoxInfo(hwnd, &info))
+        return; // no parts to place a button on: the frame alone
+    if (combo->DroppedDown() && info.hwndList)
+        FrameWindow(info.hwndList, look.borderColor); // on the list's own window, never the screen
+
+    const win::RECT b = info.rcButton;
+    TsuiUIStyle use;
+    UseFileTheme(look.fileTheme, look.uiStyle, use);
+    if (use == MacOS || use == WinXP) {
+        RegisterSUIPictures();
+        auto picture = vcl::MakeOwned<vcl::TBitmap>();
+        picture->LoadFromResourceName({}, use == MacOS ? "MACOS_COMBOBOX_BUTTON" : "WINXP_COMBOBOX_BUTTON");
+        canvas->StretchDraw(b, picture.get());
+    } else {
+        canvas->Brush()->SetColor(look.buttonColor);
+        canvas->FillRect(b);
+        canvas->Pen()->SetColor(look.borderColor);
+        const int x = MiddleEastRightToLeft(combo) ? b.right : b.left;
+        canvas->MoveTo(x, b.top - 1);
+        canvas->LineTo(x, b.bottom + 1);
+    }
+    if (use != WinXP)
+        DrawArrow(canvas.get(), combo->Enabled(), look.arrowColor, b.left + (b.right - b.left) / 2 - 3,
+            (b.bottom - b.top) / 2);
+}
+
+// The members every skinned combo class shares.
+#define SUI_COMBO_LOOK_IMPL(Self)                                                                            \
+    void Self::Publish(vcl::TPublisher<Self>& p)                                                             \
+    {                                                                                                        \
+        p.Property("FileTheme", &Self::FileTheme, &Self::SetFileTheme);                                      \
+        p.Property("UIStyle", &Self::UIStyle, &Self::SetUIStyle);                                            \
+        p.Property("BorderColor", &Self::BorderColor, &Self::SetBorderColor).Idents(vcl::ColorIdents());     \
+        p.Property("ArrowColor", &Self::ArrowColor, &Self::SetArrowColor).Idents(vcl::ColorIdents());        \
+        p.Property("ButtonColor", &Self::ButtonColor, &Self::SetButtonColor).Idents(vcl::ColorIdents());     \
+    }                                                                                                        \
+    Self::~Self()                                                                                            \
+    {                                                                                                        \
+        if (look_.fileTheme)                                                                                 \
+            look_.fileTheme->RemoveFreeNotification(this);                                                   \
+    }                                                                                                        \
+    void Self::SetBorderColor(vcl::TColor value)                                                             \
+    {                                                                                                        \
+        look_.borderColor = value;                                                                           \
+        Invalidate();                                                                                        \
+    }                                                                                                        \
+    void Self::SetButtonColor(vcl::TColor value)                                                             \
+    {                                                                                                        \
+        look_.buttonColor = value;                                                                           \
+        Invalidate();                                                                                        \
+    }                                                                                                        \
+    void Self::SetArrowColor(vcl::TColor value)                                                              \
+    {                                                                                                        \
+        look_.arrowColor = value;                                                                            \
+        Invalidate();                                                                                        \
+    }                                                                                                        \
+    void Self::SetUIStyle(TsuiUIStyle value)                                                                 \
+    {                                                                                                        \
+        ApplyStyle(look_, value);                                                                            \
+        Invalidate();                                                                                        \
+    }                                                                                                        \
+    void Self::SetFileTheme(TsuiFileTheme* value)                                                            \
+    {                                                                                                        \
+        SwapFileTheme(*this, look_, value);                                                                  \
+        SetUIStyle(look_.uiStyle);                                                                           \
+    }                                                                                                        \
+    void Self::SetEnabled(bool value)                                                                        \
+    {                                                                                                        \
+        inherited::SetEnabled(value);                                                                        \
+        Invalidate();                                                                                        \
+    }                                                                                                        \
+    void Self::Dispatch(vcl::TMessage& m)                                                                    \
+    {                                                                                                        \
+        inherited::Dispatch(m);                                                                              \
+        if (m.Msg == win::WM_PAINT || m.Msg == win::WM_ERASEBKGND)                                           \
+            DrawComboButton(this, look_);                                                                    \
+    }                                                                                                        \
+    void Self::Notification(vcl::TComponent* component, vcl::TOperation operation)                          \
+    {                                                                                                        \
+        inherited::Notification(component, operation);                                                       \
+        if (operation == vcl::opRemove && component == look_.fileTheme) {                                    \
+            look_.fileTheme = nullptr;                                                                       \
+            SetUIStyle(DeepBlue);                                                                            \
+        }                                                                                                    \
+    }
+
+SUI_COMBO_LOOK_IMPL(TsuiCustomComboBox)
+SUI_COMBO_LOOK_IMPL(TsuiDriveComboBox)
+SUI_COMBO_LOOK_IMPL(TsuiFilterComboBox)
+
+#undef SUI_COMBO_LOOK_IMPL
+
+TsuiCustomComboBox::TsuiCustomComboBox(vcl::TComponent* owner)
+    : vcl::TCustomComboBox(owner)
+{
+    InitCombo(*this);
+    SetUIStyle(GetSUIFormStyle(owner));
+}
+
+void TsuiCustomComboBox::CloseUp()
+{
+    vcl::TWeakLink<TsuiCustomComboBox> self(this);
+    vcl::TCustomComboBox::CloseUp();
+    // The open list may have covered the parent's other controls.
+    if (self && Parent())
+        Parent()->Repaint();
+}
+
+TsuiDriveComboBox::TsuiDriveComboBox(vcl::TComponent* owner)
+    : vcl::TDriveComboBox(owner)
+{
+    InitCombo(*this);
+    SetItemHeight(15);
+    SetUIStyle(GetSUIFormStyle(owner));
+}
+
+void TsuiDriveComboBox::CloseUp()
+{
+    if (Parent())
+        Parent()->Repaint();
+}
+
+TsuiFilterComboBox::TsuiFilterComboBox(vcl::TComponent* owner)
+    : vcl::TFilterComboBox(owner)
+{
+    InitCombo(*this);
+    SetItemHeight(15);
+    SetUIStyle(GetSUIFormStyle(owner));
+}
+
+void TsuiFilterComboBox::CloseUp()
+{
+    if (Parent())
+        Parent()->Repaint();
+}
+
+void RegisterSUIComboBoxClasses()
+{
+    vcl::RegisterClasses({ TsuiCustomComboBox::StaticClass(), TsuiComboBox::StaticClass(),
+        TsuiDriveComboBox::StaticClass(), TsuiFilterComboBox::StaticClass() });
+}
+
+} // namespace skin
