@@ -159,8 +159,9 @@ void TsuiCheckBox::Dispatch(vcl::TMessage& m)
     case win::WM_KEYUP: {
         vcl::TWeakLink<TsuiCheckBox> self(this);
         vcl::TCustomControl::Dispatch(m);
-        if (self && WantKeyUp() && (m.WParam == win::WPARAM(win::VK_SPACE) || m.WParam == win::WPARAM(win::VK_RETURN)) && Focused()
-            && Enabled()) {
+        if (self && WantKeyUp()
+            && (m.WParam == win::WPARAM(win::VK_SPACE) || m.WParam == win::WPARAM(win::VK_RETURN))
+            && Focused() && Enabled()) {
             Invalidate();
             Click();
         }

@@ -6,10 +6,11 @@
 //
 // OnClick is the box's own event: it fires whenever Checked changes, by the user or from code,
 // except while the box is read from a form resource; a click that changes nothing fires nothing.
-// The framework's click handling (actions) still runs on every click. Space or Enter on a focused
-// box clicks it: a check box toggles, a radio button is chosen (a chosen one stays chosen).
-// Choosing a radio button clears the other radio buttons with its GroupIndex among the direct
-// children of its parent.
+// The framework's click handling (actions) still runs on every click. A click toggles a check box
+// and chooses a radio button (a chosen one stays chosen); Space or Enter on a focused check box
+// clicks it, while a radio button leaves the keys to its group, whose arrow keys choose the button
+// they move the focus to. Choosing a radio button clears the other radio buttons with its
+// GroupIndex among the direct children of its parent.
 //
 // Callers: the settings rows and forms, on the user-interface thread only.
 
@@ -86,6 +87,7 @@ class TsuiRadioButton : public TsuiCheckBox {
 
 protected:
     bool GetPicTransparent() const override { return true; }
+    bool WantKeyUp() const override { return false; }
     int GetPicThemeIndex() const override { return SUI_THEME_RADIOBUTTON_IMAGE; }
     void CheckStateChanged() override;
     void DoClick() override;

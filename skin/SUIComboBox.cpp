@@ -60,7 +60,8 @@ void DrawArrow(vcl::TCanvas* canvas, bool enabled, vcl::TColor arrowColor, int x
     auto triangle = [&](vcl::TColor color, int dx) {
         canvas->Brush()->SetColor(color);
         canvas->Pen()->SetColor(color);
-        const std::array<win::POINT, 3> points { { { x + dx, y + dx }, { x + 6 + dx, y + dx }, { x + 3 + dx, y + 3 + dx } } };
+        const std::array<win::POINT, 3> points { { { x + dx, y + dx }, { x + 6 + dx, y + dx },
+            { x + 3 + dx, y + 3 + dx } } };
         canvas->Polygon(points);
     };
     if (enabled) {
@@ -184,7 +185,7 @@ void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look)
         if (m.Msg == win::WM_PAINT || m.Msg == win::WM_ERASEBKGND)                                           \
             DrawComboButton(this, look_);                                                                    \
     }                                                                                                        \
-    void Self::Notification(vcl::TComponent* component, vcl::TOperation operation)                          \
+    void Self::Notification(vcl::TComponent* component, vcl::TOperation operation)                           \
     {                                                                                                        \
         inherited::Notification(component, operation);                                                       \
         if (operation == vcl::opRemove && component == look_.fileTheme) {                                    \

@@ -32,20 +32,35 @@ struct TsuiComboLook {
 // Declares the skinned members of a combo class; the definitions come from SUI_COMBO_LOOK_IMPL.
 #define SUI_COMBO_LOOK_MEMBERS(Self)                                                                         \
 public:                                                                                                      \
-    vcl::TColor BorderColor() const noexcept { return look_.borderColor; }                                   \
+    vcl::TColor BorderColor() const noexcept                                                                 \
+    {                                                                                                        \
+        return look_.borderColor;                                                                            \
+    }                                                                                                        \
     void SetBorderColor(vcl::TColor value);                                                                  \
-    vcl::TColor ButtonColor() const noexcept { return look_.buttonColor; }                                   \
+    vcl::TColor ButtonColor() const noexcept                                                                 \
+    {                                                                                                        \
+        return look_.buttonColor;                                                                            \
+    }                                                                                                        \
     void SetButtonColor(vcl::TColor value);                                                                  \
-    vcl::TColor ArrowColor() const noexcept { return look_.arrowColor; }                                     \
+    vcl::TColor ArrowColor() const noexcept                                                                  \
+    {                                                                                                        \
+        return look_.arrowColor;                                                                             \
+    }                                                                                                        \
     void SetArrowColor(vcl::TColor value);                                                                   \
-    TsuiUIStyle UIStyle() const noexcept { return look_.uiStyle; }                                           \
+    TsuiUIStyle UIStyle() const noexcept                                                                     \
+    {                                                                                                        \
+        return look_.uiStyle;                                                                                \
+    }                                                                                                        \
     /* Takes ArrowColor black and BorderColor and ButtonColor from the theme. */                             \
     void SetUIStyle(TsuiUIStyle value);                                                                      \
-    TsuiFileTheme* FileTheme() const noexcept { return look_.fileTheme; }                                    \
+    TsuiFileTheme* FileTheme() const noexcept                                                                \
+    {                                                                                                        \
+        return look_.fileTheme;                                                                              \
+    }                                                                                                        \
     void SetFileTheme(TsuiFileTheme* value);                                                                 \
     void SetEnabled(bool value) override;                                                                    \
     void Dispatch(vcl::TMessage& message) override;                                                          \
-    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;                      \
+    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;                       \
     static void Publish(vcl::TPublisher<Self>& p);                                                           \
                                                                                                              \
 protected:                                                                                                   \

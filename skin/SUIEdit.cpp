@@ -240,7 +240,8 @@ void TsuiNumberEdit::KeyPress(char& key)
     const std::string text = GetText();
     const std::string& decimal = rtl::CurrentLocale()->decimalSeparator;
     const bool isDecimal = decimal.size() == 1 && key == decimal[0];
-    const bool accepted = (isDecimal && mask_.find('.') != std::string::npos && text.find(decimal) == std::string::npos)
+    const bool accepted
+        = (isDecimal && mask_.find('.') != std::string::npos && text.find(decimal) == std::string::npos)
         || key == '\b'
         || (key == '-' && mask_.find('-') != std::string::npos && SelStart() == 0
             && text.find('-') == std::string::npos);
@@ -299,7 +300,8 @@ void TsuiNumberEdit::DoExit()
 
 void RegisterSUIEditClasses()
 {
-    vcl::RegisterClasses({ TsuiEdit::StaticClass(), TsuiMaskEdit::StaticClass(), TsuiNumberEdit::StaticClass() });
+    vcl::RegisterClasses(
+        { TsuiEdit::StaticClass(), TsuiMaskEdit::StaticClass(), TsuiNumberEdit::StaticClass() });
 }
 
 } // namespace skin

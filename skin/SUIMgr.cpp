@@ -193,7 +193,8 @@ void TsuiFileTheme::LoadThemeFile(const std::string& value)
 
 void TsuiBuiltInFileTheme::Publish(vcl::TPublisher<TsuiBuiltInFileTheme>& p)
 {
-    p.Property("ThemeFile", &TsuiBuiltInFileTheme::SourceThemeFile, &TsuiBuiltInFileTheme::SetSourceThemeFile);
+    p.Property(
+        "ThemeFile", &TsuiBuiltInFileTheme::SourceThemeFile, &TsuiBuiltInFileTheme::SetSourceThemeFile);
 }
 
 void TsuiBuiltInFileTheme::DefineProperties(vcl::TFiler& filer)

@@ -101,8 +101,7 @@ private:
 };
 
 // The names of the components a theme manager updates.
-class TsuiThemeMgrCompList : public rtl::TStringList {
-};
+class TsuiThemeMgrCompList : public rtl::TStringList { };
 
 class TsuiThemeManager : public vcl::TComponent {
     VCL_DECLARE_CLASS(TsuiThemeManager, vcl::TComponent)

@@ -45,7 +45,8 @@ void PutRecord(std::string& out, std::string_view key, TsuiThemeEntryType type, 
 
 template<class List> auto Find(const List& list, std::string_view key)
 {
-    return std::find_if(list.begin(), list.end(), [key](const auto& e) { return rtl::SameText(e.first, key); });
+    return std::find_if(
+        list.begin(), list.end(), [key](const auto& e) { return rtl::SameText(e.first, key); });
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName)
@@ -230,7 +231,8 @@ TsuiThemeFileReader::Lists TsuiThemeFileReader::Parse(std::span<const uint8_t> b
             lists.booleans.emplace_back(std::move(name), data[0]);
             break;
         case TsuiThemeEntryType::String:
-            lists.strings.emplace_back(std::move(name), std::string(reinterpret_cast<const char*>(data), dataSize));
+            lists.strings.emplace_back(
+                std::move(name), std::string(reinterpret_cast<const char*>(data), dataSize));
             break;
         default:
             break; // a kind this program does not know is skipped

@@ -1,16 +1,16 @@
 #include "skin/SUICheckBox.h"
 
+#include "platform/rtl/Locale.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/FormStream.h"
-#include "platform/rtl/Locale.h"
 #include "platform/vcl/Panel.h"
 #include "platform/win/VirtualKeys.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUIThemeFile.h"
 #include "tests/platform/rtl/TempDir.h"
-#include "tests/support/golden/Golden.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,8 @@ end
     EXPECT_EQ(root->clicks, 1);
 }
 
-TEST_F(CheckBoxTest, SpaceTogglesABoxAndChoosesARadioButtonButNeverClearsIt)
+// Space toggles a check box; a radio button ignores it, and a click chooses it but never clears it.
+TEST_F(CheckBoxTest, SpaceTogglesABoxAndClicksChooseARadioButtonButNeverClearIt)
 {
     auto* box = Make<TsuiCheckBox>(form, 10, 10);
     auto* radio = Make<TsuiRadioButton>(form, 10, 40);
@@ -127,8 +128,9 @@ TEST_F(CheckBoxTest, SpaceTogglesABoxAndChoosesARadioButtonButNeverClearsIt)
     radio->SetFocus();
     display->PressKey(win::VK_SPACE);
     Pump();
+    EXPECT_FALSE(radio->Checked());
+    Click(radio, 5, 8);
     EXPECT_TRUE(radio->Checked());
-    display->PressKey(win::VK_SPACE);
     Click(radio, 5, 8);
     EXPECT_TRUE(radio->Checked());
     EXPECT_EQ(clicks, 1);
@@ -248,8 +250,9 @@ TEST_F(CheckBoxTest, StatesPerStyleGolden)
         int x = 4;
         for (int kind = 0; kind < 2; ++kind) {
             for (int state = 0; state < 4; ++state) {
-                TsuiCheckBox* box = kind == 0 ? Make<TsuiCheckBox>(form, x, y, "Check")
-                                              : static_cast<TsuiCheckBox*>(Make<TsuiRadioButton>(form, x, y, "Radio"));
+                TsuiCheckBox* box = kind == 0
+                    ? Make<TsuiCheckBox>(form, x, y, "Check")
+                    : static_cast<TsuiCheckBox*>(Make<TsuiRadioButton>(form, x, y, "Radio"));
                 box->SetUIStyle(style);
                 box->SetColor(0xEFEBDE);
                 if (auto* radio = dynamic_cast<TsuiRadioButton*>(box))

@@ -8,6 +8,8 @@
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
 #include "skin/SUIMgr.h"
+#include "skin/SUIThemeFile.h"
+#include "tests/platform/rtl/TempDir.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 
 #include <gtest/gtest.h>
@@ -61,12 +63,14 @@ TEST_F(SkinEditTest, FrameFollowsTheStyle)
 {
     auto* edit = Make<TsuiEdit>(10, 10);
     auto* masked = Make<TsuiMaskEdit>(10, 40);
-    for (vcl::TWinControl* e : { static_cast<vcl::TWinControl*>(edit), static_cast<vcl::TWinControl*>(masked) })
+    for (vcl::TWinControl* e :
+        { static_cast<vcl::TWinControl*>(edit), static_cast<vcl::TWinControl*>(masked) })
         e->SetColor(0x00FFFF);
     edit->SetText("12");
     ShowForm();
     EXPECT_EQ(edit->BorderColor(), 0x686868);
-    for (vcl::TWinControl* e : { static_cast<vcl::TWinControl*>(edit), static_cast<vcl::TWinControl*>(masked) }) {
+    for (vcl::TWinControl* e :
+        { static_cast<vcl::TWinControl*>(edit), static_cast<vcl::TWinControl*>(masked) }) {
         auto px = Pixels(e->Handle());
         ASSERT_EQ(px->Width(), 100);
         EXPECT_EQ(ColorAt(*px, 0, 10), 0x686868u);
@@ -84,6 +88,36 @@ TEST_F(SkinEditTest, FrameFollowsTheStyle)
     masked->SetUIStyle(MacOS);
     EXPECT_EQ(ColorAt(*Pixels(edit->Handle()), 0, 10), 0x7F7F7Fu);
     EXPECT_EQ(ColorAt(*Pixels(masked->Handle()), 0, 10), 0x7F7F7Fu);
+}
+
+// FromThemeFile with a loaded theme: the file's colour; a colour the file lacks paints black; the
+// theme freed, the edit is DeepBlue again.
+TEST_F(SkinEditTest, FileThemeGivesTheBorderColour)
+{
+    TempDir dir;
+    {
+        TsuiThemeFileWriter writer(dir / "t.sui");
+        writer.AddInteger("ControlBorderColor", 0x0000FF);
+    }
+    auto* theme = vcl::Create<TsuiFileTheme>(form);
+    theme->SetThemeFile(dir / "t.sui");
+    auto* edit = Make<TsuiEdit>(10, 10);
+    edit->SetFileTheme(theme);
+    edit->SetUIStyle(FromThemeFile);
+    EXPECT_EQ(edit->BorderColor(), 0x0000FF);
+    ShowForm();
+    EXPECT_EQ(ColorAt(*Pixels(edit->Handle()), 0, 10), 0x0000FFu);
+
+    {
+        TsuiThemeFileWriter writer(dir / "empty.sui");
+    }
+    theme->SetThemeFile(dir / "empty.sui"); // the edit takes the theme again
+    EXPECT_EQ(edit->BorderColor(), -1);
+    EXPECT_EQ(ColorAt(*Pixels(edit->Handle()), 0, 10), 0x000000u);
+
+    vcl::Free(theme);
+    EXPECT_EQ(edit->UIStyle(), DeepBlue);
+    EXPECT_EQ(edit->BorderColor(), 0x000000);
 }
 
 // BorderColor is read after UIStyle, so a colour stored in the resource wins over the theme's.

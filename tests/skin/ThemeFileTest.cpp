@@ -208,14 +208,18 @@ TEST(ThemeFile, DamagedFilesAreRefusedWhole)
         { "next offset backwards",
             Header() + Record("A", 1, 101, 4, 105) + std::string("\1\0\0\0", 4) + Record("B", 1, 182, 4, 24)
                 + std::string("\1\0\0\0", 4) + Terminator() },
-        { "next offset to itself", Header() + Record("A", 1, 101, 4, 24) + std::string("\1\0\0\0", 4) + Terminator() },
-        { "next offset past the end", Header() + Record("A", 1, 101, 4, 1 << 20) + std::string("\1\0\0\0", 4) },
+        { "next offset to itself",
+            Header() + Record("A", 1, 101, 4, 24) + std::string("\1\0\0\0", 4) + Terminator() },
+        { "next offset past the end",
+            Header() + Record("A", 1, 101, 4, 1 << 20) + std::string("\1\0\0\0", 4) },
         { "data past the end", Header() + Record("A", 3, 101, 1000, termAt) + "abcd" + Terminator() },
         { "data size 2^31", Header() + Record("A", 0, 101, INT32_MIN, termAt) + "abcd" + Terminator() },
         { "data size 2^31 - 1", Header() + Record("A", 0, 101, INT32_MAX, termAt) + "abcd" + Terminator() },
         { "data inside its own record", Header() + Record("A", 3, 30, 4, termAt) + "abcd" + Terminator() },
-        { "integer of 2 bytes", Header() + Record("A", 1, 101, 2, 103) + std::string("\1\0", 2) + Terminator() },
-        { "boolean of 4 bytes", Header() + Record("A", 2, 101, 4, termAt) + std::string("\1\0\0\0", 4) + Terminator() },
+        { "integer of 2 bytes",
+            Header() + Record("A", 1, 101, 2, 103) + std::string("\1\0", 2) + Terminator() },
+        { "boolean of 4 bytes",
+            Header() + Record("A", 2, 101, 4, termAt) + std::string("\1\0\0\0", 4) + Terminator() },
     };
     TempDir dir;
     {
@@ -256,8 +260,8 @@ TEST(ThemeFile, EntryCountIsCapped)
 
 TEST(ThemeFile, UnknownEntryKindsAreSkipped)
 {
-    const std::string bytes = Header() + Record("X", 9, 101, 2, 103) + "zz" + Record("B", 2, 180, 1, 181)
-        + "\1" + Terminator();
+    const std::string bytes
+        = Header() + Record("X", 9, 101, 2, 103) + "zz" + Record("B", 2, 180, 1, 181) + "\1" + Terminator();
     TsuiThemeFileReader reader;
     reader.LoadFromBytes(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     EXPECT_TRUE(reader.GetBool("b"));

@@ -155,7 +155,8 @@ TEST_F(ThemeMgrTest, PicturesComeWholeOrByFrame)
 // folder; the first that exists wins and its full path is kept.
 TEST_F(ThemeMgrTest, SearchesFourFoldersInOrder)
 {
-    const std::string programDir = std::filesystem::path(vcl::Application()->ExeName()).parent_path().string();
+    const std::string programDir
+        = std::filesystem::path(vcl::Application()->ExeName()).parent_path().string();
     const std::string name = "tav-search-" + std::to_string(::getpid()) + ".sui";
     std::filesystem::create_directories(dir / "win");
     std::filesystem::create_directories(dir / "sys");

@@ -66,7 +66,7 @@ TEST(Directories, TempPathIsPrivateAndStable)
     EXPECT_EQ(first[n - 1], '/');
     ASSERT_EQ(GetTempPathA(sizeof second, second), n);
     EXPECT_STREQ(first, second);
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(first, &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
