@@ -7,7 +7,11 @@
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ScrollBox.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Picture.h"
+#include "settings/ProgramFolder.h"
 #include "settings/RegisterStores.h"
+#include "skin/SUIButton.h"
 #include "settings/Setting.h"
 #include "settings/SettingFactory.h"
 #include "settings/SettingSectionLabel.h"
@@ -62,7 +66,22 @@ void EndPage(vcl::TScrollBox* area)
     area->EndScrollRangeUpdate();
 }
 
+constexpr int kCaptionWidth = 140;
+// Blanks are a few pixels wide: a caption never needs more than this many.
+constexpr int kMaxPadding = 200;
+
 } // namespace
+
+std::string FitCaption(const std::string& name)
+{
+    const auto measure = vcl::MakeOwned<vcl::TBitmap>();
+    vcl::TCanvas* canvas = measure->Canvas();
+    canvas->Font()->SetName("MS Sans Serif");
+    std::string caption = name;
+    for (int i = 0; i < kMaxPadding && canvas->TextWidth(caption) < kCaptionWidth; ++i)
+        caption += ' ';
+    return caption;
+}
 
 int TGroup::NextGroupId() noexcept
 {
@@ -89,6 +108,38 @@ TGroup::~TGroup()
     if (currentGroup == this)
         currentGroup = nullptr;
     ReleaseControls();
+    DestroyButton();
+}
+
+void TGroup::CreateButton(vcl::TWinControl* parent, int position)
+{
+    DestroyButton();
+    auto* button = vcl::Create<skin::TsuiImageButton>(parent);
+    selector_ = button;
+    button->SetVisible(false);
+    button->SetBounds(kSelectorLeft, position * 40 + portIndex_ * 200 + 32, kSelectorWidth, kSelectorHeight);
+    button->SetParent(parent);
+    button->SetCaption(FitCaption(name_));
+    button->SetTag(position);
+    button->SetDrawFocused(true);
+    button->OnClick = [this](rtl::TObject*) { ButtonClick(); };
+    button->PicNormal()->LoadFromFile(ProgramFile("images\\group_normal.bmp"));
+    button->PicMouseDown()->LoadFromFile(ProgramFile("images\\group_down.bmp"));
+    button->PicMouseOn()->LoadFromFile(ProgramFile("images\\group_down.bmp"));
+    button->SetVisible(true);
+}
+
+void TGroup::DestroyButton()
+{
+    skin::TsuiImageButton* button = selector_.Get();
+    selector_.Reset();
+    if (button)
+        vcl::Free(button);
+}
+
+skin::TsuiImageButton* TGroup::GetButton() const noexcept
+{
+    return selector_.Get();
 }
 
 bool TGroup::IsRepeatedGroup(const io::IXMLNode& node)

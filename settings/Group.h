@@ -30,9 +30,16 @@ class TWinControl;
 class TControl;
 } // namespace vcl
 
+namespace skin {
+class TsuiImageButton;
+}
+
 namespace settings {
 
 class TSetting;
+
+// The name padded with blanks until it is at least 140 pixels wide in the selector's font.
+std::string FitCaption(const std::string& name);
 class TSettings;
 
 class TGroup : public rtl::TObject {
@@ -69,6 +76,16 @@ public:
     TSetting& GetSetting(int index) const;
     int GetSettingCount() const noexcept { return static_cast<int>(settings_.size()); }
 
+    static constexpr int kSelectorLeft = 13;
+    static constexpr int kSelectorWidth = 200;
+    static constexpr int kSelectorHeight = 32;
+
+    // The selector button of the page (copies with copy number 1), at the position-th place of
+    // its port's column; an earlier button of the group is freed first. Raises the picture's
+    // exception when "images\group_normal.bmp" or "images\group_down.bmp" does not load.
+    void CreateButton(vcl::TWinControl* parent, int position);
+    void DestroyButton();
+    skin::TsuiImageButton* GetButton() const noexcept;
     // Shows this group's page and makes it the current group.
     void ButtonClick();
     // Lays the current page out again with fresh values, keeping a control the user is editing.
@@ -138,6 +155,7 @@ private:
     int copyNumber_ = 0;
     std::vector<std::unique_ptr<TSetting>> settings_;
     std::array<vcl::TWeakLink<vcl::TLabel>, kHeaderCount> headers_ {};
+    vcl::TWeakLink<skin::TsuiImageButton> selector_;
 };
 
 } // namespace settings

@@ -175,6 +175,39 @@ void TSettings::LayoutGroupRows(int controllerNumber)
     }
 }
 
+namespace {
+
+// Cleared once the first selector of the program's run has been clicked.
+bool firstSelection = true;
+
+} // namespace
+
+void TSettings::CreateGroupSelectors(vcl::TWinControl* parent)
+{
+    int position = 0;
+    for (const auto& group : groups_) {
+        if (group->GetCopyNumber() != 1)
+            continue;
+        group->CreateButton(parent, position);
+        if (position == 0 && firstSelection) {
+            firstSelection = false;
+            group->ButtonClick();
+        }
+        ++position;
+    }
+}
+
+void TSettings::ResetFirstSelection() noexcept
+{
+    firstSelection = true;
+}
+
+void TSettings::DestroyGroupSelectors()
+{
+    for (const auto& group : groups_)
+        group->DestroyButton();
+}
+
 void TSettings::ReleaseDisplayedPage(TGroup* group, bool keepEdited)
 {
     if (!group)
@@ -226,6 +259,8 @@ void TSettings::PrefixGroupNames(const std::string& prefix)
         group->PrefixName(prefix);
         group->PrefixSectionLabels(prefix);
     }
+    if (vcl::TWinControl* area = GetSelectorArea())
+        CreateGroupSelectors(area);
 }
 
 bool TSettings::CheckExclusion(const TSetting& setting, int candidate, bool showMessage)

@@ -73,6 +73,12 @@ public:
 
     void ReloadFromStore();
     void LayoutGroupRows(int controllerNumber);
+    // A selector button for the first copy of each page (copy number 1), in list order; the
+    // first selector of the program's run is clicked at once.
+    void CreateGroupSelectors(vcl::TWinControl* parent);
+    void DestroyGroupSelectors();
+    // The program's start state: the next selectors made are the run's first (tests).
+    static void ResetFirstSelection() noexcept;
     // Frees the controls of the shown page (every group of the given group's controller); with
     // keepEdited a control the user is editing stays.
     void ReleaseDisplayedPage(TGroup* group, bool keepEdited = false);

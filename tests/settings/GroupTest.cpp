@@ -2,7 +2,9 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Label.h"
+#include "platform/vcl/Picture.h"
 #include "platform/vcl/ScrollBox.h"
+#include "skin/SUIButton.h"
 #include "settings/SettingInt.h"
 #include "settings/SettingLabel.h"
 #include "settings/SettingSectionLabel.h"
@@ -242,6 +244,56 @@ TEST_F(GroupPage, FreeingTheAreaFirstLeavesNoDanglingControl)
     EXPECT_EQ(s.GetRowArea(), nullptr);
     s.GetGroup(0).ButtonClick(); // releases controls that the area already freed
     EXPECT_EQ(s.GetGroup(1).GetHeaderLabel(0), nullptr);
+}
+
+TEST_F(GroupPage, SelectorsForEachPageTheFirstClickedOncePerRun)
+{
+    TSettings::ResetFirstSelection();
+    TDefinition port0(kPlainAndRepeated, 0);
+    TDefinition port1(kPlainAndRepeated, 1);
+    Attach(port0.Settings());
+    Attach(port1.Settings());
+    auto* selectors = vcl::Create<vcl::TScrollBox>(form);
+    selectors->SetParent(form);
+    port0.Settings().SetSelectorArea(selectors);
+
+    port0.Settings().CreateGroupSelectors(selectors);
+    port1.Settings().CreateGroupSelectors(selectors);
+    // One selector per controller page, none for the plain group; only the very first is clicked.
+    EXPECT_EQ(TGroup::CurrentGroup(), &port0.Group(1));
+    EXPECT_EQ(port0.Group(0).GetButton(), nullptr);
+    for (int port = 0; port < 2; ++port) {
+        TSettings& s = (port == 0 ? port0 : port1).Settings();
+        for (int c = 0; c < 5; ++c) {
+            skin::TsuiImageButton* b = s.GetGroup(1 + 50 * c).GetButton();
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->Left(), 13);
+            EXPECT_EQ(b->Top(), 32 + 40 * c + 200 * port);
+            EXPECT_EQ(b->Width(), 200);
+            EXPECT_EQ(b->Height(), 32);
+            EXPECT_EQ(b->Caption(), FitCaption("Q70 " + std::to_string(c + 1)));
+            EXPECT_EQ(b->Caption().rfind("Q70 " + std::to_string(c + 1), 0), 0u);
+            EXPECT_EQ(b->PicNormal()->Width(), 200);
+            EXPECT_EQ(s.GetGroup(2 + 50 * c).GetButton(), nullptr);
+        }
+    }
+    // Padded with blanks to 140 pixels: a long name keeps its length.
+    EXPECT_GT(FitCaption("Q70 1").size(), 5u);
+    const std::string longName(60, 'W');
+    EXPECT_EQ(FitCaption(longName), longName);
+
+    // Clicking a selector shows its page.
+    port1.Group(101).GetButton()->Click();
+    EXPECT_EQ(TGroup::CurrentGroup(), &port1.Group(101));
+
+    // The device's name arrives: the selectors are made again with it, once.
+    port0.Settings().PrefixGroupNames("Tavrinox");
+    port0.Settings().PrefixGroupNames("Tavrinox");
+    EXPECT_EQ(port0.Group(51).GetButton()->Caption().rfind("Tavrinox Q70 2", 0), 0u);
+    EXPECT_EQ(TGroup::CurrentGroup(), &port1.Group(101)) << "no second automatic click";
+
+    port0.Settings().DestroyGroupSelectors();
+    EXPECT_EQ(port0.Group(1).GetButton(), nullptr);
 }
 
 // The re-read every 30 seconds lays the page out again; what the user is typing stays, and is
