@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StringList.h"
+#include "settings/SettingEdit.h"
 #include "settings/Xmlutil.h"
 
 #include <charconv>
@@ -35,6 +36,86 @@ TSetting4PartID::TSetting4PartID(TGroup& owner, int groupIndex)
     : TSetting(owner, groupIndex)
 {
     statusSteps_ = 2;
+}
+
+TSetting4PartID::~TSetting4PartID()
+{
+    TSetting4PartID::DestroyControls();
+}
+
+void TSetting4PartID::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    TSetting::CreateControls(parent, tag, rowTop);
+    for (int i = 0; i < kParts; ++i) {
+        auto& link = edits_[static_cast<std::size_t>(i)];
+        FreeRowEdit(link);
+        TRowEditHandlers handlers;
+        handlers.onEnter = [this, i] { ShowSelected(GetEdit(i), std::to_string(GetPart(i))); };
+        handlers.onExit = [this, i] {
+            if (skin::TsuiEdit* edit = GetEdit(i); edit && !AcceptPart(i, edit->Text()))
+                RefuseExit(GetEdit(i));
+        };
+        handlers.onEnterKey = [this, i] {
+            if (skin::TsuiEdit* edit = GetEdit(i))
+                CheckPart(edit->Text());
+        };
+        skin::TsuiEdit* edit = NewRowEdit(parent, kFirstLeft + kStep * i, rowTop, kEditWidth, IsEnabled(), handlers);
+        edit->SetTag(i);
+        link = edit;
+    }
+    ShowParts();
+}
+
+void TSetting4PartID::DestroyControls()
+{
+    TSetting::DestroyControls();
+    for (auto& edit : edits_)
+        FreeRowEdit(edit);
+}
+
+void TSetting4PartID::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+    for (auto& link : edits_) {
+        if (skin::TsuiEdit* edit = link.Get()) {
+            edit->SetReadOnly(!enabled);
+            edit->SetEnabled(enabled);
+        }
+    }
+}
+
+void TSetting4PartID::ShowParts()
+{
+    for (int i = 0; i < kParts; ++i) {
+        if (skin::TsuiEdit* edit = GetEdit(i); edit && !IsEditing(edits_[static_cast<std::size_t>(i)]))
+            edit->SetText(std::to_string(GetPart(i)));
+    }
+}
+
+// Loaded or restored values show at once (the base's file load asks for ShowValue).
+void TSetting4PartID::ShowValue(bool)
+{
+    ShowParts();
+}
+
+void TSetting4PartID::ReportStatus()
+{
+    TSetting::ReportStatus();
+}
+
+bool TSetting4PartID::IsBeingEdited() const
+{
+    for (const auto& edit : edits_)
+        if (IsEditing(edit))
+            return true;
+    return false;
+}
+
+void TSetting4PartID::CommitPendingEntry()
+{
+    for (int i = 0; i < kParts; ++i)
+        if (IsEditing(edits_[static_cast<std::size_t>(i)]))
+            AcceptPart(i, GetEdit(i)->Text());
 }
 
 void TSetting4PartID::LoadFromXml(const io::IXMLNode& node)
@@ -118,7 +199,7 @@ void TSetting4PartID::RestoreDefault()
     UnpackParts(defaultIdentifier_);
     MarkModified(true);
     WriteValue();
-    ShowValue(true);
+    ShowParts();
 }
 
 void TSetting4PartID::ReadValueAttribute(const io::IXMLNode& node)

@@ -4,6 +4,7 @@
 // the low half (part 2 x 256 + part 3), R+1 the high half (part 0 x 256 + part 1).
 
 #include "settings/Setting.h"
+#include "skin/SUIEdit.h"
 
 #include <array>
 
@@ -13,7 +14,23 @@ class TSetting4PartID : public TSetting {
 public:
     static constexpr int kParts = 4;
 
+    static constexpr int kFirstLeft = 200;
+    static constexpr int kStep = 65;
+    static constexpr int kEditWidth = 60;
+
     TSetting4PartID(TGroup& owner, int groupIndex);
+    ~TSetting4PartID() override;
+
+    void CreateControls(vcl::TWinControl* parent, int tag, int& rowTop) override;
+    void DestroyControls() override;
+    void SetEnabled(bool enabled) override;
+    void ShowValue(bool full) override;
+    void ReportStatus() override;
+    bool IsBeingEdited() const override;
+    void CommitPendingEntry() override;
+    // Every edit shows its part.
+    void ShowParts();
+    skin::TsuiEdit* GetEdit(int index) const { return edits_.at(static_cast<std::size_t>(index)).Get(); }
 
     void LoadFromXml(const io::IXMLNode& node) override;
     void RestoreDefault() override;
@@ -43,6 +60,7 @@ private:
 
     std::string valueText_;
     std::array<uint16_t, kParts> parts_ {};
+    std::array<vcl::TWeakLink<skin::TsuiEdit>, kParts> edits_;
     uint32_t defaultIdentifier_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "settings/SettingButton.h"
 
 #include "platform/io/XmlNodeList.h"
+#include "platform/vcl/Create.h"
 #include "settings/Group.h"
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
@@ -16,6 +17,49 @@ constexpr const char* kNodesGroup = "Nodes";
 TSettingButton::TSettingButton(TGroup& owner, int groupIndex)
     : TSetting(owner, groupIndex)
 {
+}
+
+TSettingButton::~TSettingButton()
+{
+    TSettingButton::DestroyControls();
+}
+
+void TSettingButton::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    if (!IsVisible())
+        return;
+    TSetting::CreateControls(parent, tag, rowTop);
+    if (skin::TsuiButton* old = button_.Get())
+        vcl::Free(old);
+    auto* button = vcl::Create<skin::TsuiButton>(parent);
+    button->SetVisible(false);
+    button->SetParent(parent);
+    button->SetLeft(kLeft);
+    button->SetTop(rowTop);
+    button->SetUIStyle(skin::WinXP);
+    button->SetWidth(kWidth);
+    button->SetTag(tag);
+    button->SetVisible(true);
+    button->SetEnabled(IsEnabled());
+    button->SetCaption(GetName());
+    button->OnClick = [this](rtl::TObject*) { Click(); };
+    button_ = button;
+}
+
+void TSettingButton::DestroyControls()
+{
+    TSetting::DestroyControls();
+    skin::TsuiButton* button = button_.Get();
+    button_.Reset();
+    if (button)
+        vcl::Free(button);
+}
+
+void TSettingButton::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+    if (skin::TsuiButton* button = button_.Get())
+        button->SetEnabled(enabled);
 }
 
 void TSettingButton::LoadFromXml(const io::IXMLNode& node)

@@ -3,6 +3,7 @@
 #include "devicelink/RegisterDataStore.h"
 #include "platform/rtl/AttrConv.h"
 #include "platform/rtl/StringList.h"
+#include "settings/SettingCombo.h"
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
 
@@ -20,6 +21,55 @@ TSettingDate::TSettingDate(TGroup& owner, int groupIndex)
     : TSetting(owner, groupIndex)
 {
     statusSteps_ = 2;
+}
+
+TSettingDate::~TSettingDate()
+{
+    TSettingDate::DestroyControls();
+}
+
+void TSettingDate::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    if (!IsVisible())
+        return;
+    TSetting::CreateControls(parent, tag, rowTop);
+    FreeRowCombo(combos_[0]);
+    FreeRowCombo(combos_[1]);
+    const int left = (HasLabel() ? kCaptionWidth : 0) + GetXOffset();
+    const int top = rowTop + GetYOffset();
+    combos_[0] = NewRowCombo(parent, left, top, 100, 0, IsEnabled(), lists_[0], [this](int index) { Choose(0, index); });
+    combos_[1] = NewRowCombo(parent, left + 105, top, 35, 1, IsEnabled(), lists_[1], [this](int index) { Choose(1, index); });
+    CreateCopyButtons(parent, tag, 350, rowTop);
+    ShowValue(true);
+    for (auto& combo : combos_)
+        if (skin::TsuiComboBox* c = combo.Get())
+            c->SetVisible(true);
+}
+
+void TSettingDate::DestroyControls()
+{
+    TSetting::DestroyControls();
+    FreeRowCombo(combos_[0]);
+    FreeRowCombo(combos_[1]);
+}
+
+void TSettingDate::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+    for (auto& combo : combos_)
+        if (skin::TsuiComboBox* c = combo.Get())
+            c->SetEnabled(enabled);
+}
+
+void TSettingDate::ShowValue(bool)
+{
+    skin::TsuiComboBox* month = combos_[0].Get();
+    if (!month)
+        return;
+    month->SetItemIndex(month_);
+    FillDateList(month_);
+    if (skin::TsuiComboBox* day = combos_[1].Get())
+        day->SetItemIndex(day_);
 }
 
 int TSettingDate::DaysInMonth(int month) noexcept
@@ -45,6 +95,10 @@ void TSettingDate::FillDateList(int month)
         lists_[1].push_back(_DDType { std::to_string(d), d, {} });
     if (day_ >= days)
         day_ = static_cast<uint16_t>(days - 1);
+    if (skin::TsuiComboBox* combo = combos_[1].Get()) {
+        FillCombo(combo, lists_[1]);
+        combo->SetItemIndex(day_);
+    }
 }
 
 bool TSettingDate::Choose(int which, int index)

@@ -5,6 +5,7 @@
 
 #include "settings/Setting.h"
 #include "settings/SettingDropDown.h"
+#include "skin/SUIComboBox.h"
 
 #include <array>
 #include <vector>
@@ -13,7 +14,16 @@ namespace settings {
 
 class TSettingDate : public TSetting {
 public:
+    static constexpr int kCaptionWidth = 100;
+
     TSettingDate(TGroup& owner, int groupIndex);
+    ~TSettingDate() override;
+
+    void CreateControls(vcl::TWinControl* parent, int tag, int& rowTop) override;
+    void DestroyControls() override;
+    void SetEnabled(bool enabled) override;
+    void ShowValue(bool full) override;
+    skin::TsuiComboBox* GetCombo(int which) const { return combos_.at(static_cast<std::size_t>(which)).Get(); }
 
     void LoadFromXml(const io::IXMLNode& node) override;
     io::IXMLNode SaveValueToXml(io::IXMLNode groupNode) override;
@@ -39,6 +49,7 @@ public:
 
 private:
     std::array<std::vector<_DDType>, 2> lists_;
+    std::array<vcl::TWeakLink<skin::TsuiComboBox>, 2> combos_;
     uint16_t month_ = 0;
     uint16_t day_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Image.h"
 #include "settings/ItemPicture.h"
+#include "settings/SettingCombo.h"
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
 
@@ -32,6 +33,11 @@ void TSettingDropDown::CreateControls(vcl::TWinControl* parent, int tag, int& ro
         return;
     }
     TSetting::CreateControls(parent, tag, rowTop);
+    FreeRowCombo(combo_);
+    combo_ = NewRowCombo(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(), rowTop + GetYOffset(), kComboWidth,
+        tag, IsEnabled(), items_, [this](int index) { Choose(index); });
+    CreateCopyButtons(parent, tag, 350, rowTop);
+    ShowValue(true);
 }
 
 void TSettingDropDown::DestroyControls()
@@ -41,16 +47,34 @@ void TSettingDropDown::DestroyControls()
     picture_.Reset();
     if (picture)
         vcl::Free(picture);
+    FreeRowCombo(combo_);
 }
 
 void TSettingDropDown::SetEnabled(bool enabled)
 {
     TSetting::SetEnabled(enabled);
+    if (skin::TsuiComboBox* combo = combo_.Get())
+        combo->SetEnabled(enabled);
 }
 
-void TSettingDropDown::ShowValue(bool) { }
+void TSettingDropDown::ShowValue(bool)
+{
+    if (skin::TsuiComboBox* combo = combo_.Get()) {
+        combo->SetItemIndex(IndexOfValue(GetValue()));
+        combo->SetVisible(true);
+    }
+}
 
-void TSettingDropDown::HideCombo() { }
+void TSettingDropDown::HideCombo()
+{
+    if (skin::TsuiComboBox* combo = combo_.Get())
+        combo->SetVisible(false);
+}
+
+skin::TsuiComboBox* TSettingDropDown::GetCombo() const noexcept
+{
+    return combo_.Get();
+}
 
 void TSettingDropDown::SetPicture(vcl::TImage* picture)
 {

@@ -12,6 +12,9 @@
 namespace vcl {
 class TImage;
 }
+namespace skin {
+class TsuiComboBox;
+}
 
 namespace settings {
 
@@ -58,6 +61,7 @@ public:
 
     const std::vector<_DDType>& GetItems() const noexcept { return items_; }
     vcl::TImage* GetPicture() const noexcept;
+    skin::TsuiComboBox* GetCombo() const noexcept;
     bool UsesImages() const noexcept { return useImages_; }
 
 protected:
@@ -71,6 +75,7 @@ private:
 
     std::vector<_DDType> items_;
     vcl::TWeakLink<vcl::TImage> picture_;
+    vcl::TWeakLink<skin::TsuiComboBox> combo_;
     bool useImages_ = false;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StringList.h"
 #include "settings/Group.h"
+#include "platform/vcl/Create.h"
+#include "settings/SettingEdit.h"
 #include "settings/Xmlutil.h"
 
 #include <array>
@@ -16,6 +18,125 @@ TSettingTime::TSettingTime(TGroup& owner, int groupIndex)
     : TSetting(owner, groupIndex)
 {
     statusSteps_ = 2;
+}
+
+TSettingTime::~TSettingTime()
+{
+    TSettingTime::DestroyControls();
+}
+
+void TSettingTime::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    if (!IsVisible())
+        return;
+    DestroyControls();
+    TSetting::CreateControls(parent, tag, rowTop);
+    const int x = (HasLabel() ? kCaptionWidth : 0) + GetXOffset();
+    const int top = rowTop + GetYOffset();
+    for (int part = 0; part < 2; ++part) {
+        TRowEditHandlers handlers;
+        handlers.onEnter = [this, part] { ShowSelected(GetEdit(part), std::to_string(part == 0 ? hours_ : minutes_)); };
+        handlers.onExit = [this, part] {
+            if (skin::TsuiEdit* edit = GetEdit(part); edit && !AcceptTime(part, edit->Text()))
+                RefuseExit(GetEdit(part));
+        };
+        handlers.onEnterKey = [this, part] {
+            if (skin::TsuiEdit* edit = GetEdit(part))
+                CheckTime(part, edit->Text());
+        };
+        skin::TsuiEdit* edit = NewRowEdit(parent, x + 35 * part, top, 30, IsEnabled(), handlers);
+        edit->SetReadOnly(!IsEnabled());
+        edits_[static_cast<std::size_t>(part)] = edit;
+    }
+    if (!noEnableBox_) {
+        auto* box = vcl::Create<skin::TsuiCheckBox>(parent);
+        box->SetVisible(false);
+        box->SetParent(parent);
+        box->SetLeft(x + 70);
+        box->SetTop(top);
+        box->SetUIStyle(skin::WinXP);
+        box->SetWidth(18);
+        box->SetCaption("Enable");
+        box->SetTag(tag);
+        box->SetChecked(timeEnabled_);
+        box->SetEnabled(IsEnabled());
+        auto handler = [this](rtl::TObject*) {
+            if (skin::TsuiCheckBox* b = box_.Get())
+                AcceptEnabled(b->Checked());
+        };
+        box->OnEnter = handler;
+        box->OnClick = handler;
+        box->SetVisible(true);
+        box_ = box;
+    }
+    CreateCopyButtons(parent, tag, 350, rowTop);
+    ShowValue(true);
+    GetEdit(0)->SetTag(0);
+    GetEdit(1)->SetTag(1);
+}
+
+void TSettingTime::DestroyControls()
+{
+    TSetting::DestroyControls();
+    for (auto& edit : edits_)
+        FreeRowEdit(edit);
+    skin::TsuiCheckBox* box = box_.Get();
+    box_.Reset();
+    if (box)
+        vcl::Free(box);
+}
+
+void TSettingTime::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+    for (auto& link : edits_) {
+        if (skin::TsuiEdit* edit = link.Get()) {
+            if (timeEnabled_) {
+                edit->SetReadOnly(!enabled);
+                edit->SetEnabled(enabled);
+            } else {
+                edit->SetEnabled(false);
+            }
+        }
+    }
+    if (skin::TsuiCheckBox* box = box_.Get())
+        box->SetEnabled(enabled);
+}
+
+void TSettingTime::ShowValue(bool)
+{
+    skin::TsuiEdit* hours = GetEdit(0);
+    skin::TsuiEdit* minutes = GetEdit(1);
+    if (hours && !IsEditing(edits_[0])) {
+        const bool valid = hours_ >= 0 && hours_ <= 23;
+        hours->SetText(valid ? std::to_string(hours_) : "-");
+        if (!valid)
+            timeEnabled_ = false;
+    }
+    if (minutes && !IsEditing(edits_[1])) {
+        const bool valid = minutes_ >= 0 && minutes_ <= 59;
+        minutes->SetText(valid ? std::to_string(minutes_) : "-");
+        if (!valid)
+            timeEnabled_ = false;
+    }
+    // The edits follow the enabled state (a read may change it; the worker leaves controls alone).
+    for (auto& link : edits_)
+        if (skin::TsuiEdit* edit = link.Get())
+            edit->SetEnabled(timeEnabled_ && IsEnabled());
+    if (skin::TsuiCheckBox* box = box_.Get())
+        box->SetChecked(timeEnabled_);
+}
+
+bool TSettingTime::IsBeingEdited() const
+{
+    return IsEditing(edits_[0]) || IsEditing(edits_[1]);
+}
+
+void TSettingTime::CommitPendingEntry()
+{
+    for (int part = 0; part < 2; ++part)
+        if (IsEditing(edits_[static_cast<std::size_t>(part)]))
+            AcceptTime(part, GetEdit(part)->Text());
 }
 
 void TSettingTime::LoadFromXml(const io::IXMLNode& node)

@@ -4,6 +4,10 @@
 // means the time is not in use. A time may follow an earlier one ("GreaterThan").
 
 #include "settings/Setting.h"
+#include "skin/SUICheckBox.h"
+#include "skin/SUIEdit.h"
+
+#include <array>
 
 namespace settings {
 
@@ -11,7 +15,19 @@ class TSettingTime : public TSetting {
 public:
     static constexpr int kDisabled = 99;
 
+    static constexpr int kCaptionWidth = 100;
+
     TSettingTime(TGroup& owner, int groupIndex);
+    ~TSettingTime() override;
+
+    void CreateControls(vcl::TWinControl* parent, int tag, int& rowTop) override;
+    void DestroyControls() override;
+    void SetEnabled(bool enabled) override;
+    void ShowValue(bool full) override;
+    bool IsBeingEdited() const override;
+    void CommitPendingEntry() override;
+    skin::TsuiEdit* GetEdit(int part) const { return edits_.at(static_cast<std::size_t>(part)).Get(); }
+    skin::TsuiCheckBox* GetEnableBox() const noexcept { return box_.Get(); }
 
     void LoadFromXml(const io::IXMLNode& node) override;
     void RestoreDefault() override;
@@ -47,6 +63,8 @@ private:
     int16_t minutes_ = 0;
     int earlierRegister_ = -1;
     bool noEnableBox_ = false;
+    std::array<vcl::TWeakLink<skin::TsuiEdit>, 2> edits_;
+    vcl::TWeakLink<skin::TsuiCheckBox> box_;
 };
 
 } // namespace settings
