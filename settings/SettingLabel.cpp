@@ -1,3 +1,4 @@
+#include "settings/CsvLine.h"
 #include "settings/SettingLabel.h"
 
 #include "platform/rtl/AttrConv.h"
@@ -95,7 +96,7 @@ void TSettingLabel::QueueRead()
 
 void TSettingLabel::AddCsvLine(rtl::TStrings& list)
 {
-    list.Add(GetName() + "," + FormatValueText(true));
+    list.Add(CsvLine(GetName(), FormatValueText(true)));
 }
 
 double TSettingLabel::ToDisplayValue(int value) const
