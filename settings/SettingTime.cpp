@@ -258,6 +258,8 @@ void TSettingTime::ReadValueAttribute(const io::IXMLNode& node)
 {
     hours_ = static_cast<int16_t>(rtl::AttributeToInt(GetXmlAttribute(node, "Hour")));
     minutes_ = static_cast<int16_t>(rtl::AttributeToInt(GetXmlAttribute(node, "Minute")));
+    // A time saved as not in use (99:99) loads as not in use; storing it must not turn it into 00:00.
+    timeEnabled_ = IsValidTime();
     MarkModified(true);
 }
 
