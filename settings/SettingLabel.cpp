@@ -6,7 +6,6 @@
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Label.h"
 #include "settings/Settings.h"
-#include "settings/UnitsConversion.h"
 #include "settings/Xmlutil.h"
 
 namespace settings {
@@ -101,7 +100,8 @@ void TSettingLabel::AddCsvLine(rtl::TStrings& list)
 
 double TSettingLabel::ToDisplayValue(int value) const
 {
-    return UnitsBoundValue(value, DisplayUnitOf(GetContainer().GetCurrentUnits()));
+    // A label shows its decoded number unconverted; as a bound it counts as the number it shows.
+    return static_cast<double>(value);
 }
 
 void TSettingLabel::WriteValue()
