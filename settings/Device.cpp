@@ -14,6 +14,11 @@ TDevice::TDevice()
 
 TDevice::~TDevice() = default;
 
+devicelink::IDeviceSettings& TDevice::GetLinkSettings() const
+{
+    return *settings_;
+}
+
 void TDevice::LoadFromXml(const io::IXMLNode& deviceNode, const io::IXMLNodeList& rootChildren)
 {
     deviceNode_ = deviceNode;

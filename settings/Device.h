@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicelink/ConnectedDevice.h"
 #include "platform/io/XmlNode.h"
 #include "platform/io/XmlNodeList.h"
 #include "platform/rtl/Object.h"
@@ -12,7 +13,7 @@ namespace settings {
 class TSettings;
 
 // One device type of the definition file, bound to one port index, with its settings container.
-class TDevice : public rtl::TObject {
+class TDevice : public rtl::TObject, public devicelink::IConnectedDevice {
 public:
     TDevice();
     ~TDevice() override;
@@ -27,10 +28,11 @@ public:
     int GetDeviceId() const noexcept { return deviceId_; }
     int GetSettingsId() const noexcept { return settingsId_; }
     TSettings& GetSettings() const noexcept { return *settings_; }
+    devicelink::IDeviceSettings& GetLinkSettings() const override;
 
-    int GetPortIndex() const noexcept { return portIndex_; }
+    int GetPortIndex() const noexcept override { return portIndex_; }
     void SetPortIndex(int portIndex) noexcept { portIndex_ = portIndex; }
-    int GetSlaveAddress() const noexcept { return slaveAddress_; }
+    int GetSlaveAddress() const noexcept override { return slaveAddress_; }
     void SetSlaveAddress(int slaveAddress) noexcept { slaveAddress_ = slaveAddress; }
     bool IsConnected() const noexcept { return connected_; }
     void SetConnected(bool connected) noexcept { connected_ = connected; }

@@ -2,75 +2,18 @@
 // and for a generated definition ten times its size. Besides time, each benchmark reports the peak of
 // heap bytes in use during one load and the bytes the loaded definitions keep.
 
+#include "bench/settings/HeapCounter.h"
 #include "settings/Devices.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <new>
 #include <regex>
 #include <unistd.h>
-
-namespace {
-
-// Every allocation carries its size in a 16-byte prefix so that frees can be counted.
-std::atomic<long long> g_live { 0 };
-std::atomic<long long> g_peak { 0 };
-
-void* CountedAlloc(std::size_t size)
-{
-    void* raw = std::malloc(size + 16);
-    if (!raw)
-        return nullptr;
-    *static_cast<std::size_t*>(raw) = size;
-    const long long live = g_live += static_cast<long long>(size);
-    long long peak = g_peak.load();
-    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) { }
-    return static_cast<char*>(raw) + 16;
-}
-
-void CountedFree(void* p)
-{
-    if (!p)
-        return;
-    void* raw = static_cast<char*>(p) - 16;
-    g_live -= static_cast<long long>(*static_cast<std::size_t*>(raw));
-    std::free(raw);
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (void* p = CountedAlloc(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    CountedFree(p);
-}
-void operator delete[](void* p) noexcept
-{
-    CountedFree(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    CountedFree(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    CountedFree(p);
-}
 
 namespace {
 
@@ -86,9 +29,19 @@ std::string ReadFile(const std::string& path)
 }
 
 // The sample's devices and settings repeated ten times, each copy with its own ids.
+// A file removed when the program ends.
+struct TTempFile {
+    std::string path;
+    ~TTempFile()
+    {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
 const std::string& LargePath()
 {
-    static const std::string path = [] {
+    static const TTempFile file = [] {
         const std::string sample = ReadFile(SamplePath());
         const std::size_t open = sample.find("<ruv>") + 5;
         const std::size_t close = sample.rfind("</ruv>");
@@ -112,28 +65,27 @@ const std::string& LargePath()
             / ("tav-devices-x10-" + std::to_string(getpid()) + ".xml"))
                                      .string();
         std::ofstream(file, std::ios::binary) << large;
-        std::atexit([] { std::filesystem::remove(LargePath()); });
-        return file;
+        return TTempFile { file };
     }();
-    return path;
+    return file.path;
 }
 
 void LoadThreePorts(benchmark::State& state, const std::string& path)
 {
-    pugi::set_memory_management_functions(CountedAlloc, CountedFree);
+    pugi::set_memory_management_functions(heapcounter::Alloc, heapcounter::Free);
     long long peak = 0;
     long long kept = 0;
     for (auto _ : state) {
-        const long long base = g_live.load();
-        g_peak = base;
+        const long long base = heapcounter::Live();
+        heapcounter::ResetPeak();
         {
             settings::TDevices devices;
             for (int port = 0; port < 3; ++port)
                 devices.LoadFromFile(path, port);
             benchmark::DoNotOptimize(devices.GetCount());
-            kept = g_live.load() - base;
+            kept = heapcounter::Live() - base;
         }
-        peak = g_peak.load() - base;
+        peak = heapcounter::Peak() - base;
     }
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
     state.counters["peak_heap_bytes"] = static_cast<double>(peak);

@@ -1,0 +1,470 @@
+#include "settings/Group.h"
+
+#include "devicelink/RegisterDataStore.h"
+#include "platform/rtl/AttrConv.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/Font.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/ScrollBox.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Picture.h"
+#include "settings/ProgramFolder.h"
+#include "settings/RegisterStores.h"
+#include "skin/SUIButton.h"
+#include "settings/Setting.h"
+#include "settings/SettingFactory.h"
+#include "settings/SettingSectionLabel.h"
+#include "settings/Settings.h"
+#include "settings/Xmlutil.h"
+
+#include <atomic>
+#include <stdexcept>
+
+namespace settings {
+
+namespace {
+
+std::atomic<int> groupIdCounter { 0 };
+TGroup* currentGroup = nullptr;
+
+struct THeader {
+    int left;
+    const char* caption;
+};
+
+constexpr std::array<THeader, TGroup::kHeaderCount> kHeaders { {
+    { 35, "Group" },
+    { 155, "Drive" },
+    { 255, "Mode" },
+    { 355, "Inlet Temp" },
+    { 455, "Setpoint" },
+    { 555, "Comms Status" },
+    { 675, "Setback" },
+    { 810, "Unit Flags" },
+} };
+
+constexpr int kHeaderTop = 30;
+constexpr int kDeviceWideRowTop = 5;
+
+// Holds back a scrolling area's range computation and hides it while a page is built (unless a
+// control in it keeps the focus: hiding the area would take the focus away).
+void BeginPage(vcl::TScrollBox* area, bool hide)
+{
+    if (!area)
+        return;
+    if (hide)
+        area->SetVisible(false);
+    area->BeginScrollRangeUpdate();
+}
+
+void EndPage(vcl::TScrollBox* area)
+{
+    if (!area)
+        return;
+    area->SetVisible(true);
+    area->EndScrollRangeUpdate();
+}
+
+constexpr int kCaptionWidth = 140;
+// Blanks are a few pixels wide: a caption never needs more than this many.
+constexpr int kMaxPadding = 200;
+
+} // namespace
+
+std::string FitCaption(const std::string& name)
+{
+    const auto measure = vcl::MakeOwned<vcl::TBitmap>();
+    vcl::TCanvas* canvas = measure->Canvas();
+    canvas->Font()->SetName("MS Sans Serif");
+    std::string caption = name;
+    for (int i = 0; i < kMaxPadding && canvas->TextWidth(caption) < kCaptionWidth; ++i)
+        caption += ' ';
+    return caption;
+}
+
+int TGroup::NextGroupId() noexcept
+{
+    return groupIdCounter.load();
+}
+
+TGroup* TGroup::CurrentGroup() noexcept
+{
+    return currentGroup;
+}
+
+void TGroup::ClearCurrentGroup() noexcept
+{
+    currentGroup = nullptr;
+}
+
+TGroup::TGroup(TSettings& owner)
+    : owner_(owner)
+{
+}
+
+TGroup::~TGroup()
+{
+    if (currentGroup == this)
+        currentGroup = nullptr;
+    ReleaseControls();
+    DestroyButton();
+}
+
+void TGroup::CreateButton(vcl::TWinControl* parent, int position)
+{
+    DestroyButton();
+    auto* button = vcl::Create<skin::TsuiImageButton>(parent);
+    selector_ = button;
+    button->SetVisible(false);
+    button->SetBounds(kSelectorLeft, position * 40 + portIndex_ * 200 + 32, kSelectorWidth, kSelectorHeight);
+    button->SetParent(parent);
+    button->SetCaption(FitCaption(name_));
+    button->SetTag(position);
+    button->SetDrawFocused(true);
+    button->OnClick = [this](rtl::TObject*) { ButtonClick(); };
+    button->PicNormal()->LoadFromFile(ProgramFile("images\\group_normal.bmp"));
+    button->PicMouseDown()->LoadFromFile(ProgramFile("images\\group_down.bmp"));
+    button->PicMouseOn()->LoadFromFile(ProgramFile("images\\group_down.bmp"));
+    button->SetVisible(true);
+}
+
+void TGroup::DestroyButton()
+{
+    skin::TsuiImageButton* button = selector_.Get();
+    selector_.Reset();
+    if (button)
+        vcl::Free(button);
+}
+
+skin::TsuiImageButton* TGroup::GetButton() const noexcept
+{
+    return selector_.Get();
+}
+
+bool TGroup::IsRepeatedGroup(const io::IXMLNode& node)
+{
+    SetName(GetXmlAttribute(node, "name"));
+    return name_ == "Group";
+}
+
+void TGroup::LoadFromXml(const io::IXMLNode& node)
+{
+    SetName(GetXmlAttribute(node, "name"));
+    description_ = GetXmlAttribute(node, "description");
+    groupId_ = groupIdCounter.fetch_add(1);
+
+    int groupIndex = 0;
+    if (name_ == "Group") {
+        auto label = std::make_unique<TSettingSectionLabel>(*this, "Group " + std::to_string(groupNumber_));
+        label->SetDeviceIndex(portIndex_);
+        AddSetting(std::move(label));
+        groupIndex = groupNumber_ + (controllerNumber_ - 1) * kGroupsPerController - 1;
+    }
+    const io::IXMLNodeList children = node.GetChildNodes();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        const io::IXMLNode child = children.GetNode(i);
+        if (child.GetNodeType() == io::ntElement && child.GetNodeName() == "setting")
+            CreateSetting(child, groupIndex);
+    }
+}
+
+TSetting& TGroup::CreateSetting(const io::IXMLNode& node, int groupIndex)
+{
+    const std::string valueType = GetXmlAttribute(node, "value_type");
+    std::unique_ptr<TSetting> setting = NewSettingOfKind(valueType, *this, groupIndex);
+    if (!setting)
+        throw rtl::Exception("Unknown setting type " + valueType);
+    setting->SetDeviceIndex(portIndex_);
+    setting->LoadFromXml(node);
+    return AddSetting(std::move(setting));
+}
+
+TSetting& TGroup::AddSetting(std::unique_ptr<TSetting> setting)
+{
+    setting->SetIndexInGroup(GetSettingCount());
+    return *settings_.emplace_back(std::move(setting));
+}
+
+TSetting& TGroup::GetSetting(int index) const
+{
+    if (index < 0)
+        throw std::out_of_range("TGroup::GetSetting: negative position");
+    return *settings_.at(static_cast<std::size_t>(index));
+}
+
+void TGroup::SetName(std::string name)
+{
+    baseName_ = name;
+    name_ = std::move(name);
+}
+
+void TGroup::PrefixName(const std::string& prefix)
+{
+    name_ = prefix + " " + baseName_;
+}
+
+vcl::TLabel* TGroup::GetHeaderLabel(int index) const
+{
+    return headers_.at(static_cast<std::size_t>(index)).Get();
+}
+
+void TGroup::ButtonClick()
+{
+    if (TGroup* current = currentGroup)
+        current->GetOwner().ReleaseDisplayedPage(current);
+    QueueReadAll();
+    owner_.ReloadFromStore();
+    SetEnabled(true);
+    currentGroup = this;
+    ShowSettings();
+}
+
+void TGroup::Redisplay()
+{
+    if (TGroup* current = currentGroup)
+        current->GetOwner().ReleaseDisplayedPage(current, true);
+    QueueReadAll();
+    owner_.ReloadFromStore();
+    SetEnabled(true);
+    ShowPage(true);
+}
+
+void TGroup::ShowSettings()
+{
+    ShowPage(false);
+}
+
+void TGroup::ShowPage(bool keepEdited)
+{
+    vcl::TScrollBox* rowArea = owner_.GetRowArea();
+    vcl::TScrollBox* deviceWideArea = owner_.GetDeviceWideArea();
+    if (rowArea)
+        CreateStatusHeader(rowArea);
+    const bool hide = !(keepEdited && owner_.IsAnySettingEdited());
+    BeginPage(rowArea, hide);
+    BeginPage(deviceWideArea, hide);
+
+    owner_.LayoutGroupRows(controllerNumber_);
+    if (deviceWideArea) {
+        for (const auto& setting : settings_) {
+            if (setting->IsNotIndexed())
+                PlaceControls(*setting, deviceWideArea, kDeviceWideRowTop);
+        }
+    }
+
+    for (const auto& header : headers_) {
+        if (vcl::TLabel* label = header.Get())
+            label->SetVisible(true);
+    }
+    EndPage(rowArea);
+    EndPage(deviceWideArea);
+}
+
+void TGroup::CreateStatusHeader(vcl::TWinControl* parent)
+{
+    for (std::size_t i = 0; i < headers_.size(); ++i) {
+        if (vcl::TLabel* old = headers_[i].Get())
+            vcl::Free(old);
+        auto* label = vcl::Create<vcl::TLabel>(parent);
+        label->SetVisible(false);
+        label->SetParent(parent);
+        label->Font()->SetStyle(vcl::TFontStyles { vcl::fsBold });
+        label->SetLeft(kHeaders[i].left);
+        label->SetTop(kHeaderTop);
+        label->SetCaption(kHeaders[i].caption);
+        headers_[i] = label;
+    }
+}
+
+void TGroup::CreateRow(vcl::TWinControl* rowArea, vcl::TWinControl*, int rowTop)
+{
+    for (const auto& setting : settings_) {
+        if (!setting->IsNotIndexed())
+            PlaceControls(*setting, rowArea, rowTop);
+    }
+}
+
+void TGroup::PlaceControls(TSetting& setting, vcl::TWinControl* parent, int rowTop)
+{
+    // A control the user is editing stays as it is, with what it holds.
+    if (setting.IsBeingEdited())
+        return;
+    setting.CreateControls(parent, setting.GetIndexInGroup(), rowTop);
+}
+
+void TGroup::ReleaseControls(bool keepEdited)
+{
+    for (auto& header : headers_) {
+        vcl::TLabel* label = header.Get();
+        header.Reset();
+        if (label)
+            vcl::Free(label);
+    }
+    for (const auto& setting : settings_) {
+        if (setting->IsBeingEdited()) {
+            if (keepEdited)
+                continue;
+            setting->CommitPendingEntry();
+        }
+        setting->DestroyControls();
+    }
+}
+
+bool TGroup::IsAnySettingEdited() const
+{
+    for (const auto& setting : settings_) {
+        if (setting->IsBeingEdited())
+            return true;
+    }
+    return false;
+}
+
+bool TGroup::IsDeviceEnabled() const
+{
+    for (const auto& setting : settings_) {
+        if (setting->GetName() == "Device Enabled" && setting->GetValue() == 0)
+            return false;
+    }
+    return true;
+}
+
+void TGroup::SetEnabled(bool enabled)
+{
+    for (const auto& setting : settings_)
+        setting->SetEnabled(enabled);
+}
+
+void TGroup::ShowValues()
+{
+    for (const auto& setting : settings_) {
+        if (!setting->IsBeingEdited())
+            setting->ShowValue(true);
+    }
+}
+
+void TGroup::QueueReadAll()
+{
+    for (const auto& setting : settings_)
+        setting->QueueRead();
+}
+
+void TGroup::ReloadFromStore()
+{
+    devicelink::TRegisterDataStore* store = RegisterStoreOf(portIndex_);
+    if (!store || !(store->IsTransferComplete() || store->IsReadComplete()))
+        return;
+    RereadAll();
+}
+
+void TGroup::RereadAll()
+{
+    for (const auto& setting : settings_) {
+        setting->QueueRead();
+        setting->ProcessRead();
+    }
+}
+
+void TGroup::StoreAll()
+{
+    for (const auto& setting : settings_) {
+        setting->QueueRead();
+        setting->WriteValue();
+    }
+}
+
+void TGroup::RequestRegisters()
+{
+    for (const auto& setting : settings_)
+        setting->RequestRegisters();
+}
+
+void TGroup::CancelPendingIo()
+{
+    for (const auto& setting : settings_)
+        setting->CancelPendingIo();
+}
+
+void TGroup::RestoreDefaults()
+{
+    for (const auto& setting : settings_)
+        setting->RestoreDefault();
+}
+
+void TGroup::AddCsvLines(rtl::TStrings& list)
+{
+    for (const auto& setting : settings_)
+        setting->AddCsvLine(list);
+}
+
+io::IXMLNode TGroup::SaveToXml(io::IXMLNode deviceNode)
+{
+    io::IXMLNode node = deviceNode.AddChild("group");
+    node.SetAttribute("name", name_);
+    node.SetAttribute("ID", groupId_);
+    for (const auto& setting : settings_)
+        setting->SaveValueToXml(node);
+    return node;
+}
+
+void TGroup::LoadValuesFromXml(const io::IXMLNode& deviceNode)
+{
+    bool found = false;
+    const io::IXMLNodeList children = deviceNode.GetChildNodes();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        const io::IXMLNode child = children.GetNode(i);
+        if (child.GetNodeType() != io::ntElement || child.GetNodeName() != "group" || !child.HasAttribute("ID"))
+            continue;
+        if (rtl::AttributeToInt(child.GetAttribute("ID")) != groupId_)
+            continue;
+        found = true;
+        for (const auto& setting : settings_)
+            setting->LoadValueFromXml(child);
+    }
+    if (!found)
+        throw rtl::Exception("Could not find settings group '" + name_ + "' in the XML document");
+}
+
+bool TGroup::CheckExclusion(const TSetting& setting, int value) const
+{
+    const int group = setting.GetExclusionGroup();
+    if (group == -1)
+        return true;
+    for (const auto& other : settings_) {
+        if (other.get() != &setting && other->GetExclusionGroup() == group && other->GetValue() == value)
+            return false;
+    }
+    return true;
+}
+
+std::string TGroup::ExclusionPartnerNames(const TSetting& setting) const
+{
+    std::string names;
+    const int group = setting.GetExclusionGroup();
+    if (group == -1)
+        return names;
+    for (const auto& other : settings_) {
+        if (other.get() != &setting && other->GetExclusionGroup() == group)
+            names += " \u2022 " + other->GetName() + "\n";
+    }
+    return names;
+}
+
+TSetting* TGroup::FindSettingByName(const std::string& name) const
+{
+    for (const auto& setting : settings_) {
+        if (setting->GetName() == name)
+            return setting.get();
+    }
+    return nullptr;
+}
+
+void TGroup::PrefixSectionLabels(const std::string& prefix)
+{
+    for (const auto& setting : settings_) {
+        if (auto* label = dynamic_cast<TSettingSectionLabel*>(setting.get()))
+            label->Prefix(prefix);
+    }
+}
+
+} // namespace settings

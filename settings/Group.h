@@ -1,0 +1,161 @@
+#pragma once
+
+// One group of settings of a device definition, shown as a selector button and a page. A group
+// element named "Group" is a repeated group: the container makes 5 x 50 copies of it, one per
+// controller (1 to 5) and group number (1 to 50); each copy starts with a section label
+// "Group <n>" and its settings address their own registers through the copy's group index.
+//
+// Threads: everything runs on the user-interface thread, except RequestRegisters (the worker's
+// collect step) and CancelPendingIo (also on port 0's worker when a block read starts), which
+// touch only the settings' atomic flags and the thread-safe register store. The settings list
+// changes only while the group is built, before the container publishes it to the worker.
+
+#include "platform/io/XmlNode.h"
+#include "platform/io/XmlNodeList.h"
+#include "platform/rtl/Object.h"
+#include "platform/vcl/WeakLink.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rtl {
+class TStrings;
+}
+
+namespace vcl {
+class TLabel;
+class TWinControl;
+class TControl;
+} // namespace vcl
+
+namespace skin {
+class TsuiImageButton;
+}
+
+namespace settings {
+
+class TSetting;
+
+// The name padded with blanks until it is at least 140 pixels wide in the selector's font.
+std::string FitCaption(const std::string& name);
+class TSettings;
+
+class TGroup : public rtl::TObject {
+public:
+    static constexpr int kControllers = 5;
+    static constexpr int kGroupsPerController = 50;
+    static constexpr int kHeaderCount = 8;
+    static constexpr int kFirstRowTop = 70;
+    static constexpr int kRowStep = 40;
+
+    // The program-wide group ID that LoadFromXml hands out next (never reset).
+    static int NextGroupId() noexcept;
+    // The group whose page is shown (null when none).
+    static TGroup* CurrentGroup() noexcept;
+    // Forgets the shown page (a new set of device definitions is created).
+    static void ClearCurrentGroup() noexcept;
+
+    explicit TGroup(TSettings& owner);
+    ~TGroup() override;
+
+    TGroup(const TGroup&) = delete;
+    TGroup& operator=(const TGroup&) = delete;
+
+    // Reads the required "name"; true when it names a repeated group ("Group").
+    bool IsRepeatedGroup(const io::IXMLNode& node);
+    // Reads "name" and "description", takes the next group ID and builds the settings (a copy of a
+    // repeated group first gets its section label). A failing setting leaves the ones before it.
+    void LoadFromXml(const io::IXMLNode& node);
+    // The factory: the kind named by "value_type" ("Unknown setting type <value>" otherwise),
+    // bound to the group's port, loaded from the element and appended.
+    TSetting& CreateSetting(const io::IXMLNode& node, int groupIndex);
+    TSetting& AddSetting(std::unique_ptr<TSetting> setting);
+    // Raises std::out_of_range outside the list.
+    TSetting& GetSetting(int index) const;
+    int GetSettingCount() const noexcept { return static_cast<int>(settings_.size()); }
+
+    static constexpr int kSelectorLeft = 13;
+    static constexpr int kSelectorWidth = 200;
+    static constexpr int kSelectorHeight = 32;
+
+    // The selector button of the page (copies with copy number 1), at the position-th place of
+    // its port's column; an earlier button of the group is freed first. Raises the picture's
+    // exception when "images\group_normal.bmp" or "images\group_down.bmp" does not load.
+    void CreateButton(vcl::TWinControl* parent, int position);
+    void DestroyButton();
+    skin::TsuiImageButton* GetButton() const noexcept;
+    // Shows this group's page and makes it the current group.
+    void ButtonClick();
+    // Lays the current page out again with fresh values, keeping a control the user is editing.
+    void Redisplay();
+    void ShowSettings();
+    void CreateStatusHeader(vcl::TWinControl* parent);
+    void CreateRow(vcl::TWinControl* rowArea, vcl::TWinControl* deviceWideArea, int rowTop);
+    // Frees the header and every setting's controls; with keepEdited a control the user is
+    // editing stays where it is.
+    void ReleaseControls(bool keepEdited = false);
+
+    bool IsDeviceEnabled() const;
+    // True while the user is typing into (or toggling) a control of one of its settings.
+    bool IsAnySettingEdited() const;
+    void SetEnabled(bool enabled);
+    void ShowValues();
+    void QueueReadAll();
+    void ReloadFromStore();
+    void RereadAll();
+    void StoreAll();
+    void RequestRegisters();
+    void CancelPendingIo();
+    void RestoreDefaults();
+    void AddCsvLines(rtl::TStrings& list);
+    io::IXMLNode SaveToXml(io::IXMLNode deviceNode);
+    void LoadValuesFromXml(const io::IXMLNode& deviceNode);
+
+    bool CheckExclusion(const TSetting& setting, int value) const;
+    std::string ExclusionPartnerNames(const TSetting& setting) const;
+    TSetting* FindSettingByName(const std::string& name) const;
+    // Puts "<prefix> " before the caption of every section label (replacing an earlier prefix).
+    void PrefixSectionLabels(const std::string& prefix);
+
+    TSettings& GetOwner() const noexcept { return owner_; }
+    const std::string& GetName() const noexcept { return name_; }
+    // The name without the port's prefix.
+    const std::string& GetBaseName() const noexcept { return baseName_; }
+    // Sets the name that prefixes are put before.
+    void SetName(std::string name);
+    // name := "<prefix> " + the name set last (so a second prefix replaces the first).
+    void PrefixName(const std::string& prefix);
+    const std::string& GetDescription() const noexcept { return description_; }
+    void SetDescription(std::string description) { description_ = std::move(description); }
+    int GetControllerNumber() const noexcept { return controllerNumber_; }
+    void SetControllerNumber(int number) noexcept { controllerNumber_ = number; }
+    int GetGroupNumber() const noexcept { return groupNumber_; }
+    void SetGroupNumber(int number) noexcept { groupNumber_ = number; }
+    int GetGroupId() const noexcept { return groupId_; }
+    int GetPortIndex() const noexcept { return portIndex_; }
+    void SetPortIndex(int portIndex) noexcept { portIndex_ = portIndex; }
+    int GetCopyNumber() const noexcept { return copyNumber_; }
+    void SetCopyNumber(int number) noexcept { copyNumber_ = number; }
+    vcl::TLabel* GetHeaderLabel(int index) const;
+
+private:
+    void ShowPage(bool keepEdited);
+    void PlaceControls(TSetting& setting, vcl::TWinControl* parent, int rowTop);
+
+    std::string name_;
+    std::string baseName_;
+    std::string description_;
+    int controllerNumber_ = 0;
+    int groupNumber_ = 1;
+    TSettings& owner_;
+    int groupId_ = 0;
+    int portIndex_ = 0;
+    int copyNumber_ = 0;
+    std::vector<std::unique_ptr<TSetting>> settings_;
+    std::array<vcl::TWeakLink<vcl::TLabel>, kHeaderCount> headers_ {};
+    vcl::TWeakLink<skin::TsuiImageButton> selector_;
+};
+
+} // namespace settings

@@ -1,0 +1,180 @@
+#include "settings/CsvLine.h"
+#include "settings/SettingCheckBox.h"
+
+#include "devicelink/RegisterDataStore.h"
+#include "platform/rtl/AttrConv.h"
+#include "platform/rtl/StringList.h"
+#include "platform/vcl/Create.h"
+#include "settings/Group.h"
+#include "settings/Xmlutil.h"
+
+namespace settings {
+
+TSettingCheckBox::TSettingCheckBox(TGroup& owner, int groupIndex)
+    : TSetting(owner, groupIndex)
+{
+}
+
+TSettingCheckBox::~TSettingCheckBox()
+{
+    TSettingCheckBox::DestroyControls();
+}
+
+void TSettingCheckBox::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    if (!IsVisible())
+        return;
+    TSetting::CreateControls(parent, tag, rowTop);
+    DestroyBox();
+    auto* box = vcl::Create<skin::TsuiCheckBox>(parent);
+    box->SetVisible(false);
+    box->SetParent(parent);
+    box->SetLeft((HasLabel() ? kCaptionWidth : 0) + GetXOffset());
+    box->SetTop(rowTop + GetYOffset());
+    box->SetUIStyle(skin::WinXP);
+    box->SetWidth(kBoxWidth);
+    box->SetTag(tag);
+    box->SetVisible(true);
+    // The change is taken when the box loses the focus, not on the click.
+    box->OnExit = [this](rtl::TObject*) {
+        if (skin::TsuiCheckBox* b = box_.Get())
+            AcceptChecked(b->Checked());
+    };
+    box->SetEnabled(IsEnabled());
+    box_ = box;
+    CreateCopyButtons(parent, tag, 350, rowTop);
+    ShowValue(true);
+}
+
+void TSettingCheckBox::DestroyBox()
+{
+    skin::TsuiCheckBox* box = box_.Get();
+    box_.Reset();
+    if (box)
+        vcl::Free(box);
+}
+
+void TSettingCheckBox::DestroyControls()
+{
+    TSetting::DestroyControls();
+    DestroyBox();
+}
+
+void TSettingCheckBox::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+    if (skin::TsuiCheckBox* box = box_.Get())
+        box->SetEnabled(IsEnabled());
+}
+
+void TSettingCheckBox::ShowValue(bool)
+{
+    if (skin::TsuiCheckBox* box = box_.Get())
+        box->SetChecked(GetValue() != 0);
+}
+
+bool TSettingCheckBox::IsBeingEdited() const
+{
+    const skin::TsuiCheckBox* box = box_.Get();
+    return box && box->HandleAllocated() && box->Focused() && box->Checked() != (GetValue() != 0);
+}
+
+void TSettingCheckBox::CommitPendingEntry()
+{
+    if (skin::TsuiCheckBox* box = box_.Get())
+        AcceptChecked(box->Checked());
+}
+
+void TSettingCheckBox::LoadFromXml(const io::IXMLNode& node)
+{
+    defaultValue_ = GetXmlAttribute(node, "default") == "checked" ? 1 : 0;
+    if (node.HasAttribute("unchecked_value")) {
+        useValues_ = true;
+        uncheckedValue_ = rtl::AttributeToInt(node.GetAttribute("unchecked_value"));
+        if (node.HasAttribute("checked_value"))
+            checkedValue_ = rtl::AttributeToInt(node.GetAttribute("checked_value"));
+    }
+    TSetting::LoadFromXml(node);
+}
+
+void TSettingCheckBox::RequestRegisters()
+{
+    devicelink::TRegisterDataStore* store = GetStore();
+    if (!store)
+        return;
+    if (GetRegisterType() == TRegisterType::Coil)
+        store->AddCoil(GetRegister());
+    else if (GetRegisterType() == TRegisterType::HoldingRegister)
+        store->AddHoldingRegister(GetRegister());
+}
+
+void TSettingCheckBox::ProcessRead()
+{
+    // A coil has no words to compare: it reads as without values.
+    if (!useValues_ || GetRegisterType() != TRegisterType::HoldingRegister) {
+        TSetting::ProcessRead();
+        return;
+    }
+    if (!TakeReadPending())
+        return;
+    devicelink::TRegisterDataStore* store = GetStore();
+    uint16_t word = 0;
+    bool have = false;
+    if (store) {
+        try {
+            store->GetHoldingRegisters(GetRegister(), std::span<uint16_t>(&word, 1));
+            have = true;
+        } catch (const std::exception&) {
+            SetError(true);
+        }
+    }
+    MarkStatusReading();
+    SetValueRead(true);
+    if (have) {
+        // Compared with the same offset that writing adds.
+        const auto w = static_cast<uint16_t>(word - GetValueOffset());
+        SetValue(w == static_cast<uint16_t>(checkedValue_) ? 1 : 0);
+    }
+    MarkModified(false);
+}
+
+void TSettingCheckBox::WriteValue()
+{
+    if (IsUnitsSelector())
+        return;
+    devicelink::TRegisterDataStore* store = GetStore();
+    if (!store)
+        return;
+    if (GetRegisterType() == TRegisterType::Coil) {
+        store->SetCoil(GetRegister(), GetValue() != 0 ? 1 : 0);
+    } else if (GetRegisterType() == TRegisterType::HoldingRegister) {
+        if (useValues_) {
+            const int word = (GetValue() != 0 ? checkedValue_ : uncheckedValue_) + GetValueOffset();
+            store->SetHoldingRegister(GetRegister(), static_cast<uint16_t>(word & 0xFFFF));
+        } else if (GetBitmask() != 0) {
+            // A box on some bits of a word sets or clears those bits only.
+            store->SetHoldingRegisterMasked(GetRegister(), GetValue() != 0 ? GetBitmask() : 0, GetBitmask());
+        } else {
+            store->SetHoldingRegister(GetRegister(), static_cast<uint16_t>(EncodeRaw(GetValue()) & 0xFFFF));
+        }
+    }
+}
+
+void TSettingCheckBox::AcceptChecked(bool checked)
+{
+    const int v = checked ? 1 : 0;
+    if (v == GetValue())
+        return;
+    SetValue(v);
+    WriteValue();
+    if (useValues_)
+        GetOwner().RereadAll();
+    MarkModified(true);
+}
+
+void TSettingCheckBox::AddCsvLine(rtl::TStrings& list)
+{
+    list.Add(CsvLine(GetName(), (GetValue() != 0 ? "Enabled" : "Disabled")));
+}
+
+} // namespace settings

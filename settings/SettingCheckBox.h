@@ -1,0 +1,51 @@
+#pragma once
+
+// An on/off value ("checkbox") in a coil or a holding register. With use values the register
+// holds one word for on and another for off.
+
+#include "settings/Setting.h"
+#include "skin/SUICheckBox.h"
+
+namespace settings {
+
+class TSettingCheckBox : public TSetting {
+public:
+    static constexpr int kBoxWidth = 18;
+    static constexpr int kCaptionWidth = 100;
+
+    TSettingCheckBox(TGroup& owner, int groupIndex);
+    ~TSettingCheckBox() override;
+
+    void CreateControls(vcl::TWinControl* parent, int tag, int& rowTop) override;
+    void DestroyControls() override;
+    void SetEnabled(bool enabled) override;
+    void ShowValue(bool full) override;
+    // A toggle not yet taken (the box still has the focus) is an entry in progress.
+    bool IsBeingEdited() const override;
+    void CommitPendingEntry() override;
+    skin::TsuiCheckBox* GetBox() const noexcept { return box_.Get(); }
+
+    void LoadFromXml(const io::IXMLNode& node) override;
+    void AddCsvLine(rtl::TStrings& list) override;
+    void RequestRegisters() override;
+    void ProcessRead() override;
+    void WriteValue() override;
+
+    // What the box losing the focus does with its state: a change is taken and stored (with use
+    // values the group then re-reads its settings from the store).
+    void AcceptChecked(bool checked);
+
+    bool UsesValues() const noexcept { return useValues_; }
+    int GetUncheckedValue() const noexcept { return uncheckedValue_; }
+    int GetCheckedValue() const noexcept { return checkedValue_; }
+
+private:
+    void DestroyBox();
+
+    vcl::TWeakLink<skin::TsuiCheckBox> box_;
+    bool useValues_ = false;
+    int uncheckedValue_ = 0;
+    int checkedValue_ = 1;
+};
+
+} // namespace settings

@@ -1,0 +1,203 @@
+#include "settings/CsvLine.h"
+#include "settings/SettingDropDown.h"
+
+#include "platform/rtl/AttrConv.h"
+#include "platform/rtl/StringList.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/Image.h"
+#include "settings/ItemPicture.h"
+#include "settings/SettingCombo.h"
+#include "settings/Settings.h"
+#include "settings/Xmlutil.h"
+
+namespace settings {
+
+TSettingDropDown::TSettingDropDown(TGroup& owner, int groupIndex)
+    : TSetting(owner, groupIndex)
+{
+}
+
+TSettingDropDown::~TSettingDropDown()
+{
+    TSettingDropDown::DestroyControls();
+}
+
+void TSettingDropDown::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    if (!IsVisible())
+        return;
+    if (useImages_) {
+        // The picture of the value at the time the row is made, at the setting's own place.
+        DestroyControls();
+        picture_ = NewItemPicture(parent, ImagePathOfValue(GetValue()), GetXOffset(), GetYOffset());
+        ShowValue(true);
+        return;
+    }
+    TSetting::CreateControls(parent, tag, rowTop);
+    FreeRowCombo(combo_);
+    combo_ = NewRowCombo(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(), rowTop + GetYOffset(), kComboWidth,
+        tag, IsEnabled(), items_, [this](int index) { Choose(index); });
+    CreateCopyButtons(parent, tag, 350, rowTop);
+    ShowValue(true);
+}
+
+void TSettingDropDown::DestroyControls()
+{
+    TSetting::DestroyControls();
+    vcl::TImage* picture = picture_.Get();
+    picture_.Reset();
+    if (picture)
+        vcl::Free(picture);
+    FreeRowCombo(combo_);
+}
+
+void TSettingDropDown::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+    if (skin::TsuiComboBox* combo = combo_.Get())
+        combo->SetEnabled(enabled);
+}
+
+void TSettingDropDown::ShowValue(bool)
+{
+    if (skin::TsuiComboBox* combo = combo_.Get()) {
+        combo->SetItemIndex(IndexOfValue(GetValue()));
+        combo->SetVisible(true);
+    }
+}
+
+void TSettingDropDown::HideCombo()
+{
+    if (skin::TsuiComboBox* combo = combo_.Get())
+        combo->SetVisible(false);
+}
+
+skin::TsuiComboBox* TSettingDropDown::GetCombo() const noexcept
+{
+    return combo_.Get();
+}
+
+void TSettingDropDown::SetPicture(vcl::TImage* picture)
+{
+    picture_ = picture;
+}
+
+vcl::TImage* TSettingDropDown::GetPicture() const noexcept
+{
+    return picture_.Get();
+}
+
+void TSettingDropDown::LoadFromXml(const io::IXMLNode& node)
+{
+    TSetting::LoadFromXml(node);
+    if (node.HasAttribute("UseImages"))
+        useImages_ = rtl::AttributeToBool(node.GetAttribute("UseImages"));
+    items_.clear();
+    const io::IXMLNodeList children = node.GetChildNodes();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        const io::IXMLNode child = children.GetNode(i);
+        if (child.GetNodeType() == io::ntElement && child.GetNodeName() == "ddvalue")
+            AddItemFromXml(child);
+    }
+}
+
+void TSettingDropDown::AddItemFromXml(const io::IXMLNode& node)
+{
+    _DDType item;
+    item.text = GetXmlAttribute(node, "name");
+    item.value = rtl::AttributeToInt(GetXmlAttribute(node, "value"));
+    if (node.HasAttribute("ImagePath"))
+        item.imagePath = node.GetAttribute("ImagePath");
+    if (node.HasAttribute("default") && node.GetAttribute("default") == "true")
+        defaultValue_ = item.value;
+    if (IsUnitsSelector() && item.value == 0)
+        GetContainer().SetCurrentUnits(item.text);
+    items_.push_back(std::move(item));
+}
+
+int TSettingDropDown::IndexOfValue(int value) const
+{
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].value == value)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+std::string TSettingDropDown::TextOfValue(int value) const
+{
+    for (const _DDType& item : items_) {
+        if (item.value == value)
+            return item.text;
+    }
+    return {};
+}
+
+std::string TSettingDropDown::ImagePathOfValue(int value) const
+{
+    for (const _DDType& item : items_) {
+        if (item.value == value)
+            return item.imagePath;
+    }
+    return {};
+}
+
+std::string TSettingDropDown::ShownText() const
+{
+    if (items_.empty())
+        return {};
+    return items_[static_cast<std::size_t>(IndexOfValue(GetValue()))].text;
+}
+
+void TSettingDropDown::ApplyUnits()
+{
+    // A selector without items has no unit to offer; the display unit stays.
+    if (IsUnitsSelector() && !items_.empty())
+        GetContainer().SetCurrentUnits(ShownText());
+}
+
+bool TSettingDropDown::Choose(int index)
+{
+    if (index < 0 || index >= static_cast<int>(items_.size()))
+        return false;
+    const int v = items_[static_cast<std::size_t>(index)].value;
+    if (!GetContainer().CheckExclusion(*this, v, true)) {
+        ShowValue(true);
+        return false;
+    }
+    if (v != GetValue())
+        MarkModified(true);
+    SetValue(v);
+    if (IsUnitsSelector())
+        GetContainer().SetCurrentUnits(items_[static_cast<std::size_t>(index)].text);
+    else
+        WriteValue();
+    return true;
+}
+
+void TSettingDropDown::RestoreDefault()
+{
+    TSetting::RestoreDefault();
+    ApplyUnits();
+}
+
+void TSettingDropDown::LoadValueFromNode(const io::IXMLNode& node)
+{
+    TSetting::LoadValueFromNode(node);
+    ApplyUnits();
+}
+
+void TSettingDropDown::ReportStatus()
+{
+    const bool read = IsValueRead();
+    TSetting::ReportStatus();
+    if (read)
+        ApplyUnits();
+}
+
+void TSettingDropDown::AddCsvLine(rtl::TStrings& list)
+{
+    list.Add(CsvLine(GetName(), ShownText()));
+}
+
+} // namespace settings

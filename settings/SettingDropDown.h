@@ -1,0 +1,82 @@
+#pragma once
+
+// A value chosen from a list of named values ("drop_down"); it may show the chosen item's picture
+// instead of the list, and it may be the device's units selector, which sets the container's
+// display unit instead of storing its value.
+
+#include "settings/Setting.h"
+
+#include <string>
+#include <vector>
+
+namespace vcl {
+class TImage;
+}
+namespace skin {
+class TsuiComboBox;
+}
+
+namespace settings {
+
+// One item of a choice list.
+struct _DDType {
+    std::string text;
+    int32_t value = 0;
+    std::string imagePath; // relative to the program's folder; empty for none
+};
+
+class TSettingDropDown : public TSetting {
+public:
+    static constexpr int kComboWidth = 140;
+    static constexpr int kCaptionWidth = 100;
+
+    TSettingDropDown(TGroup& owner, int groupIndex);
+    ~TSettingDropDown() override;
+
+    void CreateControls(vcl::TWinControl* parent, int tag, int& rowTop) override;
+    void DestroyControls() override;
+    void SetEnabled(bool enabled) override;
+    void ShowValue(bool full) override;
+
+    void LoadFromXml(const io::IXMLNode& node) override;
+    void RestoreDefault() override;
+    void LoadValueFromNode(const io::IXMLNode& node) override;
+    void AddCsvLine(rtl::TStrings& list) override;
+    void ReportStatus() override;
+
+    // Reads one "ddvalue" element into an item; its "default" of "true" sets the default value.
+    void AddItemFromXml(const io::IXMLNode& node);
+    // The first item with the value; 0 when none has it.
+    int IndexOfValue(int value) const;
+    // The first item's text or picture with the value; empty when none has it.
+    std::string TextOfValue(int value) const;
+    std::string ImagePathOfValue(int value) const;
+    // The text of the item that IndexOfValue picks; empty for an empty list.
+    std::string ShownText() const;
+
+    // What a choice of the item at index does: refused by the exclusion group (false, the shown
+    // selection goes back) or taken (the units selector sets the display unit, any other setting
+    // stores the value).
+    bool Choose(int index);
+
+    const std::vector<_DDType>& GetItems() const noexcept { return items_; }
+    vcl::TImage* GetPicture() const noexcept;
+    skin::TsuiComboBox* GetCombo() const noexcept;
+    bool UsesImages() const noexcept { return useImages_; }
+
+protected:
+    void SetPicture(vcl::TImage* picture);
+    // The list stays hidden (the drop-down label shows the text instead).
+    void HideCombo();
+
+private:
+    // The units selector hands the text of its value's item to the container.
+    void ApplyUnits();
+
+    std::vector<_DDType> items_;
+    vcl::TWeakLink<vcl::TImage> picture_;
+    vcl::TWeakLink<skin::TsuiComboBox> combo_;
+    bool useImages_ = false;
+};
+
+} // namespace settings

@@ -1,0 +1,85 @@
+#include "settings/SettingEdit.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Create.h"
+
+#include <memory>
+
+namespace settings {
+
+namespace {
+
+constexpr uint16_t kEnterKey = 13;
+
+} // namespace
+
+skin::TsuiEdit* NewRowEdit(vcl::TWinControl* parent, int left, int top, int width, bool enabled,
+    const TRowEditHandlers& handlers)
+{
+    auto* edit = vcl::Create<skin::TsuiEdit>(parent);
+    edit->SetVisible(false);
+    edit->SetParent(parent);
+    edit->SetLeft(left);
+    edit->SetTop(top);
+    edit->SetUIStyle(skin::WinXP);
+    // Only an edit that was entered is left: when a refused entry takes the focus back while the
+    // focus was on its way to another edit, that edit is told it is left without ever having been
+    // entered (and shows its value in the long form, which is no entry).
+    auto entered = std::make_shared<bool>(false);
+    edit->OnEnter = [entered, f = handlers.onEnter](rtl::TObject*) {
+        *entered = true;
+        if (f)
+            f();
+    };
+    edit->OnExit = [entered, f = handlers.onExit](rtl::TObject*) {
+        if (!*entered)
+            return;
+        *entered = false;
+        if (f)
+            f();
+    };
+    if (handlers.onEnterKey) {
+        edit->OnKeyDown = [f = handlers.onEnterKey](rtl::TObject*, uint16_t& key, vcl::TShiftState) {
+            if (key == kEnterKey)
+                f();
+        };
+    }
+    edit->SetVisible(true);
+    edit->SetWidth(width);
+    edit->SetEnabled(enabled);
+    return edit;
+}
+
+void FreeRowEdit(vcl::TWeakLink<skin::TsuiEdit>& edit)
+{
+    skin::TsuiEdit* doomed = edit.Get();
+    edit.Reset();
+    if (doomed)
+        vcl::Free(doomed);
+}
+
+bool IsEditing(const vcl::TWeakLink<skin::TsuiEdit>& edit)
+{
+    const skin::TsuiEdit* e = edit.Get();
+    return e && e->HandleAllocated() && e->Focused();
+}
+
+void RefuseExit(skin::TsuiEdit* edit)
+{
+    if (edit) {
+        edit->SelectAll();
+        if (edit->CanFocus())
+            edit->SetFocus();
+    }
+    throw rtl::EAbort("Entry refused");
+}
+
+void ShowSelected(skin::TsuiEdit* edit, const std::string& text)
+{
+    if (!edit)
+        return;
+    edit->SetText(text);
+    edit->SelectAll();
+}
+
+} // namespace settings

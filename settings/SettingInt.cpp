@@ -1,0 +1,146 @@
+#include "settings/CsvLine.h"
+#include "settings/SettingInt.h"
+
+#include "platform/rtl/AttrConv.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/rtl/StringList.h"
+#include "settings/SettingEdit.h"
+#include "settings/Xmlutil.h"
+
+#include <algorithm>
+
+namespace settings {
+
+TSettingInt::TSettingInt(TGroup& owner, int groupIndex)
+    : TSetting(owner, groupIndex)
+{
+}
+
+TSettingInt::~TSettingInt()
+{
+    TSettingInt::DestroyControls();
+}
+
+void TSettingInt::LoadFromXml(const io::IXMLNode& node)
+{
+    TSetting::LoadFromXml(node);
+    minimum_ = rtl::AttributeToInt(GetXmlAttribute(node, "min"));
+    maximum_ = rtl::AttributeToInt(GetXmlAttribute(node, "max"));
+    defaultValue_ = rtl::AttributeToInt(GetXmlAttribute(node, "default"));
+    valueText_ = GetXmlAttribute(node, "value_text");
+    disabledValue_ = node.HasAttribute("DisabledValue") ? rtl::AttributeToInt(node.GetAttribute("DisabledValue"))
+                                                        : minimum_ - 1;
+}
+
+std::string TSettingInt::FormatValue(bool full) const
+{
+    if (GetValue() == disabledValue_)
+        return "-";
+    std::string text = std::to_string(GetValue());
+    if (full)
+        text += " " + valueText_;
+    return text;
+}
+
+bool TSettingInt::CheckInput(const std::string& text)
+{
+    int32_t n = 0;
+    try {
+        n = rtl::StrToInt(text);
+    } catch (const rtl::EConvertError& e) {
+        ShowError(e.Message());
+        return false;
+    }
+    // A definition whose limits are the wrong way round still has a range the user can enter.
+    const int lo = std::min(minimum_, maximum_);
+    const int hi = std::max(minimum_, maximum_);
+    if (n < lo) {
+        ShowError(MinimumMessage(std::to_string(lo)));
+        return false;
+    }
+    if (n > hi) {
+        ShowError(MaximumMessage(std::to_string(hi)));
+        return false;
+    }
+    return true;
+}
+
+bool TSettingInt::AcceptText(const std::string& text)
+{
+    if (!CheckInput(text))
+        return false;
+    const int n = rtl::StrToInt(text);
+    if (CheckRange(n) && n != GetValue()) {
+        SetValue(n);
+        MarkModified(true);
+        WriteValue();
+    }
+    ShowValue(true);
+    return true;
+}
+
+void TSettingInt::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    if (!IsVisible())
+        return;
+    CreateControlsAt(parent, tag, rowTop, GetXOffset(), GetYOffset());
+    FreeRowEdit(edit_);
+    TRowEditHandlers handlers;
+    handlers.onEnter = [this] { ShowSelected(edit_.Get(), std::to_string(GetValue())); };
+    handlers.onExit = [this] {
+        if (skin::TsuiEdit* edit = edit_.Get(); edit && !AcceptText(edit->Text()))
+            RefuseExit(edit_.Get());
+    };
+    handlers.onEnterKey = [this] {
+        if (skin::TsuiEdit* edit = edit_.Get())
+            CheckInput(edit->Text());
+    };
+    skin::TsuiEdit* edit = NewRowEdit(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
+        rowTop + GetYOffset(), kEditWidth, IsEnabled(), handlers);
+    // A row that does not take input shows its value read-only.
+    edit->SetReadOnly(!IsEnabled());
+    edit_ = edit;
+    CreateCopyButtons(parent, tag, 350, rowTop);
+    ShowValue(true);
+    edit->SetTag(tag);
+}
+
+void TSettingInt::DestroyControls()
+{
+    TSetting::DestroyControls();
+    FreeRowEdit(edit_);
+}
+
+void TSettingInt::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+    if (skin::TsuiEdit* edit = edit_.Get()) {
+        edit->SetReadOnly(!enabled);
+        edit->SetEnabled(enabled);
+    }
+}
+
+void TSettingInt::ShowValue(bool full)
+{
+    if (skin::TsuiEdit* edit = edit_.Get())
+        edit->SetText(FormatValue(full));
+}
+
+bool TSettingInt::IsBeingEdited() const
+{
+    return IsEditing(edit_);
+}
+
+void TSettingInt::CommitPendingEntry()
+{
+    if (skin::TsuiEdit* edit = edit_.Get())
+        AcceptText(edit->Text());
+}
+
+void TSettingInt::AddCsvLine(rtl::TStrings& list)
+{
+    list.Add(CsvLine(GetName(), std::to_string(GetValue()) + " " + valueText_));
+}
+
+} // namespace settings

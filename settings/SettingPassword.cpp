@@ -1,0 +1,116 @@
+#include "settings/CsvLine.h"
+#include "settings/SettingPassword.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/rtl/StringList.h"
+#include "settings/SettingEdit.h"
+
+namespace settings {
+
+TSettingPassword::TSettingPassword(TGroup& owner, int groupIndex)
+    : TSetting(owner, groupIndex)
+{
+}
+
+std::string TSettingPassword::FormatPassword() const
+{
+    return rtl::Format("%04d", { GetValue() });
+}
+
+bool TSettingPassword::CheckPassword(const std::string& text)
+{
+    int32_t n = 0;
+    try {
+        n = rtl::StrToInt(text);
+    } catch (const rtl::EConvertError& e) {
+        ShowError(e.Message());
+        return false;
+    }
+    if (n > 9999) {
+        ShowError("The password must contain only 4 digits");
+        return false;
+    }
+    // Four characters that are not four digits ("-123", "+123") are no password either.
+    if (text.size() < kMaxLength || n < 0 || text.find_first_not_of("0123456789") != std::string::npos) {
+        ShowError("The password must contain 4 digits");
+        return false;
+    }
+    return true;
+}
+
+bool TSettingPassword::AcceptText(const std::string& text)
+{
+    if (!CheckPassword(text))
+        return false;
+    SetValue(rtl::StrToInt(text));
+    MarkModified(true);
+    WriteValue();
+    ShowValue(true);
+    return true;
+}
+
+void TSettingPassword::AddCsvLine(rtl::TStrings& list)
+{
+    list.Add(CsvLine(GetName(), FormatPassword()));
+}
+
+TSettingPassword::~TSettingPassword()
+{
+    TSettingPassword::DestroyControls();
+}
+
+void TSettingPassword::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    if (!IsVisible())
+        return;
+    TSetting::CreateControls(parent, tag, rowTop);
+    FreeRowEdit(edit_);
+    TRowEditHandlers handlers;
+    handlers.onExit = [this] {
+        if (skin::TsuiEdit* edit = edit_.Get(); edit && !AcceptText(edit->Text()))
+            RefuseExit(edit_.Get());
+    };
+    // The edit stays at the caption's width whatever XOffset moves the caption to.
+    skin::TsuiEdit* edit
+        = NewRowEdit(parent, HasLabel() ? kCaptionWidth : 0, rowTop + GetYOffset(), kEditWidth, IsEnabled(), handlers);
+    edit->SetMaxLength(kMaxLength);
+    edit_ = edit;
+    CreateCopyButtons(parent, tag, 350, rowTop);
+    ShowValue(true);
+    edit->SetTag(tag);
+}
+
+void TSettingPassword::DestroyControls()
+{
+    TSetting::DestroyControls();
+    FreeRowEdit(edit_);
+}
+
+void TSettingPassword::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+    if (skin::TsuiEdit* edit = edit_.Get()) {
+        edit->SetEnabled(enabled);
+    }
+}
+
+void TSettingPassword::ShowValue(bool)
+{
+    if (skin::TsuiEdit* edit = edit_.Get())
+        edit->SetText(FormatPassword());
+}
+
+bool TSettingPassword::IsBeingEdited() const
+{
+    return IsEditing(edit_);
+}
+
+void TSettingPassword::CommitPendingEntry()
+{
+    if (skin::TsuiEdit* edit = edit_.Get())
+        AcceptText(edit->Text());
+}
+
+} // namespace settings

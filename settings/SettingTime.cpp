@@ -1,0 +1,328 @@
+#include "settings/CsvLine.h"
+#include "settings/SettingTime.h"
+
+#include "devicelink/RegisterDataStore.h"
+#include "platform/rtl/AttrConv.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/NumConv.h"
+#include "platform/rtl/StringList.h"
+#include "settings/Group.h"
+#include "platform/vcl/Create.h"
+#include "settings/SettingEdit.h"
+#include "settings/Xmlutil.h"
+
+#include <array>
+
+namespace settings {
+
+TSettingTime::TSettingTime(TGroup& owner, int groupIndex)
+    : TSetting(owner, groupIndex)
+{
+    statusSteps_ = 2;
+}
+
+TSettingTime::~TSettingTime()
+{
+    TSettingTime::DestroyControls();
+}
+
+void TSettingTime::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
+{
+    if (!IsVisible())
+        return;
+    DestroyControls();
+    TSetting::CreateControls(parent, tag, rowTop);
+    const int x = (HasLabel() ? kCaptionWidth : 0) + GetXOffset();
+    const int top = rowTop + GetYOffset();
+    for (int part = 0; part < 2; ++part) {
+        TRowEditHandlers handlers;
+        handlers.onEnter = [this, part] { ShowSelected(GetEdit(part), std::to_string(part == 0 ? hours_ : minutes_)); };
+        handlers.onExit = [this, part] {
+            if (skin::TsuiEdit* edit = GetEdit(part); edit && !AcceptTime(part, edit->Text()))
+                RefuseExit(GetEdit(part));
+        };
+        handlers.onEnterKey = [this, part] {
+            if (skin::TsuiEdit* edit = GetEdit(part))
+                CheckTime(part, edit->Text());
+        };
+        skin::TsuiEdit* edit = NewRowEdit(parent, x + 35 * part, top, 30, IsEnabled(), handlers);
+        edit->SetReadOnly(!IsEnabled());
+        edits_[static_cast<std::size_t>(part)] = edit;
+    }
+    if (!noEnableBox_) {
+        auto* box = vcl::Create<skin::TsuiCheckBox>(parent);
+        box->SetVisible(false);
+        box->SetParent(parent);
+        box->SetLeft(x + 70);
+        box->SetTop(top);
+        box->SetUIStyle(skin::WinXP);
+        box->SetWidth(18);
+        box->SetCaption("Enable");
+        box->SetTag(tag);
+        box->SetChecked(timeEnabled_);
+        box->SetEnabled(IsEnabled());
+        auto handler = [this](rtl::TObject*) {
+            if (skin::TsuiCheckBox* b = box_.Get())
+                AcceptEnabled(b->Checked());
+        };
+        box->OnEnter = handler;
+        box->OnClick = handler;
+        box->SetVisible(true);
+        box_ = box;
+    }
+    CreateCopyButtons(parent, tag, 350, rowTop);
+    ShowValue(true);
+    GetEdit(0)->SetTag(0);
+    GetEdit(1)->SetTag(1);
+}
+
+void TSettingTime::DestroyControls()
+{
+    TSetting::DestroyControls();
+    for (auto& edit : edits_)
+        FreeRowEdit(edit);
+    skin::TsuiCheckBox* box = box_.Get();
+    box_.Reset();
+    if (box)
+        vcl::Free(box);
+}
+
+void TSettingTime::SetEnabled(bool enabled)
+{
+    TSetting::SetEnabled(enabled);
+    for (auto& link : edits_) {
+        if (skin::TsuiEdit* edit = link.Get()) {
+            if (timeEnabled_) {
+                edit->SetReadOnly(!enabled);
+                edit->SetEnabled(enabled);
+            } else {
+                edit->SetEnabled(false);
+            }
+        }
+    }
+    if (skin::TsuiCheckBox* box = box_.Get())
+        box->SetEnabled(enabled);
+}
+
+void TSettingTime::ShowValue(bool)
+{
+    skin::TsuiEdit* hours = GetEdit(0);
+    skin::TsuiEdit* minutes = GetEdit(1);
+    if (hours && !IsEditing(edits_[0])) {
+        const bool valid = hours_ >= 0 && hours_ <= 23;
+        hours->SetText(valid ? std::to_string(hours_) : "-");
+        if (!valid)
+            timeEnabled_ = false;
+    }
+    if (minutes && !IsEditing(edits_[1])) {
+        const bool valid = minutes_ >= 0 && minutes_ <= 59;
+        minutes->SetText(valid ? std::to_string(minutes_) : "-");
+        if (!valid)
+            timeEnabled_ = false;
+    }
+    // The edits follow the enabled state (a read may change it; the worker leaves controls alone).
+    for (auto& link : edits_)
+        if (skin::TsuiEdit* edit = link.Get())
+            edit->SetEnabled(timeEnabled_ && IsEnabled());
+    if (skin::TsuiCheckBox* box = box_.Get())
+        box->SetChecked(timeEnabled_);
+}
+
+bool TSettingTime::IsBeingEdited() const
+{
+    return IsEditing(edits_[0]) || IsEditing(edits_[1]);
+}
+
+void TSettingTime::CommitPendingEntry()
+{
+    for (int part = 0; part < 2; ++part)
+        if (IsEditing(edits_[static_cast<std::size_t>(part)]))
+            AcceptTime(part, GetEdit(part)->Text());
+}
+
+void TSettingTime::LoadFromXml(const io::IXMLNode& node)
+{
+    TSetting::LoadFromXml(node);
+    defaultValue_ = rtl::AttributeToInt(GetXmlAttribute(node, "default_hrs"));
+    defaultMinutes_ = rtl::AttributeToInt(GetXmlAttribute(node, "default_mins"));
+    valueText_ = GetXmlAttribute(node, "value_text");
+    if (node.HasAttribute("GreaterThan"))
+        earlierRegister_ = rtl::AttributeToInt(node.GetAttribute("GreaterThan")) + 1;
+    if (node.HasAttribute("NoEnableCheckbox"))
+        noEnableBox_ = rtl::AttributeToBool(node.GetAttribute("NoEnableCheckbox"));
+}
+
+bool TSettingTime::IsValidTime() const noexcept
+{
+    return hours_ >= 0 && hours_ <= 23 && minutes_ >= 0 && minutes_ <= 59;
+}
+
+void TSettingTime::RequestRegisters()
+{
+    if (devicelink::TRegisterDataStore* store = GetStore()) {
+        store->AddHoldingRegister(GetRegister());
+        store->AddHoldingRegister(GetRegister() + 1);
+    }
+}
+
+void TSettingTime::ProcessRead()
+{
+    if (!TakeReadPending())
+        return;
+    std::array<uint16_t, 2> words {};
+    bool have = false;
+    if (devicelink::TRegisterDataStore* store = GetStore()) {
+        try {
+            store->GetHoldingRegisters(GetRegister(), words);
+            have = true;
+        } catch (const std::exception&) {
+            SetError(true);
+        }
+    }
+    if (have) {
+        hours_ = static_cast<int16_t>(words[0]);
+        minutes_ = static_cast<int16_t>(words[1]);
+        timeEnabled_ = hours_ < 24 && minutes_ < 60;
+    }
+    MarkStatusReading();
+    SetValueRead(true);
+    MarkModified(false);
+}
+
+int TSettingTime::PendingCount() const
+{
+    return 2 * TSetting::PendingCount();
+}
+
+void TSettingTime::WriteValue()
+{
+    devicelink::TRegisterDataStore* store = GetStore();
+    bool modified = false;
+    const bool valid = IsValidTime();
+    if (!valid)
+        modified = true;
+    auto store2 = [&](int hours, int minutes) {
+        if (store) {
+            const std::array<uint16_t, 2> words { static_cast<uint16_t>(hours), static_cast<uint16_t>(minutes) };
+            store->SetHoldingRegisters(GetRegister(), words);
+        }
+    };
+    if (timeEnabled_) {
+        if (earlierRegister_ < 0) {
+            if (!valid)
+                hours_ = minutes_ = 0;
+        } else if (store) {
+            std::array<uint16_t, 2> earlier {};
+            store->GetHoldingRegisters(earlierRegister_, earlier);
+            if (!valid || earlier[0] == kDisabled) {
+                modified = true;
+                hours_ = static_cast<int16_t>(earlier[0]);
+                minutes_ = static_cast<int16_t>(earlier[1]);
+            }
+        }
+        if (IsValidTime()) {
+            store2(hours_, minutes_);
+        } else {
+            timeEnabled_ = false;
+            store2(kDisabled, kDisabled);
+        }
+    } else if (hours_ != kDisabled || minutes_ != kDisabled) {
+        hours_ = minutes_ = kDisabled;
+        modified = true;
+        store2(kDisabled, kDisabled);
+    }
+    if (modified) {
+        MarkModified(true);
+        ShowValue(false);
+    }
+}
+
+void TSettingTime::RestoreDefault()
+{
+    hours_ = static_cast<int16_t>(defaultValue_);
+    minutes_ = static_cast<int16_t>(defaultMinutes_);
+    timeEnabled_ = true;
+    SetValue(defaultValue_);
+    MarkModified(true);
+    WriteValue();
+    ShowValue(true);
+}
+
+void TSettingTime::CheckValueAttribute(const io::IXMLNode& node) const
+{
+    rtl::AttributeToInt(GetXmlAttribute(node, "Hour"));
+    rtl::AttributeToInt(GetXmlAttribute(node, "Minute"));
+}
+
+void TSettingTime::ReadValueAttribute(const io::IXMLNode& node)
+{
+    hours_ = static_cast<int16_t>(rtl::AttributeToInt(GetXmlAttribute(node, "Hour")));
+    minutes_ = static_cast<int16_t>(rtl::AttributeToInt(GetXmlAttribute(node, "Minute")));
+    // A time saved as not in use (99:99) loads as not in use; storing it must not turn it into 00:00.
+    timeEnabled_ = IsValidTime();
+    MarkModified(true);
+}
+
+io::IXMLNode TSettingTime::SaveValueToXml(io::IXMLNode groupNode)
+{
+    io::IXMLNode node = TSetting::SaveValueToXml(groupNode);
+    node.SetAttribute("Hour", static_cast<int>(hours_));
+    node.SetAttribute("Minute", static_cast<int>(minutes_));
+    return node;
+}
+
+void TSettingTime::AddCsvLine(rtl::TStrings& list)
+{
+    list.Add(CsvLine(GetName(), std::to_string(hours_) + " " + valueText_));
+    list.Add(CsvLine(GetName(), std::to_string(minutes_) + " " + valueText_));
+}
+
+bool TSettingTime::CheckTime(int part, const std::string& text)
+{
+    int32_t n = 0;
+    try {
+        n = rtl::StrToInt(text);
+    } catch (const rtl::EConvertError& e) {
+        ShowError(e.Message());
+        return false;
+    }
+    const int upper = part == 0 ? 23 : 59;
+    if (n < 0) {
+        ShowError(MinimumMessage("0"));
+        return false;
+    }
+    if (n > upper) {
+        ShowError(MaximumMessage(std::to_string(upper)));
+        return false;
+    }
+    return true;
+}
+
+bool TSettingTime::AcceptTime(int part, const std::string& text)
+{
+    if (!CheckTime(part, text))
+        return false;
+    const auto n = static_cast<int16_t>(rtl::StrToInt(text));
+    int16_t& target = part == 0 ? hours_ : minutes_;
+    if (target != n) {
+        target = n;
+        MarkModified(true);
+        WriteValue();
+        GetOwner().StoreAll();
+    }
+    ShowValue(true);
+    return true;
+}
+
+void TSettingTime::AcceptEnabled(bool enabled)
+{
+    if (enabled == timeEnabled_)
+        return;
+    timeEnabled_ = enabled;
+    WriteValue();
+    ShowValue(false);
+    MarkModified(true);
+    GetOwner().StoreAll();
+}
+
+} // namespace settings

@@ -1,0 +1,391 @@
+#include "settings/Group.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/Picture.h"
+#include "platform/vcl/ScrollBox.h"
+#include "skin/SUIButton.h"
+#include "platform/vcl/Image.h"
+#include "settings/SettingDropDown.h"
+#include "settings/SettingInt.h"
+#include "settings/SettingLabel.h"
+#include "settings/SettingSectionLabel.h"
+#include "tests/platform/vcl/PanelTestSupport.h"
+#include "tests/settings/DefinitionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace settings {
+namespace {
+
+using settingstest::TBoundStore;
+using settingstest::TDefinition;
+using settingstest::TRecordedMessages;
+
+const char* const kPlainAndRepeated
+    = "<group name=\"Unit\" description=\"Unit set-up\">"
+      "<setting name=\"Status\" value_type=\"label\" default=\"0\" register=\"0\" type=\"holding_register\" XOffset=\"10\" YOffset=\"5\"/>"
+      "</group>"
+      "<group name=\"Group\" description=\"Terminal units\">"
+      "<setting name=\"Inlet Temp\" value_type=\"label\" default=\"0\" register=\"102\" type=\"holding_register\" offset=\"4\" label=\"false\" value_offset=\"40\" value_text=\"C\" XOffset=\"355\"/>"
+      "<setting name=\"Device Enabled\" value_type=\"label\" default=\"1\" register=\"1250\" type=\"holding_register\" offset=\"1\" visible=\"false\"/>"
+      "<setting name=\"Poll Interval\" value_type=\"label\" default=\"5\" register=\"60\" type=\"holding_register\" value_text=\"s\" XOffset=\"10\"/>"
+      "</group>";
+
+TEST(Group, RepeatedGroupBecomesFiveControllersOfFiftyCopies)
+{
+    const int firstGroupId = TGroup::NextGroupId();
+    TDefinition def(kPlainAndRepeated, 1);
+    TSettings& s = def.Settings();
+    ASSERT_EQ(s.GetGroupCount(), 251);
+
+    const TGroup& plain = s.GetGroup(0);
+    EXPECT_EQ(plain.GetName(), "Unit");
+    EXPECT_EQ(plain.GetDescription(), "Unit set-up");
+    EXPECT_EQ(plain.GetControllerNumber(), 0);
+    EXPECT_EQ(plain.GetCopyNumber(), 0);
+    EXPECT_EQ(plain.GetGroupId(), firstGroupId);
+
+    for (int i = 1; i <= 250; ++i) {
+        const TGroup& copy = s.GetGroup(i);
+        const int c = (i - 1) / 50 + 1, g = (i - 1) % 50 + 1;
+        ASSERT_EQ(copy.GetControllerNumber(), c);
+        ASSERT_EQ(copy.GetGroupNumber(), g);
+        ASSERT_EQ(copy.GetCopyNumber(), g);
+        ASSERT_EQ(copy.GetName(), "Q70 " + std::to_string(c));
+        ASSERT_EQ(copy.GetDescription(), copy.GetName());
+        ASSERT_EQ(copy.GetGroupId(), firstGroupId + i);
+        ASSERT_EQ(copy.GetPortIndex(), 1);
+        const auto* label = dynamic_cast<const TSettingSectionLabel*>(&copy.GetSetting(0));
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->GetName(), "Group " + std::to_string(g));
+        ASSERT_EQ(label->GetDeviceIndex(), 1);
+        ASSERT_EQ(label->GetSequenceId(), 0);
+        ASSERT_EQ(label->GetRegister(), 0);
+    }
+    // Copy 7 of controller 2 uses group index 56.
+    EXPECT_EQ(s.GetGroup(57).GetSetting(1).GetRegister(), 103 + 4 * 56);
+    EXPECT_THROW(s.GetGroup(0).GetSetting(1), std::out_of_range);
+    EXPECT_THROW(s.GetGroup(0).GetSetting(-1), std::out_of_range);
+}
+
+TEST(Group, PrefixingTwiceKeepsOnePrefix)
+{
+    TDefinition def(kPlainAndRepeated, 0);
+    TSettings& s = def.Settings();
+    s.PrefixGroupNames("COM0");
+    s.PrefixGroupNames("Tavrinox");
+    EXPECT_EQ(s.GetGroup(0).GetName(), "Tavrinox Unit");
+    EXPECT_EQ(s.GetGroup(57).GetName(), "Tavrinox Q70 2");
+    EXPECT_EQ(s.GetGroup(57).GetSetting(0).GetName(), "Tavrinox Group 7");
+    // Ordinary settings keep their names.
+    EXPECT_EQ(s.GetGroup(57).GetSetting(1).GetName(), "Inlet Temp");
+}
+
+TEST(Group, ExclusionCheckAndPartnerNames)
+{
+    TRecordedMessages messages;
+    TDefinition def("<group name=\"R\" description=\"d\">"
+                    "<setting name=\"Relay 1\" value_type=\"label\" default=\"0\" register=\"1\" type=\"holding_register\" exclusiongroup=\"1\" excludeallowed=\"0\"/>"
+                    "<setting name=\"Relay 2\" value_type=\"label\" default=\"0\" register=\"2\" type=\"holding_register\" exclusiongroup=\"1\" excludeallowed=\"0\"/>"
+                    "<setting name=\"Relay 3\" value_type=\"label\" default=\"0\" register=\"3\" type=\"holding_register\" exclusiongroup=\"1\" excludeallowed=\"0\"/>"
+                    "<setting name=\"Other\" value_type=\"label\" default=\"0\" register=\"4\" type=\"holding_register\" exclusiongroup=\"2\"/>"
+                    "</group>",
+        0);
+    TSettings& s = def.Settings();
+    def.Setting(0, 1).SetValue(2);
+    def.Setting(0, 2).SetValue(0);
+    def.Setting(0, 3).SetValue(3);
+    const TSetting& relay1 = def.Setting(0, 0);
+
+    EXPECT_TRUE(s.CheckExclusion(relay1, 1, true));
+    EXPECT_TRUE(s.CheckExclusion(relay1, 3, true)) << "another exclusion group does not count";
+    def.Setting(0, 1).SetValue(0);
+    EXPECT_TRUE(s.CheckExclusion(relay1, 0, true)) << "the shared value always passes";
+    def.Setting(0, 1).SetValue(2);
+    EXPECT_TRUE(messages.texts.empty());
+
+    EXPECT_FALSE(s.CheckExclusion(relay1, 2, false));
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_FALSE(s.CheckExclusion(relay1, 2, true));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    // Every other member is named, whatever its value.
+    EXPECT_EQ(messages.texts[0],
+        "This setting is mutually exclusive and can not share the same value\nas the following settings:\n\n"
+        " \u2022 Relay 2\n \u2022 Relay 3\n\nPlease choose another value that is not being used.");
+    EXPECT_TRUE(messages.errorsWithOk);
+}
+
+TEST(Group, FindSettingByNameTakesTheFirstGroupThatHasIt)
+{
+    TDefinition def(kPlainAndRepeated, 0);
+    TSettings& s = def.Settings();
+    EXPECT_EQ(&s.FindSettingByName("Inlet Temp"), &def.Setting(1, 1));
+    EXPECT_EQ(&s.FindSettingByName("Status"), &def.Setting(0, 0));
+    EXPECT_EQ(s.GetGroup(3).FindSettingByName("status"), nullptr);
+}
+
+// A page on a headless screen: the main window's row area and device-wide area.
+class GroupPage : public paneltest::ContainerTest {
+protected:
+    void SetUp() override
+    {
+        ContainerTest::SetUp();
+        form->SetBounds(0, 0, 1000, 700);
+        rowArea = vcl::Create<vcl::TScrollBox>(form);
+        rowArea->SetParent(form);
+        rowArea->SetBounds(0, 100, 1000, 600);
+        wideArea = vcl::Create<vcl::TScrollBox>(form);
+        wideArea->SetParent(form);
+        wideArea->SetBounds(0, 0, 1000, 100);
+    }
+    void TearDown() override
+    {
+        TGroup::ClearCurrentGroup();
+        ContainerTest::TearDown();
+    }
+
+    void Attach(TSettings& s)
+    {
+        s.SetRowArea(rowArea);
+        s.SetDeviceWideArea(wideArea);
+    }
+
+    vcl::TScrollBox* rowArea = nullptr;
+    vcl::TScrollBox* wideArea = nullptr;
+};
+
+TEST_F(GroupPage, RowsOfOneControllerSkipDisabledCopies)
+{
+    TBoundStore bound(0);
+    TDefinition def(kPlainAndRepeated, 0);
+    TSettings& s = def.Settings();
+    Attach(s);
+    s.RequestAllRegisters();
+    auto& store = bound.Store();
+    for (int copy = 0; copy < 250; ++copy) {
+        store.SetHoldingRegister(103 + 4 * copy, static_cast<uint16_t>(60 + copy % 10));
+        // Copies 2 and 4 of controller 2 are disabled.
+        store.SetHoldingRegister(1251 + copy, copy == 51 || copy == 53 ? 0 : 1);
+    }
+    store.SetHoldingRegister(61, 5);
+    TGroup& controller2 = s.GetGroup(51);
+    // The values come from the store on the click (the store is not marked complete here, so the
+    // copies are read directly).
+    for (int i = 0; i < s.GetGroupCount(); ++i)
+        s.GetGroup(i).RereadAll();
+    controller2.ButtonClick();
+    EXPECT_EQ(TGroup::CurrentGroup(), &controller2);
+
+    // Eight bold headers at top 30.
+    const int lefts[] = { 35, 155, 255, 355, 455, 555, 675, 810 };
+    for (int i = 0; i < TGroup::kHeaderCount; ++i) {
+        vcl::TLabel* h = controller2.GetHeaderLabel(i);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->Left(), lefts[i]);
+        EXPECT_EQ(h->Top(), 30);
+        EXPECT_TRUE(h->Visible());
+        EXPECT_TRUE(h->Font()->Style().Contains(vcl::fsBold));
+    }
+    EXPECT_EQ(controller2.GetHeaderLabel(0)->Caption(), "Group");
+    EXPECT_EQ(controller2.GetHeaderLabel(7)->Caption(), "Unit Flags");
+
+    // Rows from 70, every 40 pixels, copies 52 and 54 left out.
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 51; i <= 100; ++i) {
+        auto& label = dynamic_cast<TSettingSectionLabel&>(s.GetGroup(i).GetSetting(0));
+        if (label.GetLabel())
+            rows.emplace_back(label.GetLabel()->Caption(), label.GetLabel()->Top());
+        EXPECT_EQ(label.GetLabel() != nullptr, i != 52 && i != 54) << i;
+    }
+    ASSERT_EQ(rows.size(), 48u);
+    EXPECT_EQ(rows[0], (std::pair<std::string, int> { "Group 1", 70 }));
+    EXPECT_EQ(rows[1], (std::pair<std::string, int> { "Group 3", 110 }));
+    EXPECT_EQ(rows[2], (std::pair<std::string, int> { "Group 5", 150 }));
+    EXPECT_EQ(rows.back().second, 70 + 47 * 40);
+    auto& inlet = dynamic_cast<TSettingLabel&>(s.GetGroup(53).GetSetting(1));
+    ASSERT_NE(inlet.GetValueLabel(), nullptr);
+    EXPECT_EQ(inlet.GetValueLabel()->Parent(), rowArea);
+    EXPECT_EQ(inlet.GetValueLabel()->Left(), 355);
+    EXPECT_EQ(inlet.GetValueLabel()->Top(), 110);
+    EXPECT_EQ(inlet.GetValueLabel()->Caption(), std::to_string(60 + 52 % 10 - 40) + " C");
+    EXPECT_EQ(s.GetGroup(1).GetSetting(0).GetCaptionLabel(), nullptr) << "controller 1 is not on the page";
+
+    // The not-indexed setting of the clicked copy goes to the device-wide area at top 5.
+    auto& poll = dynamic_cast<TSettingLabel&>(controller2.GetSetting(3));
+    ASSERT_NE(poll.GetValueLabel(), nullptr);
+    EXPECT_EQ(poll.GetValueLabel()->Parent(), wideArea);
+    EXPECT_EQ(poll.GetValueLabel()->Top(), 5);
+    EXPECT_EQ(poll.GetCaptionLabel()->Left(), 10);
+    EXPECT_EQ(poll.GetValueLabel()->Caption(), "5 s");
+
+    // Another page releases this one.
+    s.GetGroup(0).ButtonClick();
+    EXPECT_EQ(TGroup::CurrentGroup(), &s.GetGroup(0));
+    EXPECT_EQ(controller2.GetHeaderLabel(0), nullptr);
+    EXPECT_EQ(inlet.GetValueLabel(), nullptr);
+    EXPECT_EQ(poll.GetValueLabel(), nullptr);
+    // A plain group has no rows of its own: its page is its device-wide settings.
+    auto& status = dynamic_cast<TSettingLabel&>(s.GetGroup(0).GetSetting(0));
+    ASSERT_NE(status.GetValueLabel(), nullptr);
+    EXPECT_EQ(status.GetValueLabel()->Parent(), wideArea);
+    EXPECT_EQ(status.GetValueLabel()->Top(), 10);
+}
+
+TEST_F(GroupPage, FreeingTheAreaFirstLeavesNoDanglingControl)
+{
+    TDefinition def(kPlainAndRepeated, 0);
+    TSettings& s = def.Settings();
+    Attach(s);
+    s.GetGroup(1).ButtonClick();
+    vcl::Free(rowArea);
+    rowArea = nullptr;
+    EXPECT_EQ(s.GetRowArea(), nullptr);
+    s.GetGroup(0).ButtonClick(); // releases controls that the area already freed
+    EXPECT_EQ(s.GetGroup(1).GetHeaderLabel(0), nullptr);
+}
+
+TEST_F(GroupPage, SelectorsForEachPageTheFirstClickedOncePerRun)
+{
+    TSettings::ResetFirstSelection();
+    TDefinition port0(kPlainAndRepeated, 0);
+    TDefinition port1(kPlainAndRepeated, 1);
+    Attach(port0.Settings());
+    Attach(port1.Settings());
+    auto* selectors = vcl::Create<vcl::TScrollBox>(form);
+    selectors->SetParent(form);
+    port0.Settings().SetSelectorArea(selectors);
+
+    port0.Settings().CreateGroupSelectors(selectors);
+    port1.Settings().CreateGroupSelectors(selectors);
+    // One selector per controller page, none for the plain group; only the very first is clicked.
+    EXPECT_EQ(TGroup::CurrentGroup(), &port0.Group(1));
+    EXPECT_EQ(port0.Group(0).GetButton(), nullptr);
+    for (int port = 0; port < 2; ++port) {
+        TSettings& s = (port == 0 ? port0 : port1).Settings();
+        for (int c = 0; c < 5; ++c) {
+            skin::TsuiImageButton* b = s.GetGroup(1 + 50 * c).GetButton();
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->Left(), 13);
+            EXPECT_EQ(b->Top(), 32 + 40 * c + 200 * port);
+            EXPECT_EQ(b->Width(), 200);
+            EXPECT_EQ(b->Height(), 32);
+            EXPECT_EQ(b->Caption(), FitCaption("Q70 " + std::to_string(c + 1)));
+            EXPECT_EQ(b->Caption().rfind("Q70 " + std::to_string(c + 1), 0), 0u);
+            EXPECT_EQ(b->PicNormal()->Width(), 200);
+            EXPECT_EQ(s.GetGroup(2 + 50 * c).GetButton(), nullptr);
+        }
+    }
+    // Padded with blanks to 140 pixels: a long name keeps its length.
+    EXPECT_GT(FitCaption("Q70 1").size(), 5u);
+    const std::string longName(60, 'W');
+    EXPECT_EQ(FitCaption(longName), longName);
+
+    // Clicking a selector shows its page.
+    port1.Group(101).GetButton()->Click();
+    EXPECT_EQ(TGroup::CurrentGroup(), &port1.Group(101));
+
+    // The device's name arrives: the selectors are made again with it, once.
+    port0.Settings().PrefixGroupNames("Tavrinox");
+    port0.Settings().PrefixGroupNames("Tavrinox");
+    EXPECT_EQ(port0.Group(51).GetButton()->Caption().rfind("Tavrinox Q70 2", 0), 0u);
+    EXPECT_EQ(TGroup::CurrentGroup(), &port1.Group(101)) << "no second automatic click";
+
+    port0.Settings().DestroyGroupSelectors();
+    EXPECT_EQ(port0.Group(1).GetButton(), nullptr);
+}
+
+TEST_F(GroupPage, MissingPictureIsReportedOnceAndTheRowShownWithoutIt)
+{
+    TRecordedMessages messages;
+    TDefinition def("<group name=\"Group\" description=\"d\">"
+                    "<setting name=\"Mode\" value_type=\"drop_down_label\" register=\"101\" type=\"holding_register\" offset=\"4\" label=\"false\" UseImages=\"true\" XOffset=\"255\">"
+                    "<ddvalue name=\"Off\" value=\"0\" ImagePath=\"images\\no_such.bmp\"/></setting>"
+                    "</group>",
+        0);
+    Attach(def.Settings());
+    def.Group(0).ButtonClick();
+    def.Group(0).Redisplay();
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("images/no_such.bmp"), std::string::npos);
+    auto& mode = dynamic_cast<TSettingDropDown&>(def.Group(3).GetSetting(1));
+    ASSERT_NE(mode.GetPicture(), nullptr);
+    EXPECT_EQ(mode.GetPicture()->Left(), 255);
+    EXPECT_EQ(mode.GetPicture()->Top(), 70 + 3 * 40);
+}
+
+// The re-read every 30 seconds lays the page out again; what the user is typing stays, and is
+// taken when the edit is left.
+TEST_F(GroupPage, RedisplayKeepsTheEditBeingTypedInto)
+{
+    TBoundStore bound(0);
+    TRecordedMessages messages;
+    TDefinition def("<group name=\"Unit\" description=\"d\">"
+                    "<setting name=\"Deadband\" value_type=\"int\" register=\"48\" type=\"holding_register\" min=\"5\" max=\"50\" default=\"10\" value_text=\"C\" XOffset=\"10\" YOffset=\"5\"/>"
+                    "<setting name=\"Delay\" value_type=\"int\" register=\"49\" type=\"holding_register\" min=\"0\" max=\"600\" default=\"120\" value_text=\"s\" XOffset=\"10\" YOffset=\"35\"/>"
+                    "</group>",
+        0);
+    TSettings& s = def.Settings();
+    Attach(s);
+    s.RequestAllRegisters();
+    bound.Store().SetHoldingRegister(49, 20);
+    bound.Store().SetHoldingRegister(50, 120);
+    TGroup& unit = s.GetGroup(0);
+    unit.RereadAll();
+    unit.ButtonClick();
+    ShowAndPaint();
+
+    auto& deadband = dynamic_cast<TSettingInt&>(unit.GetSetting(0));
+    auto& delay = dynamic_cast<TSettingInt&>(unit.GetSetting(1));
+    skin::TsuiEdit* edit = deadband.GetEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->Text(), "20 C");
+    EXPECT_EQ(edit->Left(), 110);
+    EXPECT_EQ(edit->Top(), 10);
+    EXPECT_EQ(edit->Width(), 140);
+    EXPECT_FALSE(edit->ReadOnly());
+    edit->SetFocus();
+    vcl::Application()->ProcessMessages();
+    EXPECT_EQ(edit->Text(), "20") << "entering shows the bare number";
+    edit->SetText("33");
+
+    // Meanwhile the unit's word changed and the worker read it.
+    bound.Store().SetHoldingRegister(49, 25);
+    unit.Redisplay();
+    deadband.QueueRead();
+    s.PollNext(1, nullptr);
+    s.ReportCurrentStatus();
+    EXPECT_EQ(deadband.GetEdit(), edit) << "the edit stays";
+    EXPECT_EQ(edit->Text(), "33") << "and so does the typed text";
+    EXPECT_TRUE(edit->Focused());
+    ASSERT_NE(delay.GetEdit(), nullptr);
+
+    // Leaving the edit takes the entry and stores it.
+    delay.GetEdit()->SetFocus();
+    vcl::Application()->ProcessMessages();
+    EXPECT_EQ(deadband.GetValue(), 33);
+    std::vector<uint16_t> word(1);
+    bound.Store().GetHoldingRegisters(49, word);
+    EXPECT_EQ(word[0], 33);
+    EXPECT_EQ(edit->Text(), "33 C");
+    EXPECT_TRUE(messages.texts.empty());
+
+    // A refused entry shows why and keeps the focus.
+    delay.GetEdit()->SetText("601");
+    EXPECT_THROW(edit->SetFocus(), rtl::EAbort);
+    vcl::Application()->ProcessMessages();
+    EXPECT_EQ(messages.texts, (std::vector<std::string> { "The maximum value this setting can be is '600'" }));
+    EXPECT_TRUE(delay.GetEdit()->Focused());
+    EXPECT_EQ(delay.GetValue(), 120);
+
+    // A page released while an entry is open takes the entry first.
+    delay.GetEdit()->SetText("300");
+    s.GetGroup(0).ButtonClick();
+    EXPECT_EQ(delay.GetValue(), 300);
+}
+
+} // namespace
+} // namespace settings
