@@ -13,6 +13,13 @@ function(tav_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# The sources of a test or benchmark program: see TAV_PROGRAMS_O0 in cmake/Toolchain.cmake.
+function(tav_program_options name)
+  if(TAV_SANITIZE AND TAV_PROGRAMS_O0)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
+endfunction()
+
 # tav_test(<name> SOURCES ... [DEPS ...] [TSAN] [LABELS ...] [TIMEOUT s])
 # A GoogleTest program; each test case becomes one ctest entry. TSAN also runs it in the
 # ThreadSanitizer build.
@@ -39,6 +46,7 @@ function(tav_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  tav_program_options(${name})
   target_compile_definitions(${name} PRIVATE TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
@@ -54,6 +62,7 @@ function(tav_bench name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark Threads::Threads)
+  tav_program_options(${name})
   target_compile_definitions(${name} PRIVATE TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 

@@ -26,6 +26,34 @@ if(TAV_SANITIZE)
   endif()
 endif()
 
+# TAV_DEBUG_INFO: how much debug information the sanitizer trees carry. "lines" (the default) is
+# what a sanitizer report needs (functions, files, lines) and compiles and links about a quarter
+# faster than full information; "full" keeps the flags' own -g for a debugger. It comes after
+# CMAKE_CXX_FLAGS_DEBUG on the command line, and the last -g option wins.
+set(TAV_DEBUG_INFO lines CACHE STRING "Debug information in sanitizer trees: lines or full")
+set_property(CACHE TAV_DEBUG_INFO PROPERTY STRINGS lines full)
+if(TAV_SANITIZE AND TAV_DEBUG_INFO STREQUAL "lines")
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-gline-tables-only)
+  else()
+    add_compile_options(-g1)
+  endif()
+endif()
+
+# TAV_PROGRAMS_O0: in the sanitizer trees the test and benchmark programs compile their own sources
+# without optimisation. GoogleTest bodies cost twice the compile time at -O1; the code under test,
+# the libraries, keeps the build type's flags, and the sanitizers instrument -O0 code in full.
+option(TAV_PROGRAMS_O0 "Compile test and benchmark sources at -O0 in sanitizer trees" ON)
+
+# lld links the large sanitized test programs in about half the time of the default linker.
+option(TAV_USE_LLD "Link with lld when it is installed" ON)
+if(TAV_USE_LLD)
+  find_program(TAV_LLD NAMES ld.lld)
+  if(TAV_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # TAV_FUZZ: a clang build that makes only the libFuzzer targets.
 option(TAV_FUZZ "Build libFuzzer targets (clang only)" OFF)
 if(TAV_FUZZ)
