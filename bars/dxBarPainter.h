@@ -214,7 +214,7 @@ public:
     virtual void StatusBarFillBackground(TdxBarControl* bar, HDC dc, const RECT& r, const RECT& origin,
         const RECT& third, HBRUSH brush, TColor color) const;
     virtual win::SIZE StatusBarGripSize(TdxBarManager* manager) const;
-    virtual int StatusBarTopBorderSize() const;
+    virtual int StatusBarTopBorderSize(TdxBarManager* manager) const;
     virtual HBRUSH BarToolbarBrushEx2(TCustomdxBarControl* barControl) const;
     virtual void DrawQuickCustItemFrame(
         TdxBarItemControl* control, HDC dc, RECT& cell, RECT& rest, bool selected) const;
