@@ -12,9 +12,34 @@
 
 namespace bars {
 
+// What a Flat menu entry is painted from: the brushes its window chose for it and its state.
+struct TdxBarFlatMenuEntryLook {
+    win::HBRUSH glyphColumnBrush; // the flat toolbars brush
+    win::HBRUSH itemBrush; // the text area: clWindow, or the lighter non-recent brush
+    win::HBRUSH selBrush;
+    win::HBRUSH downBrush;
+    win::HBRUSH downSelBrush;
+    bool enabled = true;
+    bool selected = false;
+    bool down = false;
+    bool nonRecent = false;
+    int checkMarkSize = 1; // 2 for fonts of 16 points and more
+};
+
 class TdxBarItemControlFlatPainter : public TdxBarItemControlPainter {
 public:
     static const TdxBarItemControlFlatPainter* Painter();
+
+    // A menu entry without an image, from values: ring or selection frame, glyph cell (check mark
+    // when down), text background and caption. Leaves r as the caption's rectangle, so the caller
+    // can write the shortcut into its right part. DrawGlyphAndTextInSubMenu paints through it.
+    void DrawMenuEntry(HDC dc, RECT& r, const std::string& caption, const TdxBarFlatMenuEntryLook& look) const;
+    // The band of a group separator: glyph column part, text part and the one-pixel line, which
+    // starts SubMenuBeginGroupIndent right of the text area.
+    void DrawMenuGroupSeparator(
+        HDC dc, const RECT& band, int textAreaOffset, HBRUSH glyphColumnBrush, HBRUSH textBrush, bool solid) const;
+    // The check mark's lines; enabled marks are black (white in the high-contrast schemes).
+    void DrawCheckMarkLines(HDC dc, int x, int y, int size, bool enabled) const;
 
     // Bars and menus.
     COLORREF BarCaptionBkColor(TdxBarControl* bar, bool active) const override;
@@ -79,11 +104,7 @@ public:
         const RECT& glyphRect, vcl::TBitmap* glyph, vcl::TCustomImageList* images, int imageIndex, bool selected,
         bool down, bool pressed, bool flagFive, bool flagSix, bool dropDown,
         TdxBarPaintType paintType) const override;
-    void GetEditColors(TdxBarItemControl* control, COLORREF& textColor, COLORREF& bkColor) const override;
-    bool IsMenuItem(TdxBarItemControl* control) const override;
-    void ComboControlDrawOneArrow(
-        TdxBarItemControl* control, HDC dc, int x, int y, int size, int colorIndex) const override;
-    void DrawDisabledShadowRect(TdxBarItemControl* control, HDC dc, const RECT& r) const override;
+    void EditOffsetInteriorRect(RECT& r) const override;
     void DrawGlyphAndTextInSubMenu(
         TdxBarItemControl* control, HDC dc, RECT& r, bool selected, bool showGlyph, bool down) const override;
     void DrawLowered(TdxBarItemControl* control, HDC dc, RECT& r) const override;
@@ -97,26 +118,48 @@ public:
         bool down, bool pressed, bool flagFive, bool flagSix, bool dropDown) const override;
     bool IsFlatItemText() const override { return true; }
     int LoweredBorderSize(TdxBarItemControl* control) const override;
+    int TextAreaOffset(TdxBarItemControl* control) const override;
     void DrawQuickCustItemFrame(
         TdxBarItemControl* control, HDC dc, RECT& cell, RECT& rest, bool selected) const override;
     void DrawQuickCustItemFrameSelected(
         TdxBarItemControl* control, HDC dc, const RECT& cell, const RECT& rest, bool selected) const override;
+    void CorrectButtonControlDefaultHeight(int& height) const override;
+    void CorrectButtonControlDefaultWidth(TdxBarItemControl* control, int& width) const override;
     void DrawButtonControlArrow(TdxBarItemControl* control, HDC dc, RECT r, HBRUSH brush, int colorIndex,
         bool selected, bool pressed, bool droppedDown, bool dropDownEnabled, bool hasDropDownMenu,
         TdxBarPaintType paintType) const override;
+    bool IsDropDownRepaintNeeded() const override { return true; }
     void ComboControlDrawArrow(
         TdxBarItemControl* control, HDC dc, RECT r, bool selected, TdxBarPaintType paintType) const override;
     void ComboControlGetArrowParams(TdxBarItemControl* control, TdxBarPaintType paintType, bool enabled,
         bool selected, bool droppedDown, HBRUSH& brush, int& colorIndex) const override;
+    int DropDownListBoxBorderSize() const override { return 2; }
+    void DropDownListBoxDrawBorder(TdxBarManager* manager, HDC dc, const RECT& r) const override;
+    int SubItemControlCaptionOffset(TdxBarItemControl* control) const override;
+    int SubItemControlDefaultHeight(TdxBarItemControl* control) const override;
+    int SubItemControlDefaultWidth(TdxBarItemControl* control) const override;
     void SubItemControlDraw(TdxBarItemControl* control, HDC dc, RECT r, bool selected, bool down,
         TdxBarPaintType paintType) const override;
+    void CustomComboDrawItem(TdxBarCustomCombo* combo, vcl::TCanvas* canvas, int index, const RECT& r,
+        unsigned state, bool flag) const override;
+    int EditControlCaptionWidth(TdxBarEditControl* control, int textWidth) const override;
     void EditControlDrawBorder(
         TdxBarEditControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const override;
     void EditControlDrawCaption(
         TdxBarEditControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const override;
+    void EditControlDrawTextField(TdxBarEditControl* control, HDC dc, const RECT& r, bool flag) const override;
+    unsigned EditControlES_Style() const override;
+    void EditControlPrepareEditWnd(TdxBarEditControl* control, win::HWND editWnd) const override;
+    void EditControlUpdateWndText(TdxBarEditControl* control, win::HWND editWnd, bool flag) const override;
+    void SysPanelDraw(win::HWND popup, bool showSysPanel, bool closeButtonHot, bool closeButtonPressed,
+        RECT& closeButtonRect, RECT& gripRect, lookandfeel::TdxCorner corner) const override;
+    bool IsDateNavigatorFlat() const override { return true; }
+    void DateNavigatorDrawButton(
+        TdxBarItem* item, HDC dc, RECT r, const std::string& caption, bool pressed) const override;
     void SpinEditControlDrawButton(TdxBarEditControl* control, HDC dc, const RECT& r, int arrowWidth,
         int arrowHeight, int upPartHeight, bool selected, TdxBarSpinEditButton button,
         TdxBarSpinEditButton activeButton, bool pressed) const override;
+    int ContainerControlSubMenuOffset() const override { return 9; }
     void InPlaceSubItemControlDrawInMenu(
         TdxBarItemControl* control, HDC dc, bool selected, bool expanded, RECT r) const override;
 
