@@ -239,8 +239,14 @@ int F::SubMenuControlBorderSize() const
     return 2;
 }
 
-void F::SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* /*subMenu*/, int& /*textSize*/, int& /*dropDownArrowWidth*/, int& /*markHeight*/, int& /*normalItemHeight*/) const
+void F::SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* subMenu, int& textSize, int& dropDownArrowWidth, int& markHeight, int& normalItemHeight) const
 {
+    ++textSize;
+    dropDownArrowWidth = (textSize / 4) * 3 + 1;
+    // The mark height is measured in the sub-menu's canvas.
+    (void)subMenu;
+    (void)markHeight;
+    normalItemHeight = 20;
 }
 
 void F::SubMenuControlCalcRect(TdxBarSubMenuControl* /*subMenu*/, win::POINT* /*position*/, RECT& /*r*/, int& /*heightLimit*/) const

@@ -700,8 +700,13 @@ int P::SubMenuControlBorderSize() const
     return 3;
 }
 
-void P::SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* /*subMenu*/, int& /*textSize*/, int& /*dropDownArrowWidth*/, int& /*markHeight*/, int& /*normalItemHeight*/) const
+void P::SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* subMenu, int& textSize, int& dropDownArrowWidth, int& markHeight, int& normalItemHeight) const
 {
+    dropDownArrowWidth = (textSize / 4) * 3 + 1;
+    // The mark height is measured in the sub-menu's canvas.
+    (void)subMenu;
+    (void)markHeight;
+    normalItemHeight = 19;
 }
 
 void P::SubMenuControlCalcRect(TdxBarSubMenuControl* /*subMenu*/, win::POINT* /*position*/, RECT& /*r*/, int& /*heightLimit*/) const
