@@ -6,8 +6,8 @@ namespace lookandfeel {
 
 VCL_IMPLEMENT_CLASS(TcxAlignment)
 
-TcxAlignment::TcxAlignment(
-    vcl::TPersistent* owner, bool useAssignedValues, vcl::TAlignment defaultHorz, TcxAlignmentVert defaultVert)
+TcxAlignment::TcxAlignment(vcl::TPersistent* owner, bool useAssignedValues, vcl::TAlignment defaultHorz,
+    TcxAlignmentVert defaultVert)
     : defaultHorz_(defaultHorz)
     , defaultVert_(defaultVert)
     , horz_(defaultHorz)

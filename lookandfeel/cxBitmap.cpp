@@ -36,6 +36,9 @@ TcxCustomBitmap::TcxCustomBitmap(int width, int height, TPixelFormat format)
     , initHeight_(std::max(0, height))
     , initFormat_(format)
 {
+    // Usable even when made without vcl::Create; AfterConstruction runs the most derived
+    // Initialize once the object is whole.
+    TcxCustomBitmap::Initialize(initWidth_, initHeight_, initFormat_);
 }
 
 TcxCustomBitmap::~TcxCustomBitmap() = default;
@@ -93,12 +96,13 @@ void TcxCustomBitmap::CopyBitmap(TBitmap* source, win::DWORD rop)
     CopyBitmap(source, GetClientRect(), cxNullPoint, rop);
 }
 
-void TcxCustomBitmap::CopyBitmap(TBitmap* source, const TRect& destRect, const TPoint& sourcePoint, win::DWORD rop)
+void TcxCustomBitmap::CopyBitmap(
+    TBitmap* source, const TRect& destRect, const TPoint& sourcePoint, win::DWORD rop)
 {
     if (!source || source->Empty() || Empty())
         return;
-    win::BitBlt(Canvas()->Handle(), destRect.left, destRect.top, cxRectWidth(destRect), cxRectHeight(destRect),
-        source->Canvas()->Handle(), sourcePoint.x, sourcePoint.y, rop);
+    win::BitBlt(Canvas()->Handle(), destRect.left, destRect.top, cxRectWidth(destRect),
+        cxRectHeight(destRect), source->Canvas()->Handle(), sourcePoint.x, sourcePoint.y, rop);
     Changed();
 }
 
@@ -193,7 +197,8 @@ void TcxBitmap::Clear()
 bool TcxBitmap::IsColorTransparent(const win::RGBQUAD& p) const
 {
     const win::RGBQUAD& t = transparentBkColor_;
-    if (p.rgbRed == t.rgbRed && p.rgbGreen == t.rgbGreen && p.rgbBlue == t.rgbBlue && p.rgbReserved == t.rgbReserved)
+    if (p.rgbRed == t.rgbRed && p.rgbGreen == t.rgbGreen && p.rgbBlue == t.rgbBlue
+        && p.rgbReserved == t.rgbReserved)
         return true;
     return transparentPixels_.Contains(p);
 }

@@ -6,7 +6,8 @@
 // alpha channel, knows which colours count as transparent, and offers the per-pixel
 // transformations behind the disabled, faded, grey, dingy and shadowed looks of glyphs.
 //
-// Created with vcl::Create / vcl::MakeOwned (Initialize runs from AfterConstruction).
+// Best created with vcl::Create / vcl::MakeOwned: AfterConstruction runs the most derived
+// Initialize (TcxBitmap's clears to its transparent background).
 // User-interface thread only.
 
 #include "lookandfeel/cxBlend.h"
@@ -41,7 +42,8 @@ class TcxCustomBitmap : public vcl::TBitmap {
     // Fills with black.
     virtual void Clear();
     void CopyBitmap(vcl::TBitmap* source, win::DWORD rop = win::SRCCOPY);
-    void CopyBitmap(vcl::TBitmap* source, const TRect& destRect, const TPoint& sourcePoint, win::DWORD rop = win::SRCCOPY);
+    void CopyBitmap(vcl::TBitmap* source, const TRect& destRect, const TPoint& sourcePoint,
+        win::DWORD rop = win::SRCCOPY);
     void Rotate(TcxRotationAngle angle, bool flipVertically = false);
     TRect GetClientRect() const { return { 0, 0, Width(), Height() }; }
 
@@ -121,7 +123,8 @@ class TcxBitmap : public TcxCustomBitmap {
     // step of 0 draws nothing.
     void DrawHatch(const TcxHatchData& hatch);
     void DrawHatch(vcl::TColor color1, vcl::TColor color2, int step, win::BYTE alpha1, win::BYTE alpha2);
-    void DrawShadow(TcxBitmap* mask, int shadowSize, vcl::TColor color = vcl::clBtnShadow, bool inflate = false);
+    void DrawShadow(
+        TcxBitmap* mask, int shadowSize, vcl::TColor color = vcl::clBtnShadow, bool inflate = false);
     // Clears (all zero) the pixels where the mask is white.
     void Filter(TcxBitmap* mask);
     void Invert();

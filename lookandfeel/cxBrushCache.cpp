@@ -54,8 +54,8 @@ TcxBrushCache::~TcxBrushCache() = default;
 
 int TcxBrushCache::FindPosition(vcl::TColor color) const
 {
-    auto it = std::lower_bound(data_.begin(), data_.end(), color,
-        [](const TcxBrushData& d, vcl::TColor c) { return d.color < c; });
+    auto it = std::lower_bound(
+        data_.begin(), data_.end(), color, [](const TcxBrushData& d, vcl::TColor c) { return d.color < c; });
     return static_cast<int>(it - data_.begin());
 }
 

@@ -104,8 +104,8 @@ void TcxCanvas::TileBitmap(const TRect& r, const TBitmap* bitmap)
         }
 }
 
-void TcxCanvas::FillRect(
-    const TRect& r, const TcxViewParams& params, TcxBorders borders, TColor borderColor, int lineWidth, bool excludeRect)
+void TcxCanvas::FillRect(const TRect& r, const TcxViewParams& params, TcxBorders borders, TColor borderColor,
+    int lineWidth, bool excludeRect)
 {
     if (!borders.Empty())
         FrameRect(r, borderColor, lineWidth, borders, true);
@@ -122,11 +122,13 @@ void TcxCanvas::FrameRect(const TRect& r, TColor color, int lineWidth, TcxBorder
     TRect strip;
     if (borders.Contains(bLeft) && cxRectIntersect(strip, cxRectSetWidth(r, lineWidth), r))
         FillRect(strip, nullptr, excludeFrame);
-    if (borders.Contains(bRight) && cxRectIntersect(strip, cxRectSetLeft(r, r.right - lineWidth, lineWidth), r))
+    if (borders.Contains(bRight)
+        && cxRectIntersect(strip, cxRectSetLeft(r, r.right - lineWidth, lineWidth), r))
         FillRect(strip, nullptr, excludeFrame);
     if (borders.Contains(bTop) && cxRectIntersect(strip, cxRectSetHeight(r, lineWidth), r))
         FillRect(strip, nullptr, excludeFrame);
-    if (borders.Contains(bBottom) && cxRectIntersect(strip, cxRectSetTop(r, r.bottom - lineWidth, lineWidth), r))
+    if (borders.Contains(bBottom)
+        && cxRectIntersect(strip, cxRectSetTop(r, r.bottom - lineWidth, lineWidth), r))
         FillRect(strip, nullptr, excludeFrame);
 }
 
@@ -206,7 +208,8 @@ void TcxCanvas::FrameRegion(win::HRGN region, TColor color, int width, int heigh
     win::FrameRgn(Handle(), region, Brush()->Handle(), width, height);
 }
 
-void TcxCanvas::DrawRegion(const TcxRegion* region, TColor contentColor, TColor borderColor, int width, int height)
+void TcxCanvas::DrawRegion(
+    const TcxRegion* region, TColor contentColor, TColor borderColor, int width, int height)
 {
     if (region)
         DrawRegion(region->Handle(), contentColor, borderColor, width, height);
@@ -231,7 +234,8 @@ void TcxCanvas::DrawGlyph(int x, int y, TBitmap* glyph, bool enabled, TColor bac
             SetBrushColor(backgroundColor);
         else
             Brush()->SetStyle(bsClear);
-        canvas_->BrushCopy(cxRectBounds(x, y, w, h), glyph, cxRectBounds(0, 0, w, h), glyph->TransparentColor());
+        canvas_->BrushCopy(
+            cxRectBounds(x, y, w, h), glyph, cxRectBounds(0, 0, w, h), glyph->TransparentColor());
         Brush()->SetStyle(style);
         return;
     }
@@ -417,7 +421,8 @@ std::unique_ptr<TcxRegion> TcxCanvas::GetClipRegion(bool useOrigin) const
     return region;
 }
 
-void TcxCanvas::SetClipRegion(TcxRegion* region, TcxRegionOperation operation, bool destroyRegion, bool useOrigin)
+void TcxCanvas::SetClipRegion(
+    TcxRegion* region, TcxRegionOperation operation, bool destroyRegion, bool useOrigin)
 {
     if (!region)
         return;

@@ -77,7 +77,8 @@ public:
     void InvertFrame(const TRect& r, int borderWidth);
 
     // Glyphs and images.
-    void DrawGlyph(int x, int y, vcl::TBitmap* glyph, bool enabled = true, vcl::TColor backgroundColor = vcl::clNone);
+    void DrawGlyph(
+        int x, int y, vcl::TBitmap* glyph, bool enabled = true, vcl::TColor backgroundColor = vcl::clNone);
     void DrawImage(TcxImageList* images, int x, int y, int index, bool enabled = true);
 
     // Text with the library's text flags (CXTO_*).
@@ -90,15 +91,18 @@ public:
     void AlignMultiLineTextRectVertically(TRect& r, const std::string& text, TcxAlignmentVert alignment,
         bool wordBreak, bool showPrefix, bool enabled = true, bool dontBreakChars = false);
     // The rectangle of each line DrawTexT would draw.
-    void GetTextStringsBounds(const std::string& text, const TRect& r, int flags, bool enabled, std::vector<TRect>& bounds);
+    void GetTextStringsBounds(
+        const std::string& text, const TRect& r, int flags, bool enabled, std::vector<TRect>& bounds);
 
     // Regions.
     void FillRegion(const TcxRegion* region, vcl::TColor color);
     void FillRegion(win::HRGN region, vcl::TColor color);
     void FrameRegion(const TcxRegion* region, vcl::TColor color, int width = 1, int height = 1);
     void FrameRegion(win::HRGN region, vcl::TColor color, int width = 1, int height = 1);
-    void DrawRegion(const TcxRegion* region, vcl::TColor contentColor, vcl::TColor borderColor, int width = 1, int height = 1);
-    void DrawRegion(win::HRGN region, vcl::TColor contentColor, vcl::TColor borderColor, int width = 1, int height = 1);
+    void DrawRegion(const TcxRegion* region, vcl::TColor contentColor, vcl::TColor borderColor, int width = 1,
+        int height = 1);
+    void DrawRegion(
+        win::HRGN region, vcl::TColor contentColor, vcl::TColor borderColor, int width = 1, int height = 1);
 
     // Shapes and copies (the framework's).
     void Pie(const TRect& r, const TPoint& start, const TPoint& end);
@@ -116,7 +120,8 @@ public:
 
     // The bitmap over what the canvas (or the background bitmap) holds at (x, y), with a constant
     // alpha.
-    void TransparentDraw(int x, int y, vcl::TBitmap* bitmap, win::BYTE alpha, vcl::TBitmap* background = nullptr);
+    void TransparentDraw(
+        int x, int y, vcl::TBitmap* bitmap, win::BYTE alpha, vcl::TBitmap* background = nullptr);
     static void RotateBitmap(vcl::TBitmap* bitmap, TcxRotationAngle angle, bool flipVertically = false);
     static void FlipHorizontally(vcl::TBitmap* bitmap);
     void SetFontAngle(int degrees);
@@ -137,8 +142,10 @@ public:
     // moved by minus the DC origin when useOrigin.
     std::unique_ptr<TcxRegion> GetClipRegion(bool useOrigin = true) const;
     // Takes the region (and frees it when destroyRegion).
-    void SetClipRegion(TcxRegion* region, TcxRegionOperation operation, bool destroyRegion = true, bool useOrigin = true);
-    void SetClipRegion(std::unique_ptr<TcxRegion> region, TcxRegionOperation operation, bool useOrigin = true);
+    void SetClipRegion(
+        TcxRegion* region, TcxRegionOperation operation, bool destroyRegion = true, bool useOrigin = true);
+    void SetClipRegion(
+        std::unique_ptr<TcxRegion> region, TcxRegionOperation operation, bool useOrigin = true);
     void ExcludeClipRect(const TRect& r);
     void IntersectClipRect(const TRect& r);
     bool RectVisible(const TRect& r) const;

@@ -53,7 +53,8 @@ void TcxCanvas::RotateBitmap(TBitmap* bitmap, TcxRotationAngle angle, bool flipV
                 index = static_cast<size_t>(h - 1 - i) * w + j;
                 break;
             case raPlus90:
-                index = flipVertically ? static_cast<size_t>(j) * h + i : static_cast<size_t>(w - j - 1) * h + i;
+                index = flipVertically ? static_cast<size_t>(j) * h + i
+                                       : static_cast<size_t>(w - j - 1) * h + i;
                 break;
             case raMinus90:
                 index = flipVertically ? static_cast<size_t>(h) * (w - j) - i - 1

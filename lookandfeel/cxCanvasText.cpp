@@ -43,8 +43,8 @@ int TcxCanvas::FontHeight(const TFont* font)
     return TextHeight("Qq");
 }
 
-void TcxCanvas::AlignMultiLineTextRectVertically(TRect& r, const std::string& text, TcxAlignmentVert alignment,
-    bool wordBreak, bool showPrefix, bool enabled, bool dontBreakChars)
+void TcxCanvas::AlignMultiLineTextRectVertically(TRect& r, const std::string& text,
+    TcxAlignmentVert alignment, bool wordBreak, bool showPrefix, bool enabled, bool dontBreakChars)
 {
     if (alignment != vaBottom && alignment != vaCenter)
         return;
@@ -70,8 +70,8 @@ void TcxCanvas::DrawTextCore(const std::string& text, TRect r, int flags, int d)
     const TSize size = TextExtent(text);
     if (size.cx <= cxRectWidth(r) && size.cy <= cxRectHeight(r))
         flags |= CXTO_NOCLIP;
-    const bool plain = (flags & CXTO_SINGLELINE)
-        && !(flags & (CXTO_SHOWPREFIX | CXTO_END_ELLIPSIS | CXTO_PATH_ELLIPSIS));
+    const bool plain
+        = (flags & CXTO_SINGLELINE) && !(flags & (CXTO_SHOWPREFIX | CXTO_END_ELLIPSIS | CXTO_PATH_ELLIPSIS));
     win::SelectObject(Handle(), Font()->Handle());
     win::SetTextColor(Handle(), ColorToRGB(Font()->Color()));
     win::SetBkMode(Handle(), Brush()->Style() == bsClear ? win::TRANSPARENT : win::OPAQUE);
@@ -94,7 +94,8 @@ void TcxCanvas::DrawTextCore(const std::string& text, TRect r, int flags, int d)
     } else {
         if (!(flags & CXTO_SINGLELINE) && (flags & (CXTO_BOTTOM | CXTO_CENTER_VERTICALLY)))
             AlignMultiLineTextRectVertically(r, text, (flags & CXTO_BOTTOM) ? vaBottom : vaCenter,
-                flags & CXTO_WORDBREAK, flags & CXTO_SHOWPREFIX, d == 0, flags & CXTO_DONT_BREAK_INSIDE_WORDS);
+                flags & CXTO_WORDBREAK, flags & CXTO_SHOWPREFIX, d == 0,
+                flags & CXTO_DONT_BREAK_INSIDE_WORDS);
         cxDrawText(Handle(), text, r, cxFlagsToDTFlags(flags));
     }
     canvas_->Refresh();

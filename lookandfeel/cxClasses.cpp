@@ -27,7 +27,8 @@ TcxComponent::~TcxComponent()
 
 void TcxComponent::Publish(vcl::TPublisher<TcxComponent>& p)
 {
-    static constexpr const char* names[] = { "FakeComponentLink1", "FakeComponentLink2", "FakeComponentLink3" };
+    static constexpr const char* names[]
+        = { "FakeComponentLink1", "FakeComponentLink2", "FakeComponentLink3" };
     for (int i = 0; i < 3; ++i)
         p.Property(
              names[i], [i](const TcxComponent& c) { return c.FakeComponentLink(i); },

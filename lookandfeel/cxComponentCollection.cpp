@@ -164,13 +164,15 @@ void TcxComponentCollection::EndUpdate(bool forceUpdate)
         Changed(nullptr, ccnChanged);
 }
 
-void TcxComponentCollection::Update(TcxComponentCollectionItem* item, TcxComponentCollectionNotification action)
+void TcxComponentCollection::Update(
+    TcxComponentCollectionItem* item, TcxComponentCollectionNotification action)
 {
     if (OnChange)
         OnChange(this, item, action);
 }
 
-void TcxComponentCollection::Changed(TcxComponentCollectionItem* item, TcxComponentCollectionNotification action)
+void TcxComponentCollection::Changed(
+    TcxComponentCollectionItem* item, TcxComponentCollectionNotification action)
 {
     if (updateCount_ == 0)
         Update(item, action);

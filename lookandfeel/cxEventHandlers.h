@@ -18,7 +18,8 @@ namespace lookandfeel {
 class TcxEventHandler {
 public:
     TcxEventHandler() = default;
-    template<class T> TcxEventHandler(T* object, void (T::*method)(rtl::TObject* sender, const void* args))
+    template<class T>
+    TcxEventHandler(T* object, void (T::*method)(rtl::TObject* sender, const void* args))
         : data_(object)
         , type_(typeid(method))
         , call_([object, method](rtl::TObject* sender, const void* args) { (object->*method)(sender, args); })

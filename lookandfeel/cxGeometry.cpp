@@ -321,8 +321,8 @@ bool NearEdge(int value, int edge, int distance)
 
 } // namespace
 
-TcxPtInRectType cxRectPtInEx(const TRect& r, int x, int y, int leftDistance, int topDistance,
-    int rightDistance, int bottomDistance)
+TcxPtInRectType cxRectPtInEx(
+    const TRect& r, int x, int y, int leftDistance, int topDistance, int rightDistance, int bottomDistance)
 {
     if (cxRectPtIn(r, x, y))
         return ptrtArea;

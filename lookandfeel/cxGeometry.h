@@ -93,8 +93,8 @@ void cxRectMinMaxHeight(const TRect& r, int& maxValue, int& minValue);
 bool cxRectPtIn(const TRect& r, int x, int y);
 bool cxRectPtIn(const TRect& r, const TPoint& p);
 // Inside, outside, or near which edge (within the distances given for each side).
-TcxPtInRectType cxRectPtInEx(const TRect& r, int x, int y, int leftDistance, int topDistance,
-    int rightDistance, int bottomDistance);
+TcxPtInRectType cxRectPtInEx(
+    const TRect& r, int x, int y, int leftDistance, int topDistance, int rightDistance, int bottomDistance);
 TcxPtInRectType cxRectPtInEx(const TRect& r, int x, int y, int distance);
 TcxPtInRectType cxRectPtInEx(const TRect& r, int x, int y, int horzDistance, int vertDistance);
 // The strips where two rectangles of one size do not overlap when r2 is r1 moved: a and c

@@ -1,5 +1,7 @@
 #include "lookandfeel/cxGraphicsSystem.h"
 
+#include "lookandfeel/cxDrawImage.h"
+
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Brush.h"
@@ -53,6 +55,7 @@ void cxGraphicsFinalize()
     GraphicsState& s = State();
     if (s.initCount == 0 || --s.initCount > 0)
         return;
+    cxDrawImageFinalize();
     if (s.halfTone)
         win::DeleteObject(s.halfTone);
     s.halfTone = {};

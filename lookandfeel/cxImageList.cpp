@@ -1,5 +1,7 @@
 #include "lookandfeel/cxImageList.h"
 
+#include "lookandfeel/cxDrawImage.h"
+
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Dc.h"
@@ -430,7 +432,8 @@ void TcxImageList::GetImageInfo(win::HIMAGELIST handle, int index, TBitmap* imag
         target->SetSize(w, h);
         win::HDC dc = win::CreateCompatibleDC(win::HDC());
         win::HGDIOBJ old = win::SelectObject(dc, strip);
-        win::BitBlt(target->Canvas()->Handle(), 0, 0, w, h, dc, info.rcImage.left, info.rcImage.top, win::SRCCOPY);
+        win::BitBlt(
+            target->Canvas()->Handle(), 0, 0, w, h, dc, info.rcImage.left, info.rcImage.top, win::SRCCOPY);
         win::SelectObject(dc, old);
         win::DeleteDC(dc);
     };
@@ -451,23 +454,65 @@ int TcxImageList::GetPixelFormat(win::HIMAGELIST handle)
 
 void TcxImageList::Draw(TCanvas* canvas, const TRect& r, int index, bool stretch, bool smooth, bool enabled)
 {
-    (void)smooth;
     if (!canvas || index < 0 || index >= Count())
         return;
     const TRect target = stretch ? r : cxRectCenter(r, Width(), Height());
-    if (!stretch || (cxRectWidth(target) == Width() && cxRectHeight(target) == Height())) {
-        TCustomImageList::Draw(canvas, target.left, target.top, index, enabled);
-        return;
-    }
-    auto cell = MakeOwned<TcxBitmap>(Width(), Height());
-    cell->Canvas()->CopyRect(cell->GetClientRect(), canvas, target);
-    TCustomImageList::Draw(cell->Canvas(), 0, 0, index, enabled);
-    canvas->StretchDraw(target, cell.get());
+    // Drawn with its alpha channel, in the library's disabled look when not enabled.
+    cxDrawImage(
+        canvas->Handle(), target, target, nullptr, this, index, enabled ? idmNormal : idmDisabled, smooth);
 }
 
 void TcxImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled)
 {
     Draw(canvas, cxRectBounds(x, y, Width(), Height()), index, false, false, enabled);
+}
+
+bool TcxImageList::GetResource(
+    TResType type, const std::string& name, int width, TLoadResources flags, TColor maskColor)
+{
+    return GetInstRes(win::HINSTANCE(), type, name, width, flags, maskColor);
+}
+
+bool TcxImageList::GetInstRes(win::HINSTANCE instance, TResType type, const std::string& name, int width,
+    TLoadResources flags, TColor maskColor)
+{
+    auto loaded = MakeOwned<TImageList>(nullptr);
+    if (!loaded->GetInstRes(instance, type, name, width, flags, maskColor))
+        return false;
+    BeginUpdate();
+    Clear();
+    SetSize(loaded->Width(), loaded->Height());
+    CopyImages(loaded.get());
+    EndUpdate(true);
+    return true;
+}
+
+bool TcxImageList::ResourceLoad(TResType type, const std::string& name, TColor maskColor)
+{
+    return ResInstLoad(win::HINSTANCE(), type, name, maskColor);
+}
+
+bool TcxImageList::ResInstLoad(
+    win::HINSTANCE instance, TResType type, const std::string& name, TColor maskColor)
+{
+    auto loaded = MakeOwned<TImageList>(nullptr);
+    loaded->SetSize(Width(), Height());
+    if (!loaded->ResInstLoad(instance, type, name, maskColor))
+        return false;
+    CopyImages(loaded.get());
+    return true;
+}
+
+bool TcxImageList::LoadImage(
+    win::HINSTANCE instance, const std::string& name, TColor maskColor, int width, TLoadResources flags)
+{
+    auto loaded = MakeOwned<TImageList>(nullptr);
+    loaded->SetSize(width > 0 ? width : Width(), Height());
+    if (!loaded->ResInstLoad(instance, rtBitmap, name, maskColor)
+        && !(flags.Contains(lrFromFile) && loaded->FileLoad(rtBitmap, name, maskColor)))
+        return false;
+    CopyImages(loaded.get());
+    return true;
 }
 
 void TcxImageList::SynchronizeHandle()
@@ -524,8 +569,10 @@ void TcxImageList::DefineProperties(TFiler& filer)
                 w.WriteListBegin();
                 w.WriteStr("Image");
                 w.WriteBinary([&](rtl::TStream& s) { item->Image()->WriteData(s); });
-                w.WriteStr("Mask");
-                w.WriteBinary([&](rtl::TStream& s) { item->Mask()->WriteData(s); });
+                if (!item->Mask()->Empty()) { // an empty bitmap has no data to read back
+                    w.WriteStr("Mask");
+                    w.WriteBinary([&](rtl::TStream& s) { item->Mask()->WriteData(s); });
+                }
                 w.WriteStr("MaskColor");
                 w.WriteInteger(item->ImageInfo()->MaskColor());
                 w.WriteListEnd();

@@ -109,11 +109,25 @@ class TcxImageList : public vcl::TDragImageList {
     // Bits per pixel of the handle's images (0 without any).
     static int GetPixelFormat(win::HIMAGELIST handle);
 
+    // Bitmaps of the program's bitmap table cut into images (see vcl::TCustomImageList), stored in
+    // the collection too. GetResource and GetInstRes first make the list that size and empty.
+    bool GetResource(vcl::TResType type, const std::string& name, int width, vcl::TLoadResources flags,
+        vcl::TColor maskColor);
+    bool GetInstRes(win::HINSTANCE instance, vcl::TResType type, const std::string& name, int width,
+        vcl::TLoadResources flags, vcl::TColor maskColor);
+    bool ResourceLoad(vcl::TResType type, const std::string& name, vcl::TColor maskColor);
+    bool ResInstLoad(
+        win::HINSTANCE instance, vcl::TResType type, const std::string& name, vcl::TColor maskColor);
+    // The bitmap `name` cut into images `width` wide and added; false when it cannot be loaded.
+    bool LoadImage(win::HINSTANCE instance, const std::string& name, vcl::TColor maskColor, int width,
+        vcl::TLoadResources flags);
+
     void BeginUpdate();
     void EndUpdate(bool forceUpdate = true);
 
     // Centred in r unless stretched; disabled images are drawn in the disabled look.
-    void Draw(vcl::TCanvas* canvas, const TRect& r, int index, bool stretch = false, bool smooth = false, bool enabled = true);
+    void Draw(vcl::TCanvas* canvas, const TRect& r, int index, bool stretch = false, bool smooth = false,
+        bool enabled = true);
     void Draw(vcl::TCanvas* canvas, int x, int y, int index, bool enabled = true);
 
     TcxImageInfoCollection* ImageInfo() const noexcept { return imageInfo_.get(); }

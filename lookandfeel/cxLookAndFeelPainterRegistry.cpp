@@ -8,7 +8,8 @@ namespace lookandfeel {
 
 TcxExtendedStylePainters::~TcxExtendedStylePainters() = default;
 
-int TcxExtendedStylePainters::FindInfoByName(const std::string& name, TcxExtendedStylePainterInfo*& info) const
+int TcxExtendedStylePainters::FindInfoByName(
+    const std::string& name, TcxExtendedStylePainterInfo*& info) const
 {
     info = nullptr;
     for (int i = 0; i < Count(); ++i)
@@ -53,7 +54,8 @@ bool TcxExtendedStylePainters::Unregister(const std::string& name)
     return true; // the entry and its data go now
 }
 
-bool TcxExtendedStylePainters::GetPainterByName(const std::string& name, TcxCustomLookAndFeelPainterClass& painter) const
+bool TcxExtendedStylePainters::GetPainterByName(
+    const std::string& name, TcxCustomLookAndFeelPainterClass& painter) const
 {
     TcxExtendedStylePainterInfo* info;
     if (FindInfoByName(name, info) < 0)
@@ -62,7 +64,8 @@ bool TcxExtendedStylePainters::GetPainterByName(const std::string& name, TcxCust
     return true;
 }
 
-bool TcxExtendedStylePainters::GetNameByPainter(TcxCustomLookAndFeelPainterClass painter, std::string& name) const
+bool TcxExtendedStylePainters::GetNameByPainter(
+    TcxCustomLookAndFeelPainterClass painter, std::string& name) const
 {
     name.clear();
     for (const auto& i : items_)
@@ -73,7 +76,8 @@ bool TcxExtendedStylePainters::GetNameByPainter(TcxCustomLookAndFeelPainterClass
     return false;
 }
 
-bool TcxExtendedStylePainters::GetPainterData(TcxCustomLookAndFeelPainterClass painter, rtl::TObject*& data) const
+bool TcxExtendedStylePainters::GetPainterData(
+    TcxCustomLookAndFeelPainterClass painter, rtl::TObject*& data) const
 {
     data = nullptr;
     for (const auto& i : items_)

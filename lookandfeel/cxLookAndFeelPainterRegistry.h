@@ -26,7 +26,8 @@ public:
     ~TcxExtendedStylePainters() override;
 
     // False, with nothing added and the data left with the caller, when the name is taken.
-    bool Register(const std::string& name, TcxCustomLookAndFeelPainterClass painter, std::unique_ptr<rtl::TObject>& data);
+    bool Register(const std::string& name, TcxCustomLookAndFeelPainterClass painter,
+        std::unique_ptr<rtl::TObject>& data);
     bool Register(const std::string& name, TcxCustomLookAndFeelPainterClass painter);
     // Tells the listeners before the entry and its data are freed.
     bool Unregister(const std::string& name);

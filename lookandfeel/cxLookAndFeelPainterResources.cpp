@@ -5,6 +5,9 @@
 #include "lookandfeel/cxLookAndFeels.h"
 #include "lookandfeel/dxOffice11.h"
 
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/NamedBitmaps.h"
+
 #include <array>
 #include <cmath>
 #include <vector>
@@ -17,7 +20,6 @@ namespace {
 
 constexpr int kIndicatorSize = 12;
 constexpr int kRadioSize = 12;
-constexpr TSize kCheckBoxSize { 13, 13 };
 
 struct TResources {
     std::unique_ptr<TcxExtendedStylePainters> registry;
@@ -26,7 +28,21 @@ struct TResources {
     TOwned<TBitmap> scrollBar[2];
     TOwned<TImageList> radio;
     std::array<int, 128> radioIndex {};
+    TSize checkBoxSize { 13, 13 };
 };
+
+// One cell of the system's 4 x 3 check-box picture.
+TSize MeasureCheckBox()
+{
+    const win::HBITMAP boxes = win::LoadBitmapA(win::HINSTANCE(), win::OBM_CHECKBOXES);
+    win::BITMAP bm {};
+    TSize size { 13, 13 };
+    if (boxes && win::GetObject(boxes, sizeof bm, &bm))
+        size = { bm.bmWidth / 4, bm.bmHeight / 3 };
+    if (boxes)
+        win::DeleteObject(boxes);
+    return size;
+}
 
 int startCount = 0;
 std::unique_ptr<TResources> resources;
@@ -55,10 +71,20 @@ void MakeIndicators(TResources& r)
     r.indicators->SetSize(kIndicatorSize, kIndicatorSize);
     auto bitmap = MakeOwned<TBitmap>(); // one bitmap serves all six pictures
     bitmap->SetSize(kIndicatorSize, kIndicatorSize);
-    for (const auto& art : kIndicatorArt) {
-        for (int y = 0; y < kIndicatorSize; ++y)
-            for (int x = 0; x < kIndicatorSize; ++x)
-                bitmap->ScanLine(y)[x] = art[y][x] == '#' ? 0xFF000000u : 0xFFFFFFFFu;
+    static const char* const kNames[6] = { "CX_ARROWBITMAP", "CX_EDITBITMAP", "CX_INSERTBITMAP",
+        "CX_MULTIDOTBITMAP", "CX_MULTIARROWBITMAP", "CX_FILTERBITMAP" };
+    for (int i = 0; i < 6; ++i) {
+        // The program's own picture of that name when it has one, else ours.
+        if (!gdi::FindNamedBitmap(kNames[i]).empty()) {
+            bitmap->LoadFromResourceName(win::HINSTANCE(), kNames[i]);
+            if (i == 0)
+                r.indicators->SetSize(bitmap->Width(), bitmap->Height());
+        } else {
+            bitmap->SetSize(kIndicatorSize, kIndicatorSize);
+            for (int y = 0; y < kIndicatorSize; ++y)
+                for (int x = 0; x < kIndicatorSize; ++x)
+                    bitmap->ScanLine(y)[x] = kIndicatorArt[i][y][x] == '#' ? 0xFF000000u : 0xFFFFFFFFu;
+        }
         r.indicators->AddMasked(bitmap.get(), clWhite);
     }
 }
@@ -66,7 +92,8 @@ void MakeIndicators(TResources& r)
 uint32_t Pixel(TColor color)
 {
     const win::COLORREF c = ColorToRGB(color);
-    return 0xFF000000u | (uint32_t(win::GetRValue(c)) << 16) | (uint32_t(win::GetGValue(c)) << 8) | win::GetBValue(c);
+    return 0xFF000000u | (uint32_t(win::GetRValue(c)) << 16) | (uint32_t(win::GetGValue(c)) << 8)
+        | win::GetBValue(c);
 }
 
 // Pixel classes of the radio-button circle: 0 outside, 1 and 2 the outer ring (upper-left,
@@ -122,7 +149,8 @@ TColor RadioFace(int style, TcxButtonState state)
 std::array<TColor, 7> RadioColors(int style, TcxButtonState state, bool checked, bool flag, bool focused)
 {
     const TColor face = RadioFace(style, state);
-    const bool marked = focused || state == cxbsHot || state == cxbsPressed || (flag && state != cxbsDisabled);
+    const bool marked
+        = focused || state == cxbsHot || state == cxbsPressed || (flag && state != cxbsDisabled);
     std::array<TColor, 7> c {};
     c[0] = clBlack;
     c[5] = face;
@@ -172,7 +200,8 @@ void BuildRadioImages(TResources& r)
             for (int style = 0; style <= 3; ++style)
                 for (int checked = 0; checked <= 1; ++checked)
                     for (int state = cxbsNormal; state <= cxbsDisabled; ++state) {
-                        const auto colors = RadioColors(style, static_cast<TcxButtonState>(state), checked, flag, focused);
+                        const auto colors
+                            = RadioColors(style, static_cast<TcxButtonState>(state), checked, flag, focused);
                         for (int y = 0; y < kRadioSize; ++y)
                             for (int x = 0; x < kRadioSize; ++x)
                                 image->ScanLine(y)[x] = Pixel(colors[classes[y][x]]);
@@ -190,6 +219,7 @@ void cxLookAndFeelPaintersInitialize()
     if (!resources)
         resources = std::make_unique<TResources>();
     resources->registry = std::make_unique<TcxExtendedStylePainters>();
+    resources->checkBoxSize = MeasureCheckBox();
     MakeIndicators(*resources);
     UpdateScrollBarBitmaps();
     // Primary: the shared images are new before the look-and-feel objects tell their listeners.
@@ -224,7 +254,7 @@ TcxImageList* cxIndicatorImages()
 
 TSize cxCheckBoxSize()
 {
-    return kCheckBoxSize;
+    return resources ? resources->checkBoxSize : MeasureCheckBox();
 }
 
 vcl::TBitmap* cxScrollBarBitmap(bool pressed)
@@ -272,8 +302,8 @@ TSize cxRadioButtonImageSize()
     return { kRadioSize, kRadioSize };
 }
 
-void cxDrawRadioButtonImage(vcl::TCanvas* canvas, int x, int y, int styleIndex, TcxButtonState state, bool checked,
-    bool flag, bool focused)
+void cxDrawRadioButtonImage(vcl::TCanvas* canvas, int x, int y, int styleIndex, TcxButtonState state,
+    bool checked, bool flag, bool focused)
 {
     PrepareRadioButtonImageList();
     if (state == cxbsDefault)

@@ -31,7 +31,7 @@ void PrepareRadioButtonImageList();
 void RebuildRadioButtonImages();
 TSize cxRadioButtonImageSize();
 // Draws the radio button of the style index (0 Flat, 1 Standard, 2 UltraFlat, 3 Office 11).
-void cxDrawRadioButtonImage(vcl::TCanvas* canvas, int x, int y, int styleIndex, TcxButtonState state, bool checked,
-    bool flag, bool focused);
+void cxDrawRadioButtonImage(vcl::TCanvas* canvas, int x, int y, int styleIndex, TcxButtonState state,
+    bool checked, bool flag, bool focused);
 
 } // namespace lookandfeel

@@ -49,8 +49,8 @@ void TcxCustomLookAndFeelPainter::DrawButtonArrow(TcxCanvas* canvas, const TRect
 }
 
 void TcxCustomLookAndFeelPainter::DrawContent(TcxCanvas* canvas, const TRect& r, const TRect& textAreaBounds,
-    TcxButtonState, TAlignment alignmentHorz, TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis,
-    const std::string& text, TFont* font, TColor textColor, TColor bkColor,
+    TcxButtonState, TAlignment alignmentHorz, TcxAlignmentVert alignmentVert, bool multiLine,
+    bool showEndEllipsis, const std::string& text, TFont* font, TColor textColor, TColor bkColor,
     const TcxDrawBackgroundEvent& onDrawBackground, bool) const
 {
     if (!onDrawBackground || !onDrawBackground(canvas, r))
@@ -148,7 +148,8 @@ TcxArrowPoints Moved(TcxArrowPoints points, int d)
 
 } // namespace
 
-void TcxCustomLookAndFeelPainter::DrawArrow(TcxCanvas* canvas, const TRect& r, TcxArrowDirection direction, TColor color) const
+void TcxCustomLookAndFeelPainter::DrawArrow(
+    TcxCanvas* canvas, const TRect& r, TcxArrowDirection direction, TColor color) const
 {
     TcxArrowPoints points;
     CalculateArrowPoints(r, points, direction, true);
@@ -156,8 +157,8 @@ void TcxCustomLookAndFeelPainter::DrawArrow(TcxCanvas* canvas, const TRect& r, T
     Triangle(canvas, points, color);
 }
 
-void TcxCustomLookAndFeelPainter::DrawArrow(
-    TcxCanvas* canvas, const TRect& r, TcxButtonState state, TcxArrowDirection direction, bool drawBorder) const
+void TcxCustomLookAndFeelPainter::DrawArrow(TcxCanvas* canvas, const TRect& r, TcxButtonState state,
+    TcxArrowDirection direction, bool drawBorder) const
 {
     TcxArrowPoints points;
     CalculateArrowPoints(r, points, direction, false);
@@ -169,7 +170,8 @@ void TcxCustomLookAndFeelPainter::DrawArrow(
     Triangle(canvas, points, ButtonSymbolColor(state));
 }
 
-void TcxCustomLookAndFeelPainter::DrawArrowBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxCustomLookAndFeelPainter::DrawArrowBorder(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->FillRect(r, ButtonColor(state));
@@ -257,8 +259,9 @@ TcxButtonState TcxCustomLookAndFeelPainter::ButtonSymbolState(TcxButtonState sta
     return state;
 }
 
-void TcxCustomLookAndFeelPainter::DrawButton(TcxCanvas* canvas, const TRect& bounds, const std::string& caption,
-    TcxButtonState state, bool drawBorder, TColor color, TColor textColor, bool wordWrap) const
+void TcxCustomLookAndFeelPainter::DrawButton(TcxCanvas* canvas, const TRect& bounds,
+    const std::string& caption, TcxButtonState state, bool drawBorder, TColor color, TColor textColor,
+    bool wordWrap) const
 {
     TRect r = bounds;
     if (drawBorder) {
@@ -291,7 +294,8 @@ void TcxCustomLookAndFeelPainter::DrawButtonBorder(TcxCanvas*, const TRect&, Tcx
 
 void TcxCustomLookAndFeelPainter::DrawButtonGroupBorder(TcxCanvas*, const TRect&, bool, bool) const { }
 
-void TcxCustomLookAndFeelPainter::DrawButtonCross(TcxCanvas* canvas, const TRect& r, TColor color, TcxButtonState state) const
+void TcxCustomLookAndFeelPainter::DrawButtonCross(
+    TcxCanvas* canvas, const TRect& r, TColor color, TcxButtonState state) const
 {
     int s = FilterCloseButtonSize().x / 2;
     if (s % 2 == 0)
@@ -320,7 +324,8 @@ bool TcxCustomLookAndFeelPainter::DrawExpandButtonFirst() const
     return true;
 }
 
-void TcxCustomLookAndFeelPainter::DrawExpandButtonCross(TcxCanvas* canvas, const TRect& r, bool expanded, TColor color) const
+void TcxCustomLookAndFeelPainter::DrawExpandButtonCross(
+    TcxCanvas* canvas, const TRect& r, bool expanded, TColor color) const
 {
     const int cx = GetRangeCenter(r.left, r.right);
     const int cy = GetRangeCenter(r.top, r.bottom);
@@ -348,9 +353,11 @@ void TcxCustomLookAndFeelPainter::DrawGroupExpandButtonMark(
         const int t = expanded ? (j & 1) : 1 - (j & 1);
         TPoint points[3];
         if (expanded)
-            points[0] = { x0 + t, y + 3 - t }, points[1] = { x0 + 3, y }, points[2] = { x0 + 7 - t, y + 4 - t };
+            points[0] = { x0 + t, y + 3 - t }, points[1] = { x0 + 3, y },
+            points[2] = { x0 + 7 - t, y + 4 - t };
         else
-            points[0] = { x0 + t, y + t }, points[1] = { x0 + 3, y + 3 }, points[2] = { x0 + 7 - t, y - 1 + t };
+            points[0] = { x0 + t, y + t }, points[1] = { x0 + 3, y + 3 },
+            points[2] = { x0 + 7 - t, y - 1 + t };
         canvas->Polyline(points);
     }
 }
@@ -426,7 +433,8 @@ void TcxCustomLookAndFeelPainter::DrawCheck(
 
 void TcxCustomLookAndFeelPainter::DrawCheckBorder(TcxCanvas*, const TRect&, TcxButtonState) const { }
 
-void TcxCustomLookAndFeelPainter::DrawCheckButton(TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool checked) const
+void TcxCustomLookAndFeelPainter::DrawCheckButton(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool checked) const
 {
     DrawCheckButton(canvas, r, state, checked ? cbsChecked : cbsUnchecked);
 }
@@ -481,12 +489,14 @@ TcxPopupBorderStyle TcxCustomLookAndFeelPainter::PopupBorderStyle() const
     return pbsUltraFlat;
 }
 
-void TcxCustomLookAndFeelPainter::DrawTab(TcxCanvas*, const TRect&, TcxBorders, const std::string&, TcxButtonState,
-    bool, TFont*, TColor, TColor, bool) const
+void TcxCustomLookAndFeelPainter::DrawTab(TcxCanvas*, const TRect&, TcxBorders, const std::string&,
+    TcxButtonState, bool, TFont*, TColor, TColor, bool) const
 {
 }
 
-void TcxCustomLookAndFeelPainter::DrawTabBorder(TcxCanvas*, const TRect&, TcxBorder, TcxBorders, bool) const { }
+void TcxCustomLookAndFeelPainter::DrawTabBorder(TcxCanvas*, const TRect&, TcxBorder, TcxBorders, bool) const
+{
+}
 
 void TcxCustomLookAndFeelPainter::DrawTabsRoot(TcxCanvas*, const TRect&, TcxBorders, bool) const { }
 
@@ -512,14 +522,18 @@ int TcxCustomLookAndFeelPainter::ScrollBarMinimalThumbSize(bool) const
     return 8;
 }
 
-void TcxCustomLookAndFeelPainter::DrawScrollBarPart(TcxCanvas*, bool, const TRect&, TcxScrollBarPart, TcxButtonState) const { }
+void TcxCustomLookAndFeelPainter::DrawScrollBarPart(
+    TcxCanvas*, bool, const TRect&, TcxScrollBarPart, TcxButtonState) const
+{
+}
 
 TSize TcxCustomLookAndFeelPainter::SizeGripSize() const
 {
     return { win::GetSystemMetrics(win::SM_CXVSCROLL), win::GetSystemMetrics(win::SM_CYHSCROLL) };
 }
 
-void TcxCustomLookAndFeelPainter::DrawSizeGrip(TcxCanvas* canvas, const TRect& r, TColor backgroundColor) const
+void TcxCustomLookAndFeelPainter::DrawSizeGrip(
+    TcxCanvas* canvas, const TRect& r, TColor backgroundColor) const
 {
     canvas->FillRect(r, backgroundColor);
     TRect grip = r;
@@ -528,7 +542,10 @@ void TcxCustomLookAndFeelPainter::DrawSizeGrip(TcxCanvas* canvas, const TRect& r
 
 // --- editors, navigator, progress bars, group boxes, panels, track bars, splitters -------------
 
-void TcxCustomLookAndFeelPainter::DrawEditorButton(TcxCanvas*, const TRect&, TcxEditBtnKind, TcxButtonState) const { }
+void TcxCustomLookAndFeelPainter::DrawEditorButton(
+    TcxCanvas*, const TRect&, TcxEditBtnKind, TcxButtonState) const
+{
+}
 
 int TcxCustomLookAndFeelPainter::EditButtonTextOffset() const
 {
@@ -550,8 +567,8 @@ TColor TcxCustomLookAndFeelPainter::GetContainerBorderColor(bool) const
     return clDefault;
 }
 
-void TcxCustomLookAndFeelPainter::DrawNavigatorGlyph(TcxCanvas* canvas, TCustomImageList* images, int imageIndex,
-    int, const TRect& glyphRect, bool enabled, bool) const
+void TcxCustomLookAndFeelPainter::DrawNavigatorGlyph(TcxCanvas* canvas, TCustomImageList* images,
+    int imageIndex, int, const TRect& glyphRect, bool enabled, bool) const
 {
     if (images)
         images->Draw(canvas->Canvas(), glyphRect.left, glyphRect.top, imageIndex, enabled);
@@ -578,9 +595,15 @@ TColor TcxCustomLookAndFeelPainter::ProgressBarTextColor() const
 
 void TcxCustomLookAndFeelPainter::DrawGroupBoxBackground(TcxCanvas*, const TRect&, const TRect&) const { }
 
-void TcxCustomLookAndFeelPainter::DrawGroupBoxCaption(TcxCanvas*, const TRect&, TcxGroupBoxCaptionPosition) const { }
+void TcxCustomLookAndFeelPainter::DrawGroupBoxCaption(
+    TcxCanvas*, const TRect&, TcxGroupBoxCaptionPosition) const
+{
+}
 
-void TcxCustomLookAndFeelPainter::DrawGroupBoxContent(TcxCanvas*, const TRect&, TcxGroupBoxCaptionPosition) const { }
+void TcxCustomLookAndFeelPainter::DrawGroupBoxContent(
+    TcxCanvas*, const TRect&, TcxGroupBoxCaptionPosition) const
+{
+}
 
 TRect TcxCustomLookAndFeelPainter::GroupBoxBorderSize(bool, TcxGroupBoxCaptionPosition) const
 {
@@ -597,14 +620,16 @@ bool TcxCustomLookAndFeelPainter::IsGroupBoxTransparent(bool, TcxGroupBoxCaption
     return false;
 }
 
-void TcxCustomLookAndFeelPainter::DrawPanelBackground(TcxCanvas* canvas, TWinControl*, const TRect& r, TColor, TColor) const
+void TcxCustomLookAndFeelPainter::DrawPanelBackground(
+    TcxCanvas* canvas, TWinControl*, const TRect& r, TColor, TColor) const
 {
     DrawGroupBoxBackground(canvas, r, r);
 }
 
 void TcxCustomLookAndFeelPainter::DrawPanelBorders(TcxCanvas*, const TRect&) const { }
 
-void TcxCustomLookAndFeelPainter::DrawPanelCaption(TcxCanvas* canvas, const TRect& r, TcxGroupBoxCaptionPosition position) const
+void TcxCustomLookAndFeelPainter::DrawPanelCaption(
+    TcxCanvas* canvas, const TRect& r, TcxGroupBoxCaptionPosition position) const
 {
     DrawGroupBoxCaption(canvas, r, position);
 }
@@ -621,9 +646,14 @@ TColor TcxCustomLookAndFeelPainter::PanelTextColor() const
     return clDefault;
 }
 
-void TcxCustomLookAndFeelPainter::DrawTrackBar(TcxCanvas*, const TRect&, const TRect&, bool, bool, bool) const { }
+void TcxCustomLookAndFeelPainter::DrawTrackBar(TcxCanvas*, const TRect&, const TRect&, bool, bool, bool) const
+{
+}
 
-void TcxCustomLookAndFeelPainter::DrawTrackBarThumb(TcxCanvas*, const TRect&, TcxButtonState, bool, TcxTrackBarTicksAlign) const { }
+void TcxCustomLookAndFeelPainter::DrawTrackBarThumb(
+    TcxCanvas*, const TRect&, TcxButtonState, bool, TcxTrackBarTicksAlign) const
+{
+}
 
 TSize TcxCustomLookAndFeelPainter::TrackBarThumbSize(bool) const
 {

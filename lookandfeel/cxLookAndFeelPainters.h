@@ -100,14 +100,15 @@ public:
     template<class P> bool InheritsFrom() const { return dynamic_cast<const P*>(this) != nullptr; }
 
     // 0..6
-    virtual void DrawBackground(TcxCanvas* canvas, const TRect& r, bool transparent, TColor color, vcl::TBitmap* bitmap) const;
+    virtual void DrawBackground(
+        TcxCanvas* canvas, const TRect& r, bool transparent, TColor color, vcl::TBitmap* bitmap) const;
     virtual void DrawButtonArrow(TcxCanvas* canvas, const TRect& r, TColor color) const;
-    virtual void DrawContent(TcxCanvas* canvas, const TRect& r, const TRect& textAreaBounds, TcxButtonState state,
-        vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis,
-        const std::string& text, vcl::TFont* font, TColor textColor, TColor bkColor,
+    virtual void DrawContent(TcxCanvas* canvas, const TRect& r, const TRect& textAreaBounds,
+        TcxButtonState state, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert, bool multiLine,
+        bool showEndEllipsis, const std::string& text, vcl::TFont* font, TColor textColor, TColor bkColor,
         const TcxDrawBackgroundEvent& onDrawBackground = {}, bool isFooter = false) const;
-    virtual void DrawSchedulerNavigationButtonContent(TcxCanvas* canvas, const TRect& r, const TRect& arrowRect,
-        bool isNextButton, TcxButtonState state) const;
+    virtual void DrawSchedulerNavigationButtonContent(TcxCanvas* canvas, const TRect& r,
+        const TRect& arrowRect, bool isNextButton, TcxButtonState state) const;
     virtual TRect FooterCellContentBounds(const TRect& r) const;
     virtual TRect FooterCellTextAreaBounds(const TRect& r) const;
     virtual TcxLookAndFeelStyle LookAndFeelStyle() const;
@@ -178,11 +179,13 @@ public:
     virtual TColor DefaultChartToolBoxItemSeparatorColor() const;
 
     // 70..75: arrows and borders.
-    virtual void DrawArrow(TcxCanvas* canvas, const TRect& r, TcxArrowDirection direction, TColor color) const;
-    virtual void DrawArrow(TcxCanvas* canvas, const TRect& r, TcxButtonState state, TcxArrowDirection direction,
-        bool drawBorder = true) const;
+    virtual void DrawArrow(
+        TcxCanvas* canvas, const TRect& r, TcxArrowDirection direction, TColor color) const;
+    virtual void DrawArrow(TcxCanvas* canvas, const TRect& r, TcxButtonState state,
+        TcxArrowDirection direction, bool drawBorder = true) const;
     virtual void DrawArrowBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const;
-    virtual void DrawScrollBarArrow(TcxCanvas* canvas, TRect r, TcxButtonState state, TcxArrowDirection direction) const;
+    virtual void DrawScrollBarArrow(
+        TcxCanvas* canvas, TRect r, TcxButtonState state, TcxArrowDirection direction) const;
     virtual int BorderSize() const;
     virtual void DrawBorder(TcxCanvas* canvas, TRect r) const;
 
@@ -196,16 +199,18 @@ public:
     virtual int ButtonTextShift() const;
     virtual TColor ButtonSymbolColor(TcxButtonState state, TColor defaultColor = vcl::clDefault) const;
     virtual TcxButtonState ButtonSymbolState(TcxButtonState state) const;
-    virtual void DrawButton(TcxCanvas* canvas, const TRect& r, const std::string& caption, TcxButtonState state,
-        bool drawBorder = true, TColor color = vcl::clDefault, TColor textColor = vcl::clDefault,
-        bool wordWrap = false) const;
+    virtual void DrawButton(TcxCanvas* canvas, const TRect& r, const std::string& caption,
+        TcxButtonState state, bool drawBorder = true, TColor color = vcl::clDefault,
+        TColor textColor = vcl::clDefault, bool wordWrap = false) const;
     virtual void DrawButtonInGroup(TcxCanvas* canvas, const TRect& r, TcxButtonState state, int buttonCount,
         int buttonIndex, TColor backgroundColor) const;
     virtual void DrawButtonBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const;
     virtual void DrawButtonGroupBorder(TcxCanvas* canvas, const TRect& r, bool inplace, bool selected) const;
-    virtual void DrawExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TColor color = vcl::clDefault) const;
+    virtual void DrawExpandButton(
+        TcxCanvas* canvas, const TRect& r, bool expanded, TColor color = vcl::clDefault) const;
     virtual bool DrawExpandButtonFirst() const;
-    virtual void DrawGroupExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TcxButtonState state) const;
+    virtual void DrawGroupExpandButton(
+        TcxCanvas* canvas, const TRect& r, bool expanded, TcxButtonState state) const;
     virtual void DrawSmallExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TColor borderColor,
         TColor color = vcl::clDefault) const;
     virtual int ExpandButtonSize() const;
@@ -218,57 +223,65 @@ public:
     virtual int CheckBorderSize() const;
     virtual TColor CheckButtonColor(TcxButtonState state) const;
     virtual TSize CheckButtonSize() const;
-    virtual void DrawCheck(TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool checked, TColor color) const;
+    virtual void DrawCheck(
+        TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool checked, TColor color) const;
     virtual void DrawCheckBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const;
     virtual void DrawCheckButton(TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool checked) const;
-    virtual void DrawCheckButton(TcxCanvas* canvas, const TRect& r, TcxButtonState state, TcxCheckBoxState checkState) const;
-    virtual void DrawRadioButton(TcxCanvas* canvas, int x, int y, TcxButtonState state, bool checked, bool focused,
-        TColor backgroundColor, bool isDesigning = false) const;
+    virtual void DrawCheckButton(
+        TcxCanvas* canvas, const TRect& r, TcxButtonState state, TcxCheckBoxState checkState) const;
+    virtual void DrawRadioButton(TcxCanvas* canvas, int x, int y, TcxButtonState state, bool checked,
+        bool focused, TColor backgroundColor, bool isDesigning = false) const;
     virtual TSize RadioButtonSize() const;
 
     // 107..129: headers.
-    virtual void DrawHeader(TcxCanvas* canvas, const TRect& r, const TRect& textBounds, TcxNeighbors neighbors,
-        TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert,
-        bool multiLine, bool showEndEllipsis, const std::string& text, vcl::TFont* font, TColor textColor,
-        TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground = {}, bool isLast = false,
-        bool isGroup = false) const;
-    virtual void DrawHeaderEx(TcxCanvas* canvas, const TRect& r, const TRect& textBounds, TcxNeighbors neighbors,
-        TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert,
-        bool multiLine, bool showEndEllipsis, const std::string& text, vcl::TFont* font, TColor textColor,
-        TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground = {}) const;
-    virtual void DrawHeaderBorder(TcxCanvas* canvas, const TRect& r, TcxNeighbors neighbors, TcxBorders borders) const;
+    virtual void DrawHeader(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
+        TcxNeighbors neighbors, TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz,
+        TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+        vcl::TFont* font, TColor textColor, TColor bkColor,
+        const TcxDrawBackgroundEvent& onDrawBackground = {}, bool isLast = false, bool isGroup = false) const;
+    virtual void DrawHeaderEx(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
+        TcxNeighbors neighbors, TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz,
+        TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+        vcl::TFont* font, TColor textColor, TColor bkColor,
+        const TcxDrawBackgroundEvent& onDrawBackground = {}) const;
+    virtual void DrawHeaderBorder(
+        TcxCanvas* canvas, const TRect& r, TcxNeighbors neighbors, TcxBorders borders) const;
     virtual void DrawHeaderPressed(TcxCanvas* canvas, const TRect& r) const;
     virtual void DrawHeaderControlSection(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
         TcxNeighbors neighbors, TcxBorders borders, TcxButtonState state, vcl::TAlignment alignmentHorz,
         TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
         vcl::TFont* font, TColor textColor, TColor bkColor) const;
-    virtual void DrawHeaderControlSectionBorder(TcxCanvas* canvas, const TRect& r, TcxBorders borders,
-        TcxButtonState state) const;
+    virtual void DrawHeaderControlSectionBorder(
+        TcxCanvas* canvas, const TRect& r, TcxBorders borders, TcxButtonState state) const;
     virtual void DrawHeaderControlSectionContent(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
         TcxButtonState state, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert, bool multiLine,
-        bool showEndEllipsis, const std::string& text, vcl::TFont* font, TColor textColor, TColor bkColor) const;
-    virtual void DrawHeaderControlSectionText(TcxCanvas* canvas, const TRect& textBounds, TcxButtonState state,
-        vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis,
-        const std::string& text, vcl::TFont* font, TColor textColor) const;
+        bool showEndEllipsis, const std::string& text, vcl::TFont* font, TColor textColor,
+        TColor bkColor) const;
+    virtual void DrawHeaderControlSectionText(TcxCanvas* canvas, const TRect& textBounds,
+        TcxButtonState state, vcl::TAlignment alignmentHorz, TcxAlignmentVert alignmentVert, bool multiLine,
+        bool showEndEllipsis, const std::string& text, vcl::TFont* font, TColor textColor) const;
     virtual void DrawHeaderSeparator(TcxCanvas* canvas, const TRect& r, int indentSize, TColor color,
         const TcxViewParams& viewParams) const;
     virtual void DrawSortingMark(TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const;
     virtual TcxBorders HeaderBorders(TcxNeighbors neighbors) const;
     virtual int HeaderBorderSize() const;
-    virtual TRect HeaderBounds(const TRect& r, TcxNeighbors neighbors, TcxBorders borders = cxBordersAll) const;
+    virtual TRect HeaderBounds(
+        const TRect& r, TcxNeighbors neighbors, TcxBorders borders = cxBordersAll) const;
     virtual TRect HeaderContentBounds(const TRect& r, TcxBorders borders) const;
     virtual bool HeaderDrawCellsFirst() const;
     virtual int HeaderHeight(int fontHeight) const;
     virtual int HeaderControlSectionBorderSize(TcxButtonState state = cxbsNormal) const;
     virtual TRect HeaderControlSectionTextAreaBounds(const TRect& r, TcxButtonState state) const;
     virtual TRect HeaderControlSectionContentBounds(const TRect& r, TcxButtonState state) const;
-    virtual int HeaderWidth(TcxCanvas* canvas, TcxBorders borders, const std::string& text, vcl::TFont* font) const;
+    virtual int HeaderWidth(
+        TcxCanvas* canvas, TcxBorders borders, const std::string& text, vcl::TFont* font) const;
     virtual bool IsHeaderHotTrack() const;
     virtual TPoint SortingMarkAreaSize() const;
     virtual TPoint SortingMarkSize() const;
 
     // 130..149: group-by box, footers and filter buttons.
-    virtual void DrawGroupByBox(TcxCanvas* canvas, const TRect& r, bool transparent, TColor color, vcl::TBitmap* bitmap) const;
+    virtual void DrawGroupByBox(
+        TcxCanvas* canvas, const TRect& r, bool transparent, TColor color, vcl::TBitmap* bitmap) const;
     virtual TcxBorders FooterBorders() const;
     virtual int FooterBorderSize() const;
     virtual int FooterCellBorderSize() const;
@@ -277,16 +290,19 @@ public:
     virtual TColor FooterSeparatorColor() const;
     virtual int FooterSeparatorSize() const;
     virtual void DrawFooterCell(TcxCanvas* canvas, const TRect& r, vcl::TAlignment alignmentHorz,
-        TcxAlignmentVert alignmentVert, bool multiLine, const std::string& text, vcl::TFont* font, TColor textColor,
-        TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground = {}) const;
+        TcxAlignmentVert alignmentVert, bool multiLine, const std::string& text, vcl::TFont* font,
+        TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground = {}) const;
     virtual void DrawFooterBorder(TcxCanvas* canvas, const TRect& r) const;
     virtual void DrawFooterCellBorder(TcxCanvas* canvas, const TRect& r) const;
     virtual void DrawFooterContent(TcxCanvas* canvas, const TRect& r, const TcxViewParams& viewParams) const;
     virtual void DrawFooterSeparator(TcxCanvas* canvas, const TRect& r) const;
-    virtual void DrawFilterActivateButton(TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool checked) const;
+    virtual void DrawFilterActivateButton(
+        TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool checked) const;
     virtual void DrawFilterCloseButton(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const;
-    virtual void DrawFilterDropDownButton(TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool isFilterActive) const;
-    virtual void DrawFilterPanel(TcxCanvas* canvas, const TRect& r, bool transparent, TColor color, vcl::TBitmap* bitmap) const;
+    virtual void DrawFilterDropDownButton(
+        TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool isFilterActive) const;
+    virtual void DrawFilterPanel(
+        TcxCanvas* canvas, const TRect& r, bool transparent, TColor color, vcl::TBitmap* bitmap) const;
     virtual TPoint FilterActivateButtonSize() const;
     virtual TPoint FilterCloseButtonSize() const;
     virtual TPoint FilterDropDownButtonSize() const;
@@ -297,7 +313,8 @@ public:
     virtual void DrawTab(TcxCanvas* canvas, const TRect& r, TcxBorders borders, const std::string& text,
         TcxButtonState state, bool vertical, vcl::TFont* font, TColor textColor, TColor bkColor,
         bool showPrefix = false) const;
-    virtual void DrawTabBorder(TcxCanvas* canvas, const TRect& r, TcxBorder border, TcxBorders borders, bool vertical) const;
+    virtual void DrawTabBorder(
+        TcxCanvas* canvas, const TRect& r, TcxBorder border, TcxBorders borders, bool vertical) const;
     virtual void DrawTabsRoot(TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool vertical) const;
     virtual bool IsDrawTabImplemented(bool vertical) const;
     virtual bool IsTabHotTrack(bool vertical) const;
@@ -321,19 +338,19 @@ public:
     virtual void CalculateSchedulerNavigationButtonRects(bool isNextButton, bool isCollapsed,
         const TSize& prevButtonTextSize, const TSize& nextButtonTextSize, TRect& bounds, TRect& textRect,
         TRect& arrowRect) const;
-    virtual void DrawMonthHeader(TcxCanvas* canvas, const TRect& r, const std::string& text, TcxNeighbors neighbors,
-        const TcxViewParams& viewParams, TcxHeaderArrows arrows, int sideWidth,
+    virtual void DrawMonthHeader(TcxCanvas* canvas, const TRect& r, const std::string& text,
+        TcxNeighbors neighbors, const TcxViewParams& viewParams, TcxHeaderArrows arrows, int sideWidth,
         const TcxDrawBackgroundEvent& onDrawBackground = {}) const;
     virtual void DrawSchedulerBorder(TcxCanvas* canvas, const TRect& r) const;
     virtual void DrawSchedulerEventProgress(TcxCanvas* canvas, const TRect& r, const TRect& progressChunk,
         const TcxViewParams& viewParams, bool transparent) const;
     virtual void DrawSchedulerNavigationButton(TcxCanvas* canvas, const TRect& r, bool isNextButton,
         TcxButtonState state, const std::string& text, const TRect& textRect, const TRect& arrowRect) const;
-    virtual void DrawSchedulerNavigationButtonArrow(TcxCanvas* canvas, const TRect& arrowRect, bool isNextButton,
-        TColor color) const;
+    virtual void DrawSchedulerNavigationButtonArrow(
+        TcxCanvas* canvas, const TRect& arrowRect, bool isNextButton, TColor color) const;
     virtual void DrawSchedulerNavigatorButton(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const;
-    virtual void DrawSchedulerSplitterBorder(TcxCanvas* canvas, const TRect& r, const TcxViewParams& viewParams,
-        bool isHorizontal) const;
+    virtual void DrawSchedulerSplitterBorder(
+        TcxCanvas* canvas, const TRect& r, const TcxViewParams& viewParams, bool isHorizontal) const;
     virtual TRect SchedulerEventProgressOffsets() const;
     virtual void SchedulerNavigationButtonSizes(bool isNextButton, TRect& borders, TSize& arrowSize) const;
     virtual int ChartToolBoxDataLevelInfoBorderSize() const;
@@ -341,7 +358,8 @@ public:
     virtual void DrawClock(TcxCanvas* canvas, const TRect& r, double time, TColor backgroundColor) const;
 
     // 179..185: editor buttons and navigator glyphs.
-    virtual void DrawEditorButton(TcxCanvas* canvas, const TRect& r, TcxEditBtnKind kind, TcxButtonState state) const;
+    virtual void DrawEditorButton(
+        TcxCanvas* canvas, const TRect& r, TcxEditBtnKind kind, TcxButtonState state) const;
     virtual int EditButtonTextOffset() const;
     virtual TSize EditButtonSize() const;
     virtual TColor EditButtonTextColor() const;
@@ -358,15 +376,18 @@ public:
 
     // 190..201: group boxes and panels.
     virtual void DrawGroupBoxBackground(TcxCanvas* canvas, const TRect& r, const TRect& captionRect) const;
-    virtual void DrawGroupBoxCaption(TcxCanvas* canvas, const TRect& r, TcxGroupBoxCaptionPosition position) const;
-    virtual void DrawGroupBoxContent(TcxCanvas* canvas, const TRect& r, TcxGroupBoxCaptionPosition position) const;
+    virtual void DrawGroupBoxCaption(
+        TcxCanvas* canvas, const TRect& r, TcxGroupBoxCaptionPosition position) const;
+    virtual void DrawGroupBoxContent(
+        TcxCanvas* canvas, const TRect& r, TcxGroupBoxCaptionPosition position) const;
     virtual TRect GroupBoxBorderSize(bool caption, TcxGroupBoxCaptionPosition position) const;
     virtual TColor GroupBoxTextColor(TcxGroupBoxCaptionPosition position) const;
     virtual bool IsGroupBoxTransparent(bool isCaption, TcxGroupBoxCaptionPosition position) const;
-    virtual void DrawPanelBackground(TcxCanvas* canvas, vcl::TWinControl* control, const TRect& r, TColor colorFrom,
-        TColor colorTo = vcl::clNone) const;
+    virtual void DrawPanelBackground(TcxCanvas* canvas, vcl::TWinControl* control, const TRect& r,
+        TColor colorFrom, TColor colorTo = vcl::clNone) const;
     virtual void DrawPanelBorders(TcxCanvas* canvas, const TRect& r) const;
-    virtual void DrawPanelCaption(TcxCanvas* canvas, const TRect& r, TcxGroupBoxCaptionPosition position) const;
+    virtual void DrawPanelCaption(
+        TcxCanvas* canvas, const TRect& r, TcxGroupBoxCaptionPosition position) const;
     virtual void DrawPanelContent(TcxCanvas* canvas, const TRect& r, bool hasBorder) const;
     virtual TRect PanelBorderSize() const;
     virtual TColor PanelTextColor() const;
@@ -379,17 +400,21 @@ public:
     virtual TSize TrackBarThumbSize(bool horizontal) const;
     virtual TColor TrackBarTicksColor(bool text) const;
     virtual int TrackBarTrackSize() const;
-    virtual void DrawSplitter(TcxCanvas* canvas, const TRect& r, bool highlighted, bool clicked, bool horizontal) const;
+    virtual void DrawSplitter(
+        TcxCanvas* canvas, const TRect& r, bool highlighted, bool clicked, bool horizontal) const;
     virtual TSize GetSplitterSize(bool horizontal) const;
 
     // Shared by the style painters (not overridden).
-    void CalculateArrowPoints(const TRect& r, TcxArrowPoints& points, TcxArrowDirection direction, bool proportional,
-        int arrowSize = 0) const;
+    void CalculateArrowPoints(const TRect& r, TcxArrowPoints& points, TcxArrowDirection direction,
+        bool proportional, int arrowSize = 0) const;
     void DrawButtonCross(TcxCanvas* canvas, const TRect& r, TColor color, TcxButtonState state) const;
     void DrawExpandButtonCross(TcxCanvas* canvas, const TRect& r, bool expanded, TColor color) const;
-    void DrawGroupExpandButtonMark(TcxCanvas* canvas, const TRect& r, bool expanded, TcxButtonState state) const;
-    void DrawMonthHeaderArrows(TcxCanvas* canvas, const TRect& r, TcxHeaderArrows arrows, int sideWidth, TColor color) const;
-    void DrawSortingArrow(TcxCanvas* canvas, const TRect& r, TColor darkColor, TColor lightColor, bool ascending) const;
+    void DrawGroupExpandButtonMark(
+        TcxCanvas* canvas, const TRect& r, bool expanded, TcxButtonState state) const;
+    void DrawMonthHeaderArrows(
+        TcxCanvas* canvas, const TRect& r, TcxHeaderArrows arrows, int sideWidth, TColor color) const;
+    void DrawSortingArrow(
+        TcxCanvas* canvas, const TRect& r, TColor darkColor, TColor lightColor, bool ascending) const;
     TcxArrowDirection GetArrowDirection(bool horizontal, TcxScrollBarPart part) const;
 
 protected:

@@ -21,48 +21,56 @@ int TextFlags(TAlignment horz, TcxAlignmentVert vert, bool multiLine, bool showE
 
 void TcxCustomLookAndFeelPainter::DrawHeader(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
     TcxNeighbors neighbors, TcxBorders borders, TcxButtonState state, TAlignment alignmentHorz,
-    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text, TFont* font,
-    TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground, bool, bool) const
+    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+    TFont* font, TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground, bool,
+    bool) const
 {
     DrawHeaderBorder(canvas, r, neighbors, borders);
-    DrawContent(canvas, HeaderContentBounds(r, borders), textBounds, state, alignmentHorz, alignmentVert, multiLine,
-        showEndEllipsis, text, font, textColor, bkColor, onDrawBackground, false);
+    DrawContent(canvas, HeaderContentBounds(r, borders), textBounds, state, alignmentHorz, alignmentVert,
+        multiLine, showEndEllipsis, text, font, textColor, bkColor, onDrawBackground, false);
 }
 
 void TcxCustomLookAndFeelPainter::DrawHeaderEx(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
     TcxNeighbors neighbors, TcxBorders borders, TcxButtonState state, TAlignment alignmentHorz,
-    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text, TFont* font,
-    TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground) const
+    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+    TFont* font, TColor textColor, TColor bkColor, const TcxDrawBackgroundEvent& onDrawBackground) const
 {
     DrawHeader(canvas, r, textBounds, neighbors, borders, state, alignmentHorz, alignmentVert, multiLine,
         showEndEllipsis, text, font, textColor, bkColor, onDrawBackground, false, false);
 }
 
-void TcxCustomLookAndFeelPainter::DrawHeaderBorder(TcxCanvas*, const TRect&, TcxNeighbors, TcxBorders) const { }
+void TcxCustomLookAndFeelPainter::DrawHeaderBorder(TcxCanvas*, const TRect&, TcxNeighbors, TcxBorders) const
+{
+}
 
 void TcxCustomLookAndFeelPainter::DrawHeaderPressed(TcxCanvas* canvas, const TRect& r) const
 {
     canvas->InvertRect(r);
 }
 
-void TcxCustomLookAndFeelPainter::DrawHeaderControlSection(TcxCanvas* canvas, const TRect& r, const TRect& textBounds,
-    TcxNeighbors, TcxBorders borders, TcxButtonState state, TAlignment alignmentHorz, TcxAlignmentVert alignmentVert,
-    bool multiLine, bool showEndEllipsis, const std::string& text, TFont* font, TColor textColor, TColor bkColor) const
+void TcxCustomLookAndFeelPainter::DrawHeaderControlSection(TcxCanvas* canvas, const TRect& r,
+    const TRect& textBounds, TcxNeighbors, TcxBorders borders, TcxButtonState state, TAlignment alignmentHorz,
+    TcxAlignmentVert alignmentVert, bool multiLine, bool showEndEllipsis, const std::string& text,
+    TFont* font, TColor textColor, TColor bkColor) const
 {
     DrawHeaderControlSectionBorder(canvas, r, borders, state);
     DrawHeaderControlSectionContent(canvas, HeaderControlSectionContentBounds(r, state), textBounds, state,
         alignmentHorz, alignmentVert, multiLine, showEndEllipsis, text, font, textColor, bkColor);
 }
 
-void TcxCustomLookAndFeelPainter::DrawHeaderControlSectionBorder(TcxCanvas*, const TRect&, TcxBorders, TcxButtonState) const { }
+void TcxCustomLookAndFeelPainter::DrawHeaderControlSectionBorder(
+    TcxCanvas*, const TRect&, TcxBorders, TcxButtonState) const
+{
+}
 
 void TcxCustomLookAndFeelPainter::DrawHeaderControlSectionContent(TcxCanvas* canvas, const TRect& r,
     const TRect& textBounds, TcxButtonState state, TAlignment alignmentHorz, TcxAlignmentVert alignmentVert,
-    bool multiLine, bool showEndEllipsis, const std::string& text, TFont* font, TColor textColor, TColor bkColor) const
+    bool multiLine, bool showEndEllipsis, const std::string& text, TFont* font, TColor textColor,
+    TColor bkColor) const
 {
     canvas->FillRect(r, bkColor);
-    DrawHeaderControlSectionText(canvas, HeaderControlSectionTextAreaBounds(textBounds, state), state, alignmentHorz,
-        alignmentVert, multiLine, showEndEllipsis, text, font, textColor);
+    DrawHeaderControlSectionText(canvas, HeaderControlSectionTextAreaBounds(textBounds, state), state,
+        alignmentHorz, alignmentVert, multiLine, showEndEllipsis, text, font, textColor);
 }
 
 void TcxCustomLookAndFeelPainter::DrawHeaderControlSectionText(TcxCanvas* canvas, const TRect& textBounds,
@@ -130,7 +138,8 @@ int TcxCustomLookAndFeelPainter::HeaderBorderSize() const
     return 0;
 }
 
-TRect TcxCustomLookAndFeelPainter::HeaderBounds(const TRect& r, TcxNeighbors neighbors, TcxBorders borders) const
+TRect TcxCustomLookAndFeelPainter::HeaderBounds(
+    const TRect& r, TcxNeighbors neighbors, TcxBorders borders) const
 {
     const TcxBorders drawn = HeaderBorders(neighbors);
     const int size = HeaderBorderSize();
@@ -177,12 +186,14 @@ int TcxCustomLookAndFeelPainter::HeaderControlSectionBorderSize(TcxButtonState) 
     return 1;
 }
 
-TRect TcxCustomLookAndFeelPainter::HeaderControlSectionTextAreaBounds(const TRect& r, TcxButtonState state) const
+TRect TcxCustomLookAndFeelPainter::HeaderControlSectionTextAreaBounds(
+    const TRect& r, TcxButtonState state) const
 {
     return state == cxbsPressed ? cxRectOffset(r, 1, 1) : r;
 }
 
-TRect TcxCustomLookAndFeelPainter::HeaderControlSectionContentBounds(const TRect& r, TcxButtonState state) const
+TRect TcxCustomLookAndFeelPainter::HeaderControlSectionContentBounds(
+    const TRect& r, TcxButtonState state) const
 {
     const int size = HeaderControlSectionBorderSize(state);
     return cxRectInflate(r, -size, -size);
@@ -266,7 +277,8 @@ void TcxCustomLookAndFeelPainter::DrawFooterBorder(TcxCanvas*, const TRect&) con
 
 void TcxCustomLookAndFeelPainter::DrawFooterCellBorder(TcxCanvas*, const TRect&) const { }
 
-void TcxCustomLookAndFeelPainter::DrawFooterContent(TcxCanvas* canvas, const TRect& r, const TcxViewParams& viewParams) const
+void TcxCustomLookAndFeelPainter::DrawFooterContent(
+    TcxCanvas* canvas, const TRect& r, const TcxViewParams& viewParams) const
 {
     if (!cxRectIsEmpty(r))
         canvas->FillRect(r, viewParams);
@@ -285,7 +297,8 @@ void TcxCustomLookAndFeelPainter::DrawFilterActivateButton(
     DrawCheckButton(canvas, r, state, checked);
 }
 
-void TcxCustomLookAndFeelPainter::DrawFilterCloseButton(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxCustomLookAndFeelPainter::DrawFilterCloseButton(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
     DrawButtonBorder(canvas, r, state);
     const TRect inner = cxRectInflate(r, -ButtonBorderSize(cxbsNormal), -ButtonBorderSize(cxbsNormal));
@@ -293,7 +306,10 @@ void TcxCustomLookAndFeelPainter::DrawFilterCloseButton(TcxCanvas* canvas, const
     DrawButtonCross(canvas, inner, ButtonSymbolColor(state), ButtonSymbolState(state));
 }
 
-void TcxCustomLookAndFeelPainter::DrawFilterDropDownButton(TcxCanvas*, const TRect&, TcxButtonState, bool) const { }
+void TcxCustomLookAndFeelPainter::DrawFilterDropDownButton(
+    TcxCanvas*, const TRect&, TcxButtonState, bool) const
+{
+}
 
 void TcxCustomLookAndFeelPainter::DrawFilterPanel(
     TcxCanvas* canvas, const TRect& r, bool transparent, TColor color, TBitmap* bitmap) const
@@ -318,7 +334,8 @@ TPoint TcxCustomLookAndFeelPainter::FilterDropDownButtonSize() const
 
 // --- row indicators ---------------------------------------------------------------------------
 
-void TcxCustomLookAndFeelPainter::DrawIndicatorCustomizationMark(TcxCanvas* canvas, const TRect& r, TColor color) const
+void TcxCustomLookAndFeelPainter::DrawIndicatorCustomizationMark(
+    TcxCanvas* canvas, const TRect& r, TColor color) const
 {
     const int x0 = r.left + 3, w = cxRectWidth(r) - 6;
     int y = (r.top + r.bottom - 9) / 2;
@@ -331,28 +348,29 @@ void TcxCustomLookAndFeelPainter::DrawIndicatorCustomizationMark(TcxCanvas* canv
     }
 }
 
-void TcxCustomLookAndFeelPainter::DrawIndicatorImage(TcxCanvas* canvas, const TRect& r, TcxIndicatorKind kind) const
+void TcxCustomLookAndFeelPainter::DrawIndicatorImage(
+    TcxCanvas* canvas, const TRect& r, TcxIndicatorKind kind) const
 {
     TcxImageList* images = cxIndicatorImages();
     if (kind == ikNone || !images || kind - 1 >= images->Count())
         return;
-    images->Draw(canvas->Canvas(), (r.left + r.right - images->Width()) / 2, (r.top + r.bottom - images->Height()) / 2,
-        kind - 1, true);
+    images->Draw(canvas->Canvas(), (r.left + r.right - images->Width()) / 2,
+        (r.top + r.bottom - images->Height()) / 2, kind - 1, true);
 }
 
 void TcxCustomLookAndFeelPainter::DrawIndicatorItem(TcxCanvas* canvas, const TRect& r, TcxIndicatorKind kind,
     TColor color, const TcxDrawBackgroundEvent& onDrawBackground) const
 {
-    DrawHeader(canvas, r, r, {}, HeaderBorders({ nTop, nBottom }), cxbsNormal, taLeftJustify, vaTop, false, false, "",
-        nullptr, clNone, color, onDrawBackground, false, false);
+    DrawHeader(canvas, r, r, {}, HeaderBorders({ nTop, nBottom }), cxbsNormal, taLeftJustify, vaTop, false,
+        false, "", nullptr, clNone, color, onDrawBackground, false, false);
     DrawIndicatorImage(canvas, r, kind);
 }
 
-void TcxCustomLookAndFeelPainter::DrawIndicatorItemEx(TcxCanvas* canvas, const TRect& r, TcxIndicatorKind kind,
-    TColor color, const TcxDrawBackgroundEvent& onDrawBackground) const
+void TcxCustomLookAndFeelPainter::DrawIndicatorItemEx(TcxCanvas* canvas, const TRect& r,
+    TcxIndicatorKind kind, TColor color, const TcxDrawBackgroundEvent& onDrawBackground) const
 {
-    DrawHeaderEx(canvas, r, r, {}, cxBordersAll, cxbsNormal, taLeftJustify, vaTop, false, false, "", nullptr, clNone,
-        color, onDrawBackground);
+    DrawHeaderEx(canvas, r, r, {}, cxBordersAll, cxbsNormal, taLeftJustify, vaTop, false, false, "", nullptr,
+        clNone, color, onDrawBackground);
     DrawIndicatorImage(canvas, r, kind);
 }
 

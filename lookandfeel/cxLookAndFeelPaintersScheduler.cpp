@@ -16,8 +16,8 @@ void TcxCustomLookAndFeelPainter::DrawMonthHeader(TcxCanvas* canvas, const TRect
     TcxNeighbors neighbors, const TcxViewParams& viewParams, TcxHeaderArrows arrows, int sideWidth,
     const TcxDrawBackgroundEvent& onDrawBackground) const
 {
-    DrawHeader(canvas, r, r, neighbors, HeaderBorders(neighbors), cxbsNormal, taCenter, vaCenter, false, false, text,
-        viewParams.Font, viewParams.TextColor, viewParams.Color, onDrawBackground, false, false);
+    DrawHeader(canvas, r, r, neighbors, HeaderBorders(neighbors), cxbsNormal, taCenter, vaCenter, false,
+        false, text, viewParams.Font, viewParams.TextColor, viewParams.Color, onDrawBackground, false, false);
     DrawMonthHeaderArrows(canvas, r, arrows, sideWidth, clWindowText);
 }
 
@@ -87,8 +87,9 @@ void TcxCustomLookAndFeelPainter::CalculateSchedulerNavigationButtonRects(bool i
     }
 }
 
-void TcxCustomLookAndFeelPainter::DrawSchedulerNavigationButton(TcxCanvas* canvas, const TRect& r, bool isNextButton,
-    TcxButtonState state, const std::string& text, const TRect& textRect, const TRect& arrowRect) const
+void TcxCustomLookAndFeelPainter::DrawSchedulerNavigationButton(TcxCanvas* canvas, const TRect& r,
+    bool isNextButton, TcxButtonState state, const std::string& text, const TRect& textRect,
+    const TRect& arrowRect) const
 {
     if (cxRectIsEmpty(textRect)) {
         DrawSchedulerNavigationButtonContent(canvas, r, arrowRect, isNextButton, state);
@@ -104,8 +105,8 @@ void TcxCustomLookAndFeelPainter::DrawSchedulerNavigationButton(TcxCanvas* canva
     c->Brush()->SetStyle(bsClear);
     c->SetFont(canvas->Font());
     c->Font()->SetColor(ButtonSymbolColor(state, canvas->Font()->Color()));
-    TRect rotated = cxRectBounds(r.bottom - textRect.bottom, textRect.left - r.left, cxRectHeight(textRect),
-        cxRectWidth(textRect));
+    TRect rotated = cxRectBounds(
+        r.bottom - textRect.bottom, textRect.left - r.left, cxRectHeight(textRect), cxRectWidth(textRect));
     win::SelectObject(c->Handle(), c->Font()->Handle());
     win::SetTextColor(c->Handle(), ColorToRGB(c->Font()->Color()));
     win::SetBkMode(c->Handle(), win::TRANSPARENT);
@@ -119,7 +120,8 @@ void TcxCustomLookAndFeelPainter::DrawSchedulerNavigationButtonContent(
     TcxCanvas* canvas, const TRect& r, const TRect& arrowRect, bool isNextButton, TcxButtonState state) const
 {
     canvas->FillRect(r, clBtnFace);
-    const TcxBorders sides = isNextButton ? TcxBorders { bLeft, bTop, bBottom } : TcxBorders { bTop, bRight, bBottom };
+    const TcxBorders sides
+        = isNextButton ? TcxBorders { bLeft, bTop, bBottom } : TcxBorders { bTop, bRight, bBottom };
     canvas->FrameRect(r, clBtnShadow, 1, sides);
     TRect inner = cxRectInflate(r, 0, -1);
     if (isNextButton)
@@ -151,19 +153,24 @@ void TcxCustomLookAndFeelPainter::DrawSchedulerNavigationButtonArrow(
     canvas->FillRect(isNextButton ? cxRectSetLeft(r, r.right - 1, 1) : cxRectSetWidth(r, 1), color);
 }
 
-void TcxCustomLookAndFeelPainter::DrawSchedulerNavigatorButton(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+void TcxCustomLookAndFeelPainter::DrawSchedulerNavigatorButton(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
 {
     DrawButton(canvas, r, "", state, true, clDefault, clDefault, false);
 }
 
-void TcxCustomLookAndFeelPainter::DrawSchedulerSplitterBorder(TcxCanvas*, const TRect&, const TcxViewParams&, bool) const { }
+void TcxCustomLookAndFeelPainter::DrawSchedulerSplitterBorder(
+    TcxCanvas*, const TRect&, const TcxViewParams&, bool) const
+{
+}
 
 TRect TcxCustomLookAndFeelPainter::SchedulerEventProgressOffsets() const
 {
     return { 2, 2, 2, 2 };
 }
 
-void TcxCustomLookAndFeelPainter::SchedulerNavigationButtonSizes(bool isNextButton, TRect& borders, TSize& arrowSize) const
+void TcxCustomLookAndFeelPainter::SchedulerNavigationButtonSizes(
+    bool isNextButton, TRect& borders, TSize& arrowSize) const
 {
     borders = isNextButton ? TRect { 2, 6, 0, 6 } : TRect { 0, 6, 2, 6 };
     arrowSize = { 7, 7 };
@@ -174,7 +181,8 @@ int TcxCustomLookAndFeelPainter::ChartToolBoxDataLevelInfoBorderSize() const
     return 1;
 }
 
-void TcxCustomLookAndFeelPainter::DrawClock(TcxCanvas* canvas, const TRect& r, double time, TColor backgroundColor) const
+void TcxCustomLookAndFeelPainter::DrawClock(
+    TcxCanvas* canvas, const TRect& r, double time, TColor backgroundColor) const
 {
     const double pi = 3.14159265358979323846;
     const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
@@ -203,9 +211,11 @@ void TcxCustomLookAndFeelPainter::DrawClock(TcxCanvas* canvas, const TRect& r, d
     auto hand = [&](double a, double length, double tail, double width) {
         const TPoint tip { round(cx + std::cos(a) * length * rx), round(cy + std::sin(a) * length * ry) };
         auto side = [&](double angle) {
-            return TPoint { round(cx + std::cos(angle) * width / 2), round(cy + std::sin(angle) * width / 2) };
+            return TPoint { round(cx + std::cos(angle) * width / 2),
+                round(cy + std::sin(angle) * width / 2) };
         };
-        const TPoint back { round(cx + std::cos(a + pi) * tail * rx), round(cy + std::sin(a + pi) * tail * ry) };
+        const TPoint back { round(cx + std::cos(a + pi) * tail * rx),
+            round(cy + std::sin(a + pi) * tail * ry) };
         canvas->SetBrushColor(clTeal);
         canvas->Pen()->SetColor(clTeal);
         canvas->SetPixel(tip.x, tip.y, clTeal);

@@ -131,7 +131,13 @@ TcxLookAndFeel::TcxLookAndFeel(vcl::TPersistent* owner)
     , notifier_(std::make_unique<TcxSystemPaletteChangedNotifier>(false))
 {
     notifier_->OnSystemPaletteChanged = [this] { SystemPaletteChanged(); };
-    currentPainter_ = cxLookAndFeelKindPainter(currentState_.Kind);
+    // Joins the root here already, so that an object made without vcl::Create works too;
+    // AfterConstruction computes the state again with the most derived overrides.
+    if (root) {
+        root->AddChangeListener(this);
+        ComputeState();
+    }
+    currentPainter_ = GetAvailablePainter();
 }
 
 void TcxLookAndFeel::AfterConstruction()
@@ -166,9 +172,11 @@ TcxLookAndFeel::~TcxLookAndFeel()
 
 void TcxLookAndFeel::Publish(vcl::TPublisher<TcxLookAndFeel>& p)
 {
-    p.Property("AssignedValues", &TcxLookAndFeel::AssignedValues, &TcxLookAndFeel::SetAssignedValues).Stored(false);
-    p.Property("Kind", &TcxLookAndFeel::Kind, &TcxLookAndFeel::SetKind)
-        .Stored([](const TcxLookAndFeel& l) { return l.assignedValues_.Contains(lfvKind); });
+    p.Property("AssignedValues", &TcxLookAndFeel::AssignedValues, &TcxLookAndFeel::SetAssignedValues)
+        .Stored(false);
+    p.Property("Kind", &TcxLookAndFeel::Kind, &TcxLookAndFeel::SetKind).Stored([](const TcxLookAndFeel& l) {
+        return l.assignedValues_.Contains(lfvKind);
+    });
     p.Property("NativeStyle", &TcxLookAndFeel::NativeStyle, &TcxLookAndFeel::SetNativeStyle)
         .Stored([](const TcxLookAndFeel& l) { return l.assignedValues_.Contains(lfvNativeStyle); });
     p.Property(
@@ -221,7 +229,8 @@ TcxCustomLookAndFeelPainterClass TcxLookAndFeel::InternalGetSkinPainter() const
     return nullptr;
 }
 
-bool TcxLookAndFeel::IsVisualSkinAvailable(const std::string& name, TcxCustomLookAndFeelPainterClass& painter) const
+bool TcxLookAndFeel::IsVisualSkinAvailable(
+    const std::string& name, TcxCustomLookAndFeelPainterClass& painter) const
 {
     painter = nullptr;
     TcxExtendedStylePainters* registry = GetExtendedStylePainters();
@@ -461,8 +470,10 @@ TcxLookAndFeelController::~TcxLookAndFeelController()
 
 void TcxLookAndFeelController::Publish(vcl::TPublisher<TcxLookAndFeelController>& p)
 {
-    p.Property("Kind", &TcxLookAndFeelController::Kind, &TcxLookAndFeelController::SetKind).Default(lfUltraFlat);
-    p.Property("NativeStyle", &TcxLookAndFeelController::NativeStyle, &TcxLookAndFeelController::SetNativeStyle)
+    p.Property("Kind", &TcxLookAndFeelController::Kind, &TcxLookAndFeelController::SetKind)
+        .Default(lfUltraFlat);
+    p.Property(
+         "NativeStyle", &TcxLookAndFeelController::NativeStyle, &TcxLookAndFeelController::SetNativeStyle)
         .Default(false);
     p.Property(
          "SkinName", [](const TcxLookAndFeelController& c) { return c.SkinName(); },

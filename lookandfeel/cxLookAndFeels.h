@@ -7,7 +7,8 @@
 // dependent hears of them through IcxLookAndFeelNotificationListener and passes on what it does
 // not assign itself; OnChanged tells the owner which values changed.
 //
-// Created with vcl::Create / vcl::MakeOwned (joining the root happens in AfterConstruction).
+// Best created with vcl::Create / vcl::MakeOwned, so that overrides of the Internal* operations
+// count from the start.
 // cxLookAndFeelsInitialize makes the root and cxLookAndFeelsFinalize frees it; both counted.
 // User-interface thread only; nothing raises.
 
@@ -78,7 +79,8 @@ private:
 // notifiers calls it on WM_SYSCOLORCHANGE.
 void cxSystemPaletteChanged();
 
-using TcxLookAndFeelChangedEvent = std::function<void(TcxLookAndFeel* sender, TcxLookAndFeelValues changedValues)>;
+using TcxLookAndFeelChangedEvent
+    = std::function<void(TcxLookAndFeel* sender, TcxLookAndFeelValues changedValues)>;
 
 class TcxLookAndFeel : public TcxInterfacedPersistent,
                        public IcxLookAndFeelNotificationListener,
@@ -116,7 +118,8 @@ class TcxLookAndFeel : public TcxInterfacedPersistent,
     // The explicit painter when one is set, else the painter chosen from the effective values.
     TcxCustomLookAndFeelPainterClass GetPainter() const { return painter_ ? painter_ : currentPainter_; }
     void SetPainter(TcxCustomLookAndFeelPainterClass value);
-    TcxCustomLookAndFeelPainterClass GetAvailablePainter(TdxThemedObjectTypes neededThemedObjectTypes = {}) const;
+    TcxCustomLookAndFeelPainterClass GetAvailablePainter(
+        TdxThemedObjectTypes neededThemedObjectTypes = {}) const;
     TcxCustomLookAndFeelPainterClass GetAvailablePainter(TdxThemedObjectType neededThemedObjectType) const;
     TcxLookAndFeelStyle GetActiveStyle() const;
 
@@ -146,7 +149,8 @@ protected:
     virtual bool InternalGetNativeStyle() const;
     virtual std::string InternalGetSkinName() const;
     virtual TcxCustomLookAndFeelPainterClass InternalGetSkinPainter() const;
-    virtual bool IsVisualSkinAvailable(const std::string& name, TcxCustomLookAndFeelPainterClass& painter) const;
+    virtual bool IsVisualSkinAvailable(
+        const std::string& name, TcxCustomLookAndFeelPainterClass& painter) const;
     virtual void SystemPaletteChanged();
     void Changed(TcxLookAndFeelValues changedValues);
 

@@ -25,7 +25,8 @@ inline constexpr uint64_t kPackedMaxUnpackedSize = 256u << 20;
 std::vector<uint8_t> cxPackBytes(std::span<const uint8_t> data);
 // The bytes the packets stand for; EReadError for a packet that runs past the end or stands
 // for more than maxSize bytes.
-std::vector<uint8_t> cxUnpackBytes(std::span<const uint8_t> packets, uint64_t maxSize = kPackedMaxUnpackedSize);
+std::vector<uint8_t> cxUnpackBytes(
+    std::span<const uint8_t> packets, uint64_t maxSize = kPackedMaxUnpackedSize);
 
 // Writes header and packets of `data` at the stream's position.
 void cxWritePacked(rtl::TStream& stream, std::span<const uint8_t> data);

@@ -1,5 +1,7 @@
 #include "lookandfeel/cxTextRoutines.h"
 
+#include "lookandfeel/cxCanvas.h"
+
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/GdiObject.h"
@@ -211,6 +213,11 @@ void cxGetTextLines(const std::string& text, win::HDC dc, const win::RECT& rect,
     }
     if (!line.empty())
         lines->Add(line);
+}
+
+void cxGetTextLines(const std::string& text, TcxCanvas* canvas, const win::RECT& rect, rtl::TStrings* lines)
+{
+    cxGetTextLines(text, canvas->Handle(), rect, lines);
 }
 
 std::string cxGetStringAdjustedToWidth(win::HDC dc, win::HFONT font, const std::string& text, int width)

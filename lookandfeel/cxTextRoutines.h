@@ -15,6 +15,8 @@
 
 namespace lookandfeel {
 
+class TcxCanvas;
+
 // The library's text-flag bits (combined by callers, translated by cxFlagsToDTFlags).
 inline constexpr int CXTO_LEFT = 1;
 inline constexpr int CXTO_RIGHT = 2;
@@ -62,6 +64,7 @@ win::RECT cxGetTextRect(win::HDC dc, const std::string& text, int rows, bool ful
 win::RECT cxGetTextRect(const vcl::TFont* font, const std::string& text, int rows, bool fullHeight = false);
 // Appends the lines into which the text breaks at the rectangle's width.
 void cxGetTextLines(const std::string& text, win::HDC dc, const win::RECT& rect, rtl::TStrings* lines);
+void cxGetTextLines(const std::string& text, TcxCanvas* canvas, const win::RECT& rect, rtl::TStrings* lines);
 // The text cut with an end ellipsis to fit `width` on one line ("" for width < 1). dc 0: the
 // screen; font 0: the DC's own font.
 std::string cxGetStringAdjustedToWidth(win::HDC dc, win::HFONT font, const std::string& text, int width);

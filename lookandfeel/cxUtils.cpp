@@ -158,7 +158,8 @@ void FillStringsWithEnumTypeValues(
         for (int value = minValue; value <= maxValue; ++value) {
             std::string text = caption(value);
             if (!text.empty())
-                strings.AddObject(std::move(text), reinterpret_cast<rtl::TObject*>(static_cast<intptr_t>(value)));
+                strings.AddObject(
+                    std::move(text), reinterpret_cast<rtl::TObject*>(static_cast<intptr_t>(value)));
         }
     } catch (...) {
         strings.EndUpdate();

@@ -7,8 +7,8 @@
 #include "lookandfeel/cxEventHandlers.h"
 #include "lookandfeel/cxGeometry.h"
 #include "platform/rtl/List.h"
-#include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringList.h"
 #include "platform/vcl/Component.h"
 #include "platform/win/LocaleInfo.h"
 

@@ -38,8 +38,8 @@ ShellSpawner& Spawner()
 
 } // namespace
 
-HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char* parameters,
-    const char* directory, int)
+HINSTANCE ShellExecuteA(
+    HWND, const char* operation, const char* file, const char* parameters, const char* directory, int)
 {
     if (operation && *operation && !rtl::SameText(operation, "open"))
         return HINSTANCE(SE_ERR_NOASSOC);

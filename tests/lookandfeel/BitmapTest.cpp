@@ -2,7 +2,11 @@
 #include "lookandfeel/cxImageList.h"
 #include "lookandfeel/cxPackedBitmapData.h"
 
+#include "platform/gdi/NamedBitmaps.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/FormStream.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +48,8 @@ TEST(Bitmap, PixelTransformations)
         TcxBitmapTransformationMode mode;
         uint32_t in, out;
     } cases[] = {
-        { btmSetOpaque, 0x00102030, 0xFF102030 },
-        { btmResetAlpha, 0xFF102030, 0x00102030 },
-        { btmGrayScale, 0xFF0A141E, 0xFF141414 },
-        { btmCorrectBlend, 0x00102030, 0xFF102030 },
+        { btmSetOpaque, 0x00102030, 0xFF102030 }, { btmResetAlpha, 0xFF102030, 0x00102030 },
+        { btmGrayScale, 0xFF0A141E, 0xFF141414 }, { btmCorrectBlend, 0x00102030, 0xFF102030 },
         { btmCorrectBlend, 0x00000000, 0x00000000 }, // the transparent background stays
         { btmDingy, 0xFF000000, 0xFF4D4D4D }, // opaque: 30 % toward white
         { btmDingy, 0x80FF0000, 0x64C80000 }, // translucent: 200/255 of every byte
@@ -68,7 +70,9 @@ TEST(Bitmap, HatchAlternatesCellsFromTheBottomLeft)
     std::string s;
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x)
-            s += (b->ScanLine(y)[x] & 0xFFFFFF) == 0xFF0000 ? 'r' : (b->ScanLine(y)[x] & 0xFFFFFF) == 0x0000FF ? 'b' : '?';
+            s += (b->ScanLine(y)[x] & 0xFFFFFF) == 0xFF0000  ? 'r'
+                : (b->ScanLine(y)[x] & 0xFFFFFF) == 0x0000FF ? 'b'
+                                                             : '?';
         s += '/';
     }
     EXPECT_EQ(s, "bbrr/bbrr/rrbb/rrbb/"); // the bottom-left cell is the first colour
@@ -216,6 +220,73 @@ TEST(ImageList, CopiesImagesFromAnotherList)
     assigned->Assign(source.get());
     EXPECT_EQ(assigned->Count(), 3);
     EXPECT_EQ(CellNumber(assigned.get(), 2), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImageList, LoadsBitmapsOfTheProgramsTableIntoHandleAndCollection)
+{
+    auto strip = Cells(3, 1);
+    rtl::TMemoryStream bmp;
+    strip->SaveToStream(bmp);
+    static std::vector<uint8_t> bytes; // the table keeps a view of them
+    bytes = bmp.Bytes();
+    const gdi::NamedBitmap entry { "LF_TEST_STRIP", bytes.data(), bytes.size() };
+    gdi::RegisterNamedBitmaps({ &entry, 1 });
+
+    auto list = MakeOwned<TcxImageList>(nullptr);
+    list->SetSize(8, 8);
+    ASSERT_TRUE(list->GetResource(vcl::rtBitmap, "LF_TEST_STRIP", 16, {}, vcl::clNone));
+    EXPECT_EQ(list->Width(), 16);
+    EXPECT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->ImageInfo()->Count(), 3);
+    EXPECT_EQ(CellNumber(list.get(), 2), 3);
+    EXPECT_TRUE(list->LoadImage(win::HINSTANCE(), "LF_TEST_STRIP", vcl::clNone, 16, {}));
+    EXPECT_EQ(list->Count(), 6);
+    EXPECT_FALSE(list->ResourceLoad(vcl::rtBitmap, "LF_NO_SUCH_BITMAP", vcl::clNone));
+    EXPECT_EQ(list->ImageInfo()->Count(), 6);
+}
+
+} // namespace
+
+namespace {
+
+// A form holding one image list, streamed as form text and read back.
+class TImageForm : public vcl::TComponent {
+    VCL_DECLARE_CLASS(TImageForm, vcl::TComponent)
+    using vcl::TComponent::TComponent;
+    void GetChildren(const vcl::TGetChildProc& proc, vcl::TComponent* root) override
+    {
+        if (root == this)
+            for (int i = 0; i < ComponentCount(); ++i)
+                proc(Components(i));
+    }
+};
+VCL_IMPLEMENT_CLASS(TImageForm)
+
+TEST(ImageList, StreamsItsImagesWithTheForm)
+{
+    vcl::RegisterClass(TcxImageList::StaticClass());
+    auto form = MakeOwned<TImageForm>(nullptr);
+    form->SetName("Form1");
+    auto* list = vcl::Create<TcxImageList>(form.get());
+    list->SetName("Images");
+    list->SetCompressData(true);
+    list->Add(Cells(2, 1).get(), nullptr);
+    const std::string text = vcl::WriteComponentResText(form.get());
+    EXPECT_NE(text.find("ImageInfo"), std::string::npos) << text;
+    EXPECT_NE(text.find("FormatVersion = 1"), std::string::npos) << text;
+
+    auto copy = MakeOwned<TImageForm>(nullptr);
+    vcl::ReadComponentResText(copy.get(), text);
+    auto* read = dynamic_cast<TcxImageList*>(copy->FindComponent("Images"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->FormatVersion(), 1);
+    ASSERT_EQ(read->Count(), 2);
+    EXPECT_EQ(read->ImageInfo()->Count(), 2);
+    EXPECT_EQ(CellNumber(read, 1), 2);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "lookandfeel/cxBitmap.h"
 #include "lookandfeel/cxCanvas.h"
 #include "lookandfeel/cxRegion.h"
+#include "tests/lookandfeel/LfSheet.h"
 
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
@@ -14,42 +15,11 @@ using vcl::MakeOwned;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
-
-// A small white 32-bit bitmap with its canvas.
-class Sheet {
-public:
-    Sheet(int w, int h)
-        : bitmap(MakeOwned<TcxBitmap>(w, h))
-    {
-        c()->FillRect(bitmap->GetClientRect(), vcl::clWhite);
-    }
-    TcxCanvas* c() { return bitmap->cxCanvas(); }
-    // 0xRRGGBB of a pixel.
-    uint32_t At(int x, int y) { return bitmap->ScanLine(y)[x] & 0xFFFFFF; }
-    // One character per pixel: '.' white, 'r' red, 'b' blue, '#' black, '?' else.
-    std::string Art()
-    {
-        std::string s;
-        for (int y = 0; y < bitmap->Height(); ++y) {
-            for (int x = 0; x < bitmap->Width(); ++x) {
-                const uint32_t p = At(x, y);
-                s += p == kWhite ? '.' : p == kRed ? 'r' : p == kBlue ? 'b' : p == 0 ? '#' : '?';
-            }
-            s += '\n';
-        }
-        return s;
-    }
-    vcl::TOwned<TcxBitmap> bitmap;
-};
-
-std::string Rows(std::initializer_list<const char*> rows)
-{
-    std::string s;
-    for (const char* r : rows)
-        (s += r) += '\n';
-    return s;
-}
+using lftest::kBlue;
+using lftest::kRed;
+using lftest::kWhite;
+using lftest::Rows;
+using lftest::Sheet;
 
 TEST(Canvas, FillRectColourRules)
 {
@@ -82,6 +52,7 @@ TEST(Canvas, TiledFillStaysInsideAndAlignsToTheOrigin)
     Sheet s(7, 2);
     s.c()->FillRect(TRect { 1, 0, 6, 1 }, tile.get()); // right edge a multiple of the tile width
     s.c()->FillRect(TRect { 0, 1, 0, 2 }, tile.get()); // empty: nothing
+    s.c()->FillRect(TRect { 6, 1, 1, 2 }, tile.get()); // negative width: nothing
     EXPECT_EQ(s.Art(), Rows({ ".brbrb.", "......." }));
     s.c()->SetWindowOrg({ -3, 0 }); // logical x -3 is pixel 0: the tiles still start at even x
     s.c()->FillRect(TRect { -3, 1, 1, 2 }, tile.get());

@@ -24,7 +24,10 @@ namespace {
 struct TListener {
     std::vector<std::string>* log;
     std::string name;
-    void Handle(rtl::TObject*, const void* args) { log->push_back(name + ":" + static_cast<const char*>(args)); }
+    void Handle(rtl::TObject*, const void* args)
+    {
+        log->push_back(name + ":" + static_cast<const char*>(args));
+    }
     void Other(rtl::TObject*, const void*) { log->push_back(name + ":other"); }
 };
 
@@ -225,7 +228,10 @@ TEST(Component, LinksToItReadNullOnceItIsFreed)
 class TNamedItem : public vcl::TCollectionItem {
     VCL_DECLARE_CLASS(TNamedItem, vcl::TCollectionItem)
     using vcl::TCollectionItem::TCollectionItem;
-    void Assign(const rtl::TPersistent* source) override { text = static_cast<const TNamedItem*>(source)->text; }
+    void Assign(const rtl::TPersistent* source) override
+    {
+        text = static_cast<const TNamedItem*>(source)->text;
+    }
     std::string text;
 };
 VCL_IMPLEMENT_CLASS(TNamedItem)
@@ -275,10 +281,11 @@ TEST(ComponentCollection, ReportsAddsDeletesAndMovesInOrder)
     auto* form = vcl::Create<vcl::TComponent>(nullptr);
     auto* panel = vcl::Create<TPanel>(form);
     std::vector<std::string> log;
-    panel->items.OnChange = [&](rtl::TObject*, TcxComponentCollectionItem* item, TcxComponentCollectionNotification n) {
-        static const char* names[] = { "added", "changed", "extracting", "extracted", "deleting" };
-        log.push_back(std::string(names[n]) + (item ? "#" + std::to_string(item->ID()) : ""));
-    };
+    panel->items.OnChange
+        = [&](rtl::TObject*, TcxComponentCollectionItem* item, TcxComponentCollectionNotification n) {
+              static const char* names[] = { "added", "changed", "extracting", "extracted", "deleting" };
+              log.push_back(std::string(names[n]) + (item ? "#" + std::to_string(item->ID()) : ""));
+          };
     TcxComponentCollectionItem* a = panel->items.Add();
     TcxComponentCollectionItem* b = panel->items.Add();
     EXPECT_EQ(a->Owner(), form); // the parent component's owner owns the items

@@ -112,14 +112,9 @@ TEST(Geometry, PtInExNamesTheNearEdge)
         int x, y;
         TcxPtInRectType type;
     } cases[] = {
-        { 15, 15, ptrtArea },
-        { 5, 15, ptrtNone },
-        { 8, 15, ptrtLeft },
-        { 21, 15, ptrtRight },
+        { 15, 15, ptrtArea }, { 5, 15, ptrtNone }, { 8, 15, ptrtLeft }, { 21, 15, ptrtRight },
         { 20, 21, ptrtRight }, // right wins over bottom
-        { 15, 21, ptrtBottom },
-        { 15, 8, ptrtTop },
-        { 8, 8, ptrtLeft },
+        { 15, 21, ptrtBottom }, { 15, 8, ptrtTop }, { 8, 8, ptrtLeft },
         { 22, 15, ptrtNone }, // the inflated rectangle excludes its right edge
     };
     for (const auto& c : cases)

@@ -76,8 +76,7 @@ TEST(Utils, NamesOfNewComponents)
         { "", "", "BarComponent1" }, // the class name without its "T", numbered from 1
         { "TComp", "", "Baronent1" }, // a prefix to cut, compared without case
         { "", "Save", "BarSave1" }, // a field name starts at 0, which is taken here
-        { "", "Print", "BarPrint" },
-        { "", "Ö-x 3_", "Barx3_" }, // cleaned to letters, digits and "_"
+        { "", "Print", "BarPrint" }, { "", "Ö-x 3_", "Barx3_" }, // cleaned to letters, digits and "_"
         { "", "9", "BarComponent" }, // a base starting with a digit falls back to the class
     };
     for (const auto& c : cases)
@@ -87,7 +86,8 @@ TEST(Utils, NamesOfNewComponents)
     EXPECT_EQ(GetValidName(fresh, "Free"), "Free");
     EXPECT_EQ(GetValidName(fresh, "BarSave"), "BarSave1");
 
-    RenameComponents(bar, form, "Menu", "barbutton", form->ComponentCount(), [&](int i) { return form->Components(i); });
+    RenameComponents(
+        bar, form, "Menu", "barbutton", form->ComponentCount(), [&](int i) { return form->Components(i); });
     EXPECT_NE(form->FindComponent("Menu1"), nullptr);
     EXPECT_NE(form->FindComponent("Menu2"), nullptr);
     EXPECT_NE(form->FindComponent("BarSave"), nullptr);
@@ -118,7 +118,8 @@ TEST(Utils, BuffersAndEnumLists)
 
     rtl::TStringList list;
     list.Add("stale");
-    FillStringsWithEnumTypeValues(list, 0, 3, [](int v) { return v == 2 ? std::string() : "v" + std::to_string(v); });
+    FillStringsWithEnumTypeValues(
+        list, 0, 3, [](int v) { return v == 2 ? std::string() : "v" + std::to_string(v); });
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list[2], "v3");
     EXPECT_EQ(EnumValueOfObject(list.Objects(2)), 3);

@@ -1,0 +1,149 @@
+#include "lookandfeel/cxFlatPainter.h"
+
+#include "lookandfeel/cxStandardPainter.h"
+#include "platform/win/Rects.h"
+
+namespace lookandfeel {
+
+namespace {
+
+TRect Shrunk(TRect r, int by = 1)
+{
+    win::InflateRect(&r, -by, -by);
+    return r;
+}
+
+} // namespace
+
+TcxCustomLookAndFeelPainterClass TcxFlatLookAndFeelPainter::Instance()
+{
+    static const TcxFlatLookAndFeelPainter painter;
+    return &painter;
+}
+
+void TcxFlatLookAndFeelPainter::DrawBorder(TcxCanvas* canvas, TRect r) const
+{
+    canvas->DrawEdge(r, true, true);
+}
+
+void TcxFlatLookAndFeelPainter::DrawButtonBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+{
+    switch (state) {
+    case cxbsPressed:
+        canvas->DrawComplexFrame(r, vcl::clBtnShadow, vcl::clBtnHighlight);
+        break;
+    case cxbsDefault:
+        canvas->FrameRect(r, vcl::clBlack);
+        DrawButtonBorder(canvas, Shrunk(r), cxbsNormal);
+        break;
+    default:
+        canvas->DrawComplexFrame(r, vcl::clBtnHighlight, vcl::clBtnShadow);
+        break;
+    }
+}
+
+void TcxFlatLookAndFeelPainter::DrawExpandButton(TcxCanvas* canvas, const TRect& r, bool expanded, TColor color) const
+{
+    DrawButton(canvas, r, "", cxbsNormal, true, color, vcl::clDefault, false);
+    DrawExpandButtonCross(canvas, Shrunk(r), expanded, vcl::clBtnText);
+    canvas->ExcludeClipRect(r);
+}
+
+void TcxFlatLookAndFeelPainter::DrawCheckBorder(TcxCanvas* canvas, const TRect& r, TcxButtonState state) const
+{
+    canvas->DrawEdge(r, true, true);
+    canvas->FrameRect(Shrunk(r), CheckButtonColor(state));
+}
+
+void TcxFlatLookAndFeelPainter::DrawHeaderBorder(
+    TcxCanvas* canvas, const TRect& r, TcxNeighbors neighbors, TcxBorders borders) const
+{
+    // Headers join their neighbours as the Standard ones do.
+    TcxStandardLookAndFeelPainter::Instance()->DrawHeaderBorder(canvas, r, neighbors, borders);
+}
+
+void TcxFlatLookAndFeelPainter::DrawHeaderControlSectionBorder(
+    TcxCanvas* canvas, const TRect& r, TcxBorders borders, TcxButtonState state) const
+{
+    if (state == cxbsPressed)
+        canvas->DrawComplexFrame(r, vcl::clBtnShadow, vcl::clBtnHighlight, borders);
+    else
+        canvas->DrawComplexFrame(r, vcl::clBtnHighlight, vcl::clBtnShadow, borders);
+}
+
+void TcxFlatLookAndFeelPainter::DrawSortingMark(TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const
+{
+    DrawSortingArrow(canvas, r, vcl::clBtnShadow, vcl::clBtnHighlight, ascendingSorting);
+}
+
+void TcxFlatLookAndFeelPainter::DrawFooterBorder(TcxCanvas* canvas, const TRect& r) const
+{
+    canvas->DrawEdge(r, false, false);
+}
+
+void TcxFlatLookAndFeelPainter::DrawFooterCellBorder(TcxCanvas* canvas, const TRect& r) const
+{
+    canvas->DrawEdge(r, true, true);
+}
+
+void TcxFlatLookAndFeelPainter::DrawFilterDropDownButton(
+    TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool isFilterActive) const
+{
+    if (state == cxbsPressed)
+        canvas->DrawEdge(r, true, true);
+    else
+        canvas->DrawEdge(r, false, false);
+    const TRect inner = Shrunk(r);
+    canvas->FillRect(inner, vcl::clBtnFace);
+    DrawButtonArrow(canvas, inner, isFilterActive ? vcl::clBlue : vcl::clBtnText);
+}
+
+void TcxFlatLookAndFeelPainter::DrawTabBorder(
+    TcxCanvas* canvas, const TRect& r, TcxBorder border, TcxBorders borders, bool vertical) const
+{
+    const TRect line = cxClassicTabBorderRect(canvas, r, border, borders, vertical);
+    const bool dark = vertical ? border == bBottom : border == bRight;
+    canvas->FillRect(line, dark ? vcl::clBtnShadow : vcl::clBtnHighlight);
+}
+
+void TcxFlatLookAndFeelPainter::DrawTabsRoot(TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool /*vertical*/) const
+{
+    canvas->DrawEdge(r, false, false, borders);
+}
+
+void TcxFlatLookAndFeelPainter::DrawScrollBarPart(
+    TcxCanvas* canvas, bool horizontal, const TRect& r, TcxScrollBarPart part, TcxButtonState state) const
+{
+    if (win::IsRectEmpty(&r) || (part == sbpThumbnail && state == cxbsDisabled))
+        return;
+    if (state == cxbsHot)
+        state = cxbsNormal;
+    switch (part) {
+    case sbpPageUp:
+    case sbpPageDown:
+        cxFillScrollBarPage(canvas, r, state == cxbsPressed);
+        break;
+    case sbpLineUp:
+    case sbpLineDown:
+        DrawButton(canvas, r, "", state, true, vcl::clDefault, vcl::clDefault, false);
+        DrawScrollBarArrow(canvas, Shrunk(r, ButtonBorderSize(cxbsNormal)), state, GetArrowDirection(horizontal, part));
+        break;
+    case sbpThumbnail:
+        DrawButton(canvas, r, "", state, true, vcl::clDefault, vcl::clDefault, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TcxFlatLookAndFeelPainter::DrawSchedulerSplitterBorder(
+    TcxCanvas* canvas, const TRect& bounds, const TcxViewParams& viewParams, bool isHorizontal) const
+{
+    TRect r = bounds;
+    canvas->FrameRect(r, vcl::clBtnHighlight, 1, isHorizontal ? TcxBorders { bTop } : TcxBorders { bLeft });
+    canvas->FrameRect(r, vcl::clBtnShadow, 1, isHorizontal ? TcxBorders { bBottom } : TcxBorders { bRight });
+    cxShrinkSplitterBounds(r, isHorizontal);
+    canvas->FillRect(r, viewParams);
+}
+
+} // namespace lookandfeel
