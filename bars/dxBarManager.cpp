@@ -5,6 +5,7 @@
 #include "bars/BarGlobals.h"
 #include "bars/BarPainterChoice.h"
 #include "bars/dxBarItem.h"
+#include "bars/dxBarPainter.h"
 #include "bars/dxBarStrs.h"
 #include "lookandfeel/cxColors.h"
 #include "lookandfeel/cxLookAndFeels.h"
@@ -430,6 +431,11 @@ void TdxBarManager::InitPainterClass()
     visualStylesAvailable_ = AreVisualStylesAvailable(TdxThemedObjectTypes { totComboBox, totEdit,
         totProgress, totRebar, totScrollBar, totSpin, totStatus, totToolBar, totWindow });
     painterClass_ = GetPainterClass();
+}
+
+int TdxBarManager::GetRealLargeButtonArrowWidth() const
+{
+    return painterClass_->RealLargeButtonArrowWidth(this);
 }
 
 void TdxBarManager::StyleChanged()
