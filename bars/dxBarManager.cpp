@@ -1,6 +1,7 @@
 #include "bars/dxBarManager.h"
 
 #include "bars/BarDrawRoutines.h"
+#include "bars/BarHooks.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarPainterChoice.h"
 #include "bars/dxBarItem.h"
@@ -78,6 +79,7 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
             = [this](lookandfeel::TcxLookAndFeel*, lookandfeel::TcxLookAndFeelValues) { StyleChanged(); };
         StyleChanged();
         SetUseSystemFont(true);
+        InstallBarHooks();
     } catch (...) {
         RemoveBarManager(this);
         throw;
@@ -99,6 +101,7 @@ TdxBarManager::~TdxBarManager()
     font_.reset();
     if (menuFontHandle_)
         win::DeleteObject(menuFontHandle_);
+    RemoveBarHooks();
     RemoveBarManager(this);
 }
 
