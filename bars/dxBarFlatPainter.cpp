@@ -2,6 +2,7 @@
 
 #include "bars/BarDrawRoutines.h"
 #include "bars/dxBarCommon.h"
+#include "bars/dxBarControl.h"
 #include "bars/dxBarManager.h"
 #include "lookandfeel/dxOffice11.h"
 #include "platform/gdi/Brush.h"
@@ -112,7 +113,7 @@ COLORREF F::BarCaptionBkColor(TdxBarControl* bar, bool active) const
 
 COLORREF F::BarMarkArrowColor(TdxBarControl* bar, TdxBarMarkState state) const
 {
-    return state != msNone ? win::GetSysColor(win::COLOR_BTNTEXT) : TdxBarItemControlPainter::BarMarkArrowColor(bar, state);
+    return state != TdxBarMarkState::msNone ? win::GetSysColor(win::COLOR_BTNTEXT) : TdxBarItemControlPainter::BarMarkArrowColor(bar, state);
 }
 
 void F::BarDrawMarkBackground(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
