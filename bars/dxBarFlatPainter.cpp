@@ -1,8 +1,10 @@
 #include "bars/dxBarFlatPainter.h"
 
 #include "bars/BarDrawRoutines.h"
+#include "bars/BarPainterAccess.h"
 #include "bars/dxBarCommon.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarSubMenuControl.h"
 #include "bars/dxBarManager.h"
 #include "lookandfeel/dxOffice11.h"
 #include "platform/gdi/Brush.h"
@@ -250,12 +252,27 @@ void F::SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* subMenu, int& text
     normalItemHeight = 20;
 }
 
-void F::SubMenuControlCalcRect(TdxBarSubMenuControl* /*subMenu*/, win::POINT* /*position*/, RECT& /*r*/, int& /*heightLimit*/) const
+void F::SubMenuControlCalcRect(TdxBarSubMenuControl* subMenu, win::POINT* position, RECT& r, int& heightLimit) const
 {
+    // No side bar yet: entries start one pixel inside the client ring.
+    r = RECT { 1, 1, subMenu ? subMenu->ClientWidth() - 1 : 1, 1 };
+    if (!position)
+        heightLimit = subMenu ? subMenu->ClientHeight() - 1 : 0;
+    else {
+        position->x = 0;
+        heightLimit = 2147483647;
+    }
 }
 
-void F::SubMenuControlCalcSize(TdxBarSubMenuControl* /*subMenu*/, win::POINT* /*size*/, RECT& /*extent*/) const
+void F::SubMenuControlCalcSize(TdxBarSubMenuControl* subMenu, win::POINT* size, RECT& extent) const
 {
+    if (!size)
+        return;
+    // No side bar yet, so the widest entry needs only the frame around it.
+    size->x = size->x == 0 ? 100 : size->x + 4;
+    if (extent.top <= 2 && subMenu)
+        extent.top += subMenu->TextSize(); // an empty menu shows one empty line
+    size->y = extent.top + 3;
 }
 
 int F::SubMenuControlDetachCaptionAreaSize(TdxBarSubMenuControl* /*subMenu*/) const
@@ -267,20 +284,36 @@ void F::SubMenuControlDrawArrowsArea(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc
 {
 }
 
-void F::SubMenuControlDrawBorder(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, RECT /*r*/) const
+void F::SubMenuControlDrawBorder(TdxBarSubMenuControl* subMenu, HDC dc, RECT r) const
 {
+    const TdxBarManager* manager = subMenu ? subMenu->BarManager() : nullptr;
+    if (!manager)
+        return;
+    const TdxBarFlatBrushes brushes(manager);
+    win::FrameRect(dc, &r, brushes.border);
 }
 
-void F::SubMenuControlDrawClientBorder(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, RECT& /*r*/, HBRUSH /*brush*/) const
+void F::SubMenuControlDrawClientBorder(TdxBarSubMenuControl* subMenu, HDC dc, RECT& r, HBRUSH brush) const
 {
+    win::FrameRect(dc, &r, SubMenuControlToolbarItemsBrush(subMenu));
+    const RECT column { r.left, r.top + 1, r.left + 1, r.bottom - 1 };
+    win::FillRect(dc, &column, brush);
 }
 
 void F::SubMenuControlDrawDetachCaption(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, RECT /*r*/) const
 {
 }
 
-void F::SubMenuControlDrawBeginGroup(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, int /*offset*/) const
+void F::SubMenuControlDrawBeginGroup(TdxBarSubMenuControl* subMenu, TdxBarItemControl* control, HDC dc, RECT r, int offset) const
 {
+    (void)offset;
+    const TdxBarManager* manager = subMenu ? subMenu->BarManager() : nullptr;
+    if (!manager)
+        return;
+    const TdxBarFlatBrushes brushes(manager);
+    const RECT band { r.left, r.top - SubMenuControlBeginGroupSize(), r.right, r.top };
+    DrawMenuGroupSeparator(
+        dc, band, TextAreaOffset(control), brushes.toolbars, SubMenuControlToolbarItemsBrush(subMenu), false);
 }
 
 int F::SubMenuControlMarkArrowSize(TdxBarSubMenuControl* subMenu, int height) const
@@ -312,8 +345,9 @@ void F::DrawGlyphBorder(TdxBarItemControl* /*control*/, HDC /*dc*/, HBRUSH /*bru
 {
 }
 
-void F::DrawGlyphCheckMark(TdxBarItemControl* /*control*/, HDC /*dc*/, int /*x*/, int /*y*/, int /*size*/) const
+void F::DrawGlyphCheckMark(TdxBarItemControl* control, HDC dc, int x, int y, int size) const
 {
+    DrawCheckMarkLines(dc, x, y, size, EnabledOf(control));
 }
 
 void F::DrawGlyphImage(TdxBarItemControl* /*control*/, HDC /*dc*/, HBRUSH /*brush*/, bool /*fits*/, RECT /*r*/, const RECT& /*glyphRect*/, vcl::TBitmap* /*glyph*/, vcl::TCustomImageList* /*images*/, int /*imageIndex*/, bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*flagFive*/, bool /*flagSix*/, bool /*dropDown*/, TdxBarPaintType /*paintType*/) const
@@ -325,8 +359,21 @@ void F::EditOffsetInteriorRect(RECT& r) const
     r.top += 2;
 }
 
-void F::DrawGlyphAndTextInSubMenu(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*r*/, bool /*selected*/, bool /*showGlyph*/, bool /*down*/) const
+void F::DrawGlyphAndTextInSubMenu(TdxBarItemControl* control, HDC dc, RECT& r, bool selected, bool showGlyph, bool down) const
 {
+    (void)showGlyph; // item images reach menu entries with the glyph cascade
+    const TdxBarManager* manager = ManagerOf(control);
+    if (!manager)
+        return;
+    const TdxBarFlatBrushes brushes(manager);
+    TdxBarFlatMenuEntryLook look { brushes.toolbars, SubMenuControlToolbarItemsBrush(nullptr), brushes.sel,
+        brushes.downed, brushes.downedSel };
+    look.enabled = EnabledOf(control);
+    look.selected = selected;
+    look.down = down;
+    look.nonRecent = NonRecentOf(control);
+    look.checkMarkSize = FontSizeOf(control) < 16 ? 1 : 2;
+    DrawMenuEntry(dc, r, CaptionOf(control), look);
 }
 
 void F::DrawLowered(TdxBarItemControl* control, HDC dc, RECT& r) const
@@ -364,9 +411,9 @@ int F::LoweredBorderSize(TdxBarItemControl* control) const
     return 1;
 }
 
-int F::TextAreaOffset(TdxBarItemControl* /*control*/) const
+int F::TextAreaOffset(TdxBarItemControl* control) const
 {
-    return 0;
+    return IsInSubMenu(control) ? TextSizeOf(control) + 3 : 0;
 }
 
 void F::DrawQuickCustItemFrame(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*cell*/, RECT& /*rest*/, bool /*selected*/) const
@@ -424,8 +471,16 @@ int F::SubItemControlDefaultWidth(TdxBarItemControl* /*control*/) const
     return 0;
 }
 
-void F::SubItemControlDraw(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, bool /*selected*/, bool /*down*/, TdxBarPaintType /*paintType*/) const
+void F::SubItemControlDraw(TdxBarItemControl* control, HDC dc, RECT r, bool selected, bool down, TdxBarPaintType paintType) const
 {
+    if (paintType != ptMenu)
+        return; // toolbars draw their sub items once toolbar windows exist
+    RECT entry = r;
+    DrawGlyphAndTextInSubMenu(control, dc, entry, selected, true, false);
+    const int arrowSize = ArrowSizeOf(control);
+    r.left = r.right - TextSizeOf(control) + arrowSize;
+    (void)down;
+    DrawLargeItemArrow(dc, r, atRight, arrowSize, selected && lookandfeel::IsHighContrastWhite(), EnabledOf(control), true);
 }
 
 void F::CustomComboDrawItem(TdxBarCustomCombo* /*combo*/, vcl::TCanvas* /*canvas*/, int /*index*/, const RECT& /*r*/, unsigned /*state*/, bool /*flag*/) const

@@ -1,6 +1,7 @@
 #include "bars/dxBarPainter.h"
 
 #include "bars/BarDrawRoutines.h"
+#include "bars/BarPainterAccess.h"
 #include "bars/BarGlobals.h"
 #include "bars/dxBarCommon.h"
 #include "bars/dxBarManager.h"
@@ -315,12 +316,19 @@ void P::DateNavigatorDrawButtonCaption(HDC dc, const RECT& r, int offset, const 
     win::SetBkMode(dc, oldMode);
 }
 
-void P::DrawBackground(TdxBarItemControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/, bool /*solid*/) const
+void P::DrawBackground(TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH brush, bool solid) const
 {
+    (void)control;
+    // Background bitmaps of bar windows are not drawn yet: a plain fill shows the brush.
+    (void)solid;
+    win::FillRect(dc, &r, brush);
 }
 
-void P::DrawBackgroundFrameRect(TdxBarItemControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/, bool /*solid*/) const
+void P::DrawBackgroundFrameRect(TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH brush, bool solid) const
 {
+    (void)control;
+    (void)solid;
+    win::FrameRect(dc, &r, brush);
 }
 
 void P::DrawDisabledShadowRect(TdxBarItemControl* control, HDC dc, const RECT& r) const
@@ -403,9 +411,9 @@ int P::LoweredBorderSize(TdxBarItemControl* /*control*/) const
     return 0;
 }
 
-int P::TextAreaOffset(TdxBarItemControl* /*control*/) const
+int P::TextAreaOffset(TdxBarItemControl* control) const
 {
-    return 0;
+    return IsInSubMenu(control) ? TextSizeOf(control) + 1 : 0;
 }
 
 int P::BorderSizeX() const
@@ -681,8 +689,16 @@ int P::SubItemControlDefaultWidth(TdxBarItemControl* /*control*/) const
     return 0;
 }
 
-void P::SubItemControlDraw(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, bool /*selected*/, bool /*down*/, TdxBarPaintType /*paintType*/) const
+void P::SubItemControlDraw(TdxBarItemControl* control, HDC dc, RECT r, bool selected, bool down, TdxBarPaintType paintType) const
 {
+    if (paintType != ptMenu)
+        return; // toolbars draw their sub items once toolbar windows exist
+    RECT entry = r;
+    DrawGlyphAndTextInSubMenu(control, dc, entry, selected, true, false);
+    (void)down;
+    const int arrowSize = ArrowSizeOf(control);
+    r.left = r.right - TextSizeOf(control) + arrowSize;
+    DrawLargeItemArrow(dc, r, atRight, arrowSize, selected, EnabledOf(control), false);
 }
 
 int P::SubMenuControlArrowsOffset() const
@@ -869,8 +885,35 @@ int P::ProgressControlBarHeight(TdxBarItemControl* control) const
     return 12;
 }
 
-void P::ProgressControlDrawBar(TdxBarItemControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, TColor /*color*/, TdxBarPaintType /*paintType*/, bool /*solid*/, int /*position*/, int /*min*/, int /*max*/) const
+void P::ProgressControlDrawBar(TdxBarItemControl* control, HDC dc, const RECT& r, TColor color, TdxBarPaintType paintType, bool solid, int position, int min, int max) const
 {
+    const bool vertical = paintType == ptVert;
+    const int lo = vertical ? r.top : r.left;
+    const int hi = vertical ? r.bottom : r.right;
+    // A range of zero width (Min = Max) shows an empty bar instead of dividing by zero.
+    const int end = max == min ? lo : std::clamp(lo + rtl::MulDiv(hi - lo, position - min, max - min), lo, hi);
+    auto part = [&](int from, int to) {
+        return vertical ? RECT { r.left, from, r.right, to } : RECT { from, r.top, to, r.bottom };
+    };
+    const HBRUSH background = BarToolbarBrush(nullptr);
+    const win::HBRUSH bar = win::CreateSolidBrush(vcl::ColorToRGB(color));
+    if (solid) {
+        const RECT filled = part(lo, end);
+        win::FillRect(dc, &filled, bar);
+    } else {
+        const int block = std::max(1, rtl::MulDiv(vertical ? r.right - r.left : r.bottom - r.top, 2, 3));
+        for (int at = lo; at < end;) {
+            const RECT filled = part(at, std::min(at + block, end));
+            win::FillRect(dc, &filled, bar);
+            at = std::min(at + block, end);
+            const RECT gap = part(at, std::min(at + 2, end));
+            DrawBackground(control, dc, gap, background, false);
+            at = std::min(at + 2, end);
+        }
+    }
+    const RECT rest = part(end, hi);
+    DrawBackground(control, dc, rest, background, false);
+    win::DeleteObject(bar);
 }
 
 int P::ProgressControlIndent(TdxBarItemControl* /*control*/) const
