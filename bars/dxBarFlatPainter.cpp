@@ -461,14 +461,14 @@ int F::SubItemControlCaptionOffset(TdxBarItemControl* /*control*/) const
     return 0;
 }
 
-int F::SubItemControlDefaultHeight(TdxBarItemControl* /*control*/) const
+int F::SubItemControlDefaultHeight(TdxBarItemControl* control) const
 {
-    return 0;
+    return TdxBarItemControlPainter::SubItemControlDefaultHeight(control) + (IsInSubMenu(control) ? 2 : 0);
 }
 
-int F::SubItemControlDefaultWidth(TdxBarItemControl* /*control*/) const
+int F::SubItemControlDefaultWidth(TdxBarItemControl* control) const
 {
-    return 0;
+    return TdxBarItemControlPainter::SubItemControlDefaultWidth(control) + (IsInSubMenu(control) ? 9 : 0);
 }
 
 void F::SubItemControlDraw(TdxBarItemControl* control, HDC dc, RECT r, bool selected, bool down, TdxBarPaintType paintType) const
@@ -539,6 +539,7 @@ void F::DateNavigatorDrawButton(TdxBarItem* item, HDC dc, RECT r, const std::str
 
 void F::SpinEditControlDrawButton(TdxBarEditControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, int /*arrowWidth*/, int /*arrowHeight*/, int /*upPartHeight*/, bool /*selected*/, TdxBarSpinEditButton /*button*/, TdxBarSpinEditButton /*activeButton*/, bool /*pressed*/) const
 {
+    // Spin edits are drawn once the edit item controls exist.
 }
 
 void F::InPlaceSubItemControlDrawInMenu(TdxBarItemControl* /*control*/, HDC /*dc*/, bool /*selected*/, bool /*expanded*/, RECT /*r*/) const

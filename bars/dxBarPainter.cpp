@@ -4,7 +4,9 @@
 #include "bars/BarPainterAccess.h"
 #include "bars/BarGlobals.h"
 #include "bars/dxBarCommon.h"
+#include "bars/dxBarControl.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarSubMenuControl.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
@@ -16,6 +18,8 @@
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Arith.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Font.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Rects.h"
@@ -674,19 +678,27 @@ void P::DropDownListBoxDrawBorder(TdxBarManager* /*manager*/, HDC /*dc*/, const 
 {
 }
 
-int P::SubItemControlCaptionOffset(TdxBarItemControl* /*control*/) const
+int P::SubItemControlCaptionOffset(TdxBarItemControl* control) const
 {
-    return 0;
+    TCustomdxBarControl* bar = BarWindowOf(control);
+    return bar ? -bar->Canvas()->Font()->Height() / 2 : 0;
 }
 
-int P::SubItemControlDefaultHeight(TdxBarItemControl* /*control*/) const
+int P::SubItemControlDefaultHeight(TdxBarItemControl* control) const
 {
-    return 0;
+    // Menus: one text line. Toolbar sizes follow the toolbar windows.
+    return TextSizeOf(control);
 }
 
-int P::SubItemControlDefaultWidth(TdxBarItemControl* /*control*/) const
+int P::SubItemControlDefaultWidth(TdxBarItemControl* control) const
 {
-    return 0;
+    TCustomdxBarControl* bar = BarWindowOf(control);
+    if (!bar)
+        return 0;
+    win::SIZE extent {};
+    const std::string text = GetTextOf(CaptionOf(control));
+    win::GetTextExtentPoint32A(bar->Canvas()->Handle(), text, static_cast<int>(text.size()), &extent);
+    return extent.cx + 2 * bar->TextSize() + 3;
 }
 
 void P::SubItemControlDraw(TdxBarItemControl* control, HDC dc, RECT r, bool selected, bool down, TdxBarPaintType paintType) const
@@ -725,12 +737,26 @@ void P::SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* subMenu, int& text
     normalItemHeight = 19;
 }
 
-void P::SubMenuControlCalcRect(TdxBarSubMenuControl* /*subMenu*/, win::POINT* /*position*/, RECT& /*r*/, int& /*heightLimit*/) const
+void P::SubMenuControlCalcRect(TdxBarSubMenuControl* subMenu, win::POINT* position, RECT& r, int& heightLimit) const
 {
+    // Not detachable yet: entries start two pixels inside the client area.
+    r = RECT { 2, 2, subMenu ? subMenu->ClientWidth() - 2 : 2, 2 };
+    if (!position)
+        heightLimit = subMenu ? subMenu->ClientHeight() - 2 : 0;
+    else {
+        position->x = 0;
+        heightLimit = 2147483647;
+    }
 }
 
-void P::SubMenuControlCalcSize(TdxBarSubMenuControl* /*subMenu*/, win::POINT* /*size*/, RECT& /*extent*/) const
+void P::SubMenuControlCalcSize(TdxBarSubMenuControl* subMenu, win::POINT* size, RECT& extent) const
 {
+    if (!size)
+        return;
+    size->x = size->x == 0 ? 100 : size->x + 6;
+    if (extent.top <= 2 && subMenu)
+        extent.top += subMenu->TextSize();
+    size->y = extent.top + 4;
 }
 
 int P::SubMenuControlDetachCaptionAreaSize(TdxBarSubMenuControl* /*subMenu*/) const
@@ -746,20 +772,45 @@ void P::SubMenuControlDrawBackground(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc
 {
 }
 
-void P::SubMenuControlDrawBorder(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, RECT /*r*/) const
+void P::SubMenuControlDrawBorder(TdxBarSubMenuControl* subMenu, HDC dc, RECT r) const
 {
+    (void)subMenu;
+    const HBRUSH face = win::SysColorPseudoBrush(win::COLOR_BTNFACE);
+    const RECT left { r.left, r.top, r.left + 1, r.bottom - 1 };
+    const RECT top { r.left + 1, r.top, r.right - 1, r.top + 1 };
+    win::FillRect(dc, &left, face);
+    win::FillRect(dc, &top, face);
+    win::DrawEdge(dc, &r, win::BDR_RAISEDOUTER, win::BF_RIGHT | win::BF_BOTTOM);
 }
 
-void P::SubMenuControlDrawClientBorder(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, RECT& /*r*/, HBRUSH /*brush*/) const
+void P::SubMenuControlDrawClientBorder(TdxBarSubMenuControl* subMenu, HDC dc, RECT& r, HBRUSH brush) const
 {
+    (void)subMenu;
+    win::DrawEdge(dc, &r, win::BDR_RAISEDINNER, win::BF_RECT);
+    win::InflateRect(&r, -1, -1);
+    win::FrameRect(dc, &r, brush);
 }
 
 void P::SubMenuControlDrawDetachCaption(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, RECT /*r*/) const
 {
 }
 
-void P::SubMenuControlDrawBeginGroup(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, int /*offset*/) const
+void P::SubMenuControlDrawBeginGroup(TdxBarSubMenuControl* subMenu, TdxBarItemControl* control, HDC dc, RECT r, int offset) const
 {
+    (void)subMenu;
+    const int indent = SubMenuBeginGroupIndent();
+    const HBRUSH brush = SubMenuControlToolbarItemsBrush(subMenu);
+    const int k = NonRecentOf(control) ? 1 : 0;
+    RECT band { r.left, r.top - SubMenuControlBeginGroupSize(), r.right, r.top };
+    const int left = band.left - k * offset;
+    const int right = band.right + 2 * k;
+    const RECT parts[4] = { { left, band.top, right, band.top + 4 }, { left, band.bottom - 4, right, band.bottom },
+        { left, band.top + 4, band.left + indent, band.bottom - 4 },
+        { band.right - indent, band.top + 4, right, band.bottom - 4 } };
+    for (const RECT& part : parts)
+        DrawBackground(control, dc, part, brush, false);
+    win::InflateRect(&band, -indent, -4);
+    win::DrawEdge(dc, &band, win::EDGE_ETCHED, win::BF_TOP);
 }
 
 void P::SubMenuControlDrawItemFrame(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, int /*index*/, int /*indent*/) const
@@ -857,8 +908,34 @@ int P::SysPanelSize() const
     return lookandfeel::dxDropDownNCHeight();
 }
 
-void P::DateNavigatorDrawButton(TdxBarItem* /*item*/, HDC /*dc*/, RECT /*r*/, const std::string& /*caption*/, bool /*pressed*/) const
+void P::DateNavigatorDrawButton(TdxBarItem* item, HDC dc, RECT r, const std::string& caption, bool pressed) const
 {
+    (void)item;
+    int shift = 0;
+    if (pressed) {
+        win::DrawFrameControl(dc, &r, win::DFC_BUTTON, win::DFCS_BUTTONPUSH | win::DFCS_PUSHED);
+        shift = 1;
+    } else {
+        auto line = [&](int color, std::initializer_list<win::POINT> points) {
+            const win::HPEN pen = win::CreatePen(win::PS_SOLID, 1, win::GetSysColor(color));
+            const win::HGDIOBJ old = win::SelectObject(dc, pen);
+            auto p = points.begin();
+            win::MoveToEx(dc, p->x, p->y, nullptr);
+            for (++p; p != points.end(); ++p)
+                win::LineTo(dc, p->x, p->y);
+            win::SelectObject(dc, old);
+            win::DeleteObject(pen);
+        };
+        line(win::COLOR_BTNTEXT, { { r.left, r.bottom - 1 }, { r.right - 1, r.bottom - 1 }, { r.right - 1, r.top } });
+        line(win::COLOR_BTNFACE, { { r.right - 1, r.top }, { r.left, r.top }, { r.left, r.bottom - 1 } });
+        line(win::COLOR_BTNSHADOW,
+            { { r.left + 1, r.bottom - 2 }, { r.right - 2, r.bottom - 2 }, { r.right - 2, r.top + 1 } });
+        line(win::COLOR_BTNHIGHLIGHT,
+            { { r.left + 1, r.bottom - 3 }, { r.left + 1, r.top + 1 }, { r.right - 2, r.top + 1 } });
+        win::SetPixel(dc, r.right - 2, r.top + 1, win::GetSysColor(win::COLOR_BTNFACE));
+    }
+    win::InflateRect(&r, -2, -2);
+    DateNavigatorDrawButtonCaption(dc, r, shift, caption, true);
 }
 
 TColor P::DateNavigatorHeaderColor() const
@@ -868,6 +945,7 @@ TColor P::DateNavigatorHeaderColor() const
 
 void P::SpinEditControlDrawButton(TdxBarEditControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, int /*arrowWidth*/, int /*arrowHeight*/, int /*upPartHeight*/, bool /*selected*/, TdxBarSpinEditButton /*button*/, TdxBarSpinEditButton /*activeButton*/, bool /*pressed*/) const
 {
+    // Spin edits are drawn once the edit item controls exist.
 }
 
 void P::SpinEditControlDrawFrame(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/) const
