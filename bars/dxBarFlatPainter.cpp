@@ -4,8 +4,8 @@
 #include "bars/BarPainterAccess.h"
 #include "bars/dxBarCommon.h"
 #include "bars/dxBarControl.h"
-#include "bars/dxBarSubMenuControl.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarSubMenuControl.h"
 #include "lookandfeel/dxOffice11.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
@@ -39,10 +39,10 @@ void F::DrawMenuEntry(HDC dc, RECT& r, const std::string& caption, const TdxBarF
         FrameFlatSelRect(dc, r);
     else {
         // The ring is repainted so that a selection frame drawn before leaves nothing behind.
-        const RECT columnParts[3] = { { r.left, r.top, x1, r.top + 1 }, { r.left, r.bottom - 1, x1, r.bottom },
-            { r.left, r.top + 1, r.left + 1, r.bottom - 1 } };
-        const RECT textParts[3] = { { x1, r.top, r.right, r.top + 1 }, { x1, r.bottom - 1, r.right, r.bottom },
-            { r.right - 1, r.top + 1, r.right, r.bottom - 1 } };
+        const RECT columnParts[3] = { { r.left, r.top, x1, r.top + 1 },
+            { r.left, r.bottom - 1, x1, r.bottom }, { r.left, r.top + 1, r.left + 1, r.bottom - 1 } };
+        const RECT textParts[3] = { { x1, r.top, r.right, r.top + 1 },
+            { x1, r.bottom - 1, r.right, r.bottom }, { r.right - 1, r.top + 1, r.right, r.bottom - 1 } };
         for (const RECT& part : columnParts)
             win::FillRect(dc, &part, look.glyphColumnBrush);
         for (const RECT& part : textParts)
@@ -61,8 +61,8 @@ void F::DrawMenuEntry(HDC dc, RECT& r, const std::string& caption, const TdxBarF
     win::FillRect(dc, &inner, cellBrush);
     if (look.down) {
         const int size = look.checkMarkSize;
-        DrawCheckMarkLines(
-            dc, (cell.left + cell.right - 9 * size) / 2, (cell.top + cell.bottom - 7 * size) / 2, size, look.enabled);
+        DrawCheckMarkLines(dc, (cell.left + cell.right - 9 * size) / 2,
+            (cell.top + cell.bottom - 7 * size) / 2, size, look.enabled);
         FrameFlatSelRect(dc, cell);
     } else
         win::FrameRect(dc, &cell, cellBrush);
@@ -76,7 +76,8 @@ void F::DrawMenuEntry(HDC dc, RECT& r, const std::string& caption, const TdxBarF
         !lookandfeel::IsHighContrastWhite());
 }
 
-void F::DrawMenuGroupSeparator(HDC dc, const RECT& band, int textAreaOffset, HBRUSH glyphColumnBrush, HBRUSH textBrush, bool solid) const
+void F::DrawMenuGroupSeparator(
+    HDC dc, const RECT& band, int textAreaOffset, HBRUSH glyphColumnBrush, HBRUSH textBrush, bool solid) const
 {
     const int x = band.left + textAreaOffset;
     const RECT column { band.left, band.top, x, band.bottom };
@@ -115,20 +116,17 @@ COLORREF F::BarCaptionBkColor(TdxBarControl* bar, bool active) const
 
 COLORREF F::BarMarkArrowColor(TdxBarControl* bar, TdxBarMarkState state) const
 {
-    return state != TdxBarMarkState::msNone ? win::GetSysColor(win::COLOR_BTNTEXT) : TdxBarItemControlPainter::BarMarkArrowColor(bar, state);
+    return state != TdxBarMarkState::msNone ? win::GetSysColor(win::COLOR_BTNTEXT)
+                                            : TdxBarItemControlPainter::BarMarkArrowColor(bar, state);
 }
 
 void F::BarDrawMarkBackground(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
 {
 }
 
-void F::BarDrawMarkElements(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const
-{
-}
+void F::BarDrawMarkElements(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const { }
 
-void F::BarOffsetFloatingBarCaption(TdxBarControl* /*bar*/, int& /*x*/, RECT& /*r*/) const
-{
-}
+void F::BarOffsetFloatingBarCaption(TdxBarControl* /*bar*/, int& /*x*/, RECT& /*r*/) const { }
 
 int F::GetDrawMarkElementColor(TdxBarControl* /*bar*/) const
 {
@@ -197,33 +195,32 @@ int F::BarBeginGroupSideSize() const
     return (BarBeginGroupSize() - 1) / 2;
 }
 
-void F::BarDrawBeginGroup(TdxBarControl* /*bar*/, HDC /*dc*/, RECT /*r*/, HBRUSH /*brush*/, bool /*horizontalLine*/) const
+void F::BarDrawBeginGroup(
+    TdxBarControl* /*bar*/, HDC /*dc*/, RECT /*r*/, HBRUSH /*brush*/, bool /*horizontalLine*/) const
 {
 }
 
-void F::BarDrawCloseButton(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const
-{
-}
+void F::BarDrawCloseButton(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const { }
 
 void F::BarDrawDockedBarBorder(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
 {
 }
 
-void F::BarDrawFloatingBarBorder(TdxBarControl* /*bar*/, HDC /*dc*/, RECT& /*r*/, RECT& /*second*/, HBRUSH /*brush*/) const
+void F::BarDrawFloatingBarBorder(
+    TdxBarControl* /*bar*/, HDC /*dc*/, RECT& /*r*/, RECT& /*second*/, HBRUSH /*brush*/) const
 {
 }
 
-void F::BarDrawMark(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const
-{
-}
+void F::BarDrawMark(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const { }
 
-void F::BarDrawMDIButton(TdxBarControl* /*bar*/, TdxBarMDIButton /*button*/, bool /*selected*/, bool /*pressed*/, HDC /*dc*/, const RECT& /*r*/) const
+void F::BarDrawMDIButton(TdxBarControl* /*bar*/, TdxBarMDIButton /*button*/, bool /*selected*/,
+    bool /*pressed*/, HDC /*dc*/, const RECT& /*r*/) const
 {
 }
 
 RECT F::BarMarkItemRect(TdxBarControl* /*bar*/) const
 {
-    return RECT{};
+    return RECT {};
 }
 
 HBRUSH F::BarToolbarBrushEx2(TCustomdxBarControl* barControl) const
@@ -242,7 +239,8 @@ int F::SubMenuControlBorderSize() const
     return 2;
 }
 
-void F::SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* subMenu, int& textSize, int& dropDownArrowWidth, int& markHeight, int& normalItemHeight) const
+void F::SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* subMenu, int& textSize, int& dropDownArrowWidth,
+    int& markHeight, int& normalItemHeight) const
 {
     ++textSize;
     dropDownArrowWidth = (textSize / 4) * 3 + 1;
@@ -252,7 +250,8 @@ void F::SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* subMenu, int& text
     normalItemHeight = 20;
 }
 
-void F::SubMenuControlCalcRect(TdxBarSubMenuControl* subMenu, win::POINT* position, RECT& r, int& heightLimit) const
+void F::SubMenuControlCalcRect(
+    TdxBarSubMenuControl* subMenu, win::POINT* position, RECT& r, int& heightLimit) const
 {
     // No side bar yet: entries start one pixel inside the client ring.
     r = RECT { 1, 1, subMenu ? subMenu->ClientWidth() - 1 : 1, 1 };
@@ -280,7 +279,8 @@ int F::SubMenuControlDetachCaptionAreaSize(TdxBarSubMenuControl* /*subMenu*/) co
     return 0;
 }
 
-void F::SubMenuControlDrawArrowsArea(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, HBRUSH /*brush*/, int /*visibleCount*/) const
+void F::SubMenuControlDrawArrowsArea(
+    TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, HBRUSH /*brush*/, int /*visibleCount*/) const
 {
 }
 
@@ -300,11 +300,10 @@ void F::SubMenuControlDrawClientBorder(TdxBarSubMenuControl* subMenu, HDC dc, RE
     win::FillRect(dc, &column, brush);
 }
 
-void F::SubMenuControlDrawDetachCaption(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, RECT /*r*/) const
-{
-}
+void F::SubMenuControlDrawDetachCaption(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, RECT /*r*/) const { }
 
-void F::SubMenuControlDrawBeginGroup(TdxBarSubMenuControl* subMenu, TdxBarItemControl* control, HDC dc, RECT r, int offset) const
+void F::SubMenuControlDrawBeginGroup(
+    TdxBarSubMenuControl* subMenu, TdxBarItemControl* control, HDC dc, RECT r, int offset) const
 {
     (void)offset;
     const TdxBarManager* manager = subMenu ? subMenu->BarManager() : nullptr;
@@ -341,7 +340,9 @@ HBRUSH F::SubMenuControlToolbarItemsBrush(TdxBarSubMenuControl* subMenu) const
     return win::GetSysColorBrush(win::COLOR_WINDOW);
 }
 
-void F::DrawGlyphBorder(TdxBarItemControl* /*control*/, HDC /*dc*/, HBRUSH /*brush*/, bool /*fits*/, RECT /*r*/, TdxBarPaintType /*paintType*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*dropDown*/, bool /*dropDownButton*/) const
+void F::DrawGlyphBorder(TdxBarItemControl* /*control*/, HDC /*dc*/, HBRUSH /*brush*/, bool /*fits*/,
+    RECT /*r*/, TdxBarPaintType /*paintType*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/,
+    bool /*pressed*/, bool /*dropDown*/, bool /*dropDownButton*/) const
 {
 }
 
@@ -350,7 +351,10 @@ void F::DrawGlyphCheckMark(TdxBarItemControl* control, HDC dc, int x, int y, int
     DrawCheckMarkLines(dc, x, y, size, EnabledOf(control));
 }
 
-void F::DrawGlyphImage(TdxBarItemControl* /*control*/, HDC /*dc*/, HBRUSH /*brush*/, bool /*fits*/, RECT /*r*/, const RECT& /*glyphRect*/, vcl::TBitmap* /*glyph*/, vcl::TCustomImageList* /*images*/, int /*imageIndex*/, bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*flagFive*/, bool /*flagSix*/, bool /*dropDown*/, TdxBarPaintType /*paintType*/) const
+void F::DrawGlyphImage(TdxBarItemControl* /*control*/, HDC /*dc*/, HBRUSH /*brush*/, bool /*fits*/,
+    RECT /*r*/, const RECT& /*glyphRect*/, vcl::TBitmap* /*glyph*/, vcl::TCustomImageList* /*images*/,
+    int /*imageIndex*/, bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*flagFive*/,
+    bool /*flagSix*/, bool /*dropDown*/, TdxBarPaintType /*paintType*/) const
 {
 }
 
@@ -359,7 +363,8 @@ void F::EditOffsetInteriorRect(RECT& r) const
     r.top += 2;
 }
 
-void F::DrawGlyphAndTextInSubMenu(TdxBarItemControl* control, HDC dc, RECT& r, bool selected, bool showGlyph, bool down) const
+void F::DrawGlyphAndTextInSubMenu(
+    TdxBarItemControl* control, HDC dc, RECT& r, bool selected, bool showGlyph, bool down) const
 {
     (void)showGlyph; // item images reach menu entries with the glyph cascade
     const TdxBarManager* manager = ManagerOf(control);
@@ -383,7 +388,8 @@ void F::DrawLowered(TdxBarItemControl* control, HDC dc, RECT& r) const
     win::InflateRect(&r, -1, -1);
 }
 
-void F::DrawStaticBorder(TdxBarItemControl* control, HDC dc, RECT& r, int borderWidth, TdxBarStaticBorderStyle style) const
+void F::DrawStaticBorder(
+    TdxBarItemControl* control, HDC dc, RECT& r, int borderWidth, TdxBarStaticBorderStyle style) const
 {
     const HBRUSH brush = StaticBorderBrush(control, style);
     for (int i = 0; i < borderWidth; ++i) {
@@ -392,15 +398,19 @@ void F::DrawStaticBorder(TdxBarItemControl* control, HDC dc, RECT& r, int border
     }
 }
 
-void F::FrameAndFillRect(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*r*/, bool /*enabled*/, bool /*selected*/, bool /*down*/) const
+void F::FrameAndFillRect(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*r*/, bool /*enabled*/,
+    bool /*selected*/, bool /*down*/) const
 {
 }
 
-void F::GetArrowParams(TdxBarItemControl* /*control*/, TdxBarPaintType /*paintType*/, bool /*enabled*/, bool /*selected*/, bool /*droppedDown*/, HBRUSH& /*brush*/, int& /*colorIndex*/) const
+void F::GetArrowParams(TdxBarItemControl* /*control*/, TdxBarPaintType /*paintType*/, bool /*enabled*/,
+    bool /*selected*/, bool /*droppedDown*/, HBRUSH& /*brush*/, int& /*colorIndex*/) const
 {
 }
 
-HBRUSH F::GlyphBkgndBrush(TdxBarItemControl* /*control*/, TdxBarPaintType /*paintType*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*flagFive*/, bool /*flagSix*/, bool /*dropDown*/) const
+HBRUSH F::GlyphBkgndBrush(TdxBarItemControl* /*control*/, TdxBarPaintType /*paintType*/, bool /*noGlyph*/,
+    bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*flagFive*/, bool /*flagSix*/,
+    bool /*dropDown*/) const
 {
     return HBRUSH();
 }
@@ -416,11 +426,13 @@ int F::TextAreaOffset(TdxBarItemControl* control) const
     return IsInSubMenu(control) ? TextSizeOf(control) + 3 : 0;
 }
 
-void F::DrawQuickCustItemFrame(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*cell*/, RECT& /*rest*/, bool /*selected*/) const
+void F::DrawQuickCustItemFrame(
+    TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*cell*/, RECT& /*rest*/, bool /*selected*/) const
 {
 }
 
-void F::DrawQuickCustItemFrameSelected(TdxBarItemControl* /*control*/, HDC /*dc*/, const RECT& /*cell*/, const RECT& /*rest*/, bool /*selected*/) const
+void F::DrawQuickCustItemFrameSelected(TdxBarItemControl* /*control*/, HDC /*dc*/, const RECT& /*cell*/,
+    const RECT& /*rest*/, bool /*selected*/) const
 {
 }
 
@@ -435,15 +447,19 @@ void F::CorrectButtonControlDefaultWidth(TdxBarItemControl* control, int& width)
     width += 9;
 }
 
-void F::DrawButtonControlArrow(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, HBRUSH /*brush*/, int /*colorIndex*/, bool /*selected*/, bool /*pressed*/, bool /*droppedDown*/, bool /*dropDownEnabled*/, bool /*hasDropDownMenu*/, TdxBarPaintType /*paintType*/) const
+void F::DrawButtonControlArrow(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, HBRUSH /*brush*/,
+    int /*colorIndex*/, bool /*selected*/, bool /*pressed*/, bool /*droppedDown*/, bool /*dropDownEnabled*/,
+    bool /*hasDropDownMenu*/, TdxBarPaintType /*paintType*/) const
 {
 }
 
-void F::ComboControlDrawArrow(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, bool /*selected*/, TdxBarPaintType /*paintType*/) const
+void F::ComboControlDrawArrow(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, bool /*selected*/,
+    TdxBarPaintType /*paintType*/) const
 {
 }
 
-void F::ComboControlGetArrowParams(TdxBarItemControl* /*control*/, TdxBarPaintType /*paintType*/, bool /*enabled*/, bool /*selected*/, bool /*droppedDown*/, HBRUSH& /*brush*/, int& /*colorIndex*/) const
+void F::ComboControlGetArrowParams(TdxBarItemControl* /*control*/, TdxBarPaintType /*paintType*/,
+    bool /*enabled*/, bool /*selected*/, bool /*droppedDown*/, HBRUSH& /*brush*/, int& /*colorIndex*/) const
 {
 }
 
@@ -471,7 +487,8 @@ int F::SubItemControlDefaultWidth(TdxBarItemControl* control) const
     return TdxBarItemControlPainter::SubItemControlDefaultWidth(control) + (IsInSubMenu(control) ? 9 : 0);
 }
 
-void F::SubItemControlDraw(TdxBarItemControl* control, HDC dc, RECT r, bool selected, bool down, TdxBarPaintType paintType) const
+void F::SubItemControlDraw(
+    TdxBarItemControl* control, HDC dc, RECT r, bool selected, bool down, TdxBarPaintType paintType) const
 {
     if (paintType != ptMenu)
         return; // toolbars draw their sub items once toolbar windows exist
@@ -480,10 +497,12 @@ void F::SubItemControlDraw(TdxBarItemControl* control, HDC dc, RECT r, bool sele
     const int arrowSize = ArrowSizeOf(control);
     r.left = r.right - TextSizeOf(control) + arrowSize;
     (void)down;
-    DrawLargeItemArrow(dc, r, atRight, arrowSize, selected && lookandfeel::IsHighContrastWhite(), EnabledOf(control), true);
+    DrawLargeItemArrow(
+        dc, r, atRight, arrowSize, selected && lookandfeel::IsHighContrastWhite(), EnabledOf(control), true);
 }
 
-void F::CustomComboDrawItem(TdxBarCustomCombo* /*combo*/, vcl::TCanvas* /*canvas*/, int /*index*/, const RECT& /*r*/, unsigned /*state*/, bool /*flag*/) const
+void F::CustomComboDrawItem(TdxBarCustomCombo* /*combo*/, vcl::TCanvas* /*canvas*/, int /*index*/,
+    const RECT& /*r*/, unsigned /*state*/, bool /*flag*/) const
 {
 }
 
@@ -493,15 +512,18 @@ int F::EditControlCaptionWidth(TdxBarEditControl* control, int textWidth) const
     return textWidth + 11;
 }
 
-void F::EditControlDrawBorder(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/, TdxBarPaintType /*paintType*/, bool /*selected*/) const
+void F::EditControlDrawBorder(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/,
+    TdxBarPaintType /*paintType*/, bool /*selected*/) const
 {
 }
 
-void F::EditControlDrawCaption(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/, TdxBarPaintType /*paintType*/, bool /*selected*/) const
+void F::EditControlDrawCaption(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/,
+    TdxBarPaintType /*paintType*/, bool /*selected*/) const
 {
 }
 
-void F::EditControlDrawTextField(TdxBarEditControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, bool /*flag*/) const
+void F::EditControlDrawTextField(
+    TdxBarEditControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, bool /*flag*/) const
 {
 }
 
@@ -510,23 +532,25 @@ unsigned F::EditControlES_Style() const
     return TdxBarItemControlPainter::EditControlES_Style() | win::ES_MULTILINE;
 }
 
-void F::EditControlPrepareEditWnd(TdxBarEditControl* /*control*/, win::HWND /*editWnd*/) const
-{
-}
+void F::EditControlPrepareEditWnd(TdxBarEditControl* /*control*/, win::HWND /*editWnd*/) const { }
 
 void F::EditControlUpdateWndText(TdxBarEditControl* control, win::HWND editWnd, bool flag) const
 {
     if (flag)
-        win::SendMessage(editWnd, win::WM_COMMAND, win::WPARAM(win::EN_CHANGE) << 16, static_cast<win::LPARAM>(editWnd.raw()));
+        win::SendMessage(editWnd, win::WM_COMMAND, win::WPARAM(win::EN_CHANGE) << 16,
+            static_cast<win::LPARAM>(editWnd.raw()));
     TdxBarItemControlPainter::EditControlUpdateWndText(control, editWnd, flag);
 }
 
-void F::SysPanelDraw(win::HWND popup, bool showSysPanel, bool closeButtonHot, bool closeButtonPressed, RECT& closeButtonRect, RECT& gripRect, lookandfeel::TdxCorner corner) const
+void F::SysPanelDraw(win::HWND popup, bool showSysPanel, bool closeButtonHot, bool closeButtonPressed,
+    RECT& closeButtonRect, RECT& gripRect, lookandfeel::TdxCorner corner) const
 {
-    dxBarPopupNCPaint(popup, showSysPanel, true, closeButtonHot, closeButtonPressed, closeButtonRect, gripRect, corner);
+    dxBarPopupNCPaint(
+        popup, showSysPanel, true, closeButtonHot, closeButtonPressed, closeButtonRect, gripRect, corner);
 }
 
-void F::DateNavigatorDrawButton(TdxBarItem* item, HDC dc, RECT r, const std::string& caption, bool pressed) const
+void F::DateNavigatorDrawButton(
+    TdxBarItem* item, HDC dc, RECT r, const std::string& caption, bool pressed) const
 {
     (void)item;
     (void)pressed;
@@ -537,12 +561,15 @@ void F::DateNavigatorDrawButton(TdxBarItem* item, HDC dc, RECT r, const std::str
     DateNavigatorDrawButtonCaption(dc, r, 0, caption, true);
 }
 
-void F::SpinEditControlDrawButton(TdxBarEditControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, int /*arrowWidth*/, int /*arrowHeight*/, int /*upPartHeight*/, bool /*selected*/, TdxBarSpinEditButton /*button*/, TdxBarSpinEditButton /*activeButton*/, bool /*pressed*/) const
+void F::SpinEditControlDrawButton(TdxBarEditControl* /*control*/, HDC /*dc*/, const RECT& /*r*/,
+    int /*arrowWidth*/, int /*arrowHeight*/, int /*upPartHeight*/, bool /*selected*/,
+    TdxBarSpinEditButton /*button*/, TdxBarSpinEditButton /*activeButton*/, bool /*pressed*/) const
 {
     // Spin edits are drawn once the edit item controls exist.
 }
 
-void F::InPlaceSubItemControlDrawInMenu(TdxBarItemControl* /*control*/, HDC /*dc*/, bool /*selected*/, bool /*expanded*/, RECT /*r*/) const
+void F::InPlaceSubItemControlDrawInMenu(
+    TdxBarItemControl* /*control*/, HDC /*dc*/, bool /*selected*/, bool /*expanded*/, RECT /*r*/) const
 {
 }
 
@@ -561,19 +588,27 @@ HBRUSH F::StaticBorderBrush(TdxBarItemControl* control, TdxBarStaticBorderStyle 
     return win::GetSysColorBrush(win::COLOR_BTNSHADOW);
 }
 
-void F::BarDrawBarControlOwner(TCustomdxBarControl* /*barControl*/, HDC /*dc*/, const RECT& /*r*/, TCustomdxBarControl* /*owner*/) const
+void F::BarDrawBarControlOwner(
+    TCustomdxBarControl* /*barControl*/, HDC /*dc*/, const RECT& /*r*/, TCustomdxBarControl* /*owner*/) const
 {
 }
 
-void F::BarDrawBarControlOwnerBorder(TCustomdxBarControl* /*barControl*/, HDC /*dc*/, const RECT& /*r*/, TdxBarItemControl* /*control*/, TCustomdxBarControl* /*owner*/) const
+void F::BarDrawBarControlOwnerBorder(TCustomdxBarControl* /*barControl*/, HDC /*dc*/, const RECT& /*r*/,
+    TdxBarItemControl* /*control*/, TCustomdxBarControl* /*owner*/) const
 {
 }
 
-void F::BarDrawBarControlOwnerFrame(TCustomdxBarControl* /*barControl*/, HDC /*dc*/, const RECT& /*r*/) const
+void F::BarDrawBarControlOwnerFrame(TCustomdxBarControl* barControl, HDC dc, const RECT& r) const
 {
+    const TdxBarManager* manager = barControl ? barControl->BarManager() : nullptr;
+    if (!manager)
+        return;
+    const TdxBarFlatBrushes brushes(manager);
+    win::FrameRect(dc, &r, brushes.border);
 }
 
-void F::BarDrawBarControlOwnerLink(TCustomdxBarControl* /*barControl*/, HDC /*dc*/, const RECT& /*r*/, const RECT& /*linkRect*/, TdxBarItemControl* /*control*/) const
+void F::BarDrawBarControlOwnerLink(TCustomdxBarControl* /*barControl*/, HDC /*dc*/, const RECT& /*r*/,
+    const RECT& /*linkRect*/, TdxBarItemControl* /*control*/) const
 {
 }
 

@@ -33,11 +33,12 @@ public:
     // A menu entry without an image, from values: ring or selection frame, glyph cell (check mark
     // when down), text background and caption. Leaves r as the caption's rectangle, so the caller
     // can write the shortcut into its right part. DrawGlyphAndTextInSubMenu paints through it.
-    void DrawMenuEntry(HDC dc, RECT& r, const std::string& caption, const TdxBarFlatMenuEntryLook& look) const;
+    void DrawMenuEntry(
+        HDC dc, RECT& r, const std::string& caption, const TdxBarFlatMenuEntryLook& look) const;
     // The band of a group separator: glyph column part, text part and the one-pixel line, which
     // starts SubMenuBeginGroupIndent right of the text area.
-    void DrawMenuGroupSeparator(
-        HDC dc, const RECT& band, int textAreaOffset, HBRUSH glyphColumnBrush, HBRUSH textBrush, bool solid) const;
+    void DrawMenuGroupSeparator(HDC dc, const RECT& band, int textAreaOffset, HBRUSH glyphColumnBrush,
+        HBRUSH textBrush, bool solid) const;
     // The check mark's lines; enabled marks are black (white in the high-contrast schemes).
     void DrawCheckMarkLines(HDC dc, int x, int y, int size, bool enabled) const;
 
@@ -65,10 +66,12 @@ public:
     bool BarAllowQuickCustomizing() const override { return true; }
     int BarBeginGroupSideSize() const override;
     int BarBeginGroupSize() const override { return 5; }
-    void BarDrawBeginGroup(TdxBarControl* bar, HDC dc, RECT r, HBRUSH brush, bool horizontalLine) const override;
+    void BarDrawBeginGroup(
+        TdxBarControl* bar, HDC dc, RECT r, HBRUSH brush, bool horizontalLine) const override;
     void BarDrawCloseButton(TdxBarControl* bar, HDC dc, const RECT& r) const override;
     void BarDrawDockedBarBorder(TdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const override;
-    void BarDrawFloatingBarBorder(TdxBarControl* bar, HDC dc, RECT& r, RECT& second, HBRUSH brush) const override;
+    void BarDrawFloatingBarBorder(
+        TdxBarControl* bar, HDC dc, RECT& r, RECT& second, HBRUSH brush) const override;
     void BarDrawMark(TdxBarControl* bar, HDC dc, const RECT& r) const override;
     void BarDrawMDIButton(TdxBarControl* bar, TdxBarMDIButton button, bool selected, bool pressed, HDC dc,
         const RECT& r) const override;
@@ -77,8 +80,8 @@ public:
     bool IsQuickControlPopupOnRight() const override { return true; }
     int SubMenuControlBeginGroupSize() const override;
     int SubMenuControlBorderSize() const override;
-    void SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* subMenu, int& textSize, int& dropDownArrowWidth,
-        int& markHeight, int& normalItemHeight) const override;
+    void SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* subMenu, int& textSize,
+        int& dropDownArrowWidth, int& markHeight, int& normalItemHeight) const override;
     void SubMenuControlCalcRect(
         TdxBarSubMenuControl* subMenu, win::POINT* position, RECT& r, int& heightLimit) const override;
     void SubMenuControlCalcSize(TdxBarSubMenuControl* subMenu, win::POINT* size, RECT& extent) const override;
@@ -86,7 +89,8 @@ public:
     void SubMenuControlDrawArrowsArea(
         TdxBarSubMenuControl* subMenu, HDC dc, HBRUSH brush, int visibleCount) const override;
     void SubMenuControlDrawBorder(TdxBarSubMenuControl* subMenu, HDC dc, RECT r) const override;
-    void SubMenuControlDrawClientBorder(TdxBarSubMenuControl* subMenu, HDC dc, RECT& r, HBRUSH brush) const override;
+    void SubMenuControlDrawClientBorder(
+        TdxBarSubMenuControl* subMenu, HDC dc, RECT& r, HBRUSH brush) const override;
     void SubMenuControlDrawDetachCaption(TdxBarSubMenuControl* subMenu, HDC dc, RECT r) const override;
     void SubMenuControlDrawBeginGroup(
         TdxBarSubMenuControl* subMenu, TdxBarItemControl* control, HDC dc, RECT r, int offset) const override;
@@ -101,8 +105,8 @@ public:
         bool dropDownButton) const override;
     void DrawGlyphCheckMark(TdxBarItemControl* control, HDC dc, int x, int y, int size) const override;
     void DrawGlyphImage(TdxBarItemControl* control, HDC dc, HBRUSH brush, bool fits, RECT r,
-        const RECT& glyphRect, vcl::TBitmap* glyph, vcl::TCustomImageList* images, int imageIndex, bool selected,
-        bool down, bool pressed, bool flagFive, bool flagSix, bool dropDown,
+        const RECT& glyphRect, vcl::TBitmap* glyph, vcl::TCustomImageList* images, int imageIndex,
+        bool selected, bool down, bool pressed, bool flagFive, bool flagSix, bool dropDown,
         TdxBarPaintType paintType) const override;
     void EditOffsetInteriorRect(RECT& r) const override;
     void DrawGlyphAndTextInSubMenu(
@@ -147,7 +151,8 @@ public:
         TdxBarEditControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const override;
     void EditControlDrawCaption(
         TdxBarEditControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const override;
-    void EditControlDrawTextField(TdxBarEditControl* control, HDC dc, const RECT& r, bool flag) const override;
+    void EditControlDrawTextField(
+        TdxBarEditControl* control, HDC dc, const RECT& r, bool flag) const override;
     unsigned EditControlES_Style() const override;
     void EditControlPrepareEditWnd(TdxBarEditControl* control, win::HWND editWnd) const override;
     void EditControlUpdateWndText(TdxBarEditControl* control, win::HWND editWnd, bool flag) const override;

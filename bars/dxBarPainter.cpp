@@ -1,12 +1,13 @@
 #include "bars/dxBarPainter.h"
 
 #include "bars/BarDrawRoutines.h"
-#include "bars/BarPainterAccess.h"
 #include "bars/BarGlobals.h"
+#include "bars/BarPainterAccess.h"
 #include "bars/dxBarCommon.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarSubMenuControl.h"
+#include "lookandfeel/dxOffice11.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
@@ -71,8 +72,8 @@ int AcceleratorPosition(const std::string& text)
 // holds; their accelerator mark is a line drawn by hand, since the text engine underlines only
 // horizontal text.
 void DrawCaptionText(const TdxBarItemControlPainter* painter, TdxBarItemControl* control, win::HDC dc,
-    const std::string& caption, win::RECT r, int alignment, bool enabled, bool selected, bool vertical, bool clip,
-    bool flatAllowed)
+    const std::string& caption, win::RECT r, int alignment, bool enabled, bool selected, bool vertical,
+    bool clip, bool flatAllowed)
 {
     std::string text = caption;
     const win::RECT original = r;
@@ -114,7 +115,8 @@ void DrawCaptionText(const TdxBarItemControlPainter* painter, TdxBarItemControl*
             win::GetTextExtentPoint32A(dc, text, accel, &before);
             offset += before.cx;
             win::SIZE letter {};
-            win::GetTextExtentPoint32A(dc, std::string_view(text).substr(static_cast<size_t>(accel), 1), 1, &letter);
+            win::GetTextExtentPoint32A(
+                dc, std::string_view(text).substr(static_cast<size_t>(accel), 1), 1, &letter);
             accelWidth = letter.cx;
         }
     } else
@@ -135,7 +137,8 @@ void DrawCaptionText(const TdxBarItemControlPainter* painter, TdxBarItemControl*
 
     win::COLORREF first = 0;
     win::COLORREF second = 0;
-    painter->GetTextColors(control, enabled, selected, painter->IsFlatItemText() && flatAllowed, first, second);
+    painter->GetTextColors(
+        control, enabled, selected, painter->IsFlatItemText() && flatAllowed, first, second);
     win::SetTextColor(dc, first);
     if (second != first) {
         win::OffsetRect(&r, 1, 1);
@@ -180,42 +183,64 @@ int TdxBarItemControlPainter::RealLargeButtonArrowWidth(const TdxBarManager* man
     return manager->LargeButtonArrowWidth();
 }
 
-void P::DrawGlyphBorder(TdxBarItemControl* /*control*/, HDC /*dc*/, HBRUSH /*brush*/, bool /*fits*/, RECT /*r*/, TdxBarPaintType /*paintType*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*dropDown*/, bool /*dropDownButton*/) const
+void P::DrawGlyphBorder(TdxBarItemControl* /*control*/, HDC /*dc*/, HBRUSH /*brush*/, bool /*fits*/,
+    RECT /*r*/, TdxBarPaintType /*paintType*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/,
+    bool /*pressed*/, bool /*dropDown*/, bool /*dropDownButton*/) const
 {
 }
 
-void P::DrawGlyphCheckMark(TdxBarItemControl* /*control*/, HDC /*dc*/, int /*x*/, int /*y*/, int /*size*/) const
+void P::DrawGlyphCheckMark(
+    TdxBarItemControl* /*control*/, HDC /*dc*/, int /*x*/, int /*y*/, int /*size*/) const
 {
 }
 
-void P::DrawGlyphEmptyImage(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, HBRUSH /*brush*/, bool /*fits*/, TdxBarPaintType /*paintType*/, bool /*selected*/, bool /*down*/, bool /*pressed*/) const
+void P::DrawGlyphEmptyImage(TdxBarItemControl* control, HDC dc, RECT r, HBRUSH brush, bool fits,
+    TdxBarPaintType paintType, bool selected, bool down, bool pressed) const
+{
+    RECT cell = r;
+    if (fits)
+        win::InflateRect(&cell, -1, -1);
+    if (!IsNativeBackground())
+        DrawBackground(control, dc, cell, brush, pressed || down || selected || NonRecentOf(control));
+    if (paintType == ptMenu && down) {
+        const int size = FontSizeOf(control) < 16 ? 1 : 2;
+        DrawGlyphCheckMark(
+            control, dc, (r.left + r.right - 9 * size) / 2, (r.top + r.bottom - 7 * size) / 2, size);
+    }
+}
+
+void P::DrawGlyphImage(TdxBarItemControl* /*control*/, HDC /*dc*/, HBRUSH /*brush*/, bool /*fits*/,
+    RECT /*r*/, const RECT& /*glyphRect*/, vcl::TBitmap* /*glyph*/, vcl::TCustomImageList* /*images*/,
+    int /*imageIndex*/, bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*flagFive*/,
+    bool /*flagSix*/, bool /*dropDown*/, TdxBarPaintType /*paintType*/) const
 {
 }
 
-void P::DrawGlyphImage(TdxBarItemControl* /*control*/, HDC /*dc*/, HBRUSH /*brush*/, bool /*fits*/, RECT /*r*/, const RECT& /*glyphRect*/, vcl::TBitmap* /*glyph*/, vcl::TCustomImageList* /*images*/, int /*imageIndex*/, bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*flagFive*/, bool /*flagSix*/, bool /*dropDown*/, TdxBarPaintType /*paintType*/) const
-{
-}
-
-void P::DrawItemArrow(HDC dc, const RECT& r, TdxArrowType arrowType, bool enabled, bool selected, bool flat) const
+void P::DrawItemArrow(
+    HDC dc, const RECT& r, TdxArrowType arrowType, bool enabled, bool selected, bool flat) const
 {
     bars::DrawItemArrow(dc, r, arrowType, enabled, selected, flat);
 }
 
-void P::DrawLargeItemArrow(HDC dc, const RECT& r, TdxArrowType arrowType, int size, bool selected, bool enabled, bool flat) const
+void P::DrawLargeItemArrow(
+    HDC dc, const RECT& r, TdxArrowType arrowType, int size, bool selected, bool enabled, bool flat) const
 {
     bars::DrawLargeItemArrow(dc, r, arrowType, size, selected, enabled, flat);
 }
 
-void P::GetEditColors(TdxBarItemControl* /*control*/, COLORREF& /*textColor*/, COLORREF& /*bkColor*/) const
-{
+void P::GetEditColors(TdxBarItemControl* /*control*/, COLORREF& /*textColor*/, COLORREF& /*bkColor*/) const {
 }
 
-TColor P::GetFadedColor(TCustomdxBarControl* /*barControl*/) const
+TColor P::GetFadedColor(TCustomdxBarControl* barControl) const
 {
-    return vcl::clNone;
+    const TdxBarManager* manager = barControl ? barControl->BarManager() : nullptr;
+    if (!manager || !manager->MakeDisabledImagesFaded())
+        return vcl::clNone;
+    return lookandfeel::GetMiddleRGB(vcl::clBtnShadow, vcl::clWhite, 70);
 }
 
-void P::GetTextColors(TdxBarItemControl* control, bool enabled, bool selected, bool flat, COLORREF& first, COLORREF& second) const
+void P::GetTextColors(TdxBarItemControl* control, bool enabled, bool selected, bool flat, COLORREF& first,
+    COLORREF& second) const
 {
     (void)control;
     if (enabled) {
@@ -259,29 +284,19 @@ COLORREF P::BarMarkArrowColor(TdxBarControl* bar, TdxBarMarkState state) const
     return win::GetSysColor(win::COLOR_CAPTIONTEXT);
 }
 
-void P::BarDrawGrip(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
-{
-}
+void P::BarDrawGrip(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const { }
 
-void P::BarDrawMarkArrow(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const
-{
-}
+void P::BarDrawMarkArrow(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const { }
 
-void P::BarDrawMarkAtPos(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, int /*position*/) const
-{
-}
+void P::BarDrawMarkAtPos(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, int /*position*/) const { }
 
 void P::BarDrawMarkBackground(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
 {
 }
 
-void P::BarDrawMarkElements(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const
-{
-}
+void P::BarDrawMarkElements(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const { }
 
-void P::BarOffsetFloatingBarCaption(TdxBarControl* /*bar*/, int& /*x*/, RECT& /*r*/) const
-{
-}
+void P::BarOffsetFloatingBarCaption(TdxBarControl* /*bar*/, int& /*x*/, RECT& /*r*/) const { }
 
 int P::GetDrawMarkElementColor(TdxBarControl* bar) const
 {
@@ -289,34 +304,62 @@ int P::GetDrawMarkElementColor(TdxBarControl* bar) const
     return win::COLOR_BTNTEXT;
 }
 
-void P::ComboControlDrawOneArrow(TdxBarItemControl* control, HDC dc, int x, int y, int size, int colorIndex) const
+void P::ComboControlDrawOneArrow(
+    TdxBarItemControl* control, HDC dc, int x, int y, int size, int colorIndex) const
 {
     (void)control;
     const win::POINT points[3] = { { x, y }, { x + size - 1, y }, { x + size / 2, y + size / 2 } };
     FillTriangle(dc, points, win::GetSysColor(colorIndex));
 }
 
-void P::SubMenuControlDrawArrow(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const RECT& /*r*/, bool /*up*/) const
+void P::SubMenuControlDrawArrow(TdxBarSubMenuControl* subMenu, HDC dc, const RECT& r, bool up) const
+{
+    if (!subMenu)
+        return;
+    const int t = subMenu->TextSize();
+    const int s = t / 3 - 1;
+    const int cx = subMenu->ClientWidth() / 2; // no side bar yet
+    // No expand mark yet: the down arrow sits at the bottom of the client area.
+    (void)r;
+    const int y = up ? (t - s) / 2 + s - 1 : subMenu->ClientHeight() - (t - s) / 2 - s;
+    const int tip = up ? y - (s - 1) : y + s - 1;
+    const win::POINT points[3] = { { cx - (s - 1), y }, { cx + s - 1, y }, { cx, tip } };
+    FillTriangle(dc, points, win::GetSysColor(win::COLOR_BTNTEXT));
+    // The arrow is clipped out so that the background painted next leaves it intact.
+    win::POINT grown[3] = { points[0], points[1], points[2] };
+    if (up) {
+        grown[0].x -= 1;
+        grown[0].y += 1;
+        grown[1].x += 2;
+        grown[1].y += 1;
+        grown[2].y -= 1;
+    } else {
+        grown[1].x += 1;
+        grown[2].y += 1;
+    }
+    const win::HRGN region = win::CreatePolygonRgn(grown, 3, win::WINDING);
+    win::ExtSelectClipRgn(dc, region, win::RGN_DIFF);
+    win::DeleteObject(region);
+}
+
+void P::SubMenuControlDrawMark(
+    TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const RECT& /*r*/, bool /*selected*/) const
 {
 }
 
-void P::SubMenuControlDrawMark(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const RECT& /*r*/, bool /*selected*/) const
-{
-}
+void P::EditOffsetInteriorRect(RECT& /*r*/) const { }
 
-void P::EditOffsetInteriorRect(RECT& /*r*/) const
-{
-}
-
-void P::DateNavigatorDrawButtonCaption(HDC dc, const RECT& r, int offset, const std::string& caption, bool opaque) const
+void P::DateNavigatorDrawButtonCaption(
+    HDC dc, const RECT& r, int offset, const std::string& caption, bool opaque) const
 {
     win::SIZE extent {};
     win::GetTextExtentPoint32A(dc, caption, static_cast<int>(caption.size()), &extent);
     win::SetTextColor(dc, win::GetSysColor(win::COLOR_BTNTEXT));
     win::SetBkColor(dc, win::GetSysColor(win::COLOR_BTNFACE));
     const int oldMode = opaque ? win::GetBkMode(dc) : win::SetBkMode(dc, win::TRANSPARENT);
-    win::ExtTextOutA(dc, (r.left + r.right - extent.cx) / 2 + offset, (r.top + r.bottom - extent.cy) / 2 + offset,
-        win::ETO_CLIPPED | (opaque ? win::ETO_OPAQUE : 0), &r, caption);
+    win::ExtTextOutA(dc, (r.left + r.right - extent.cx) / 2 + offset,
+        (r.top + r.bottom - extent.cy) / 2 + offset, win::ETO_CLIPPED | (opaque ? win::ETO_OPAQUE : 0), &r,
+        caption);
     win::SetBkMode(dc, oldMode);
 }
 
@@ -328,7 +371,8 @@ void P::DrawBackground(TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH
     win::FillRect(dc, &r, brush);
 }
 
-void P::DrawBackgroundFrameRect(TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH brush, bool solid) const
+void P::DrawBackgroundFrameRect(
+    TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH brush, bool solid) const
 {
     (void)control;
     (void)solid;
@@ -341,28 +385,34 @@ void P::DrawDisabledShadowRect(TdxBarItemControl* control, HDC dc, const RECT& r
     win::FillRect(dc, &r, win::SysColorPseudoBrush(win::COLOR_BTNSHADOW));
 }
 
-void P::DrawGlyph(TdxBarItemControl* /*control*/, const RECT& /*r*/, const RECT* /*backgroundRect*/, TdxBarPaintType /*paintType*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*ownSize*/, bool /*flagSix*/, bool /*dropDown*/, bool /*dropDownButton*/) const
+void P::DrawGlyph(TdxBarItemControl* /*control*/, const RECT& /*r*/, const RECT* /*backgroundRect*/,
+    TdxBarPaintType /*paintType*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/, bool /*pressed*/,
+    bool /*ownSize*/, bool /*flagSix*/, bool /*dropDown*/, bool /*dropDownButton*/) const
 {
 }
 
-void P::DrawGlyphAndBkgnd(TdxBarItemControl* /*control*/, const RECT& /*r*/, const RECT& /*glyphRect*/, TdxBarPaintType /*paintType*/, vcl::TBitmap* /*glyph*/, vcl::TCustomImageList* /*images*/, int /*imageIndex*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*flagFive*/, bool /*flagSix*/, bool /*dropDown*/, bool /*dropDownButton*/) const
+void P::DrawGlyphAndBkgnd(TdxBarItemControl* /*control*/, const RECT& /*r*/, const RECT& /*glyphRect*/,
+    TdxBarPaintType /*paintType*/, vcl::TBitmap* /*glyph*/, vcl::TCustomImageList* /*images*/,
+    int /*imageIndex*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/, bool /*pressed*/,
+    bool /*flagFive*/, bool /*flagSix*/, bool /*dropDown*/, bool /*dropDownButton*/) const
 {
 }
 
-void P::DrawGlyphAndTextInSubMenu(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*r*/, bool /*selected*/, bool /*showGlyph*/, bool /*down*/) const
+void P::DrawGlyphAndTextInSubMenu(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*r*/, bool /*selected*/,
+    bool /*showGlyph*/, bool /*down*/) const
 {
 }
 
-void P::DrawItemText(TdxBarItemControl* control, HDC dc, const std::string& text, RECT r, int alignment, bool enabled, bool selected, bool vertical, bool clip, bool flatAllowed) const
+void P::DrawItemText(TdxBarItemControl* control, HDC dc, const std::string& text, RECT r, int alignment,
+    bool enabled, bool selected, bool vertical, bool clip, bool flatAllowed) const
 {
     DrawCaptionText(this, control, dc, text, r, alignment, enabled, selected, vertical, clip, flatAllowed);
 }
 
-void P::DrawLowered(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*r*/) const
-{
-}
+void P::DrawLowered(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*r*/) const { }
 
-void P::DrawStaticBorder(TdxBarItemControl* control, HDC dc, RECT& r, int borderWidth, TdxBarStaticBorderStyle style) const
+void P::DrawStaticBorder(
+    TdxBarItemControl* control, HDC dc, RECT& r, int borderWidth, TdxBarStaticBorderStyle style) const
 {
     (void)control;
     switch (style) {
@@ -387,15 +437,19 @@ void P::DrawStaticBorder(TdxBarItemControl* control, HDC dc, RECT& r, int border
     win::InflateRect(&r, -borderWidth, -borderWidth);
 }
 
-void P::FrameAndFillRect(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*r*/, bool /*enabled*/, bool /*selected*/, bool /*down*/) const
+void P::FrameAndFillRect(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*r*/, bool /*enabled*/,
+    bool /*selected*/, bool /*down*/) const
 {
 }
 
-void P::GetArrowParams(TdxBarItemControl* /*control*/, TdxBarPaintType /*paintType*/, bool /*enabled*/, bool /*selected*/, bool /*droppedDown*/, HBRUSH& /*brush*/, int& /*colorIndex*/) const
+void P::GetArrowParams(TdxBarItemControl* /*control*/, TdxBarPaintType /*paintType*/, bool /*enabled*/,
+    bool /*selected*/, bool /*droppedDown*/, HBRUSH& /*brush*/, int& /*colorIndex*/) const
 {
 }
 
-HBRUSH P::GlyphBkgndBrush(TdxBarItemControl* /*control*/, TdxBarPaintType /*paintType*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*flagFive*/, bool /*flagSix*/, bool /*dropDown*/) const
+HBRUSH P::GlyphBkgndBrush(TdxBarItemControl* /*control*/, TdxBarPaintType /*paintType*/, bool /*noGlyph*/,
+    bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*flagFive*/, bool /*flagSix*/,
+    bool /*dropDown*/) const
 {
     return HBRUSH();
 }
@@ -430,8 +484,12 @@ int P::BorderSizeY() const
     return win::GetSystemMetrics(win::SM_CYFRAME);
 }
 
-void P::DockControlFillBackground(TdxDockControl* /*dock*/, HDC /*dc*/, const RECT& /*r*/, const RECT& /*origin*/, const RECT& /*third*/, HBRUSH /*brush*/, TColor /*color*/) const
+void P::DockControlFillBackground(TdxDockControl* dock, HDC dc, const RECT& r, const RECT& origin,
+    const RECT& third, HBRUSH brush, TColor color) const
 {
+    (void)dock;
+    (void)third;
+    FillRectWithBackground(dc, r, origin, brush, color, nullptr);
 }
 
 bool P::BarChildrenHaveShadows(TCustomdxBarControl* /*barControl*/) const
@@ -444,17 +502,19 @@ HBRUSH P::BarControlOwnerBrush(TdxBarManager* /*manager*/) const
     return HBRUSH();
 }
 
-void P::BarDrawDockedBackground(TCustomdxBarControl* /*barControl*/, HDC /*dc*/, const RECT& /*r*/, const RECT& /*origin*/, HBRUSH /*brush*/, TColor /*color*/) const
+void P::BarDrawDockedBackground(TCustomdxBarControl* /*barControl*/, HDC /*dc*/, const RECT& /*r*/,
+    const RECT& /*origin*/, HBRUSH /*brush*/, TColor /*color*/) const
 {
 }
 
-void P::BarDrawFloatingBackground(TCustomdxBarControl* /*barControl*/, HDC /*dc*/, const RECT& /*r*/, const RECT& /*origin*/, HBRUSH /*brush*/, TColor /*color*/) const
+void P::BarDrawFloatingBackground(TCustomdxBarControl* barControl, HDC dc, const RECT& r, const RECT& origin,
+    HBRUSH brush, TColor color) const
 {
+    (void)barControl; // the manager has no bar background bitmap yet
+    FillRectWithBackground(dc, r, origin, brush, color, nullptr);
 }
 
-void P::BarDrawOwnerLink(TCustomdxBarControl* /*barControl*/, HDC /*dc*/) const
-{
-}
+void P::BarDrawOwnerLink(TCustomdxBarControl* /*barControl*/, HDC /*dc*/) const { }
 
 bool P::BarHasShadow(TCustomdxBarControl* /*barControl*/) const
 {
@@ -551,7 +611,8 @@ win::SIZE P::BarCloseButtonSize() const
     return win::SIZE { BarCaptionSize(), BarCaptionSize() };
 }
 
-void P::BarDrawBeginGroup(TdxBarControl* /*bar*/, HDC /*dc*/, RECT /*r*/, HBRUSH /*brush*/, bool /*horizontalLine*/) const
+void P::BarDrawBeginGroup(
+    TdxBarControl* /*bar*/, HDC /*dc*/, RECT /*r*/, HBRUSH /*brush*/, bool /*horizontalLine*/) const
 {
 }
 
@@ -559,19 +620,19 @@ void P::BarDrawCaptionElement(TdxBarControl* /*bar*/, HDC /*dc*/, RECT /*r*/, Td
 {
 }
 
-void P::BarDrawCloseButton(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const
-{
-}
+void P::BarDrawCloseButton(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const { }
 
 void P::BarDrawDockedBarBorder(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
 {
 }
 
-void P::BarDrawFloatingBarBorder(TdxBarControl* /*bar*/, HDC /*dc*/, RECT& /*r*/, RECT& /*second*/, HBRUSH /*brush*/) const
+void P::BarDrawFloatingBarBorder(
+    TdxBarControl* /*bar*/, HDC /*dc*/, RECT& /*r*/, RECT& /*second*/, HBRUSH /*brush*/) const
 {
 }
 
-void P::BarDrawFloatingBarCaption(TdxBarControl* /*bar*/, HDC /*dc*/, RECT& /*captionRect*/, RECT& /*second*/, HBRUSH /*brush*/) const
+void P::BarDrawFloatingBarCaption(
+    TdxBarControl* /*bar*/, HDC /*dc*/, RECT& /*captionRect*/, RECT& /*second*/, HBRUSH /*brush*/) const
 {
 }
 
@@ -586,15 +647,16 @@ void P::BarDrawMarks(TdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) co
     BarDrawMarkElements(bar, dc, r);
 }
 
-void P::BarDrawMDIButton(TdxBarControl* /*bar*/, TdxBarMDIButton /*button*/, bool /*selected*/, bool /*pressed*/, HDC /*dc*/, const RECT& /*r*/) const
+void P::BarDrawMDIButton(TdxBarControl* /*bar*/, TdxBarMDIButton /*button*/, bool /*selected*/,
+    bool /*pressed*/, HDC /*dc*/, const RECT& /*r*/) const
 {
 }
 
-void P::BarDrawStatusBarGrip(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
-{
+void P::BarDrawStatusBarGrip(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const {
 }
 
-void P::BarDrawStatusBarTopBorder(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
+void P::BarDrawStatusBarTopBorder(
+    TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
 {
 }
 
@@ -605,15 +667,17 @@ RECT P::BarMarkRect(TdxBarControl* bar) const
 
 RECT P::BarMarkItemRect(TdxBarControl* /*bar*/) const
 {
-    return RECT{};
+    return RECT {};
 }
 
-void P::BarMarkRectInvalidate(TdxBarControl* /*bar*/) const
-{
-}
+void P::BarMarkRectInvalidate(TdxBarControl* /*bar*/) const { }
 
-void P::StatusBarFillBackground(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, const RECT& /*origin*/, const RECT& /*third*/, HBRUSH /*brush*/, TColor /*color*/) const
+void P::StatusBarFillBackground(TdxBarControl* bar, HDC dc, const RECT& r, const RECT& origin,
+    const RECT& third, HBRUSH brush, TColor color) const
 {
+    (void)bar;
+    (void)third;
+    FillRectWithBackground(dc, r, origin, brush, color, nullptr);
 }
 
 win::SIZE P::StatusBarGripSize(TdxBarManager* manager) const
@@ -632,7 +696,8 @@ HBRUSH P::BarToolbarBrushEx2(TCustomdxBarControl* barControl) const
     return BarToolbarBrushEx(barControl);
 }
 
-void P::DrawQuickCustItemFrame(TdxBarItemControl* control, HDC dc, RECT& cell, RECT& rest, bool selected) const
+void P::DrawQuickCustItemFrame(
+    TdxBarItemControl* control, HDC dc, RECT& cell, RECT& rest, bool selected) const
 {
     (void)control;
     (void)dc;
@@ -641,42 +706,37 @@ void P::DrawQuickCustItemFrame(TdxBarItemControl* control, HDC dc, RECT& cell, R
     rest.left = cell.right;
 }
 
-void P::DrawQuickCustItemFrameSelected(TdxBarItemControl* /*control*/, HDC /*dc*/, const RECT& /*cell*/, const RECT& /*rest*/, bool /*selected*/) const
+void P::DrawQuickCustItemFrameSelected(TdxBarItemControl* /*control*/, HDC /*dc*/, const RECT& /*cell*/,
+    const RECT& /*rest*/, bool /*selected*/) const
 {
 }
 
-void P::CorrectButtonControlDefaultHeight(int& /*height*/) const
+void P::CorrectButtonControlDefaultHeight(int& /*height*/) const { }
+
+void P::CorrectButtonControlDefaultWidth(TdxBarItemControl* /*control*/, int& /*width*/) const { }
+
+void P::DrawButtonControlArrow(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, HBRUSH /*brush*/,
+    int /*colorIndex*/, bool /*selected*/, bool /*pressed*/, bool /*droppedDown*/, bool /*dropDownEnabled*/,
+    bool /*hasDropDownMenu*/, TdxBarPaintType /*paintType*/) const
 {
 }
 
-void P::CorrectButtonControlDefaultWidth(TdxBarItemControl* /*control*/, int& /*width*/) const
+void P::OffsetCaptionBounds(TdxBarItemControl* /*control*/, bool /*pressed*/, RECT& /*r*/) const { }
+
+void P::OffsetEllipsisBounds(TdxBarItemControl* /*control*/, bool /*pressed*/, RECT& /*r*/) const { }
+
+void P::ComboControlDrawArrow(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, bool /*selected*/,
+    TdxBarPaintType /*paintType*/) const
 {
 }
 
-void P::DrawButtonControlArrow(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, HBRUSH /*brush*/, int /*colorIndex*/, bool /*selected*/, bool /*pressed*/, bool /*droppedDown*/, bool /*dropDownEnabled*/, bool /*hasDropDownMenu*/, TdxBarPaintType /*paintType*/) const
-{
-}
-
-void P::OffsetCaptionBounds(TdxBarItemControl* /*control*/, bool /*pressed*/, RECT& /*r*/) const
-{
-}
-
-void P::OffsetEllipsisBounds(TdxBarItemControl* /*control*/, bool /*pressed*/, RECT& /*r*/) const
-{
-}
-
-void P::ComboControlDrawArrow(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, bool /*selected*/, TdxBarPaintType /*paintType*/) const
-{
-}
-
-void P::ComboControlGetArrowParams(TdxBarItemControl* control, TdxBarPaintType paintType, bool enabled, bool selected, bool droppedDown, HBRUSH& brush, int& colorIndex) const
+void P::ComboControlGetArrowParams(TdxBarItemControl* control, TdxBarPaintType paintType, bool enabled,
+    bool selected, bool droppedDown, HBRUSH& brush, int& colorIndex) const
 {
     GetArrowParams(control, paintType, enabled, selected, droppedDown, brush, colorIndex);
 }
 
-void P::DropDownListBoxDrawBorder(TdxBarManager* /*manager*/, HDC /*dc*/, const RECT& /*r*/) const
-{
-}
+void P::DropDownListBoxDrawBorder(TdxBarManager* /*manager*/, HDC /*dc*/, const RECT& /*r*/) const { }
 
 int P::SubItemControlCaptionOffset(TdxBarItemControl* control) const
 {
@@ -701,7 +761,8 @@ int P::SubItemControlDefaultWidth(TdxBarItemControl* control) const
     return extent.cx + 2 * bar->TextSize() + 3;
 }
 
-void P::SubItemControlDraw(TdxBarItemControl* control, HDC dc, RECT r, bool selected, bool down, TdxBarPaintType paintType) const
+void P::SubItemControlDraw(
+    TdxBarItemControl* control, HDC dc, RECT r, bool selected, bool down, TdxBarPaintType paintType) const
 {
     if (paintType != ptMenu)
         return; // toolbars draw their sub items once toolbar windows exist
@@ -728,7 +789,8 @@ int P::SubMenuControlBorderSize() const
     return 3;
 }
 
-void P::SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* subMenu, int& textSize, int& dropDownArrowWidth, int& markHeight, int& normalItemHeight) const
+void P::SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* subMenu, int& textSize, int& dropDownArrowWidth,
+    int& markHeight, int& normalItemHeight) const
 {
     dropDownArrowWidth = (textSize / 4) * 3 + 1;
     // The mark height is measured in the sub-menu's canvas.
@@ -737,7 +799,8 @@ void P::SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* subMenu, int& text
     normalItemHeight = 19;
 }
 
-void P::SubMenuControlCalcRect(TdxBarSubMenuControl* subMenu, win::POINT* position, RECT& r, int& heightLimit) const
+void P::SubMenuControlCalcRect(
+    TdxBarSubMenuControl* subMenu, win::POINT* position, RECT& r, int& heightLimit) const
 {
     // Not detachable yet: entries start two pixels inside the client area.
     r = RECT { 2, 2, subMenu ? subMenu->ClientWidth() - 2 : 2, 2 };
@@ -764,12 +827,16 @@ int P::SubMenuControlDetachCaptionAreaSize(TdxBarSubMenuControl* /*subMenu*/) co
     return 0;
 }
 
-void P::SubMenuControlDrawArrowsArea(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, HBRUSH /*brush*/, int /*visibleCount*/) const
+void P::SubMenuControlDrawArrowsArea(
+    TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, HBRUSH /*brush*/, int /*visibleCount*/) const
 {
 }
 
-void P::SubMenuControlDrawBackground(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/, TColor /*color*/) const
+void P::SubMenuControlDrawBackground(
+    TdxBarSubMenuControl* subMenu, HDC dc, const RECT& r, HBRUSH brush, TColor color) const
 {
+    (void)subMenu; // menus have no background bitmap yet
+    FillRectWithBackground(dc, r, r, brush, color, nullptr);
 }
 
 void P::SubMenuControlDrawBorder(TdxBarSubMenuControl* subMenu, HDC dc, RECT r) const
@@ -791,11 +858,10 @@ void P::SubMenuControlDrawClientBorder(TdxBarSubMenuControl* subMenu, HDC dc, RE
     win::FrameRect(dc, &r, brush);
 }
 
-void P::SubMenuControlDrawDetachCaption(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, RECT /*r*/) const
-{
-}
+void P::SubMenuControlDrawDetachCaption(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, RECT /*r*/) const { }
 
-void P::SubMenuControlDrawBeginGroup(TdxBarSubMenuControl* subMenu, TdxBarItemControl* control, HDC dc, RECT r, int offset) const
+void P::SubMenuControlDrawBeginGroup(
+    TdxBarSubMenuControl* subMenu, TdxBarItemControl* control, HDC dc, RECT r, int offset) const
 {
     (void)subMenu;
     const int indent = SubMenuBeginGroupIndent();
@@ -804,16 +870,18 @@ void P::SubMenuControlDrawBeginGroup(TdxBarSubMenuControl* subMenu, TdxBarItemCo
     RECT band { r.left, r.top - SubMenuControlBeginGroupSize(), r.right, r.top };
     const int left = band.left - k * offset;
     const int right = band.right + 2 * k;
-    const RECT parts[4] = { { left, band.top, right, band.top + 4 }, { left, band.bottom - 4, right, band.bottom },
-        { left, band.top + 4, band.left + indent, band.bottom - 4 },
-        { band.right - indent, band.top + 4, right, band.bottom - 4 } };
+    const RECT parts[4]
+        = { { left, band.top, right, band.top + 4 }, { left, band.bottom - 4, right, band.bottom },
+              { left, band.top + 4, band.left + indent, band.bottom - 4 },
+              { band.right - indent, band.top + 4, right, band.bottom - 4 } };
     for (const RECT& part : parts)
         DrawBackground(control, dc, part, brush, false);
     win::InflateRect(&band, -indent, -4);
     win::DrawEdge(dc, &band, win::EDGE_ETCHED, win::BF_TOP);
 }
 
-void P::SubMenuControlDrawItemFrame(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, int /*index*/, int /*indent*/) const
+void P::SubMenuControlDrawItemFrame(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/,
+    HDC /*dc*/, const RECT& /*r*/, int /*index*/, int /*indent*/) const
 {
 }
 
@@ -838,9 +906,7 @@ void P::SubMenuControlOffsetDetachCaptionRect(RECT& r) const
     win::InflateRect(&r, -3, -3);
 }
 
-void P::SubMenuControlPrepareBkBrush(TdxBarSubMenuControl* /*subMenu*/, HBRUSH& /*brush*/) const
-{
-}
+void P::SubMenuControlPrepareBkBrush(TdxBarSubMenuControl* /*subMenu*/, HBRUSH& /*brush*/) const { }
 
 HBRUSH P::SubMenuControlToolbarItemsBrush(TdxBarSubMenuControl* subMenu) const
 {
@@ -848,11 +914,13 @@ HBRUSH P::SubMenuControlToolbarItemsBrush(TdxBarSubMenuControl* subMenu) const
     return win::SysColorPseudoBrush(win::COLOR_BTNFACE);
 }
 
-void P::EditDrawInterior(TdxBarEditControl* /*control*/, TdxBarEdit* /*item*/, vcl::TCanvas* /*canvas*/, const RECT& /*r*/, TdxBarItemLink* /*link*/) const
+void P::EditDrawInterior(TdxBarEditControl* /*control*/, TdxBarEdit* /*item*/, vcl::TCanvas* /*canvas*/,
+    const RECT& /*r*/, TdxBarItemLink* /*link*/) const
 {
 }
 
-void P::CustomComboDrawItem(TdxBarCustomCombo* /*combo*/, vcl::TCanvas* /*canvas*/, int /*index*/, const RECT& /*r*/, unsigned /*state*/, bool /*flag*/) const
+void P::CustomComboDrawItem(TdxBarCustomCombo* /*combo*/, vcl::TCanvas* /*canvas*/, int /*index*/,
+    const RECT& /*r*/, unsigned /*state*/, bool /*flag*/) const
 {
 }
 
@@ -862,15 +930,18 @@ int P::EditControlCaptionWidth(TdxBarEditControl* control, int textWidth) const
     return textWidth + 6;
 }
 
-void P::EditControlDrawBorder(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/, TdxBarPaintType /*paintType*/, bool /*selected*/) const
+void P::EditControlDrawBorder(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/,
+    TdxBarPaintType /*paintType*/, bool /*selected*/) const
 {
 }
 
-void P::EditControlDrawCaption(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/, TdxBarPaintType /*paintType*/, bool /*selected*/) const
+void P::EditControlDrawCaption(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/,
+    TdxBarPaintType /*paintType*/, bool /*selected*/) const
 {
 }
 
-void P::EditControlDrawTextField(TdxBarEditControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, bool /*flag*/) const
+void P::EditControlDrawTextField(
+    TdxBarEditControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, bool /*flag*/) const
 {
 }
 
@@ -879,9 +950,7 @@ unsigned P::EditControlES_Style() const
     return win::ES_AUTOHSCROLL;
 }
 
-void P::EditControlPrepareEditWnd(TdxBarEditControl* /*control*/, win::HWND /*editWnd*/) const
-{
-}
+void P::EditControlPrepareEditWnd(TdxBarEditControl* /*control*/, win::HWND /*editWnd*/) const { }
 
 void P::EditControlUpdateWndText(TdxBarEditControl* control, win::HWND editWnd, bool flag) const
 {
@@ -890,17 +959,21 @@ void P::EditControlUpdateWndText(TdxBarEditControl* control, win::HWND editWnd, 
     win::SendMessage(editWnd, win::EM_SETSEL, 0, -1);
 }
 
-void P::ColorComboDrawCustomButton(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, RECT& /*buttonRect*/, bool /*selected*/, bool /*pressed*/) const
+void P::ColorComboDrawCustomButton(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/,
+    RECT& /*buttonRect*/, bool /*selected*/, bool /*pressed*/) const
 {
 }
 
-void P::SysPanelCalcSize(vcl::TWinControl* /*popup*/, RECT& /*r*/, lookandfeel::TdxCorner& /*corner*/, TdxBarItem* /*item*/, bool /*showSysPanel*/) const
+void P::SysPanelCalcSize(vcl::TWinControl* /*popup*/, RECT& /*r*/, lookandfeel::TdxCorner& /*corner*/,
+    TdxBarItem* /*item*/, bool /*showSysPanel*/) const
 {
 }
 
-void P::SysPanelDraw(win::HWND popup, bool showSysPanel, bool closeButtonHot, bool closeButtonPressed, RECT& closeButtonRect, RECT& gripRect, lookandfeel::TdxCorner corner) const
+void P::SysPanelDraw(win::HWND popup, bool showSysPanel, bool closeButtonHot, bool closeButtonPressed,
+    RECT& closeButtonRect, RECT& gripRect, lookandfeel::TdxCorner corner) const
 {
-    dxBarPopupNCPaint(popup, showSysPanel, false, closeButtonHot, closeButtonPressed, closeButtonRect, gripRect, corner);
+    dxBarPopupNCPaint(
+        popup, showSysPanel, false, closeButtonHot, closeButtonPressed, closeButtonRect, gripRect, corner);
 }
 
 int P::SysPanelSize() const
@@ -908,7 +981,8 @@ int P::SysPanelSize() const
     return lookandfeel::dxDropDownNCHeight();
 }
 
-void P::DateNavigatorDrawButton(TdxBarItem* item, HDC dc, RECT r, const std::string& caption, bool pressed) const
+void P::DateNavigatorDrawButton(
+    TdxBarItem* item, HDC dc, RECT r, const std::string& caption, bool pressed) const
 {
     (void)item;
     int shift = 0;
@@ -926,7 +1000,8 @@ void P::DateNavigatorDrawButton(TdxBarItem* item, HDC dc, RECT r, const std::str
             win::SelectObject(dc, old);
             win::DeleteObject(pen);
         };
-        line(win::COLOR_BTNTEXT, { { r.left, r.bottom - 1 }, { r.right - 1, r.bottom - 1 }, { r.right - 1, r.top } });
+        line(win::COLOR_BTNTEXT,
+            { { r.left, r.bottom - 1 }, { r.right - 1, r.bottom - 1 }, { r.right - 1, r.top } });
         line(win::COLOR_BTNFACE, { { r.right - 1, r.top }, { r.left, r.top }, { r.left, r.bottom - 1 } });
         line(win::COLOR_BTNSHADOW,
             { { r.left + 1, r.bottom - 2 }, { r.right - 2, r.bottom - 2 }, { r.right - 2, r.top + 1 } });
@@ -943,14 +1018,14 @@ TColor P::DateNavigatorHeaderColor() const
     return vcl::clBtnFace;
 }
 
-void P::SpinEditControlDrawButton(TdxBarEditControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, int /*arrowWidth*/, int /*arrowHeight*/, int /*upPartHeight*/, bool /*selected*/, TdxBarSpinEditButton /*button*/, TdxBarSpinEditButton /*activeButton*/, bool /*pressed*/) const
+void P::SpinEditControlDrawButton(TdxBarEditControl* /*control*/, HDC /*dc*/, const RECT& /*r*/,
+    int /*arrowWidth*/, int /*arrowHeight*/, int /*upPartHeight*/, bool /*selected*/,
+    TdxBarSpinEditButton /*button*/, TdxBarSpinEditButton /*activeButton*/, bool /*pressed*/) const
 {
     // Spin edits are drawn once the edit item controls exist.
 }
 
-void P::SpinEditControlDrawFrame(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/) const
-{
-}
+void P::SpinEditControlDrawFrame(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/) const { }
 
 COLORREF P::ProgressControlBarBrushColor() const
 {
@@ -963,13 +1038,15 @@ int P::ProgressControlBarHeight(TdxBarItemControl* control) const
     return 12;
 }
 
-void P::ProgressControlDrawBar(TdxBarItemControl* control, HDC dc, const RECT& r, TColor color, TdxBarPaintType paintType, bool solid, int position, int min, int max) const
+void P::ProgressControlDrawBar(TdxBarItemControl* control, HDC dc, const RECT& r, TColor color,
+    TdxBarPaintType paintType, bool solid, int position, int min, int max) const
 {
     const bool vertical = paintType == ptVert;
     const int lo = vertical ? r.top : r.left;
     const int hi = vertical ? r.bottom : r.right;
     // A range of zero width (Min = Max) shows an empty bar instead of dividing by zero.
-    const int end = max == min ? lo : std::clamp(lo + rtl::MulDiv(hi - lo, position - min, max - min), lo, hi);
+    const int end
+        = max == min ? lo : std::clamp(lo + rtl::MulDiv(hi - lo, position - min, max - min), lo, hi);
     auto part = [&](int from, int to) {
         return vertical ? RECT { r.left, from, r.right, to } : RECT { from, r.top, to, r.bottom };
     };
@@ -1004,7 +1081,8 @@ HBRUSH P::InPlaceSubItemControlBrush() const
     return win::GetSysColorBrush(win::COLOR_BTNSHADOW);
 }
 
-void P::InPlaceSubItemControlDrawInMenu(TdxBarItemControl* /*control*/, HDC /*dc*/, bool /*selected*/, bool /*expanded*/, RECT /*r*/) const
+void P::InPlaceSubItemControlDrawInMenu(
+    TdxBarItemControl* /*control*/, HDC /*dc*/, bool /*selected*/, bool /*expanded*/, RECT /*r*/) const
 {
 }
 void P::SpinEditControlDrawOneArrow(

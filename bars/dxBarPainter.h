@@ -76,8 +76,9 @@ public:
     virtual void DrawGlyphEmptyImage(TdxBarItemControl* control, HDC dc, RECT r, HBRUSH brush, bool fits,
         TdxBarPaintType paintType, bool selected, bool down, bool pressed) const;
     virtual void DrawGlyphImage(TdxBarItemControl* control, HDC dc, HBRUSH brush, bool fits, RECT r,
-        const RECT& glyphRect, vcl::TBitmap* glyph, vcl::TCustomImageList* images, int imageIndex, bool selected,
-        bool down, bool pressed, bool flagFive, bool flagSix, bool dropDown, TdxBarPaintType paintType) const;
+        const RECT& glyphRect, vcl::TBitmap* glyph, vcl::TCustomImageList* images, int imageIndex,
+        bool selected, bool down, bool pressed, bool flagFive, bool flagSix, bool dropDown,
+        TdxBarPaintType paintType) const;
     virtual void DrawItemArrow(
         HDC dc, const RECT& r, TdxArrowType arrowType, bool enabled, bool selected, bool flat) const;
     virtual void DrawLargeItemArrow(HDC dc, const RECT& r, TdxArrowType arrowType, int size, bool selected,
@@ -105,13 +106,15 @@ public:
     virtual void ComboControlDrawOneArrow(
         TdxBarItemControl* control, HDC dc, int x, int y, int size, int colorIndex) const;
     virtual void SubMenuControlDrawArrow(TdxBarSubMenuControl* subMenu, HDC dc, const RECT& r, bool up) const;
-    virtual void SubMenuControlDrawMark(TdxBarSubMenuControl* subMenu, HDC dc, const RECT& r, bool selected) const;
+    virtual void SubMenuControlDrawMark(
+        TdxBarSubMenuControl* subMenu, HDC dc, const RECT& r, bool selected) const;
     virtual void EditOffsetInteriorRect(RECT& r) const;
     virtual void DateNavigatorDrawButtonCaption(
         HDC dc, const RECT& r, int offset, const std::string& caption, bool opaque) const;
 
     // Item control backgrounds, glyphs and text.
-    virtual void DrawBackground(TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH brush, bool solid) const;
+    virtual void DrawBackground(
+        TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH brush, bool solid) const;
     virtual void DrawBackgroundFrameRect(
         TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH brush, bool solid) const;
     virtual void DrawDisabledShadowRect(TdxBarItemControl* control, HDC dc, const RECT& r) const;
@@ -230,17 +233,17 @@ public:
     // Buttons, combos and sub items.
     virtual void CorrectButtonControlDefaultHeight(int& height) const;
     virtual void CorrectButtonControlDefaultWidth(TdxBarItemControl* control, int& width) const;
-    virtual void DrawButtonControlArrow(TdxBarItemControl* control, HDC dc, RECT r, HBRUSH brush, int colorIndex,
-        bool selected, bool pressed, bool droppedDown, bool dropDownEnabled, bool hasDropDownMenu,
-        TdxBarPaintType paintType) const;
+    virtual void DrawButtonControlArrow(TdxBarItemControl* control, HDC dc, RECT r, HBRUSH brush,
+        int colorIndex, bool selected, bool pressed, bool droppedDown, bool dropDownEnabled,
+        bool hasDropDownMenu, TdxBarPaintType paintType) const;
     virtual bool IsDropDownRepaintNeeded() const { return false; }
     virtual void OffsetCaptionBounds(TdxBarItemControl* control, bool pressed, RECT& r) const;
     virtual void OffsetEllipsisBounds(TdxBarItemControl* control, bool pressed, RECT& r) const;
     virtual int ComboControlArrowOffset() const { return 1; }
     virtual void ComboControlDrawArrow(
         TdxBarItemControl* control, HDC dc, RECT r, bool selected, TdxBarPaintType paintType) const;
-    virtual void ComboControlGetArrowParams(TdxBarItemControl* control, TdxBarPaintType paintType, bool enabled,
-        bool selected, bool droppedDown, HBRUSH& brush, int& colorIndex) const;
+    virtual void ComboControlGetArrowParams(TdxBarItemControl* control, TdxBarPaintType paintType,
+        bool enabled, bool selected, bool droppedDown, HBRUSH& brush, int& colorIndex) const;
     virtual int DropDownListBoxBorderSize() const { return 0; }
     virtual void DropDownListBoxDrawBorder(TdxBarManager* manager, HDC dc, const RECT& r) const;
     virtual int SubItemControlCaptionOffset(TdxBarItemControl* control) const;
@@ -264,12 +267,13 @@ public:
     virtual void SubMenuControlDrawBackground(
         TdxBarSubMenuControl* subMenu, HDC dc, const RECT& r, HBRUSH brush, TColor color) const;
     virtual void SubMenuControlDrawBorder(TdxBarSubMenuControl* subMenu, HDC dc, RECT r) const;
-    virtual void SubMenuControlDrawClientBorder(TdxBarSubMenuControl* subMenu, HDC dc, RECT& r, HBRUSH brush) const;
+    virtual void SubMenuControlDrawClientBorder(
+        TdxBarSubMenuControl* subMenu, HDC dc, RECT& r, HBRUSH brush) const;
     virtual void SubMenuControlDrawDetachCaption(TdxBarSubMenuControl* subMenu, HDC dc, RECT r) const;
     virtual void SubMenuControlDrawBeginGroup(
         TdxBarSubMenuControl* subMenu, TdxBarItemControl* control, HDC dc, RECT r, int offset) const;
-    virtual void SubMenuControlDrawItemFrame(TdxBarSubMenuControl* subMenu, TdxBarItemControl* control, HDC dc,
-        const RECT& r, int index, int indent) const;
+    virtual void SubMenuControlDrawItemFrame(TdxBarSubMenuControl* subMenu, TdxBarItemControl* control,
+        HDC dc, const RECT& r, int index, int indent) const;
     virtual bool SubMenuControlIsOffsetRecentGroupNeeded() const;
     virtual int SubMenuControlMarkArrowSize(TdxBarSubMenuControl* subMenu, int height) const;
     virtual int SubMenuControlMarkRectOffset() const;
@@ -297,8 +301,8 @@ public:
         TdxBarItemControl* control, HDC dc, RECT r, RECT& buttonRect, bool selected, bool pressed) const;
     virtual void SysPanelCalcSize(vcl::TWinControl* popup, RECT& r, lookandfeel::TdxCorner& corner,
         TdxBarItem* item, bool showSysPanel) const;
-    virtual void SysPanelDraw(win::HWND popup, bool showSysPanel, bool closeButtonHot, bool closeButtonPressed,
-        RECT& closeButtonRect, RECT& gripRect, lookandfeel::TdxCorner corner) const;
+    virtual void SysPanelDraw(win::HWND popup, bool showSysPanel, bool closeButtonHot,
+        bool closeButtonPressed, RECT& closeButtonRect, RECT& gripRect, lookandfeel::TdxCorner corner) const;
     virtual int SysPanelSize() const;
     virtual bool IsDateNavigatorFlat() const { return false; }
     virtual void DateNavigatorDrawButton(

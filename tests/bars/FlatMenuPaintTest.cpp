@@ -124,7 +124,8 @@ protected:
             win::GetTextExtentPoint32A(probe.dc, text, static_cast<int>(text.size()), &caption);
             int w = caption.cx + 2 * textSize + 3 + 3;
             if (!e.shortcut.empty()) {
-                win::GetTextExtentPoint32A(probe.dc, e.shortcut, static_cast<int>(e.shortcut.size()), &shortcut);
+                win::GetTextExtentPoint32A(
+                    probe.dc, e.shortcut, static_cast<int>(e.shortcut.size()), &shortcut);
                 w += shortcut.cx + textSize - 6;
             }
             painter->CorrectButtonControlDefaultWidth(nullptr, w);
@@ -153,13 +154,13 @@ protected:
         for (const Entry& e : entries) {
             if (e.beginGroup) {
                 const int band = painter->SubMenuControlBeginGroupSize();
-                painter->DrawMenuGroupSeparator(dc, win::RECT { left, top, right, top + band }, textAreaOffset,
-                    column_, painter->SubMenuControlToolbarItemsBrush(nullptr), false);
+                painter->DrawMenuGroupSeparator(dc, win::RECT { left, top, right, top + band },
+                    textAreaOffset, column_, painter->SubMenuControlToolbarItemsBrush(nullptr), false);
                 top += band;
             }
             const win::RECT entryRect { left, top, right, top + entryHeight };
-            TdxBarFlatMenuEntryLook look { column_, painter->SubMenuControlToolbarItemsBrush(nullptr), sel_, downed_,
-                downedSel_ };
+            TdxBarFlatMenuEntryLook look { column_, painter->SubMenuControlToolbarItemsBrush(nullptr), sel_,
+                downed_, downedSel_ };
             look.enabled = e.enabled;
             look.selected = e.selected;
             look.down = e.down;
@@ -167,7 +168,8 @@ protected:
             painter->DrawMenuEntry(dc, r, e.caption, look);
             if (!e.shortcut.empty()) {
                 r.right -= entryHeight + 5;
-                painter->DrawItemText(nullptr, dc, e.shortcut, r, 2, e.enabled, e.selected, false, false, true);
+                painter->DrawItemText(
+                    nullptr, dc, e.shortcut, r, 2, e.enabled, e.selected, false, false, true);
             }
             if (e.subItem) {
                 const int arrowSize = std::max(4, textSize / 5);
@@ -196,8 +198,9 @@ TEST_F(FlatMenuPaint, TheMainWindowsFileMenu)
 TEST_F(FlatMenuPaint, EntryStates)
 {
     auto canvas = DrawMenu({ { "&Open...", "Ctrl+O" }, { "&Connect", "", false, true, true },
-        { "Show &Grid", "Ctrl+G", false, true, false, true }, { "&Units", "", false, true, false, false, true },
-        { "E&xport CSV", "", true, false }, { "&Disabled and selected", "", false, false, true },
+        { "Show &Grid", "Ctrl+G", false, true, false, true },
+        { "&Units", "", false, true, false, false, true }, { "E&xport CSV", "", true, false },
+        { "&Disabled and selected", "", false, false, true },
         { "Checked and &selected", "", false, true, true, true } });
     EXPECT_GOLDEN(canvas->Pixels(), "bars/flat-menu-states");
 }
@@ -223,7 +226,8 @@ TEST_F(FlatMenuPaint, AnUnselectedEntryRepaintsItsRing)
     gditest::Canvas c(60, 22);
     win::RECT all { 0, 0, 60, 22 };
     win::FrameRect(c.dc, &all, win::GetSysColorBrush(win::COLOR_HIGHLIGHT));
-    TdxBarFlatMenuEntryLook look { column_, win::GetSysColorBrush(win::COLOR_WINDOW), sel_, downed_, downedSel_ };
+    TdxBarFlatMenuEntryLook look { column_, win::GetSysColorBrush(win::COLOR_WINDOW), sel_, downed_,
+        downedSel_ };
     win::RECT r = all;
     TdxBarItemControlFlatPainter::Painter()->DrawMenuEntry(c.dc, r, "", look);
     const win::COLORREF column = vcl::ColorToRGB(manager_->GetFlatToolbarsColor());

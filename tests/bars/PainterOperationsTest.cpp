@@ -66,32 +66,34 @@ TEST_F(PainterOperations, CheckMarkTwoLinesPerSizeUnit)
 {
     gditest::Canvas c(12, 10);
     Flat()->DrawCheckMarkLines(c.dc, 1, 1, 1, true);
-    EXPECT_EQ(c.Art(), gditest::Rows({
-                           "............",
-                           "........#...",
-                           ".......##...",
-                           "..#...##....",
-                           "..##.##.....",
-                           "...###......",
-                           "....#.......",
-                           "............",
-                           "............",
-                           "............",
-                       }));
+    EXPECT_EQ(c.Art(),
+        gditest::Rows({
+            "............",
+            "........#...",
+            ".......##...",
+            "..#...##....",
+            "..##.##.....",
+            "...###......",
+            "....#.......",
+            "............",
+            "............",
+            "............",
+        }));
 }
 
 TEST_F(PainterOperations, ComboArrowIsAFilledTriangle)
 {
     gditest::Canvas c(9, 6);
     Base()->ComboControlDrawOneArrow(nullptr, c.dc, 1, 1, 7, win::COLOR_BTNTEXT);
-    EXPECT_EQ(c.Art(), gditest::Rows({
-                           ".........",
-                           ".#######.",
-                           "..#####..",
-                           "...###...",
-                           "....#....",
-                           ".........",
-                       }));
+    EXPECT_EQ(c.Art(),
+        gditest::Rows({
+            ".........",
+            ".#######.",
+            "..#####..",
+            "...###...",
+            "....#....",
+            ".........",
+        }));
 }
 
 TEST_F(PainterOperations, ProgressBarWithAnEmptyRangeOrAtItsMinimumIsAllBackground)
@@ -104,8 +106,8 @@ TEST_F(PainterOperations, ProgressBarWithAnEmptyRangeOrAtItsMinimumIsAllBackgrou
         { 200, 0, 100, 30 }, { -5, 0, 100, 0 } };
     for (const Case& k : cases) {
         gditest::Canvas c(30, 4);
-        Base()->ProgressControlDrawBar(nullptr, c.dc, win::RECT { 0, 0, 30, 4 }, vcl::TColor(0), ptHorz, true,
-            k.position, k.min, k.max);
+        Base()->ProgressControlDrawBar(
+            nullptr, c.dc, win::RECT { 0, 0, 30, 4 }, vcl::TColor(0), ptHorz, true, k.position, k.min, k.max);
         int bar = 0;
         for (int x = 0; x < 30; ++x)
             bar += c.At(x, 1) == 0;
