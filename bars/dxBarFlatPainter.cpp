@@ -54,7 +54,8 @@ void F::DrawMenuEntry(HDC dc, RECT& r, const std::string& caption, const TdxBarF
     // when down, and the frame of a down cell.
     const HBRUSH cellBrush = look.selected ? (look.down ? look.downSelBrush : look.selBrush)
                                            : (look.down ? look.downBrush : look.glyphColumnBrush);
-    const bool fits = true;
+    const bool fits
+        = look.glyphSize + 2 <= cell.right - cell.left && look.glyphSize + 2 <= cell.bottom - cell.top;
     RECT inner = cell;
     if (fits)
         win::InflateRect(&inner, -1, -1);
@@ -64,7 +65,7 @@ void F::DrawMenuEntry(HDC dc, RECT& r, const std::string& caption, const TdxBarF
         DrawCheckMarkLines(dc, (cell.left + cell.right - 9 * size) / 2,
             (cell.top + cell.bottom - 7 * size) / 2, size, look.enabled);
         FrameFlatSelRect(dc, cell);
-    } else
+    } else if (fits)
         win::FrameRect(dc, &cell, cellBrush);
     const RECT gap { cell.right, r.top, cell.right + 2, r.bottom };
     win::FillRect(dc, &gap, look.selected ? look.selBrush : look.glyphColumnBrush);
@@ -378,6 +379,7 @@ void F::DrawGlyphAndTextInSubMenu(
     look.down = down;
     look.nonRecent = NonRecentOf(control);
     look.checkMarkSize = FontSizeOf(control) < 16 ? 1 : 2;
+    look.glyphSize = manager->GlyphSize();
     DrawMenuEntry(dc, r, CaptionOf(control), look);
 }
 

@@ -24,6 +24,7 @@ struct TdxBarFlatMenuEntryLook {
     bool down = false;
     bool nonRecent = false;
     int checkMarkSize = 1; // 2 for fonts of 16 points and more
+    int glyphSize = 16; // the manager's glyph size: the cell keeps a ring when it has room for it
 };
 
 class TdxBarItemControlFlatPainter : public TdxBarItemControlPainter {
