@@ -16,7 +16,6 @@
 // User-interface thread only, inside painting and layout.
 
 #include "bars/BarArrows.h"
-#include "bars/dxBarItemControl.h"
 #include "bars/dxBarManager.h"
 #include "lookandfeel/dxCommon.h"
 #include "platform/gdi/GdiTypes.h"
@@ -50,9 +49,8 @@ class TdxBarSubItemControl;
 class TdxBarSubMenuControl;
 class TdxDockControl;
 
-// The paint type (ptHorz, ptMenu, ptVert) comes with the item control; the mark state with the
-// bar window.
-enum class TdxBarMarkState;
+enum TdxBarPaintType { ptHorz, ptMenu, ptVert };
+enum TdxBarMarkState { msNone, msSelected, msPressed };
 enum TdxBarMDIButton { mdibMinimize, mdibRestore, mdibClose };
 enum TdxBarStaticBorderStyle { sbsNone, sbsLowered, sbsRaised, sbsEtched, sbsBump };
 enum TdxBarSpinEditButton { sbNone, sbUp, sbDown };
