@@ -20,11 +20,6 @@ class TdxBarItemLinks;
 class TdxBarItemLink;
 class TdxBarManager;
 
-// State of a toolbar's more-buttons mark, a sub-menu's expand mark, a floating toolbar's close
-// button.
-// Scoped: the menu sounds (BarInput.h) have an msNone of their own.
-enum class TdxBarMarkState { msNone, msSelected, msPressed };
-
 // Makes a bar window repaint its whole bar.
 inline constexpr win::UINT WM_REPAINTBAR = 0x8065;
 
