@@ -31,6 +31,8 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     TBarControlHandle BarHandle() const { return barHandle_; }
     TdxBarItemLinks* ItemLinks() const { return itemLinks_; }
     TdxBarManager* BarManager() const;
+    // The painter that measures and draws the window: its manager's, else the base painter.
+    TdxBarPainterClass Painter() const;
 
     // The parent bar window of a child menu, and the child menu that this window opened.
     TCustomdxBarControl* ParentBar() const;
