@@ -44,6 +44,14 @@ TdxBarManager* TCustomdxBarControl::BarManager() const
     return itemLinks_ ? itemLinks_->BarManager() : nullptr;
 }
 
+TdxBarPainterClass TCustomdxBarControl::Painter() const
+{
+    TdxBarManager* manager = BarManager();
+    if (manager && manager->PainterClass())
+        return manager->PainterClass();
+    return TdxBarItemControlPainter::Painter();
+}
+
 TCustomdxBarControl* TCustomdxBarControl::ParentBar() const
 {
     return BarControlOf(parentBar_);

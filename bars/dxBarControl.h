@@ -20,11 +20,6 @@ class TdxBarItemLinks;
 class TdxBarItemLink;
 class TdxBarManager;
 
-// State of a toolbar's more-buttons mark, a sub-menu's expand mark, a floating toolbar's close
-// button.
-// Scoped: the menu sounds (BarInput.h) have an msNone of their own.
-enum class TdxBarMarkState { msNone, msSelected, msPressed };
-
 // Makes a bar window repaint its whole bar.
 inline constexpr win::UINT WM_REPAINTBAR = 0x8065;
 
@@ -36,6 +31,8 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     TBarControlHandle BarHandle() const { return barHandle_; }
     TdxBarItemLinks* ItemLinks() const { return itemLinks_; }
     TdxBarManager* BarManager() const;
+    // The painter that measures and draws the window: its manager's, else the base painter.
+    TdxBarPainterClass Painter() const;
 
     // The parent bar window of a child menu, and the child menu that this window opened.
     TCustomdxBarControl* ParentBar() const;

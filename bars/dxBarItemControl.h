@@ -5,6 +5,7 @@
 // the controls of their links about each change through the notifications below, and a control
 // repaints or lays its bar out again.
 
+#include "bars/dxBarPainter.h"
 #include "platform/rtl/Object.h"
 #include "platform/win/Types.h"
 
@@ -18,9 +19,6 @@ class TCustomdxBarControl;
 class TdxBarItem;
 class TdxBarItemLink;
 
-// How a bar window asks its controls to paint: on a horizontal toolbar, in a menu, on a vertical
-// toolbar.
-enum TdxBarPaintType { ptHorz, ptMenu, ptVert };
 
 class TdxBarItemControl : public rtl::TObject {
 public:

@@ -43,15 +43,27 @@ void TdxBarSubMenuControl::CreateParams(vcl::TCreateParams& params)
     params.WndParent = ownerWindow_;
 }
 
+int TdxBarSubMenuControl::BorderSize() const
+{
+    return Painter()->SubMenuControlBorderSize();
+}
+
+int TdxBarSubMenuControl::BeginGroupSize() const
+{
+    return Painter()->SubMenuControlBeginGroupSize();
+}
+
 void TdxBarSubMenuControl::CalcControlsPositions()
 {
+    const int border = BorderSize();
+    const int groupSize = BeginGroupSize();
     TdxBarItemLinks* links = ItemLinks();
     int width = 0;
     if (links)
         for (int i = 0; i < links->VisibleItemCount(); ++i)
             if (TdxBarItemControl* c = links->VisibleItems(i)->Control())
                 width = std::max(width, c->Width(ptMenu));
-    int y = BorderSize;
+    int y = border;
     if (links)
         for (int i = 0; i < links->VisibleItemCount(); ++i) {
             TdxBarItemLink* link = links->VisibleItems(i);
@@ -59,12 +71,12 @@ void TdxBarSubMenuControl::CalcControlsPositions()
             if (!c)
                 continue;
             if (i > 0 && link->BeginGroup())
-                y += BeginGroupSize;
+                y += groupSize;
             const int h = c->Height(ptMenu);
-            c->SetItemRect({ BorderSize, y, BorderSize + width, y + h });
+            c->SetItemRect({ border, y, border + width, y + h });
             y += h;
         }
-    contentSize_ = { width + 2 * BorderSize, y + BorderSize };
+    contentSize_ = { width + 2 * border, y + border };
 }
 
 void TdxBarSubMenuControl::Show()
@@ -179,8 +191,8 @@ void TdxBarSubMenuControl::Paint()
             continue;
         const win::RECT ir = c->ItemRect();
         if (i > 0 && link->BeginGroup()) {
-            win::RECT line { ir.left + 1, ir.top - BeginGroupSize / 2 - 1, ir.right - 1,
-                ir.top - BeginGroupSize / 2 + 1 };
+            const int middle = ir.top - BeginGroupSize() / 2;
+            win::RECT line { ir.left + 1, middle - 1, ir.right - 1, middle + 1 };
             win::DrawEdge(canvas->Handle(), &line, win::EDGE_ETCHED, win::BF_TOP);
         }
         c->Paint(canvas, ir, ptMenu, link == SelectedLink());

@@ -37,8 +37,9 @@ class TdxBarSubMenuControl : public TCustomdxBarControl {
     bool Animate() const { return animate_; }
     void SetAnimate(bool v) { animate_ = v; }
 
-    static constexpr int BorderSize = 2;
-    static constexpr int BeginGroupSize = 6;
+    // The painter's frame width and the height of a group separator.
+    int BorderSize() const;
+    int BeginGroupSize() const;
 
     // Lays the entries out, places the window at (Left, Top) moved onto the screen, and shows
     // it without taking the activation.

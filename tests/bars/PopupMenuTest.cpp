@@ -145,12 +145,13 @@ TEST_F(PopupMenuTest, ClickOnAnEntryClosesTheMenuThenRunsTheItemInsideTheLoop)
         EXPECT_EQ(window->Left(), 40);
         EXPECT_EQ(window->Top(), 50);
         EXPECT_TRUE(window->GetIsContextMenu());
+        EXPECT_EQ(window->Painter(), manager_->PainterClass());
         // One column; the group gap before the third entry.
         const win::RECT a = menu_->ItemLinks()->Items(1)->Control()->ItemRect();
         const win::RECT b = menu_->ItemLinks()->Items(2)->Control()->ItemRect();
         EXPECT_EQ(a.left, b.left);
         EXPECT_EQ(a.right, b.right);
-        EXPECT_EQ(b.top - a.bottom, TdxBarSubMenuControl::BeginGroupSize);
+        EXPECT_EQ(b.top - a.bottom, window->BeginGroupSize());
         Click(Entry(1));
         Backstop();
     };
