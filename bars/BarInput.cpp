@@ -85,8 +85,9 @@ void ProcessPaintMessages()
     ProcessMessages(win::WM_PAINT, win::WM_PAINT);
 }
 
-void PlayMenuSound(int index)
+void PlayMenuSound(TdxMenuSound sound)
 {
+    const int index = static_cast<int>(sound);
     if (!dxBarPlaySound)
         return;
     static const char* const kAliases[] = { "MenuPopup", "MenuCommand", nullptr };
@@ -97,7 +98,7 @@ void PlayMenuSound(int index)
 
 void StopMenuSound()
 {
-    PlayMenuSound(msNone);
+    PlayMenuSound(TdxMenuSound::msNone);
 }
 
 rtl::TShortCut dxBarShortCutOf(win::WPARAM keyCode, bool shift, bool ctrl, bool alt)

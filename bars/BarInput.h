@@ -19,10 +19,11 @@ bool RightButtonPressed();
 void ProcessMouseMessages();
 void ProcessPaintMessages();
 
-enum TdxMenuSound { msMenuPopup = 0, msMenuCommand = 1, msNone = 2 };
+// Scoped: the bar windows' mark states have an msNone of their own.
+enum class TdxMenuSound { msMenuPopup = 0, msMenuCommand = 1, msNone = 2 };
 // Plays the system sound of the entry while dxBarPlaySound is set; msNone stops a sound playing.
 // (The platform records the request; it plays nothing.)
-void PlayMenuSound(int index);
+void PlayMenuSound(TdxMenuSound sound);
 void StopMenuSound();
 
 // The shortcut a key makes with the modifiers held: the low byte of the key code plus 0x2000 for

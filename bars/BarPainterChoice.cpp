@@ -1,5 +1,6 @@
 #include "bars/BarPainterChoice.h"
 
+#include "bars/dxBarFlatPainter.h"
 #include "lookandfeel/cxLookAndFeels.h"
 
 namespace bars {
@@ -19,7 +20,7 @@ TdxBarPainterClass EnhancedPainter()
 
 TdxBarPainterClass FlatPainter()
 {
-    return TdxBarItemControlPainter::Painter();
+    return TdxBarItemControlFlatPainter::Painter();
 }
 
 TdxBarPainterClass XPPainter()

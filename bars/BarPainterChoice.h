@@ -4,6 +4,7 @@
 // class of each style.
 
 #include "bars/dxBarManager.h"
+#include "bars/dxBarPainter.h"
 
 namespace bars {
 

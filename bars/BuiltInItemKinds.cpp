@@ -2,6 +2,7 @@
 
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarButtonControl.h"
 #include "bars/dxBarEdit.h"
 
 #include <iterator>
@@ -19,7 +20,7 @@ struct BuiltInKind {
 // In registration order. The kinds join this table as their classes are built; a kind whose
 // control class is not built yet shows no control.
 constexpr BuiltInKind kKinds[] = {
-    { &TdxBarButton::StaticClass, nullptr, true },
+    { &TdxBarButton::StaticClass, &TdxBarButtonControl::StaticControlClass, true },
     { &TdxBarEdit::StaticClass, nullptr, true },
 };
 

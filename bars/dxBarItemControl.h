@@ -5,11 +5,20 @@
 // the controls of their links about each change through the notifications below, and a control
 // repaints or lays its bar out again.
 
+#include "bars/dxBarPainter.h"
 #include "platform/rtl/Object.h"
+#include "platform/win/Types.h"
+
+namespace vcl {
+class TCanvas;
+}
 
 namespace bars {
 
+class TCustomdxBarControl;
+class TdxBarItem;
 class TdxBarItemLink;
+
 
 class TdxBarItemControl : public rtl::TObject {
 public:
@@ -20,6 +29,23 @@ public:
     ~TdxBarItemControl() override;
 
     TdxBarItemLink* ItemLink() const { return link_; }
+    TdxBarItem* Item() const;
+    // The bar window that shows the link (the window of the link's collection), or null.
+    TCustomdxBarControl* Parent() const;
+    // The control's rectangle in its bar window's client coordinates, set by the bar's layout;
+    // empty while the control has no row.
+    const win::RECT& ItemRect() const { return itemRect_; }
+    void SetItemRect(const win::RECT& r) { itemRect_ = r; }
+    // The item can be clicked now (the item is enabled).
+    virtual bool Enabled() const;
+
+    // Measuring and painting, asked by the bar window's layout and paint.
+    virtual int Width(TdxBarPaintType type) const;
+    virtual int Height(TdxBarPaintType type) const;
+    virtual void Paint(vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const;
+    // The bar window chose the control (mouse release or Enter). May close the bar window and so
+    // free the control: callers touch neither afterwards.
+    virtual void ControlClick(bool byMouse);
 
     // Changes of the item or link shown.
     virtual void EnabledChanged() { }
@@ -49,6 +75,7 @@ public:
 
 private:
     TdxBarItemLink* link_;
+    win::RECT itemRect_ {};
 };
 
 } // namespace bars

@@ -1,9 +1,11 @@
 #include "bars/dxBarManager.h"
 
 #include "bars/BarDrawRoutines.h"
+#include "bars/BarHooks.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarPainterChoice.h"
 #include "bars/dxBarItem.h"
+#include "bars/dxBarPainter.h"
 #include "bars/dxBarStrs.h"
 #include "lookandfeel/cxColors.h"
 #include "lookandfeel/cxLookAndFeels.h"
@@ -77,6 +79,7 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
             = [this](lookandfeel::TcxLookAndFeel*, lookandfeel::TcxLookAndFeelValues) { StyleChanged(); };
         StyleChanged();
         SetUseSystemFont(true);
+        InstallBarHooks();
     } catch (...) {
         RemoveBarManager(this);
         throw;
@@ -98,6 +101,7 @@ TdxBarManager::~TdxBarManager()
     font_.reset();
     if (menuFontHandle_)
         win::DeleteObject(menuFontHandle_);
+    RemoveBarHooks();
     RemoveBarManager(this);
 }
 
@@ -427,6 +431,11 @@ void TdxBarManager::InitPainterClass()
     visualStylesAvailable_ = AreVisualStylesAvailable(TdxThemedObjectTypes { totComboBox, totEdit,
         totProgress, totRebar, totScrollBar, totSpin, totStatus, totToolBar, totWindow });
     painterClass_ = GetPainterClass();
+}
+
+int TdxBarManager::GetRealLargeButtonArrowWidth() const
+{
+    return painterClass_->RealLargeButtonArrowWidth(this);
 }
 
 void TdxBarManager::StyleChanged()

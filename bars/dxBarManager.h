@@ -9,7 +9,6 @@
 // button sizes, arrow widths, the menu font handle) at every paint and measure; a change of style,
 // font or image size reaches them through the manager.
 
-#include "bars/dxBarPainter.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Component.h"
@@ -38,6 +37,9 @@ class TdxThemeChangedNotificator;
 namespace bars {
 
 class TdxBarItem;
+class TdxBarItemControlPainter;
+class TdxBarManager;
+using TdxBarPainterClass = const TdxBarItemControlPainter*;
 
 enum TdxBarManagerStyle { bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11, bmsUseLookAndFeel };
 enum TdxBarMenuAnimations { maNone, maRandom, maUnfold, maSlide, maFade };
@@ -180,7 +182,7 @@ class TdxBarManager : public vcl::TComponent {
 
     // Button and glyph metrics.
     void CalcButtonsConsts();
-    int GetRealLargeButtonArrowWidth() const { return painterClass_->RealLargeButtonArrowWidth(this); }
+    int GetRealLargeButtonArrowWidth() const;
     int GlyphSize() const { return glyphSize_; }
     int ButtonWidth() const { return buttonWidth_; }
     int ButtonHeight() const { return buttonHeight_; }

@@ -2,6 +2,7 @@
 
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
+#include "platform/win/InputState.h"
 #include "platform/win/MenuBar.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/MessageQueue.h"
@@ -297,6 +298,28 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         default:
             return 0;
         }
+    case WM_KEYDOWN:
+        // F1 asks for help on the window that has the keyboard.
+        if (wParam == VK_F1)
+            SendMessage(hwnd, WM_KEYF1, 0, 0);
+        return 0;
+    case WM_KEYF1: {
+        HELPINFO info;
+        info.hItemHandle = hwnd;
+        info.iCtrlId = static_cast<int>(GetWindowLong(hwnd, GWL_ID));
+        GetCursorPos(&info.MousePos);
+        SendMessage(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        return 0;
+    }
+    case WM_HELP: {
+        // Unanswered, the request goes up: a child's to its parent, a top-level window's to its
+        // owner.
+        bool child;
+        HWND parent = ParentOf(hwnd, &child);
+        if (!child)
+            parent = GetWindow(hwnd, GW_OWNER);
+        return parent ? SendMessage(parent, WM_HELP, wParam, lParam) : 0;
+    }
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & (1 << 29))) {
             HWND root = GetAncestor(hwnd, GA_ROOT);

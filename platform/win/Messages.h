@@ -45,6 +45,7 @@ inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 inline constexpr UINT WM_NOTIFY = 0x004E;
+inline constexpr UINT WM_KEYF1 = 0x004D;
 inline constexpr UINT WM_HELP = 0x0053;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_STYLECHANGING = 0x007C;
@@ -229,6 +230,18 @@ inline constexpr LRESULT WVR_ALIGNTOP = 0x0010;
 inline constexpr LRESULT WVR_REDRAW = 0x0300;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+// What WM_HELP's lParam points to.
+inline constexpr int HELPINFO_WINDOW = 1;
+inline constexpr int HELPINFO_MENUITEM = 2;
+struct HELPINFO {
+    UINT cbSize = sizeof(HELPINFO);
+    int iContextType = HELPINFO_WINDOW;
+    int iCtrlId = 0;
+    HWND hItemHandle;
+    ULONG_PTR dwContextId = 0;
+    POINT MousePos; // screen coordinates
+};
 
 struct MSG {
     HWND hwnd;

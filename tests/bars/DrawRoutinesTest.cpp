@@ -170,10 +170,10 @@ TEST_F(BarRoutinesTest, ButtonsFollowTheSwapAndSoundsTheSwitch)
     EXPECT_TRUE(RightButtonPressed());
 
     win::TakeSoundEvents();
-    PlayMenuSound(msMenuPopup);
+    PlayMenuSound(TdxMenuSound::msMenuPopup);
     StopMenuSound();
     dxBarPlaySound = false;
-    PlayMenuSound(msMenuCommand);
+    PlayMenuSound(TdxMenuSound::msMenuCommand);
     dxBarPlaySound = true;
     const auto events = win::TakeSoundEvents();
     ASSERT_EQ(events.size(), 2u);

@@ -396,3 +396,54 @@ TEST_F(InputTest, SoundsAreRecorded)
     EXPECT_EQ(s[2].name, "");
     EXPECT_TRUE(TakeSoundEvents().empty());
 }
+
+TEST_F(InputTest, F1AsksForHelpOnTheFocusedWindowAndTheRequestGoesUp)
+{
+    HWND owner = Top(300, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE, 0, owner);
+    HWND edit = Child(top, 10, 10, 50, 20);
+    SetWindowLong(edit, GWL_ID, 42);
+    SetFocus(edit);
+    HELPINFO seen {};
+    std::vector<HWND> asked;
+    auto record = [&](HWND h, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_HELP) {
+            asked.push_back(h);
+            if (h == edit)
+                seen = *reinterpret_cast<const HELPINFO*>(l);
+        }
+        return std::nullopt;
+    };
+    rec.SetHandler(edit, record);
+    rec.SetHandler(top, record);
+    rec.SetHandler(owner, record);
+    InputMouseMove({ 20, 15 });
+    InputKey(VK_F1, true);
+    InputKey(VK_F1, false);
+    Pump();
+    EXPECT_EQ(asked, (std::vector<HWND> { edit, top, owner }));
+    EXPECT_EQ(seen.cbSize, sizeof(HELPINFO));
+    EXPECT_EQ(seen.iContextType, HELPINFO_WINDOW);
+    EXPECT_EQ(seen.hItemHandle, edit);
+    EXPECT_EQ(seen.iCtrlId, 42);
+    EXPECT_EQ(seen.MousePos.x, 20);
+    EXPECT_EQ(seen.MousePos.y, 15);
+
+    // A window that answers keeps the request; other keys ask nothing.
+    asked.clear();
+    rec.SetHandler(top, [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_HELP)
+            return std::nullopt;
+        asked.push_back(h);
+        return 1;
+    });
+    InputKey(VK_F1, true);
+    InputKey(VK_F1, false);
+    InputKey(VK_F2, true);
+    InputKey(VK_F2, false);
+    Pump();
+    EXPECT_EQ(asked, (std::vector<HWND> { edit, top }));
+    rec.SetHandler(edit, {});
+    rec.SetHandler(top, {});
+    rec.SetHandler(owner, {});
+}

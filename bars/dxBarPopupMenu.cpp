@@ -1,0 +1,201 @@
+#include "bars/dxBarPopupMenu.h"
+
+#include "bars/BarGlobals.h"
+#include "bars/BarInput.h"
+#include "bars/dxBarManager.h"
+#include "bars/dxBarStrs.h"
+#include "bars/dxBarSubMenuControl.h"
+#include "lookandfeel/cxResourceStrings.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ControlMessages.h"
+#include "platform/vcl/Form.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputState.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/VirtualKeys.h"
+
+namespace bars {
+
+VCL_IMPLEMENT_CLASS(TdxBarPopupMenu)
+
+TdxBarPopupMenu::TdxBarPopupMenu(vcl::TComponent* owner)
+    : vcl::TComponent(owner)
+{
+    if (dxBarManagerList().empty())
+        throw rtl::Exception(lookandfeel::cxGetResourceString(&dxSBAR_NOBARMANAGERS));
+    backgroundBitmap_ = vcl::MakeOwned<vcl::TBitmap>();
+    if (auto* form = dynamic_cast<vcl::TCustomForm*>(owner))
+        barManager_ = GetBarManagerByForm(form);
+    if (!barManager_)
+        barManager_ = dxBarManagerList().front();
+    font_ = vcl::MakeOwned<vcl::TFont>();
+    font_->Assign(barManager_->Font());
+    itemLinks_ = std::make_unique<TdxBarItemLinks>(barManager_);
+    itemLinks_->SetOwner(this);
+    itemLinks_->SetUseRecentItems(false);
+}
+
+TdxBarPopupMenu::~TdxBarPopupMenu()
+{
+    // A menu freed while it shows (by a click handler) takes its window with it.
+    if (TdxBarSubMenuControl* window = SubMenuControl()) {
+        window->OnCloseUp = nullptr;
+        window->OnPopup = nullptr;
+        window->Hide();
+    }
+    itemLinks_.reset();
+    font_.reset();
+    barManager_ = nullptr;
+    backgroundBitmap_.reset();
+}
+
+TdxBarSubMenuControl* TdxBarPopupMenu::SubMenuControl() const
+{
+    return itemLinks_ ? dynamic_cast<TdxBarSubMenuControl*>(itemLinks_->BarControl()) : nullptr;
+}
+
+void TdxBarPopupMenu::SetUseRecentItems(bool v)
+{
+    useRecentItems_ = v;
+    itemLinks_->SetUseRecentItems(v);
+}
+
+void TdxBarPopupMenu::Loaded()
+{
+    vcl::TComponent::Loaded();
+    itemLinks_->Loaded(true);
+}
+
+void TdxBarPopupMenu::DoPaintBar(vcl::TCanvas* canvas, const win::RECT& r)
+{
+    if (OnPaintBar)
+        OnPaintBar(this, canvas, r);
+}
+
+void TdxBarPopupMenu::SubMenuPopup(rtl::TObject*)
+{
+    shown_ = true;
+    if (OnPopup)
+        OnPopup(this);
+}
+
+void TdxBarPopupMenu::SubMenuCloseUp(rtl::TObject*)
+{
+    shown_ = false;
+    if (OnCloseUp)
+        OnCloseUp(this);
+}
+
+void TdxBarPopupMenu::Popup(int x, int y)
+{
+    if (itemLinks_->BarControl())
+        return;
+    vcl::TCustomForm* form = dynamic_cast<vcl::TCustomForm*>(Owner());
+    if (!form && barManager_)
+        form = dynamic_cast<vcl::TCustomForm*>(barManager_->Owner());
+    if (form)
+        form->SendCancelMode(nullptr);
+    if (const win::HWND capture = win::GetCapture()) {
+        win::SendMessage(capture, vcl::CM_CANCELMODE, 0, 0);
+        win::ReleaseCapture();
+    }
+    auto* window = vcl::Create<TdxBarSubMenuControl>(itemLinks_.get());
+    window->SetLeft(x);
+    window->SetTop(y);
+    if (ownerBounds_)
+        window->SetOwnerBounds(*ownerBounds_);
+    window->SetParentBar(parentBar_);
+    window->SetOwnerSize(ownerWidth_, ownerHeight_);
+    if (auto* owner = dynamic_cast<vcl::TWinControl*>(Owner()))
+        window->SetOwnerWindow(owner->Handle());
+    window->OnCloseUp = [this](rtl::TObject* sender) { SubMenuCloseUp(sender); };
+    window->OnPopup = [this](rtl::TObject* sender) { SubMenuPopup(sender); };
+    window->SetAnimate(allowAnimation_);
+    const TBarControlHandle handle = window->BarHandle();
+    try {
+        window->Show();
+    } catch (...) {
+        if (TCustomdxBarControl* live = BarControlOf(handle))
+            live->HideAll();
+        throw;
+    }
+    if (dropDownMode_)
+        return;
+    RunLoop();
+}
+
+// The menu's own loop: it ends when the menu has closed, and hands the first message taken after
+// the close (typically the click that closed it from outside) back to the queue.
+void TdxBarPopupMenu::RunLoop()
+{
+    vcl::TWeakLink<TdxBarPopupMenu> self(this);
+    win::MSG msg;
+    for (;;) {
+        const win::BOOL got = win::GetMessage(&msg, win::HWND(), 0, 0);
+        if (got == -1)
+            return;
+        if (got == 0) {
+            win::PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        // A click handler may have freed the menu; it closed with it.
+        if (!self || !shown_) {
+            win::PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+            return;
+        }
+        if (msg.message != win::WM_COMMAND) {
+            win::TranslateMessage(&msg);
+            win::DispatchMessage(&msg);
+        }
+        if (!self || !shown_)
+            return;
+    }
+}
+
+void TdxBarPopupMenu::PopupEx(
+    int x, int y, int ownerWidth, int ownerHeight, bool allowAnimation, const win::RECT* ownerBounds)
+{
+    ownerWidth_ = ownerWidth;
+    ownerHeight_ = ownerHeight;
+    allowAnimation_ = allowAnimation;
+    ownerBounds_ = ownerBounds;
+    vcl::TWeakLink<TdxBarPopupMenu> self(this);
+    try {
+        Popup(x, y);
+    } catch (...) {
+        if (self) {
+            ownerWidth_ = ownerHeight_ = 0;
+            allowAnimation_ = true;
+            ownerBounds_ = nullptr;
+        }
+        throw;
+    }
+    if (!self)
+        return;
+    ownerWidth_ = ownerHeight_ = 0;
+    allowAnimation_ = true;
+    // The rectangle was the caller's for this call only.
+    ownerBounds_ = nullptr;
+}
+
+void TdxBarPopupMenu::PopupFromCursorPos()
+{
+    win::POINT p {};
+    win::GetCursorPos(&p);
+    Popup(p.x, p.y);
+}
+
+bool TdxBarPopupMenu::IsShortCut(rtl::TShortCut shortCut)
+{
+    return itemLinks_->IsShortCut(shortCut);
+}
+
+bool TdxBarPopupMenu::IsShortCutKey(vcl::TMessage& message)
+{
+    const rtl::TShortCut shortCut = dxBarShortCutOf(message.WParam, win::GetKeyState(win::VK_SHIFT) < 0,
+        win::GetKeyState(win::VK_CONTROL) < 0, (message.LParam & 0x20000000) != 0);
+    return shortCut != 0 && IsShortCut(shortCut);
+}
+
+} // namespace bars

@@ -1,0 +1,113 @@
+// The Flat painter drawing the entries of a shown popup menu through their item controls: the
+// caption comes from the link, the state from the item, the measures from the sub-menu window.
+
+#include "bars/BarGlobals.h"
+#include "bars/dxBarButton.h"
+#include "bars/dxBarFlatPainter.h"
+#include "bars/dxBarItemLink.h"
+#include "bars/dxBarItemLinks.h"
+#include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarSubMenuControl.h"
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Surface.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/Form.h"
+#include "platform/win/DisplayBackend.h"
+#include "platform/win/DisplayInput.h"
+#include "platform/win/Environment.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/SysColors.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/Window.h"
+#include "tests/platform/gdi/GdiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace bars;
+
+class FlatMenuControls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win::ResetEnvironment();
+        win::ResetWindowSystem();
+        display_ = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 640, 480 });
+        win::SetDisplayBackend(display_.get());
+        vcl::Application()->Initialize();
+        dxBarStartup();
+        vcl::Application()->CreateForm(form_);
+        form_->Show();
+        manager_ = vcl::Create<TdxBarManager>(form_);
+        manager_->Categories()->Add("Default");
+        menu_ = vcl::Create<TdxBarPopupMenu>(form_);
+        const char* captions[] = { "&Load Settings", "&Save Settings", "&Restore Factory Defaults" };
+        for (int i = 0; i < 3; ++i) {
+            buttons_[i] = vcl::Create<TdxBarButton>(form_);
+            buttons_[i]->SetCaption(captions[i]);
+            TdxBarItemLink* link = menu_->ItemLinks()->Add();
+            link->SetItem(buttons_[i]);
+            link->SetBeginGroup(i == 2);
+        }
+    }
+    void TearDown() override
+    {
+        vcl::DoneApplication();
+        dxBarShutdown();
+        win::SetDisplayBackend(nullptr);
+        display_.reset();
+        win::ResetWindowSystem();
+        win::ResetEnvironment();
+    }
+
+    std::unique_ptr<win::headless::HeadlessDisplay> display_;
+    vcl::TForm* form_ = nullptr;
+    TdxBarManager* manager_ = nullptr;
+    TdxBarPopupMenu* menu_ = nullptr;
+    TdxBarButton* buttons_[3] {};
+};
+
+TEST_F(FlatMenuControls, EntriesTakeCaptionStateAndMeasuresFromTheirControls)
+{
+    buttons_[2]->SetEnabled(false);
+    const auto* painter = TdxBarItemControlFlatPainter::Painter();
+    int textAreaOffset = -1;
+    win::COLORREF selectedFrame = 0, disabledInk = 0;
+    bool inkInFirst = false;
+    menu_->OnPopup = [&](rtl::TObject*) {
+        TdxBarItemControl* first = menu_->ItemLinks()->Items(0)->Control();
+        TdxBarItemControl* last = menu_->ItemLinks()->Items(2)->Control();
+        ASSERT_TRUE(first && last);
+        textAreaOffset = painter->TextAreaOffset(first) - menu_->SubMenuControl()->TextSize();
+        gditest::Canvas c(200, 24);
+        win::RECT r { 0, 0, 200, 24 };
+        painter->DrawGlyphAndTextInSubMenu(first, c.dc, r, true, true, false);
+        selectedFrame = gdi::ColorFromPixel(c.Pixels().At(100, 0));
+        for (int x = r.left; x < r.left + 40 && !inkInFirst; ++x)
+            for (int y = 4; y < 20; ++y)
+                inkInFirst = inkInFirst || gdi::ColorFromPixel(c.Pixels().At(x, y)) == 0;
+        gditest::Canvas d(200, 24);
+        win::RECT s { 0, 0, 200, 24 };
+        painter->DrawGlyphAndTextInSubMenu(last, d.dc, s, false, true, false);
+        const win::COLORREF grey = win::GetSysColor(win::COLOR_GRAYTEXT);
+        for (int x = s.left; x < s.left + 40; ++x)
+            for (int y = 4; y < 20; ++y)
+                if (gdi::ColorFromPixel(d.Pixels().At(x, y)) == grey)
+                    disabledInk = grey;
+        win::InputKey(win::VK_ESCAPE, true);
+        win::InputKey(win::VK_ESCAPE, false);
+    };
+    menu_->Popup(10, 10);
+    EXPECT_EQ(textAreaOffset, 3) << "the Flat text area starts TextSize + 3 into a menu entry";
+    EXPECT_EQ(selectedFrame, win::GetSysColor(win::COLOR_HIGHLIGHT));
+    EXPECT_TRUE(inkInFirst) << "the caption is written in button text";
+    EXPECT_EQ(disabledInk, win::GetSysColor(win::COLOR_GRAYTEXT)) << "a disabled entry is grey";
+}
+
+} // namespace

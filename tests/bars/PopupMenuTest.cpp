@@ -1,0 +1,302 @@
+#include "bars/BarGlobals.h"
+#include "bars/BarHooks.h"
+#include "bars/dxBarButton.h"
+#include "bars/dxBarItemLink.h"
+#include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarSubMenuControl.h"
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/Form.h"
+#include "platform/win/DisplayBackend.h"
+#include "platform/win/DisplayInput.h"
+#include "platform/win/Environment.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Timers.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace bars;
+
+// The main window's command menu: three buttons, the third beginning a group.
+class PopupMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win::ResetEnvironment();
+        win::ResetWindowSystem();
+        display_ = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 640, 480 });
+        win::SetDisplayBackend(display_.get());
+        vcl::Application()->Initialize();
+        dxBarStartup();
+        vcl::Application()->CreateForm(form_);
+        form_->SetBounds(0, 0, 300, 200);
+        form_->Show();
+        manager_ = vcl::Create<TdxBarManager>(form_);
+        manager_->Categories()->Add("Default");
+        menu_ = vcl::Create<TdxBarPopupMenu>(form_);
+        const char* captions[] = { "&Load", "&Save", "&Refresh" };
+        for (int i = 0; i < 3; ++i) {
+            buttons_[i] = vcl::Create<TdxBarButton>(form_);
+            buttons_[i]->SetCaption(captions[i]);
+            buttons_[i]->OnClick = [this, i](rtl::TObject*) { clicks_.push_back(i); };
+            TdxBarItemLink* link = menu_->ItemLinks()->Add();
+            link->SetItem(buttons_[i]);
+            if (i == 2)
+                link->SetBeginGroup(true);
+        }
+        menu_->OnPopup = [this](rtl::TObject*) {
+            ++popups_;
+            // The steps run once the window is laid out, and queue the input the loop takes.
+            if (onShown_)
+                onShown_();
+        };
+        menu_->OnCloseUp = [this](rtl::TObject*) { ++closeUps_; };
+    }
+    void TearDown() override
+    {
+        vcl::DoneApplication();
+        dxBarShutdown();
+        win::SetDisplayBackend(nullptr);
+        display_.reset();
+        win::ResetWindowSystem();
+        win::ResetEnvironment();
+    }
+
+    // Screen centre of the i-th entry of the shown menu.
+    win::POINT Entry(int i) const
+    {
+        TdxBarSubMenuControl* window = menu_->SubMenuControl();
+        EXPECT_TRUE(window);
+        if (!window)
+            return {};
+        const win::RECT r = menu_->ItemLinks()->Items(i)->Control()->ItemRect();
+        win::POINT p { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        win::ClientToScreen(window->Handle(), &p);
+        return p;
+    }
+    static void Click(win::POINT p)
+    {
+        win::InputMouseMove(p);
+        win::InputMouseButton(win::MouseButton::Left, true, p);
+        win::InputMouseButton(win::MouseButton::Left, false, p);
+    }
+    static void Key(int vk)
+    {
+        win::InputKey(vk, true);
+        win::InputKey(vk, false);
+    }
+    // Backstop: a thread timer comes after all queued input; a menu that the input failed to
+    // close is ended with a quit request instead of hanging the test.
+    static void Backstop()
+    {
+        win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+            win::KillTimer(win::HWND(), id);
+            if (ActiveBarControl())
+                win::PostQuitMessage(0);
+        });
+    }
+    // Takes what is left in the queue; true when a quit request was among it.
+    static bool Drain()
+    {
+        bool quit = false;
+        win::MSG msg;
+        for (int i = 0; i < 1000 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i) {
+            if (msg.message == win::WM_QUIT)
+                quit = true;
+            else
+                win::DispatchMessage(&msg);
+        }
+        return quit;
+    }
+
+    std::unique_ptr<win::headless::HeadlessDisplay> display_;
+    vcl::TForm* form_ = nullptr;
+    TdxBarManager* manager_ = nullptr;
+    TdxBarPopupMenu* menu_ = nullptr;
+    TdxBarButton* buttons_[3] {};
+    std::vector<int> clicks_;
+    int popups_ = 0;
+    int closeUps_ = 0;
+    std::function<void()> onShown_;
+};
+
+TEST_F(PopupMenuTest, ClickOnAnEntryClosesTheMenuThenRunsTheItemInsideTheLoop)
+{
+    EXPECT_TRUE(BarHooksInstalled());
+    bool menuGoneInHandler = false;
+    buttons_[1]->OnClick = [&](rtl::TObject*) {
+        clicks_.push_back(1);
+        menuGoneInHandler = !menu_->SubMenuControl() && !menu_->Shown();
+    };
+    onShown_ = [&] {
+        TdxBarSubMenuControl* window = menu_->SubMenuControl();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->Left(), 40);
+        EXPECT_EQ(window->Top(), 50);
+        EXPECT_TRUE(window->GetIsContextMenu());
+        EXPECT_EQ(window->Painter(), manager_->PainterClass());
+        // One column; the group gap before the third entry.
+        const win::RECT a = menu_->ItemLinks()->Items(1)->Control()->ItemRect();
+        const win::RECT b = menu_->ItemLinks()->Items(2)->Control()->ItemRect();
+        EXPECT_EQ(a.left, b.left);
+        EXPECT_EQ(a.right, b.right);
+        EXPECT_EQ(b.top - a.bottom, window->BeginGroupSize());
+        Click(Entry(1));
+        Backstop();
+    };
+    menu_->Popup(40, 50);
+    EXPECT_EQ(clicks_, std::vector<int> { 1 });
+    EXPECT_TRUE(menuGoneInHandler);
+    EXPECT_EQ(popups_, 1);
+    EXPECT_EQ(closeUps_, 1);
+    EXPECT_FALSE(menu_->SubMenuControl());
+    EXPECT_EQ(ActiveBarControl(), nullptr);
+    EXPECT_FALSE(Drain()) << "the backstop had to end the menu";
+    EXPECT_TRUE(BarControlHandles().empty()) << "the window freed itself";
+}
+
+TEST_F(PopupMenuTest, DisabledEntryIsNotChosenAndTheMenuStaysOpen)
+{
+    buttons_[0]->SetEnabled(false);
+    onShown_ = [&] {
+        Click(Entry(0));
+        Key(win::VK_ESCAPE);
+        Backstop();
+    };
+    menu_->Popup(10, 10);
+    EXPECT_TRUE(clicks_.empty());
+    EXPECT_EQ(closeUps_, 1) << "Esc closed it";
+    Drain();
+}
+
+TEST_F(PopupMenuTest, ClickOutsideClosesWithoutClickAndReachesItsWindow)
+{
+    int formDowns = 0;
+    const win::POINT outside { 250, 150 };
+    onShown_ = [&] {
+        Click(outside);
+        Backstop();
+    };
+    menu_->Popup(10, 10);
+    EXPECT_TRUE(clicks_.empty());
+    EXPECT_EQ(closeUps_, 1);
+    // The press that closed the menu was put back for the application's loop.
+    win::MSG msg;
+    bool found = false;
+    for (int i = 0; i < 100 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i) {
+        if (msg.message == win::WM_LBUTTONDOWN && msg.hwnd == form_->Handle())
+            found = true;
+        if (msg.message == win::WM_QUIT)
+            break;
+    }
+    EXPECT_TRUE(found);
+    (void)formDowns;
+}
+
+TEST_F(PopupMenuTest, KeysMoveTheSelectionAndEnterChooses)
+{
+    struct Case {
+        std::vector<int> keys;
+        std::vector<int> clicks;
+    };
+    const Case cases[] = {
+        { { win::VK_DOWN, win::VK_RETURN }, { 0 } },
+        { { win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_RETURN }, { 2 } },
+        { { win::VK_UP, win::VK_RETURN }, { 2 } }, // from nothing selected, up wraps to the last
+        { { win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_RETURN }, { 0 } }, // wraps
+        { { 'S' }, { 1 } }, // an accelerator no other entry shares chooses at once
+        { { win::VK_ESCAPE }, {} },
+    };
+    for (const Case& c : cases) {
+        clicks_.clear();
+        onShown_ = [&] {
+            for (int k : c.keys)
+                Key(k);
+            Backstop();
+        };
+        menu_->Popup(10, 10);
+        EXPECT_EQ(clicks_, c.clicks) << "keys: " << c.keys.size();
+        EXPECT_FALSE(menu_->SubMenuControl());
+        EXPECT_FALSE(Drain()) << "the backstop had to end the menu";
+    }
+}
+
+TEST_F(PopupMenuTest, HandlerThatFreesTheMenuEndsTheLoopSafely)
+{
+    buttons_[2]->OnClick = [&](rtl::TObject*) {
+        clicks_.push_back(2);
+        vcl::Free(menu_);
+        menu_ = nullptr;
+    };
+    TdxBarPopupMenu* menu = menu_;
+    onShown_ = [&] {
+        Click(Entry(2));
+        Backstop();
+    };
+    menu->Popup(10, 10);
+    EXPECT_EQ(clicks_, std::vector<int> { 2 });
+    EXPECT_EQ(menu_, nullptr);
+    Drain();
+}
+
+TEST_F(PopupMenuTest, QuitWhileOpenEndsTheLoopAndStaysQueued)
+{
+    onShown_ = [] { win::PostQuitMessage(3); };
+    menu_->Popup(10, 10);
+    win::MSG msg;
+    ASSERT_TRUE(win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE));
+    EXPECT_EQ(msg.message, win::WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+    // The menu is still up: the application is ending and frees it with the form.
+    EXPECT_TRUE(menu_->SubMenuControl());
+    menu_->SubMenuControl()->Hide();
+}
+
+TEST_F(PopupMenuTest, PopupWhileShownDoesNothingAndCommandsAreDropped)
+{
+    int nested = 0;
+    int commands = 0;
+    onShown_ = [&] {
+        ++nested;
+        menu_->Popup(0, 0); // re-entrant: the window exists
+        win::PostMessage(form_->Handle(), win::WM_COMMAND, 1, 0);
+        Key(win::VK_ESCAPE);
+        Backstop();
+    };
+    menu_->Popup(10, 10);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(popups_, 1);
+    win::MSG msg;
+    for (int i = 0; i < 100 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i)
+        if (msg.message == win::WM_COMMAND)
+            ++commands;
+    EXPECT_EQ(commands, 0);
+}
+
+TEST_F(PopupMenuTest, ShortCutKeysMatchTheMenusItems)
+{
+    buttons_[0]->SetShortCut(0x4000 | 'L'); // Ctrl+L
+    vcl::TMessage key { win::WM_KEYDOWN, 'L', 0, 0 };
+    EXPECT_FALSE(menu_->IsShortCutKey(key)) << "without Ctrl";
+    win::InputKey(win::VK_CONTROL, true);
+    Drain();
+    EXPECT_TRUE(menu_->IsShortCutKey(key));
+    EXPECT_EQ(clicks_, std::vector<int> { 0 });
+    vcl::TMessage none { win::WM_KEYDOWN, 0x100, 0, 0 };
+    EXPECT_FALSE(menu_->IsShortCutKey(none));
+    win::InputKey(win::VK_CONTROL, false);
+    Drain();
+}
+
+} // namespace
