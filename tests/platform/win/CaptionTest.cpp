@@ -13,6 +13,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/SysColors.h"
+#include "platform/win/SystemParameters.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowStyles.h"
 #include "tests/support/golden/Golden.h"
@@ -151,6 +152,255 @@ TEST_F(CaptionTest, CaptionsLookClassic)
     for (HWND h : { active, inactive, dialog, help, minOnly, noClose, tool, longer, bare, maximised })
         sheet.Add(h);
     EXPECT_GOLDEN(sheet.Pixels(), "win/captions");
+}
+
+// Where the buttons of a 300-pixel overlapped window sit (window coordinates): 4-pixel frame,
+// buttons 16 wide from two pixels inside the caption's right end.
+constexpr int kCloseX = 300 - 4 - 2 - 8, kMaxX = kCloseX - 18, kMinX = kMaxX - 16, kButtonY = 4 + 9;
+
+TEST_F(CaptionTest, CaptionButtonsSendTheirCommandOnlyWhenReleasedOnThem)
+{
+    struct Case {
+        int x;
+        LRESULT hit;
+        WPARAM command;
+    };
+    for (const Case& c : { Case { kCloseX, HTCLOSE, SC_CLOSE }, Case { kMaxX, HTMAXBUTTON, SC_MAXIMIZE },
+             Case { kMinX, HTMINBUTTON, SC_MINIMIZE } }) {
+        SCOPED_TRACE(c.hit);
+        HWND hwnd = Framed(100, 100, 300, 200, WS_OVERLAPPEDWINDOW);
+        // Swallowed commands: the test looks at what was asked, not what the window does.
+        rec.SetHandler(hwnd, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            return m == WM_SYSCOMMAND ? std::optional<LRESULT>(0) : std::nullopt;
+        });
+        const POINT on = At(hwnd, c.x, kButtonY);
+        EXPECT_EQ(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(on.x, on.y)), c.hit);
+        // Released outside: pressed while on it, up while off it, nothing sent.
+        Press(on);
+        EXPECT_EQ(detail::PressedCaptionButton(hwnd), c.hit);
+        EXPECT_EQ(GetCapture(), hwnd);
+        MoveTo(At(hwnd, 40, 100));
+        EXPECT_EQ(detail::PressedCaptionButton(hwnd), HTNOWHERE);
+        Release(At(hwnd, 40, 100));
+        EXPECT_TRUE(Commands(hwnd).empty());
+        EXPECT_EQ(GetCapture(), HWND());
+        // Back on it before the release: the command goes out once.
+        AdvanceClock(1000);
+        Press(on);
+        MoveTo(At(hwnd, 40, 100));
+        MoveTo(on);
+        EXPECT_EQ(detail::PressedCaptionButton(hwnd), c.hit);
+        Release(on);
+        EXPECT_EQ(Commands(hwnd), std::vector<WPARAM> { c.command });
+        EXPECT_EQ(detail::PressedCaptionButton(hwnd), HTNOWHERE);
+        for (UINT m : rec.Messages(hwnd))
+            EXPECT_NE(m, WM_LBUTTONUP);
+        DestroyWindow(hwnd);
+        rec.Clear();
+        AdvanceClock(1000);
+    }
+}
+
+TEST_F(CaptionTest, ButtonsDoWhatTheySay)
+{
+    HWND hwnd = Framed(100, 100, 300, 200, WS_OVERLAPPEDWINDOW);
+    const RECT normal = WindowRect(hwnd);
+    // Buttons are found from the window's right end, wherever that is now.
+    auto click = [&](int x) {
+        const POINT p = At(hwnd, x - 300 + (WindowRect(hwnd).right - WindowRect(hwnd).left), kButtonY);
+        Press(p);
+        Release(p);
+        AdvanceClock(1000);
+    };
+    click(kMaxX);
+    EXPECT_TRUE(IsZoomed(hwnd));
+    RECT work;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    POINT origin {};
+    ClientToScreen(hwnd, &origin);
+    // The maximised frame sits outside the work area: the caption and client fill it.
+    EXPECT_EQ(WindowRect(hwnd).left, work.left - 4);
+    EXPECT_EQ(origin.x + client.right, work.right - 0);
+    EXPECT_EQ(WindowRect(hwnd).bottom, work.bottom + 4);
+    click(kMaxX); // now the restore button
+    EXPECT_FALSE(IsZoomed(hwnd));
+    EXPECT_EQ(WindowRect(hwnd).left, normal.left);
+    EXPECT_EQ(WindowRect(hwnd).bottom, normal.bottom);
+    // A double click on the caption maximises and restores too.
+    const POINT caption = At(hwnd, 100, kButtonY);
+    for (int i = 0; i < 2; ++i) {
+        Press(caption);
+        Release(caption);
+    }
+    EXPECT_TRUE(IsZoomed(hwnd));
+    AdvanceClock(1000);
+    const POINT zoomedCaption = At(hwnd, 100, kButtonY);
+    for (int i = 0; i < 2; ++i) {
+        Press(zoomedCaption);
+        Release(zoomedCaption);
+    }
+    EXPECT_FALSE(IsZoomed(hwnd));
+    AdvanceClock(1000);
+    click(kMinX);
+    EXPECT_TRUE(IsIconic(hwnd));
+    ShowWindow(hwnd, SW_RESTORE);
+    EXPECT_EQ(WindowRect(hwnd).left, normal.left);
+    click(kCloseX);
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(CaptionTest, DisabledButtonsDoNotPress)
+{
+    HWND hwnd = Framed(100, 100, 300, 200, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME);
+    EnableMenuItem(GetSystemMenu(hwnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    for (int x : { kCloseX, kMaxX }) {
+        const POINT p = At(hwnd, x, kButtonY);
+        Press(p);
+        EXPECT_EQ(detail::PressedCaptionButton(hwnd), HTNOWHERE);
+        Release(p);
+        AdvanceClock(1000);
+    }
+    EXPECT_TRUE(Commands(hwnd).empty());
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_FALSE(IsZoomed(hwnd));
+}
+
+// The move/size loop as a program sees it: the messages in order, with the rectangles they carry.
+class SizeMoveTest : public CaptionTest {
+protected:
+    void SetUp() override
+    {
+        CaptionTest::SetUp();
+        hwnd = Framed(100, 100, 300, 200, WS_OVERLAPPEDWINDOW);
+        rec.SetHandler(hwnd, [this](HWND, UINT m, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+            switch (m) {
+            case WM_ENTERSIZEMOVE:
+            case WM_EXITSIZEMOVE:
+                loop.push_back(m);
+                return 0;
+            case WM_GETMINMAXINFO: {
+                auto* mmi = reinterpret_cast<MINMAXINFO*>(lp);
+                mmi->ptMinTrackSize = { 200, 100 };
+                mmi->ptMaxTrackSize = { 500, 400 };
+                return 0;
+            }
+            case WM_MOVING:
+            case WM_SIZING: {
+                loop.push_back(m);
+                auto* r = reinterpret_cast<RECT*>(lp);
+                edges.push_back(m == WM_SIZING ? wp : 0);
+                // A program that keeps its width a multiple of 10 and its top at or below 50.
+                if (m == WM_SIZING)
+                    r->right = r->left + (r->right - r->left) / 10 * 10;
+                if (m == WM_MOVING && r->top < 50) {
+                    r->bottom += 50 - r->top;
+                    r->top = 50;
+                }
+                return TRUE;
+            }
+            default:
+                return std::nullopt;
+            }
+        });
+    }
+    HWND hwnd;
+    std::vector<UINT> loop;
+    std::vector<WPARAM> edges;
+};
+
+TEST_F(SizeMoveTest, DraggedCaptionMovesTheWindowAsWmMovingSays)
+{
+    const POINT grab = At(hwnd, 100, kButtonY);
+    Press(grab);
+    EXPECT_EQ(detail::SizeMoveWindow(), hwnd);
+    MoveTo({ grab.x + 30, grab.y + 20 });
+    EXPECT_EQ(WindowRect(hwnd).left, 130);
+    EXPECT_EQ(WindowRect(hwnd).top, 120);
+    MoveTo({ grab.x - 10, grab.y - 90 }); // above the top the program allows
+    Release({ grab.x - 10, grab.y - 90 });
+    const RECT r = WindowRect(hwnd);
+    EXPECT_EQ(r.left, 90);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 200);
+    EXPECT_EQ(loop, (std::vector<UINT> { WM_ENTERSIZEMOVE, WM_MOVING, WM_MOVING, WM_EXITSIZEMOVE }));
+    EXPECT_EQ(detail::SizeMoveWindow(), HWND());
+    EXPECT_EQ(GetCapture(), HWND());
+    for (UINT m : rec.Messages(hwnd))
+        EXPECT_NE(m, WM_MOUSEMOVE);
+}
+
+TEST_F(SizeMoveTest, BordersSizeWithinTheLimitsAndWmSizingHasTheLastWord)
+{
+    struct Case {
+        int x, y; // window point of the border
+        WPARAM edge;
+        int dx, dy;
+        RECT expected;
+    };
+    const Case cases[] = {
+        { 299, 100, WMSZ_RIGHT, 37, 0, { 100, 100, 430, 300 } },
+        { 0, 100, WMSZ_LEFT, -25, 0, { 75, 100, 395, 300 } }, // 325 wide, cut to 320 on the right
+        { 150, 199, WMSZ_BOTTOM, 0, -150, { 100, 100, 400, 200 } }, // stops at the minimum height
+        { 299, 199, WMSZ_BOTTOMRIGHT, 400, 400, { 100, 100, 600, 500 } }, // stops at the maximum
+        { 0, 0, WMSZ_TOPLEFT, 20, 30, { 120, 130, 400, 300 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        SetWindowPos(hwnd, HWND(), 100, 100, 300, 200, SWP_NOZORDER);
+        loop.clear();
+        edges.clear();
+        const POINT grab = At(hwnd, c.x, c.y);
+        Press(grab);
+        MoveTo({ grab.x + c.dx, grab.y + c.dy });
+        Release({ grab.x + c.dx, grab.y + c.dy });
+        const RECT r = WindowRect(hwnd);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.right, c.expected.right);
+        EXPECT_EQ(r.bottom, c.expected.bottom);
+        EXPECT_EQ(loop, (std::vector<UINT> { WM_ENTERSIZEMOVE, WM_SIZING, WM_EXITSIZEMOVE }));
+        EXPECT_EQ(edges, std::vector<WPARAM> { c.edge });
+        AdvanceClock(1000);
+    }
+}
+
+TEST_F(SizeMoveTest, EscapePutsTheWindowBack)
+{
+    const POINT grab = At(hwnd, 299, 199);
+    Press(grab);
+    MoveTo({ grab.x + 50, grab.y + 50 });
+    EXPECT_EQ(WindowRect(hwnd).right, 450);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(detail::SizeMoveWindow(), HWND());
+    const RECT r = WindowRect(hwnd);
+    EXPECT_EQ(r.right, 400);
+    EXPECT_EQ(r.bottom, 300);
+    EXPECT_EQ(loop.back(), WM_EXITSIZEMOVE);
+    // The release that follows is an ordinary one.
+    Release({ grab.x + 50, grab.y + 50 });
+    EXPECT_EQ(WindowRect(hwnd).right, 400);
+}
+
+TEST_F(SizeMoveTest, KeyboardMovesAndSizesFromTheSystemMenu)
+{
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE, 0);
+    Key(VK_RIGHT);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    EXPECT_EQ(WindowRect(hwnd).left, 108);
+    EXPECT_EQ(WindowRect(hwnd).top, 108);
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE, 0);
+    Key(VK_RIGHT); // picks the right edge and moves it
+    Key(VK_RIGHT);
+    Key(VK_RETURN);
+    const RECT r = WindowRect(hwnd);
+    EXPECT_EQ(r.left, 108);
+    EXPECT_EQ(r.right - r.left, 310); // 316 cut to a multiple of 10
+    EXPECT_EQ(loop.front(), WM_ENTERSIZEMOVE);
+    EXPECT_EQ(loop.back(), WM_EXITSIZEMOVE);
 }
 
 } // namespace
