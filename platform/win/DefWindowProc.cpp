@@ -221,7 +221,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETICON:
     case WM_GETICON: {
-        bool top = false;
+        bool top = false, captioned = false;
         HICON previous;
         {
             Lock lock;
@@ -234,17 +234,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             if (message == WM_SETICON) {
                 slot = HICON(static_cast<uintptr_t>(lParam));
                 top = IsTopLevel(*w);
+                captioned = (w->style & WS_CAPTION) == WS_CAPTION;
             } else if (wParam == ICON_SMALL2 && !previous) {
                 previous = w->bigIcon;
             }
         }
         if (top)
             DisplaySync(hwnd);
+        if (captioned && IsWindowVisible(hwnd))
+            SendMessage(hwnd, WM_NCPAINT, 1, 0);
         return static_cast<LRESULT>(previous.raw());
     }
     case WM_SETTEXT: {
         const char* t = reinterpret_cast<const char*>(lParam);
-        bool top = false;
+        bool top = false, captioned = false;
         {
             Lock lock;
             Window* w = Find(hwnd);
@@ -252,9 +255,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 return FALSE;
             w->text = t ? t : "";
             top = IsTopLevel(*w);
+            captioned = (w->style & WS_CAPTION) == WS_CAPTION;
         }
         if (top)
             DisplaySync(hwnd);
+        if (captioned && IsWindowVisible(hwnd))
+            SendMessage(hwnd, WM_NCPAINT, 1, 0);
         return TRUE;
     }
     case WM_GETTEXT: {

@@ -154,6 +154,31 @@ TEST_F(CaptionTest, CaptionsLookClassic)
     EXPECT_GOLDEN(sheet.Pixels(), "win/captions");
 }
 
+TEST_F(CaptionTest, TextIconAndActivationRepaintTheCaption)
+{
+    HWND hwnd = Framed(100, 100, 300, 200, WS_OVERLAPPEDWINDOW);
+    HWND other = Framed(500, 100, 100, 100, WS_OVERLAPPEDWINDOW);
+    HWND child = Child(hwnd, 10, 10, 50, 20);
+    auto ncPaints = [&](HWND h) {
+        int n = 0;
+        for (UINT m : rec.Messages(h, true))
+            n += m == WM_NCPAINT;
+        rec.Clear();
+        return n;
+    };
+    rec.Clear();
+    SetWindowText(hwnd, "Connected");
+    EXPECT_EQ(ncPaints(hwnd), 1);
+    SendMessage(hwnd, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(LoadIcon(HINSTANCE(), IDI_APPLICATION).raw()));
+    EXPECT_EQ(ncPaints(hwnd), 1);
+    SetWindowText(child, "no caption");
+    EXPECT_EQ(ncPaints(child), 0);
+    SetActiveWindow(hwnd);
+    rec.Clear();
+    SetActiveWindow(other);
+    EXPECT_GE(ncPaints(hwnd), 1) << "the caption turns inactive";
+}
+
 // Where the buttons of a 300-pixel overlapped window sit (window coordinates): 4-pixel frame,
 // buttons 16 wide from two pixels inside the caption's right end.
 constexpr int kCloseX = 300 - 4 - 2 - 8, kMaxX = kCloseX - 18, kMinX = kMaxX - 16, kButtonY = 4 + 9;
