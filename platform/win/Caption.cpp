@@ -13,6 +13,8 @@
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/SystemParameters.h"
+#include "platform/win/ThemeParts.h"
+#include "platform/win/UxTheme.h"
 #include "platform/win/WindowSystem.h"
 
 namespace win {
@@ -164,14 +166,22 @@ void PaintCaption(HWND hwnd, HDC dc, const CaptionLayout& c, UINT flags, LRESULT
     if (Empty(c.bar))
         return;
     const bool active = flags & DC_ACTIVE;
-    const COLORREF from = Colour(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    const COLORREF to = Colour(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
-    if (flags & DC_GRADIENT)
-        FillGradient(dc, c.bar, from, to);
-    else
+    // With visual styles on, the caption and its buttons are the style's parts.
+    HTHEME theme = IsAppThemed() ? OpenThemeData(hwnd, "Window") : HTHEME();
+    const int captionPart = c.small ? WP_SMALLCAPTION : WP_CAPTION;
+    const int captionState = active ? CS_ACTIVE : CS_INACTIVE;
+    COLORREF textColour = Colour(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+    if (theme) {
+        DrawThemeBackground(theme, dc, captionPart, captionState, &c.bar, nullptr);
+        GetThemeColor(theme, captionPart, captionState, TMT_TEXTCOLOR, &textColour);
+    } else if (flags & DC_GRADIENT) {
+        FillGradient(dc, c.bar, Colour(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION),
+            Colour(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION));
+    } else {
         FillRect(dc, &c.bar, SysColorPseudoBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    }
 
-    int textLeft = c.bar.left + 2;
+    int textLeft = c.bar.left + (theme ? 4 : 2);
     if ((flags & DC_ICON) && !Empty(c.icon)) {
         DrawIconEx(dc, c.icon.left, c.icon.top, CaptionIcon(hwnd), c.icon.right - c.icon.left,
             c.icon.bottom - c.icon.top, 0, HBRUSH(), DI_NORMAL);
@@ -179,19 +189,29 @@ void PaintCaption(HWND hwnd, HDC dc, const CaptionLayout& c, UINT flags, LRESULT
     }
     int textRight = c.bar.right - 2;
     if (flags & DC_BUTTONS) {
-        auto button = [&](const RECT& r, UINT kind, bool enabled, LRESULT hit) {
+        auto button = [&](const RECT& r, UINT kind, int part, bool enabled, LRESULT hit) {
             if (Empty(r))
                 return;
-            RECT face = r;
-            DrawFrameControl(dc, &face, DFC_CAPTION,
-                kind | (pressed == hit && enabled ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
+            const bool down = pressed == hit && enabled;
+            if (theme) {
+                DrawThemeBackground(theme, dc, part, !enabled ? CBS_DISABLED : down ? CBS_PUSHED : CBS_NORMAL, &r,
+                    nullptr);
+            } else {
+                RECT face = r;
+                DrawFrameControl(dc, &face, DFC_CAPTION, kind | (down ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
+            }
             textRight = std::min(textRight, static_cast<int>(r.left) - 2);
         };
-        button(c.close, DFCS_CAPTIONCLOSE, c.closeEnabled, HTCLOSE);
-        button(c.max, (c.zoomed || c.iconic) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX, c.maxEnabled, HTMAXBUTTON);
-        button(c.min, c.iconic ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN, c.minEnabled, HTMINBUTTON);
-        button(c.help, DFCS_CAPTIONHELP, true, HTHELP);
+        const bool restore = c.zoomed || c.iconic;
+        button(c.close, DFCS_CAPTIONCLOSE, c.small ? WP_SMALLCLOSEBUTTON : WP_CLOSEBUTTON, c.closeEnabled, HTCLOSE);
+        button(c.max, restore ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX, restore ? WP_RESTOREBUTTON : WP_MAXBUTTON,
+            c.maxEnabled, HTMAXBUTTON);
+        button(c.min, c.iconic ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN, c.iconic ? WP_RESTOREBUTTON : WP_MINBUTTON,
+            c.minEnabled, HTMINBUTTON);
+        button(c.help, DFCS_CAPTIONHELP, WP_HELPBUTTON, true, HTHELP);
     }
+    if (theme)
+        CloseThemeData(theme);
     if (!(flags & DC_TEXT))
         return;
     std::string text;
@@ -208,7 +228,7 @@ void PaintCaption(HWND hwnd, HDC dc, const CaptionLayout& c, UINT flags, LRESULT
     const int saved = SaveDC(dc);
     SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, Colour(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    SetTextColor(dc, textColour);
     RECT r { textLeft, c.bar.top, textRight, c.bar.bottom };
     DrawText(dc, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
     RestoreDC(dc, saved);

@@ -14,6 +14,7 @@
 #include "platform/win/Menus.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemParameters.h"
+#include "platform/win/ThemeService.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowStyles.h"
 #include "tests/support/golden/Golden.h"
@@ -35,6 +36,7 @@ protected:
     }
     void TearDown() override
     {
+        SetThemeService(nullptr);
         UseRealClock();
         WindowTest::TearDown();
     }
@@ -124,8 +126,13 @@ private:
     HBITMAP bitmap_;
 };
 
-TEST_F(CaptionTest, CaptionsLookClassic)
+class CaptionLooks : public CaptionTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(CaptionLooks, EveryKindOfCaptionActiveAndInactive)
 {
+    const bool themed = GetParam();
+    if (!themed)
+        SetThemeService(std::make_unique<ThemeServiceAbsent>());
     HICON icon = LoadIcon(HINSTANCE(), IDI_APPLICATION);
     const DWORD overlapped = WS_OVERLAPPEDWINDOW;
     HWND inactive = Framed(0, 0, 300, 32, overlapped);
@@ -151,8 +158,11 @@ TEST_F(CaptionTest, CaptionsLookClassic)
     Sheet sheet(308, 366);
     for (HWND h : { active, inactive, dialog, help, minOnly, noClose, tool, longer, bare, maximised })
         sheet.Add(h);
-    EXPECT_GOLDEN(sheet.Pixels(), "win/captions");
+    EXPECT_GOLDEN(sheet.Pixels(), themed ? "win/captions-themed" : "win/captions");
 }
+
+INSTANTIATE_TEST_SUITE_P(Looks, CaptionLooks, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Themed" : "Classic"; });
 
 TEST_F(CaptionTest, TextIconAndActivationRepaintTheCaption)
 {
