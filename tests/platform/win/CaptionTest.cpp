@@ -153,11 +153,17 @@ TEST_P(CaptionLooks, EveryKindOfCaptionActiveAndInactive)
 
     HWND maximised = Framed(0, 0, 300, 30, overlapped, 0, "Maximised");
     SetWindowLong(maximised, GWL_STYLE, GetWindowLong(maximised, GWL_STYLE) | WS_MAXIMIZE);
+    HWND held = Framed(400, 400, 300, 32, overlapped, 0, "Close held down");
+    Press(At(held, 300 - 14, 13));
+    // Shown pressed whatever window is active (the picture wants one active caption above).
     SetActiveWindow(active);
+    ASSERT_EQ(detail::PressedCaptionButton(held), HTCLOSE);
 
-    Sheet sheet(308, 366);
-    for (HWND h : { active, inactive, dialog, help, minOnly, noClose, tool, longer, bare, maximised })
+    Sheet sheet(308, 402);
+    for (HWND h : { active, inactive, dialog, help, minOnly, noClose, tool, longer, bare, maximised, held })
         sheet.Add(h);
+    Release(At(held, 40, 200));
+    EXPECT_TRUE(IsWindow(held));
     EXPECT_GOLDEN(sheet.Pixels(), themed ? "win/captions-themed" : "win/captions");
 }
 
