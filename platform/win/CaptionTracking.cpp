@@ -80,8 +80,21 @@ private:
 
     static LRESULT OnMouse(int code, WPARAM message, LPARAM lParam);
     static LRESULT OnKey(int code, WPARAM vk, LPARAM lParam);
-    // False when the tracking has ended without the input (which then goes on its way).
+    // Null when the tracking has ended without the input (which then goes on its way).
     static Tracking* Current();
+
+public:
+    // The capture went elsewhere: the tracking ends.
+    void CaptureLost()
+    {
+        if (finished_)
+            return;
+        Lost();
+        if (!finished_)
+            Finish();
+    }
+
+private:
 
     HWND hwnd_;
     HHOOK mouse_, keyboard_;
@@ -97,9 +110,7 @@ Tracking* Tracking::Current()
     if (!t || t->Finished())
         return nullptr;
     if (!IsWindow(t->hwnd_) || GetCapture() != t->hwnd_) {
-        t->Lost();
-        if (!t->Finished())
-            t->Finish();
+        t->CaptureLost();
         return nullptr;
     }
     return t;
@@ -336,6 +347,12 @@ HWND SizeMoveWindow()
 {
     auto* t = dynamic_cast<SizeMoveTracking*>(current.get());
     return t && !t->Finished() ? t->Window() : HWND();
+}
+
+void CaptionCaptureLost(HWND hwnd)
+{
+    if (current && current->Window() == hwnd && GetCapture() != hwnd)
+        current->CaptureLost();
 }
 
 bool TrackCaptionButton(HWND hwnd, LRESULT hit)

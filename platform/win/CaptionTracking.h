@@ -35,5 +35,8 @@ bool TrackCaptionButton(HWND hwnd, LRESULT hit);
 void StartSizeMove(HWND hwnd, WPARAM command, POINT screen);
 // The window in its move/size loop on this thread (null: none).
 HWND SizeMoveWindow();
+// WM_CAPTURECHANGED: a tracking of `hwnd` that lost the mouse ends at once (a move or size keeps
+// where the window is and sends WM_EXITSIZEMOVE).
+void CaptionCaptureLost(HWND hwnd);
 
 } // namespace win::detail

@@ -375,6 +375,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         HWND parent = ParentOf(hwnd, &child);
         return child ? SendMessage(parent, WM_MOUSEWHEEL, wParam, lParam) : 0;
     }
+    case WM_CAPTURECHANGED:
+        CaptionCaptureLost(hwnd);
+        return 0;
     case WM_CANCELMODE:
         if (GetCapture() == hwnd)
             ReleaseCapture();

@@ -425,6 +425,21 @@ TEST_F(SizeMoveTest, EscapePutsTheWindowBack)
     EXPECT_EQ(WindowRect(hwnd).right, 400);
 }
 
+TEST_F(SizeMoveTest, LosingTheMouseEndsTheLoopWhereTheWindowIs)
+{
+    const POINT grab = At(hwnd, 100, kButtonY);
+    Press(grab);
+    MoveTo({ grab.x + 40, grab.y });
+    HWND other = Framed(600, 400, 100, 100, WS_POPUP);
+    SetCapture(other);
+    EXPECT_EQ(detail::SizeMoveWindow(), HWND());
+    EXPECT_EQ(loop.back(), WM_EXITSIZEMOVE);
+    EXPECT_EQ(WindowRect(hwnd).left, 140);
+    ReleaseCapture();
+    MoveTo({ grab.x + 80, grab.y });
+    EXPECT_EQ(WindowRect(hwnd).left, 140);
+}
+
 TEST_F(SizeMoveTest, KeyboardMovesAndSizesFromTheSystemMenu)
 {
     SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE, 0);
