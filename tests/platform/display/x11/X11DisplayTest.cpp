@@ -405,7 +405,24 @@ TEST_F(X11Test, AWindowDraggedByItsCaptionEndsWhereThePointerLeftIt)
         // The server shows it there: the client area under the new place, the old place bare.
         EXPECT_EQ(server->PixelAt({ 200 + 100, 130 + 100 }), RGB(20, 160, 60));
         EXPECT_NE(server->PixelAt({ 100 + 10, 80 + 140 }), RGB(20, 160, 60));
-        DestroyWindow(hwnd);
+        // Sized by its bottom right corner, then closed by the caption's close button.
+        const POINT corner { 200 + 200 - 2, 130 + 150 - 2 };
+        server->MoveTo(corner);
+        Settle();
+        server->ButtonDown(1);
+        Settle();
+        server->MoveTo({ corner.x + 60, corner.y + 40 });
+        Settle();
+        server->ButtonUp(1);
+        EXPECT_TRUE(PumpUntil([&] {
+            RECT r;
+            GetWindowRect(hwnd, &r);
+            return r.right == 460 && r.bottom == 320;
+        }));
+        Settle();
+        EXPECT_EQ(server->PixelAt({ 440, 300 }), RGB(20, 160, 60));
+        server->Click({ 460 - 4 - 2 - 8, 130 + 4 + 9 });
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); })) << "closed by its close button";
         Settle();
         rec.Clear();
     }
