@@ -59,10 +59,10 @@ COLORREF Colour(int index)
 void FillGradient(HDC dc, const RECT& r, COLORREF from, COLORREF to)
 {
     TRIVERTEX v[2];
-    v[0] = { r.left, r.top, static_cast<COLOR16>(GetRValue(from) << 8), static_cast<COLOR16>(GetGValue(from) << 8),
-        static_cast<COLOR16>(GetBValue(from) << 8), 0xff00 };
-    v[1] = { r.right, r.bottom, static_cast<COLOR16>(GetRValue(to) << 8), static_cast<COLOR16>(GetGValue(to) << 8),
-        static_cast<COLOR16>(GetBValue(to) << 8), 0xff00 };
+    v[0] = { r.left, r.top, static_cast<COLOR16>(GetRValue(from) << 8),
+        static_cast<COLOR16>(GetGValue(from) << 8), static_cast<COLOR16>(GetBValue(from) << 8), 0xff00 };
+    v[1] = { r.right, r.bottom, static_cast<COLOR16>(GetRValue(to) << 8),
+        static_cast<COLOR16>(GetGValue(to) << 8), static_cast<COLOR16>(GetBValue(to) << 8), 0xff00 };
     GRADIENT_RECT mesh { 0, 1 };
     GradientFill(dc, v, 2, &mesh, 1, GRADIENT_FILL_RECT_H);
 }
@@ -194,20 +194,25 @@ void PaintCaption(HWND hwnd, HDC dc, const CaptionLayout& c, UINT flags, LRESULT
                 return;
             const bool down = pressed == hit && enabled;
             if (theme) {
-                DrawThemeBackground(theme, dc, part, !enabled ? CBS_DISABLED : down ? CBS_PUSHED : CBS_NORMAL, &r,
-                    nullptr);
+                DrawThemeBackground(theme, dc, part,
+                    !enabled   ? CBS_DISABLED
+                        : down ? CBS_PUSHED
+                               : CBS_NORMAL,
+                    &r, nullptr);
             } else {
                 RECT face = r;
-                DrawFrameControl(dc, &face, DFC_CAPTION, kind | (down ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
+                DrawFrameControl(
+                    dc, &face, DFC_CAPTION, kind | (down ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
             }
             textRight = std::min(textRight, static_cast<int>(r.left) - 2);
         };
         const bool restore = c.zoomed || c.iconic;
-        button(c.close, DFCS_CAPTIONCLOSE, c.small ? WP_SMALLCLOSEBUTTON : WP_CLOSEBUTTON, c.closeEnabled, HTCLOSE);
-        button(c.max, restore ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX, restore ? WP_RESTOREBUTTON : WP_MAXBUTTON,
-            c.maxEnabled, HTMAXBUTTON);
-        button(c.min, c.iconic ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN, c.iconic ? WP_RESTOREBUTTON : WP_MINBUTTON,
-            c.minEnabled, HTMINBUTTON);
+        button(c.close, DFCS_CAPTIONCLOSE, c.small ? WP_SMALLCLOSEBUTTON : WP_CLOSEBUTTON, c.closeEnabled,
+            HTCLOSE);
+        button(c.max, restore ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX,
+            restore ? WP_RESTOREBUTTON : WP_MAXBUTTON, c.maxEnabled, HTMAXBUTTON);
+        button(c.min, c.iconic ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN,
+            c.iconic ? WP_RESTOREBUTTON : WP_MINBUTTON, c.minEnabled, HTMINBUTTON);
         button(c.help, DFCS_CAPTIONHELP, WP_HELPBUTTON, true, HTHELP);
     }
     if (theme)

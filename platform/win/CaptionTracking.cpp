@@ -95,7 +95,6 @@ public:
     }
 
 private:
-
     HWND hwnd_;
     HHOOK mouse_, keyboard_;
     bool finished_ = false;

@@ -40,7 +40,8 @@ protected:
         UseRealClock();
         WindowTest::TearDown();
     }
-    HWND Framed(int x, int y, int w, int h, DWORD style, DWORD ex = 0, const char* text = "Tavrinox Live Status")
+    HWND Framed(
+        int x, int y, int w, int h, DWORD style, DWORD ex = 0, const char* text = "Tavrinox Live Status")
     {
         HWND hwnd = Top(x, y, w, h, style | WS_VISIBLE, ex);
         SetWindowText(hwnd, text);
@@ -140,14 +141,15 @@ TEST_P(CaptionLooks, EveryKindOfCaptionActiveAndInactive)
     SendMessage(active, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(icon.raw()));
     SendMessage(inactive, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(icon.raw()));
     HWND dialog = Framed(0, 0, 300, 30, WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, "Connect");
-    HWND help = Framed(0, 0, 300, 30, WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP, "About");
+    HWND help
+        = Framed(0, 0, 300, 30, WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP, "About");
     HWND minOnly = Framed(0, 0, 300, 30, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, "Minimise only");
     HWND noClose = Framed(0, 0, 300, 30, WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX | WS_THICKFRAME, 0,
         "Close disabled by the system menu");
     EnableMenuItem(GetSystemMenu(noClose, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     HWND tool = Framed(0, 0, 160, 30, WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW, "Toolbar");
-    HWND longer = Framed(0, 0, 220, 32, overlapped, 0,
-        "A caption far too long for its window to show in full");
+    HWND longer
+        = Framed(0, 0, 220, 32, overlapped, 0, "A caption far too long for its window to show in full");
     SendMessage(longer, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(icon.raw()));
     HWND bare = Framed(0, 0, 300, 28, WS_CAPTION, 0, "No system menu");
 
@@ -170,6 +172,45 @@ TEST_P(CaptionLooks, EveryKindOfCaptionActiveAndInactive)
 INSTANTIATE_TEST_SUITE_P(Looks, CaptionLooks, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Themed" : "Classic"; });
 
+TEST_F(CaptionTest, DrawCaptionFillsWithTheColoursItsFlagsAskFor)
+{
+    SetThemeService(std::make_unique<ThemeServiceAbsent>());
+    HWND hwnd = Framed(0, 0, 200, 100, WS_OVERLAPPEDWINDOW);
+    HDC dc = CreateCompatibleDC({});
+    HBITMAP bitmap = CreateBitmap(120, 18, 1, 32, nullptr);
+    SelectObject(dc, bitmap);
+    const RECT bar { 0, 0, 120, 18 };
+    const auto& pixels = gdi::ObjectTable::FindAs<gdi::Bitmap>(bitmap)->Pixels();
+    auto at = [&](int x, int y = 1) {
+        const auto p = pixels.At(x, y);
+        return static_cast<COLORREF>(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+    };
+    struct Case {
+        UINT flags;
+        int left, right; // the system colours at the two ends
+    };
+    for (const Case& c : { Case { DC_ACTIVE, COLOR_ACTIVECAPTION, COLOR_ACTIVECAPTION },
+             Case { DC_ACTIVE | DC_GRADIENT, COLOR_ACTIVECAPTION, COLOR_GRADIENTACTIVECAPTION },
+             Case { DC_GRADIENT, COLOR_INACTIVECAPTION, COLOR_GRADIENTINACTIVECAPTION },
+             Case { 0, COLOR_INACTIVECAPTION, COLOR_INACTIVECAPTION } }) {
+        SCOPED_TRACE(c.flags);
+        ASSERT_TRUE(DrawCaption(hwnd, dc, &bar, c.flags));
+        EXPECT_EQ(at(0), GetSysColor(c.left));
+        // The gradient reaches its end colour at the last column, within rounding.
+        const COLORREF end = GetSysColor(c.right), got = at(119);
+        EXPECT_NEAR(GetRValue(got), GetRValue(end), 3);
+        EXPECT_NEAR(GetGValue(got), GetGValue(end), 3);
+        EXPECT_NEAR(GetBValue(got), GetBValue(end), 3);
+    }
+    // Buttons only when asked: the close button's face at its place.
+    const RECT close { 120 - 2 - 16, 2, 120 - 2, 16 };
+    DrawCaption(hwnd, dc, &bar, DC_ACTIVE | DC_BUTTONS);
+    EXPECT_EQ(at(close.left + 3, close.top + 3), GetSysColor(COLOR_BTNFACE));
+    EXPECT_FALSE(DrawCaption(HWND(), dc, &bar, DC_ACTIVE));
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+}
+
 TEST_F(CaptionTest, TextIconAndActivationRepaintTheCaption)
 {
     HWND hwnd = Framed(100, 100, 300, 200, WS_OVERLAPPEDWINDOW);
@@ -185,7 +226,8 @@ TEST_F(CaptionTest, TextIconAndActivationRepaintTheCaption)
     rec.Clear();
     SetWindowText(hwnd, "Connected");
     EXPECT_EQ(ncPaints(hwnd), 1);
-    SendMessage(hwnd, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(LoadIcon(HINSTANCE(), IDI_APPLICATION).raw()));
+    SendMessage(
+        hwnd, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(LoadIcon(HINSTANCE(), IDI_APPLICATION).raw()));
     EXPECT_EQ(ncPaints(hwnd), 1);
     SetWindowText(child, "no caption");
     EXPECT_EQ(ncPaints(child), 0);
