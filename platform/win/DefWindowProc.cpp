@@ -168,8 +168,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         else if (message == WM_NCLBUTTONDBLCLK && hit == HTCAPTION) {
             const LONG style = GetWindowLong(hwnd, GWL_STYLE);
             if (style & WS_MAXIMIZEBOX)
-                SendMessage(hwnd, WM_SYSCOMMAND, (style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE,
-                    lParam);
+                SendMessage(hwnd, WM_SYSCOMMAND,
+                    (style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
         } else if (hit == HTCAPTION)
             SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), lParam);
         else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)

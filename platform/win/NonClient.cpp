@@ -80,7 +80,8 @@ void DrawFrame(HWND hwnd, HDC dc)
             = (ex & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
         BOOL gradient = FALSE;
         SystemParametersInfo(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0);
-        const UINT flags = DC_ICON | DC_TEXT | DC_BUTTONS | (active ? DC_ACTIVE : 0) | (gradient ? DC_GRADIENT : 0);
+        const UINT flags
+            = DC_ICON | DC_TEXT | DC_BUTTONS | (active ? DC_ACTIVE : 0) | (gradient ? DC_GRADIENT : 0);
         PaintCaption(hwnd, dc, LayoutCaption(hwnd), flags, PressedCaptionButton(hwnd));
         Fill(dc, r.left, r.top + h - 1, r.right, r.top + h, COLOR_BTNFACE);
         r.top += h;
