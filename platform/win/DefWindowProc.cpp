@@ -1,5 +1,7 @@
 #include "platform/win/DefWindowProc.h"
 
+#include "platform/win/Caption.h"
+#include "platform/win/CaptionTracking.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
@@ -53,6 +55,7 @@ RECT NonClientInsets(DWORD style, DWORD exStyle)
 
 LRESULT DefHitTest(HWND hwnd, POINT pt)
 {
+    const CaptionLayout caption = LayoutCaption(hwnd);
     Lock lock;
     Window* w = Find(hwnd);
     if (!w)
@@ -68,7 +71,6 @@ LRESULT DefHitTest(HWND hwnd, POINT pt)
     if (pt.x >= client.left && pt.x < client.right && pt.y >= client.top && pt.y < client.bottom)
         return HTCLIENT;
     const DWORD style = w->style;
-    const DWORD ex = w->exStyle;
     // Sizing border.
     if (style & WS_THICKFRAME) {
         const int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
@@ -89,27 +91,10 @@ LRESULT DefHitTest(HWND hwnd, POINT pt)
             return left ? HTLEFT : right ? HTRIGHT : top ? HTTOP : HTBOTTOM;
         }
     }
-    const RECT in = NonClientInsets(style & ~(WS_VSCROLL | WS_HSCROLL), ex);
-    const int frameTop = in.top
-        - (((style & WS_CAPTION) == WS_CAPTION) ? (
-               (ex & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION))
-                                                : 0);
     if ((style & WS_CAPTION) == WS_CAPTION) {
-        const int captionTop = r.top + frameTop - ((ex & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CYEDGE) : 0);
-        const int captionHeight
-            = (ex & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
-        if (pt.y >= captionTop && pt.y < captionTop + captionHeight) {
-            const int button
-                = (ex & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CXSMSIZE) : GetSystemMetrics(SM_CXSIZE);
-            const int right = r.right - (in.right - ((style & WS_VSCROLL) ? 0 : 0));
-            if ((style & WS_SYSMENU) && pt.x >= right - button - 2)
-                return HTCLOSE;
-            // The box of the system menu, where a window with an icon shows it.
-            if ((style & WS_SYSMENU) && !(ex & (WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME)) && w->cls
-                && w->cls->icon && pt.x < r.left + in.left + button)
-                return HTSYSMENU;
-            return HTCAPTION;
-        }
+        const LRESULT hit = CaptionHitTest(caption, { pt.x - r.left, pt.y - r.top });
+        if (hit != HTNOWHERE)
+            return hit;
     }
     if (InMenuBar(hwnd, pt))
         return HTMENU;
@@ -175,10 +160,23 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
         return DefHitTest(hwnd, { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
     case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-        if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
+    case WM_NCLBUTTONDBLCLK: {
+        const LRESULT hit = static_cast<LRESULT>(wParam);
+        if (hit == HTVSCROLL || hit == HTHSCROLL)
             TrackWindowScrollBar(hwnd, wParam, { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+        else if (TrackCaptionButton(hwnd, hit))
+            return 0;
+        else if (message == WM_NCLBUTTONDBLCLK && hit == HTCAPTION) {
+            const LONG style = GetWindowLong(hwnd, GWL_STYLE);
+            if (style & WS_MAXIMIZEBOX)
+                SendMessage(hwnd, WM_SYSCOMMAND,
+                    (style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        } else if (hit == HTCAPTION)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), lParam);
+        else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1), lParam);
         return 0;
+    }
     case WM_NCPAINT: {
         DrawDefaultFrame(hwnd);
         return 0;
@@ -224,7 +222,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETICON:
     case WM_GETICON: {
-        bool top = false;
+        bool top = false, captioned = false;
         HICON previous;
         {
             Lock lock;
@@ -237,17 +235,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             if (message == WM_SETICON) {
                 slot = HICON(static_cast<uintptr_t>(lParam));
                 top = IsTopLevel(*w);
+                captioned = (w->style & WS_CAPTION) == WS_CAPTION;
             } else if (wParam == ICON_SMALL2 && !previous) {
                 previous = w->bigIcon;
             }
         }
         if (top)
             DisplaySync(hwnd);
+        if (captioned && IsWindowVisible(hwnd))
+            SendMessage(hwnd, WM_NCPAINT, 1, 0);
         return static_cast<LRESULT>(previous.raw());
     }
     case WM_SETTEXT: {
         const char* t = reinterpret_cast<const char*>(lParam);
-        bool top = false;
+        bool top = false, captioned = false;
         {
             Lock lock;
             Window* w = Find(hwnd);
@@ -255,9 +256,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 return FALSE;
             w->text = t ? t : "";
             top = IsTopLevel(*w);
+            captioned = (w->style & WS_CAPTION) == WS_CAPTION;
         }
         if (top)
             DisplaySync(hwnd);
+        if (captioned && IsWindowVisible(hwnd))
+            SendMessage(hwnd, WM_NCPAINT, 1, 0);
         return TRUE;
     }
     case WM_GETTEXT: {
@@ -294,6 +298,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case SC_RESTORE:
             ShowWindow(hwnd, SW_RESTORE);
+            return 0;
+        case SC_MOVE:
+        case SC_SIZE:
+            StartSizeMove(hwnd, wParam, { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
             return 0;
         default:
             return 0;
@@ -390,6 +398,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         HWND parent = ParentOf(hwnd, &child);
         return child ? SendMessage(parent, WM_MOUSEWHEEL, wParam, lParam) : 0;
     }
+    case WM_CAPTURECHANGED:
+        CaptionCaptureLost(hwnd);
+        return 0;
     case WM_CANCELMODE:
         if (GetCapture() == hwnd)
             ReleaseCapture();

@@ -5,6 +5,8 @@
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
+#include "platform/win/Caption.h"
+#include "platform/win/CaptionTracking.h"
 #include "platform/win/Input.h"
 #include "platform/win/MenuBar.h"
 #include "platform/win/MessageQueue.h"
@@ -12,6 +14,7 @@
 #include "platform/win/ScrollBars.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/SystemParameters.h"
 #include "platform/win/WindowSystem.h"
 
 namespace win::detail {
@@ -75,7 +78,11 @@ void DrawFrame(HWND hwnd, HDC dc)
     if ((style & WS_CAPTION) == WS_CAPTION) {
         const int h
             = (ex & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
-        Fill(dc, r.left, r.top, r.right, r.top + h - 1, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        BOOL gradient = FALSE;
+        SystemParametersInfo(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0);
+        const UINT flags
+            = DC_ICON | DC_TEXT | DC_BUTTONS | (active ? DC_ACTIVE : 0) | (gradient ? DC_GRADIENT : 0);
+        PaintCaption(hwnd, dc, LayoutCaption(hwnd), flags, PressedCaptionButton(hwnd));
         Fill(dc, r.left, r.top + h - 1, r.right, r.top + h, COLOR_BTNFACE);
         r.top += h;
     }

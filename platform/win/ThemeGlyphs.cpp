@@ -18,6 +18,8 @@ const Pattern kClose = { "##...##", "###.###", ".#####.", "..###..", ".#####.", 
 const Pattern kChevronsUp = { "...#...", "..###..", ".##.##.", "...#...", "..###..", ".##.##.", "......." };
 const Pattern kChevron = { ".......", "#..#...", ".#..#..", "..#..#.", ".#..#..", "#..#...", "......." };
 const Pattern kPin = { "..###..", "..#.#..", "..#.#..", ".#####.", "...#...", "...#...", "...#..." };
+const Pattern kMaximize = { "#######", "#######", "#.....#", "#.....#", "#.....#", "#.....#", "#######" };
+const Pattern kHelp = { ".###.", "#...#", "....#", "..##.", "..#..", ".....", "..#.." };
 const Pattern kRestore = { "..#####", "..#...#", "#####.#", "#...###", "#...#..", "#...#..", "#####.." };
 
 Pattern Blank(SIZE size)
@@ -145,6 +147,10 @@ std::vector<std::string> GlyphPattern(ThemeGlyph glyph, SIZE size)
     }
     case ThemeGlyph::Restore:
         return Fit(kRestore, size);
+    case ThemeGlyph::Maximize:
+        return Fit(kMaximize, size);
+    case ThemeGlyph::Help:
+        return Fit(kHelp, size);
     case ThemeGlyph::Tics:
     case ThemeGlyph::TicsVert:
         return Pattern(size.cy, std::string(size.cx, '#'));

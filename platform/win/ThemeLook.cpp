@@ -292,10 +292,61 @@ std::optional<ThemeLook> ScrollBarLook(int part, int state)
     }
 }
 
+// The caption bar: a blue gradient when active, a pale one when not.
+std::optional<ThemeLook> CaptionLook(int state)
+{
+    if (!InRange(state, 3))
+        return std::nullopt;
+    ThemeLook l;
+    const bool active = state == CS_ACTIVE;
+    l.fillTop = active ? RGB(66, 134, 236) : RGB(150, 174, 222);
+    l.fillBottom = active ? RGB(16, 76, 196) : RGB(112, 142, 204);
+    l.border = active ? RGB(12, 58, 160) : RGB(120, 144, 196);
+    l.innerLight = active ? RGB(120, 172, 246) : RGB(198, 212, 240);
+    l.text = active ? kWhite : RGB(236, 242, 252);
+    l.content = { 4, 1, 4, 1 };
+    return l;
+}
+
+// Minimise, maximise, restore and help on the caption: light-framed blue faces with white glyphs
+// that stretch to the button's rectangle.
+ThemeLook CaptionButtonLook(Look look, ThemeGlyph glyph)
+{
+    ThemeLook l = Face(look, 2);
+    l.border = look == Look::Disabled ? RGB(150, 170, 214) : kWhite;
+    l.fillTop = look == Look::Pressed ? RGB(24, 70, 170)
+        : look == Look::Hot           ? RGB(110, 170, 250)
+                                      : RGB(80, 146, 240);
+    l.fillBottom = look == Look::Pressed ? RGB(60, 110, 210)
+        : look == Look::Hot              ? RGB(40, 104, 220)
+                                         : RGB(26, 90, 214);
+    if (look == Look::Disabled)
+        l.fillTop = l.fillBottom = RGB(128, 160, 222);
+    l.innerLight = kNoColor;
+    l.content = { 2, 2, 2, 2 };
+    l.minSize = { 9, 9 };
+    return WithGlyph(l, glyph, glyph == ThemeGlyph::Help ? SIZE { 5, 7 } : SIZE { 7, 7 },
+        look == Look::Disabled ? RGB(176, 196, 236) : kWhite);
+}
+
 std::optional<ThemeLook> WindowLook(int part, int state)
 {
+    if (part == WP_CAPTION || part == WP_SMALLCAPTION)
+        return CaptionLook(state);
     if (!InRange(state, 4))
         return std::nullopt;
+    switch (part) {
+    case WP_MINBUTTON:
+        return CaptionButtonLook(FourStates(state), ThemeGlyph::MinimizeBar);
+    case WP_MAXBUTTON:
+        return CaptionButtonLook(FourStates(state), ThemeGlyph::Maximize);
+    case WP_RESTOREBUTTON:
+        return CaptionButtonLook(FourStates(state), ThemeGlyph::Restore);
+    case WP_HELPBUTTON:
+        return CaptionButtonLook(FourStates(state), ThemeGlyph::Help);
+    default:
+        break;
+    }
     const Look look = FourStates(state);
     ThemeLook l;
     ThemeGlyph glyph;
@@ -320,6 +371,12 @@ std::optional<ThemeLook> WindowLook(int part, int state)
     }
     const SIZE size = part == WP_CLOSEBUTTON ? SIZE { 21, 21 } : SIZE { 15, 15 };
     l.content = { 2, 2, 2, 2 };
+    if (part == WP_CLOSEBUTTON || part == WP_SMALLCLOSEBUTTON) {
+        // A caption's close button fills the place the caption gives it, as its neighbours do.
+        l.size = size;
+        l.minSize = { 9, 9 };
+        return WithGlyph(l, glyph, { 7, 7 }, kWhite);
+    }
     return WithGlyph(Centred(l, size), glyph, { 7, 7 }, glyph == ThemeGlyph::Close ? kWhite : kGlyph);
 }
 

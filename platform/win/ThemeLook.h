@@ -64,7 +64,9 @@ enum class ThemeGlyph {
     ChevronVert,
     Pin,
     MinimizeBar,
+    Maximize,
     Restore,
+    Help,
     Tics,
     TicsVert
 };

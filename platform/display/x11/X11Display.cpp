@@ -449,8 +449,9 @@ struct X11Display::Impl {
         Atom protocols[] = { atoms.wmDeleteWindow, atoms.netWmPing };
         XSetWMProtocols(dpy, t.xid, protocols, 2);
         XClassHint cls;
-        cls.res_name = const_cast<char*>("tavrinox");
-        cls.res_class = const_cast<char*>("Tavrinox");
+        // The name desktops match launchers and task-bar entries by.
+        cls.res_name = const_cast<char*>("tavrinox-live-status");
+        cls.res_class = const_cast<char*>("tavrinox-live-status");
         XSetClassHint(dpy, t.xid, &cls);
         // The window system draws frame and caption itself: the window manager adds none.
         const long motif[5] = { kMotifDecorationsFlag, 0, 0, 0, 0 };
@@ -1215,7 +1216,8 @@ struct X11Display::Impl {
             } else if (what == atoms.wmDeleteWindow) {
                 if (Top* t = FindTopOf(e.xclient.window)) {
                     const HWND top = t->hwnd;
-                    actions.push_back([top] { PostMessage(top, WM_CLOSE, 0, 0); });
+                    // As the caption's own close button does: the program may refuse it.
+                    actions.push_back([top] { PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0); });
                 }
             }
             break;

@@ -254,12 +254,13 @@ TEST_F(PaintTest, ActivationRepaintsTheFrameOnly)
     HWND a = Top(0, 0, 100, 60, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     HWND b = Top(200, 0, 100, 60, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     Pump();
-    EXPECT_EQ(Pixel(b, 10, 8), GetSysColor(COLOR_ACTIVECAPTION));
-    EXPECT_EQ(Pixel(a, 10, 8), GetSysColor(COLOR_INACTIVECAPTION));
+    // The caption's look (classic or styled) is not the point: the two captions trade colours.
+    const COLORREF active = Pixel(b, 10, 8), inactive = Pixel(a, 10, 8);
+    EXPECT_NE(active, inactive);
     rec.Clear();
     SetActiveWindow(a);
     Pump();
-    EXPECT_EQ(Pixel(a, 10, 8), GetSysColor(COLOR_ACTIVECAPTION));
-    EXPECT_EQ(Pixel(b, 10, 8), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(Pixel(a, 10, 8), active);
+    EXPECT_EQ(Pixel(b, 10, 8), inactive);
     EXPECT_EQ(Paints(a) + Paints(b), 0) << "the client areas stay valid";
 }

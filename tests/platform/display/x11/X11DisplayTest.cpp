@@ -358,6 +358,74 @@ TEST_F(X11Test, TheCloseBoxOfTheWindowManagerSendsClose)
     server->RequestClose(display->XWindowOf(hwnd));
     EXPECT_TRUE(PumpUntil([&] { return Received(hwnd, WM_CLOSE); }));
     EXPECT_TRUE(IsWindow(hwnd));
+    // It came as the caption's close button does, as SC_CLOSE first.
+    bool command = false;
+    for (const Entry& e : rec.Entries()) {
+        if (e.hwnd == hwnd && e.message == WM_SYSCOMMAND)
+            command = (e.wParam & 0xFFF0) == SC_CLOSE;
+        if (e.hwnd == hwnd && e.message == WM_CLOSE)
+            break;
+    }
+    EXPECT_TRUE(command);
+}
+
+TEST_F(X11Test, AWindowDraggedByItsCaptionEndsWhereThePointerLeftIt)
+{
+    for (const bool withManager : { false, true }) {
+        SCOPED_TRACE(withManager ? "with a window manager" : "without a window manager");
+        std::unique_ptr<TinyWindowManager> wm;
+        if (withManager)
+            wm = std::make_unique<TinyWindowManager>(server->Name());
+        HWND hwnd = Painted(100, 80, 200, 150, RGB(20, 160, 60), RGB(20, 160, 60), WS_OVERLAPPEDWINDOW);
+        SetActiveWindow(hwnd);
+        Settle();
+        if (wm) {
+            ASSERT_TRUE(PumpUntil([&] { return wm->IsMapped(display->XWindowOf(hwnd)); }));
+        }
+        // Grab the caption, left of the buttons, and drag in steps as a hand does.
+        const POINT grab { 100 + 60, 80 + 12 };
+        server->MoveTo(grab);
+        Settle();
+        server->ButtonDown(1);
+        Settle();
+        for (int i = 1; i <= 5; ++i) {
+            server->MoveTo({ grab.x + 20 * i, grab.y + 10 * i });
+            Settle();
+        }
+        server->ButtonUp(1);
+        EXPECT_TRUE(PumpUntil([&] {
+            RECT r;
+            GetWindowRect(hwnd, &r);
+            return r.left == 200 && r.top == 130;
+        }));
+        Settle();
+        EXPECT_TRUE(Received(hwnd, WM_ENTERSIZEMOVE));
+        EXPECT_TRUE(Received(hwnd, WM_EXITSIZEMOVE));
+        EXPECT_EQ(GetCapture(), HWND());
+        // The server shows it there: the client area under the new place, the old place bare.
+        EXPECT_EQ(server->PixelAt({ 200 + 100, 130 + 100 }), RGB(20, 160, 60));
+        EXPECT_NE(server->PixelAt({ 100 + 10, 80 + 140 }), RGB(20, 160, 60));
+        // Sized by its bottom right corner, then closed by the caption's close button.
+        const POINT corner { 200 + 200 - 2, 130 + 150 - 2 };
+        server->MoveTo(corner);
+        Settle();
+        server->ButtonDown(1);
+        Settle();
+        server->MoveTo({ corner.x + 60, corner.y + 40 });
+        Settle();
+        server->ButtonUp(1);
+        EXPECT_TRUE(PumpUntil([&] {
+            RECT r;
+            GetWindowRect(hwnd, &r);
+            return r.right == 460 && r.bottom == 320;
+        }));
+        Settle();
+        EXPECT_EQ(server->PixelAt({ 440, 300 }), RGB(20, 160, 60));
+        server->Click({ 460 - 4 - 2 - 8, 130 + 4 + 9 });
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); })) << "closed by its close button";
+        Settle();
+        rec.Clear();
+    }
 }
 
 TEST_F(X11Test, CaptureGrabsThePointerSoThatAClickOutsideStillArrives)
@@ -427,6 +495,9 @@ TEST_F(X11Test, WindowManagerHintsFollowTheWindowsStyleAndText)
     Settle();
     const unsigned long xOwner = display->XWindowOf(owner), xTool = display->XWindowOf(tool);
     EXPECT_EQ(server->PropertyText(xOwner, "_NET_WM_NAME"), std::optional<std::string>("Живой статус"));
+    const auto wmClass = server->PropertyText(xOwner, "WM_CLASS");
+    ASSERT_TRUE(wmClass);
+    EXPECT_EQ(*wmClass, std::string("tavrinox-live-status\0tavrinox-live-status\0", 42));
     const auto motif = server->Property32(xOwner, "_MOTIF_WM_HINTS");
     ASSERT_EQ(motif.size(), 5u);
     EXPECT_EQ(motif[0] & 2, 2) << "decorations are given";
