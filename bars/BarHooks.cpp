@@ -3,8 +3,11 @@
 #include "bars/BarGlobals.h"
 #include "bars/dxBarControl.h"
 #include "platform/win/Hooks.h"
+#include "platform/win/InputState.h"
 #include "platform/win/Kernel.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
 
 namespace bars {
@@ -24,6 +27,12 @@ bool IsMouseDown(win::WPARAM message)
     case win::WM_NCLBUTTONDOWN:
     case win::WM_NCRBUTTONDOWN:
     case win::WM_NCMBUTTONDOWN:
+    case win::WM_LBUTTONDBLCLK:
+    case win::WM_RBUTTONDBLCLK:
+    case win::WM_MBUTTONDBLCLK:
+    case win::WM_NCLBUTTONDBLCLK:
+    case win::WM_NCRBUTTONDBLCLK:
+    case win::WM_NCMBUTTONDBLCLK:
         return true;
     default:
         return false;
@@ -45,29 +54,64 @@ bool InActiveChain(TCustomdxBarControl* active, win::HWND wnd)
     return false;
 }
 
-win::LRESULT KeyboardHook(int code, win::WPARAM wParam, win::LPARAM lParam)
+// A key whose key-down went to the active bar window: its key-up is swallowed too, even when the
+// key closed the menu.
+int g_forwardedKey = 0;
+
+win::LRESULT KeyboardHook(int code, win::WPARAM key, win::LPARAM keyData)
 {
-    const bool keyDown = (static_cast<uint32_t>(lParam) & 0x80000000u) == 0;
-    if (code == win::HC_ACTION) {
-        if (TCustomdxBarControl* active = ActiveBarControl()) {
-            // While a menu is up it owns the keyboard: the keys it uses and their releases stay
-            // away from the focused control.
-            if (!keyDown || active->KeyDownFromHook(wParam))
-                return 1;
-        }
+    if (code == win::HC_NOREMOVE || code < 0 || key == static_cast<win::WPARAM>(win::VK_PROCESSKEY))
+        return win::CallNextHookEx(g_keyboardHook, code, key, keyData);
+    const bool released = (static_cast<uint32_t>(keyData) & 0x80000000u) != 0;
+    if (g_forwardedKey != 0 && released && key == static_cast<win::WPARAM>(g_forwardedKey)) {
+        g_forwardedKey = 0;
+        return 1;
     }
-    return win::CallNextHookEx(g_keyboardHook, code, wParam, lParam);
+    if (TCustomdxBarControl* active = ActiveBarControl()) {
+        // While a menu is up it owns the keyboard; the focused control sees none of the keys.
+        if (!released)
+            g_forwardedKey = static_cast<int>(key);
+        win::SendMessage(active->Handle(), released ? win::WM_KEYUP : win::WM_KEYDOWN, key, keyData);
+        if (ActiveBarControl() || win::GetAsyncKeyState(static_cast<int>(key)) >= 0)
+            g_forwardedKey = 0;
+        return 1;
+    }
+    return win::CallNextHookEx(g_keyboardHook, code, key, keyData);
 }
 
-win::LRESULT MouseHook(int code, win::WPARAM wParam, win::LPARAM lParam)
+bool IsRightOrMiddleRelease(win::WPARAM message)
 {
-    if (code == win::HC_ACTION && IsMouseDown(wParam)) {
-        const auto* info = reinterpret_cast<const win::MOUSEHOOKSTRUCT*>(lParam);
-        TCustomdxBarControl* active = ActiveBarControl();
-        if (active && info && !InActiveChain(active, info->hwnd))
+    return message == win::WM_RBUTTONUP || message == win::WM_NCRBUTTONUP || message == win::WM_MBUTTONUP
+        || message == win::WM_NCMBUTTONUP;
+}
+
+bool g_mouseBusy = false;
+
+win::LRESULT MouseHook(int code, win::WPARAM message, win::LPARAM lParam)
+{
+    win::LRESULT result = 0;
+    const auto* info = reinterpret_cast<const win::MOUSEHOOKSTRUCT*>(lParam);
+    if (!g_mouseBusy && code >= 0 && info && ActiveBarControl()) {
+        g_mouseBusy = true;
+        if (IsRightOrMiddleRelease(message) && !InActiveChain(ActiveBarControl(), info->hwnd)) {
+            // The release of the press that closed a menu reaches no one.
+            g_mouseBusy = false;
+            return 1;
+        }
+        // Each press outside closes the active chain; a chain below may become active then. The
+        // bound guards against a chain that keeps reopening.
+        for (int round = 0; round < 64 && IsMouseDown(message); ++round) {
+            TCustomdxBarControl* active = ActiveBarControl();
+            if (!active || InActiveChain(active, info->hwnd))
+                break;
             active->HideAll();
+        }
+        g_mouseBusy = false;
+        if (info->hwnd && !win::IsWindowVisible(info->hwnd))
+            result = 1;
     }
-    return win::CallNextHookEx(g_mouseHook, code, wParam, lParam);
+    const win::LRESULT next = win::CallNextHookEx(g_mouseHook, code, message, lParam);
+    return result != 0 ? result : next;
 }
 
 } // namespace
