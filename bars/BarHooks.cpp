@@ -1,8 +1,14 @@
 #include "bars/BarHooks.h"
 
 #include "bars/BarGlobals.h"
+#include "bars/BarInput.h"
+#include "bars/BarWindowServices.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenuLinks.h"
+#include "platform/vcl/Form.h"
 #include "platform/win/Hooks.h"
+#include "platform/win/Input.h"
 #include "platform/win/InputState.h"
 #include "platform/win/Kernel.h"
 #include "platform/win/MessageQueue.h"
@@ -54,6 +60,46 @@ bool InActiveChain(TCustomdxBarControl* active, win::HWND wnd)
     return false;
 }
 
+// The popup-menu links of the manager of the control's form, or null.
+TdxBarPopupMenuLinks* PopupMenuLinksOf(vcl::TWinControl* control)
+{
+    vcl::TCustomForm* form = control ? vcl::GetParentForm(control) : nullptr;
+    TdxBarManager* manager = form ? GetBarManagerByForm(form) : nullptr;
+    return manager ? manager->PopupMenuLinks() : nullptr;
+}
+
+bool ShiftDown()
+{
+    return win::GetAsyncKeyState(win::VK_SHIFT) < 0;
+}
+bool CtrlDown()
+{
+    return win::GetAsyncKeyState(win::VK_CONTROL) < 0;
+}
+bool AltDown()
+{
+    return win::GetAsyncKeyState(win::VK_MENU) < 0;
+}
+
+// A key the focused control's bound popup menus use: the context-menu keys open the menu, a
+// shortcut runs its item.
+bool DispatchToPopupMenuLinks(win::WPARAM key, bool released)
+{
+    vcl::TWinControl* control = FindControlOfWindow(win::GetFocus());
+    TdxBarPopupMenuLinks* links = PopupMenuLinksOf(control);
+    if (!links)
+        return false;
+    const bool contextKey = (key == static_cast<win::WPARAM>(win::VK_APPS) && released)
+        || (key == static_cast<win::WPARAM>(win::VK_F10) && !released && ShiftDown() && !CtrlDown()
+            && !AltDown());
+    if (contextKey)
+        return links->DoAction(control, win::GetFocus(), { -1, -1 });
+    if (released)
+        return false;
+    const rtl::TShortCut shortCut = dxBarShortCutOf(key, ShiftDown(), CtrlDown(), AltDown());
+    return shortCut != 0 && links->IsShortCut(control, shortCut);
+}
+
 // A key whose key-down went to the active bar window: its key-up is swallowed too, even when the
 // key closed the menu.
 int g_forwardedKey = 0;
@@ -76,6 +122,8 @@ win::LRESULT KeyboardHook(int code, win::WPARAM key, win::LPARAM keyData)
             g_forwardedKey = 0;
         return 1;
     }
+    if (!win::GetCapture() && DispatchToPopupMenuLinks(key, released))
+        return 1;
     return win::CallNextHookEx(g_keyboardHook, code, key, keyData);
 }
 
@@ -109,6 +157,12 @@ win::LRESULT MouseHook(int code, win::WPARAM message, win::LPARAM lParam)
         g_mouseBusy = false;
         if (info->hwnd && !win::IsWindowVisible(info->hwnd))
             result = 1;
+    } else if (code >= 0 && info && (message == win::WM_RBUTTONUP || message == win::WM_NCRBUTTONUP)) {
+        // A right click on a bound control opens its menu.
+        vcl::TWinControl* control = FindControlOfWindow(info->hwnd);
+        TdxBarPopupMenuLinks* links = PopupMenuLinksOf(control);
+        if (links && control->HandleAllocated() && win::IsWindowEnabled(control->WindowHandle()))
+            links->DoAction(control, info->hwnd, info->pt);
     }
     const win::LRESULT next = win::CallNextHookEx(g_mouseHook, code, message, lParam);
     return result != 0 ? result : next;
