@@ -7,6 +7,7 @@
 #include "bars/dxBarPopupMenuLinks.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Edit.h"
@@ -374,6 +375,22 @@ TEST_F(PopupMenuTest, BoundControlsOpenTheirMenuByRightClickAndContextKeys)
     // A bound control that goes away leaves the link.
     vcl::Free(panel);
     EXPECT_EQ(link->Control(), nullptr);
+}
+
+TEST_F(PopupMenuTest, FailureWhileShowingClosesTheMenuAndReachesTheCaller)
+{
+    onShown_ = [] { throw rtl::Exception("no room"); };
+    EXPECT_THROW(menu_->Popup(10, 10), rtl::Exception);
+    EXPECT_FALSE(menu_->SubMenuControl());
+    EXPECT_FALSE(menu_->Shown());
+    EXPECT_EQ(closeUps_, 1);
+    EXPECT_EQ(ActiveBarControl(), nullptr);
+    EXPECT_TRUE(BarControlHandles().empty());
+    // The menu can be shown again.
+    onShown_ = [] { Key(win::VK_ESCAPE); };
+    menu_->Popup(10, 10);
+    EXPECT_EQ(popups_, 2);
+    EXPECT_EQ(closeUps_, 2);
 }
 
 } // namespace
