@@ -9,9 +9,11 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/FormStream.h"
 #include "platform/vcl/Panel.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
@@ -391,6 +393,65 @@ TEST_F(PopupMenuTest, FailureWhileShowingClosesTheMenuAndReachesTheCaller)
     menu_->Popup(10, 10);
     EXPECT_EQ(popups_, 2);
     EXPECT_EQ(closeUps_, 2);
+}
+
+TEST(PopupMenuStreamTest, TheMainWindowsMenuStreamsInWithItsLinks)
+{
+    win::ResetEnvironment();
+    win::ResetWindowSystem();
+    vcl::Application()->Initialize();
+    dxBarStartup();
+    vcl::RegisterClasses({ TdxBarManager::StaticClass(), TdxBarPopupMenu::StaticClass() });
+    vcl::TForm* form = nullptr;
+    vcl::Application()->CreateForm(form);
+    vcl::ReadComponentResText(form, R"(object fmMain: TForm
+  object dxBarManager1: TdxBarManager
+    Categories.Strings = (
+      'Default')
+    Style = bmsFlat
+  end
+  object dxBarButton1: TdxBarButton
+    Caption = '&Load'
+    Category = 0
+  end
+  object dxBarButton2: TdxBarButton
+    Caption = '&Save'
+    Category = 0
+  end
+  object dxBarButton3: TdxBarButton
+    Caption = '&Refresh'
+    Category = 0
+  end
+  object PopupMenu: TdxBarPopupMenu
+    ItemLinks = <
+      item
+        Item = dxBarButton1
+        Visible = True
+      end
+      item
+        Item = dxBarButton2
+        Visible = True
+      end
+      item
+        BeginGroup = True
+        Item = dxBarButton3
+        Visible = True
+      end>
+    UseOwnFont = False
+  end
+end
+)");
+    auto* menu = dynamic_cast<TdxBarPopupMenu*>(form->FindComponent("PopupMenu"));
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->ItemLinks()->Count(), 3);
+    EXPECT_EQ(menu->ItemLinks()->VisibleItemCount(), 3);
+    EXPECT_EQ(menu->ItemLinks()->Items(2)->Caption(), "&Refresh");
+    EXPECT_TRUE(menu->ItemLinks()->Items(2)->BeginGroup());
+    EXPECT_EQ(menu->BarManager(), form->FindComponent("dxBarManager1"));
+    vcl::DoneApplication();
+    dxBarShutdown();
+    win::ResetWindowSystem();
+    win::ResetEnvironment();
 }
 
 } // namespace
