@@ -184,7 +184,7 @@ void TCustomdxBarControl::HideAll()
     top->Hide();
 }
 
-bool TCustomdxBarControl::KeyDownFromHook(win::WPARAM key)
+bool TCustomdxBarControl::DoKeyDown(win::WPARAM key)
 {
     switch (key) {
     case win::VK_ESCAPE:
@@ -239,6 +239,11 @@ void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
         return;
     case win::WM_LBUTTONUP:
         DoLButtonUp(p);
+        return;
+    case win::WM_KEYDOWN:
+        DoKeyDown(m.WParam);
+        return;
+    case win::WM_KEYUP:
         return;
     case WM_REPAINTBAR:
         RepaintBar();

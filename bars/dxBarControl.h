@@ -65,8 +65,9 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     virtual void Hide() { }
     virtual void HideAll();
 
-    // A key the thread hook took while this window is active; true when it was used.
-    virtual bool KeyDownFromHook(win::WPARAM key);
+    // A key the thread hook sent while this window is active (bar windows never have the focus);
+    // true when it was used.
+    virtual bool DoKeyDown(win::WPARAM key);
 
     // Lays the controls out again and repaints.
     virtual void RepaintBar();

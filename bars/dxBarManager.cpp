@@ -1,11 +1,12 @@
 #include "bars/dxBarManager.h"
 
 #include "bars/BarDrawRoutines.h"
-#include "bars/BarHooks.h"
 #include "bars/BarGlobals.h"
+#include "bars/BarHooks.h"
 #include "bars/BarPainterChoice.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarPainter.h"
+#include "bars/dxBarPopupMenuLinks.h"
 #include "bars/dxBarStrs.h"
 #include "lookandfeel/cxColors.h"
 #include "lookandfeel/cxLookAndFeels.h"
@@ -57,6 +58,7 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
         InitPainterClass();
         designing_ = ComponentState().Contains(vcl::csDesigning);
         categories_ = std::make_unique<rtl::TStringList>();
+        popupMenuLinks_ = std::make_unique<TdxBarPopupMenuLinks>(this);
         font_ = vcl::MakeOwned<vcl::TFont>();
         font_->OnChange = [this](rtl::TObject* sender) { FontChanged(sender); };
         helpButtonGlyph_ = vcl::MakeOwned<vcl::TBitmap>();
@@ -571,6 +573,8 @@ void TdxBarManager::Notification(vcl::TComponent* component, vcl::TOperation ope
     vcl::TComponent::Notification(component, operation);
     if (operation != vcl::opRemove)
         return;
+    if (popupMenuLinks_)
+        popupMenuLinks_->ComponentRemoved(component);
     for (vcl::TCustomImageList** list :
         { &images_, &largeImages_, &hotImages_, &disabledImages_, &disabledLargeImages_ })
         if (*list == component)

@@ -50,6 +50,8 @@ class TdxBarItemLink;
 using TdxBarClickItemEvent = std::function<void(rtl::TObject* sender, TdxBarItem* clickedItem)>;
 using TdxBarItemLinkEvent = std::function<void(TdxBarManager* sender, TdxBarItemLink* link)>;
 
+class TdxBarPopupMenuLinks;
+
 class TdxBarManager : public vcl::TComponent {
     VCL_DECLARE_CLASS(TdxBarManager, vcl::TComponent)
 
@@ -82,6 +84,8 @@ class TdxBarManager : public vcl::TComponent {
     bool CanCustomize() const { return canCustomize_; }
     void SetCanCustomize(bool v) { canCustomize_ = v; }
     rtl::TStrings* Categories() const { return categories_.get(); }
+    // The bindings of popup menus to controls.
+    TdxBarPopupMenuLinks* PopupMenuLinks() const { return popupMenuLinks_.get(); }
     void SetCategories(rtl::TStrings* v);
     // The owning form's colour while AutoDockColor is set.
     vcl::TColor DockColor() const;
@@ -302,6 +306,7 @@ private:
 
     std::vector<TdxBarItem*> items_;
     std::unique_ptr<rtl::TStringList> categories_;
+    std::unique_ptr<TdxBarPopupMenuLinks> popupMenuLinks_;
     vcl::TOwned<vcl::TFont> font_;
     vcl::TOwned<vcl::TBitmap> helpButtonGlyph_;
     std::unique_ptr<vcl::TChangeLink> imagesLink_, largeImagesLink_, hotImagesLink_, disabledImagesLink_,

@@ -50,9 +50,27 @@ TdxBarPopupMenu::~TdxBarPopupMenu()
     backgroundBitmap_.reset();
 }
 
+void TdxBarPopupMenu::Publish(vcl::TPublisher<TdxBarPopupMenu>& p)
+{
+    using M = TdxBarPopupMenu;
+    p.Property("BarSize", &M::BarSize, &M::SetBarSize).Default(0);
+    p.Property("ItemLinks", &M::ItemLinks, &M::SetItemLinks);
+    p.Property("UseOwnFont", &M::UseOwnFont, &M::SetUseOwnFont);
+    p.Property("UseRecentItems", &M::UseRecentItems, &M::SetUseRecentItems).Default(false);
+}
+
 TdxBarSubMenuControl* TdxBarPopupMenu::SubMenuControl() const
 {
     return itemLinks_ ? dynamic_cast<TdxBarSubMenuControl*>(itemLinks_->BarControl()) : nullptr;
+}
+
+void TdxBarPopupMenu::SetUseOwnFont(bool v)
+{
+    if (useOwnFont_ == v)
+        return;
+    useOwnFont_ = v;
+    if (!v && barManager_)
+        font_->Assign(barManager_->Font());
 }
 
 void TdxBarPopupMenu::SetUseRecentItems(bool v)

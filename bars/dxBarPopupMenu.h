@@ -17,6 +17,7 @@
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Font.h"
+#include "platform/vcl/PropInfo.h"
 
 #include <functional>
 #include <memory>
@@ -32,13 +33,18 @@ class TdxBarPopupMenu : public vcl::TComponent, public lookandfeel::IcxPopupMenu
     // Raises when no bar manager exists. The menu takes its form's manager, else the first one.
     explicit TdxBarPopupMenu(vcl::TComponent* owner);
     ~TdxBarPopupMenu() override;
+    static void Publish(vcl::TPublisher<TdxBarPopupMenu>& p);
 
     TdxBarManager* BarManager() const { return barManager_; }
     TdxBarItemLinks* ItemLinks() const { return itemLinks_.get(); }
+    void SetItemLinks(TdxBarItemLinks* links) { itemLinks_->Assign(links); }
     vcl::TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
     vcl::TFont* Font() const { return font_.get(); }
     int BarSize() const { return barSize_; }
     void SetBarSize(int v) { barSize_ = v < 0 ? 0 : v; }
+    // False: the menu shows in its manager's font.
+    bool UseOwnFont() const { return useOwnFont_; }
+    void SetUseOwnFont(bool v);
     bool UseRecentItems() const { return useRecentItems_; }
     void SetUseRecentItems(bool v);
     bool DropDownMode() const { return dropDownMode_; }
@@ -82,6 +88,7 @@ private:
     bool shown_ = false;
     bool allowAnimation_ = true;
     bool useRecentItems_ = false;
+    bool useOwnFont_ = false;
 };
 
 } // namespace bars

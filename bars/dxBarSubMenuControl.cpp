@@ -144,7 +144,7 @@ void TdxBarSubMenuControl::WndProc(vcl::TMessage& m)
     }
 }
 
-bool TdxBarSubMenuControl::KeyDownFromHook(win::WPARAM key)
+bool TdxBarSubMenuControl::DoKeyDown(win::WPARAM key)
 {
     switch (key) {
     case win::VK_DOWN:
@@ -169,7 +169,7 @@ bool TdxBarSubMenuControl::KeyDownFromHook(win::WPARAM key)
             return true;
         }
     }
-    return TCustomdxBarControl::KeyDownFromHook(key);
+    return TCustomdxBarControl::DoKeyDown(key);
 }
 
 void TdxBarSubMenuControl::Paint()

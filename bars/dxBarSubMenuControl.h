@@ -46,7 +46,7 @@ class TdxBarSubMenuControl : public TCustomdxBarControl {
     void Show();
     void Hide() override;
     bool HideOnClick() const override { return true; }
-    bool KeyDownFromHook(win::WPARAM key) override;
+    bool DoKeyDown(win::WPARAM key) override;
 
     vcl::TNotifyEvent OnPopup, OnCloseUp;
 

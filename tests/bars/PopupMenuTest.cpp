@@ -4,11 +4,17 @@
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarPopupMenuLinks.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Create.h"
+#include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/FormStream.h"
+#include "platform/vcl/Panel.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Environment.h"
@@ -297,6 +303,155 @@ TEST_F(PopupMenuTest, ShortCutKeysMatchTheMenusItems)
     EXPECT_FALSE(menu_->IsShortCutKey(none));
     win::InputKey(win::VK_CONTROL, false);
     Drain();
+}
+
+TEST_F(PopupMenuTest, BoundControlsOpenTheirMenuByRightClickAndContextKeys)
+{
+    auto* panel = vcl::Create<vcl::TPanel>(form_);
+    panel->SetParent(form_);
+    panel->SetBounds(100, 20, 150, 150);
+    auto* edit = vcl::Create<vcl::TEdit>(form_);
+    edit->SetParent(panel);
+    edit->SetBounds(10, 10, 100, 24);
+    TdxBarPopupMenuLink* link = manager_->PopupMenuLinks()->Add();
+    link->SetControl(panel);
+    link->SetPopupMenu(menu_);
+    std::vector<win::POINT> shownAt;
+    onShown_ = [&] {
+        TdxBarSubMenuControl* window = menu_->SubMenuControl();
+        shownAt.push_back({ window->Left(), window->Top() });
+        Key(win::VK_ESCAPE);
+        Backstop();
+    };
+    auto rightClick = [&](win::POINT p) {
+        win::InputMouseMove(p);
+        win::InputMouseButton(win::MouseButton::Right, true, p);
+        win::InputMouseButton(win::MouseButton::Right, false, p);
+        Drain();
+    };
+    win::POINT inEdit { 0, 0 };
+    win::ClientToScreen(edit->Handle(), &inEdit);
+    inEdit.x += 5;
+    inEdit.y += 5;
+
+    // A child of a control bound with ProcessChildren opens the menu where it was clicked.
+    rightClick(inEdit);
+    ASSERT_EQ(shownAt.size(), 1u);
+    EXPECT_EQ(shownAt[0].x, inEdit.x);
+    EXPECT_EQ(shownAt[0].y, inEdit.y);
+    // Without ProcessChildren the child opens nothing.
+    link->SetProcessChildren(false);
+    rightClick(inEdit);
+    EXPECT_EQ(shownAt.size(), 1u);
+    link->SetProcessChildren(true);
+
+    // Shift+F10 with the focus in the edit: the menu opens at its caret, inside the edit.
+    edit->SetFocus();
+    Drain();
+    // (The hooks read the keys held as they are now, so Shift stays down until F10 is handled.)
+    win::InputKey(win::VK_SHIFT, true);
+    Key(win::VK_F10);
+    Drain();
+    win::InputKey(win::VK_SHIFT, false);
+    Drain();
+    ASSERT_EQ(shownAt.size(), 2u);
+    win::RECT er {};
+    win::GetWindowRect(edit->Handle(), &er);
+    EXPECT_GE(shownAt[1].x, er.left);
+    EXPECT_LT(shownAt[1].x, er.right);
+
+    // OnAction may forbid the menu; then the menu's shortcuts do not work for the control either.
+    buttons_[0]->SetShortCut(0x4000 | 'L');
+    bool forbid = true;
+    link->OnAction = [&](TdxBarPopupMenuLink*, int&, int&, bool, bool& allow) {
+        if (forbid)
+            allow = false;
+    };
+    rightClick(inEdit);
+    EXPECT_EQ(shownAt.size(), 2u);
+    EXPECT_FALSE(manager_->PopupMenuLinks()->IsShortCut(edit, 0x4000 | 'L'));
+    forbid = false;
+    EXPECT_TRUE(manager_->PopupMenuLinks()->IsShortCut(edit, 0x4000 | 'L'));
+    EXPECT_EQ(clicks_, std::vector<int> { 0 });
+
+    // A bound control that goes away leaves the link.
+    vcl::Free(panel);
+    EXPECT_EQ(link->Control(), nullptr);
+}
+
+TEST_F(PopupMenuTest, FailureWhileShowingClosesTheMenuAndReachesTheCaller)
+{
+    onShown_ = [] { throw rtl::Exception("no room"); };
+    EXPECT_THROW(menu_->Popup(10, 10), rtl::Exception);
+    EXPECT_FALSE(menu_->SubMenuControl());
+    EXPECT_FALSE(menu_->Shown());
+    EXPECT_EQ(closeUps_, 1);
+    EXPECT_EQ(ActiveBarControl(), nullptr);
+    EXPECT_TRUE(BarControlHandles().empty());
+    // The menu can be shown again.
+    onShown_ = [] { Key(win::VK_ESCAPE); };
+    menu_->Popup(10, 10);
+    EXPECT_EQ(popups_, 2);
+    EXPECT_EQ(closeUps_, 2);
+}
+
+TEST(PopupMenuStreamTest, TheMainWindowsMenuStreamsInWithItsLinks)
+{
+    win::ResetEnvironment();
+    win::ResetWindowSystem();
+    vcl::Application()->Initialize();
+    dxBarStartup();
+    vcl::RegisterClasses({ TdxBarManager::StaticClass(), TdxBarPopupMenu::StaticClass() });
+    vcl::TForm* form = nullptr;
+    vcl::Application()->CreateForm(form);
+    vcl::ReadComponentResText(form, R"(object fmMain: TForm
+  object dxBarManager1: TdxBarManager
+    Categories.Strings = (
+      'Default')
+    Style = bmsFlat
+  end
+  object dxBarButton1: TdxBarButton
+    Caption = '&Load'
+    Category = 0
+  end
+  object dxBarButton2: TdxBarButton
+    Caption = '&Save'
+    Category = 0
+  end
+  object dxBarButton3: TdxBarButton
+    Caption = '&Refresh'
+    Category = 0
+  end
+  object PopupMenu: TdxBarPopupMenu
+    ItemLinks = <
+      item
+        Item = dxBarButton1
+        Visible = True
+      end
+      item
+        Item = dxBarButton2
+        Visible = True
+      end
+      item
+        BeginGroup = True
+        Item = dxBarButton3
+        Visible = True
+      end>
+    UseOwnFont = False
+  end
+end
+)");
+    auto* menu = dynamic_cast<TdxBarPopupMenu*>(form->FindComponent("PopupMenu"));
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->ItemLinks()->Count(), 3);
+    EXPECT_EQ(menu->ItemLinks()->VisibleItemCount(), 3);
+    EXPECT_EQ(menu->ItemLinks()->Items(2)->Caption(), "&Refresh");
+    EXPECT_TRUE(menu->ItemLinks()->Items(2)->BeginGroup());
+    EXPECT_EQ(menu->BarManager(), form->FindComponent("dxBarManager1"));
+    vcl::DoneApplication();
+    dxBarShutdown();
+    win::ResetWindowSystem();
+    win::ResetEnvironment();
 }
 
 } // namespace
