@@ -5,6 +5,7 @@
 #include "platform/vcl/ImageList.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace vcl {
 
@@ -277,18 +278,21 @@ bool TCustomAction::DoHint(std::string& hintStr)
     return canShow;
 }
 
-// Each setter: store, tell every link that follows this property, then tell everybody.
+// Each setter: tell every link that follows this property, then store, then tell everybody. The
+// links are told while the action still holds the old value, so that a link can see whether its
+// client still shows the action's value (and so follows it).
 #define VCL_ACTION_SETTER(Name, Type, field)                                                                 \
     void TCustomAction::Set##Name(Type value)                                                                \
     {                                                                                                        \
         if (value == field)                                                                                  \
             return;                                                                                          \
-        field = value;                                                                                       \
+        const std::remove_cvref_t<Type> newValue = value;                                                    \
         ForEachLink([&](TBasicActionLink* l) {                                                               \
             if (auto* link = dynamic_cast<TActionLink*>(l))                                                  \
                 if (link->Is##Name##Linked())                                                                \
-                    link->Set##Name(value);                                                                  \
+                    link->Set##Name(newValue);                                                               \
         });                                                                                                  \
+        field = newValue;                                                                                    \
         Change();                                                                                            \
     }
 

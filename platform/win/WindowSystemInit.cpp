@@ -1,5 +1,6 @@
 #include "platform/win/WindowSystemInit.h"
 
+#include "platform/gdi/Msimg32.h"
 #include "platform/win/Input.h"
 #include "platform/win/Layered.h"
 #include "platform/win/MessageQueue.h"
@@ -27,6 +28,7 @@ void RegisterWindowSystemExports()
     RegisterExportFn("user32", "GetMonitorInfoA", &GetMonitorInfo);
     RegisterExportFn("user32", "GetScrollBarInfo", &GetScrollBarInfo);
     RegisterUxThemeExports();
+    RegisterMsimg32Exports();
 }
 
 } // namespace detail

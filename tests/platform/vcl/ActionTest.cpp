@@ -108,6 +108,35 @@ TEST(Action, LinksCopyTheLinkedPropertiesAndFollowLifetimes)
     EXPECT_FALSE(second->Execute());
 }
 
+// A link that follows the caption only while its client still shows the action's caption.
+class TFollowWhileEqualLink : public TActionLink {
+public:
+    explicit TFollowWhileEqualLink(std::string& caption)
+        : TActionLink(nullptr)
+        , caption_(caption)
+    {
+    }
+    bool IsCaptionLinked() override { return CustomAction() && caption_ == CustomAction()->Caption(); }
+    void SetCaption(const std::string& v) override { caption_ = v; }
+
+private:
+    std::string& caption_;
+};
+
+TEST(Action, LinksAreToldWhileTheActionStillHoldsTheOldValue)
+{
+    auto action = MakeOwned<TAction>(nullptr);
+    action->SetCaption("Open");
+    std::string following = "Open", ownText = "Mine";
+    TFollowWhileEqualLink a(following), b(ownText);
+    a.SetAction(action.get());
+    b.SetAction(action.get());
+    action->SetCaption("Load");
+    EXPECT_EQ(following, "Load");
+    EXPECT_EQ(ownText, "Mine");
+    EXPECT_EQ(action->Caption(), "Load");
+}
+
 TEST(Action, FreedInsideItsOwnHandler)
 {
     TAction* action = Create<TAction>(nullptr);

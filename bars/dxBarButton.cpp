@@ -1,0 +1,170 @@
+#include "bars/dxBarButton.h"
+
+#include "bars/dxBarItemControl.h"
+#include "bars/dxBarManager.h"
+#include "platform/vcl/ClassFactory.h"
+
+namespace bars {
+
+VCL_IMPLEMENT_CLASS(TdxBarButton)
+
+TdxBarButton::TdxBarButton(vcl::TComponent* owner)
+    : TdxBarItem(owner)
+{
+    SetUnclickAfterDoing(true);
+}
+
+void TdxBarButton::Publish(vcl::TPublisher<TdxBarButton>& p)
+{
+    using B = TdxBarButton;
+    p.Property("AllowAllUp", &B::AllowAllUp, &B::SetAllowAllUp).Default(false);
+    p.Property("ButtonStyle", &B::ButtonStyle, &B::SetButtonStyle).Default(bsDefault);
+    p.Property("CloseSubMenuOnClick", &B::CloseSubMenuOnClick, &B::SetCloseSubMenuOnClick).Default(true);
+    p.Property("DropDownEnabled", &B::DropDownEnabled, &B::SetDropDownEnabled).Default(true);
+    p.Property("GroupIndex", &B::GroupIndex, &B::SetGroupIndex).Default(0);
+    p.Property("Down", &B::Down, &B::SetDown).Default(false);
+    p.Property("Glyph", &B::Glyph, &B::SetGlyph);
+    p.Property("ImageIndex", &B::ImageIndex, [](B& b, int v) { b.SetImageIndex(v); }).Default(-1);
+    p.Property("Lowered", &B::Lowered, &B::SetLowered).Default(false);
+    p.Property("PaintStyle", &B::PaintStyle, &B::SetPaintStyle).Default(psStandard);
+    p.Property("ShortCut", &B::ShortCut, &B::SetShortCut).Default(0);
+    p.Property("UnclickAfterDoing", &B::UnclickAfterDoing, &B::SetUnclickAfterDoing).Default(true);
+    p.Event("OnClick", [](const B& b) { return b.OnClick; }, [](B& b, vcl::TNotifyEvent e) { b.SetOnClick(e); });
+}
+
+TdxBarButton* TdxBarButton::DownButtonOfGroup(const TdxBarButton* except) const
+{
+    TdxBarManager* manager = BarManager();
+    if (!manager)
+        return nullptr;
+    for (int i = 0; i < manager->ItemCount(); ++i) {
+        auto* b = dynamic_cast<TdxBarButton*>(manager->Items(i));
+        if (b && b != except && b->buttonStyle_ == bsChecked && b->groupIndex_ == groupIndex_ && b->down_)
+            return b;
+    }
+    return nullptr;
+}
+
+void TdxBarButton::SetDown(bool v)
+{
+    if (v == down_)
+        return;
+    if (v && buttonStyle_ != bsChecked)
+        return;
+    TdxBarButton* previous = nullptr;
+    if (!GetIsLoading() && buttonStyle_ == bsChecked && groupIndex_ != 0) {
+        if (v)
+            previous = DownButtonOfGroup(this);
+        else if (!allowAllUp_ && !DownButtonOfGroup(this))
+            return;
+    }
+    down_ = v;
+    if (GetIsLoading())
+        return;
+    DownChanged();
+    if (previous)
+        previous->SetDown(false);
+}
+
+void TdxBarButton::SetButtonStyle(TdxBarButtonStyle v)
+{
+    if (v == buttonStyle_)
+        return;
+    buttonStyle_ = v;
+    down_ = false;
+    if (!GetIsLoading())
+        ButtonStyleChanged();
+    UpdateItems();
+}
+
+void TdxBarButton::SetGroupIndex(int v)
+{
+    if (v == groupIndex_)
+        return;
+    groupIndex_ = buttonStyle_ == bsChecked ? v : 0;
+    down_ = false;
+}
+
+void TdxBarButton::SetAllowAllUp(bool v)
+{
+    if (v == allowAllUp_)
+        return;
+    allowAllUp_ = v;
+    if (groupIndex_ == 0 || !BarManager())
+        return;
+    TdxBarManager* manager = BarManager();
+    for (int i = 0; i < manager->ItemCount(); ++i)
+        if (auto* b = dynamic_cast<TdxBarButton*>(manager->Items(i)); b && b->groupIndex_ == groupIndex_)
+            b->allowAllUp_ = v;
+}
+
+void TdxBarButton::SetDropDownEnabled(bool v)
+{
+    if (v == dropDownEnabled_)
+        return;
+    dropDownEnabled_ = v;
+    if (!GetIsLoading())
+        DropDownEnabledChanged();
+}
+
+void TdxBarButton::SetDropDownMenu(TdxBarPopupMenu* v)
+{
+    dropDownMenu_ = v;
+}
+
+void TdxBarButton::SetLowered(bool v)
+{
+    if (v == lowered_)
+        return;
+    lowered_ = v;
+    if (!GetIsLoading())
+        UpdateEx();
+}
+
+void TdxBarButton::SetPaintStyle(TdxBarPaintStyle v)
+{
+    if (v == paintStyle_)
+        return;
+    paintStyle_ = v;
+    if (!GetIsLoading())
+        PaintStyleChanged();
+}
+
+void TdxBarButton::Click()
+{
+    if (Enabled() && buttonStyle_ == bsChecked)
+        SetDown(!down_);
+    TdxBarItem::Click();
+}
+
+bool TdxBarButton::HasAccel(TdxBarItemLink* link) const
+{
+    // Toolbars join later; until then every link lies in a menu, where the caption shows.
+    (void)link;
+    return Enabled();
+}
+
+void TdxBarButton::ButtonStyleChanged()
+{
+    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) { c->ButtonStyleChanged(); });
+}
+
+void TdxBarButton::DownChanged()
+{
+    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) { c->DownChanged(); });
+}
+
+void TdxBarButton::DropDownEnabledChanged()
+{
+    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) { c->DropDownEnabledChanged(); });
+}
+
+void TdxBarButton::PaintStyleChanged()
+{
+    ForEachControl([](TdxBarItemLink* link, TdxBarItemControl* c) {
+        if (!link->UserDefine().Contains(udPaintStyle))
+            c->PaintStyleChanged();
+    });
+}
+
+} // namespace bars

@@ -1,0 +1,23 @@
+#pragma once
+
+// The non-client frame of the framework's drop-down popups (the lists of the combo-like items): a
+// one-pixel border and, optionally, a strip with a size grip and a close button on the side away
+// from the control that opened the popup.
+
+#include "lookandfeel/dxCommon.h"
+#include "platform/gdi/GdiTypes.h"
+
+namespace bars {
+
+using lookandfeel::TdxCorner;
+
+// Draws a caption-style close button into the strip r and narrows r to it. A hot button has an
+// edge (sunken while pressed) unless the look is flat.
+void DrawCloseButton(win::HDC dc, win::RECT& r, bool hot, bool pressed, bool flat, TdxCorner corner);
+// Paints the popup's frame through its window DC. Without the system panel only the border is
+// drawn and both rectangles come back empty; otherwise they are the close button's and the
+// grip's rectangles in screen coordinates, for hit testing.
+void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeButtonHot, bool closeButtonPressed,
+    win::RECT& closeButtonRect, win::RECT& gripRect, TdxCorner corner);
+
+} // namespace bars

@@ -1,0 +1,12 @@
+#include "bars/dxBarItemControl.h"
+
+#include "lookandfeel/cxObjectLinks.h"
+
+namespace bars {
+
+TdxBarItemControl::~TdxBarItemControl()
+{
+    lookandfeel::cxClearObjectLinks(this);
+}
+
+} // namespace bars

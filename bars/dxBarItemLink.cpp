@@ -1,0 +1,487 @@
+#include "bars/dxBarItemLink.h"
+
+#include "bars/ItemRegistry.h"
+#include "bars/dxBarButton.h"
+#include "bars/dxBarEdit.h"
+#include "bars/dxBarItem.h"
+#include "bars/dxBarItemActionLink.h"
+#include "bars/dxBarItemControl.h"
+#include "platform/vcl/WeakLink.h"
+#include "bars/dxBarItemLinks.h"
+#include "bars/dxBarManager.h"
+#include "lookandfeel/cxObjectLinks.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/win/Input.h"
+
+#include <algorithm>
+
+namespace bars {
+
+VCL_IMPLEMENT_CLASS(TdxBarItemLink)
+
+namespace {
+
+constexpr int kMaxUseCount = 1000000;
+
+} // namespace
+
+TdxBarItemLink::TdxBarItemLink(vcl::TCollection* collection)
+    : vcl::TCollectionItem(collection)
+    , userGlyph_(vcl::MakeOwned<vcl::TBitmap>())
+{
+    TdxBarManager* manager = BarManager();
+    if (manager)
+        useCount_ = manager->MostRecentlyUsedUseCount();
+    AddToRecentList();
+    if (manager && !manager->GetIsLoading() && manager->OnItemLinkAdd)
+        manager->OnItemLinkAdd(manager, this);
+}
+
+TdxBarItemLink::~TdxBarItemLink()
+{
+    TdxBarItemLinks* owner = Owner();
+    TdxBarManager* manager = BarManager();
+    const bool managerAlive = manager && !manager->GetIsDestroying();
+    if (managerAlive && manager->OnItemLinkDelete)
+        manager->OnItemLinkDelete(manager, this);
+
+    // A separator moves to the next link when the link dragged away took it (or would leave one
+    // at the top of the bar).
+    TdxBarItemLink* handOver = nullptr;
+    if (owner && item_ && managerAlive && manager->DraggingItemLink() == this) {
+        const int index = owner->CanVisibleIndexOf(this);
+        if (index >= 0 && index < owner->CanVisibleItemCount() - 1) {
+            TdxBarItemLink* next = owner->CanVisibleItems(index + 1);
+            if ((index == 0 && next->beginGroup_) || (beginGroup_ && !next->beginGroup_))
+                handOver = next;
+        }
+    }
+    DestroyControl();
+    if (item_)
+        item_->RemoveLink(this);
+    item_ = nullptr;
+    RemoveFromRecentList();
+    lookandfeel::cxClearObjectLinks(this);
+    // The base destructor takes the link out of its collection; the lists must not keep it.
+    if (owner) {
+        SetCollection(nullptr);
+        owner->RefreshVisibilityLists();
+    }
+    if (handOver)
+        handOver->SetBeginGroup(!handOver->beginGroup_);
+}
+
+void TdxBarItemLink::Publish(vcl::TPublisher<TdxBarItemLink>& p)
+{
+    using L = TdxBarItemLink;
+    p.Property("BeginGroup", &L::StoredBeginGroup, &L::SetBeginGroup).Default(false);
+    p.Property("Item", &L::Item, &L::SetItem);
+    p.Property("MostRecentlyUsed", &L::MostRecentlyUsed, &L::SetMostRecentlyUsed).Default(true);
+    p.Property("UserCaption", &L::UserCaption, &L::SetUserCaption);
+    p.Property("UserDefine", &L::UserDefine, &L::SetUserDefine).Default(TdxBarUserDefines {});
+    p.Property("UserGlyph", &L::UserGlyph, &L::SetUserGlyph);
+    p.Property("UserPaintStyle", &L::UserPaintStyle, &L::SetUserPaintStyle).Default(psStandard);
+    p.Property("UserWidth", &L::UserWidth, &L::SetUserWidth).Default(0);
+    p.Property("Visible", &L::Visible, &L::SetVisible);
+}
+
+TdxBarItemLinks* TdxBarItemLink::Owner() const
+{
+    return static_cast<TdxBarItemLinks*>(Collection());
+}
+
+TdxBarManager* TdxBarItemLink::BarManager() const
+{
+    TdxBarItemLinks* owner = Owner();
+    return owner ? owner->BarManager() : nullptr;
+}
+
+// Effective values.
+
+std::string TdxBarItemLink::Caption() const
+{
+    return userDefine_.Contains(udCaption) || !item_ ? userCaption_ : item_->Caption();
+}
+
+vcl::TBitmap* TdxBarItemLink::Glyph() const
+{
+    return userDefine_.Contains(udGlyph) || !item_ ? userGlyph_.get() : item_->Glyph();
+}
+
+TdxBarPaintStyle TdxBarItemLink::PaintStyle() const
+{
+    if (userDefine_.Contains(udPaintStyle) || !item_)
+        return userPaintStyle_;
+    if (auto* button = dynamic_cast<TdxBarButton*>(item_))
+        return button->PaintStyle();
+    return psStandard;
+}
+
+int TdxBarItemLink::Width() const
+{
+    if (userDefine_.Contains(udWidth))
+        return userWidth_;
+    if (auto* edit = dynamic_cast<TdxBarEdit*>(item_))
+        return edit->Width();
+    return 0;
+}
+
+bool TdxBarItemLink::BeginGroup() const
+{
+    TdxBarItemLinks* owner = Owner();
+    if (!owner)
+        return beginGroup_;
+    const int visibleIndex = owner->VisibleIndexOf(this);
+    if (visibleIndex <= 0)
+        return false;
+    if (beginGroup_)
+        return true;
+    // A hidden link's separator passes to the next visible link.
+    const int previous = owner->IndexOf(owner->VisibleItems(visibleIndex - 1));
+    for (int i = previous + 1; i < Index(); ++i)
+        if (owner->Items(i)->beginGroup_)
+            return true;
+    return false;
+}
+
+int TdxBarItemLink::VisibleIndex() const
+{
+    return Owner() ? Owner()->VisibleIndexOf(this) : -1;
+}
+
+int TdxBarItemLink::CanVisibleIndex() const
+{
+    return Owner() ? Owner()->CanVisibleIndexOf(this) : -1;
+}
+
+int TdxBarItemLink::AvailableIndex() const
+{
+    return Owner() ? Owner()->AvailableIndexOf(this) : -1;
+}
+
+int TdxBarItemLink::RecentIndex() const
+{
+    return Owner() ? Owner()->RecentIndexOf(this) : -1;
+}
+
+// Setters.
+
+void TdxBarItemLink::SetBeginGroup(bool v)
+{
+    if (v == beginGroup_)
+        return;
+    beginGroup_ = v;
+    if (control_)
+        control_->BeginGroupChanged();
+    ItemLinkChanged();
+}
+
+void TdxBarItemLink::SetMostRecentlyUsed(bool v)
+{
+    if (v == mostRecentlyUsed_)
+        return;
+    mostRecentlyUsed_ = v;
+    CheckMostRecentlyUsed();
+    if (control_)
+        control_->RepaintBar();
+    ItemLinkChanged();
+}
+
+void TdxBarItemLink::SetUserCaption(const std::string& v)
+{
+    if (v == userCaption_)
+        return;
+    userCaption_ = v;
+    userDefine_.Include(udCaption);
+    if (control_)
+        control_->CaptionChanged();
+    ItemLinkChanged();
+}
+
+void TdxBarItemLink::SetUserDefine(TdxBarUserDefines v)
+{
+    if (v == userDefine_)
+        return;
+    userDefine_ = v;
+    if (!v.Contains(udCaption))
+        userCaption_.clear();
+    if (!v.Contains(udGlyph))
+        userGlyph_->Assign(nullptr);
+    if (!v.Contains(udPaintStyle))
+        userPaintStyle_ = psStandard;
+    if (!v.Contains(udWidth))
+        userWidth_ = 0;
+    if (control_) {
+        control_->CaptionChanged();
+        control_->GlyphChanged();
+    }
+    ItemLinkChanged();
+}
+
+void TdxBarItemLink::SetUserGlyph(vcl::TBitmap* v)
+{
+    userGlyph_->Assign(v);
+    userDefine_.Include(udGlyph);
+    if (control_)
+        control_->GlyphChanged();
+    ItemLinkChanged();
+}
+
+void TdxBarItemLink::SetUserPaintStyle(TdxBarPaintStyle v)
+{
+    if (v == PaintStyle())
+        return;
+    userPaintStyle_ = v;
+    userDefine_.Include(udPaintStyle);
+    if (control_)
+        control_->PaintStyleChanged();
+    ItemLinkChanged();
+}
+
+void TdxBarItemLink::SetUserWidth(int v)
+{
+    v = std::max(v, 20);
+    if (v == Width())
+        return;
+    userWidth_ = v;
+    userDefine_.Include(udWidth);
+    if (control_)
+        control_->WidthChanged();
+    ItemLinkChanged();
+}
+
+void TdxBarItemLink::SetLoadedUseCount(int v)
+{
+    loadedUseCount_ = std::clamp(v, 0, kMaxUseCount);
+}
+
+void TdxBarItemLink::SetItem(TdxBarItem* item)
+{
+    if (item == item_)
+        return;
+    if (item_)
+        item_->RemoveLink(this);
+    item_ = item;
+    if (!item_) {
+        vcl::Free(this);
+        return;
+    }
+    item_->AddLink(this);
+    if (TdxBarItemLinks* owner = Owner())
+        owner->RefreshVisibilityLists();
+    auto* ownerComponent = Owner() ? dynamic_cast<vcl::TComponent*>(Owner()->Owner()) : nullptr;
+    if (ownerComponent && !ownerComponent->ComponentState().Contains(vcl::csLoading))
+        CheckMostRecentlyUsed();
+    ItemLinkChanged();
+}
+
+void TdxBarItemLink::SetVisible(bool v)
+{
+    TdxBarManager* manager = BarManager();
+    if ((manager && manager->GetIsLoading()) || (Owner() && Owner()->Assigning())) {
+        loadedVisible_ = v;
+        return;
+    }
+    if (v == visible_)
+        return;
+    visible_ = v;
+    if (!manager || !manager->IsDesigning()) {
+        if (Owner())
+            Owner()->RefreshVisibilityLists();
+        if (v) {
+            BringToTopInRecentList(false);
+            if (Owner() && Owner()->BarControl()) {
+                CreateControl();
+                if (control_)
+                    control_->VisibleChanged();
+            }
+        } else {
+            SendToBottomInRecentList();
+            if (control_) {
+                control_->VisibleChanged();
+                DestroyControl();
+            }
+        }
+    }
+    ItemLinkChanged();
+}
+
+void TdxBarItemLink::ItemLinkChanged()
+{
+    TdxBarManager* manager = BarManager();
+    if (manager && !manager->GetIsLoading() && manager->OnItemLinkChange)
+        manager->OnItemLinkChange(manager, this);
+}
+
+// Controls.
+
+void TdxBarItemLink::CreateControl()
+{
+    if (control_ || !item_ || !Owner() || !Owner()->BarControl())
+        return;
+    TdxBarItemControlClass cls = dxBarControlClassOf(item_->ClassType());
+    if (cls && cls->create)
+        control_.reset(cls->create(this));
+}
+
+void TdxBarItemLink::DestroyControl()
+{
+    std::unique_ptr<TdxBarItemControl> control = std::move(control_);
+}
+
+bool TdxBarItemLink::CanVisible() const
+{
+    return item_ && item_->GetActuallyVisible() && visible_;
+}
+
+bool TdxBarItemLink::HasItem(const TdxBarItem* item) const
+{
+    return item_ == item;
+}
+
+void TdxBarItemLink::InitiateAction()
+{
+    if (item_ && item_->ActionLink())
+        item_->ActionLink()->Update();
+}
+
+bool TdxBarItemLink::IsAccel(win::WORD key, vcl::TShiftState shift) const
+{
+    const std::string caption = Caption();
+    int mark = -1;
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&')
+            continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        mark = static_cast<int>(i + 1);
+    }
+    if (mark < 0)
+        return false;
+    const unsigned char marked = static_cast<unsigned char>(caption[static_cast<size_t>(mark)]);
+    unsigned char c = marked;
+    if (c >= 'A' && c <= 'Z') {
+        c = static_cast<unsigned char>(c - 'A' + 'a');
+        shift.Exclude(vcl::ssShift);
+    }
+    if (c >= '0' && c <= '9')
+        return key == c && shift.Empty();
+    const win::SHORT v = win::VkKeyScan(static_cast<char>(c));
+    if (v == -1 || key != (v & 0xFF))
+        return false;
+    vcl::TShiftState required;
+    if (v & 0x100)
+        required.Include(vcl::ssShift);
+    if (v & 0x200)
+        required.Include(vcl::ssCtrl);
+    return shift == required;
+}
+
+void TdxBarItemLink::Synchronize(TdxBarItemLink* other)
+{
+    useCount_ = other->useCount_;
+    SetRecentIndex(other->RecentIndex());
+}
+
+void TdxBarItemLink::SaveRecentIndex()
+{
+    savedRecentIndex_ = RecentIndex();
+}
+
+void TdxBarItemLink::RestoreRecentIndex()
+{
+    SetRecentIndex(savedRecentIndex_);
+}
+
+// Recent list.
+
+void TdxBarItemLink::AddToRecentList()
+{
+    if (Owner())
+        Owner()->AddToRecentList(this);
+}
+
+void TdxBarItemLink::RemoveFromRecentList()
+{
+    if (Owner())
+        Owner()->RemoveFromRecentList(this);
+}
+
+void TdxBarItemLink::SetRecentIndex(int index)
+{
+    TdxBarItemLinks* owner = Owner();
+    if (!owner) {
+        savedRecentIndex_ = index;
+        return;
+    }
+    index = std::clamp(index, 0, std::max(owner->RecentCount() - 1, 0));
+    owner->MoveInRecentList(this, index);
+    owner->RefreshVisibilityLists();
+}
+
+void TdxBarItemLink::InternalBringToTopInRecentList(bool incCount)
+{
+    TdxBarItemLinks* owner = Owner();
+    if (owner && !owner->CanUseRecentItems())
+        return;
+    if (owner)
+        owner->MoveInRecentList(this, 0);
+    if (incCount && useCount_ < kMaxUseCount)
+        ++useCount_;
+}
+
+void TdxBarItemLink::BringToTopInRecentList(bool incCount)
+{
+    if (!CanVisible())
+        return;
+    InternalBringToTopInRecentList(incCount);
+    if (Owner())
+        Owner()->RefreshVisibilityLists();
+}
+
+void TdxBarItemLink::SendToBottomInRecentList()
+{
+    TdxBarItemLinks* owner = Owner();
+    if (!owner)
+        return;
+    owner->MoveInRecentList(this, owner->RecentCount() - 1);
+    owner->RefreshVisibilityLists();
+}
+
+void TdxBarItemLink::CheckMostRecentlyUsed()
+{
+    if (!mostRecentlyUsed_) {
+        useCount_ = 0;
+        SendToBottomInRecentList();
+    } else {
+        TdxBarManager* manager = BarManager();
+        useCount_ = manager ? manager->MostRecentlyUsedUseCount() : 0;
+        BringToTopInRecentList(false);
+    }
+}
+
+void TdxBarItemLink::Assign(const rtl::TPersistent* source)
+{
+    const auto* other = dynamic_cast<const TdxBarItemLink*>(source);
+    if (!other) {
+        vcl::TCollectionItem::Assign(source);
+        return;
+    }
+    data_ = other->data_;
+    userCaption_ = other->userCaption_;
+    userGlyph_->Assign(other->userGlyph_.get());
+    userPaintStyle_ = other->userPaintStyle_;
+    userWidth_ = other->userWidth_;
+    // Without an item the link frees itself.
+    vcl::TWeakLink<TdxBarItemLink> self(this);
+    SetItem(other->item_);
+    if (!self)
+        return;
+    SetUserDefine(other->userDefine_);
+    SetBeginGroup(other->BeginGroup());
+    SetVisible(other->visible_);
+}
+
+} // namespace bars

@@ -1,0 +1,397 @@
+#include "bars/dxBarItemLinks.h"
+
+#include "bars/dxBarButton.h"
+#include "bars/dxBarItem.h"
+#include "bars/dxBarItemControl.h"
+#include "bars/dxBarItemLink.h"
+#include "bars/dxBarManager.h"
+#include "platform/rtl/Arith.h"
+#include "platform/vcl/ClassFactory.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace bars {
+
+VCL_IMPLEMENT_CLASS(TdxBarItemLinks)
+
+namespace {
+
+int IndexIn(const std::vector<TdxBarItemLink*>& list, const TdxBarItemLink* link)
+{
+    auto it = std::find(list.begin(), list.end(), link);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+} // namespace
+
+TdxBarItemLinks::TdxBarItemLinks(TdxBarManager* manager)
+    : vcl::TCollection(TdxBarItemLink::StaticClass())
+    , barManager_(manager)
+{
+}
+
+TdxBarItemLinks::~TdxBarItemLinks()
+{
+    // The links go first, while the lists they leave still exist.
+    Clear();
+}
+
+vcl::TPersistent* TdxBarItemLinks::GetOwner() const
+{
+    if (auto* p = dynamic_cast<vcl::TPersistent*>(owner_))
+        return p;
+    return barManager_;
+}
+
+TdxBarItemLink* TdxBarItemLinks::Add()
+{
+    return static_cast<TdxBarItemLink*>(vcl::TCollection::Add());
+}
+
+TdxBarItemLink* TdxBarItemLinks::Items(int index) const
+{
+    return ItemAs<TdxBarItemLink>(index);
+}
+
+TdxBarItemLink* TdxBarItemLinks::CompleteLinkAt(int index) const
+{
+    // A link joins the collection while it is still being built and the recent list once it is
+    // whole; only whole links are looked at as links.
+    const vcl::TCollectionItem* item = vcl::TCollection::Items(index);
+    for (TdxBarItemLink* link : recent_)
+        if (static_cast<const vcl::TCollectionItem*>(link) == item)
+            return link;
+    return nullptr;
+}
+
+int TdxBarItemLinks::IndexOf(const TdxBarItemLink* link) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i) == link)
+            return i;
+    return -1;
+}
+
+int TdxBarItemLinks::AvailableIndexOf(const TdxBarItemLink* link) const
+{
+    return IndexIn(available_, link);
+}
+
+int TdxBarItemLinks::CanVisibleIndexOf(const TdxBarItemLink* link) const
+{
+    return IndexIn(canVisible_, link);
+}
+
+int TdxBarItemLinks::VisibleIndexOf(const TdxBarItemLink* link) const
+{
+    return IndexIn(visible_, link);
+}
+
+int TdxBarItemLinks::RecentIndexOf(const TdxBarItemLink* link) const
+{
+    return IndexIn(recent_, link);
+}
+
+void TdxBarItemLinks::AddToRecentList(TdxBarItemLink* link)
+{
+    if (RecentIndexOf(link) < 0)
+        recent_.push_back(link);
+}
+
+void TdxBarItemLinks::RemoveFromRecentList(TdxBarItemLink* link)
+{
+    std::erase(recent_, link);
+    std::erase(available_, link);
+    std::erase(canVisible_, link);
+    std::erase(visible_, link);
+}
+
+void TdxBarItemLinks::MoveInRecentList(TdxBarItemLink* link, int index)
+{
+    const int from = RecentIndexOf(link);
+    if (from < 0)
+        return;
+    recent_.erase(recent_.begin() + from);
+    index = std::clamp(index, 0, static_cast<int>(recent_.size()));
+    recent_.insert(recent_.begin() + index, link);
+}
+
+void TdxBarItemLinks::Update(vcl::TCollectionItem* item)
+{
+    if (auto* c = dynamic_cast<vcl::TComponent*>(owner_); c && c->ComponentState().Contains(vcl::csDestroying))
+        return;
+    if (barManager_)
+        barManager_->DesignerModified();
+    vcl::TCollection::Update(item);
+    RefreshVisibilityLists();
+    if (OnChange)
+        OnChange(this);
+}
+
+void TdxBarItemLinks::Assign(const rtl::TPersistent* source)
+{
+    assigning_ = true;
+    try {
+        vcl::TCollection::Assign(source);
+    } catch (...) {
+        assigning_ = false;
+        throw;
+    }
+    assigning_ = false;
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->SetVisible(Items(i)->LoadedVisible());
+}
+
+// Visibility lists.
+
+void TdxBarItemLinks::RefreshVisibilityLists()
+{
+    available_.clear();
+    canVisible_.clear();
+    visible_.clear();
+    const bool designing = barManager_ && barManager_->IsDesigning();
+    for (int i = 0; i < Count(); ++i) {
+        TdxBarItemLink* link = CompleteLinkAt(i);
+        if (!link || !link->Item())
+            continue;
+        if (!designing && !link->Item()->GetActuallyVisible())
+            continue;
+        available_.push_back(link);
+        if (designing || link->Visible()) {
+            canVisible_.push_back(link);
+            if (designing || recentItemCount_ == -1)
+                visible_.push_back(link);
+        }
+    }
+    if (!designing && recentItemCount_ >= 1) {
+        for (TdxBarItemLink* link : recent_) {
+            if (static_cast<int>(visible_.size()) >= recentItemCount_)
+                break;
+            if (CanVisibleIndexOf(link) >= 0)
+                visible_.push_back(link);
+        }
+        std::sort(visible_.begin(), visible_.end(),
+            [this](TdxBarItemLink* a, TdxBarItemLink* b) { return CanVisibleIndexOf(a) < CanVisibleIndexOf(b); });
+    }
+}
+
+bool TdxBarItemLinks::CanUseRecentItems() const
+{
+    if (barManager_ && !barManager_->CanShowRecentItems())
+        return false;
+    return useRecentItems_;
+}
+
+void TdxBarItemLinks::SetRecentItemCount(int n)
+{
+    previousRecentItemCount_ = recentItemCount_;
+    recentItemCount_ = CanUseRecentItems() ? n : -1;
+    RefreshVisibilityLists();
+}
+
+void TdxBarItemLinks::RestoreRecentItemCount()
+{
+    recentItemCount_ = previousRecentItemCount_;
+    RefreshVisibilityLists();
+}
+
+int TdxBarItemLinks::GetMostRecentItemCount() const
+{
+    if (!CanUseRecentItems())
+        return -1;
+    int lowest = INT_MAX, highest = 0;
+    for (TdxBarItemLink* link : canVisible_) {
+        lowest = std::min(lowest, link->UseCount());
+        highest = std::max(highest, link->UseCount());
+    }
+    const int percents = barManager_ ? barManager_->MostRecentItemsPercents() : 95;
+    const int threshold = lowest + rtl::MulDiv(highest - lowest, 100 - percents, 100);
+    int count = 0;
+    for (int i = std::min(CanVisibleItemCount(), RecentCount()) - 1; i >= 0; --i) {
+        TdxBarItemLink* link = recent_[static_cast<size_t>(i)];
+        if (link->UseCount() >= threshold && IndexOf(link) >= 0) {
+            count = i + 1;
+            break;
+        }
+    }
+    return count == CanVisibleItemCount() ? -1 : count;
+}
+
+void TdxBarItemLinks::Loaded(bool applyVisible)
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        if (Items(i)->Item())
+            Items(i)->CheckMostRecentlyUsed();
+    if (applyVisible)
+        for (int i = Count() - 1; i >= 0; --i)
+            Items(i)->SetVisible(Items(i)->LoadedVisible());
+    for (int place = 0; place < Count(); ++place)
+        for (int i = 0; i < Count(); ++i) {
+            TdxBarItemLink* link = Items(i);
+            if (link->LoadedRecentIndex() != place)
+                continue;
+            link->SetUseCount(link->LoadedUseCount());
+            link->SetRecentIndex(place);
+            link->SetLoadedRecentIndex(-1);
+        }
+}
+
+void TdxBarItemLinks::CheckVisibleIntegrity()
+{
+    if (recent_.empty())
+        return;
+    size_t k = 0;
+    while (k < recent_.size() && CanVisibleIndexOf(recent_[k]) >= 0)
+        ++k;
+    for (size_t i = k + 1; i < recent_.size(); ++i) {
+        if (CanVisibleIndexOf(recent_[i]) < 0)
+            continue;
+        TdxBarItemLink* link = recent_[i];
+        recent_.erase(recent_.begin() + static_cast<long>(i));
+        recent_.insert(recent_.begin() + static_cast<long>(k), link);
+        ++k;
+    }
+}
+
+void TdxBarItemLinks::AssignUsageData(const TdxBarItemLinks* source)
+{
+    for (int i = 0; i < std::min(Count(), source->Count()); ++i)
+        Items(i)->SetMostRecentlyUsedDirect(source->Items(i)->MostRecentlyUsed());
+    Loaded(false);
+    CheckVisibleIntegrity();
+}
+
+// Navigation.
+
+bool TdxBarItemLinks::IsToolbarOwned() const
+{
+    // Toolbars join with their windows; until then every collection is a menu's.
+    return false;
+}
+
+int TdxBarItemLinks::GetRealVisibleItemCount() const
+{
+    return VisibleItemCount();
+}
+
+namespace {
+
+bool Selectable(const TdxBarItemLink* link)
+{
+    return link->Control() && link->Control()->CanSelect();
+}
+
+} // namespace
+
+TdxBarItemLink* TdxBarItemLinks::First() const
+{
+    const int n = GetRealVisibleItemCount();
+    for (int i = 0; i < n; ++i)
+        if (Selectable(visible_[static_cast<size_t>(i)]))
+            return visible_[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+TdxBarItemLink* TdxBarItemLinks::Last() const
+{
+    for (int i = GetRealVisibleItemCount() - 1; i >= 0; --i)
+        if (Selectable(visible_[static_cast<size_t>(i)]))
+            return visible_[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+TdxBarItemLink* TdxBarItemLinks::Next(TdxBarItemLink* link) const
+{
+    if (!link)
+        return First();
+    const int n = GetRealVisibleItemCount();
+    const int start = VisibleIndexOf(link);
+    if (n == 0)
+        return nullptr;
+    for (int step = 1; step <= n; ++step) {
+        TdxBarItemLink* candidate = visible_[static_cast<size_t>(((start + step) % n + n) % n)];
+        if (Selectable(candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
+TdxBarItemLink* TdxBarItemLinks::Prev(TdxBarItemLink* link) const
+{
+    if (!link)
+        return Last();
+    const int n = GetRealVisibleItemCount();
+    const int start = VisibleIndexOf(link) < 0 ? 0 : VisibleIndexOf(link);
+    if (n == 0)
+        return nullptr;
+    for (int step = 1; step <= n; ++step) {
+        TdxBarItemLink* candidate = visible_[static_cast<size_t>(((start - step) % n + n) % n)];
+        if (Selectable(candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
+void TdxBarItemLinks::EmptyItemRects()
+{
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->SetItemRect({});
+}
+
+void TdxBarItemLinks::InitiateActions()
+{
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->InitiateAction();
+}
+
+bool TdxBarItemLinks::HasItem(const TdxBarItem* item) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->HasItem(item))
+            return true;
+    return false;
+}
+
+bool TdxBarItemLinks::IsShortCut(rtl::TShortCut shortCut)
+{
+    if (shortCut == 0)
+        return false;
+    // Action-driven items take their current state first.
+    InitiateActions();
+    // A click may change the lists; walk a copy.
+    const std::vector<TdxBarItemLink*> links = available_;
+    for (TdxBarItemLink* link : links) {
+        TdxBarItem* item = link->Item();
+        if (!item || !item->Enabled() || !item->CanClicked())
+            continue;
+        if (item->ShortCut() == shortCut) {
+            item->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+TdxBarItemLink* TdxBarItemLinks::FindItemWithAccel(
+    win::WORD key, vcl::TShiftState shift, TdxBarItemLink* current) const
+{
+    shift.Exclude(vcl::ssAlt);
+    if (IsToolbarOwned())
+        return nullptr;
+    if (canVisible_.empty())
+        return nullptr;
+    const int n = CanVisibleItemCount();
+    // Without a current link the search starts before the first, so the first match comes first.
+    int start = current ? CanVisibleIndexOf(current) : n - 1;
+    if (start < 0)
+        start = n - 1;
+    for (int step = 1; step <= n; ++step) {
+        TdxBarItemLink* link = canVisible_[static_cast<size_t>((start + step) % n)];
+        if (link->Item()->HasAccel(link) && link->IsAccel(key, shift))
+            return link;
+    }
+    return nullptr;
+}
+
+} // namespace bars

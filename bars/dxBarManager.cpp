@@ -1,0 +1,592 @@
+#include "bars/dxBarManager.h"
+
+#include "bars/BarDrawRoutines.h"
+#include "bars/BarGlobals.h"
+#include "bars/BarPainterChoice.h"
+#include "bars/dxBarItem.h"
+#include "bars/dxBarStrs.h"
+#include "lookandfeel/cxColors.h"
+#include "lookandfeel/cxLookAndFeels.h"
+#include "lookandfeel/dxThemeManager.h"
+#include "platform/gdi/Font.h"
+#include "platform/rtl/Arith.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/Font.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/ImageList.h"
+#include "platform/win/SysColors.h"
+#include "platform/win/SystemParameters.h"
+
+#include <algorithm>
+
+namespace bars {
+
+VCL_IMPLEMENT_CLASS(TdxBarManager)
+
+namespace {
+
+vcl::TCustomForm* FormToBindTo(vcl::TComponent* owner)
+{
+    vcl::TComponent* candidate = owner ? owner : vcl::Application()->MainForm();
+    return dynamic_cast<vcl::TCustomForm*>(candidate);
+}
+
+} // namespace
+
+TdxBarManager::TdxBarManager(vcl::TComponent* owner)
+    : vcl::TComponent(owner)
+{
+    vcl::TCustomForm* form = FormToBindTo(owner);
+    if (!form)
+        throw rtl::Exception(dxBarStr(dxSBAR_BARMANAGERBADOWNER));
+    if (GetBarManagerByForm(form))
+        throw rtl::Exception(dxBarStr(dxSBAR_BARMANAGERMORETHENONE));
+    mainForm_ = form;
+    // A manager made without an owner belongs to the form it binds to, so that it never outlives
+    // it.
+    if (!owner)
+        form->InsertComponent(this);
+    AddBarManager(this);
+
+    InitPainterClass();
+    designing_ = ComponentState().Contains(vcl::csDesigning);
+    categories_ = std::make_unique<rtl::TStringList>();
+    font_ = vcl::MakeOwned<vcl::TFont>();
+    font_->OnChange = [this](rtl::TObject* sender) { FontChanged(sender); };
+    helpButtonGlyph_ = vcl::MakeOwned<vcl::TBitmap>();
+    auto makeLink = [this] {
+        auto link = std::make_unique<vcl::TChangeLink>();
+        link->OnChange = [this](rtl::TObject*) { RepaintBars(); };
+        return link;
+    };
+    imagesLink_ = makeLink();
+    largeImagesLink_ = makeLink();
+    hotImagesLink_ = makeLink();
+    disabledImagesLink_ = makeLink();
+    disabledLargeImagesLink_ = makeLink();
+    themeNotificator_ = std::make_unique<lookandfeel::TdxThemeChangedNotificator>();
+    themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
+    CalcMostRecentlyUsedUseCount();
+    CalcButtonsConsts();
+    lookAndFeel_ = vcl::MakeOwned<lookandfeel::TcxLookAndFeel>(this);
+    lookAndFeel_->OnChanged = [this](lookandfeel::TcxLookAndFeel*, lookandfeel::TcxLookAndFeelValues) {
+        StyleChanged();
+    };
+    StyleChanged();
+    SetUseSystemFont(true);
+}
+
+TdxBarManager::~TdxBarManager()
+{
+    lookAndFeel_.reset();
+    themeNotificator_.reset();
+    // The manager's items go with it, the last one first; each leaves the list as it goes.
+    while (!items_.empty())
+        vcl::Free(items_.back());
+    SetImages(nullptr);
+    SetLargeImages(nullptr);
+    SetHotImages(nullptr);
+    SetDisabledImages(nullptr);
+    SetDisabledLargeImages(nullptr);
+    font_.reset();
+    if (menuFontHandle_)
+        win::DeleteObject(menuFontHandle_);
+    RemoveBarManager(this);
+}
+
+void TdxBarManager::Publish(vcl::TPublisher<TdxBarManager>& p)
+{
+    using M = TdxBarManager;
+    p.Property("AllowCallFromAnotherForm", &M::AllowCallFromAnotherForm, &M::SetAllowCallFromAnotherForm)
+        .Default(false);
+    p.Property("AllowReset", &M::AllowReset, &M::SetAllowReset).Default(true);
+    p.Property("AlwaysMerge", &M::AlwaysMerge, &M::SetAlwaysMerge).Default(false);
+    p.Property("AlwaysSaveText", &M::AlwaysSaveText, &M::SetAlwaysSaveText).Default(false);
+    p.Property("AutoDockColor", &M::AutoDockColor, &M::SetAutoDockColor).Default(true);
+    p.Property("AutoHideEmptyBars", &M::AutoHideEmptyBars, &M::SetAutoHideEmptyBars).Default(false);
+    p.Property("Scaled", &M::Scaled, &M::SetScaled).Default(true);
+    p.Property("Font", &M::Font, &M::SetFont);
+    p.Property("ButtonArrowWidth", &M::ButtonArrowWidth, &M::SetButtonArrowWidth).Default(11);
+    p.Property("CanCustomize", &M::CanCustomize, &M::SetCanCustomize).Default(true);
+    p.Property("Categories", &M::Categories, &M::SetCategories);
+    p.Property("DockColor", &M::DockColor, &M::SetDockColor)
+        .Default(vcl::clBtnFace)
+        .Idents(vcl::ColorIdents())
+        .Stored([](const M& m) { return !m.AutoDockColor(); });
+    p.Property("FlatCloseButton", &M::FlatCloseButton, &M::SetFlatCloseButton).Default(false);
+    p.Property("HelpButtonGlyph", &M::HelpButtonGlyph, &M::SetHelpButtonGlyph);
+    p.Property("HelpContext", &M::HelpContext, &M::SetHelpContext).Default(0);
+    p.Property("HideFloatingBarsWhenInactive", &M::HideFloatingBarsWhenInactive,
+         &M::SetHideFloatingBarsWhenInactive)
+        .Default(true);
+    p.Property("HotImages", &M::HotImages, &M::SetHotImages);
+    p.Property("ImageListBkColor", &M::ImageListBkColor, &M::SetImageListBkColor)
+        .Default(vcl::clFuchsia)
+        .Idents(vcl::ColorIdents());
+    p.Property("Images", &M::Images, &M::SetImages);
+    p.Property("DisabledImages", &M::DisabledImages, &M::SetDisabledImages);
+    p.Property("DisabledLargeImages", &M::DisabledLargeImages, &M::SetDisabledLargeImages);
+    p.Property("IniFileName", &M::IniFileName, &M::SetIniFileName);
+    p.Property("LargeImages", &M::LargeImages, &M::SetLargeImages);
+    p.Property("LargeButtonArrowWidth", &M::LargeButtonArrowWidth, &M::SetLargeButtonArrowWidth).Default(13);
+    p.Property("LookAndFeel", &M::LookAndFeel, &M::SetLookAndFeel);
+    p.Property("LargeIcons", &M::LargeIcons, &M::SetLargeIcons).Default(false);
+    p.Property("MakeDisabledImagesFaded", &M::MakeDisabledImagesFaded, &M::SetMakeDisabledImagesFaded)
+        .Default(false);
+    p.Property("MenuAnimations", &M::MenuAnimations, &M::SetMenuAnimations).Default(maNone);
+    p.Property("MenusShowRecentItemsFirst", &M::MenusShowRecentItemsFirst, &M::SetMenusShowRecentItemsFirst)
+        .Default(true);
+    p.Property("MostRecentItemsPercents", &M::MostRecentItemsPercents, &M::SetMostRecentItemsPercents)
+        .Default(95);
+    p.Property("NotDocking", &M::NotDocking, &M::SetNotDocking).Default(TdxBarDockingStyles {});
+    p.Property("RegistryPath", &M::RegistryPath, &M::SetRegistryPath);
+    p.Property("ShowCloseButton", &M::ShowCloseButton, &M::SetShowCloseButton).Default(false);
+    p.Property("ShowFullMenusAfterDelay", &M::ShowFullMenusAfterDelay, &M::SetShowFullMenusAfterDelay)
+        .Default(true);
+    p.Property("ShowHelpButton", &M::ShowHelpButton, &M::SetShowHelpButton).Default(false);
+    p.Property("ShowHint", &M::ShowHint, &M::SetShowHint).Default(true);
+    p.Property("ShowHintForDisabledItems", &M::ShowHintForDisabledItems, &M::SetShowHintForDisabledItems)
+        .Default(true);
+    p.Property("ShowShortCutInHint", &M::ShowShortCutInHint, &M::SetShowShortCutInHint).Default(false);
+    p.Property("StoreInIniFile", &M::StoreInIniFile, &M::SetStoreInIniFile).Default(false);
+    p.Property("StoreInRegistry", &M::StoreInRegistry, &M::SetStoreInRegistry).Default(false);
+    p.Property("StretchGlyphs", &M::StretchGlyphs, &M::SetStretchGlyphs).Default(true);
+    p.Property("Style", &M::Style, &M::SetStyle).Default(bmsEnhanced);
+    p.Property("SunkenBorder", &M::SunkenBorder, &M::SetSunkenBorder).Default(false);
+    p.Property("UseF10ForMenu", &M::UseF10ForMenu, &M::SetUseF10ForMenu).Default(true);
+    p.Property("UseFullReset", &M::UseFullReset, &M::SetUseFullReset).Default(false);
+    p.Property("UseLargeImagesForLargeIcons", &M::UseLargeImagesForLargeIcons,
+         &M::SetUseLargeImagesForLargeIcons)
+        .Default(false);
+    p.Property("UseSystemFont", &M::UseSystemFont, &M::SetUseSystemFont);
+    p.Property("WaitForDockingTime", &M::WaitForDockingTime, &M::SetWaitForDockingTime).Default(21);
+    p.Event("OnCloseButtonClick", [](const M& m) { return m.OnCloseButtonClick; },
+        [](M& m, vcl::TNotifyEvent e) { m.OnCloseButtonClick = std::move(e); });
+    p.Event("OnHelpButtonClick", [](const M& m) { return m.OnHelpButtonClick; },
+        [](M& m, vcl::TNotifyEvent e) { m.OnHelpButtonClick = std::move(e); });
+    p.Event("OnHideCustomizingForm", [](const M& m) { return m.OnHideCustomizingForm; },
+        [](M& m, vcl::TNotifyEvent e) { m.OnHideCustomizingForm = std::move(e); });
+    p.Event("OnShowCustomizingForm", [](const M& m) { return m.OnShowCustomizingForm; },
+        [](M& m, vcl::TNotifyEvent e) { m.OnShowCustomizingForm = std::move(e); });
+    p.Event("OnClickItem", [](const M& m) { return m.OnClickItem; },
+        [](M& m, TdxBarClickItemEvent e) { m.OnClickItem = std::move(e); });
+}
+
+// Setters.
+
+void TdxBarManager::SetAutoDockColor(bool v)
+{
+    autoDockColor_ = v;
+}
+
+void TdxBarManager::SetScaled(bool v)
+{
+    if (scaled_ == v)
+        return;
+    scaled_ = v;
+    if (scaled_ && !useSystemFont_)
+        AssignFont();
+}
+
+void TdxBarManager::SetFont(vcl::TFont* font)
+{
+    font_->Assign(font);
+}
+
+void TdxBarManager::SetButtonArrowWidth(int v)
+{
+    if (v < 2 || v == buttonArrowWidth_)
+        return;
+    buttonArrowWidth_ = v;
+    CalcButtonsConsts();
+    RepaintBars();
+}
+
+void TdxBarManager::SetCategories(rtl::TStrings* v)
+{
+    categories_->Assign(v);
+}
+
+vcl::TColor TdxBarManager::DockColor() const
+{
+    if (autoDockColor_ && mainForm_)
+        return mainForm_->Color();
+    return dockColor_;
+}
+
+void TdxBarManager::SetDockColor(vcl::TColor v)
+{
+    if (v == dockColor_ && !autoDockColor_)
+        return;
+    dockColor_ = v;
+    autoDockColor_ = false;
+}
+
+void TdxBarManager::SetHelpButtonGlyph(vcl::TBitmap* v)
+{
+    helpButtonGlyph_->Assign(v);
+}
+
+void TdxBarManager::ImageListChanged(
+    vcl::TCustomImageList*& field, vcl::TCustomImageList* list, vcl::TChangeLink* link)
+{
+    if (field == list)
+        return;
+    if (field) {
+        field->UnRegisterChanges(link);
+        field->RemoveFreeNotification(this);
+    }
+    field = list;
+    if (list) {
+        list->RegisterChanges(link);
+        list->FreeNotification(this);
+    }
+}
+
+void TdxBarManager::SetImages(vcl::TCustomImageList* v)
+{
+    if (v == images_)
+        return;
+    ImageListChanged(images_, v, imagesLink_.get());
+    RepaintBars();
+}
+
+void TdxBarManager::SetLargeImages(vcl::TCustomImageList* v)
+{
+    if (v == largeImages_)
+        return;
+    ImageListChanged(largeImages_, v, largeImagesLink_.get());
+    if (largeIcons_ && useLargeImagesForLargeIcons_)
+        CalcButtonsConsts();
+    RepaintBars();
+}
+
+void TdxBarManager::SetHotImages(vcl::TCustomImageList* v)
+{
+    if (v == hotImages_)
+        return;
+    ImageListChanged(hotImages_, v, hotImagesLink_.get());
+    RepaintBars();
+}
+
+void TdxBarManager::SetDisabledImages(vcl::TCustomImageList* v)
+{
+    if (v == disabledImages_)
+        return;
+    ImageListChanged(disabledImages_, v, disabledImagesLink_.get());
+    RepaintBars();
+}
+
+void TdxBarManager::SetDisabledLargeImages(vcl::TCustomImageList* v)
+{
+    if (v == disabledLargeImages_)
+        return;
+    ImageListChanged(disabledLargeImages_, v, disabledLargeImagesLink_.get());
+    RepaintBars();
+}
+
+void TdxBarManager::SetLargeButtonArrowWidth(int v)
+{
+    if (v < 2 || v == largeButtonArrowWidth_)
+        return;
+    largeButtonArrowWidth_ = v;
+    RepaintBars();
+}
+
+void TdxBarManager::SetLookAndFeel(lookandfeel::TcxLookAndFeel* v)
+{
+    lookAndFeel_->Assign(v);
+}
+
+void TdxBarManager::SetLargeIcons(bool v)
+{
+    if (v == largeIcons_)
+        return;
+    largeIcons_ = v;
+    CalcButtonsConsts();
+    DesignerModified();
+    RepaintBars();
+}
+
+void TdxBarManager::SetMenuAnimations(TdxBarMenuAnimations v)
+{
+    if (v == menuAnimations_)
+        return;
+    menuAnimations_ = v;
+    DesignerModified();
+}
+
+void TdxBarManager::SetMenusShowRecentItemsFirst(bool v)
+{
+    if (v == menusShowRecentItemsFirst_)
+        return;
+    menusShowRecentItemsFirst_ = v;
+    DesignerModified();
+}
+
+void TdxBarManager::SetMostRecentItemsPercents(int v)
+{
+    mostRecentItemsPercents_ = std::clamp(v, 0, 100);
+    CalcMostRecentlyUsedUseCount();
+}
+
+void TdxBarManager::SetNotDocking(TdxBarDockingStyles v)
+{
+    if (v == notDocking_)
+        return;
+    notDocking_ = v;
+    StyleChanged();
+}
+
+void TdxBarManager::SetShowFullMenusAfterDelay(bool v)
+{
+    if (v == showFullMenusAfterDelay_)
+        return;
+    showFullMenusAfterDelay_ = v;
+    DesignerModified();
+}
+
+void TdxBarManager::SetShowHint(bool v)
+{
+    if (v == showHint_)
+        return;
+    showHint_ = v;
+    DesignerModified();
+}
+
+void TdxBarManager::SetShowShortCutInHint(bool v)
+{
+    if (v == showShortCutInHint_)
+        return;
+    showShortCutInHint_ = v;
+    DesignerModified();
+}
+
+void TdxBarManager::SetStyle(TdxBarManagerStyle v)
+{
+    if (v == style_)
+        return;
+    style_ = v;
+    StyleChanged();
+}
+
+void TdxBarManager::SetUseLargeImagesForLargeIcons(bool v)
+{
+    if (v == useLargeImagesForLargeIcons_)
+        return;
+    useLargeImagesForLargeIcons_ = v;
+    CalcButtonsConsts();
+    DesignerModified();
+    RepaintBars();
+}
+
+void TdxBarManager::SetUseSystemFont(bool v)
+{
+    if (v == useSystemFont_)
+        return;
+    useSystemFont_ = v;
+    if (useSystemFont_)
+        AssignFont();
+}
+
+void TdxBarManager::SetWaitForDockingTime(int v)
+{
+    if (v >= 0)
+        waitForDockingTime_ = v;
+}
+
+// Painter choice and metrics.
+
+TdxBarManagerStyle TdxBarManager::GetPaintStyle() const
+{
+    if (style_ != bmsUseLookAndFeel)
+        return style_;
+    return LookAndFeelPaintStyle(lookAndFeel_.get(), visualStylesAvailable_);
+}
+
+TdxBarPainterClass TdxBarManager::GetPainterClass() const
+{
+    return PainterOfStyle(GetPaintStyle(), visualStylesAvailable_);
+}
+
+void TdxBarManager::InitPainterClass()
+{
+    using namespace lookandfeel;
+    visualStylesAvailable_ = AreVisualStylesAvailable(TdxThemedObjectTypes { totComboBox, totEdit, totProgress,
+        totRebar, totScrollBar, totSpin, totStatus, totToolBar, totWindow });
+    painterClass_ = GetPainterClass();
+}
+
+void TdxBarManager::StyleChanged()
+{
+    styleChanging_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset { styleChanging_ };
+    InitPainterClass();
+    beforeFingersSize_ = painterClass_->BeforeFingersSize();
+    fingersSize_ = painterClass_->FingersSize();
+    subMenuBeginGroupIndent_ = painterClass_->SubMenuBeginGroupIndent();
+    CalcButtonsConsts();
+    RepaintBars();
+}
+
+void TdxBarManager::CalcButtonsConsts()
+{
+    if (!largeIcons_)
+        glyphSize_ = 16;
+    else if (useLargeImagesForLargeIcons_ && largeImages_)
+        glyphSize_ = largeImages_->Width();
+    else
+        glyphSize_ = 32;
+    buttonWidth_ = painterClass_->ButtonBorderWidth() + glyphSize_;
+    buttonHeight_ = painterClass_->ButtonBorderHeight() + glyphSize_;
+    realButtonArrowWidth_ = painterClass_->RealButtonArrowWidth(this);
+}
+
+// Fonts.
+
+void TdxBarManager::AssignFont()
+{
+    win::NONCLIENTMETRICS metrics;
+    win::SystemParametersInfo(win::SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    if (useSystemFont_) {
+        internalFontChange_ = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset { internalFontChange_ };
+        font_->SetHandle(win::CreateFontIndirect(&metrics.lfMenuFont));
+    } else if (scaled_) {
+        font_->SetHeight(metrics.lfMenuFont.lfHeight);
+    }
+}
+
+void TdxBarManager::FontChanged(rtl::TObject*)
+{
+    if (!internalFontChange_)
+        useSystemFont_ = false;
+    if (scaled_) {
+        vcl::TNotifyEvent handler = std::move(font_->OnChange);
+        font_->OnChange = nullptr;
+        try {
+            AssignFont();
+        } catch (...) {
+            font_->OnChange = std::move(handler);
+            throw;
+        }
+        font_->OnChange = std::move(handler);
+    }
+    CreateBarFontHandle(font_.get(), menuFontHandle_, scaled_);
+}
+
+// Flat-toolbar colours.
+
+vcl::TColor TdxBarManager::GetFlatToolbarsColor() const
+{
+    const win::COLORREF face = win::GetSysColor(win::COLOR_BTNFACE);
+    auto lighter = [](int c) { return static_cast<win::BYTE>((c + rtl::MulDiv(255 - c, 16, 100)) & 0xFF); };
+    return GetNearestScreenColor(static_cast<vcl::TColor>(
+        win::RGB(lighter(win::GetRValue(face)), lighter(win::GetGValue(face)), lighter(win::GetBValue(face)))));
+}
+
+vcl::TColor TdxBarManager::GetFlatToolbarsBorderColor() const
+{
+    const win::COLORREF shadow = win::GetSysColor(win::COLOR_BTNSHADOW);
+    auto darker = [](int c) { return static_cast<win::BYTE>(rtl::MulDiv(c, 8, 10)); };
+    return GetNearestScreenColor(static_cast<vcl::TColor>(win::RGB(
+        darker(win::GetRValue(shadow)), darker(win::GetGValue(shadow)), darker(win::GetBValue(shadow)))));
+}
+
+vcl::TColor TdxBarManager::GetFlatToolbarsSelColor() const
+{
+    return GetNearestScreenColor(lookandfeel::GetLightColor(-2, 30, 72));
+}
+
+vcl::TColor TdxBarManager::GetFlatToolbarsDownedColor() const
+{
+    return GetNearestScreenColor(lookandfeel::GetLightColor(11, 9, 73));
+}
+
+vcl::TColor TdxBarManager::GetFlatToolbarsDownedSelColor() const
+{
+    return GetNearestScreenColor(lookandfeel::GetLightColor(14, 44, 40));
+}
+
+// Items and state.
+
+TdxBarItem* TdxBarManager::Items(int index) const
+{
+    if (index < 0 || index >= ItemCount())
+        return nullptr;
+    return items_[static_cast<size_t>(index)];
+}
+
+void TdxBarManager::AddItem(TdxBarItem* item)
+{
+    items_.push_back(item);
+}
+
+void TdxBarManager::RemoveItem(TdxBarItem* item)
+{
+    std::erase(items_, item);
+}
+
+void TdxBarManager::SetLockUpdate(bool value)
+{
+    if (value == lockUpdate_)
+        return;
+    lockUpdate_ = value;
+}
+
+void TdxBarManager::DesignerModified()
+{
+    // A running program has no design environment to tell.
+}
+
+void TdxBarManager::Notification(vcl::TComponent* component, vcl::TOperation operation)
+{
+    vcl::TComponent::Notification(component, operation);
+    if (operation != vcl::opRemove)
+        return;
+    for (vcl::TCustomImageList** list : { &images_, &largeImages_, &hotImages_, &disabledImages_,
+             &disabledLargeImages_ })
+        if (*list == component)
+            *list = nullptr;
+}
+
+void TdxBarManager::CalcMostRecentlyUsedUseCount()
+{
+    const int left = 100 - mostRecentItemsPercents_;
+    int n = 0;
+    if (left > 0)
+        for (n = 1; left * n / 100 == 0; ++n) { }
+    mostRecentlyUsedUseCount_ = n;
+}
+
+void TdxBarManager::RepaintBars()
+{
+    // The manager's toolbars repaint their windows here once toolbars exist.
+}
+
+TdxBarManager* GetBarManagerByForm(vcl::TCustomForm* form)
+{
+    if (!form)
+        return nullptr;
+    for (TdxBarManager* manager : dxBarManagerList())
+        if (manager->MainForm() == form)
+            return manager;
+    return nullptr;
+}
+
+void dxBarDesignerModified(TdxBarManager* manager)
+{
+    if (manager)
+        manager->DesignerModified();
+}
+
+} // namespace bars

@@ -1,0 +1,321 @@
+#pragma once
+
+// The bar manager: the component a form owns to get toolbars and menus. It owns the form's
+// commands (items), their categories, the fonts and image lists every bar window draws with, and
+// the choice of the painter through which everything is drawn and measured. One manager per
+// form; it joins the process-wide manager list while it lives.
+//
+// User-interface thread only. Bar windows, item controls and painters read its metrics (glyph and
+// button sizes, arrow widths, the menu font handle) at every paint and measure; a change of style,
+// font or image size reaches them through the manager.
+
+#include "bars/dxBarPainter.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/rtl/StringList.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Set.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vcl {
+class TBitmap;
+class TChangeLink;
+class TCustomForm;
+class TCustomImageList;
+class TFont;
+} // namespace vcl
+
+namespace lookandfeel {
+class TcxLookAndFeel;
+class TdxThemeChangedNotificator;
+} // namespace lookandfeel
+
+namespace bars {
+
+class TdxBarItem;
+
+enum TdxBarManagerStyle { bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11, bmsUseLookAndFeel };
+enum TdxBarMenuAnimations { maNone, maRandom, maUnfold, maSlide, maFade };
+enum TdxBarDockingStyle { dsNone, dsLeft, dsTop, dsRight, dsBottom };
+using TdxBarDockingStyles = vcl::TSet<TdxBarDockingStyle>;
+
+class TdxBarItemLink;
+using TdxBarClickItemEvent = std::function<void(rtl::TObject* sender, TdxBarItem* clickedItem)>;
+using TdxBarItemLinkEvent = std::function<void(TdxBarManager* sender, TdxBarItemLink* link)>;
+
+class TdxBarManager : public vcl::TComponent {
+    VCL_DECLARE_CLASS(TdxBarManager, vcl::TComponent)
+
+    // Binds to the owner, or, without one, to the application's main form (which then owns and
+    // frees it). Raises rtl::Exception with the texts of dxSBAR_BARMANAGERBADOWNER when there is
+    // no form to bind to and dxSBAR_BARMANAGERMORETHENONE when the form has a manager already.
+    explicit TdxBarManager(vcl::TComponent* owner);
+    ~TdxBarManager() override;
+    static void Publish(vcl::TPublisher<TdxBarManager>& p);
+
+    // Published properties (defaults in the source's constructor).
+    bool AllowCallFromAnotherForm() const { return allowCallFromAnotherForm_; }
+    void SetAllowCallFromAnotherForm(bool v) { allowCallFromAnotherForm_ = v; }
+    bool AllowReset() const { return allowReset_; }
+    void SetAllowReset(bool v) { allowReset_ = v; }
+    bool AlwaysMerge() const { return alwaysMerge_; }
+    void SetAlwaysMerge(bool v) { alwaysMerge_ = v; }
+    bool AlwaysSaveText() const { return alwaysSaveText_; }
+    void SetAlwaysSaveText(bool v) { alwaysSaveText_ = v; }
+    bool AutoDockColor() const { return autoDockColor_; }
+    void SetAutoDockColor(bool v);
+    bool AutoHideEmptyBars() const { return autoHideEmptyBars_; }
+    void SetAutoHideEmptyBars(bool v) { autoHideEmptyBars_ = v; }
+    bool Scaled() const { return scaled_; }
+    void SetScaled(bool v);
+    vcl::TFont* Font() const { return font_.get(); }
+    void SetFont(vcl::TFont* font);
+    int ButtonArrowWidth() const { return buttonArrowWidth_; }
+    void SetButtonArrowWidth(int v);
+    bool CanCustomize() const { return canCustomize_; }
+    void SetCanCustomize(bool v) { canCustomize_ = v; }
+    rtl::TStrings* Categories() const { return categories_.get(); }
+    void SetCategories(rtl::TStrings* v);
+    // The owning form's colour while AutoDockColor is set.
+    vcl::TColor DockColor() const;
+    void SetDockColor(vcl::TColor v);
+    bool FlatCloseButton() const { return flatCloseButton_; }
+    void SetFlatCloseButton(bool v) { flatCloseButton_ = v; }
+    vcl::TBitmap* HelpButtonGlyph() const { return helpButtonGlyph_.get(); }
+    void SetHelpButtonGlyph(vcl::TBitmap* v);
+    int HelpContext() const { return helpContext_; }
+    void SetHelpContext(int v) { helpContext_ = v; }
+    bool HideFloatingBarsWhenInactive() const { return hideFloatingBarsWhenInactive_; }
+    void SetHideFloatingBarsWhenInactive(bool v) { hideFloatingBarsWhenInactive_ = v; }
+    vcl::TCustomImageList* HotImages() const { return hotImages_; }
+    void SetHotImages(vcl::TCustomImageList* v);
+    vcl::TColor ImageListBkColor() const { return imageListBkColor_; }
+    void SetImageListBkColor(vcl::TColor v) { imageListBkColor_ = v; }
+    vcl::TCustomImageList* Images() const { return images_; }
+    void SetImages(vcl::TCustomImageList* v);
+    vcl::TCustomImageList* DisabledImages() const { return disabledImages_; }
+    void SetDisabledImages(vcl::TCustomImageList* v);
+    vcl::TCustomImageList* DisabledLargeImages() const { return disabledLargeImages_; }
+    void SetDisabledLargeImages(vcl::TCustomImageList* v);
+    const std::string& IniFileName() const { return iniFileName_; }
+    void SetIniFileName(const std::string& v) { iniFileName_ = v; }
+    vcl::TCustomImageList* LargeImages() const { return largeImages_; }
+    void SetLargeImages(vcl::TCustomImageList* v);
+    int LargeButtonArrowWidth() const { return largeButtonArrowWidth_; }
+    void SetLargeButtonArrowWidth(int v);
+    // The look-and-feel setting that chooses the painter while Style is bmsUseLookAndFeel.
+    lookandfeel::TcxLookAndFeel* LookAndFeel() const { return lookAndFeel_.get(); }
+    void SetLookAndFeel(lookandfeel::TcxLookAndFeel* v);
+    bool LargeIcons() const { return largeIcons_; }
+    void SetLargeIcons(bool v);
+    bool MakeDisabledImagesFaded() const { return makeDisabledImagesFaded_; }
+    void SetMakeDisabledImagesFaded(bool v) { makeDisabledImagesFaded_ = v; }
+    TdxBarMenuAnimations MenuAnimations() const { return menuAnimations_; }
+    void SetMenuAnimations(TdxBarMenuAnimations v);
+    bool MenusShowRecentItemsFirst() const { return menusShowRecentItemsFirst_; }
+    void SetMenusShowRecentItemsFirst(bool v);
+    int MostRecentItemsPercents() const { return mostRecentItemsPercents_; }
+    // Values above 100 are stored as 100.
+    void SetMostRecentItemsPercents(int v);
+    TdxBarDockingStyles NotDocking() const { return notDocking_; }
+    void SetNotDocking(TdxBarDockingStyles v);
+    const std::string& RegistryPath() const { return registryPath_; }
+    void SetRegistryPath(const std::string& v) { registryPath_ = v; }
+    bool ShowCloseButton() const { return showCloseButton_; }
+    void SetShowCloseButton(bool v) { showCloseButton_ = v; }
+    bool ShowFullMenusAfterDelay() const { return showFullMenusAfterDelay_; }
+    void SetShowFullMenusAfterDelay(bool v);
+    bool ShowHelpButton() const { return showHelpButton_; }
+    void SetShowHelpButton(bool v) { showHelpButton_ = v; }
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool v);
+    bool ShowHintForDisabledItems() const { return showHintForDisabledItems_; }
+    void SetShowHintForDisabledItems(bool v) { showHintForDisabledItems_ = v; }
+    bool ShowShortCutInHint() const { return showShortCutInHint_; }
+    void SetShowShortCutInHint(bool v);
+    bool StoreInIniFile() const { return storeInIniFile_; }
+    void SetStoreInIniFile(bool v) { storeInIniFile_ = v; }
+    bool StoreInRegistry() const { return storeInRegistry_; }
+    void SetStoreInRegistry(bool v) { storeInRegistry_ = v; }
+    bool StretchGlyphs() const { return stretchGlyphs_; }
+    void SetStretchGlyphs(bool v) { stretchGlyphs_ = v; }
+    TdxBarManagerStyle Style() const { return style_; }
+    void SetStyle(TdxBarManagerStyle v);
+    bool SunkenBorder() const { return sunkenBorder_; }
+    void SetSunkenBorder(bool v) { sunkenBorder_ = v; }
+    bool UseF10ForMenu() const { return useF10ForMenu_; }
+    void SetUseF10ForMenu(bool v) { useF10ForMenu_ = v; }
+    bool UseFullReset() const { return useFullReset_; }
+    void SetUseFullReset(bool v) { useFullReset_ = v; }
+    bool UseLargeImagesForLargeIcons() const { return useLargeImagesForLargeIcons_; }
+    void SetUseLargeImagesForLargeIcons(bool v);
+    bool UseSystemFont() const { return useSystemFont_; }
+    // Turning it on reloads the system's menu font.
+    void SetUseSystemFont(bool v);
+    int WaitForDockingTime() const { return waitForDockingTime_; }
+    // Negative values are ignored.
+    void SetWaitForDockingTime(int v);
+
+    vcl::TNotifyEvent OnCloseButtonClick, OnHelpButtonClick, OnHideCustomizingForm, OnShowCustomizingForm;
+    TdxBarClickItemEvent OnClickItem;
+    TdxBarItemLinkEvent OnItemLinkAdd, OnItemLinkChange, OnItemLinkDelete;
+
+    // The owning form.
+    vcl::TCustomForm* MainForm() const { return mainForm_; }
+
+    // Painter choice: the effective style (never bmsUseLookAndFeel) and its painter.
+    TdxBarManagerStyle GetPaintStyle() const;
+    virtual TdxBarPainterClass GetPainterClass() const;
+    // The cached painter of the current style.
+    TdxBarPainterClass PainterClass() const { return painterClass_; }
+    void InitPainterClass();
+    bool VisualStylesAvailable() const { return visualStylesAvailable_; }
+    bool CanShowRecentItems() const { return GetPaintStyle() != bmsStandard; }
+    bool GetFlat() const { return style_ == bmsFlat; }
+
+    // Button and glyph metrics.
+    void CalcButtonsConsts();
+    int GetRealLargeButtonArrowWidth() const { return painterClass_->RealLargeButtonArrowWidth(this); }
+    int GlyphSize() const { return glyphSize_; }
+    int ButtonWidth() const { return buttonWidth_; }
+    int ButtonHeight() const { return buttonHeight_; }
+    int RealButtonArrowWidth() const { return realButtonArrowWidth_; }
+    int BeforeFingersSize() const { return beforeFingersSize_; }
+    int FingersSize() const { return fingersSize_; }
+    int SubMenuBeginGroupIndent() const { return subMenuBeginGroupIndent_; }
+
+    // The font handle bar windows select (made from Font).
+    win::HFONT MenuFontHandle() const { return menuFontHandle_; }
+
+    // Colours of the Flat look's toolbars, as the screen shows them.
+    vcl::TColor GetFlatToolbarsColor() const;
+    vcl::TColor GetFlatToolbarsBorderColor() const;
+    vcl::TColor GetFlatToolbarsSelColor() const;
+    vcl::TColor GetFlatToolbarsDownedColor() const;
+    vcl::TColor GetFlatToolbarsDownedSelColor() const;
+
+    // The manager's items in creation order; null for an index out of range. Items join and leave
+    // the list themselves.
+    int ItemCount() const { return static_cast<int>(items_.size()); }
+    TdxBarItem* Items(int index) const;
+    void AddItem(TdxBarItem* item);
+    void RemoveItem(TdxBarItem* item);
+
+    bool GetIsLoading() const { return ComponentState().Contains(vcl::csLoading); }
+    bool GetIsDestroying() const { return ComponentState().Contains(vcl::csDestroying); }
+    bool GetIsCustomizing() const { return designing_; }
+    bool IsDesigning() const { return designing_; }
+
+    bool LockUpdate() const { return lockUpdate_; }
+    void SetLockUpdate(bool value);
+
+    // Tells the design environment of a change; nothing at run time.
+    void DesignerModified();
+
+    // The use count new and most-recently-used links start with: 0 at 100 percent, else the
+    // smallest count that the percentage left over still ranks (20 at the default 95).
+    int MostRecentlyUsedUseCount() const { return mostRecentlyUsedUseCount_; }
+    void CalcMostRecentlyUsedUseCount();
+    // The link being dragged in customizing mode, if any.
+    TdxBarItemLink* DraggingItemLink() const { return draggingItemLink_; }
+    void SetDraggingItemLink(TdxBarItemLink* link) { draggingItemLink_ = link; }
+
+    // A destroyed image list is forgotten.
+    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+private:
+    void StyleChanged();
+    void FontChanged(rtl::TObject* sender);
+    void AssignFont();
+    void ImageListChanged(vcl::TCustomImageList*& field, vcl::TCustomImageList* list, vcl::TChangeLink* link);
+    void RepaintBars();
+
+    vcl::TCustomForm* mainForm_ = nullptr;
+    bool designing_ = false;
+    TdxBarPainterClass painterClass_ = nullptr;
+    bool visualStylesAvailable_ = false;
+    int glyphSize_ = 16;
+    int buttonWidth_ = 0;
+    int buttonHeight_ = 0;
+    int realButtonArrowWidth_ = 0;
+    int beforeFingersSize_ = 0;
+    int fingersSize_ = 0;
+    int subMenuBeginGroupIndent_ = 0;
+    win::HFONT menuFontHandle_;
+    bool internalFontChange_ = false;
+    bool lockUpdate_ = false;
+    bool styleChanging_ = false;
+
+    bool allowCallFromAnotherForm_ = false;
+    bool allowReset_ = true;
+    bool alwaysMerge_ = false;
+    bool alwaysSaveText_ = false;
+    bool autoDockColor_ = true;
+    bool autoHideEmptyBars_ = false;
+    bool scaled_ = true;
+    int buttonArrowWidth_ = 11;
+    bool canCustomize_ = true;
+    vcl::TColor dockColor_ = vcl::clBtnFace;
+    bool flatCloseButton_ = false;
+    int helpContext_ = 0;
+    bool hideFloatingBarsWhenInactive_ = true;
+    vcl::TColor imageListBkColor_ = vcl::clFuchsia;
+    vcl::TCustomImageList* images_ = nullptr;
+    vcl::TCustomImageList* largeImages_ = nullptr;
+    vcl::TCustomImageList* hotImages_ = nullptr;
+    vcl::TCustomImageList* disabledImages_ = nullptr;
+    vcl::TCustomImageList* disabledLargeImages_ = nullptr;
+    std::string iniFileName_;
+    int largeButtonArrowWidth_ = 13;
+    bool largeIcons_ = false;
+    bool makeDisabledImagesFaded_ = false;
+    TdxBarMenuAnimations menuAnimations_ = maNone;
+    bool menusShowRecentItemsFirst_ = true;
+    int mostRecentItemsPercents_ = 95;
+    TdxBarDockingStyles notDocking_;
+    std::string registryPath_;
+    bool showCloseButton_ = false;
+    bool showFullMenusAfterDelay_ = true;
+    bool showHelpButton_ = false;
+    bool showHint_ = true;
+    bool showHintForDisabledItems_ = true;
+    bool showShortCutInHint_ = false;
+    bool storeInIniFile_ = false;
+    bool storeInRegistry_ = false;
+    bool stretchGlyphs_ = true;
+    TdxBarManagerStyle style_ = bmsEnhanced;
+    bool sunkenBorder_ = false;
+    bool useF10ForMenu_ = true;
+    bool useFullReset_ = false;
+    bool useLargeImagesForLargeIcons_ = false;
+    bool useSystemFont_ = false;
+    int waitForDockingTime_ = 21;
+    int mostRecentlyUsedUseCount_ = 0;
+    TdxBarItemLink* draggingItemLink_ = nullptr;
+
+    std::vector<TdxBarItem*> items_;
+    std::unique_ptr<rtl::TStringList> categories_;
+    vcl::TOwned<vcl::TFont> font_;
+    vcl::TOwned<vcl::TBitmap> helpButtonGlyph_;
+    std::unique_ptr<vcl::TChangeLink> imagesLink_, largeImagesLink_, hotImagesLink_, disabledImagesLink_,
+        disabledLargeImagesLink_;
+    std::unique_ptr<lookandfeel::TdxThemeChangedNotificator> themeNotificator_;
+    vcl::TOwned<lookandfeel::TcxLookAndFeel> lookAndFeel_;
+};
+
+// The manager of a form (the first one registered for it), or null.
+TdxBarManager* GetBarManagerByForm(vcl::TCustomForm* form);
+// Tells the manager's design environment of a change.
+void dxBarDesignerModified(TdxBarManager* manager);
+
+} // namespace bars
+
+VCL_ENUM_NAMES(bars::TdxBarManagerStyle, "bmsStandard", "bmsEnhanced", "bmsFlat", "bmsXP", "bmsOffice11",
+    "bmsUseLookAndFeel")
+VCL_ENUM_NAMES(bars::TdxBarMenuAnimations, "maNone", "maRandom", "maUnfold", "maSlide", "maFade")
+VCL_ENUM_NAMES(bars::TdxBarDockingStyle, "dsNone", "dsLeft", "dsTop", "dsRight", "dsBottom")
