@@ -96,8 +96,10 @@ Picture::Picture(int width, int height)
 void Picture::Fill(const Shape& shape, const Paint& paint, float opacity)
 {
     constexpr int n = 4;
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
+    const int x0 = fw_ > 0 ? std::max(ox_, 0) : 0, x1 = fw_ > 0 ? std::min(ox_ + fw_, width_) : width_;
+    const int y0 = fh_ > 0 ? std::max(oy_, 0) : 0, y1 = fh_ > 0 ? std::min(oy_ + fh_, height_) : height_;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             int hits = 0;
             for (int j = 0; j < n; ++j)
                 for (int i = 0; i < n; ++i)

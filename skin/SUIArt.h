@@ -50,8 +50,12 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Shapes and paints are placed relative to the origin (the frame being drawn).
-    void SetOrigin(int x, int y) { ox_ = x, oy_ = y; }
+    // Shapes and paints are placed relative to the origin (the frame being drawn); a frame size
+    // keeps the painting inside that frame (and spares the rest of the strip the sampling).
+    void SetOrigin(int x, int y, int frameWidth = 0, int frameHeight = 0)
+    {
+        ox_ = x, oy_ = y, fw_ = frameWidth, fh_ = frameHeight;
+    }
     void Fill(const Shape& shape, const Paint& paint, float opacity = 1.0f);
     void Fill(const Shape& shape, Rgb colour, float opacity = 1.0f) { Fill(shape, Solid(colour), opacity); }
 
@@ -65,7 +69,7 @@ private:
         float r = 0, g = 0, b = 0, a = 0; // premultiplied
     };
     int width_, height_;
-    int ox_ = 0, oy_ = 0;
+    int ox_ = 0, oy_ = 0, fw_ = 0, fh_ = 0;
     std::vector<Px> px_;
 };
 

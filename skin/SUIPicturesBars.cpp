@@ -60,7 +60,7 @@ gdi::Surface TitleButtons(const Palette& p)
     for (int i = 0; i < 18; ++i) {
         const auto glyph = static_cast<Glyph>(i / 3);
         const int state = i % 3; // normal, hot, pressed
-        pic.SetOrigin(i * s, 0);
+        pic.SetOrigin(i * s, 0, s, s);
         if (mac) {
             // Round lights: close red, minimise amber, maximise and restore green, others grey.
             Rgb c = Hex(0xB9B9B9);
@@ -76,7 +76,7 @@ gdi::Surface TitleButtons(const Palette& p)
             pic.Fill(Circle(10.5f, 10.5f, 6), Glass(4, 10, 17, Lighter(c, 0.55f), c, Darker(c, 0.05f), Lighter(c, 0.4f)));
             if (state > 0) {
                 // The sign shows under the mouse only.
-                pic.SetOrigin(i * s + 1, 1);
+                pic.SetOrigin(i * s + 1, 1, s - 1, s - 1);
                 pic.Fill(GlyphShape(glyph), Darker(c, 0.55f), 0.8f);
             }
             continue;
@@ -153,7 +153,7 @@ gdi::Surface ScrollBarButtons(const Palette& p)
     for (int i = 0; i < 6; ++i) {
         const bool down = i >= 3;
         const int state = i % 3;
-        pic.SetOrigin(i * w, 0);
+        pic.SetOrigin(i * w, 0, w, h);
         const Rgb a = state == 1 ? p.hot0 : state == 2 ? p.down0 : p.face0;
         const Rgb b = state == 1 ? p.hot1 : state == 2 ? p.down1 : p.face1;
         pic.Fill(RoundRect(0, 0, w, h, 2.5f), state == 1 ? Darker(p.glow, 0.2f) : p.border);

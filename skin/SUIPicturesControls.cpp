@@ -69,7 +69,7 @@ gdi::Surface ButtonStrip(const Palette& p)
     Picture pic(w * 3, h);
     const State states[3] = { State::Normal, State::Hot, State::Down };
     for (int i = 0; i < 3; ++i) {
-        pic.SetOrigin(i * w, 0);
+        pic.SetOrigin(i * w, 0, w, h);
         Face(pic, p, float(w), float(h), states[i], p.radius);
     }
     return pic.Finish(p.keyedButton, p.background);
@@ -80,14 +80,14 @@ gdi::Surface CheckStrip(const Palette& p, int w, int h)
     Picture pic(w * 4, h);
     for (int i = 0; i < 4; ++i) {
         const bool checked = i % 2 == 0, disabled = i >= 2;
-        pic.SetOrigin(i * w, 0);
+        pic.SetOrigin(i * w, 0, w, h);
         // A box of w x w centred in a taller frame.
         const float top = float(h - w) / 2;
         pic.Fill(RoundRect(0, top, float(w), top + w, 1.6f), disabled ? kDisabledBorder : p.border);
         pic.Fill(RoundRect(1, top + 1, float(w - 1), top + w - 1, 1.0f),
             disabled ? Solid(kDisabledFace) : VGrad(top + 1, top + w - 1, Mix(p.face1, kWhite, 0.35f), kWhite));
         if (checked) {
-            pic.SetOrigin(i * w, int(top));
+            pic.SetOrigin(i * w, int(top), w, h - int(top));
             pic.Fill(CheckMark(float(w), float(w)), disabled ? kDisabledMark : p.accent);
         }
     }
@@ -99,7 +99,7 @@ gdi::Surface RadioStrip(const Palette& p, int w, int h)
     Picture pic(w * 4, h);
     for (int i = 0; i < 4; ++i) {
         const bool checked = i % 2 == 0, disabled = i >= 2;
-        pic.SetOrigin(i * w, 0);
+        pic.SetOrigin(i * w, 0, w, h);
         const float d = float(std::min(w, h)), cx = float(w) / 2, cy = float(h) / 2;
         pic.Fill(Circle(cx, cy, d / 2), disabled ? kDisabledBorder : p.border);
         pic.Fill(Circle(cx, cy, d / 2 - 1),
@@ -128,7 +128,7 @@ gdi::Surface PanelButton(const Palette& p)
     Picture pic(s * 4, s);
     for (int i = 0; i < 4; ++i) {
         const bool hot = i % 2 == 1, collapsed = i >= 2;
-        pic.SetOrigin(i * s, 0);
+        pic.SetOrigin(i * s, 0, s, s);
         pic.Fill(Circle(8, 8, 7.5f), p.border);
         pic.Fill(Circle(8, 8, 6.5f), VGrad(1, 15, Lighter(hot ? p.hot0 : p.face0, 0.6f), hot ? p.hot1 : p.face1));
         if (hot)
@@ -151,7 +151,7 @@ gdi::Surface ScrollButtons(const Palette& p, int size)
     Picture pic(size * 4, size);
     for (int i = 0; i < 4; ++i) {
         const bool right = i % 2 == 1, disabled = i >= 2;
-        pic.SetOrigin(i * size, 0);
+        pic.SetOrigin(i * size, 0, size, size);
         const float s = float(size);
         pic.Fill(RoundRect(0, 0, s, s, 2.5f), disabled ? kDisabledBorder : p.border);
         pic.Fill(RoundRect(1, 1, s - 1, s - 1, 1.5f),

@@ -200,3 +200,20 @@ TEST_F(SkinComboTest, SettingRowGolden)
     auto pixels = Crop({ 0, 0, 460, 64 });
     EXPECT_GOLDEN(*pixels, "skin/setting-row-winxp");
 }
+
+// The open list is framed in the border colour on its own window.
+TEST_F(SkinComboTest, OpenListIsFramedOnItsOwnWindow)
+{
+    auto* combo = Make(form, 10, 10, WinXP);
+    ShowForm();
+    combo->SetDroppedDown(true);
+    Pump();
+    combo->Invalidate();
+    Pump();
+    const win::HWND list = combo->ListHandle();
+    ASSERT_TRUE(win::IsWindowVisible(list));
+    auto px = Pixels(list);
+    EXPECT_EQ(ColorAt(*px, 0, 5), 0x686868u);
+    EXPECT_EQ(ColorAt(*px, px->Width() - 1, 5), 0x686868u);
+    combo->SetDroppedDown(false);
+}

@@ -186,6 +186,8 @@ TEST(ThemeFile, WriterThatCannotEmbedLeavesTargetAlone)
     writer.AddFile("ButtonImage", dir / "missing.bmp");
     EXPECT_THROW(writer.Save(), rtl::EFOpenError);
     EXPECT_EQ(ReadFile(dir / "old.sui"), "previous");
+    // A destructor that cannot save says nothing.
+    EXPECT_NO_THROW({ TsuiThemeFileWriter lost(dir / "no/such/folder.sui"); });
 }
 
 // Damaged and hostile files: each is refused with the one message, and a reader that held a theme

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 using namespace skin;
@@ -334,4 +335,26 @@ TEST_F(ThemeMgrTest, SkinDataTravelsInTheFormResource)
     EXPECT_FALSE(std::filesystem::exists(tempDir + "SUIPAKT1.sui"));
     EXPECT_EQ(theme->SourceThemeFile(), dir / "skin.sui");
     std::filesystem::remove(tempDir + "SUIPAKT.sui");
+}
+
+// Bytes read a second time go through the same temporary name; they are loaded all the same.
+TEST_F(ThemeMgrTest, SkinDataLoadedAgainReplacesTheTheme)
+{
+    auto bytesOf = [&](int32_t color) {
+        WriteTheme(dir / "x.sui", color);
+        std::ifstream in(dir / "x.sui", std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto* theme = vcl::Create<TsuiBuiltInFileTheme>(form);
+    const std::vector<uint8_t> first = bytesOf(1), second = bytesOf(2);
+    theme->LoadSkinData(first);
+    const std::string path = theme->ThemeFile();
+    theme->LoadSkinData(second);
+    EXPECT_EQ(theme->ThemeFile(), path);
+    EXPECT_EQ(theme->GetColor(SUI_THEME_CONTROL_BORDER_COLOR), 2);
+    // Bytes that are no theme: refused, the theme kept, no file left behind.
+    const std::vector<uint8_t> junk { 'n', 'o', 'p', 'e' };
+    EXPECT_THROW(theme->LoadSkinData(junk), rtl::Exception);
+    EXPECT_EQ(theme->GetColor(SUI_THEME_CONTROL_BORDER_COLOR), 2);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
