@@ -1,5 +1,7 @@
 #include "devicelink/MbusMasterFunctions.h"
 
+#include "devicelink/WorkerStop.h"
+
 #include "devicelink/MbusResult.h"
 
 #include <array>
@@ -134,7 +136,7 @@ int MbusMasterFunctions::RetryTransceive(
     int retries = retryCnt_;
     for (;;) {
         const int result = TransceiveFrame(slaveAddr, function, request, requestLength, reply, replyLength);
-        if (Retryable(result) && retries > 0) {
+        if (Retryable(result) && retries > 0 && !WorkerStopping()) {
             --retries;
             continue;
         }

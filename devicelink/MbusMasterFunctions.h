@@ -27,7 +27,7 @@ public:
     virtual int IsOpen();
     virtual void ClosePort();
     // One request and its reply, sent again after a checksum error, an invalid frame or a reply
-    // time-out while retries remain.
+    // time-out while retries remain (and the calling port worker is not being stopped).
     virtual int TransceiveWithRetries(int slaveAddr, int function, const uint8_t* request, int requestLength,
         uint8_t* reply, int replyLength)
         = 0;

@@ -1,8 +1,8 @@
 #include "devicelink/RegisterDataStore.h"
 
 #include "devicelink/MbusResult.h"
+#include "devicelink/WorkerStop.h"
 #include "platform/rtl/Exceptions.h"
-#include "devicelink/SerialThread.h"
 
 #include <stdexcept>
 
@@ -30,10 +30,29 @@ TRegisterDataStore::~TRegisterDataStore() = default;
 
 void TRegisterDataStore::SetProtocol(MbusMasterFunctions* master)
 {
-    std::scoped_lock lock(exchange_, mutex_);
-    if (master != master_)
-        clearCounters_ = false;
-    master_ = master;
+    {
+        std::lock_guard lock(mutex_);
+        ++protocolChanges_;
+    }
+    {
+        std::scoped_lock lock(exchange_, mutex_);
+        if (master != master_)
+            clearCounters_ = false;
+        master_ = master;
+        --protocolChanges_;
+    }
+    protocolChanged_.notify_all();
+}
+
+void TRegisterDataStore::WaitForProtocolChange(std::unique_lock<std::mutex>& lock)
+{
+    protocolChanged_.wait(lock, [this] { return protocolChanges_ == 0; });
+}
+
+bool TRegisterDataStore::HasProtocol() const
+{
+    std::lock_guard lock(mutex_);
+    return master_ != nullptr;
 }
 
 void TRegisterDataStore::SetHost(IRegisterStoreHost* host)
@@ -180,7 +199,8 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
     for (;;) {
         Run run;
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            WaitForProtocolChange(lock);
             if (generation != generation_ || state_ != StoreState::Read || turnEnd_ || IsSideDone(side))
                 return;
             if (coils)
@@ -237,7 +257,7 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
         if (result != kMbusSuccess)
             throw rtl::Exception(text);
         // A worker being stopped ends its turn between runs, not in the middle of one.
-        if (TSerialThread::CurrentStopping())
+        if (WorkerStopping())
             return;
     }
 }
@@ -362,9 +382,10 @@ void TRegisterDataStore::RequestClearCounters()
 bool TRegisterDataStore::SendClearCounters()
 {
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         if (!clearCounters_)
             return false;
+        WaitForProtocolChange(lock);
     }
     int result;
     {

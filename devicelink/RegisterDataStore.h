@@ -4,7 +4,10 @@
 // the connected device register the indices they need; the port's worker reads them from the unit
 // in runs of consecutive indices (up to 800 coils or 50 registers per request), one run per worker
 // turn while a progress handler is set and the first read is not complete, the whole image in one
-// turn otherwise; the settings take their values from the image and put edited values back.
+// turn otherwise; the settings take their values from the image and put edited values back. Runs
+// follow each other without a pause: each exchange waits for the unit, and the worker reaches the
+// window by posts, so nothing waits for the read to breathe. A worker that is being stopped ends
+// its turn after the run in hand.
 // Indices are Modbus references (1-based): index i goes on the wire as address i - 1.
 //
 // Sharing between the port's worker and the user-interface thread
@@ -12,7 +15,7 @@
 // Worker thread: ReadAll, SendClearCounters, AddCoil/AddHoldingRegister (the settings register
 // while the worker services the collect state), StartRead, the getters and setters (live polling).
 // User-interface thread: Reset, StartRead, RequestClearCounters, GetProgress, SetProgressHandler,
-// SetProtocol, SetHost, the state queries, the getters and setters.
+// SetProtocol, SetHost, the state queries, the getters and setters, NotifyWork.
 // Everything is safe from either thread:
 // - One mutex guards the image, the index maps, the positions, the flags and the report. Every
 //   operation holds it only for its own short work; no operation holds it while it waits for the
@@ -25,8 +28,10 @@
 //   reset image. Registering only appends, so a run's positions stay valid while it is out.
 // - A second mutex is held across each exchange with the master. SetProtocol takes it too, so it
 //   waits for an exchange in flight to end: once SetProtocol(nullptr) (or another master) has
-//   returned, the store no longer uses the old master and its owner may free it. Lock order: the
-//   exchange mutex before the data mutex, never the other way round.
+//   returned, the store no longer uses the old master and its owner may free it. A waiting
+//   SetProtocol goes before the worker's next exchange (the worker runs its exchanges back to back
+//   and would otherwise take the mutex again first), so it waits for one exchange at most. Lock
+//   order: the exchange mutex before the data mutex, never the other way round.
 // - The host (IRegisterStoreHost) is called on the worker without either mutex held.
 
 #include "devicelink/MbusMasterFunctions.h"
@@ -36,6 +41,7 @@
 #include "devicelink/WorkSignal.h"
 #include "platform/rtl/Object.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -71,6 +77,7 @@ public:
     // exchange on the old master is in flight). A pending clear-counters request is dropped when
     // the master changes: it was meant for the unit that was there.
     void SetProtocol(MbusMasterFunctions* master);
+    bool HasProtocol() const;
     void SetHost(IRegisterStoreHost* host);
     IRegisterStoreHost* Host() const;
     // Only whether a handler is set matters to the store: with one, the first read reports each run
@@ -138,6 +145,8 @@ private:
     enum class Side { Coils, Registers };
 
     void ResetImage();
+    // Under the data mutex (held by lock): waits until no SetProtocol is waiting for the exchange.
+    void WaitForProtocolChange(std::unique_lock<std::mutex>& lock);
     // Each returns with the data mutex released.
     void ReadBlocks(Side side, uint64_t generation);
     void ReadFailed(uint64_t generation);
@@ -177,6 +186,9 @@ private:
     bool clearCounters_ = false;
     ProgressBarUpdateStruct report_;
     uint64_t generation_ = 0; // counts Reset calls
+
+    int protocolChanges_ = 0; // SetProtocol calls waiting for the exchange mutex
+    std::condition_variable protocolChanged_;
 
     TWorkSignal work_; // not under mutex_: it has its own
 };

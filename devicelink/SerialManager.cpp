@@ -152,7 +152,7 @@ bool TSerialManager::Reopen(int portIndex)
         worker = Worker(portIndex);
     }
     // A worker being stopped is about to be freed by the user-interface thread; it is left alone.
-    if (!worker || worker->Terminated())
+    if (!worker || worker->Stopping())
         return false;
     return worker->Reopen();
 }

@@ -7,6 +7,7 @@
 #include "devicelink/ModbusHandler.h"
 #include "devicelink/RegisterDataStore.h"
 #include "devicelink/SerialHost.h"
+#include "devicelink/WorkerStop.h"
 #include "platform/io/Comm.h"
 #include "platform/io/FtdiDriver.h"
 #include "platform/rtl/Exceptions.h"
@@ -23,7 +24,8 @@ thread_local TSerialThread* tWorker = nullptr;
 std::unique_ptr<MbusMasterFunctions> CreateMaster(int connectionType, io::FtdiDriver* usbDriver)
 {
     if (connectionType == TModbusHandler::kUsbConnection)
-        return std::make_unique<MbusRtuOverUSBMasterProtocol>(usbDriver ? *usbDriver : io::FtdiDriver::System());
+        return std::make_unique<MbusRtuOverUSBMasterProtocol>(
+            usbDriver ? *usbDriver : io::FtdiDriver::System());
     return std::make_unique<MbusRtuMasterProtocol>();
 }
 
@@ -149,6 +151,7 @@ bool TSerialThread::Reopen()
 
 void TSerialThread::Stop()
 {
+    stopping_.store(true);
     Terminate();
     {
         // Between a waiter's test of Terminated and its wait, so the wake-up cannot fall between.
@@ -166,17 +169,13 @@ bool TSerialThread::Pause(std::chrono::milliseconds ms)
         return true;
     }
     std::unique_lock lock(self->stopMutex_);
-    return !self->stopped_.wait_for(lock, ms, [self] { return self->Terminated(); });
-}
-
-bool TSerialThread::CurrentStopping()
-{
-    return tWorker && tWorker->Terminated();
+    return !self->stopped_.wait_for(lock, ms, [self] { return self->Stopping(); });
 }
 
 void TSerialThread::Execute()
 {
     tWorker = this;
+    SetWorkerStopFlag(&stopping_);
     while (!Terminated()) {
         // Taken before the turn looks for work: whatever arrives after the look wakes the wait.
         const uint64_t seen = store_.WorkSignal().Epoch();
@@ -195,6 +194,7 @@ void TSerialThread::Execute()
         else if (pace == Pace::Idle)
             store_.WorkSignal().WaitFor(seen, kIdleRecheck);
     }
+    SetWorkerStopFlag(nullptr);
     tWorker = nullptr;
 }
 

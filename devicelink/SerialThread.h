@@ -19,6 +19,9 @@
 //   looks again only after kIdleRecheck. While settings have transfers pending it turns at the
 //   pace of one setting per kPollPace; while the store reads it turns without a pause (each turn
 //   already waits for the unit).
+// - A failed report of the first read is posted like the others, and then the worker runs the
+//   failure path itself (the store host's AcknowledgeFailedRead), without any lock held, so the
+//   reopen attempts and their pauses never hold up the user-interface thread or another port.
 // - A fault in a turn (an exception from a setting, the store or the window) does not end the
 //   worker; it is reported to the window once per connection and text, and the worker then waits
 //   as when idle, so a fault that repeats neither floods the window nor burns a core.
@@ -123,8 +126,7 @@ public:
     // On a port worker: waits ms, or less when the worker is being stopped; false then. On any
     // other thread: sleeps ms and answers true. For the pauses of the failure path.
     static bool Pause(std::chrono::milliseconds ms);
-    // Whether the calling thread is a port worker that is being stopped.
-    static bool CurrentStopping();
+    bool Stopping() const { return stopping_.load(); }
 
 protected:
     void Execute() override;
@@ -151,6 +153,7 @@ private:
     std::mutex reopenLock_; // held by Link, Unlink and Reopen
     std::atomic<bool> linked_ { false };
     std::atomic<bool> initProgress_ { false };
+    std::atomic<bool> stopping_ { false };
     std::mutex stopMutex_;
     std::condition_variable stopped_;
     // Worker only.

@@ -15,13 +15,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One direction of the link: bytes waiting, and when the next may leave.
+// One direction of the link: bytes waiting, each with the moment it is due to leave, and when the
+// line is free again after the last byte scheduled.
 struct Lane {
     int from;
     int to;
     std::deque<uint8_t> queue;
-    std::deque<Clock::time_point> arrived;
-    Clock::time_point lastSent {};
+    std::deque<Clock::time_point> due;
+    Clock::time_point lineFree {};
 };
 
 } // namespace
@@ -61,13 +62,14 @@ void PacingRelay::Run()
     Lane lanes[2]
         = { { a_.MasterFd(), b_.MasterFd(), {}, {}, {} }, { b_.MasterFd(), a_.MasterFd(), {}, {}, {} } };
     while (!stop_) {
-        const auto now = Clock::now();
-        // Send every byte that is due; a byte is due one character time after it arrived and
-        // one character time after the byte before it left.
+        // Send every byte that is due. The due moments were fixed when the bytes arrived, on the
+        // line's own clock, so a byte that leaves late (the relay was not scheduled in time) does
+        // not delay the ones after it: a burst takes its wire time however busy the machine is.
         Clock::time_point nextDue = Clock::time_point::max();
-        for (Lane& lane : lanes) {
+        for (int i = 0; i < 2; ++i) {
+            Lane& lane = lanes[i];
             while (!lane.queue.empty()) {
-                const auto due = std::max(lane.arrived.front(), lane.lastSent) + characterTime_;
+                const auto due = lane.due.front();
                 const auto t = Clock::now();
                 if (t < due) {
                     nextDue = std::min(nextDue, due);
@@ -81,9 +83,9 @@ void PacingRelay::Run()
                     break;
                 }
                 lane.queue.pop_front();
-                lane.arrived.pop_front();
-                lane.lastSent = t;
+                lane.due.pop_front();
                 ++relayed_;
+                lastSent_[i].store(Clock::now().time_since_epoch().count());
             }
         }
         // Wait for input or for the next due byte; the last stretch is spun for precision.
@@ -115,12 +117,16 @@ void PacingRelay::Run()
                 std::lock_guard lock(trafficMutex_);
                 traffic_[i].insert(traffic_[i].end(), buffer, buffer + n);
             }
+            // A byte is on the wire for one character time from when it arrived or when the line
+            // became free, whichever is later: the first byte of a burst starts the line's clock
+            // and each following byte is due one character time after the one before it.
+            Lane& lane = lanes[i];
             for (ssize_t k = 0; k < n; ++k) {
-                lanes[i].queue.push_back(buffer[k]);
-                lanes[i].arrived.push_back(arrival);
+                lane.lineFree = std::max(arrival, lane.lineFree) + characterTime_;
+                lane.queue.push_back(buffer[k]);
+                lane.due.push_back(lane.lineFree);
             }
         }
-        (void)now;
     }
 }
 

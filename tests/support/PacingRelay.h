@@ -1,9 +1,11 @@
 #pragma once
 
 // Two pseudo-terminals joined back to back, passing bytes both ways no faster than a real line
-// would: each byte leaves one character time after the previous one in its direction has left
-// (and never before it has fully "arrived"), so a pseudo-terminal link costs the wire time of a
-// serial line at the given rate. With a character time of zero it is a plain link.
+// would, so a pseudo-terminal link costs the wire time of a serial line at the given rate. Each
+// direction keeps an ideal line clock: the first byte of a burst is due one character time after
+// it arrived, and every byte after it one character time after the one before it was due (not
+// after it actually left), so a relay thread that runs late on a busy machine catches up instead
+// of stretching the burst. With a character time of zero it is a plain link.
 
 #include "tests/support/PtyPair.h"
 
@@ -29,6 +31,12 @@ public:
     const std::string& EndA() const { return a_.SlavePath(); }
     const std::string& EndB() const { return b_.SlavePath(); }
     std::chrono::nanoseconds CharacterTime() const { return characterTime_; }
+    // When the last byte from end A (fromA) or from end B was passed on.
+    std::chrono::steady_clock::time_point LastSent(bool fromA) const
+    {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::steady_clock::duration(lastSent_[fromA ? 0 : 1].load()));
+    }
     // Bytes passed so far, both directions.
     uint64_t BytesRelayed() const { return relayed_.load(); }
     // What has gone from end A to end B (FromA) or back since the last call, for comparing the
@@ -44,6 +52,7 @@ private:
     int wake_[2] = { -1, -1 };
     std::atomic<bool> stop_ { false };
     std::atomic<uint64_t> relayed_ { 0 };
+    std::atomic<int64_t> lastSent_[2] { 0, 0 };
     std::mutex trafficMutex_;
     std::vector<uint8_t> traffic_[2];
     std::thread thread_;

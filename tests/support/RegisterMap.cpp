@@ -2,11 +2,15 @@
 //
 //   coil <address> <value> [<value> ...]
 //   register <address> <value> [<value> ...]
+//   include <file>
 //
 // <address> is the 0-based wire address (a setting's register number in Devices.xml, not the
 // 1-based reference), or a range <first>-<last> filled with the one value that follows. Several
 // values define consecutive addresses from <address>. Coil values are 0 or 1; register values
 // are decimal or 0x-prefixed hexadecimal, 0 to 65535, or -32768 to -1 for a signed word.
+// include takes every entry of another map file, named relative to the folder of the file that
+// includes it; the lines after it may change what it defined (a device type that differs only in
+// its type register). Includes nest at most kMaxIncludeDepth deep.
 // Example:
 //
 //   # device type 7 in holding register 28 (address 27)
@@ -103,17 +107,33 @@ void RegisterMap::SetRegister(int address, uint16_t value)
 
 RegisterMap RegisterMap::LoadFile(const std::string& path)
 {
+    RegisterMap map;
+    map.LoadInto(path, 0);
+    return map;
+}
+
+void RegisterMap::LoadInto(const std::string& path, int depth)
+{
     std::ifstream in(path);
     if (!in)
         throw std::runtime_error(path + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), path);
+    const auto slash = path.rfind('/');
+    ParseInto(text.str(), path, slash == std::string::npos ? std::string(".") : path.substr(0, slash), depth);
 }
 
 RegisterMap RegisterMap::Parse(const std::string& text, const std::string& origin)
 {
     RegisterMap map;
+    map.ParseInto(text, origin, {}, 0);
+    return map;
+}
+
+void RegisterMap::ParseInto(
+    const std::string& text, const std::string& origin, const std::string& folder, int depth)
+{
+    RegisterMap& map = *this;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -128,9 +148,21 @@ RegisterMap RegisterMap::Parse(const std::string& text, const std::string& origi
         auto fail = [&](const std::string& why) {
             throw std::runtime_error(origin + ":" + std::to_string(number) + ": " + why);
         };
+        if (kind == "include") {
+            std::string file;
+            std::string extra;
+            if (!(words >> file) || (words >> extra))
+                fail("include takes one file name");
+            if (folder.empty())
+                fail("include needs a map read from a file");
+            if (depth >= kMaxIncludeDepth)
+                fail("includes nest deeper than " + std::to_string(kMaxIncludeDepth));
+            LoadInto(file.front() == '/' ? file : folder + "/" + file, depth + 1);
+            continue;
+        }
         const bool coil = kind == "coil";
         if (!coil && kind != "register")
-            fail("expected 'coil' or 'register', not '" + kind + "'");
+            fail("expected 'coil', 'register' or 'include', not '" + kind + "'");
         std::string where;
         if (!(words >> where))
             fail("missing address");
@@ -172,7 +204,6 @@ RegisterMap RegisterMap::Parse(const std::string& text, const std::string& origi
             coil ? map.SetCoil(a, values[i] != 0) : map.SetRegister(a, static_cast<uint16_t>(values[i]));
         }
     }
-    return map;
 }
 
 } // namespace testsupport

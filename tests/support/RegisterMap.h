@@ -12,6 +12,7 @@ namespace testsupport {
 class RegisterMap {
 public:
     static constexpr int kAddresses = 65536;
+    static constexpr int kMaxIncludeDepth = 8;
 
     // Nothing defined.
     RegisterMap();
@@ -34,6 +35,10 @@ public:
     void SetRegister(int address, uint16_t value);
 
 private:
+    void LoadInto(const std::string& path, int depth);
+    // folder: where included files are looked for (empty: the text came from no file).
+    void ParseInto(const std::string& text, const std::string& origin, const std::string& folder, int depth);
+
     std::vector<uint8_t> coils_;
     std::vector<uint8_t> coilDefined_;
     std::vector<uint16_t> registers_;

@@ -136,11 +136,18 @@ void UnitSimulator::SetFault(Fault fault)
     persistent_ = fault;
 }
 
+void UnitSimulator::SetFaultFrom(size_t logged, Fault fault)
+{
+    std::lock_guard lock(mutex_);
+    from_.emplace(logged, std::move(fault));
+}
+
 void UnitSimulator::ClearFaults()
 {
     std::lock_guard lock(mutex_);
     faults_.clear();
     persistent_.reset();
+    from_.reset();
 }
 
 void UnitSimulator::StartNoise()
@@ -295,6 +302,9 @@ std::optional<Fault> UnitSimulator::NextFault()
         faults_.pop_front();
         return f;
     }
+    // The request being answered is logged already.
+    if (from_ && log_.size() > from_->first)
+        return from_->second;
     return persistent_;
 }
 

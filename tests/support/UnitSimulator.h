@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -80,6 +81,9 @@ public:
     void InjectFault(Fault fault, int times = 1);
     // Every request meets the fault until ClearFaults.
     void SetFault(Fault fault);
+    // Every request from the one at this position of the log on (0 = the first logged) meets the
+    // fault until ClearFaults: a unit that stops answering in the middle of a read.
+    void SetFaultFrom(size_t logged, Fault fault);
     void ClearFaults();
     // Sends a continuous stream of junk and answers nothing until StopNoise. Both return once the
     // simulator has started (or stopped) sending.
@@ -126,6 +130,7 @@ private:
     RegisterMap map_;
     std::deque<Fault> faults_;
     std::optional<Fault> persistent_;
+    std::optional<std::pair<size_t, Fault>> from_;
     bool noise_ = false;
     bool noiseSending_ = false;
     mutable std::condition_variable noiseChanged_;
