@@ -141,7 +141,7 @@ void PaintBanner(vcl::TCanvas& canvas, const win::RECT& rect)
     canvas.Pen()->SetColor(0xFFFFFF);
     canvas.MoveTo(rect.left, rect.top);
     canvas.LineTo(rect.left, rect.bottom);
-    canvas.Pen()->SetColor(Rgb(0x9C, 0x9B, 0x9B));
+    canvas.Pen()->SetColor(0x9B9B9C);
     canvas.MoveTo(rect.left, rect.bottom - 1);
     canvas.LineTo(rect.right, rect.bottom - 1);
 }

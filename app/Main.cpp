@@ -18,6 +18,7 @@
 #include "platform/vcl/Label.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/vcl/PaintBox.h"
+#include "platform/vcl/Picture.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/ProgressBar.h"
 #include "platform/vcl/ScrollBox.h"
@@ -60,7 +61,8 @@ TfmMain::TfmMain(vcl::TComponent* owner)
 
 TfmMain::~TfmMain()
 {
-    alive_->store(false);
+    // Also reached without FormDestroy when FormCreate failed.
+    FreeOwned();
 }
 
 void TfmMain::Publish(vcl::TPublisher<TfmMain>& p)
@@ -118,9 +120,23 @@ void TfmMain::BindControls()
     ReadAgainTimer = Bind<vcl::TTimer>(this, "ReadAgainTimer");
 }
 
+namespace {
+std::string& DefinitionPathOverride()
+{
+    static std::string path;
+    return path;
+}
+} // namespace
+
 std::string TfmMain::DefinitionPath()
 {
-    return settings::ProgramFile("Devices.xml");
+    const std::string& path = DefinitionPathOverride();
+    return path.empty() ? settings::ProgramFile("Devices.xml") : path;
+}
+
+void TfmMain::SetDefinitionPath(std::string path)
+{
+    DefinitionPathOverride() = std::move(path);
 }
 
 devicelink::TRegisterDataStore* TfmMain::Store(int portIndex) const
@@ -150,8 +166,28 @@ void TfmMain::FormCreate(rtl::TObject*)
     links.host = this;
     serialManager_ = std::make_unique<devicelink::TSerialManager>(links);
     const std::string path = DefinitionPath();
-    for (int port = 0; port < settings::kPortCount; ++port)
-        devices_->LoadFromFile(path, port);
+    try {
+        for (int port = 0; port < settings::kPortCount; ++port)
+            devices_->LoadFromFile(path, port);
+        if (devices_->GetCount() == 0)
+            throw rtl::Exception("it defines no device.");
+    } catch (const std::exception& e) {
+        const std::string why = e.what();
+        throw rtl::Exception(why.find(path) != std::string::npos
+                ? why
+                : "The device definitions in " + path + " cannot be read: " + why);
+    }
+    // The group selectors need their pictures once a unit is connected; a missing one is reported
+    // now rather than in the middle of connecting.
+    for (const char* picture : { "images\\group_normal.bmp", "images\\group_down.bmp" }) {
+        const std::string file = settings::ProgramFile(picture);
+        try {
+            vcl::TOwned<vcl::TPicture> probe(vcl::Create<vcl::TPicture>());
+            probe->LoadFromFile(file);
+        } catch (const std::exception& e) {
+            throw rtl::Exception("The picture " + file + " cannot be read: " + e.what());
+        }
+    }
 }
 
 void TfmMain::FormClose(rtl::TObject*, vcl::TCloseAction&)
@@ -162,6 +198,11 @@ void TfmMain::FormClose(rtl::TObject*, vcl::TCloseAction&)
 }
 
 void TfmMain::FormDestroy(rtl::TObject*)
+{
+    FreeOwned();
+}
+
+void TfmMain::FreeOwned()
 {
     closing_ = true;
     alive_->store(false);

@@ -101,8 +101,10 @@ class TfmMain : public vcl::TForm, public devicelink::ISerialHost, public device
     devicelink::TSerialManager* SerialManager() const noexcept { return serialManager_.get(); }
     devicelink::TRegisterDataStore* Store(int portIndex) const;
     devicelink::TModbusHandler* ModbusHandler() const noexcept { return handler_.get(); }
-    // The file that FormCreate loads the definitions from.
+    // The file that FormCreate loads the definitions from: "Devices.xml" beside the program, or
+    // the file SetDefinitionPath names (tests and tools; empty for the default again).
     static std::string DefinitionPath();
+    static void SetDefinitionPath(std::string path);
 
     // Controls of the form resource.
     vcl::TPanel* pnTitle = nullptr;
@@ -131,6 +133,8 @@ class TfmMain : public vcl::TForm, public devicelink::ISerialHost, public device
 
 private:
     void BindControls();
+    // Frees what the window owns, the serial manager first; again does nothing.
+    void FreeOwned();
     void SetFileCommandsEnabled(bool enabled);
     // Runs work on the user-interface thread later, unless the window has gone by then.
     void PostToWindow(std::function<void()> work);

@@ -1,7 +1,6 @@
 #include "app/Program.h"
 
 #include "app/Main.h"
-#include "app/Startup.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/FormStream.h"
@@ -16,9 +15,12 @@ int WinMain()
     application->SetTitle("Brenmarrow Tavrinox");
     // The program never opens help; the file is named so the application object has one.
     application->SetHelpFile(settings::ProgramFile("Help.chm"));
-    vcl::SetFormResourceDir(DefaultFormsDir());
     TfmMain* main = nullptr;
     try {
+        // Without its resource the window would come up empty.
+        if (!vcl::FindFormResource(TfmMain::StaticClass()->ClassName()))
+            throw rtl::Exception("The window layout " + vcl::FormResourceDir() + "/"
+                + TfmMain::StaticClass()->ClassName() + ".dfm is missing.");
         application->CreateForm(main);
     } catch (const std::exception& e) {
         // Nothing is running yet: say why and end without a main window.

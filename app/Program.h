@@ -7,7 +7,8 @@
 namespace app {
 
 // Answers the process exit code: 0 after the main window closed, 1 when it could not be created
-// (the reason has been shown).
+// (the reason has been shown). The form resources are looked up where vcl::SetFormResourceDir
+// says.
 int WinMain();
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "platform/display/x11/X11Display.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/FormStream.h"
 #include "platform/win/DisplayBackend.h"
 
 #include <cstdio>
@@ -29,6 +30,7 @@ int main()
         return 2;
     }
     app::StartLibraries();
+    vcl::SetFormResourceDir(app::DefaultFormsDir());
     const int code = app::WinMain();
     vcl::DoneApplication();
     app::StopLibraries();
