@@ -1,6 +1,7 @@
 #include "app/About.h"
 
 #include "app/AppPictures.h"
+#include "app/ClientSize.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
@@ -57,6 +58,7 @@ void TfmAbout::Publish(vcl::TPublisher<TfmAbout>& p)
 
 void TfmAbout::FormCreate(rtl::TObject*)
 {
+    FitClientSize(*this, 380, 310);
     lbSoftwareVersion = dynamic_cast<vcl::TLabel*>(FindComponent("lbSoftwareVersion"));
     if (!lbSoftwareVersion)
         throw rtl::Exception("The about box's form resource has no lbSoftwareVersion.");

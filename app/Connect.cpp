@@ -1,5 +1,6 @@
 #include "app/Connect.h"
 
+#include "app/ClientSize.h"
 #include "devicelink/SerialManager.h"
 #include "devicelink/SerialThread.h"
 #include "platform/rtl/Exceptions.h"
@@ -40,6 +41,7 @@ TfmConnect::TfmConnect(vcl::TComponent* owner)
 
 void TfmConnect::Publish(vcl::TPublisher<TfmConnect>& p)
 {
+    p.Method("FormCreate", &TfmConnect::FormCreate);
     p.Method("FormShow", &TfmConnect::FormShow);
     p.Method("btConnectClick", &TfmConnect::btConnectClick);
     p.Method("CallBackTimerTimer", &TfmConnect::CallBackTimerTimer);
@@ -56,6 +58,12 @@ void TfmConnect::BindControls()
     btnConnect = Bind<skin::TsuiButton>(this, "btnConnect");
     btnCancel = Bind<skin::TsuiButton>(this, "btnCancel");
     CallBackTimer = Bind<vcl::TTimer>(this, "CallBackTimer");
+}
+
+void TfmConnect::FormCreate(rtl::TObject*)
+{
+    FitClientSize(*this, 454, 175);
+    BindControls();
 }
 
 void TfmConnect::FormShow(rtl::TObject*)

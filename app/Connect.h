@@ -42,6 +42,7 @@ class TfmConnect : public vcl::TForm {
     explicit TfmConnect(vcl::TComponent* owner);
     static void Publish(vcl::TPublisher<TfmConnect>& p);
 
+    void FormCreate(rtl::TObject* sender);
     void FormShow(rtl::TObject* sender);
     void btConnectClick(rtl::TObject* sender);
     void SearchDone(devicelink::TSerialThread* worker, int deviceType, bool found);

@@ -86,13 +86,6 @@ void TfmMain::Publish(vcl::TPublisher<TfmMain>& p)
     p.Method("PopupMenuCloseUp", &TfmMain::PopupMenuCloseUp);
 }
 
-void TfmMain::AfterConstruction()
-{
-    // The resource is read here and OnCreate (FormCreate) runs at its end; the controls must be
-    // known by then, so they are bound as soon as the resource has made them.
-    vcl::TForm::AfterConstruction();
-}
-
 void TfmMain::BindControls()
 {
     pnTitle = Bind<vcl::TPanel>(this, "pnTitle");

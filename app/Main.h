@@ -54,7 +54,6 @@ class TfmMain : public vcl::TForm, public devicelink::ISerialHost, public device
     explicit TfmMain(vcl::TComponent* owner);
     ~TfmMain() override;
     static void Publish(vcl::TPublisher<TfmMain>& p);
-    void AfterConstruction() override;
 
     // Life cycle.
     void FormCreate(rtl::TObject* sender);

@@ -72,7 +72,7 @@ object fmAbout: TfmAbout
       Height = 16
       Alignment = taCenter
       AutoSize = False
-      Caption = 'Brenmarrow Tavrinox - live status and settings of Tavrinox units'
+      Caption = 'Live status and settings of Tavrinox units'
       Font.Charset = DEFAULT_CHARSET
       Font.Color = 8421504
       Font.Height = -11

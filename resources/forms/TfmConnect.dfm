@@ -12,6 +12,7 @@ object fmConnect: TfmConnect
   Font.Name = 'Tahoma'
   Font.Style = []
   Position = poOwnerFormCenter
+  OnCreate = FormCreate
   OnShow = FormShow
   object suiGroupBox2: TsuiGroupBox
     Left = 8

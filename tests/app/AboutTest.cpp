@@ -18,6 +18,7 @@ TEST_F(AboutTest, TheBoxShowsTheProgramFileVersion)
     EXPECT_EQ(about->lbSoftwareVersion->Caption(), "Software Version 1.2.3.4");
     EXPECT_EQ(about->ClientWidth(), 380);
     EXPECT_EQ(about->ClientHeight(), 310);
+    EXPECT_GT(about->Height(), 310); // the frame and caption come on top
     win::ResetFileVersion();
     EXPECT_TRUE(messages.empty());
 }
