@@ -68,27 +68,27 @@ object fmMain: TfmMain
     Color = 15790320
     TabOrder = 3
     object lbProgress: TLabel
-      Left = 240
-      Top = 16
-      Width = 420
+      Left = 722
+      Top = 4
+      Width = 254
       Height = 14
       AutoSize = False
       Caption = 'Reading settings please wait...'
       Visible = False
     end
     object ProgressBar1: TProgressBar
-      Left = 240
-      Top = 36
-      Width = 420
-      Height = 18
+      Left = 722
+      Top = 21
+      Width = 254
+      Height = 14
       TabOrder = 0
       Visible = False
     end
     object sbGlobalArea: TScrollBox
-      Left = 8
-      Top = 8
-      Width = 217
-      Height = 74
+      Left = 4
+      Top = 4
+      Width = 706
+      Height = 82
       BorderStyle = bsNone
       Color = 15790320
       ParentColor = False
@@ -96,7 +96,7 @@ object fmMain: TfmMain
     end
     object btClearCounters: TsuiButton
       Left = 722
-      Top = 30
+      Top = 46
       Width = 130
       Height = 30
       Anchors = [akRight, akBottom]
@@ -107,7 +107,7 @@ object fmMain: TfmMain
     end
     object btExit: TsuiButton
       Left = 864
-      Top = 30
+      Top = 46
       Width = 112
       Height = 30
       Anchors = [akRight, akBottom]
