@@ -42,10 +42,18 @@ void TDevices::LoadFromFile(const std::string& path, int portIndex)
         throw rtl::Exception(std::string("Could not find parent tag: ") + "ruv");
 
     const io::IXMLNodeList children = root.GetChildNodes();
-    for (int i = 0; i < children.GetCount(); ++i) {
-        const io::IXMLNode child = children.GetNode(i);
-        if (child.GetNodeType() == io::ntElement && child.GetNodeName() == "device")
-            AddDevice(child, children, portIndex);
+    // A definition that fails names the file, so that whoever edits it knows where to look.
+    const std::string where = "\nFile: " + path;
+    try {
+        for (int i = 0; i < children.GetCount(); ++i) {
+            const io::IXMLNode child = children.GetNode(i);
+            if (child.GetNodeType() == io::ntElement && child.GetNodeName() == "device")
+                AddDevice(child, children, portIndex);
+        }
+    } catch (const rtl::EConvertError& e) {
+        throw rtl::EConvertError(e.Message() + where);
+    } catch (const rtl::Exception& e) {
+        throw rtl::Exception(e.Message() + where);
     }
 }
 

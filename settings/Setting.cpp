@@ -1,3 +1,4 @@
+#include "settings/CsvLine.h"
 #include "settings/Setting.h"
 
 #include "devicelink/RegisterDataStore.h"
@@ -215,9 +216,7 @@ void TSetting::LoadValueFromXml(const io::IXMLNode& groupNode)
             continue;
         if (rtl::AttributeToInt(child.GetAttribute("ID")) != sequenceId_)
             continue;
-        ReadValueAttribute(child);
-        WriteValue();
-        ShowValue(true);
+        LoadValueFromNode(child);
         return;
     }
     throw rtl::Exception("Could not find a value for setting '" + name_ + "' in the XML document");
@@ -257,7 +256,7 @@ void TSetting::QueueRead()
 
 void TSetting::AddCsvLine(rtl::TStrings& list)
 {
-    list.Add(name_ + "," + std::to_string(GetValue()));
+    list.Add(CsvLine(name_, std::to_string(GetValue())));
 }
 
 void TSetting::RequestRegisters()
@@ -447,6 +446,18 @@ void TSetting::CopyValuesFrom(const TSetting& source)
     } catch (const std::exception&) {
         // Copies are best effort: a register the store does not hold keeps its word.
     }
+}
+
+void TSetting::LoadValueFromNode(const io::IXMLNode& node)
+{
+    ReadValueAttribute(node);
+    WriteValue();
+    ShowValue(true);
+}
+
+void TSetting::CheckValueAttribute(const io::IXMLNode& node) const
+{
+    rtl::AttributeToInt(GetXmlAttribute(node, "value"));
 }
 
 void TSetting::ReadValueAttribute(const io::IXMLNode& node)

@@ -104,6 +104,12 @@ public:
     // Encodes the value and stores it into the port's register store.
     virtual void WriteValue();
     virtual void ReadValueAttribute(const io::IXMLNode& node);
+    // Raises what ReadValueAttribute would raise for the node, changing nothing (a settings file
+    // is checked whole before any value is taken).
+    virtual void CheckValueAttribute(const io::IXMLNode& node) const;
+    // Takes the value of a settings file's <setting> node: ReadValueAttribute, WriteValue and
+    // ShowValue, as LoadValueFromXml does for the node it finds.
+    virtual void LoadValueFromNode(const io::IXMLNode& node);
     // True while the user is changing the value in the row's control: the page keeps that control
     // (and what it holds) when it is laid out again, and a redisplay leaves its text alone.
     virtual bool IsBeingEdited() const { return false; }

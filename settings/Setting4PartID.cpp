@@ -1,3 +1,4 @@
+#include "settings/CsvLine.h"
 #include "settings/Setting4PartID.h"
 
 #include "devicelink/RegisterDataStore.h"
@@ -202,6 +203,11 @@ void TSetting4PartID::RestoreDefault()
     ShowParts();
 }
 
+void TSetting4PartID::CheckValueAttribute(const io::IXMLNode& node) const
+{
+    AttributeToUnsigned(GetXmlAttribute(node, "Address"));
+}
+
 void TSetting4PartID::ReadValueAttribute(const io::IXMLNode& node)
 {
     UnpackParts(AttributeToUnsigned(GetXmlAttribute(node, "Address")));
@@ -217,7 +223,7 @@ io::IXMLNode TSetting4PartID::SaveValueToXml(io::IXMLNode groupNode)
 
 void TSetting4PartID::AddCsvLine(rtl::TStrings& list)
 {
-    list.Add(GetName() + "," + std::to_string(PackParts()) + " " + valueText_);
+    list.Add(CsvLine(GetName(), std::to_string(PackParts()) + " " + valueText_));
 }
 
 bool TSetting4PartID::CheckPart(const std::string& text)

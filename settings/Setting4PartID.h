@@ -41,6 +41,7 @@ public:
     int PendingCount() const override;
     void WriteValue() override;
     void ReadValueAttribute(const io::IXMLNode& node) override;
+    void CheckValueAttribute(const io::IXMLNode& node) const override;
 
     // part0 x 2^24 + part1 x 2^16 + part2 x 2^8 + part3 (a part above 255 carries into the next).
     uint32_t PackParts() const noexcept;

@@ -1,3 +1,4 @@
+#include "settings/CsvLine.h"
 #include "settings/SettingBit.h"
 
 #include "platform/rtl/AttrConv.h"
@@ -93,7 +94,7 @@ std::string TSettingBit::FormatBitTexts(int value) const
 
 void TSettingBit::AddCsvLine(rtl::TStrings& list)
 {
-    list.Add(GetName() + "," + FormatBitTexts(GetValue()));
+    list.Add(CsvLine(GetName(), FormatBitTexts(GetValue())));
 }
 
 } // namespace settings

@@ -1,3 +1,4 @@
+#include "settings/CsvLine.h"
 #include "settings/SettingCheckBox.h"
 
 #include "devicelink/RegisterDataStore.h"
@@ -173,7 +174,7 @@ void TSettingCheckBox::AcceptChecked(bool checked)
 
 void TSettingCheckBox::AddCsvLine(rtl::TStrings& list)
 {
-    list.Add(GetName() + "," + (GetValue() != 0 ? "Enabled" : "Disabled"));
+    list.Add(CsvLine(GetName(), (GetValue() != 0 ? "Enabled" : "Disabled")));
 }
 
 } // namespace settings

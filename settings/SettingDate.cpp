@@ -1,3 +1,4 @@
+#include "settings/CsvLine.h"
 #include "settings/SettingDate.h"
 
 #include "devicelink/RegisterDataStore.h"
@@ -177,6 +178,12 @@ void TSettingDate::WriteValue()
     }
 }
 
+void TSettingDate::CheckValueAttribute(const io::IXMLNode& node) const
+{
+    rtl::AttributeToInt(GetXmlAttribute(node, "Month"));
+    rtl::AttributeToInt(GetXmlAttribute(node, "Day"));
+}
+
 void TSettingDate::ReadValueAttribute(const io::IXMLNode& node)
 {
     const int month = rtl::AttributeToInt(GetXmlAttribute(node, "Month"));
@@ -196,8 +203,8 @@ io::IXMLNode TSettingDate::SaveValueToXml(io::IXMLNode groupNode)
 
 void TSettingDate::AddCsvLine(rtl::TStrings& list)
 {
-    list.Add(GetName() + "," + kMonths[month_ < 12 ? month_ : 0]);
-    list.Add(GetName() + "," + std::to_string(day_ + 1));
+    list.Add(CsvLine(GetName(), kMonths[month_ < 12 ? month_ : 0]));
+    list.Add(CsvLine(GetName(), std::to_string(day_ + 1)));
 }
 
 } // namespace settings

@@ -33,6 +33,7 @@ public:
     int PendingCount() const override;
     void WriteValue() override;
     void ReadValueAttribute(const io::IXMLNode& node) override;
+    void CheckValueAttribute(const io::IXMLNode& node) const override;
 
     // The days of a month (February always 28).
     static int DaysInMonth(int month) noexcept;

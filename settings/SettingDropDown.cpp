@@ -1,3 +1,4 @@
+#include "settings/CsvLine.h"
 #include "settings/SettingDropDown.h"
 
 #include "platform/rtl/AttrConv.h"
@@ -180,9 +181,9 @@ void TSettingDropDown::RestoreDefault()
     ApplyUnits();
 }
 
-void TSettingDropDown::LoadValueFromXml(const io::IXMLNode& groupNode)
+void TSettingDropDown::LoadValueFromNode(const io::IXMLNode& node)
 {
-    TSetting::LoadValueFromXml(groupNode);
+    TSetting::LoadValueFromNode(node);
     ApplyUnits();
 }
 
@@ -196,7 +197,7 @@ void TSettingDropDown::ReportStatus()
 
 void TSettingDropDown::AddCsvLine(rtl::TStrings& list)
 {
-    list.Add(GetName() + "," + ShownText());
+    list.Add(CsvLine(GetName(), ShownText()));
 }
 
 } // namespace settings

@@ -40,7 +40,7 @@ public:
 
     void LoadFromXml(const io::IXMLNode& node) override;
     void RestoreDefault() override;
-    void LoadValueFromXml(const io::IXMLNode& groupNode) override;
+    void LoadValueFromNode(const io::IXMLNode& node) override;
     void AddCsvLine(rtl::TStrings& list) override;
     void ReportStatus() override;
 

@@ -1,3 +1,4 @@
+#include "settings/CsvLine.h"
 #include "settings/SettingInt.h"
 
 #include "platform/rtl/AttrConv.h"
@@ -139,7 +140,7 @@ void TSettingInt::CommitPendingEntry()
 
 void TSettingInt::AddCsvLine(rtl::TStrings& list)
 {
-    list.Add(GetName() + "," + std::to_string(GetValue()) + " " + valueText_);
+    list.Add(CsvLine(GetName(), std::to_string(GetValue()) + " " + valueText_));
 }
 
 } // namespace settings

@@ -1,3 +1,4 @@
+#include "settings/CsvLine.h"
 #include "settings/SettingLabel.h"
 
 #include "platform/rtl/AttrConv.h"
@@ -5,7 +6,6 @@
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Label.h"
 #include "settings/Settings.h"
-#include "settings/UnitsConversion.h"
 #include "settings/Xmlutil.h"
 
 namespace settings {
@@ -95,12 +95,13 @@ void TSettingLabel::QueueRead()
 
 void TSettingLabel::AddCsvLine(rtl::TStrings& list)
 {
-    list.Add(GetName() + "," + FormatValueText(true));
+    list.Add(CsvLine(GetName(), FormatValueText(true)));
 }
 
 double TSettingLabel::ToDisplayValue(int value) const
 {
-    return UnitsBoundValue(value, DisplayUnitOf(GetContainer().GetCurrentUnits()));
+    // A label shows its decoded number unconverted; as a bound it counts as the number it shows.
+    return static_cast<double>(value);
 }
 
 void TSettingLabel::WriteValue()

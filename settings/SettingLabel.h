@@ -23,7 +23,7 @@ public:
     void QueueWrite() override;
     void QueueRead() override;
     void AddCsvLine(rtl::TStrings& list) override;
-    // Bound checks compare a label in whole metres per second or whole pascal, like a units value.
+    // As a bound of another setting, the number the label shows.
     double ToDisplayValue(int value) const override;
     void WriteValue() override;
 

@@ -1,3 +1,4 @@
+#include "settings/CsvLine.h"
 #include "settings/SettingName.h"
 
 #include "platform/rtl/StringList.h"
@@ -12,7 +13,7 @@ TSettingName::TSettingName(TGroup& owner, int groupIndex)
 
 void TSettingName::AddCsvLine(rtl::TStrings& list)
 {
-    list.Add(GetName() + "," + text_);
+    list.Add(CsvLine(GetName(), text_));
 }
 
 TSettingName::~TSettingName()

@@ -1,3 +1,4 @@
+#include "settings/CsvLine.h"
 #include "settings/SettingPassword.h"
 
 #include "platform/rtl/Exceptions.h"
@@ -52,7 +53,7 @@ bool TSettingPassword::AcceptText(const std::string& text)
 
 void TSettingPassword::AddCsvLine(rtl::TStrings& list)
 {
-    list.Add(GetName() + "," + FormatPassword());
+    list.Add(CsvLine(GetName(), FormatPassword()));
 }
 
 TSettingPassword::~TSettingPassword()

@@ -1,3 +1,4 @@
+#include "settings/CsvLine.h"
 #include "settings/SettingTime.h"
 
 #include "devicelink/RegisterDataStore.h"
@@ -247,10 +248,18 @@ void TSettingTime::RestoreDefault()
     ShowValue(true);
 }
 
+void TSettingTime::CheckValueAttribute(const io::IXMLNode& node) const
+{
+    rtl::AttributeToInt(GetXmlAttribute(node, "Hour"));
+    rtl::AttributeToInt(GetXmlAttribute(node, "Minute"));
+}
+
 void TSettingTime::ReadValueAttribute(const io::IXMLNode& node)
 {
     hours_ = static_cast<int16_t>(rtl::AttributeToInt(GetXmlAttribute(node, "Hour")));
     minutes_ = static_cast<int16_t>(rtl::AttributeToInt(GetXmlAttribute(node, "Minute")));
+    // A time saved as not in use (99:99) loads as not in use; storing it must not turn it into 00:00.
+    timeEnabled_ = IsValidTime();
     MarkModified(true);
 }
 
@@ -264,8 +273,8 @@ io::IXMLNode TSettingTime::SaveValueToXml(io::IXMLNode groupNode)
 
 void TSettingTime::AddCsvLine(rtl::TStrings& list)
 {
-    list.Add(GetName() + "," + std::to_string(hours_) + " " + valueText_);
-    list.Add(GetName() + "," + std::to_string(minutes_) + " " + valueText_);
+    list.Add(CsvLine(GetName(), std::to_string(hours_) + " " + valueText_));
+    list.Add(CsvLine(GetName(), std::to_string(minutes_) + " " + valueText_));
 }
 
 bool TSettingTime::CheckTime(int part, const std::string& text)

@@ -38,6 +38,7 @@ public:
     int PendingCount() const override;
     void WriteValue() override;
     void ReadValueAttribute(const io::IXMLNode& node) override;
+    void CheckValueAttribute(const io::IXMLNode& node) const override;
 
     bool IsValidTime() const noexcept;
     // The typed text of the hours (part 0) or minutes (part 1) is within 0-23 or 0-59.

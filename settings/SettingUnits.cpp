@@ -1,3 +1,4 @@
+#include "settings/CsvLine.h"
 #include "settings/SettingUnits.h"
 
 #include "platform/rtl/AttrConv.h"
@@ -118,7 +119,7 @@ double TSettingUnits::ToDisplayValue(int value) const
 
 void TSettingUnits::AddCsvLine(rtl::TStrings& list)
 {
-    list.Add(GetName() + "," + FormatUnitsValue(true));
+    list.Add(CsvLine(GetName(), FormatUnitsValue(true)));
 }
 
 TSettingUnits::~TSettingUnits()

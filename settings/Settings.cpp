@@ -5,6 +5,7 @@
 #include "platform/vcl/ScrollBox.h"
 #include "settings/Group.h"
 #include "settings/Setting.h"
+#include "settings/SettingsFile.h"
 #include "settings/Xmlutil.h"
 
 #include <stdexcept>
@@ -294,6 +295,28 @@ TSetting& TSettings::FindSettingByName(const std::string& name) const
     }
     throw rtl::Exception("Could not find setting with name '" + name
         + "'.\nThe most likely cause is a problem in the devices.xml file");
+}
+
+void TSettings::SaveToFile(const std::string& path)
+{
+    SaveSettingsFile(*this, path);
+}
+
+std::vector<std::string> TSettings::LoadFromFile(const std::string& path)
+{
+    std::vector<std::string> report = LoadSettingsFile(*this, path);
+    if (!report.empty()) {
+        std::string text = "Some values of the settings file were not loaded:\n";
+        for (const std::string& line : report)
+            text += "\n" + line;
+        vcl::MessageDlg(text, vcl::mtWarning, vcl::TMsgDlgButtons { vcl::mbOK }, 0);
+    }
+    return report;
+}
+
+void TSettings::ExportCsv(const std::string& path)
+{
+    ExportSettingsCsv(*this, path);
 }
 
 void TSettings::SetRowArea(vcl::TScrollBox* area)

@@ -98,6 +98,12 @@ public:
     // The first setting with that name, in group order; raises rtl::Exception when there is none.
     TSetting& FindSettingByName(const std::string& name) const;
 
+    // The settings file and the CSV export (SettingsFile.h). LoadFromFile shows what it could
+    // not match in a warning message box and answers the same lines.
+    void SaveToFile(const std::string& path);
+    std::vector<std::string> LoadFromFile(const std::string& path);
+    void ExportCsv(const std::string& path);
+
     TDevice& GetOwner() const noexcept { return owner_; }
     int GetPortIndex() const noexcept { return portIndex_; }
     void SetPortIndex(int portIndex) noexcept { portIndex_ = portIndex; }

@@ -10,6 +10,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/MessageDlg.h"
 #include "platform/vcl/ScrollBox.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Environment.h"
@@ -62,6 +63,12 @@ void BM_ShowControllerPage(benchmark::State& state)
     auto display = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 1024, 768 });
     win::SetDisplayBackend(display.get());
     vcl::Application()->Initialize();
+    // A message box would wait for a user; count them instead (there should be none).
+    int messages = 0;
+    vcl::SetMessageDlgHandler([&messages](const std::string&, vcl::TMsgDlgType, vcl::TMsgDlgButtons) {
+        ++messages;
+        return 1;
+    });
     {
         auto* form = vcl::Create<vcl::TForm>(vcl::Application());
         form->SetBounds(0, 0, 1000, 700);
@@ -86,6 +93,8 @@ void BM_ShowControllerPage(benchmark::State& state)
         // Every copy enabled: a full page of 50 rows.
         for (int copy = 0; copy < 250; ++copy)
             store.SetCoil(1251 + copy, 1);
+        for (int g = 0; g < s.GetGroupCount(); ++g)
+            s.GetGroup(g).RereadAll();
 
         settings::TGroup& controller1 = s.GetGroup(1);
         long long peak = 0;
@@ -96,10 +105,13 @@ void BM_ShowControllerPage(benchmark::State& state)
             peak = heapcounter::Peak() - base;
         }
         state.counters["page_peak_heap_bytes"] = static_cast<double>(peak);
+        state.counters["controls"] = static_cast<double>(rows->ControlCount());
+        state.counters["messages"] = static_cast<double>(messages);
         s.ReleaseDisplayedPage(&controller1);
         settings::TGroup::ClearCurrentGroup();
         settings::BindRegisterStore(0, nullptr);
     }
+    vcl::SetMessageDlgHandler(nullptr);
     vcl::DoneApplication();
     win::ResetWindowSystem();
     win::SetDisplayBackend(nullptr);

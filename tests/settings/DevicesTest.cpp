@@ -41,7 +41,11 @@ TEST_P(DevicesLoadFailure, RaisesItsMessageAndKeepsEarlierDevices)
         devices.LoadFromFile(Fixture(GetParam().file), 0);
         FAIL() << "no exception";
     } catch (const rtl::Exception& e) {
-        EXPECT_EQ(e.Message(), GetParam().message);
+        // The definition's own failures name the file after their message.
+        const std::string path = Fixture(GetParam().file);
+        const std::string expected = GetParam().devicesLeft == 0 ? std::string(GetParam().message)
+                                                                 : GetParam().message + std::string("\nFile: ") + path;
+        EXPECT_EQ(e.Message(), expected);
     }
     EXPECT_EQ(devices.GetCount(), GetParam().devicesLeft);
     if (GetParam().devicesLeft > 0) {

@@ -5,6 +5,8 @@
 #include "platform/vcl/Picture.h"
 #include "platform/vcl/ScrollBox.h"
 #include "skin/SUIButton.h"
+#include "platform/vcl/Image.h"
+#include "settings/SettingDropDown.h"
 #include "settings/SettingInt.h"
 #include "settings/SettingLabel.h"
 #include "settings/SettingSectionLabel.h"
@@ -294,6 +296,25 @@ TEST_F(GroupPage, SelectorsForEachPageTheFirstClickedOncePerRun)
 
     port0.Settings().DestroyGroupSelectors();
     EXPECT_EQ(port0.Group(1).GetButton(), nullptr);
+}
+
+TEST_F(GroupPage, MissingPictureIsReportedOnceAndTheRowShownWithoutIt)
+{
+    TRecordedMessages messages;
+    TDefinition def("<group name=\"Group\" description=\"d\">"
+                    "<setting name=\"Mode\" value_type=\"drop_down_label\" register=\"101\" type=\"holding_register\" offset=\"4\" label=\"false\" UseImages=\"true\" XOffset=\"255\">"
+                    "<ddvalue name=\"Off\" value=\"0\" ImagePath=\"images\\no_such.bmp\"/></setting>"
+                    "</group>",
+        0);
+    Attach(def.Settings());
+    def.Group(0).ButtonClick();
+    def.Group(0).Redisplay();
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("images/no_such.bmp"), std::string::npos);
+    auto& mode = dynamic_cast<TSettingDropDown&>(def.Group(3).GetSetting(1));
+    ASSERT_NE(mode.GetPicture(), nullptr);
+    EXPECT_EQ(mode.GetPicture()->Left(), 255);
+    EXPECT_EQ(mode.GetPicture()->Top(), 70 + 3 * 40);
 }
 
 // The re-read every 30 seconds lays the page out again; what the user is typing stays, and is

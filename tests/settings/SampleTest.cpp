@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -173,6 +175,31 @@ TEST_F(SampleUnit, StoringEveryValueReadChangesNoWord)
     snapshot(after);
     for (std::size_t r = 0; r < before.size(); ++r)
         ASSERT_EQ(after[r], before[r]) << "register " << r + 1;
+}
+
+// The whole sample device saved, its defaults restored, and the file loaded back: every value
+// returns, and the CSV export is the reviewed text of tests/settings/data/AV400.csv.
+TEST_F(SampleUnit, SettingsFileRoundTripAndCsvOfTheWholeDevice)
+{
+    TSettings& s = ReadDevice(41);
+    const std::string dir = ::testing::TempDir();
+    const std::string ruv = dir + "/sample.ruv";
+    const std::string csv = dir + "/sample.csv";
+    s.ExportCsv(csv);
+    std::ifstream expected(SourcePath("tests/settings/data/AV400.csv"), std::ios::binary);
+    std::ifstream actual(csv, std::ios::binary);
+    const std::string expectedText { std::istreambuf_iterator<char>(expected), std::istreambuf_iterator<char>() };
+    const std::string actualText { std::istreambuf_iterator<char>(actual), std::istreambuf_iterator<char>() };
+    EXPECT_EQ(actualText, expectedText) << "written to " << csv;
+
+    s.SaveToFile(ruv);
+    s.RestoreDefaults();
+    const auto restored = Csv(s);
+    EXPECT_TRUE(s.LoadFromFile(ruv).empty());
+    s.ExportCsv(csv);
+    std::ifstream again(csv, std::ios::binary);
+    EXPECT_EQ((std::string { std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>() }), expectedText);
+    EXPECT_NE(restored, Csv(s));
 }
 
 TEST_F(SampleUnit, UnitsSelectorChangesTheDisplayUnitOnly)
