@@ -80,7 +80,8 @@ int ItemArrowSize(const win::RECT& r, TdxArrowType arrowType)
     return std::max(size, 3);
 }
 
-void DrawItemArrow(win::HDC dc, const win::RECT& r, TdxArrowType arrowType, bool enabled, bool selected, bool flat)
+void DrawItemArrow(
+    win::HDC dc, const win::RECT& r, TdxArrowType arrowType, bool enabled, bool selected, bool flat)
 {
     DrawLargeItemArrow(dc, r, arrowType, ItemArrowSize(r, arrowType), selected, enabled, flat);
 }

@@ -10,11 +10,12 @@ namespace bars {
 enum TdxArrowType { atRight, atDown };
 
 // A triangle of `size` rows centred in r.
-void DrawLargeItemArrow(
-    win::HDC dc, const win::RECT& r, TdxArrowType arrowType, int size, bool selected, bool enabled, bool flat);
+void DrawLargeItemArrow(win::HDC dc, const win::RECT& r, TdxArrowType arrowType, int size, bool selected,
+    bool enabled, bool flat);
 // The arrow sized from r: 8 less than its width (down) or 6 less than its height (right), halved,
 // at least 3 rows.
-void DrawItemArrow(win::HDC dc, const win::RECT& r, TdxArrowType arrowType, bool enabled, bool selected, bool flat);
+void DrawItemArrow(
+    win::HDC dc, const win::RECT& r, TdxArrowType arrowType, bool enabled, bool selected, bool flat);
 // The rows DrawItemArrow gives a rectangle.
 int ItemArrowSize(const win::RECT& r, TdxArrowType arrowType);
 

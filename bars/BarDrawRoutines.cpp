@@ -129,7 +129,8 @@ void FillRectByBitmap(win::HDC dc, const win::RECT& r, const win::RECT& origin, 
     win::HDC src = bitmap->Canvas()->Handle();
     for (int i = origin.left / w; i <= (origin.right - 1) / w; ++i)
         for (int j = origin.top / h; j <= (origin.bottom - 1) / h; ++j)
-            win::BitBlt(dc, i * w + r.left - origin.left, j * h + r.top - origin.top, w, h, src, 0, 0, win::SRCCOPY);
+            win::BitBlt(
+                dc, i * w + r.left - origin.left, j * h + r.top - origin.top, w, h, src, 0, 0, win::SRCCOPY);
     RestoreClipRgn(dc, saved, hadRgn);
 }
 
@@ -141,10 +142,10 @@ void DrawVerticalGradient(vcl::TCanvas* canvas, const win::RECT& r, int fromRed,
     for (int i = 0; i < 256; ++i) {
         band.top = band.bottom;
         band.bottom = r.top + rtl::MulDiv(i + 1, height, 256);
-        canvas->Brush()->SetColor(static_cast<vcl::TColor>(win::RGB(
-            static_cast<win::BYTE>(fromRed + rtl::MulDiv(i, toRed - fromRed, 255)),
-            static_cast<win::BYTE>(fromGreen + rtl::MulDiv(i, toGreen - fromGreen, 255)),
-            static_cast<win::BYTE>(fromBlue + rtl::MulDiv(i, toBlue - fromBlue, 255)))));
+        canvas->Brush()->SetColor(static_cast<vcl::TColor>(
+            win::RGB(static_cast<win::BYTE>(fromRed + rtl::MulDiv(i, toRed - fromRed, 255)),
+                static_cast<win::BYTE>(fromGreen + rtl::MulDiv(i, toGreen - fromGreen, 255)),
+                static_cast<win::BYTE>(fromBlue + rtl::MulDiv(i, toBlue - fromBlue, 255)))));
         canvas->FillRect(band);
     }
 }

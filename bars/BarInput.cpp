@@ -91,12 +91,22 @@ void PlayMenuSound(int index)
         return;
     static const char* const kAliases[] = { "MenuPopup", "MenuCommand", nullptr };
     const char* alias = index >= 0 && index < 3 ? kAliases[index] : nullptr;
-    win::PlaySound(alias, win::HMODULE(), win::SND_ALIAS | win::SND_NODEFAULT | win::SND_ASYNC | win::SND_NOWAIT);
+    win::PlaySound(
+        alias, win::HMODULE(), win::SND_ALIAS | win::SND_NODEFAULT | win::SND_ASYNC | win::SND_NOWAIT);
 }
 
 void StopMenuSound()
 {
     PlayMenuSound(msNone);
+}
+
+rtl::TShortCut dxBarShortCutOf(win::WPARAM keyCode, bool shift, bool ctrl, bool alt)
+{
+    const auto key = static_cast<rtl::TShortCut>(keyCode & 0xFF);
+    if (key == 0)
+        return 0;
+    return static_cast<rtl::TShortCut>(
+        key | (shift ? rtl::scShift : 0) | (ctrl ? rtl::scCtrl : 0) | (alt ? rtl::scAlt : 0));
 }
 
 bool IsMouseLeaveTracked(win::HWND wnd)

@@ -6,6 +6,7 @@
 // looks for the window under the cursor). User-interface thread only; the timer runs in that
 // thread's message loop.
 
+#include "platform/rtl/ShortCuts.h"
 #include "platform/win/Types.h"
 
 namespace bars {
@@ -23,6 +24,11 @@ enum TdxMenuSound { msMenuPopup = 0, msMenuCommand = 1, msNone = 2 };
 // (The platform records the request; it plays nothing.)
 void PlayMenuSound(int index);
 void StopMenuSound();
+
+// The shortcut a key makes with the modifiers held: the low byte of the key code plus 0x2000 for
+// Shift, 0x4000 for Ctrl and 0x8000 for Alt; 0 (no shortcut) when the low byte is 0. The hooks and
+// the popup menus match shortcuts by it.
+rtl::TShortCut dxBarShortCutOf(win::WPARAM keyCode, bool shift, bool ctrl, bool alt);
 
 bool IsMouseLeaveTracked(win::HWND wnd);
 void BeginMouseLeaveTracking(win::HWND wnd);

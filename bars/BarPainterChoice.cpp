@@ -34,7 +34,8 @@ TdxBarPainterClass Office11Painter()
 
 } // namespace
 
-TdxBarManagerStyle LookAndFeelPaintStyle(const lookandfeel::TcxLookAndFeel* lookAndFeel, bool visualStylesAvailable)
+TdxBarManagerStyle LookAndFeelPaintStyle(
+    const lookandfeel::TcxLookAndFeel* lookAndFeel, bool visualStylesAvailable)
 {
     if (!lookAndFeel)
         return bmsEnhanced;

@@ -9,7 +9,8 @@ namespace bars {
 
 // The effective style of a manager whose Style is bmsUseLookAndFeel: the XP look for a native
 // style with visual styles, else the style of the look-and-feel's kind.
-TdxBarManagerStyle LookAndFeelPaintStyle(const lookandfeel::TcxLookAndFeel* lookAndFeel, bool visualStylesAvailable);
+TdxBarManagerStyle LookAndFeelPaintStyle(
+    const lookandfeel::TcxLookAndFeel* lookAndFeel, bool visualStylesAvailable);
 // The painter of an effective style; the XP look needs visual styles and falls back to the
 // Enhanced painter without them. A style whose own painter is not built yet paints with the base
 // painter.

@@ -58,8 +58,8 @@ void SetLayeredWindowAlpha(win::HWND wnd, int alpha)
         setAttributes(wnd, 0, static_cast<win::BYTE>(alpha < 0 ? 0 : alpha), win::LWA_ALPHA);
     } else if (exStyle & win::WS_EX_LAYERED) {
         win::SetWindowLong(wnd, win::GWL_EXSTYLE, exStyle & ~static_cast<win::LONG>(win::WS_EX_LAYERED));
-        win::RedrawWindow(
-            wnd, nullptr, nullptr, win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN);
+        win::RedrawWindow(wnd, nullptr, nullptr,
+            win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN);
     }
 }
 

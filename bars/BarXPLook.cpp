@@ -102,8 +102,8 @@ vcl::TColor GetXPToolbarFillColor()
 win::SIZE GetXPCloseButtonSize(win::HDC dc)
 {
     win::SIZE size {};
-    lookandfeel::GetThemePartSize(lookandfeel::OpenTheme(lookandfeel::totWindow), dc, win::WP_SMALLCLOSEBUTTON,
-        kSmallCloseButtonState, win::TS_TRUE, size);
+    lookandfeel::GetThemePartSize(lookandfeel::OpenTheme(lookandfeel::totWindow), dc,
+        win::WP_SMALLCLOSEBUTTON, kSmallCloseButtonState, win::TS_TRUE, size);
     return size;
 }
 

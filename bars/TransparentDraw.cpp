@@ -81,7 +81,8 @@ void ApplyEffects(win::HDC dc, win::HBITMAP bitmap, int width, int height, const
     info.bmiHeader.biHeight = -height;
     info.bmiHeader.biBitCount = 32;
     std::vector<uint8_t> bits(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    if (win::GetDIBits(dc, bitmap, 0, static_cast<win::UINT>(height), bits.data(), &info, win::DIB_RGB_COLORS) == 0)
+    if (win::GetDIBits(dc, bitmap, 0, static_cast<win::UINT>(height), bits.data(), &info, win::DIB_RGB_COLORS)
+        == 0)
         return;
     const int tintB = win::GetBValue(fx.tintColor);
     const int tintG = win::GetGValue(fx.tintColor);
@@ -111,7 +112,8 @@ void ApplyEffects(win::HDC dc, win::HBITMAP bitmap, int width, int height, const
 
 void Stretch(win::HDC dst, const win::RECT& at, win::HDC src, int srcWidth, int srcHeight, win::DWORD rop)
 {
-    win::StretchBlt(dst, at.left, at.top, at.right - at.left, at.bottom - at.top, src, 0, 0, srcWidth, srcHeight, rop);
+    win::StretchBlt(
+        dst, at.left, at.top, at.right - at.left, at.bottom - at.top, src, 0, 0, srcWidth, srcHeight, rop);
 }
 
 win::RECT Offset(win::RECT r, int dx, int dy)
@@ -121,8 +123,7 @@ win::RECT Offset(win::RECT r, int dx, int dy)
 
 void DrawColourImage(win::HDC cell, win::HDC dc, win::HBRUSH brush, win::RECT g, vcl::TBitmap* glyph,
     vcl::TCustomImageList* images, int imageIndex, int iw, int ih, bool enabled, bool gray, bool flatLook,
-    bool selected, bool down, bool pressed, bool hotShadow, win::COLORREF tint,
-    vcl::TColor imageBkColor)
+    bool selected, bool down, bool pressed, bool hotShadow, win::COLORREF tint, vcl::TColor imageBkColor)
 {
     MemoryCell image(dc, iw, ih, false);
     if (glyph) {
@@ -144,7 +145,8 @@ void DrawColourImage(win::HDC cell, win::HDC dc, win::HBRUSH brush, win::RECT g,
     fx.tint = !enabled;
     fx.tintColor = tint;
     fx.gray = enabled && gray;
-    fx.fade = flatLook && !selected && !down && !gray && dxBarMakeInactiveImagesDingy && ScreenBitsPerPixel() > 8;
+    fx.fade
+        = flatLook && !selected && !down && !gray && dxBarMakeInactiveImagesDingy && ScreenBitsPerPixel() > 8;
     ApplyEffects(image.Dc(), image.Bitmap(), iw, ih, fx);
 
     if (flatLook && hotShadow && selected && !pressed) {

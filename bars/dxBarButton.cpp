@@ -29,7 +29,8 @@ void TdxBarButton::Publish(vcl::TPublisher<TdxBarButton>& p)
     p.Property("PaintStyle", &B::PaintStyle, &B::SetPaintStyle).Default(psStandard);
     p.Property("ShortCut", &B::ShortCut, &B::SetShortCut).Default(0);
     p.Property("UnclickAfterDoing", &B::UnclickAfterDoing, &B::SetUnclickAfterDoing).Default(true);
-    p.Event("OnClick", [](const B& b) { return b.OnClick; }, [](B& b, vcl::TNotifyEvent e) { b.SetOnClick(e); });
+    p.Event(
+        "OnClick", [](const B& b) { return b.OnClick; }, [](B& b, vcl::TNotifyEvent e) { b.SetOnClick(e); });
 }
 
 TdxBarButton* TdxBarButton::DownButtonOfGroup(const TdxBarButton* except) const

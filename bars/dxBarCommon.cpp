@@ -24,8 +24,8 @@ void DrawCloseButton(win::HDC dc, win::RECT& r, bool hot, bool pressed, bool fla
     win::InflateRect(&r, 1, 1);
 }
 
-void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeButtonHot, bool closeButtonPressed,
-    win::RECT& closeButtonRect, win::RECT& gripRect, TdxCorner corner)
+void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeButtonHot,
+    bool closeButtonPressed, win::RECT& closeButtonRect, win::RECT& gripRect, TdxCorner corner)
 {
     win::HDC dc = win::GetWindowDC(wnd);
     struct Release {
@@ -75,8 +75,8 @@ void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeBu
     gripRect = grip;
 
     win::RECT button = strip;
-    DrawCloseButton(dc, button, closeButtonHot || closeButtonPressed, closeButtonHot && closeButtonPressed, flat,
-        corner);
+    DrawCloseButton(
+        dc, button, closeButtonHot || closeButtonPressed, closeButtonHot && closeButtonPressed, flat, corner);
     win::ExcludeClipRect(dc, button.left, button.top, button.right, button.bottom);
     win::OffsetRect(&button, screen.left, screen.top);
     closeButtonRect = button;

@@ -17,7 +17,7 @@ void DrawCloseButton(win::HDC dc, win::RECT& r, bool hot, bool pressed, bool fla
 // Paints the popup's frame through its window DC. Without the system panel only the border is
 // drawn and both rectangles come back empty; otherwise they are the close button's and the
 // grip's rectangles in screen coordinates, for hit testing.
-void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeButtonHot, bool closeButtonPressed,
-    win::RECT& closeButtonRect, win::RECT& gripRect, TdxCorner corner);
+void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeButtonHot,
+    bool closeButtonPressed, win::RECT& closeButtonRect, win::RECT& gripRect, TdxCorner corner);
 
 } // namespace bars

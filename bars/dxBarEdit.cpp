@@ -15,17 +15,27 @@ void TdxBarWindowItem::Publish(vcl::TPublisher<TdxBarWindowItem>& p)
 {
     using W = TdxBarWindowItem;
     p.Property("Text", &W::Text, [](W& w, const std::string& v) { w.SetText(v); });
-    p.Event("OnChange", [](const W& w) { return w.OnChange; },
+    p.Event(
+        "OnChange", [](const W& w) { return w.OnChange; },
         [](W& w, vcl::TNotifyEvent e) { w.OnChange = std::move(e); });
-    p.Event("OnCurChange", [](const W& w) { return w.OnCurChange; },
+    p.Event(
+        "OnCurChange", [](const W& w) { return w.OnCurChange; },
         [](W& w, vcl::TNotifyEvent e) { w.OnCurChange = std::move(e); });
-    p.Event("OnEnter", [](const W& w) { return w.OnEnter; }, [](W& w, vcl::TNotifyEvent e) { w.OnEnter = std::move(e); });
-    p.Event("OnExit", [](const W& w) { return w.OnExit; }, [](W& w, vcl::TNotifyEvent e) { w.OnExit = std::move(e); });
-    p.Event("OnKeyDown", [](const W& w) { return w.OnKeyDown; },
+    p.Event(
+        "OnEnter", [](const W& w) { return w.OnEnter; },
+        [](W& w, vcl::TNotifyEvent e) { w.OnEnter = std::move(e); });
+    p.Event(
+        "OnExit", [](const W& w) { return w.OnExit; },
+        [](W& w, vcl::TNotifyEvent e) { w.OnExit = std::move(e); });
+    p.Event(
+        "OnKeyDown", [](const W& w) { return w.OnKeyDown; },
         [](W& w, vcl::TKeyEvent e) { w.OnKeyDown = std::move(e); });
-    p.Event("OnKeyPress", [](const W& w) { return w.OnKeyPress; },
+    p.Event(
+        "OnKeyPress", [](const W& w) { return w.OnKeyPress; },
         [](W& w, vcl::TKeyPressEvent e) { w.OnKeyPress = std::move(e); });
-    p.Event("OnKeyUp", [](const W& w) { return w.OnKeyUp; }, [](W& w, vcl::TKeyEvent e) { w.OnKeyUp = std::move(e); });
+    p.Event(
+        "OnKeyUp", [](const W& w) { return w.OnKeyUp; },
+        [](W& w, vcl::TKeyEvent e) { w.OnKeyUp = std::move(e); });
 }
 
 void TdxBarWindowItem::SetText(const std::string& v)
@@ -94,7 +104,9 @@ void TdxBarEdit::Publish(vcl::TPublisher<TdxBarEdit>& p)
     p.Property("ReadOnly", &E::ReadOnly, &E::SetReadOnly).Default(false);
     p.Property("ShowCaption", &E::ShowCaption, &E::SetShowCaption).Default(false);
     p.Property("Width", &E::Width, &E::SetWidth);
-    p.Event("OnClick", [](const E& e) { return e.OnClick; }, [](E& e, vcl::TNotifyEvent ev) { e.SetOnClick(ev); });
+    p.Event(
+        "OnClick", [](const E& e) { return e.OnClick; },
+        [](E& e, vcl::TNotifyEvent ev) { e.SetOnClick(ev); });
 }
 
 void TdxBarEdit::SetShowCaption(bool v)

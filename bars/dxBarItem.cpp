@@ -8,11 +8,11 @@
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "lookandfeel/cxObjectLinks.h"
+#include "platform/rtl/Utf8.h"
+#include "platform/vcl/Action.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
-#include "platform/rtl/Utf8.h"
-#include "platform/vcl/Action.h"
 #include "platform/vcl/ImageList.h"
 
 #include <algorithm>
@@ -88,7 +88,8 @@ void TdxBarItem::Publish(vcl::TPublisher<TdxBarItem>& p)
     p.Property("Visible", &I::Visible, &I::SetVisible).Stored([](const I& i) {
         return !i.actionLink_ || !i.actionLink_->IsVisibleLinked();
     });
-    p.Event("OnDestroy", [](const I& i) { return i.OnDestroy; },
+    p.Event(
+        "OnDestroy", [](const I& i) { return i.OnDestroy; },
         [](I& i, vcl::TNotifyEvent e) { i.OnDestroy = std::move(e); });
 }
 
@@ -121,10 +122,10 @@ void TdxBarItem::SetCategory(int v)
 {
     if (v == category_)
         return;
-    if (!GetIsLoading()) {
-        if (!barManager_ || v < 0 || v >= barManager_->Categories()->Count())
-            return;
-    }
+    // Checked while loading too: a resource naming a category the manager does not have would
+    // leave the item pointing past the list.
+    if (!barManager_ || v < 0 || v >= barManager_->Categories()->Count())
+        return;
     category_ = v;
     if (!GetIsLoading() && barManager_)
         barManager_->DesignerModified();
@@ -261,9 +262,8 @@ void TdxBarItem::SetAction(vcl::TBasicAction* action)
     if (!actionLink_)
         actionLink_ = std::make_unique<TdxBarItemActionLink>(this);
     actionLink_->SetAction(action);
-    actionLink_->OnChange = [this](rtl::TObject* sender) {
-        ActionChange(dynamic_cast<vcl::TBasicAction*>(sender), false);
-    };
+    actionLink_->OnChange
+        = [this](rtl::TObject* sender) { ActionChange(dynamic_cast<vcl::TBasicAction*>(sender), false); };
     ActionChange(action, action->ComponentState().Contains(vcl::csLoading));
     action->FreeNotification(this);
 }
@@ -474,7 +474,8 @@ bool TdxBarItem::ImageIndexLinked() const
 
 bool TdxBarItem::HasControls() const
 {
-    return std::any_of(links_.begin(), links_.end(), [](TdxBarItemLink* l) { return l->Control() != nullptr; });
+    return std::any_of(
+        links_.begin(), links_.end(), [](TdxBarItemLink* l) { return l->Control() != nullptr; });
 }
 
 bool TdxBarItem::GetFlat() const

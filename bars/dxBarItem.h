@@ -53,7 +53,7 @@ class TdxBarItem : public vcl::TComponent {
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& v);
     int Category() const { return category_; }
-    // Outside loading only an index of the manager's categories is accepted.
+    // Only an index of the manager's categories is accepted, while loading too.
     void SetCategory(int v);
     const std::string& Description() const { return description_; }
     void SetDescription(const std::string& v);
@@ -107,6 +107,15 @@ class TdxBarItem : public vcl::TComponent {
     bool GetActuallyVisible() const;
     virtual bool InternalActuallyVisible() const { return true; }
     virtual bool GetHidden() const { return false; }
+    virtual bool NeedToBeHidden() const { return false; }
+    virtual bool UseHotImages() const { return false; }
+    virtual bool UseLargeImages() const { return false; }
+    // Hooks of the item kinds: a control being hidden, the hot or large glyph changed, a
+    // component the item refers to came or went.
+    virtual void HideControl(TdxBarItemControl*) { }
+    virtual void HotGlyphChanged() { }
+    virtual void LargeGlyphChanged() { }
+    virtual void ObjectNotification(vcl::TOperation, vcl::TComponent*) { }
 
     // Repaint requests of the item kinds after a visual change.
     virtual void Update();

@@ -6,11 +6,11 @@
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarItemControl.h"
-#include "platform/vcl/WeakLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/WeakLink.h"
 #include "platform/win/Input.h"
 
 #include <algorithm>

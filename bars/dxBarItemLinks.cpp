@@ -119,7 +119,8 @@ void TdxBarItemLinks::MoveInRecentList(TdxBarItemLink* link, int index)
 
 void TdxBarItemLinks::Update(vcl::TCollectionItem* item)
 {
-    if (auto* c = dynamic_cast<vcl::TComponent*>(owner_); c && c->ComponentState().Contains(vcl::csDestroying))
+    if (auto* c = dynamic_cast<vcl::TComponent*>(owner_);
+        c && c->ComponentState().Contains(vcl::csDestroying))
         return;
     if (barManager_)
         barManager_->DesignerModified();
@@ -171,8 +172,9 @@ void TdxBarItemLinks::RefreshVisibilityLists()
             if (CanVisibleIndexOf(link) >= 0)
                 visible_.push_back(link);
         }
-        std::sort(visible_.begin(), visible_.end(),
-            [this](TdxBarItemLink* a, TdxBarItemLink* b) { return CanVisibleIndexOf(a) < CanVisibleIndexOf(b); });
+        std::sort(visible_.begin(), visible_.end(), [this](TdxBarItemLink* a, TdxBarItemLink* b) {
+            return CanVisibleIndexOf(a) < CanVisibleIndexOf(b);
+        });
     }
 }
 

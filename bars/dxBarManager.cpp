@@ -50,33 +50,37 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
     if (!owner)
         form->InsertComponent(this);
     AddBarManager(this);
-
-    InitPainterClass();
-    designing_ = ComponentState().Contains(vcl::csDesigning);
-    categories_ = std::make_unique<rtl::TStringList>();
-    font_ = vcl::MakeOwned<vcl::TFont>();
-    font_->OnChange = [this](rtl::TObject* sender) { FontChanged(sender); };
-    helpButtonGlyph_ = vcl::MakeOwned<vcl::TBitmap>();
-    auto makeLink = [this] {
-        auto link = std::make_unique<vcl::TChangeLink>();
-        link->OnChange = [this](rtl::TObject*) { RepaintBars(); };
-        return link;
-    };
-    imagesLink_ = makeLink();
-    largeImagesLink_ = makeLink();
-    hotImagesLink_ = makeLink();
-    disabledImagesLink_ = makeLink();
-    disabledLargeImagesLink_ = makeLink();
-    themeNotificator_ = std::make_unique<lookandfeel::TdxThemeChangedNotificator>();
-    themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
-    CalcMostRecentlyUsedUseCount();
-    CalcButtonsConsts();
-    lookAndFeel_ = vcl::MakeOwned<lookandfeel::TcxLookAndFeel>(this);
-    lookAndFeel_->OnChanged = [this](lookandfeel::TcxLookAndFeel*, lookandfeel::TcxLookAndFeelValues) {
+    // A manager that fails to build leaves the list again.
+    try {
+        InitPainterClass();
+        designing_ = ComponentState().Contains(vcl::csDesigning);
+        categories_ = std::make_unique<rtl::TStringList>();
+        font_ = vcl::MakeOwned<vcl::TFont>();
+        font_->OnChange = [this](rtl::TObject* sender) { FontChanged(sender); };
+        helpButtonGlyph_ = vcl::MakeOwned<vcl::TBitmap>();
+        auto makeLink = [this] {
+            auto link = std::make_unique<vcl::TChangeLink>();
+            link->OnChange = [this](rtl::TObject*) { RepaintBars(); };
+            return link;
+        };
+        imagesLink_ = makeLink();
+        largeImagesLink_ = makeLink();
+        hotImagesLink_ = makeLink();
+        disabledImagesLink_ = makeLink();
+        disabledLargeImagesLink_ = makeLink();
+        themeNotificator_ = std::make_unique<lookandfeel::TdxThemeChangedNotificator>();
+        themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
+        CalcMostRecentlyUsedUseCount();
+        CalcButtonsConsts();
+        lookAndFeel_ = vcl::MakeOwned<lookandfeel::TcxLookAndFeel>(this);
+        lookAndFeel_->OnChanged
+            = [this](lookandfeel::TcxLookAndFeel*, lookandfeel::TcxLookAndFeelValues) { StyleChanged(); };
         StyleChanged();
-    };
-    StyleChanged();
-    SetUseSystemFont(true);
+        SetUseSystemFont(true);
+    } catch (...) {
+        RemoveBarManager(this);
+        throw;
+    }
 }
 
 TdxBarManager::~TdxBarManager()
@@ -158,20 +162,25 @@ void TdxBarManager::Publish(vcl::TPublisher<TdxBarManager>& p)
     p.Property("SunkenBorder", &M::SunkenBorder, &M::SetSunkenBorder).Default(false);
     p.Property("UseF10ForMenu", &M::UseF10ForMenu, &M::SetUseF10ForMenu).Default(true);
     p.Property("UseFullReset", &M::UseFullReset, &M::SetUseFullReset).Default(false);
-    p.Property("UseLargeImagesForLargeIcons", &M::UseLargeImagesForLargeIcons,
-         &M::SetUseLargeImagesForLargeIcons)
+    p.Property(
+         "UseLargeImagesForLargeIcons", &M::UseLargeImagesForLargeIcons, &M::SetUseLargeImagesForLargeIcons)
         .Default(false);
     p.Property("UseSystemFont", &M::UseSystemFont, &M::SetUseSystemFont);
     p.Property("WaitForDockingTime", &M::WaitForDockingTime, &M::SetWaitForDockingTime).Default(21);
-    p.Event("OnCloseButtonClick", [](const M& m) { return m.OnCloseButtonClick; },
+    p.Event(
+        "OnCloseButtonClick", [](const M& m) { return m.OnCloseButtonClick; },
         [](M& m, vcl::TNotifyEvent e) { m.OnCloseButtonClick = std::move(e); });
-    p.Event("OnHelpButtonClick", [](const M& m) { return m.OnHelpButtonClick; },
+    p.Event(
+        "OnHelpButtonClick", [](const M& m) { return m.OnHelpButtonClick; },
         [](M& m, vcl::TNotifyEvent e) { m.OnHelpButtonClick = std::move(e); });
-    p.Event("OnHideCustomizingForm", [](const M& m) { return m.OnHideCustomizingForm; },
+    p.Event(
+        "OnHideCustomizingForm", [](const M& m) { return m.OnHideCustomizingForm; },
         [](M& m, vcl::TNotifyEvent e) { m.OnHideCustomizingForm = std::move(e); });
-    p.Event("OnShowCustomizingForm", [](const M& m) { return m.OnShowCustomizingForm; },
+    p.Event(
+        "OnShowCustomizingForm", [](const M& m) { return m.OnShowCustomizingForm; },
         [](M& m, vcl::TNotifyEvent e) { m.OnShowCustomizingForm = std::move(e); });
-    p.Event("OnClickItem", [](const M& m) { return m.OnClickItem; },
+    p.Event(
+        "OnClickItem", [](const M& m) { return m.OnClickItem; },
         [](M& m, TdxBarClickItemEvent e) { m.OnClickItem = std::move(e); });
 }
 
@@ -415,8 +424,8 @@ TdxBarPainterClass TdxBarManager::GetPainterClass() const
 void TdxBarManager::InitPainterClass()
 {
     using namespace lookandfeel;
-    visualStylesAvailable_ = AreVisualStylesAvailable(TdxThemedObjectTypes { totComboBox, totEdit, totProgress,
-        totRebar, totScrollBar, totSpin, totStatus, totToolBar, totWindow });
+    visualStylesAvailable_ = AreVisualStylesAvailable(TdxThemedObjectTypes { totComboBox, totEdit,
+        totProgress, totRebar, totScrollBar, totSpin, totStatus, totToolBar, totWindow });
     painterClass_ = GetPainterClass();
 }
 
@@ -490,8 +499,8 @@ vcl::TColor TdxBarManager::GetFlatToolbarsColor() const
 {
     const win::COLORREF face = win::GetSysColor(win::COLOR_BTNFACE);
     auto lighter = [](int c) { return static_cast<win::BYTE>((c + rtl::MulDiv(255 - c, 16, 100)) & 0xFF); };
-    return GetNearestScreenColor(static_cast<vcl::TColor>(
-        win::RGB(lighter(win::GetRValue(face)), lighter(win::GetGValue(face)), lighter(win::GetBValue(face)))));
+    return GetNearestScreenColor(static_cast<vcl::TColor>(win::RGB(
+        lighter(win::GetRValue(face)), lighter(win::GetGValue(face)), lighter(win::GetBValue(face)))));
 }
 
 vcl::TColor TdxBarManager::GetFlatToolbarsBorderColor() const
@@ -553,8 +562,8 @@ void TdxBarManager::Notification(vcl::TComponent* component, vcl::TOperation ope
     vcl::TComponent::Notification(component, operation);
     if (operation != vcl::opRemove)
         return;
-    for (vcl::TCustomImageList** list : { &images_, &largeImages_, &hotImages_, &disabledImages_,
-             &disabledLargeImages_ })
+    for (vcl::TCustomImageList** list :
+        { &images_, &largeImages_, &hotImages_, &disabledImages_, &disabledLargeImages_ })
         if (*list == component)
             *list = nullptr;
 }

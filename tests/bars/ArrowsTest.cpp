@@ -50,8 +50,8 @@ TEST_F(ArrowsTest, SizesFromTheRectangle)
 
 TEST_F(ArrowsTest, DownArrowColoursAndEngraving)
 {
-    const int indices[] = { win::COLOR_BTNTEXT, win::COLOR_BTNSHADOW, win::COLOR_BTNHIGHLIGHT, win::COLOR_BTNFACE,
-        win::COLOR_HIGHLIGHTTEXT };
+    const int indices[] = { win::COLOR_BTNTEXT, win::COLOR_BTNSHADOW, win::COLOR_BTNHIGHLIGHT,
+        win::COLOR_BTNFACE, win::COLOR_HIGHLIGHTTEXT };
     const win::COLORREF colours[] = { win::RGB(1, 1, 1), win::RGB(128, 128, 128), win::RGB(250, 250, 250),
         win::RGB(192, 192, 192), win::RGB(0, 0, 200) };
     win::SetSysColors(5, indices, colours);

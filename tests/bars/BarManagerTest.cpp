@@ -58,8 +58,8 @@ protected:
     {
         auto fake = std::make_unique<win::ThemeFake>();
         fake->active = available;
-        for (const char* cls : { "ComboBox", "Edit", "Progress", "Rebar", "ScrollBar", "Spin", "Status",
-                 "ToolBar", "Window" })
+        for (const char* cls :
+            { "ComboBox", "Edit", "Progress", "Rebar", "ScrollBar", "Spin", "Status", "ToolBar", "Window" })
             fake->SetOpens(cls, available);
         win::SetThemeService(std::move(fake));
         lookandfeel::dxThemeManagerInitialize();
@@ -115,17 +115,41 @@ TEST_F(BarManagerTest, PublishedDefaultsAndClampsAsATable)
         int64_t value;
     };
     const Default defaults[] = {
-        { "AllowCallFromAnotherForm", 0 }, { "AllowReset", 1 }, { "AlwaysMerge", 0 }, { "AlwaysSaveText", 0 },
-        { "AutoDockColor", 1 }, { "AutoHideEmptyBars", 0 }, { "Scaled", 1 }, { "ButtonArrowWidth", 11 },
-        { "CanCustomize", 1 }, { "FlatCloseButton", 0 }, { "HelpContext", 0 },
-        { "HideFloatingBarsWhenInactive", 1 }, { "ImageListBkColor", vcl::clFuchsia },
-        { "LargeButtonArrowWidth", 13 }, { "LargeIcons", 0 }, { "MakeDisabledImagesFaded", 0 },
-        { "MenuAnimations", maNone }, { "MenusShowRecentItemsFirst", 1 }, { "MostRecentItemsPercents", 95 },
-        { "NotDocking", 0 }, { "ShowCloseButton", 0 }, { "ShowFullMenusAfterDelay", 1 },
-        { "ShowHelpButton", 0 }, { "ShowHint", 1 }, { "ShowHintForDisabledItems", 1 },
-        { "ShowShortCutInHint", 0 }, { "StoreInIniFile", 0 }, { "StoreInRegistry", 0 },
-        { "StretchGlyphs", 1 }, { "Style", bmsEnhanced }, { "SunkenBorder", 0 }, { "UseF10ForMenu", 1 },
-        { "UseFullReset", 0 }, { "UseLargeImagesForLargeIcons", 0 }, { "UseSystemFont", 1 },
+        { "AllowCallFromAnotherForm", 0 },
+        { "AllowReset", 1 },
+        { "AlwaysMerge", 0 },
+        { "AlwaysSaveText", 0 },
+        { "AutoDockColor", 1 },
+        { "AutoHideEmptyBars", 0 },
+        { "Scaled", 1 },
+        { "ButtonArrowWidth", 11 },
+        { "CanCustomize", 1 },
+        { "FlatCloseButton", 0 },
+        { "HelpContext", 0 },
+        { "HideFloatingBarsWhenInactive", 1 },
+        { "ImageListBkColor", vcl::clFuchsia },
+        { "LargeButtonArrowWidth", 13 },
+        { "LargeIcons", 0 },
+        { "MakeDisabledImagesFaded", 0 },
+        { "MenuAnimations", maNone },
+        { "MenusShowRecentItemsFirst", 1 },
+        { "MostRecentItemsPercents", 95 },
+        { "NotDocking", 0 },
+        { "ShowCloseButton", 0 },
+        { "ShowFullMenusAfterDelay", 1 },
+        { "ShowHelpButton", 0 },
+        { "ShowHint", 1 },
+        { "ShowHintForDisabledItems", 1 },
+        { "ShowShortCutInHint", 0 },
+        { "StoreInIniFile", 0 },
+        { "StoreInRegistry", 0 },
+        { "StretchGlyphs", 1 },
+        { "Style", bmsEnhanced },
+        { "SunkenBorder", 0 },
+        { "UseF10ForMenu", 1 },
+        { "UseFullReset", 0 },
+        { "UseLargeImagesForLargeIcons", 0 },
+        { "UseSystemFont", 1 },
         { "WaitForDockingTime", 21 },
     };
     for (const Default& d : defaults)
@@ -322,11 +346,16 @@ TEST_F(BarManagerTest, TheMainWindowsCommandItemsStreamInAndSwitch)
     Category = 0
     Visible = ivInCustomizing
   end
+  object dxBarButton4: TdxBarButton
+    Caption = 'Stray'
+    Category = 3
+  end
 end
 )");
     auto* manager = static_cast<TdxBarManager*>(form->FindComponent("dxBarManager1"));
     ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(manager->ItemCount(), 3);
+    ASSERT_EQ(manager->ItemCount(), 4);
+    EXPECT_EQ(manager->Items(3)->Category(), -1) << "a category the manager lacks is refused";
     auto* load = static_cast<TdxBarButton*>(manager->Items(0));
     EXPECT_EQ(load->Name(), "dxBarButton1");
     EXPECT_EQ(load->Category(), 0);

@@ -46,6 +46,27 @@ TEST(BarText, GetTextOfDropsAcceleratorMarks)
     EXPECT_EQ(w, 21);
 }
 
+TEST(BarKeys, ShortCutArithmetic)
+{
+    struct Case {
+        win::WPARAM key;
+        bool shift, ctrl, alt;
+        rtl::TShortCut shortCut;
+    };
+    const Case cases[] = {
+        { 'S', false, false, false, 'S' },
+        { 'S', true, false, false, 0x2000 | 'S' },
+        { 'S', false, true, false, 0x4000 | 'S' },
+        { 'S', false, false, true, 0x8000 | 'S' },
+        { 'S', true, true, true, 0xE000 | 'S' },
+        { 0x170, false, true, false, 0x4000 | 0x70 }, // only the low byte counts
+        { 0, true, true, true, 0 },
+        { 0x100, false, true, false, 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dxBarShortCutOf(c.key, c.shift, c.ctrl, c.alt), c.shortCut) << c.key;
+}
+
 std::vector<win::UINT> g_received;
 
 win::LRESULT RecordingProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
@@ -186,8 +207,7 @@ TEST_F(BarRoutinesTest, GradientRunsFromTopToBottomAndEmptyTilesDrawNothing)
     EXPECT_EQ(bitmap->Canvas()->Pixels(1, 1), vcl::clRed);
     EXPECT_EQ(bitmap->Canvas()->Pixels(0, 0), vcl::clWhite);
     EXPECT_EQ(bitmap->Canvas()->Pixels(3, 3), vcl::clRed);
-    EXPECT_EQ(bitmap->Canvas()->Pixels(0, 4), vcl::TColor(win::RGB(0, 0, 2)))
-        << "nothing outside the cell";
+    EXPECT_EQ(bitmap->Canvas()->Pixels(0, 4), vcl::TColor(win::RGB(0, 0, 2))) << "nothing outside the cell";
 }
 
 } // namespace

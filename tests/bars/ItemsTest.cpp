@@ -477,7 +477,8 @@ TEST_F(ItemsTest, StoredUsageDataIsRestoredInPlaceOrder)
     EXPECT_EQ(links_->Items(1)->UseCount(), 0);
     EXPECT_EQ(links_->Items(2)->UseCount(), 1000000);
     EXPECT_EQ(links_->Items(0)->LoadedRecentIndex(), -1);
-    EXPECT_EQ(links_->GetMostRecentItemCount(), 1) << "only the heavily used link ranks above 5 % of the range";
+    EXPECT_EQ(links_->GetMostRecentItemCount(), 1)
+        << "only the heavily used link ranks above 5 % of the range";
 
     // Hidden links sink below every can-visible one, each group keeping its order.
     links_->Items(2)->SetVisible(false);

@@ -76,7 +76,8 @@ TEST_F(PopupFrameTest, SizeGripTakesTheCornerSquareAndPointsIntoIt)
     EXPECT_EQ(tl.bottom, h);
     for (int i = 2; i < w; ++i)
         for (int j = 2; j < h; ++j)
-            EXPECT_EQ(win::GetPixel(dc, tl.left + i, tl.top + j), win::GetPixel(dc, r.right - 1 - i, r.bottom - 1 - j))
+            EXPECT_EQ(win::GetPixel(dc, tl.left + i, tl.top + j),
+                win::GetPixel(dc, r.right - 1 - i, r.bottom - 1 - j))
                 << i << "," << j;
     EXPECT_EQ(win::GetPixel(dc, 0, 0), win::GetSysColor(win::COLOR_BTNFACE)) << "the 2-pixel strips";
     win::SelectObject(dc, old);
@@ -111,8 +112,8 @@ TEST_F(PopupFrameTest, PopupFrameWithoutPanelIsOnlyTheBorder)
     wc.lpfnWndProc = &win::DefWindowProc;
     wc.lpszClassName = "BarsPopup";
     ASSERT_TRUE(win::RegisterClass(&wc));
-    win::HWND wnd = win::CreateWindowEx(0, "BarsPopup", "", win::WS_POPUP | win::WS_BORDER | win::WS_VISIBLE, 50,
-        60, 120, 90, nullptr, nullptr, nullptr, nullptr);
+    win::HWND wnd = win::CreateWindowEx(0, "BarsPopup", "", win::WS_POPUP | win::WS_BORDER | win::WS_VISIBLE,
+        50, 60, 120, 90, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(wnd);
     const int shadow[] = { win::COLOR_BTNSHADOW };
     const win::COLORREF red[] = { win::RGB(255, 0, 0) };

@@ -1,5 +1,5 @@
-#include "bars/BarGlobals.h"
 #include "bars/TransparentDraw.h"
+#include "bars/BarGlobals.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
