@@ -154,7 +154,7 @@ void TSerialThread::Stop()
     stopping_.store(true);
     Terminate();
     {
-        // Between a waiter's test of Terminated and its wait, so the wake-up cannot fall between.
+        // Between a waiter's test of Stopping and its wait, so the wake-up cannot fall between.
         std::lock_guard lock(stopMutex_);
     }
     stopped_.notify_all();
@@ -182,10 +182,8 @@ void TSerialThread::Execute()
         Pace pace = Pace::Idle;
         try {
             pace = Turn();
-        } catch (const std::exception& e) {
-            ReportFault(e.what());
         } catch (...) {
-            ReportFault("Unknown fault in the worker of comm port " + std::to_string(portIndex_));
+            ReportCurrentFault();
         }
         if (Terminated())
             break;
@@ -216,7 +214,7 @@ TSerialThread::Pace TSerialThread::Turn()
     if (state == StoreState::Read || state == StoreState::Collect) {
         bool polled = false;
         if (state == StoreState::Read && store_.IsReadComplete()) {
-            deviceList_.PollPort(master, portIndex_);
+            PollDevices(master);
             polled = true;
         }
         deviceList_.ServiceRead(master, *this);
@@ -235,9 +233,25 @@ TSerialThread::Pace TSerialThread::Turn()
     }
     if (!deviceList_.HasPort(portIndex_))
         return Pace::Idle;
-    const bool workLeft = deviceList_.PollPort(master, portIndex_);
+    bool workLeft = false;
+    const bool polled = PollDevices(master, &workLeft);
     Refresh();
-    return workLeft ? Pace::Polling : Pace::Idle;
+    return polled && workLeft ? Pace::Polling : Pace::Idle;
+}
+
+// A setting that raises is reported and does not keep the turn from the rest of its work (a read
+// that waits behind the poll, the refresh of what the other settings did).
+bool TSerialThread::PollDevices(MbusMasterFunctions* master, bool* workLeft)
+{
+    try {
+        const bool left = deviceList_.PollPort(master, portIndex_);
+        if (workLeft)
+            *workLeft = left;
+        return true;
+    } catch (...) {
+        ReportCurrentFault();
+    }
+    return false;
 }
 
 void TSerialThread::HandOverProgress()
@@ -271,6 +285,17 @@ void TSerialThread::Post(std::function<void()> work)
         if (!alive || *alive)
             work();
     });
+}
+
+void TSerialThread::ReportCurrentFault()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ReportFault(e.what());
+    } catch (...) {
+        ReportFault("Unknown fault in the worker of comm port " + std::to_string(portIndex_));
+    }
 }
 
 void TSerialThread::ReportFault(const std::string& text)

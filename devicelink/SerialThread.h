@@ -135,9 +135,13 @@ private:
     enum class Pace { Idle, Polling, Reading };
 
     Pace Turn();
+    // False when a setting raised (the fault is reported); workLeft: PollPort's answer.
+    bool PollDevices(MbusMasterFunctions* master, bool* workLeft = nullptr);
     void HandOverProgress();
     void Refresh();
     void Post(std::function<void()> work);
+    // Inside a catch block: reports the exception being handled.
+    void ReportCurrentFault();
     void ReportFault(const std::string& text);
 
     int portIndex_;

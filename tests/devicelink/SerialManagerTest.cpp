@@ -311,10 +311,11 @@ TEST_F(SerialLinkTest, ClearCountersGoOutFirstInTheirTurn)
         cv.wait(lock, [&] { return release; });
     });
     settings.QueueReads(1);
-    {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return inPoll; });
-    }
+    // Serving the window meanwhile: the worker may be in a refresh that needs it.
+    ASSERT_TRUE(PumpUntil([&] {
+        std::lock_guard lock(m);
+        return inPoll;
+    }));
     stores[0]->RequestClearCounters();
     stores[0]->StartRead();
     unit.ClearRequests();
@@ -461,11 +462,13 @@ TEST_F(SerialLinkTest, DestroyAllStopsThreeWorkersOneInsideATimeOut)
     }));
     // Port 0 polls without end, port 1 re-reads, port 2's unit falls silent in its re-read.
     settings[0]->QueueReads(1 << 30);
+    ASSERT_TRUE(PumpUntil([&] { return settings[0]->processed.load() > 0; }));
     units[2]->ClearRequests();
     units[2]->SetFault(Fault(Fault::Kind::Silence));
     stores[1]->StartRead();
     stores[2]->StartRead();
-    ASSERT_TRUE(units[2]->WaitForRequests(1, std::chrono::seconds(30)));
+    // Waits serving the window, as the workers' refreshes need it.
+    ASSERT_TRUE(PumpUntil([&] { return units[2]->RequestCount() >= 1; }));
 
     Manager().DestroyAll();
     for (int port = 0; port < 3; ++port) {
@@ -475,11 +478,10 @@ TEST_F(SerialLinkTest, DestroyAllStopsThreeWorkersOneInsideATimeOut)
             EXPECT_TRUE(r.crcOk);
     }
     EXPECT_FALSE(stores[2]->IsTransferComplete());
-    EXPECT_GT(settings[0]->processed.load(), 0);
 }
 
-// A fault that repeats in every turn reaches the window once, on its thread, and does not stop
-// the worker.
+// A fault that repeats in every turn reaches the window once, on its thread, and stops neither the
+// worker nor the port's reads.
 TEST_F(SerialLinkTest, ARepeatingFaultIsReportedOnce)
 {
     UnitSimulator unit(UnitOfType(41));
@@ -498,6 +500,11 @@ TEST_F(SerialLinkTest, ARepeatingFaultIsReportedOnce)
         ASSERT_TRUE(PumpUntil([&] { return settings.polls.load() > polls; }));
     }
     ASSERT_TRUE(PumpUntil([&] { return !window.Faults().empty(); }));
+    // A re-read is not held up by the poll that raises before it in every turn.
+    const int reads = window.readAgainPosts.load();
+    stores[0]->StartRead();
+    ASSERT_TRUE(PumpUntil([&] { return window.readAgainPosts.load() > reads; }));
+    EXPECT_TRUE(stores[0]->IsTransferComplete());
     settings.SetOnPoll(nullptr);
     settings.QueueReads(1);
     ASSERT_TRUE(PumpUntil([&] { return settings.processed.load() == 1; }));
