@@ -14,6 +14,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Create.h"
+#include "platform/vcl/FileDialog.h"
 #include "platform/vcl/Image.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/MessageDlg.h"
@@ -30,8 +31,11 @@
 #include "settings/ProgramFolder.h"
 #include "settings/RegisterStores.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "skin/SUIButton.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 
 namespace app {
@@ -111,6 +115,19 @@ void TfmMain::BindControls()
     FailTimer = Bind<vcl::TTimer>(this, "FailTimer");
     ReadCompleteTimer = Bind<vcl::TTimer>(this, "ReadCompleteTimer");
     ReadAgainTimer = Bind<vcl::TTimer>(this, "ReadAgainTimer");
+    OpenDialog = vcl::Create<vcl::TOpenDialog>(this);
+    OpenDialog->SetName("OpenDialog");
+    OpenDialog->SetDefaultExt(".RUV");
+    OpenDialog->SetFilter("RUV Settings File (*.RUV)|*.RUV|All Files (*.*)|*.*");
+    OpenDialog->SetTitle("Load Settings...");
+    OpenDialog->SetOptions({ vcl::ofHideReadOnly, vcl::ofPathMustExist, vcl::ofEnableSizing });
+    SaveDialog = vcl::Create<vcl::TSaveDialog>(this);
+    SaveDialog->SetName("SaveDialog");
+    SaveDialog->SetDefaultExt(".RUV");
+    SaveDialog->SetFilter(
+        "RUV Settings File (*.RUV)|*.RUV|Comma Separated Values (*.CSV)|*.CSV|All Files (*.*)|*.*");
+    SaveDialog->SetTitle("Save Settings...");
+    SaveDialog->SetOptions({ vcl::ofOverwritePrompt, vcl::ofHideReadOnly, vcl::ofEnableSizing });
 }
 
 namespace {
@@ -434,9 +451,53 @@ void TfmMain::btRefreshMouseDown(rtl::TObject*, vcl::TMouseButton, vcl::TShiftSt
     (void)at;
 }
 
-void TfmMain::tbLoadSettingsClick(rtl::TObject*) { }
-void TfmMain::tbSaveSettingsClick(rtl::TObject*) { }
-void TfmMain::tbRestoreDefaultClick(rtl::TObject*) { }
+void TfmMain::tbLoadSettingsClick(rtl::TObject*)
+{
+    if (!currentDevice_ || !OpenDialog->Execute())
+        return;
+    if (currentDevice_->IsConnected()
+        && vcl::MessageDlg("Are you sure you wish to load the new settings?  This will overwrite any settings "
+                           "stored in the unit.",
+               vcl::mtInformation, vcl::mbYesNo, 0)
+            != vcl::mrYes)
+        return;
+    const std::vector<std::string> report
+        = settings::LoadSettingsFile(currentDevice_->GetSettings(), OpenDialog->FileName());
+    if (!report.empty()) {
+        std::string text;
+        for (const std::string& line : report)
+            text += (text.empty() ? "" : "\n") + line;
+        vcl::MessageDlg(text, vcl::mtInformation, { vcl::mbOK }, 0);
+    }
+    ReadCompleteTimer->SetEnabled(true);
+}
+
+void TfmMain::tbSaveSettingsClick(rtl::TObject*)
+{
+    if (!currentDevice_ || !SaveDialog->Execute())
+        return;
+    const std::string file = SaveDialog->FileName();
+    const size_t dot = file.find_last_of('.');
+    std::string extension = dot == std::string::npos ? std::string() : file.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (extension == ".CSV")
+        settings::ExportSettingsCsv(currentDevice_->GetSettings(), file);
+    else
+        settings::SaveSettingsFile(currentDevice_->GetSettings(), file);
+}
+
+void TfmMain::tbRestoreDefaultClick(rtl::TObject*)
+{
+    if (!currentDevice_)
+        return;
+    if (currentDevice_->IsConnected()
+        && vcl::MessageDlg("Are you sure you wish to restore the factory defaults?", vcl::mtInformation,
+               vcl::mbYesNo, 0)
+            != vcl::mrYes)
+        return;
+    currentDevice_->GetSettings().RestoreDefaults();
+}
 void TfmMain::PopupMenuCloseUp(rtl::TObject*) { }
 
 } // namespace app

@@ -21,6 +21,8 @@
 
 namespace vcl {
 class TImage;
+class TOpenDialog;
+class TSaveDialog;
 class TLabel;
 class TPaintBox;
 class TPanel;
@@ -129,6 +131,8 @@ class TfmMain : public vcl::TForm, public devicelink::ISerialHost, public device
     vcl::TTimer* FailTimer = nullptr;
     vcl::TTimer* ReadCompleteTimer = nullptr;
     vcl::TTimer* ReadAgainTimer = nullptr;
+    vcl::TOpenDialog* OpenDialog = nullptr;
+    vcl::TSaveDialog* SaveDialog = nullptr;
 
 private:
     void BindControls();

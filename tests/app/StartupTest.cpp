@@ -14,6 +14,7 @@
 #include "platform/vcl/Timer.h"
 #include "settings/Device.h"
 #include "settings/Devices.h"
+#include "devicelink/RegisterDataStore.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -122,6 +123,24 @@ TEST_F(StartupTest, AMissingOrBrokenDefinitionFileIsNamedAndTheProgramEndsCleanl
         EXPECT_EQ(vcl::Application()->MainForm(), nullptr) << c.name;
     }
     std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(StartupTest, WithoutADeviceTheFileCommandsAndClearCountersAskNothing)
+{
+    app::TfmMain* form = CreateMain();
+    form->tbLoadSettingsClick(nullptr);
+    form->tbSaveSettingsClick(nullptr);
+    form->tbRestoreDefaultClick(nullptr);
+    form->btClearCountersClick(nullptr);
+    EXPECT_TRUE(messages.empty());
+    // No unit is connected, so no request is kept for a unit that comes later.
+    EXPECT_FALSE(form->Store(0)->SendClearCounters());
 }
 
 } // namespace
