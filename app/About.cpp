@@ -34,12 +34,13 @@ std::string GetVersionString()
         info = static_cast<win::VS_FIXEDFILEINFO*>(value);
     }
     if (!ok) {
-        vcl::Application()->MessageBox(win::SystemErrorText(win::GetLastError()), vcl::Application()->Title(), 0);
+        vcl::Application()->MessageBox(
+            win::SystemErrorText(win::GetLastError()), vcl::Application()->Title(), 0);
         return "<could not access version info>";
     }
     char text[64];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", info->dwFileVersionMS >> 16, info->dwFileVersionMS & 0xFFFF,
-        info->dwFileVersionLS >> 16, info->dwFileVersionLS & 0xFFFF);
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", info->dwFileVersionMS >> 16,
+        info->dwFileVersionMS & 0xFFFF, info->dwFileVersionLS >> 16, info->dwFileVersionLS & 0xFFFF);
     return text;
 }
 

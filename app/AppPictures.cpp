@@ -23,9 +23,18 @@ constexpr vcl::TColor Rgb(int r, int g, int b)
 {
     return static_cast<vcl::TColor>(r | (g << 8) | (b << 16));
 }
-int R(vcl::TColor c) { return c & 0xFF; }
-int G(vcl::TColor c) { return (c >> 8) & 0xFF; }
-int B(vcl::TColor c) { return (c >> 16) & 0xFF; }
+int R(vcl::TColor c)
+{
+    return c & 0xFF;
+}
+int G(vcl::TColor c)
+{
+    return (c >> 8) & 0xFF;
+}
+int B(vcl::TColor c)
+{
+    return (c >> 16) & 0xFF;
+}
 
 vcl::TColor Mix(vcl::TColor from, vcl::TColor to, int i, int n)
 {
@@ -50,8 +59,8 @@ int CornerInset(int y, int h, int r)
 }
 
 // A vertical gradient in a rounded rectangle with a one-pixel border, on a white ground.
-void RoundedGradient(vcl::TCanvas& c, const win::RECT& r, int radius, vcl::TColor top, vcl::TColor bottom,
-    vcl::TColor border)
+void RoundedGradient(
+    vcl::TCanvas& c, const win::RECT& r, int radius, vcl::TColor top, vcl::TColor bottom, vcl::TColor border)
 {
     const int h = r.bottom - r.top;
     for (int y = 0; y < h; ++y) {
@@ -146,8 +155,8 @@ void PaintBanner(vcl::TCanvas& canvas, const win::RECT& rect)
     canvas.LineTo(rect.right, rect.bottom - 1);
 }
 
-void DrawPanelButton(vcl::TBitmap& bitmap, int width, int height, const char* caption, ButtonGlyph glyph,
-    ButtonLook look)
+void DrawPanelButton(
+    vcl::TBitmap& bitmap, int width, int height, const char* caption, ButtonGlyph glyph, ButtonLook look)
 {
     bitmap.SetPixelFormat(vcl::pf24bit);
     bitmap.SetSize(width, height);
@@ -193,7 +202,8 @@ void DrawLogo(vcl::TBitmap& bitmap)
     c.Brush()->SetStyle(vcl::bsSolid);
     c.Brush()->SetColor(0xFFFFFF);
     c.FillRect({ 0, 0, w, h });
-    RoundedGradient(c, { 4, 4, 52, 52 }, 10, Rgb(0x4F, 0x8F, 0xD8), Rgb(0x1F, 0x5A, 0xA6), Rgb(0x17, 0x47, 0x85));
+    RoundedGradient(
+        c, { 4, 4, 52, 52 }, 10, Rgb(0x4F, 0x8F, 0xD8), Rgb(0x1F, 0x5A, 0xA6), Rgb(0x17, 0x47, 0x85));
     // Three airflow arcs in the badge.
     c.Pen()->SetColor(0xFFFFFF);
     c.Pen()->SetWidth(3);

@@ -10,7 +10,7 @@ namespace vcl {
 class TBitmap;
 class TCanvas;
 class TImage;
-}
+} // namespace vcl
 
 namespace app {
 
@@ -23,8 +23,8 @@ void PaintBanner(vcl::TCanvas& canvas, const win::RECT& rect);
 // One picture of a left-panel command button, for one of its states.
 enum class ButtonLook { Normal, Hot, Down, Disabled };
 enum class ButtonGlyph { Plug, Folder };
-void DrawPanelButton(vcl::TBitmap& bitmap, int width, int height, const char* caption, ButtonGlyph glyph,
-    ButtonLook look);
+void DrawPanelButton(
+    vcl::TBitmap& bitmap, int width, int height, const char* caption, ButtonGlyph glyph, ButtonLook look);
 void DrawLogo(vcl::TBitmap& bitmap);
 
 // Gives the main window its logo and the pictures of btConnect and btFile.

@@ -69,8 +69,9 @@ void TfmConnect::FormCreate(rtl::TObject*)
 void TfmConnect::FormShow(rtl::TObject*)
 {
     BindControls();
-    lbInstructions->SetCaption("Power-up the Tavrinoxs with the Sync button pressed. Connect them to the PC "
-                               "via USB. Then select how many Tavrinoxs have been connected and click Connect.");
+    lbInstructions->SetCaption(
+        "Power-up the Tavrinoxs with the Sync button pressed. Connect them to the PC "
+        "via USB. Then select how many Tavrinoxs have been connected and click Connect.");
 }
 
 void TfmConnect::EnableConnect()
@@ -99,9 +100,10 @@ void TfmConnect::btConnectClick(rtl::TObject*)
             deviceInfo_[static_cast<size_t>(i)].searchArgument = 1;
             if (!manager_->HasThread(i))
                 opened_[static_cast<size_t>(i)] = true;
-            manager_->StartSearch(i, 1, [this](devicelink::TSerialThread* worker, int deviceType, bool found) {
-                SearchDone(worker, deviceType, found);
-            });
+            manager_->StartSearch(
+                i, 1, [this](devicelink::TSerialThread* worker, int deviceType, bool found) {
+                    SearchDone(worker, deviceType, found);
+                });
         }
     } catch (const std::exception&) {
         EnableConnect();

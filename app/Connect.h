@@ -15,14 +15,14 @@ class TEdit;
 class TLabel;
 class TTimer;
 class TUpDown;
-}
+} // namespace vcl
 namespace skin {
 class TsuiButton;
 }
 namespace devicelink {
 class TSerialManager;
 class TSerialThread;
-}
+} // namespace devicelink
 
 namespace app {
 

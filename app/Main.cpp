@@ -19,8 +19,8 @@
 #include "platform/vcl/Label.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/vcl/PaintBox.h"
-#include "platform/vcl/Picture.h"
 #include "platform/vcl/Panel.h"
+#include "platform/vcl/Picture.h"
 #include "platform/vcl/ProgressBar.h"
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Thread.h"
@@ -456,8 +456,9 @@ void TfmMain::tbLoadSettingsClick(rtl::TObject*)
     if (!currentDevice_ || !OpenDialog->Execute())
         return;
     if (currentDevice_->IsConnected()
-        && vcl::MessageDlg("Are you sure you wish to load the new settings?  This will overwrite any settings "
-                           "stored in the unit.",
+        && vcl::MessageDlg(
+               "Are you sure you wish to load the new settings?  This will overwrite any settings "
+               "stored in the unit.",
                vcl::mtInformation, vcl::mbYesNo, 0)
             != vcl::mrYes)
         return;
@@ -492,8 +493,8 @@ void TfmMain::tbRestoreDefaultClick(rtl::TObject*)
     if (!currentDevice_)
         return;
     if (currentDevice_->IsConnected()
-        && vcl::MessageDlg("Are you sure you wish to restore the factory defaults?", vcl::mtInformation,
-               vcl::mbYesNo, 0)
+        && vcl::MessageDlg(
+               "Are you sure you wish to restore the factory defaults?", vcl::mtInformation, vcl::mbYesNo, 0)
             != vcl::mrYes)
         return;
     currentDevice_->GetSettings().RestoreDefaults();

@@ -29,24 +29,24 @@ class TPanel;
 class TProgressBar;
 class TScrollBox;
 class TTimer;
-}
+} // namespace vcl
 namespace skin {
 class TsuiButton;
 class TsuiImageButton;
-}
+} // namespace skin
 namespace bars {
 class TdxBarButton;
 class TdxBarManager;
-}
+} // namespace bars
 namespace devicelink {
 class TModbusHandler;
 class TRegisterDataStore;
 class TSerialManager;
-}
+} // namespace devicelink
 namespace settings {
 class TDevice;
 class TDevices;
-}
+} // namespace settings
 
 namespace app {
 
@@ -61,8 +61,8 @@ class TfmMain : public vcl::TForm, public devicelink::ISerialHost, public device
     void FormCreate(rtl::TObject* sender);
     void FormClose(rtl::TObject* sender, vcl::TCloseAction& action);
     void FormDestroy(rtl::TObject* sender);
-    void FormMouseWheel(rtl::TObject* sender, vcl::TShiftState shift, int wheelDelta, win::POINT mousePos,
-        bool& handled);
+    void FormMouseWheel(
+        rtl::TObject* sender, vcl::TShiftState shift, int wheelDelta, win::POINT mousePos, bool& handled);
     void btExitClick(rtl::TObject* sender);
     void pbPaint(rtl::TObject* sender);
     void Image1Click(rtl::TObject* sender);
@@ -78,7 +78,8 @@ class TfmMain : public vcl::TForm, public devicelink::ISerialHost, public device
     // Commands.
     void btClearCountersClick(rtl::TObject* sender);
     // Opens the file menu at (window left + 84, window top + 124).
-    void btRefreshMouseDown(rtl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+    void btRefreshMouseDown(
+        rtl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
     void tbLoadSettingsClick(rtl::TObject* sender);
     void tbSaveSettingsClick(rtl::TObject* sender);
     void tbRestoreDefaultClick(rtl::TObject* sender);

@@ -66,11 +66,12 @@ void StartLibraries()
     skin::RegisterSUIMgrClasses();
     skin::RegisterSUISmallButtonClasses();
     skin::RegisterSUISpinEditClasses();
-    vcl::RegisterClasses({ vcl::TPanel::StaticClass(), vcl::TLabel::StaticClass(), vcl::TPaintBox::StaticClass(),
-        vcl::TImage::StaticClass(), vcl::TScrollBox::StaticClass(), vcl::TProgressBar::StaticClass(),
-        vcl::TTimer::StaticClass(), vcl::TEdit::StaticClass(), vcl::TUpDown::StaticClass(),
-        vcl::TShape::StaticClass(), vcl::TImageList::StaticClass(), bars::TdxBarManager::StaticClass(),
-        TfmMain::StaticClass(), TfmConnect::StaticClass(), TfmAbout::StaticClass() });
+    vcl::RegisterClasses(
+        { vcl::TPanel::StaticClass(), vcl::TLabel::StaticClass(), vcl::TPaintBox::StaticClass(),
+            vcl::TImage::StaticClass(), vcl::TScrollBox::StaticClass(), vcl::TProgressBar::StaticClass(),
+            vcl::TTimer::StaticClass(), vcl::TEdit::StaticClass(), vcl::TUpDown::StaticClass(),
+            vcl::TShape::StaticClass(), vcl::TImageList::StaticClass(), bars::TdxBarManager::StaticClass(),
+            TfmMain::StaticClass(), TfmConnect::StaticClass(), TfmAbout::StaticClass() });
 }
 
 void StopLibraries()

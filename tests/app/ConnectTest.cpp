@@ -45,7 +45,8 @@ TEST_F(ConnectTest, TheDialogShowsItsInstructionsAndCountsOneToThreeUnits)
     EXPECT_EQ(d->ClientWidth(), 454);
     EXPECT_EQ(d->ClientHeight(), 175);
     EXPECT_EQ(d->lbInstructions->Caption(),
-        "Power-up the Tavrinoxs with the Sync button pressed. Connect them to the PC via USB. Then select how "
+        "Power-up the Tavrinoxs with the Sync button pressed. Connect them to the PC via USB. Then select "
+        "how "
         "many Tavrinoxs have been connected and click Connect.");
     EXPECT_EQ(d->spinnerNumOfTavrinoxs->Min(), 1);
     EXPECT_EQ(d->spinnerNumOfTavrinoxs->Max(), 3);
@@ -92,7 +93,8 @@ TEST_F(ConnectTest, APortThatDoesNotOpenOrAUnitThatDoesNotAnswerLeavesTheDialogU
             dialog->btConnectClick(dialog->btnConnect);
             ADD_FAILURE() << "no exception";
         } catch (const rtl::Exception& e) {
-            EXPECT_EQ(std::string(e.what()), "Tavrinox failed to connect, please check settings and try again");
+            EXPECT_EQ(
+                std::string(e.what()), "Tavrinox failed to connect, please check settings and try again");
         }
         EXPECT_TRUE(dialog->btnConnect->Enabled());
         EXPECT_EQ(dialog->btnConnect->Caption(), "&Connect");

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <spawn.h>
@@ -76,7 +76,10 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndConnectFindsOne)
         server->Click(connect);
         // The dialog's Connect button, then the main window's status once the unit answered.
         const win::POINT dialogConnect { 703, 577 };
-        WaitFor([&] { return server->PixelAt(dialogConnect) != server->PixelAt({ 640, 300 }); },
+        WaitFor(
+            [&] {
+                return server->PixelAt(dialogConnect) != server->PixelAt({ 640, 300 });
+            },
             std::chrono::seconds(10));
         std::this_thread::sleep_for(std::chrono::seconds(1));
         server->SaveScreenshotPng(artifacts + "/app-connect-dialog.png");
@@ -86,7 +89,8 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndConnectFindsOne)
         server->Click(exitButton);
     }
     int status = 0;
-    const bool ended = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(30));
+    const bool ended
+        = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(30));
     if (!ended) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);

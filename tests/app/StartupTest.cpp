@@ -3,6 +3,7 @@
 #include "app/AppPictures.h"
 #include "app/Program.h"
 #include "bars/dxBarButton.h"
+#include "devicelink/RegisterDataStore.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
@@ -14,7 +15,6 @@
 #include "platform/vcl/Timer.h"
 #include "settings/Device.h"
 #include "settings/Devices.h"
-#include "devicelink/RegisterDataStore.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -44,8 +44,9 @@ TEST_F(StartupTest, TheMainWindowStartsDisconnectedWithEveryDefinitionOncePerPor
         unsigned interval;
         bool enabled;
     };
-    for (const TimerCase& t : { TimerCase { form->FailTimer, 100, false },
-             TimerCase { form->ReadCompleteTimer, 100, false }, TimerCase { form->ReadAgainTimer, 1000, true } }) {
+    for (const TimerCase& t :
+        { TimerCase { form->FailTimer, 100, false }, TimerCase { form->ReadCompleteTimer, 100, false },
+            TimerCase { form->ReadAgainTimer, 1000, true } }) {
         EXPECT_EQ(t.timer->Interval(), t.interval) << t.timer->Name();
         EXPECT_EQ(t.timer->Enabled(), t.enabled) << t.timer->Name();
     }
@@ -106,7 +107,8 @@ struct BadDefinition {
 
 TEST_F(StartupTest, AMissingOrBrokenDefinitionFileIsNamedAndTheProgramEndsCleanly)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tav-app-" + std::to_string(::getpid()));
+    const std::filesystem::path dir
+        = std::filesystem::temp_directory_path() / ("tav-app-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (const BadDefinition& c : { BadDefinition { "missing", nullptr, "Could not find XML document" },
              BadDefinition { "malformed", "<ruv><device name=\"x\"", "Devices.xml" },
