@@ -92,8 +92,12 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndConnectFindsOne)
     const bool ended
         = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(30));
     if (!ended) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
+        // TERM lets the script stop the program and its simulators.
+        ::kill(pid, SIGTERM);
+        if (!WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(10))) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
     }
     EXPECT_TRUE(ended) << "Exit did not end the program";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
