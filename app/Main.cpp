@@ -1,0 +1,504 @@
+#include "app/Main.h"
+
+#include "app/About.h"
+#include "app/AppPictures.h"
+#include "app/Connect.h"
+#include "bars/dxBarButton.h"
+#include "bars/dxBarManager.h"
+#include "devicelink/ModbusHandler.h"
+#include "devicelink/RegisterDataStore.h"
+#include "devicelink/SerialManager.h"
+#include "devicelink/SerialThread.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/FileDialog.h"
+#include "platform/vcl/Image.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/MessageDlg.h"
+#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/Panel.h"
+#include "platform/vcl/Picture.h"
+#include "platform/vcl/ProgressBar.h"
+#include "platform/vcl/ScrollBox.h"
+#include "platform/vcl/Thread.h"
+#include "platform/vcl/Timer.h"
+#include "settings/Device.h"
+#include "settings/Devices.h"
+#include "settings/Group.h"
+#include "settings/ProgramFolder.h"
+#include "settings/RegisterStores.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "skin/SUIButton.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+namespace app {
+
+namespace {
+
+constexpr const char* kNotCommunicating
+    = "\nTavrinox is not communicating, please check connection and re-connect.";
+constexpr int kReopenAttempts = 10;
+
+template<class T> T* Bind(vcl::TComponent* form, const char* name)
+{
+    auto* control = dynamic_cast<T*>(form->FindComponent(name));
+    if (!control)
+        throw rtl::Exception(std::string("The main window's form resource has no ") + name + ".");
+    return control;
+}
+
+} // namespace
+
+VCL_IMPLEMENT_CLASS(TfmMain)
+
+TfmMain::TfmMain(vcl::TComponent* owner)
+    : vcl::TForm(owner)
+{
+}
+
+TfmMain::~TfmMain()
+{
+    // Also reached without FormDestroy when FormCreate failed.
+    FreeOwned();
+}
+
+void TfmMain::Publish(vcl::TPublisher<TfmMain>& p)
+{
+    p.Method("FormCreate", &TfmMain::FormCreate);
+    p.Method("FormClose", &TfmMain::FormClose);
+    p.Method("FormDestroy", &TfmMain::FormDestroy);
+    p.Method("FormMouseWheel", &TfmMain::FormMouseWheel);
+    p.Method("btExitClick", &TfmMain::btExitClick);
+    p.Method("pbPaint", &TfmMain::pbPaint);
+    p.Method("Image1Click", &TfmMain::Image1Click);
+    p.Method("btConnectClick", &TfmMain::btConnectClick);
+    p.Method("ReadCompleteTimerTimer", &TfmMain::ReadCompleteTimerTimer);
+    p.Method("ReadAgainTimerTimer", &TfmMain::ReadAgainTimerTimer);
+    p.Method("FailTimerTimer", &TfmMain::FailTimerTimer);
+    p.Method("btClearCountersClick", &TfmMain::btClearCountersClick);
+    p.Method("btRefreshMouseDown", &TfmMain::btRefreshMouseDown);
+    p.Method("tbLoadSettingsClick", &TfmMain::tbLoadSettingsClick);
+    p.Method("tbSaveSettingsClick", &TfmMain::tbSaveSettingsClick);
+    p.Method("tbRestoreDefaultClick", &TfmMain::tbRestoreDefaultClick);
+    p.Method("PopupMenuCloseUp", &TfmMain::PopupMenuCloseUp);
+}
+
+void TfmMain::BindControls()
+{
+    pnTitle = Bind<vcl::TPanel>(this, "pnTitle");
+    pb = Bind<vcl::TPaintBox>(this, "pb");
+    Label1 = Bind<vcl::TLabel>(this, "Label1");
+    Image1 = Bind<vcl::TImage>(this, "Image1");
+    pnGroups = Bind<vcl::TPanel>(this, "pnGroups");
+    btConnect = Bind<skin::TsuiImageButton>(this, "btConnect");
+    btFile = Bind<skin::TsuiImageButton>(this, "btFile");
+    sbSettingsGroups = Bind<vcl::TScrollBox>(this, "sbSettingsGroups");
+    lbConnectStatus = Bind<vcl::TLabel>(this, "lbConnectStatus");
+    sbMainArea = Bind<vcl::TScrollBox>(this, "sbMainArea");
+    pnToolbarBottom = Bind<vcl::TPanel>(this, "pnToolbarBottom");
+    lbProgress = Bind<vcl::TLabel>(this, "lbProgress");
+    ProgressBar1 = Bind<vcl::TProgressBar>(this, "ProgressBar1");
+    sbGlobalArea = Bind<vcl::TScrollBox>(this, "sbGlobalArea");
+    btExit = Bind<skin::TsuiButton>(this, "btExit");
+    btClearCounters = Bind<skin::TsuiButton>(this, "btClearCounters");
+    dxBarManager1 = Bind<bars::TdxBarManager>(this, "dxBarManager1");
+    tbLoadSettings = Bind<bars::TdxBarButton>(this, "tbLoadSettings");
+    tbSaveSettings = Bind<bars::TdxBarButton>(this, "tbSaveSettings");
+    tbRestoreDefault = Bind<bars::TdxBarButton>(this, "tbRestoreDefault");
+    FailTimer = Bind<vcl::TTimer>(this, "FailTimer");
+    ReadCompleteTimer = Bind<vcl::TTimer>(this, "ReadCompleteTimer");
+    ReadAgainTimer = Bind<vcl::TTimer>(this, "ReadAgainTimer");
+    OpenDialog = vcl::Create<vcl::TOpenDialog>(this);
+    OpenDialog->SetName("OpenDialog");
+    OpenDialog->SetDefaultExt(".RUV");
+    OpenDialog->SetFilter("RUV Settings File (*.RUV)|*.RUV|All Files (*.*)|*.*");
+    OpenDialog->SetTitle("Load Settings...");
+    OpenDialog->SetOptions({ vcl::ofHideReadOnly, vcl::ofPathMustExist, vcl::ofEnableSizing });
+    SaveDialog = vcl::Create<vcl::TSaveDialog>(this);
+    SaveDialog->SetName("SaveDialog");
+    SaveDialog->SetDefaultExt(".RUV");
+    SaveDialog->SetFilter(
+        "RUV Settings File (*.RUV)|*.RUV|Comma Separated Values (*.CSV)|*.CSV|All Files (*.*)|*.*");
+    SaveDialog->SetTitle("Save Settings...");
+    SaveDialog->SetOptions({ vcl::ofOverwritePrompt, vcl::ofHideReadOnly, vcl::ofEnableSizing });
+}
+
+namespace {
+std::string& DefinitionPathOverride()
+{
+    static std::string path;
+    return path;
+}
+} // namespace
+
+std::string TfmMain::DefinitionPath()
+{
+    const std::string& path = DefinitionPathOverride();
+    return path.empty() ? settings::ProgramFile("Devices.xml") : path;
+}
+
+void TfmMain::SetDefinitionPath(std::string path)
+{
+    DefinitionPathOverride() = std::move(path);
+}
+
+devicelink::TRegisterDataStore* TfmMain::Store(int portIndex) const
+{
+    if (portIndex < 0 || portIndex >= static_cast<int>(stores_.size()))
+        return nullptr;
+    return stores_[static_cast<size_t>(portIndex)].get();
+}
+
+void TfmMain::FormCreate(rtl::TObject*)
+{
+    BindControls();
+    AssignMainPictures(*this);
+    currentDevice_ = nullptr;
+    devices_ = std::make_unique<settings::TDevices>();
+    handler_ = std::make_unique<devicelink::TModbusHandler>();
+    for (int port = 0; port < settings::kPortCount; ++port) {
+        auto& store = stores_[static_cast<size_t>(port)];
+        store = std::make_unique<devicelink::TRegisterDataStore>(*handler_);
+        store->SetHost(this);
+        settings::BindRegisterStore(port, store.get());
+    }
+    devicelink::TSerialLinks links;
+    links.handler = handler_.get();
+    for (int port = 0; port < settings::kPortCount; ++port)
+        links.stores[port] = stores_[static_cast<size_t>(port)].get();
+    links.host = this;
+    serialManager_ = std::make_unique<devicelink::TSerialManager>(links);
+    const std::string path = DefinitionPath();
+    try {
+        for (int port = 0; port < settings::kPortCount; ++port)
+            devices_->LoadFromFile(path, port);
+        if (devices_->GetCount() == 0)
+            throw rtl::Exception("it defines no device.");
+    } catch (const std::exception& e) {
+        const std::string why = e.what();
+        throw rtl::Exception(why.find(path) != std::string::npos
+                ? why
+                : "The device definitions in " + path + " cannot be read: " + why);
+    }
+    // The group selectors need their pictures once a unit is connected; a missing one is reported
+    // now rather than in the middle of connecting.
+    for (const char* picture : { "images\\group_normal.bmp", "images\\group_down.bmp" }) {
+        const std::string file = settings::ProgramFile(picture);
+        try {
+            vcl::TOwned<vcl::TPicture> probe(vcl::Create<vcl::TPicture>());
+            probe->LoadFromFile(file);
+        } catch (const std::exception& e) {
+            throw rtl::Exception("The picture " + file + " cannot be read: " + e.what());
+        }
+    }
+}
+
+void TfmMain::FormClose(rtl::TObject*, vcl::TCloseAction&)
+{
+    if (currentDevice_ && currentDevice_->IsConnected() && serialManager_)
+        serialManager_->RemoveDevice(*currentDevice_);
+    currentDevice_ = nullptr;
+}
+
+void TfmMain::FormDestroy(rtl::TObject*)
+{
+    FreeOwned();
+}
+
+void TfmMain::FreeOwned()
+{
+    closing_ = true;
+    alive_->store(false);
+    // The workers go first: their devices point into the definitions, and they use the stores.
+    serialManager_.reset();
+    currentDevice_ = nullptr;
+    devices_.reset();
+    for (int port = 0; port < settings::kPortCount; ++port) {
+        settings::BindRegisterStore(port, nullptr);
+        stores_[static_cast<size_t>(port)].reset();
+    }
+    handler_.reset();
+}
+
+void TfmMain::FormMouseWheel(rtl::TObject*, vcl::TShiftState, int wheelDelta, win::POINT, bool&)
+{
+    if (!sbMainArea)
+        return;
+    vcl::TControlScrollBar* bar = sbMainArea->VertScrollBar();
+    bar->SetPosition(bar->Position() - wheelDelta);
+}
+
+void TfmMain::btExitClick(rtl::TObject*)
+{
+    Close();
+}
+
+void TfmMain::pbPaint(rtl::TObject*)
+{
+    PaintBanner(*pb->Canvas(), pb->ClientRect());
+}
+
+void TfmMain::Image1Click(rtl::TObject*)
+{
+    vcl::TOwned<TfmAbout> about(vcl::Create<TfmAbout>(this));
+    about->ShowModal();
+}
+
+// ---- connecting and reading
+
+void TfmMain::btConnectClick(rtl::TObject*)
+{
+    if (currentDevice_ && currentDevice_->IsConnected()) {
+        if (vcl::MessageDlg("Are you sure you wish to disconnect?", vcl::mtInformation, vcl::mbYesNo, 0)
+            != vcl::mrYes)
+            return;
+        ConnectionChanged(this, false);
+    }
+    unitCount_ = 1;
+    std::array<TDeviceInfo, 3> units;
+    vcl::TModalResult result = vcl::mrNone;
+    {
+        vcl::TOwned<TfmConnect> dialog(vcl::Create<TfmConnect>(this, serialManager_.get()));
+        result = dialog->ShowModal();
+        unitCount_ = dialog->UnitCount();
+        for (int i = 0; i < 3; ++i)
+            units[static_cast<size_t>(i)] = dialog->DeviceInfo(i);
+        if (result != vcl::mrOk)
+            dialog->CloseOpenedPorts();
+    }
+    if (result != vcl::mrOk)
+        return;
+    for (int i = 0; i < unitCount_; ++i) {
+        // Each unit is bound to the definition of the type it answered with.
+        const TDeviceInfo& unit = units[static_cast<size_t>(i)];
+        settings::TDevice& device = devices_->FindDevice(unit.deviceType, i);
+        currentDevice_ = &device;
+        device.SetPortIndex(i);
+        device.SetSlaveAddress(units[0].searchArgument);
+        device.SetConnected(true);
+        settings::TSettings& deviceSettings = device.GetSettings();
+        auto progress = [this](rtl::TObject* sender, const std::string& text, bool failed, int steps) {
+            SettingProgressEvent(sender, text, failed, steps);
+        };
+        stores_[static_cast<size_t>(i)]->SetProgressHandler(progress);
+        deviceSettings.SetStatusEvent(progress);
+        deviceSettings.CancelAllPending();
+        stores_[static_cast<size_t>(i)]->Reset();
+        deviceSettings.SetRowArea(sbMainArea);
+        deviceSettings.SetDeviceWideArea(sbGlobalArea);
+        deviceSettings.CreateGroupSelectors(sbSettingsGroups);
+        ConnectionChanged(this, true);
+        serialManager_->AddDevice(device);
+    }
+}
+
+void TfmMain::ConnectionChanged(rtl::TObject*, bool connected)
+{
+    if (connected) {
+        lbConnectStatus->SetCaption(
+            "Connected to " + (currentDevice_ ? currentDevice_->GetName() : std::string()) + ".");
+        lbProgress->SetCaption("Reading settings please wait...");
+        lbProgress->SetVisible(true);
+        connected_ = true;
+        return;
+    }
+    ShowDisconnected();
+    if (currentDevice_) {
+        settings::TDevice* device = currentDevice_;
+        currentDevice_ = nullptr;
+        device->GetSettings().DestroyGroupSelectors();
+        device->SetConnected(false);
+        serialManager_->RemoveDevice(*device);
+    }
+}
+
+void TfmMain::ShowDisconnected()
+{
+    lbConnectStatus->SetCaption("Disconnected.");
+    connected_ = false;
+    SetFileCommandsEnabled(false);
+}
+
+void TfmMain::SetFileCommandsEnabled(bool enabled)
+{
+    for (bars::TdxBarButton* item : { tbLoadSettings, tbSaveSettings, tbRestoreDefault })
+        if (item)
+            item->SetEnabled(enabled);
+}
+
+void TfmMain::InitProgress()
+{
+    progressMax_ = stores_[0]->ItemCount() * unitCount_;
+    if (currentDevice_)
+        currentDevice_->GetSettings().CancelAllPending();
+    ProgressBar1->SetPosition(0);
+    ProgressBar1->SetMax(progressMax_);
+}
+
+void TfmMain::SettingProgressEvent(rtl::TObject*, const std::string& text, bool failed, int steps)
+{
+    ProgressBar1->SetVisible(true);
+    lbProgress->SetVisible(true);
+    lbProgress->SetCaption(text);
+    SetFileCommandsEnabled(false);
+    ProgressBar1->SetPosition(ProgressBar1->Position() + steps);
+    bool allDone = true;
+    bool anyFailed = false;
+    for (int i = 0; i < unitCount_; ++i) {
+        allDone = allDone && stores_[static_cast<size_t>(i)]->IsTransferComplete();
+        anyFailed = anyFailed || stores_[static_cast<size_t>(i)]->HasFailed();
+    }
+    if (ProgressBar1->Position() < progressMax_ && !allDone && !anyFailed)
+        return;
+    ProgressBar1->SetVisible(false);
+    lbProgress->SetVisible(false);
+    if (currentDevice_)
+        currentDevice_->GetSettings().SetGroupsEnabled(true);
+    SetFileCommandsEnabled(true);
+    if (!failed)
+        ReadCompleteTimer->SetEnabled(true);
+}
+
+void TfmMain::ReadCompleteTimerTimer(rtl::TObject*)
+{
+    ReadCompleteTimer->SetEnabled(false);
+    serialManager_->ShowFirstDevice();
+}
+
+void TfmMain::ReadAgainTimerTimer(rtl::TObject*)
+{
+    ReadAgainTimer->SetEnabled(false);
+    if (settings::TGroup* group = settings::TGroup::CurrentGroup())
+        group->Redisplay();
+    for (int i = 0; i < unitCount_; ++i) {
+        const devicelink::StoreState state = stores_[static_cast<size_t>(i)]->GetState();
+        if (state == devicelink::StoreState::Collect || state == devicelink::StoreState::Read)
+            return;
+    }
+    for (int i = 0; i < unitCount_; ++i)
+        stores_[static_cast<size_t>(i)]->StartRead();
+}
+
+void TfmMain::FailTimerTimer(rtl::TObject*)
+{
+    FailTimer->SetEnabled(false);
+    vcl::MessageDlg(failureText_, vcl::mtError, { vcl::mbOK }, 0);
+}
+
+void TfmMain::PostToWindow(std::function<void()> work)
+{
+    vcl::TThread::Queue(nullptr, [alive = alive_, work = std::move(work)] {
+        if (alive->load())
+            work();
+    });
+}
+
+void TfmMain::AcknowledgeFailedRead(devicelink::TRegisterDataStore& store, const std::string& text)
+{
+    int port = 0;
+    for (int i = 0; i < settings::kPortCount; ++i)
+        if (stores_[static_cast<size_t>(i)].get() == &store)
+            port = i;
+    for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+        if (serialManager_ && serialManager_->Reopen(port))
+            return;
+        if (!devicelink::TSerialThread::Pause(std::chrono::milliseconds(1000)))
+            return;
+    }
+    // Seen by the store at once, so no re-read is armed; the windows hear of it on their thread.
+    connected_ = false;
+    PostToWindow([this, text] {
+        ShowDisconnected();
+        failureText_ = text + kNotCommunicating;
+        FailTimer->SetEnabled(true);
+        ReadAgainTimer->SetEnabled(false);
+    });
+}
+
+void TfmMain::PostReadAgainTimer(unsigned intervalMs)
+{
+    PostToWindow([this, intervalMs] {
+        ReadAgainTimer->SetInterval(intervalMs);
+        ReadAgainTimer->SetEnabled(true);
+    });
+}
+
+void TfmMain::ReportWorkerFault(int portIndex, const std::string& text)
+{
+    vcl::MessageDlg("Tavrinox " + std::to_string(portIndex) + ": " + text, vcl::mtError, { vcl::mbOK }, 0);
+}
+
+// ---- commands
+
+void TfmMain::btClearCountersClick(rtl::TObject*)
+{
+    for (int i = 0; i < unitCount_; ++i)
+        stores_[static_cast<size_t>(i)]->RequestClearCounters();
+}
+
+void TfmMain::btRefreshMouseDown(rtl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int)
+{
+    // The file menu opens at a fixed point of the window; the menu window itself comes with the
+    // framework's popup menu.
+    const win::POINT at { Left() + 84, Top() + 124 };
+    (void)at;
+}
+
+void TfmMain::tbLoadSettingsClick(rtl::TObject*)
+{
+    if (!currentDevice_ || !OpenDialog->Execute())
+        return;
+    if (currentDevice_->IsConnected()
+        && vcl::MessageDlg(
+               "Are you sure you wish to load the new settings?  This will overwrite any settings "
+               "stored in the unit.",
+               vcl::mtInformation, vcl::mbYesNo, 0)
+            != vcl::mrYes)
+        return;
+    const std::vector<std::string> report
+        = settings::LoadSettingsFile(currentDevice_->GetSettings(), OpenDialog->FileName());
+    if (!report.empty()) {
+        std::string text;
+        for (const std::string& line : report)
+            text += (text.empty() ? "" : "\n") + line;
+        vcl::MessageDlg(text, vcl::mtInformation, { vcl::mbOK }, 0);
+    }
+    ReadCompleteTimer->SetEnabled(true);
+}
+
+void TfmMain::tbSaveSettingsClick(rtl::TObject*)
+{
+    if (!currentDevice_ || !SaveDialog->Execute())
+        return;
+    const std::string file = SaveDialog->FileName();
+    const size_t dot = file.find_last_of('.');
+    std::string extension = dot == std::string::npos ? std::string() : file.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (extension == ".CSV")
+        settings::ExportSettingsCsv(currentDevice_->GetSettings(), file);
+    else
+        settings::SaveSettingsFile(currentDevice_->GetSettings(), file);
+}
+
+void TfmMain::tbRestoreDefaultClick(rtl::TObject*)
+{
+    if (!currentDevice_)
+        return;
+    if (currentDevice_->IsConnected()
+        && vcl::MessageDlg(
+               "Are you sure you wish to restore the factory defaults?", vcl::mtInformation, vcl::mbYesNo, 0)
+            != vcl::mrYes)
+        return;
+    currentDevice_->GetSettings().RestoreDefaults();
+}
+void TfmMain::PopupMenuCloseUp(rtl::TObject*) { }
+
+} // namespace app

@@ -1,0 +1,160 @@
+#pragma once
+
+// The program's main window: the shell that owns everything living as long as the program (the
+// device definitions, the serial manager, the Modbus call wrapper and the three register stores),
+// the title banner, the group area, the bottom panel with its progress display and commands, and
+// the timers of the read cycle.
+//
+// Threads: every handler runs on the user-interface thread. The port workers reach the window
+// through ISerialHost (always on the user-interface thread) and IRegisterStoreHost (on the
+// failing worker: AcknowledgeFailedRead, PostReadAgainTimer and IsConnected only post or read
+// atomics).
+
+#include "devicelink/RegisterStoreHost.h"
+#include "devicelink/SerialHost.h"
+#include "platform/vcl/Form.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace vcl {
+class TImage;
+class TOpenDialog;
+class TSaveDialog;
+class TLabel;
+class TPaintBox;
+class TPanel;
+class TProgressBar;
+class TScrollBox;
+class TTimer;
+} // namespace vcl
+namespace skin {
+class TsuiButton;
+class TsuiImageButton;
+} // namespace skin
+namespace bars {
+class TdxBarButton;
+class TdxBarManager;
+} // namespace bars
+namespace devicelink {
+class TModbusHandler;
+class TRegisterDataStore;
+class TSerialManager;
+} // namespace devicelink
+namespace settings {
+class TDevice;
+class TDevices;
+} // namespace settings
+
+namespace app {
+
+class TfmMain : public vcl::TForm, public devicelink::ISerialHost, public devicelink::IRegisterStoreHost {
+    VCL_DECLARE_CLASS(TfmMain, vcl::TForm)
+
+    explicit TfmMain(vcl::TComponent* owner);
+    ~TfmMain() override;
+    static void Publish(vcl::TPublisher<TfmMain>& p);
+
+    // Life cycle.
+    void FormCreate(rtl::TObject* sender);
+    void FormClose(rtl::TObject* sender, vcl::TCloseAction& action);
+    void FormDestroy(rtl::TObject* sender);
+    void FormMouseWheel(
+        rtl::TObject* sender, vcl::TShiftState shift, int wheelDelta, win::POINT mousePos, bool& handled);
+    void btExitClick(rtl::TObject* sender);
+    void pbPaint(rtl::TObject* sender);
+    void Image1Click(rtl::TObject* sender);
+
+    // Connecting and reading.
+    void btConnectClick(rtl::TObject* sender);
+    void ConnectionChanged(rtl::TObject* sender, bool connected);
+    void ShowDisconnected();
+    void ReadCompleteTimerTimer(rtl::TObject* sender);
+    void ReadAgainTimerTimer(rtl::TObject* sender);
+    void FailTimerTimer(rtl::TObject* sender);
+
+    // Commands.
+    void btClearCountersClick(rtl::TObject* sender);
+    // Opens the file menu at (window left + 84, window top + 124).
+    void btRefreshMouseDown(
+        rtl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+    void tbLoadSettingsClick(rtl::TObject* sender);
+    void tbSaveSettingsClick(rtl::TObject* sender);
+    void tbRestoreDefaultClick(rtl::TObject* sender);
+    void PopupMenuCloseUp(rtl::TObject* sender);
+
+    // ISerialHost.
+    void InitProgress() override;
+    void SettingProgressEvent(rtl::TObject* sender, const std::string& text, bool failed, int steps) override;
+    bool IsClosing() const override { return closing_; }
+    void ReportWorkerFault(int portIndex, const std::string& text) override;
+    // IRegisterStoreHost.
+    void AcknowledgeFailedRead(devicelink::TRegisterDataStore& store, const std::string& text) override;
+    void PostReadAgainTimer(unsigned intervalMs) override;
+    bool IsConnected() const override { return connected_.load(); }
+
+    int UnitCount() const noexcept { return unitCount_; }
+    int ProgressMax() const noexcept { return progressMax_; }
+    const std::string& FailureText() const noexcept { return failureText_; }
+    settings::TDevice* CurrentDevice() const noexcept { return currentDevice_; }
+    settings::TDevices* Devices() const noexcept { return devices_.get(); }
+    devicelink::TSerialManager* SerialManager() const noexcept { return serialManager_.get(); }
+    devicelink::TRegisterDataStore* Store(int portIndex) const;
+    devicelink::TModbusHandler* ModbusHandler() const noexcept { return handler_.get(); }
+    // The file that FormCreate loads the definitions from: "Devices.xml" beside the program, or
+    // the file SetDefinitionPath names (tests and tools; empty for the default again).
+    static std::string DefinitionPath();
+    static void SetDefinitionPath(std::string path);
+
+    // Controls of the form resource.
+    vcl::TPanel* pnTitle = nullptr;
+    vcl::TPaintBox* pb = nullptr;
+    vcl::TLabel* Label1 = nullptr;
+    vcl::TImage* Image1 = nullptr;
+    vcl::TPanel* pnGroups = nullptr;
+    skin::TsuiImageButton* btConnect = nullptr;
+    skin::TsuiImageButton* btFile = nullptr;
+    vcl::TScrollBox* sbSettingsGroups = nullptr;
+    vcl::TLabel* lbConnectStatus = nullptr;
+    vcl::TScrollBox* sbMainArea = nullptr;
+    vcl::TPanel* pnToolbarBottom = nullptr;
+    vcl::TLabel* lbProgress = nullptr;
+    vcl::TProgressBar* ProgressBar1 = nullptr;
+    vcl::TScrollBox* sbGlobalArea = nullptr;
+    skin::TsuiButton* btExit = nullptr;
+    skin::TsuiButton* btClearCounters = nullptr;
+    bars::TdxBarManager* dxBarManager1 = nullptr;
+    bars::TdxBarButton* tbLoadSettings = nullptr;
+    bars::TdxBarButton* tbSaveSettings = nullptr;
+    bars::TdxBarButton* tbRestoreDefault = nullptr;
+    vcl::TTimer* FailTimer = nullptr;
+    vcl::TTimer* ReadCompleteTimer = nullptr;
+    vcl::TTimer* ReadAgainTimer = nullptr;
+    vcl::TOpenDialog* OpenDialog = nullptr;
+    vcl::TSaveDialog* SaveDialog = nullptr;
+
+private:
+    void BindControls();
+    // Frees what the window owns, the serial manager first; again does nothing.
+    void FreeOwned();
+    void SetFileCommandsEnabled(bool enabled);
+    // Runs work on the user-interface thread later, unless the window has gone by then.
+    void PostToWindow(std::function<void()> work);
+
+    int progressMax_ = 0;
+    int unitCount_ = 1;
+    std::string failureText_;
+    std::atomic<bool> connected_ { false };
+    std::unique_ptr<devicelink::TSerialManager> serialManager_;
+    std::unique_ptr<settings::TDevices> devices_;
+    settings::TDevice* currentDevice_ = nullptr;
+    bool closing_ = false;
+    std::array<std::unique_ptr<devicelink::TRegisterDataStore>, 3> stores_;
+    std::unique_ptr<devicelink::TModbusHandler> handler_;
+    // Cleared when the window goes; work posted from a worker checks it first.
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+};
+
+} // namespace app

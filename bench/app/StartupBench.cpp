@@ -1,0 +1,64 @@
+// Start-up of the program's main window on the headless display: the application object, the
+// form read from its resource, the definitions loaded for three ports, the window shown and
+// painted; and the resident memory the process holds once it is up.
+
+#include "app/Main.h"
+#include "app/Startup.h"
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/FormStream.h"
+#include "platform/win/Environment.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+long ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+void BM_StartupToMainWindowPainted(benchmark::State& state)
+{
+    win::ResetEnvironment();
+    win::ResetWindowSystem();
+    auto display = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 1280, 1024 });
+    win::SetDisplayBackend(display.get());
+    app::StartLibraries();
+    vcl::SetFormResourceDir(TAV_SOURCE_DIR "/resources/forms");
+    const long before = ResidentBytes();
+    long after = 0;
+    for (auto _ : state) {
+        vcl::Application()->Initialize();
+        app::TfmMain* form = nullptr;
+        vcl::Application()->CreateForm(form);
+        form->Show();
+        win::UpdateWindow(form->Handle());
+        vcl::Application()->ProcessMessages();
+        state.PauseTiming();
+        after = ResidentBytes();
+        vcl::DoneApplication();
+        state.ResumeTiming();
+    }
+    state.counters["rss_before_bytes"] = static_cast<double>(before);
+    state.counters["rss_started_bytes"] = static_cast<double>(after);
+    app::StopLibraries();
+    win::ResetWindowSystem();
+    win::SetDisplayBackend(nullptr);
+    display.reset();
+    win::ResetEnvironment();
+}
+BENCHMARK(BM_StartupToMainWindowPainted)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

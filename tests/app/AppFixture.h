@@ -1,0 +1,41 @@
+#pragma once
+
+// The program's windows on the headless display with the virtual clock, a private settings store,
+// stubbed message boxes, and simulated units on pseudo-terminals mapped to COM0..COM2.
+
+#include "app/Main.h"
+
+#include "tests/support/RegisterMap.h"
+#include "tests/support/SerialLinkDoubles.h"
+#include "tests/support/UnitSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A simulated unit serving the map file of tests/support/data on port index `port`.
+    testsupport::UnitSimulator& AddUnit(int port, const std::string& mapFile);
+    app::TfmMain* CreateMain();
+    // Handles posted and synchronised work and due timers until done(); false on the guard.
+    bool PumpUntil(const std::function<bool()>& done);
+    // Moves the virtual clock on, handling what falls due.
+    void Advance(unsigned ms);
+
+    std::unique_ptr<testsupport::PrivateRegistry> registry;
+    std::vector<std::unique_ptr<testsupport::UnitSimulator>> units;
+    // Texts of the message boxes and message dialogs shown, in order.
+    std::vector<std::string> messages;
+    app::TfmMain* main = nullptr;
+};
+
+} // namespace apptest

@@ -1,0 +1,135 @@
+#include "tests/app/AppFixture.h"
+
+#include "app/Connect.h"
+#include "devicelink/SerialManager.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/Timer.h"
+#include "platform/vcl/UpDown.h"
+#include "skin/SUIButton.h"
+
+namespace apptest {
+namespace {
+
+class ConnectTest : public AppFixture {
+protected:
+    app::TfmConnect* Dialog()
+    {
+        if (!dialog) {
+            CreateMain();
+            dialog.reset(vcl::Create<app::TfmConnect>(main, main->SerialManager()));
+            dialog->FormShow(dialog.get());
+        }
+        return dialog.get();
+    }
+    // Presses Connect with n units and lets the 100 ms call-back pass.
+    void Connect(int n)
+    {
+        Dialog()->spinnerNumOfTavrinoxs->SetPosition(n);
+        dialog->btConnectClick(dialog->btnConnect);
+        Advance(100);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        AppFixture::TearDown();
+    }
+    vcl::TOwned<app::TfmConnect> dialog;
+};
+
+TEST_F(ConnectTest, TheDialogShowsItsInstructionsAndCountsOneToThreeUnits)
+{
+    app::TfmConnect* d = Dialog();
+    EXPECT_EQ(d->Caption(), "Connect");
+    EXPECT_EQ(d->ClientWidth(), 454);
+    EXPECT_EQ(d->ClientHeight(), 175);
+    EXPECT_EQ(d->lbInstructions->Caption(),
+        "Power-up the Tavrinoxs with the Sync button pressed. Connect them to the PC via USB. Then select "
+        "how "
+        "many Tavrinoxs have been connected and click Connect.");
+    EXPECT_EQ(d->spinnerNumOfTavrinoxs->Min(), 1);
+    EXPECT_EQ(d->spinnerNumOfTavrinoxs->Max(), 3);
+    EXPECT_EQ(d->spinnerNumOfTavrinoxs->Position(), 1);
+}
+
+TEST_F(ConnectTest, OneAndThreeSimulatedUnitsAreFoundWithTheirDeviceTypes)
+{
+    struct Case {
+        int units;
+        std::vector<int> types;
+    };
+    const std::vector<std::string> maps { "AV400.map", "AV400Plus.map", "ZC80.map" };
+    for (int i = 0; i < 3; ++i)
+        AddUnit(i, maps[static_cast<size_t>(i)]);
+    for (const Case& c : { Case { 1, { 41 } }, Case { 3, { 41, 42, 57 } } }) {
+        Connect(c.units);
+        ASSERT_EQ(dialog->ModalResult(), vcl::mrOk) << c.units;
+        EXPECT_EQ(dialog->UnitCount(), c.units);
+        for (int i = 0; i < c.units; ++i) {
+            EXPECT_EQ(dialog->Found(i), 1) << i;
+            EXPECT_EQ(dialog->DeviceInfo(i).deviceType, c.types[static_cast<size_t>(i)]) << i;
+            EXPECT_EQ(dialog->DeviceInfo(i).unitIndex, i);
+            EXPECT_EQ(dialog->DeviceInfo(i).searchArgument, 1);
+            EXPECT_TRUE(main->SerialManager()->HasThread(i)) << i;
+        }
+        EXPECT_TRUE(dialog->btnConnect->Enabled());
+        EXPECT_EQ(dialog->btnConnect->Caption(), "&Connect");
+        EXPECT_TRUE(messages.empty());
+        dialog->SetModalResult(vcl::mrNone);
+    }
+}
+
+TEST_F(ConnectTest, APortThatDoesNotOpenOrAUnitThatDoesNotAnswerLeavesTheDialogUsable)
+{
+    AddUnit(0, "AV400.map");
+    // Port 1 is mapped to nothing that exists; then to a unit that stays silent.
+    registry->MapCom(1, "/dev/tav-no-such-port");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 1)
+            AddUnit(1, "AV400.map").SetFault(testsupport::Fault(testsupport::Fault::Kind::Silence));
+        Dialog()->spinnerNumOfTavrinoxs->SetPosition(2);
+        try {
+            dialog->btConnectClick(dialog->btnConnect);
+            ADD_FAILURE() << "no exception";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(
+                std::string(e.what()), "Tavrinox failed to connect, please check settings and try again");
+        }
+        EXPECT_TRUE(dialog->btnConnect->Enabled());
+        EXPECT_EQ(dialog->btnConnect->Caption(), "&Connect");
+        Advance(100);
+        EXPECT_EQ(dialog->ModalResult(), vcl::mrNone);
+    }
+    // Unit 0's worker stays: pressing Connect again does not open its port a second time.
+    EXPECT_TRUE(main->SerialManager()->HasThread(0));
+}
+
+TEST_F(ConnectTest, AUnitAnsweringTypeZeroIsNamedAndTheDialogStaysOpen)
+{
+    AddUnit(0, "AV400.map");
+    AddUnit(1, "AV400.map").SetRegister(27, 0);
+    Connect(2);
+    EXPECT_EQ(dialog->ModalResult(), vcl::mrNone);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+        "Tavrinox 1 has been found but is not communicating\n\n"
+        "Please ensure that the Tavrinox was powered up with the 'Sync' button held down.");
+    EXPECT_TRUE(dialog->btnConnect->Enabled());
+}
+
+TEST_F(ConnectTest, CancelAfterASearchClosesThePortsItOpened)
+{
+    AddUnit(0, "AV400.map");
+    AddUnit(1, "ZC80.map");
+    Connect(2);
+    ASSERT_TRUE(main->SerialManager()->HasThread(0));
+    dialog->btCancelClick(dialog->btnCancel);
+    EXPECT_EQ(dialog->ModalResult(), vcl::mrCancel);
+    dialog->CloseOpenedPorts();
+    EXPECT_FALSE(main->SerialManager()->HasThread(0));
+    EXPECT_FALSE(main->SerialManager()->HasThread(1));
+}
+
+} // namespace
+} // namespace apptest
