@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <utility>
 
 namespace app {
 
@@ -202,8 +203,12 @@ void TfmMain::FormCreate(rtl::TObject*)
 
 void TfmMain::FormClose(rtl::TObject*, vcl::TCloseAction&)
 {
-    if (currentDevice_ && currentDevice_->IsConnected() && serialManager_)
-        serialManager_->RemoveDevice(*currentDevice_);
+    if (serialManager_)
+        for (settings::TDevice*& device : unitDevices_) {
+            if (device && device->IsConnected())
+                serialManager_->RemoveDevice(*device);
+            device = nullptr;
+        }
     currentDevice_ = nullptr;
 }
 
@@ -280,6 +285,7 @@ void TfmMain::btConnectClick(rtl::TObject*)
         const TDeviceInfo& unit = units[static_cast<size_t>(i)];
         settings::TDevice& device = devices_->FindDevice(unit.deviceType, i);
         currentDevice_ = &device;
+        unitDevices_[static_cast<size_t>(i)] = &device;
         device.SetPortIndex(i);
         device.SetSlaveAddress(units[0].searchArgument);
         device.SetConnected(true);
@@ -310,12 +316,21 @@ void TfmMain::ConnectionChanged(rtl::TObject*, bool connected)
         return;
     }
     ShowDisconnected();
-    if (currentDevice_) {
-        settings::TDevice* device = currentDevice_;
-        currentDevice_ = nullptr;
-        device->GetSettings().DestroyGroupSelectors();
-        device->SetConnected(false);
-        serialManager_->RemoveDevice(*device);
+    DisconnectUnits();
+}
+
+void TfmMain::DisconnectUnits()
+{
+    currentDevice_ = nullptr;
+    ReadCompleteTimer->SetEnabled(false);
+    ReadAgainTimer->SetEnabled(false);
+    for (settings::TDevice*& device : unitDevices_) {
+        if (!device)
+            continue;
+        settings::TDevice* unit = std::exchange(device, nullptr);
+        unit->GetSettings().DestroyGroupSelectors();
+        unit->SetConnected(false);
+        serialManager_->RemoveDevice(*unit);
     }
 }
 

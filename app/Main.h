@@ -140,6 +140,8 @@ private:
     // Frees what the window owns, the serial manager first; again does nothing.
     void FreeOwned();
     void SetFileCommandsEnabled(bool enabled);
+    // Takes every connected unit off its port: group selectors gone, worker and port stopped.
+    void DisconnectUnits();
     // Runs work on the user-interface thread later, unless the window has gone by then.
     void PostToWindow(std::function<void()> work);
 
@@ -150,6 +152,8 @@ private:
     std::unique_ptr<devicelink::TSerialManager> serialManager_;
     std::unique_ptr<settings::TDevices> devices_;
     settings::TDevice* currentDevice_ = nullptr;
+    // The device bound to each port while its unit is connected.
+    std::array<settings::TDevice*, 3> unitDevices_ {};
     bool closing_ = false;
     std::array<std::unique_ptr<devicelink::TRegisterDataStore>, 3> stores_;
     std::unique_ptr<devicelink::TModbusHandler> handler_;
