@@ -350,11 +350,20 @@ void TfmMain::SetFileCommandsEnabled(bool enabled)
 
 void TfmMain::InitProgress()
 {
-    progressMax_ = stores_[0]->ItemCount() * unitCount_;
-    if (currentDevice_)
-        currentDevice_->GetSettings().CancelAllPending();
+    progressMax_ = CountProgressItems();
+    for (settings::TDevice* device : unitDevices_)
+        if (device)
+            device->GetSettings().CancelAllPending();
     ProgressBar1->SetPosition(0);
     ProgressBar1->SetMax(progressMax_);
+}
+
+int TfmMain::CountProgressItems() const
+{
+    int items = 0;
+    for (int i = 0; i < unitCount_ && i < settings::kPortCount; ++i)
+        items += stores_[static_cast<size_t>(i)]->ItemCount();
+    return items;
 }
 
 void TfmMain::SettingProgressEvent(rtl::TObject*, const std::string& text, bool failed, int steps)
@@ -363,6 +372,9 @@ void TfmMain::SettingProgressEvent(rtl::TObject*, const std::string& text, bool 
     lbProgress->SetVisible(true);
     lbProgress->SetCaption(text);
     SetFileCommandsEnabled(false);
+    // The later units' stores list their items only when their own reads start.
+    progressMax_ = std::max(progressMax_, CountProgressItems());
+    ProgressBar1->SetMax(progressMax_);
     ProgressBar1->SetPosition(ProgressBar1->Position() + steps);
     bool allDone = true;
     bool anyFailed = false;
@@ -370,12 +382,14 @@ void TfmMain::SettingProgressEvent(rtl::TObject*, const std::string& text, bool 
         allDone = allDone && stores_[static_cast<size_t>(i)]->IsTransferComplete();
         anyFailed = anyFailed || stores_[static_cast<size_t>(i)]->HasFailed();
     }
-    if (ProgressBar1->Position() < progressMax_ && !allDone && !anyFailed)
+    // A full bar is not the end: one unit's steps may fill it while another is still reading.
+    if (!allDone && !anyFailed)
         return;
     ProgressBar1->SetVisible(false);
     lbProgress->SetVisible(false);
-    if (currentDevice_)
-        currentDevice_->GetSettings().SetGroupsEnabled(true);
+    for (settings::TDevice* device : unitDevices_)
+        if (device)
+            device->GetSettings().SetGroupsEnabled(true);
     SetFileCommandsEnabled(true);
     if (!failed)
         ReadCompleteTimer->SetEnabled(true);

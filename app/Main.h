@@ -142,6 +142,8 @@ private:
     void SetFileCommandsEnabled(bool enabled);
     // Takes every connected unit off its port: group selectors gone, worker and port stopped.
     void DisconnectUnits();
+    // The items of every connected unit's store; a store lists its items when its read starts.
+    int CountProgressItems() const;
     // Runs work on the user-interface thread later, unless the window has gone by then.
     void PostToWindow(std::function<void()> work);
 

@@ -76,6 +76,24 @@ protected:
     }
 };
 
+TEST_F(ReadingTest, TheFirstReadEndsOnlyWhenEveryUnitIsReadWithEveryUnitsOwnItemsCounted)
+{
+    PressConnect(3);
+    ASSERT_EQ(main->UnitCount(), 3);
+    ASSERT_TRUE(ReadEnds());
+    int items = 0;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(main->Store(i)->IsTransferComplete()) << i;
+        items += main->Store(i)->ItemCount();
+    }
+    // The units differ, so unit 0's count times three would be another figure.
+    EXPECT_NE(items, main->Store(0)->ItemCount() * 3);
+    EXPECT_EQ(main->ProgressMax(), items);
+    EXPECT_EQ(main->ProgressBar1->Max(), items);
+    EXPECT_FALSE(main->ProgressBar1->Visible());
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(ReadingTest, DisconnectingStopsEveryUnitsWorkerAndPort)
 {
     PressConnect(3);
