@@ -300,6 +300,7 @@ void TfmMain::btConnectClick(rtl::TObject*)
         deviceSettings.SetRowArea(sbMainArea);
         deviceSettings.SetDeviceWideArea(sbGlobalArea);
         deviceSettings.CreateGroupSelectors(sbSettingsGroups);
+        reading_ = true;
         ConnectionChanged(this, true);
         serialManager_->AddDevice(device);
     }
@@ -322,6 +323,7 @@ void TfmMain::ConnectionChanged(rtl::TObject*, bool connected)
 void TfmMain::DisconnectUnits()
 {
     currentDevice_ = nullptr;
+    reading_ = false;
     ReadCompleteTimer->SetEnabled(false);
     ReadAgainTimer->SetEnabled(false);
     for (settings::TDevice*& device : unitDevices_) {
@@ -391,7 +393,8 @@ void TfmMain::SettingProgressEvent(rtl::TObject*, const std::string& text, bool 
         if (device)
             device->GetSettings().SetGroupsEnabled(true);
     SetFileCommandsEnabled(true);
-    if (!failed)
+    // Only the end of the read shows the first group; a status text after it leaves the page be.
+    if (std::exchange(reading_, false) && !failed)
         ReadCompleteTimer->SetEnabled(true);
 }
 

@@ -156,6 +156,9 @@ private:
     settings::TDevice* currentDevice_ = nullptr;
     // The device bound to each port while its unit is connected.
     std::array<settings::TDevice*, 3> unitDevices_ {};
+    // Set while the first read after a connect runs; the page goes to the first group only when
+    // that read ends, never on a later status text.
+    bool reading_ = false;
     bool closing_ = false;
     std::array<std::unique_ptr<devicelink::TRegisterDataStore>, 3> stores_;
     std::unique_ptr<devicelink::TModbusHandler> handler_;

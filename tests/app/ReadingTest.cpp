@@ -94,6 +94,22 @@ TEST_F(ReadingTest, TheFirstReadEndsOnlyWhenEveryUnitIsReadWithEveryUnitsOwnItem
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(ReadingTest, AStatusTextAfterTheReadLeavesThePageWhereTheUserPutIt)
+{
+    PressConnect(2);
+    ASSERT_TRUE(ReadEnds());
+    Advance(100);
+    ASSERT_FALSE(main->ReadCompleteTimer->Enabled());
+    // What a setting reports after a write the user made, twice.
+    const auto& status = main->CurrentDevice()->GetSettings().GetStatusEvent();
+    ASSERT_TRUE(status);
+    for (int i = 0; i < 2; ++i) {
+        status(nullptr, "Writing", false, 1);
+        EXPECT_FALSE(main->ReadCompleteTimer->Enabled()) << i;
+    }
+    EXPECT_FALSE(main->ProgressBar1->Visible());
+}
+
 TEST_F(ReadingTest, DisconnectingStopsEveryUnitsWorkerAndPort)
 {
     PressConnect(3);
