@@ -5,6 +5,7 @@
 #include "app/Connect.h"
 #include "bars/dxBarButton.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenu.h"
 #include "devicelink/ModbusHandler.h"
 #include "devicelink/RegisterDataStore.h"
 #include "devicelink/SerialManager.h"
@@ -113,6 +114,8 @@ void TfmMain::BindControls()
     tbLoadSettings = Bind<bars::TdxBarButton>(this, "tbLoadSettings");
     tbSaveSettings = Bind<bars::TdxBarButton>(this, "tbSaveSettings");
     tbRestoreDefault = Bind<bars::TdxBarButton>(this, "tbRestoreDefault");
+    PopupMenu = Bind<bars::TdxBarPopupMenu>(this, "PopupMenu");
+    PopupMenu->OnCloseUp = [this](rtl::TObject* sender) { PopupMenuCloseUp(sender); };
     FailTimer = Bind<vcl::TTimer>(this, "FailTimer");
     ReadCompleteTimer = Bind<vcl::TTimer>(this, "ReadCompleteTimer");
     ReadAgainTimer = Bind<vcl::TTimer>(this, "ReadAgainTimer");
@@ -477,10 +480,9 @@ void TfmMain::btClearCountersClick(rtl::TObject*)
 
 void TfmMain::btRefreshMouseDown(rtl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int)
 {
-    // The file menu opens at a fixed point of the window; the menu window itself comes with the
-    // framework's popup menu.
-    const win::POINT at { Left() + 84, Top() + 124 };
-    (void)at;
+    // The file menu opens at a fixed point of the window, just below the button; the chosen
+    // command runs before Popup returns.
+    PopupMenu->Popup(Left() + 84, Top() + 124);
 }
 
 void TfmMain::tbLoadSettingsClick(rtl::TObject*)

@@ -37,6 +37,7 @@ class TsuiImageButton;
 namespace bars {
 class TdxBarButton;
 class TdxBarManager;
+class TdxBarPopupMenu;
 } // namespace bars
 namespace devicelink {
 class TModbusHandler;
@@ -129,6 +130,7 @@ class TfmMain : public vcl::TForm, public devicelink::ISerialHost, public device
     bars::TdxBarButton* tbLoadSettings = nullptr;
     bars::TdxBarButton* tbSaveSettings = nullptr;
     bars::TdxBarButton* tbRestoreDefault = nullptr;
+    bars::TdxBarPopupMenu* PopupMenu = nullptr;
     vcl::TTimer* FailTimer = nullptr;
     vcl::TTimer* ReadCompleteTimer = nullptr;
     vcl::TTimer* ReadAgainTimer = nullptr;

@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "bars/BarGlobals.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenu.h"
 #include "lookandfeel/cxClasses.h"
 #include "lookandfeel/cxGeometryClasses.h"
 #include "lookandfeel/cxGraphicsSystem.h"
@@ -71,6 +72,7 @@ void StartLibraries()
             vcl::TImage::StaticClass(), vcl::TScrollBox::StaticClass(), vcl::TProgressBar::StaticClass(),
             vcl::TTimer::StaticClass(), vcl::TEdit::StaticClass(), vcl::TUpDown::StaticClass(),
             vcl::TShape::StaticClass(), vcl::TImageList::StaticClass(), bars::TdxBarManager::StaticClass(),
+            bars::TdxBarPopupMenu::StaticClass(),
             TfmMain::StaticClass(), TfmConnect::StaticClass(), TfmAbout::StaticClass() });
 }
 

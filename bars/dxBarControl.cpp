@@ -12,6 +12,8 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowStyles.h"
 
+#include <utility>
+
 namespace bars {
 
 VCL_IMPLEMENT_CLASS(TCustomdxBarControl)
@@ -211,11 +213,14 @@ void TCustomdxBarControl::DoMouseMove(win::POINT p)
 
 void TCustomdxBarControl::DoLButtonDown(win::POINT p)
 {
+    pressedHere_ = true;
     DoMouseMove(p);
 }
 
 void TCustomdxBarControl::DoLButtonUp(win::POINT p)
 {
+    if (!std::exchange(pressedHere_, false))
+        return;
     TdxBarItemLink* link = ItemLinkAt(p);
     if (!link || !link->Control()->CanSelect())
         return;

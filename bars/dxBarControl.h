@@ -89,6 +89,9 @@ protected:
     virtual void DoLButtonUp(win::POINT p);
 
 private:
+    // A release chooses an entry only after a press in this window: the release of the press
+    // that opened the menu may fall on an entry and must not choose it.
+    bool pressedHere_ = false;
     TBarControlHandle barHandle_ = 0;
     TdxBarItemLinks* itemLinks_;
     TBarControlHandle parentBar_ = 0;

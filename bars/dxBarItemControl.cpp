@@ -1,6 +1,7 @@
 #include "bars/dxBarItemControl.h"
 
 #include "bars/dxBarControl.h"
+#include "bars/dxBarFlatPainter.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
@@ -55,6 +56,15 @@ int TdxBarItemControl::Height(TdxBarPaintType) const
 void TdxBarItemControl::Paint(
     vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const
 {
+    // Flat menus draw their rows through the painter's entry routine; the other styles keep the
+    // plain system-coloured row until their painters draw entries.
+    TCustomdxBarControl* bar = Parent();
+    if (type == ptMenu && bar && bar->Painter() == TdxBarItemControlFlatPainter::Painter()) {
+        win::RECT entry = r;
+        bar->Painter()->DrawGlyphAndTextInSubMenu(
+            const_cast<TdxBarItemControl*>(this), canvas->Handle(), entry, selected, true, false);
+        return;
+    }
     const bool enabled = Enabled();
     canvas->Brush()->SetStyle(vcl::bsSolid);
     canvas->Brush()->SetColor(selected && enabled ? vcl::clHighlight : vcl::clMenu);

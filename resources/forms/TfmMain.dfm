@@ -253,6 +253,23 @@ object fmMain: TfmMain
       OnClick = tbRestoreDefaultClick
     end
   end
+  object PopupMenu: TdxBarPopupMenu
+    ItemLinks = <
+      item
+        Item = tbLoadSettings
+        Visible = True
+      end
+      item
+        Item = tbSaveSettings
+        Visible = True
+      end
+      item
+        BeginGroup = True
+        Item = tbRestoreDefault
+        Visible = True
+      end>
+    UseOwnFont = False
+  end
   object FailTimer: TTimer
     Enabled = False
     Interval = 100

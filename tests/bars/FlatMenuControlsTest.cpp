@@ -110,4 +110,35 @@ TEST_F(FlatMenuControls, EntriesTakeCaptionStateAndMeasuresFromTheirControls)
     EXPECT_EQ(disabledInk, win::GetSysColor(win::COLOR_GRAYTEXT)) << "a disabled entry is grey";
 }
 
+TEST_F(FlatMenuControls, TheShownMenuPaintsEveryRowThroughTheEntryRoutine)
+{
+    manager_->SetStyle(bmsFlat);
+    buttons_[2]->SetEnabled(false);
+    const auto* painter = TdxBarItemControlFlatPainter::Painter();
+    // Dropped down, Popup returns once the window shows and has painted.
+    menu_->SetDropDownMode(true);
+    menu_->Popup(10, 10);
+    TdxBarSubMenuControl* window = menu_->SubMenuControl();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->Painter(), painter);
+    const auto shown = display_->WindowPixels(window->Handle());
+    ASSERT_TRUE(shown);
+    for (int i = 0; i < 3; ++i) {
+        TdxBarItemControl* control = menu_->ItemLinks()->Items(i)->Control();
+        const win::RECT r = control->ItemRect();
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        gditest::Canvas expected(w, h);
+        win::SelectObject(expected.dc, window->Font()->Handle());
+        win::RECT entry { 0, 0, w, h };
+        painter->DrawGlyphAndTextInSubMenu(control, expected.dc, entry, false, true, false);
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                differing += gdi::ColorFromPixel(shown->At(r.left + x, r.top + y))
+                    != gdi::ColorFromPixel(expected.Pixels().At(x, y));
+        EXPECT_EQ(differing, 0) << "row " << i;
+    }
+    window->Hide();
+}
+
 } // namespace
