@@ -2,6 +2,7 @@
 
 #include "lookandfeel/cxLookAndFeelPainterRegistry.h"
 #include "lookandfeel/dxOffice11.h"
+#include "platform/rtl/ProcessStatic.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/UtilWindow.h"
 #include "platform/vcl/WinControl.h"
@@ -56,7 +57,13 @@ struct TcxSystemPaletteChangedListener {
     }
 };
 
-std::unique_ptr<TcxSystemPaletteChangedListener> paletteListener;
+// Only cxLookAndFeelsFinalize and the last notifier end the listener: at exit it is left alone, as
+// its window and the Office 11 colours may belong to a window system that has gone already.
+std::unique_ptr<TcxSystemPaletteChangedListener>& PaletteListener()
+{
+    static rtl::ProcessStatic<std::unique_ptr<TcxSystemPaletteChangedListener>> listener;
+    return listener.get();
+}
 
 bool IsController(IcxLookAndFeelNotificationListener* listener)
 {
@@ -70,18 +77,18 @@ bool IsController(IcxLookAndFeelNotificationListener* listener)
 TcxSystemPaletteChangedNotifier::TcxSystemPaletteChangedNotifier(bool isPrimary)
     : isPrimary_(isPrimary)
 {
-    if (!paletteListener)
-        paletteListener = std::make_unique<TcxSystemPaletteChangedListener>();
-    paletteListener->notifiers[isPrimary ? 1 : 0].push_back(this);
+    if (!PaletteListener())
+        PaletteListener() = std::make_unique<TcxSystemPaletteChangedListener>();
+    PaletteListener()->notifiers[isPrimary ? 1 : 0].push_back(this);
 }
 
 TcxSystemPaletteChangedNotifier::~TcxSystemPaletteChangedNotifier()
 {
-    if (!paletteListener)
+    if (!PaletteListener())
         return;
-    std::erase(paletteListener->notifiers[isPrimary_ ? 1 : 0], this);
-    if (paletteListener->notifiers[0].empty() && paletteListener->notifiers[1].empty())
-        paletteListener.reset();
+    std::erase(PaletteListener()->notifiers[isPrimary_ ? 1 : 0], this);
+    if (PaletteListener()->notifiers[0].empty() && PaletteListener()->notifiers[1].empty())
+        PaletteListener().reset();
 }
 
 void TcxSystemPaletteChangedNotifier::DoChanged()
@@ -93,14 +100,14 @@ void TcxSystemPaletteChangedNotifier::DoChanged()
 void cxSystemPaletteChanged()
 {
     RefreshOffice11Colors();
-    if (!paletteListener)
+    if (!PaletteListener())
         return;
     for (int group = 1; group >= 0; --group) {
-        const std::vector<TcxSystemPaletteChangedNotifier*> snapshot = paletteListener->notifiers[group];
+        const std::vector<TcxSystemPaletteChangedNotifier*> snapshot = PaletteListener()->notifiers[group];
         for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-            if (!paletteListener)
+            if (!PaletteListener())
                 return;
-            auto& live = paletteListener->notifiers[group];
+            auto& live = PaletteListener()->notifiers[group];
             if (std::find(live.begin(), live.end(), *it) != live.end())
                 (*it)->DoChanged();
         }
@@ -538,6 +545,8 @@ void cxLookAndFeelsFinalize()
     vcl::Free(doomed);
     root = nullptr;
     controllerCount = 0;
+    // Notifiers that outlive the shut-down (controls never freed) just stop hearing of changes.
+    PaletteListener().reset();
 }
 
 // --- controls ---------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "lookandfeel/dxOffice11.h"
 
+#include "platform/rtl/ProcessStatic.h"
+
 #include "lookandfeel/cxColors.h"
 #include "lookandfeel/dxOffice11Glyphs.h"
 #include "lookandfeel/dxThemeManager.h"
@@ -101,10 +103,12 @@ struct Office11State {
     vcl::TOwned<vcl::TBitmap> subMenuExpand, expandMinus, expandPlus;
 };
 
+// Never destroyed at exit: dxOffice11Finalize frees the brushes and bitmaps; without it the GDI
+// they belong to may be gone before this state would be.
 Office11State& State()
 {
-    static Office11State state;
-    return state;
+    static rtl::ProcessStatic<Office11State> state;
+    return state.get();
 }
 
 constexpr int kSchemeEntries = 49;

@@ -1,5 +1,6 @@
 #include "platform/vcl/Form.h"
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/FormStream.h"
@@ -227,6 +228,23 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle style)
         return;
     borderStyle_ = style;
     RecreateWnd();
+}
+
+win::RECT TCustomForm::ClientRect() const
+{
+    if (HandleAllocated() || parent_)
+        return TCustomControl::ClientRect();
+    TCreateParams params;
+    try {
+        // Only reads the form's state; overrides may add styles that change the frame.
+        const_cast<TCustomForm*>(this)->CreateParams(params);
+    } catch (const rtl::Exception&) {
+        return TCustomControl::ClientRect(); // a window that cannot be made yet has no frame yet
+    }
+    win::RECT frame {};
+    win::AdjustWindowRectEx(&frame, params.Style, false, params.ExStyle);
+    return { 0, 0, std::max(0, Width() - (frame.right - frame.left)),
+        std::max(0, Height() - (frame.bottom - frame.top)) };
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons icons)

@@ -67,6 +67,10 @@ class TCustomForm : public TCustomControl {
     void SetBorderStyle(TFormBorderStyle style);
     TBorderIcons BorderIcons() const noexcept { return borderIcons_; }
     void SetBorderIcons(TBorderIcons icons);
+    // Before the window exists, the part of the form's size that its frame and caption (by border
+    // style and icons) will not take, so that a client size set early (from a form resource) comes
+    // out right once the window is made. A menu bar is known only to the window.
+    win::RECT ClientRect() const override;
     TPosition Position() const noexcept { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
     TFormStyle FormStyle() const noexcept { return formStyle_; }

@@ -1,12 +1,14 @@
 #include "lookandfeel/cxLookAndFeelPainterRegistry.h"
 #include "lookandfeel/cxLookAndFeelPainterResources.h"
 #include "lookandfeel/cxLookAndFeels.h"
+#include "lookandfeel/dxOffice11.h"
 
 #include "platform/vcl/Create.h"
 #include "platform/win/Environment.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -314,6 +316,61 @@ TEST_F(LookAndFeel, NewSystemColoursReachTheLookAndFeels)
     cxSystemPaletteChanged();
     // Its own notifier, and the root's change passed down the chain.
     EXPECT_EQ(heard, (std::vector<std::string> { "N", "N" }));
+}
+
+// The shut-down calls may come in either order, and a look-and-feel that outlives them (a control
+// never freed) must not reach the colours or the listener's window when it goes at last.
+TEST(LookAndFeelShutDown, EitherOrderLeavesNothingBehind)
+{
+    for (const bool coloursFirst : { true, false }) {
+        SCOPED_TRACE(coloursFirst ? "colours first" : "look-and-feels first");
+        win::ResetEnvironment();
+        dxOffice11Initialize();
+        cxLookAndFeelsInitialize();
+        ASSERT_EQ(Office11ColorsRefCount(), 1);
+        ASSERT_NE(dxOffice11MenuBrush, win::HBRUSH {});
+        auto straggler = MakeOwned<TcxLookAndFeel>(nullptr);
+
+        if (coloursFirst) {
+            dxOffice11Finalize();
+            EXPECT_EQ(dxOffice11MenuBrush, win::HBRUSH {});
+            cxLookAndFeelsFinalize();
+        } else {
+            cxLookAndFeelsFinalize();
+            // The listener went with the shut-down although a look-and-feel still lives.
+            EXPECT_EQ(Office11ColorsRefCount(), 0);
+            EXPECT_EQ(dxOffice11MenuBrush, win::HBRUSH {});
+            dxOffice11Finalize();
+        }
+        EXPECT_EQ(Office11ColorsRefCount(), 0);
+        cxSystemPaletteChanged(); // nobody left to tell; must not touch the freed listener
+        straggler.reset();
+        EXPECT_EQ(Office11ColorsRefCount(), 0);
+
+        // A later start builds everything afresh.
+        cxLookAndFeelsInitialize();
+        EXPECT_EQ(Office11ColorsRefCount(), 1);
+        EXPECT_NE(dxOffice11MenuBrush, win::HBRUSH {});
+        cxLookAndFeelsFinalize();
+        EXPECT_EQ(Office11ColorsRefCount(), 0);
+    }
+    win::ResetEnvironment();
+}
+
+// A process that ends through exit() without the shut-down calls (the window system went away)
+// must not crash in static teardown.
+TEST(LookAndFeelShutDownDeathTest, ExitWithoutShutDownIsClean)
+{
+    EXPECT_EXIT(
+        {
+            win::ResetEnvironment();
+            dxOffice11Initialize();
+            cxLookAndFeelsInitialize();
+            static TcxLookAndFeel* const straggler = vcl::Create<TcxLookAndFeel>(nullptr);
+            (void)straggler;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/FormStream.h"
 #include "platform/vcl/HintWindow.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/WeakLink.h"
@@ -133,6 +135,36 @@ TEST_F(FormsTest, BorderStyleStayOnTopAndAlphaBlendReachTheWindow)
     ASSERT_TRUE(win::GetLayeredWindowAttributes(form->Handle(), nullptr, &alpha, &flags));
     EXPECT_EQ(alpha, 128);
     Free(form);
+}
+
+TEST_F(FormsTest, ClientSizeFromAResourceIsTheClientAreaOfTheWindow)
+{
+    RegisterClasses({ TForm::StaticClass() });
+    for (const char* border : { "bsSizeable", "bsDialog", "bsSingle", "bsToolWindow", "bsNone" }) {
+        SCOPED_TRACE(border);
+        TForm* form = Create<TForm>(Application());
+        ReadComponentResText(form,
+            std::string("object Form: TForm\n  BorderStyle = ") + border
+                + "\n  Caption = 'About'\n  ClientHeight = 310\n  ClientWidth = 380\nend\n");
+        EXPECT_EQ(form->ClientWidth(), 380);
+        EXPECT_EQ(form->ClientHeight(), 310);
+        const int width = form->Width(), height = form->Height();
+        if (std::string(border) == "bsNone")
+            EXPECT_EQ(width, 380);
+        else
+            EXPECT_GT(height, 310) << "the caption is added to the window";
+
+        form->HandleNeeded();
+        win::RECT client {};
+        win::GetClientRect(form->Handle(), &client);
+        EXPECT_EQ(client.right, 380);
+        EXPECT_EQ(client.bottom, 310);
+        // Setting the same client size again once the window exists adds no second frame.
+        form->SetClientSize(380, 310);
+        EXPECT_EQ(form->Width(), width);
+        EXPECT_EQ(form->Height(), height);
+        Free(form);
+    }
 }
 
 TEST_F(FormsTest, NotificationsAreReflectedAndRecreatedWindowsKeepTheirChildren)
