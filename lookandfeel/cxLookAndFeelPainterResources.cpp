@@ -204,7 +204,9 @@ void BuildRadioImages(TResources& r)
                             = RadioColors(style, static_cast<TcxButtonState>(state), checked, flag, focused);
                         for (int y = 0; y < kRadioSize; ++y)
                             for (int x = 0; x < kRadioSize; ++x)
-                                image->ScanLine(y)[x] = Pixel(colors[classes[y][x]]);
+                                // Outside the circle the pixel is fully transparent: a 32-bit image
+                                // with alpha is drawn by its alpha, not by its mask.
+                                image->ScanLine(y)[x] = classes[y][x] == 0 ? 0u : Pixel(colors[classes[y][x]]);
                         const int i = (state - 1) + 4 * checked + 8 * style + 32 * flag + 64 * focused;
                         r.radioIndex[i] = r.radio->Add(image.get(), mask.get());
                     }
