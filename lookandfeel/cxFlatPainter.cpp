@@ -1,19 +1,12 @@
 #include "lookandfeel/cxFlatPainter.h"
 
+#include "lookandfeel/cxClassicPaint.h"
 #include "lookandfeel/cxStandardPainter.h"
 #include "platform/win/Rects.h"
 
 namespace lookandfeel {
 
-namespace {
-
-TRect Shrunk(TRect r, int by = 1)
-{
-    win::InflateRect(&r, -by, -by);
-    return r;
-}
-
-} // namespace
+using classic::Shrunk;
 
 TcxCustomLookAndFeelPainterClass TcxFlatLookAndFeelPainter::Instance()
 {
@@ -76,43 +69,35 @@ void TcxFlatLookAndFeelPainter::DrawHeaderControlSectionBorder(
 void TcxFlatLookAndFeelPainter::DrawSortingMark(
     TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const
 {
-    DrawSortingArrow(canvas, r, vcl::clBtnShadow, vcl::clBtnHighlight, ascendingSorting);
+    classic::DrawSortingMark(*this, canvas, r, ascendingSorting);
 }
 
 void TcxFlatLookAndFeelPainter::DrawFooterBorder(TcxCanvas* canvas, const TRect& r) const
 {
-    canvas->DrawEdge(r, false, false);
+    classic::DrawFooterBorder(canvas, r);
 }
 
 void TcxFlatLookAndFeelPainter::DrawFooterCellBorder(TcxCanvas* canvas, const TRect& r) const
 {
-    canvas->DrawEdge(r, true, true);
+    classic::DrawFooterCellBorder(canvas, r);
 }
 
 void TcxFlatLookAndFeelPainter::DrawFilterDropDownButton(
     TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool isFilterActive) const
 {
-    if (state == cxbsPressed)
-        canvas->DrawEdge(r, true, true);
-    else
-        canvas->DrawEdge(r, false, false);
-    const TRect inner = Shrunk(r);
-    canvas->FillRect(inner, vcl::clBtnFace);
-    DrawButtonArrow(canvas, inner, isFilterActive ? vcl::clBlue : vcl::clBtnText);
+    classic::DrawFilterDropDownButton(*this, canvas, r, state, isFilterActive);
 }
 
 void TcxFlatLookAndFeelPainter::DrawTabBorder(
     TcxCanvas* canvas, const TRect& r, TcxBorder border, TcxBorders borders, bool vertical) const
 {
-    const TRect line = cxClassicTabBorderRect(canvas, r, border, borders, vertical);
-    const bool dark = vertical ? border == bBottom : border == bRight;
-    canvas->FillRect(line, dark ? vcl::clBtnShadow : vcl::clBtnHighlight);
+    classic::DrawTabBorder(canvas, r, border, borders, vertical);
 }
 
 void TcxFlatLookAndFeelPainter::DrawTabsRoot(
     TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool /*vertical*/) const
 {
-    canvas->DrawEdge(r, false, false, borders);
+    classic::DrawTabsRoot(canvas, r, borders);
 }
 
 void TcxFlatLookAndFeelPainter::DrawScrollBarPart(

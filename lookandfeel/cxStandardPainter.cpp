@@ -1,5 +1,6 @@
 #include "lookandfeel/cxStandardPainter.h"
 
+#include "lookandfeel/cxClassicPaint.h"
 #include "lookandfeel/cxFlatPainter.h"
 #include "lookandfeel/cxGeometry.h"
 #include "lookandfeel/cxLookAndFeelPainterResources.h"
@@ -13,15 +14,7 @@
 
 namespace lookandfeel {
 
-namespace {
-
-TRect Shrunk(TRect r, int by = 1)
-{
-    win::InflateRect(&r, -by, -by);
-    return r;
-}
-
-} // namespace
+using classic::Shrunk;
 
 TcxCustomLookAndFeelPainterClass TcxStandardLookAndFeelPainter::Instance()
 {
@@ -56,21 +49,7 @@ void cxShrinkSplitterBounds(TRect& r, bool horizontal)
 TRect cxClassicTabBorderRect(
     TcxCanvas* canvas, const TRect& bounds, TcxBorder border, TcxBorders borders, bool vertical)
 {
-    TRect r = bounds;
-    switch (border) {
-    case bLeft:
-        r.right = r.left + 1;
-        break;
-    case bTop:
-        r.bottom = r.top + 1;
-        break;
-    case bRight:
-        r.left = r.right - 1;
-        break;
-    case bBottom:
-        r.top = r.bottom - 1;
-        break;
-    }
+    TRect r = classic::BorderLine(bounds, border);
     if (!vertical) {
         if (border == bTop) {
             r.left += 1;
@@ -180,43 +159,35 @@ void TcxStandardLookAndFeelPainter::DrawHeaderControlSectionBorder(
 void TcxStandardLookAndFeelPainter::DrawSortingMark(
     TcxCanvas* canvas, const TRect& r, bool ascendingSorting) const
 {
-    DrawSortingArrow(canvas, r, vcl::clBtnShadow, vcl::clBtnHighlight, ascendingSorting);
+    classic::DrawSortingMark(*this, canvas, r, ascendingSorting);
 }
 
 void TcxStandardLookAndFeelPainter::DrawFooterBorder(TcxCanvas* canvas, const TRect& r) const
 {
-    canvas->DrawEdge(r, false, false);
+    classic::DrawFooterBorder(canvas, r);
 }
 
 void TcxStandardLookAndFeelPainter::DrawFooterCellBorder(TcxCanvas* canvas, const TRect& r) const
 {
-    canvas->DrawEdge(r, true, true);
+    classic::DrawFooterCellBorder(canvas, r);
 }
 
 void TcxStandardLookAndFeelPainter::DrawFilterDropDownButton(
     TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool isFilterActive) const
 {
-    if (state == cxbsPressed)
-        canvas->DrawEdge(r, true, true);
-    else
-        canvas->DrawEdge(r, false, false);
-    const TRect inner = Shrunk(r);
-    canvas->FillRect(inner, vcl::clBtnFace);
-    DrawButtonArrow(canvas, inner, isFilterActive ? vcl::clBlue : vcl::clBtnText);
+    classic::DrawFilterDropDownButton(*this, canvas, r, state, isFilterActive);
 }
 
 void TcxStandardLookAndFeelPainter::DrawTabBorder(
     TcxCanvas* canvas, const TRect& r, TcxBorder border, TcxBorders borders, bool vertical) const
 {
-    const TRect line = cxClassicTabBorderRect(canvas, r, border, borders, vertical);
-    const bool dark = vertical ? border == bBottom : border == bRight;
-    canvas->FillRect(line, dark ? vcl::clBtnShadow : vcl::clBtnHighlight);
+    classic::DrawTabBorder(canvas, r, border, borders, vertical);
 }
 
 void TcxStandardLookAndFeelPainter::DrawTabsRoot(
     TcxCanvas* canvas, const TRect& r, TcxBorders borders, bool /*vertical*/) const
 {
-    canvas->DrawEdge(r, false, false, borders);
+    classic::DrawTabsRoot(canvas, r, borders);
 }
 
 void TcxStandardLookAndFeelPainter::DrawScrollBarPart(TcxCanvas* canvas, bool horizontal, const TRect& bounds,

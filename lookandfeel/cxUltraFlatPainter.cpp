@@ -1,20 +1,13 @@
 #include "lookandfeel/cxUltraFlatPainter.h"
 
+#include "lookandfeel/cxClassicPaint.h"
 #include "lookandfeel/cxColors.h"
 #include "lookandfeel/cxStandardPainter.h"
 #include "platform/win/Rects.h"
 
 namespace lookandfeel {
 
-namespace {
-
-TRect Shrunk(TRect r, int by = 1)
-{
-    win::InflateRect(&r, -by, -by);
-    return r;
-}
-
-} // namespace
+using classic::Shrunk;
 
 TcxCustomLookAndFeelPainterClass TcxUltraFlatLookAndFeelPainter::Instance()
 {
@@ -215,21 +208,7 @@ TPoint TcxUltraFlatLookAndFeelPainter::FilterCloseButtonSize() const
 void TcxUltraFlatLookAndFeelPainter::DrawTabBorder(
     TcxCanvas* canvas, const TRect& bounds, TcxBorder border, TcxBorders /*borders*/, bool vertical) const
 {
-    TRect r = bounds;
-    switch (border) {
-    case bLeft:
-        r.right = r.left + 1;
-        break;
-    case bTop:
-        r.bottom = r.top + 1;
-        break;
-    case bRight:
-        r.left = r.right - 1;
-        break;
-    case bBottom:
-        r.top = r.bottom - 1;
-        break;
-    }
+    TRect r = classic::BorderLine(bounds, border);
     const bool dark = vertical ? border == bBottom : border == bRight;
     if (dark) {
         if (!vertical)
