@@ -46,13 +46,7 @@ void ApplyStyle(TsuiComboLook& look, TsuiUIStyle value)
 
 void SwapFileTheme(vcl::TComponent& self, TsuiComboLook& look, TsuiFileTheme* value)
 {
-    if (look.fileTheme == value)
-        return;
-    if (look.fileTheme)
-        look.fileTheme->RemoveFreeNotification(&self);
-    look.fileTheme = value;
-    if (look.fileTheme)
-        look.fileTheme->FreeNotification(&self);
+    RelinkFileTheme(&self, look.fileTheme, value);
 }
 
 void DrawArrow(vcl::TCanvas* canvas, bool enabled, vcl::TColor arrowColor, int x, int y)
@@ -146,8 +140,7 @@ void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look)
     }                                                                                                        \
     Self::~Self()                                                                                            \
     {                                                                                                        \
-        if (look_.fileTheme)                                                                                 \
-            look_.fileTheme->RemoveFreeNotification(this);                                                   \
+        UnlinkFileTheme(this, look_.fileTheme);                                                              \
     }                                                                                                        \
     void Self::SetBorderColor(vcl::TColor value)                                                             \
     {                                                                                                        \
