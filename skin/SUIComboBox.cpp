@@ -71,20 +71,6 @@ bool MiddleEastRightToLeft(const vcl::TControl* control)
     return control->BiDiMode() == vcl::bdRightToLeft && rtl::CurrentLocale()->rightToLeft;
 }
 
-void FrameWindow(win::HWND hwnd, vcl::TColor color)
-{
-    const win::HDC dc = win::GetWindowDC(hwnd);
-    if (!dc)
-        return;
-    win::RECT r;
-    win::GetWindowRect(hwnd, &r);
-    win::OffsetRect(&r, -r.left, -r.top);
-    const win::HBRUSH brush = win::CreateSolidBrush(vcl::ColorToRGB(color));
-    win::FrameRect(dc, &r, brush);
-    win::DeleteObject(brush);
-    win::ReleaseDC(hwnd, dc);
-}
-
 } // namespace
 
 void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look)
@@ -104,8 +90,9 @@ void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look)
     info.cbSize = win::kClassicComboBoxInfoSize;
     if (!SUIGetComboBoxInfo(hwnd, &info))
         return; // no parts to place a button on: the frame alone
+    // On the list's own window, never the screen.
     if (combo->DroppedDown() && info.hwndList)
-        FrameWindow(info.hwndList, look.borderColor); // on the list's own window, never the screen
+        DrawWindowBorder(info.hwndList, look.borderColor, look.borderColor, false);
 
     const win::RECT b = info.rcButton;
     TsuiUIStyle use;
