@@ -13,7 +13,7 @@
 namespace vcl {
 class TBitmap;
 class TComponent;
-}
+} // namespace vcl
 
 namespace skin {
 

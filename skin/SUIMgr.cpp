@@ -1,5 +1,5 @@
-#include "skin/SUIFileThemeLink.h"
 #include "skin/SUIMgr.h"
+#include "skin/SUIFileThemeLink.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
