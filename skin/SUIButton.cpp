@@ -74,8 +74,7 @@ TsuiCustomButton::TsuiCustomButton(vcl::TComponent* owner)
 
 TsuiCustomButton::~TsuiCustomButton()
 {
-    if (fileTheme_)
-        fileTheme_->RemoveFreeNotification(this);
+    UnlinkFileTheme(this, fileTheme_);
 }
 
 void TsuiCustomButton::AfterConstruction()
@@ -143,13 +142,7 @@ void TsuiCustomButton::SetUIStyle(TsuiUIStyle value)
 
 void TsuiCustomButton::SetFileTheme(TsuiFileTheme* value)
 {
-    if (fileTheme_ != value) {
-        if (fileTheme_)
-            fileTheme_->RemoveFreeNotification(this);
-        fileTheme_ = value;
-        if (fileTheme_)
-            fileTheme_->FreeNotification(this);
-    }
+    RelinkFileTheme(this, fileTheme_, value);
     SetUIStyle(uiStyle_);
 }
 

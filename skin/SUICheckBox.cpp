@@ -44,8 +44,7 @@ TsuiCheckBox::TsuiCheckBox(vcl::TComponent* owner)
 
 TsuiCheckBox::~TsuiCheckBox()
 {
-    if (fileTheme_)
-        fileTheme_->RemoveFreeNotification(this);
+    UnlinkFileTheme(this, fileTheme_);
 }
 
 void TsuiCheckBox::Publish(vcl::TPublisher<TsuiCheckBox>& p)
@@ -78,13 +77,7 @@ void TsuiCheckBox::SetUIStyle(TsuiUIStyle value)
 
 void TsuiCheckBox::SetFileTheme(TsuiFileTheme* value)
 {
-    if (fileTheme_ != value) {
-        if (fileTheme_)
-            fileTheme_->RemoveFreeNotification(this);
-        fileTheme_ = value;
-        if (fileTheme_)
-            fileTheme_->FreeNotification(this);
-    }
+    RelinkFileTheme(this, fileTheme_, value);
     SetUIStyle(uiStyle_);
 }
 

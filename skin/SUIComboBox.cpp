@@ -46,13 +46,7 @@ void ApplyStyle(TsuiComboLook& look, TsuiUIStyle value)
 
 void SwapFileTheme(vcl::TComponent& self, TsuiComboLook& look, TsuiFileTheme* value)
 {
-    if (look.fileTheme == value)
-        return;
-    if (look.fileTheme)
-        look.fileTheme->RemoveFreeNotification(&self);
-    look.fileTheme = value;
-    if (look.fileTheme)
-        look.fileTheme->FreeNotification(&self);
+    RelinkFileTheme(&self, look.fileTheme, value);
 }
 
 void DrawArrow(vcl::TCanvas* canvas, bool enabled, vcl::TColor arrowColor, int x, int y)
@@ -77,20 +71,6 @@ bool MiddleEastRightToLeft(const vcl::TControl* control)
     return control->BiDiMode() == vcl::bdRightToLeft && rtl::CurrentLocale()->rightToLeft;
 }
 
-void FrameWindow(win::HWND hwnd, vcl::TColor color)
-{
-    const win::HDC dc = win::GetWindowDC(hwnd);
-    if (!dc)
-        return;
-    win::RECT r;
-    win::GetWindowRect(hwnd, &r);
-    win::OffsetRect(&r, -r.left, -r.top);
-    const win::HBRUSH brush = win::CreateSolidBrush(vcl::ColorToRGB(color));
-    win::FrameRect(dc, &r, brush);
-    win::DeleteObject(brush);
-    win::ReleaseDC(hwnd, dc);
-}
-
 } // namespace
 
 void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look)
@@ -110,8 +90,9 @@ void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look)
     info.cbSize = win::kClassicComboBoxInfoSize;
     if (!SUIGetComboBoxInfo(hwnd, &info))
         return; // no parts to place a button on: the frame alone
+    // On the list's own window, never the screen.
     if (combo->DroppedDown() && info.hwndList)
-        FrameWindow(info.hwndList, look.borderColor); // on the list's own window, never the screen
+        DrawWindowBorder(info.hwndList, look.borderColor, look.borderColor, false);
 
     const win::RECT b = info.rcButton;
     TsuiUIStyle use;
@@ -146,8 +127,7 @@ void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look)
     }                                                                                                        \
     Self::~Self()                                                                                            \
     {                                                                                                        \
-        if (look_.fileTheme)                                                                                 \
-            look_.fileTheme->RemoveFreeNotification(this);                                                   \
+        UnlinkFileTheme(this, look_.fileTheme);                                                              \
     }                                                                                                        \
     void Self::SetBorderColor(vcl::TColor value)                                                             \
     {                                                                                                        \

@@ -84,8 +84,7 @@ TsuiEdit::TsuiEdit(vcl::TComponent* owner)
 
 TsuiEdit::~TsuiEdit()
 {
-    if (fileTheme_)
-        fileTheme_->RemoveFreeNotification(this);
+    UnlinkFileTheme(this, fileTheme_);
 }
 
 void TsuiEdit::Publish(vcl::TPublisher<TsuiEdit>& p)
@@ -141,8 +140,7 @@ TsuiMaskEdit::TsuiMaskEdit(vcl::TComponent* owner)
 
 TsuiMaskEdit::~TsuiMaskEdit()
 {
-    if (fileTheme_)
-        fileTheme_->RemoveFreeNotification(this);
+    UnlinkFileTheme(this, fileTheme_);
 }
 
 void TsuiMaskEdit::Publish(vcl::TPublisher<TsuiMaskEdit>& p)

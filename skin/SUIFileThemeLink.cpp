@@ -42,4 +42,21 @@ vcl::TPropValue FileThemeAsPropValue(TsuiFileTheme* theme)
     return static_cast<rtl::TPersistent*>(theme);
 }
 
+void RelinkFileTheme(vcl::TComponent* owner, TsuiFileTheme*& field, TsuiFileTheme* value)
+{
+    if (field == value)
+        return;
+    if (field)
+        field->RemoveFreeNotification(owner);
+    field = value;
+    if (field)
+        field->FreeNotification(owner);
+}
+
+void UnlinkFileTheme(vcl::TComponent* owner, TsuiFileTheme* field)
+{
+    if (field)
+        field->RemoveFreeNotification(owner);
+}
+
 } // namespace skin

@@ -12,7 +12,8 @@
 
 namespace vcl {
 class TBitmap;
-}
+class TComponent;
+} // namespace vcl
 
 namespace skin {
 
@@ -27,6 +28,11 @@ bool ThemeBool(TsuiFileTheme* theme, TsuiUIStyle style, int index);
 // Frame count 0: the whole picture; otherwise frame `frame` (from 1) of `count`.
 void ThemeBitmap(
     TsuiFileTheme* theme, TsuiUIStyle style, int index, vcl::TBitmap* bitmap, int count = 0, int frame = 0);
+// Points a control's file-theme link `field` at `value`, moving `owner`'s free notification with
+// it so that the control hears when the theme it uses is destroyed.
+void RelinkFileTheme(vcl::TComponent* owner, TsuiFileTheme*& field, TsuiFileTheme* value);
+// Drops `owner`'s free notification on its file theme, if it has one (from the owner's destructor).
+void UnlinkFileTheme(vcl::TComponent* owner, TsuiFileTheme* field);
 // A file theme as a property value (for setting "FileTheme" by name).
 vcl::TPropValue FileThemeAsPropValue(TsuiFileTheme* theme);
 

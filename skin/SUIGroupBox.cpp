@@ -28,8 +28,7 @@ TsuiCustomGroupBox::TsuiCustomGroupBox(vcl::TComponent* owner)
 
 TsuiCustomGroupBox::~TsuiCustomGroupBox()
 {
-    if (fileTheme_)
-        fileTheme_->RemoveFreeNotification(this);
+    UnlinkFileTheme(this, fileTheme_);
 }
 
 void TsuiCustomGroupBox::AfterConstruction()
@@ -71,13 +70,7 @@ void TsuiCustomGroupBox::UpdateUIStyle(TsuiUIStyle style, TsuiFileTheme* fileThe
 
 void TsuiCustomGroupBox::SetFileTheme(TsuiFileTheme* value)
 {
-    if (fileTheme_ != value) {
-        if (fileTheme_)
-            fileTheme_->RemoveFreeNotification(this);
-        fileTheme_ = value;
-        if (fileTheme_)
-            fileTheme_->FreeNotification(this);
-    }
+    RelinkFileTheme(this, fileTheme_, value);
     SetUIStyle(uiStyle_);
 }
 

@@ -223,8 +223,7 @@ TsuiPanel::TsuiPanel(vcl::TComponent* owner)
 
 TsuiPanel::~TsuiPanel()
 {
-    if (fileTheme_)
-        fileTheme_->RemoveFreeNotification(this);
+    UnlinkFileTheme(this, fileTheme_);
 }
 
 void TsuiPanel::AfterConstruction()
@@ -281,13 +280,7 @@ void TsuiPanel::SetUIStyle(TsuiUIStyle value)
 
 void TsuiPanel::SetFileTheme(TsuiFileTheme* value)
 {
-    if (fileTheme_ != value) {
-        if (fileTheme_)
-            fileTheme_->RemoveFreeNotification(this);
-        fileTheme_ = value;
-        if (fileTheme_)
-            fileTheme_->FreeNotification(this);
-    }
+    RelinkFileTheme(this, fileTheme_, value);
     styleLock_ = true;
     SetUIStyle(uiStyle_);
     styleLock_ = false;

@@ -1,4 +1,5 @@
 #include "skin/SUIMgr.h"
+#include "skin/SUIFileThemeLink.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
@@ -268,8 +269,7 @@ TsuiThemeManager::TsuiThemeManager(vcl::TComponent* owner)
 
 TsuiThemeManager::~TsuiThemeManager()
 {
-    if (fileTheme_)
-        fileTheme_->RemoveFreeNotification(this);
+    UnlinkFileTheme(this, fileTheme_);
 }
 
 void TsuiThemeManager::Publish(vcl::TPublisher<TsuiThemeManager>& p)
@@ -293,13 +293,7 @@ void TsuiThemeManager::SetUIStyle(TsuiUIStyle value)
 
 void TsuiThemeManager::SetFileTheme(TsuiFileTheme* value)
 {
-    if (fileTheme_ != value) {
-        if (fileTheme_)
-            fileTheme_->RemoveFreeNotification(this);
-        fileTheme_ = value;
-        if (fileTheme_)
-            fileTheme_->FreeNotification(this);
-    }
+    RelinkFileTheme(this, fileTheme_, value);
     SetUIStyle(uiStyle_);
 }
 

@@ -284,7 +284,11 @@ void DrawControlBorder(vcl::TWinControl* control, vcl::TColor borderColor, vcl::
 {
     if (!control || !control->HandleAllocated())
         return;
-    const win::HWND hwnd = control->Handle();
+    DrawWindowBorder(control->Handle(), borderColor, innerColor, inner);
+}
+
+void DrawWindowBorder(win::HWND hwnd, vcl::TColor borderColor, vcl::TColor innerColor, bool inner)
+{
     const win::HDC dc = win::GetWindowDC(hwnd);
     if (!dc)
         return;

@@ -63,6 +63,8 @@ void SetBitmapWindow(win::HWND window, vcl::TBitmap* bitmap, vcl::TColor color);
 // it in `innerColor`), drawn over the window's frame band through the window's own context.
 void DrawControlBorder(
     vcl::TWinControl* control, vcl::TColor borderColor, vcl::TColor innerColor, bool inner);
+// The same for a bare window (one the framework does not wrap, such as a combo box's drop-down list).
+void DrawWindowBorder(win::HWND hwnd, vcl::TColor borderColor, vcl::TColor innerColor, bool inner);
 // Paints the parent's background and its windowless controls into `canvas` at the control's
 // place, so the control looks see-through. Windowed children of the parent are not painted.
 void DoTrans(vcl::TCanvas* canvas, vcl::TWinControl* control);
