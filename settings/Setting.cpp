@@ -351,6 +351,28 @@ void TSetting::StoreRaw(int64_t raw)
         store->SetHoldingRegister(register_, word);
 }
 
+void TSetting::RequestRegisterPair()
+{
+    if (devicelink::TRegisterDataStore* store = GetStore()) {
+        store->AddHoldingRegister(register_);
+        store->AddHoldingRegister(register_ + 1);
+    }
+}
+
+bool TSetting::ReadRegisterPair(std::array<uint16_t, 2>& words)
+{
+    devicelink::TRegisterDataStore* store = GetStore();
+    if (!store)
+        return false;
+    try {
+        store->GetHoldingRegisters(register_, words);
+        return true;
+    } catch (const std::exception&) {
+        SetError(true);
+        return false;
+    }
+}
+
 void TSetting::ProcessRead()
 {
     if (!TakePending(readPending_))

@@ -151,10 +151,7 @@ void TSetting4PartID::SyncValue() noexcept
 
 void TSetting4PartID::RequestRegisters()
 {
-    if (devicelink::TRegisterDataStore* store = GetStore()) {
-        store->AddHoldingRegister(GetRegister());
-        store->AddHoldingRegister(GetRegister() + 1);
-    }
+    RequestRegisterPair();
 }
 
 void TSetting4PartID::ProcessRead()
@@ -162,15 +159,7 @@ void TSetting4PartID::ProcessRead()
     if (!TakeReadPending())
         return;
     std::array<uint16_t, 2> words {};
-    bool have = false;
-    if (devicelink::TRegisterDataStore* store = GetStore()) {
-        try {
-            store->GetHoldingRegisters(GetRegister(), words);
-            have = true;
-        } catch (const std::exception&) {
-            SetError(true);
-        }
-    }
+    const bool have = ReadRegisterPair(words);
     MarkStatusReading();
     if (have)
         UnpackParts(static_cast<uint32_t>(words[0]) + (static_cast<uint32_t>(words[1]) << 16));

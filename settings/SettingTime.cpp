@@ -159,10 +159,7 @@ bool TSettingTime::IsValidTime() const noexcept
 
 void TSettingTime::RequestRegisters()
 {
-    if (devicelink::TRegisterDataStore* store = GetStore()) {
-        store->AddHoldingRegister(GetRegister());
-        store->AddHoldingRegister(GetRegister() + 1);
-    }
+    RequestRegisterPair();
 }
 
 void TSettingTime::ProcessRead()
@@ -170,15 +167,7 @@ void TSettingTime::ProcessRead()
     if (!TakeReadPending())
         return;
     std::array<uint16_t, 2> words {};
-    bool have = false;
-    if (devicelink::TRegisterDataStore* store = GetStore()) {
-        try {
-            store->GetHoldingRegisters(GetRegister(), words);
-            have = true;
-        } catch (const std::exception&) {
-            SetError(true);
-        }
-    }
+    const bool have = ReadRegisterPair(words);
     if (have) {
         hours_ = static_cast<int16_t>(words[0]);
         minutes_ = static_cast<int16_t>(words[1]);
