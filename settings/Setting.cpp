@@ -4,6 +4,7 @@
 #include "devicelink/RegisterDataStore.h"
 #include "platform/rtl/AttrConv.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/NumConv.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Font.h"
@@ -515,6 +516,30 @@ uint32_t TSetting::SwapWords(uint32_t value) noexcept
 void TSetting::ShowError(const std::string& text)
 {
     vcl::MessageDlg(text, vcl::mtError, vcl::TMsgDlgButtons { vcl::mbOK }, 0);
+}
+
+bool TSetting::ParseIntEntry(const std::string& text, int32_t& n)
+{
+    try {
+        n = rtl::StrToInt(text);
+    } catch (const rtl::EConvertError& e) {
+        ShowError(e.Message());
+        return false;
+    }
+    return true;
+}
+
+bool TSetting::CheckIntRange(int32_t n, int lo, int hi)
+{
+    if (n < lo) {
+        ShowError(MinimumMessage(std::to_string(lo)));
+        return false;
+    }
+    if (n > hi) {
+        ShowError(MaximumMessage(std::to_string(hi)));
+        return false;
+    }
+    return true;
 }
 
 std::string TSetting::MinimumMessage(const std::string& limit)

@@ -208,6 +208,10 @@ public:
     // "The minimum value this setting can be is '<limit>'" and its maximum twin.
     static std::string MinimumMessage(const std::string& limit);
     static std::string MaximumMessage(const std::string& limit);
+    // An integer the user typed: false, after telling the user why, when it is no integer or
+    // lies outside [lo, hi].
+    static bool ParseIntEntry(const std::string& text, int32_t& n);
+    static bool CheckIntRange(int32_t n, int lo, int hi);
 
 protected:
 

@@ -218,21 +218,7 @@ void TSetting4PartID::AddCsvLine(rtl::TStrings& list)
 bool TSetting4PartID::CheckPart(const std::string& text)
 {
     int32_t n = 0;
-    try {
-        n = rtl::StrToInt(text);
-    } catch (const rtl::EConvertError& e) {
-        ShowError(e.Message());
-        return false;
-    }
-    if (n < minimum_) {
-        ShowError(MinimumMessage(std::to_string(minimum_)));
-        return false;
-    }
-    if (n > maximum_) {
-        ShowError(MaximumMessage(std::to_string(maximum_)));
-        return false;
-    }
-    return true;
+    return ParseIntEntry(text, n) && CheckIntRange(n, minimum_, maximum_);
 }
 
 bool TSetting4PartID::AcceptPart(int index, const std::string& text)

@@ -269,22 +269,7 @@ void TSettingTime::AddCsvLine(rtl::TStrings& list)
 bool TSettingTime::CheckTime(int part, const std::string& text)
 {
     int32_t n = 0;
-    try {
-        n = rtl::StrToInt(text);
-    } catch (const rtl::EConvertError& e) {
-        ShowError(e.Message());
-        return false;
-    }
-    const int upper = part == 0 ? 23 : 59;
-    if (n < 0) {
-        ShowError(MinimumMessage("0"));
-        return false;
-    }
-    if (n > upper) {
-        ShowError(MaximumMessage(std::to_string(upper)));
-        return false;
-    }
-    return true;
+    return ParseIntEntry(text, n) && CheckIntRange(n, 0, part == 0 ? 23 : 59);
 }
 
 bool TSettingTime::AcceptTime(int part, const std::string& text)
