@@ -175,10 +175,15 @@ void TSetting::CreateControlsAt(vcl::TWinControl* parent, int tag, int& rowTop, 
 
 void TSetting::DestroyControls()
 {
-    vcl::TLabel* caption = captionLabel_.Get();
-    captionLabel_.Reset();
-    if (caption)
-        vcl::Free(caption);
+    FreeLabel(captionLabel_);
+}
+
+void TSetting::FreeLabel(vcl::TWeakLink<vcl::TLabel>& link)
+{
+    vcl::TLabel* label = link.Get();
+    link.Reset();
+    if (label)
+        vcl::Free(label);
 }
 
 void TSetting::CreateCopyButtons(vcl::TWinControl*, int, int, int) { }

@@ -187,6 +187,8 @@ protected:
     // Stores a raw value: the coil, the masked or whole first register, or both halves of a
     // two-register value, the first register holding the high half.
     void StoreRaw(int64_t raw);
+    // Frees the row's label if it is still there and forgets it.
+    static void FreeLabel(vcl::TWeakLink<vcl::TLabel>& link);
     // For the kinds whose value spans the holding register and the one after it: asks the store
     // for both, and reads both (a failed read sets the error flag and returns false).
     void RequestRegisterPair();
