@@ -4,6 +4,7 @@
 #include "devicelink/RegisterDataStore.h"
 #include "platform/rtl/AttrConv.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/NumConv.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Font.h"
@@ -174,10 +175,15 @@ void TSetting::CreateControlsAt(vcl::TWinControl* parent, int tag, int& rowTop, 
 
 void TSetting::DestroyControls()
 {
-    vcl::TLabel* caption = captionLabel_.Get();
-    captionLabel_.Reset();
-    if (caption)
-        vcl::Free(caption);
+    FreeLabel(captionLabel_);
+}
+
+void TSetting::FreeLabel(vcl::TWeakLink<vcl::TLabel>& link)
+{
+    vcl::TLabel* label = link.Get();
+    link.Reset();
+    if (label)
+        vcl::Free(label);
 }
 
 void TSetting::CreateCopyButtons(vcl::TWinControl*, int, int, int) { }
@@ -351,6 +357,28 @@ void TSetting::StoreRaw(int64_t raw)
         store->SetHoldingRegister(register_, word);
 }
 
+void TSetting::RequestRegisterPair()
+{
+    if (devicelink::TRegisterDataStore* store = GetStore()) {
+        store->AddHoldingRegister(register_);
+        store->AddHoldingRegister(register_ + 1);
+    }
+}
+
+bool TSetting::ReadRegisterPair(std::array<uint16_t, 2>& words)
+{
+    devicelink::TRegisterDataStore* store = GetStore();
+    if (!store)
+        return false;
+    try {
+        store->GetHoldingRegisters(register_, words);
+        return true;
+    } catch (const std::exception&) {
+        SetError(true);
+        return false;
+    }
+}
+
 void TSetting::ProcessRead()
 {
     if (!TakePending(readPending_))
@@ -493,6 +521,30 @@ uint32_t TSetting::SwapWords(uint32_t value) noexcept
 void TSetting::ShowError(const std::string& text)
 {
     vcl::MessageDlg(text, vcl::mtError, vcl::TMsgDlgButtons { vcl::mbOK }, 0);
+}
+
+bool TSetting::ParseIntEntry(const std::string& text, int32_t& n)
+{
+    try {
+        n = rtl::StrToInt(text);
+    } catch (const rtl::EConvertError& e) {
+        ShowError(e.Message());
+        return false;
+    }
+    return true;
+}
+
+bool TSetting::CheckIntRange(int32_t n, int lo, int hi)
+{
+    if (n < lo) {
+        ShowError(MinimumMessage(std::to_string(lo)));
+        return false;
+    }
+    if (n > hi) {
+        ShowError(MaximumMessage(std::to_string(hi)));
+        return false;
+    }
+    return true;
 }
 
 std::string TSetting::MinimumMessage(const std::string& limit)

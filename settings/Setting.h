@@ -21,6 +21,7 @@
 #include "platform/rtl/Object.h"
 #include "platform/vcl/WeakLink.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -186,6 +187,12 @@ protected:
     // Stores a raw value: the coil, the masked or whole first register, or both halves of a
     // two-register value, the first register holding the high half.
     void StoreRaw(int64_t raw);
+    // Frees the row's label if it is still there and forgets it.
+    static void FreeLabel(vcl::TWeakLink<vcl::TLabel>& link);
+    // For the kinds whose value spans the holding register and the one after it: asks the store
+    // for both, and reads both (a failed read sets the error flag and returns false).
+    void RequestRegisterPair();
+    bool ReadRegisterPair(std::array<uint16_t, 2>& words);
     void MarkModified(bool modified) noexcept { modified_.store(modified); }
     // Sets the two pending transfer flags' counterparts on the user-interface side.
     void SetStatusPending(bool pending) noexcept { statusPending_.store(pending); }
@@ -203,6 +210,10 @@ public:
     // "The minimum value this setting can be is '<limit>'" and its maximum twin.
     static std::string MinimumMessage(const std::string& limit);
     static std::string MaximumMessage(const std::string& limit);
+    // An integer the user typed: false, after telling the user why, when it is no integer or
+    // lies outside [lo, hi].
+    static bool ParseIntEntry(const std::string& text, int32_t& n);
+    static bool CheckIntRange(int32_t n, int lo, int hi);
 
 protected:
 

@@ -151,10 +151,7 @@ void TSetting4PartID::SyncValue() noexcept
 
 void TSetting4PartID::RequestRegisters()
 {
-    if (devicelink::TRegisterDataStore* store = GetStore()) {
-        store->AddHoldingRegister(GetRegister());
-        store->AddHoldingRegister(GetRegister() + 1);
-    }
+    RequestRegisterPair();
 }
 
 void TSetting4PartID::ProcessRead()
@@ -162,15 +159,7 @@ void TSetting4PartID::ProcessRead()
     if (!TakeReadPending())
         return;
     std::array<uint16_t, 2> words {};
-    bool have = false;
-    if (devicelink::TRegisterDataStore* store = GetStore()) {
-        try {
-            store->GetHoldingRegisters(GetRegister(), words);
-            have = true;
-        } catch (const std::exception&) {
-            SetError(true);
-        }
-    }
+    const bool have = ReadRegisterPair(words);
     MarkStatusReading();
     if (have)
         UnpackParts(static_cast<uint32_t>(words[0]) + (static_cast<uint32_t>(words[1]) << 16));
@@ -229,21 +218,7 @@ void TSetting4PartID::AddCsvLine(rtl::TStrings& list)
 bool TSetting4PartID::CheckPart(const std::string& text)
 {
     int32_t n = 0;
-    try {
-        n = rtl::StrToInt(text);
-    } catch (const rtl::EConvertError& e) {
-        ShowError(e.Message());
-        return false;
-    }
-    if (n < minimum_) {
-        ShowError(MinimumMessage(std::to_string(minimum_)));
-        return false;
-    }
-    if (n > maximum_) {
-        ShowError(MaximumMessage(std::to_string(maximum_)));
-        return false;
-    }
-    return true;
+    return ParseIntEntry(text, n) && CheckIntRange(n, minimum_, maximum_);
 }
 
 bool TSetting4PartID::AcceptPart(int index, const std::string& text)

@@ -44,10 +44,7 @@ void TSettingBit::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
 void TSettingBit::DestroyControls()
 {
     TSetting::DestroyControls();
-    vcl::TLabel* label = valueLabel_.Get();
-    valueLabel_.Reset();
-    if (label)
-        vcl::Free(label);
+    FreeLabel(valueLabel_);
 }
 
 void TSettingBit::SetEnabled(bool enabled)

@@ -129,10 +129,7 @@ bool TSettingDate::Choose(int which, int index)
 
 void TSettingDate::RequestRegisters()
 {
-    if (devicelink::TRegisterDataStore* store = GetStore()) {
-        store->AddHoldingRegister(GetRegister());
-        store->AddHoldingRegister(GetRegister() + 1);
-    }
+    RequestRegisterPair();
 }
 
 void TSettingDate::ProcessRead()
@@ -140,15 +137,7 @@ void TSettingDate::ProcessRead()
     if (!TakeReadPending())
         return;
     std::array<uint16_t, 2> words {};
-    bool have = false;
-    if (devicelink::TRegisterDataStore* store = GetStore()) {
-        try {
-            store->GetHoldingRegisters(GetRegister(), words);
-            have = true;
-        } catch (const std::exception&) {
-            SetError(true);
-        }
-    }
+    const bool have = ReadRegisterPair(words);
     if (have) {
         uint16_t month = words[0] > 0 ? static_cast<uint16_t>(words[0] - 1) : 0;
         uint16_t day = words[1] > 0 ? static_cast<uint16_t>(words[1] - 1) : 0;

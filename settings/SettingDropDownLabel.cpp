@@ -48,10 +48,7 @@ void TSettingDropDownLabel::CreateControls(vcl::TWinControl* parent, int tag, in
 void TSettingDropDownLabel::DestroyControls()
 {
     TSettingDropDown::DestroyControls();
-    vcl::TLabel* label = valueLabel_.Get();
-    valueLabel_.Reset();
-    if (label)
-        vcl::Free(label);
+    FreeLabel(valueLabel_);
 }
 
 void TSettingDropDownLabel::ShowValue(bool)

@@ -46,24 +46,8 @@ std::string TSettingInt::FormatValue(bool full) const
 bool TSettingInt::CheckInput(const std::string& text)
 {
     int32_t n = 0;
-    try {
-        n = rtl::StrToInt(text);
-    } catch (const rtl::EConvertError& e) {
-        ShowError(e.Message());
-        return false;
-    }
     // A definition whose limits are the wrong way round still has a range the user can enter.
-    const int lo = std::min(minimum_, maximum_);
-    const int hi = std::max(minimum_, maximum_);
-    if (n < lo) {
-        ShowError(MinimumMessage(std::to_string(lo)));
-        return false;
-    }
-    if (n > hi) {
-        ShowError(MaximumMessage(std::to_string(hi)));
-        return false;
-    }
-    return true;
+    return ParseIntEntry(text, n) && CheckIntRange(n, std::min(minimum_, maximum_), std::max(minimum_, maximum_));
 }
 
 bool TSettingInt::AcceptText(const std::string& text)

@@ -58,10 +58,7 @@ void TSettingLabel::CreateControls(vcl::TWinControl* parent, int tag, int& rowTo
 void TSettingLabel::DestroyControls()
 {
     TSetting::DestroyControls();
-    vcl::TLabel* label = valueLabel_.Get();
-    valueLabel_.Reset();
-    if (label)
-        vcl::Free(label);
+    FreeLabel(valueLabel_);
 }
 
 void TSettingLabel::SetEnabled(bool enabled)

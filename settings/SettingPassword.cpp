@@ -22,12 +22,8 @@ std::string TSettingPassword::FormatPassword() const
 bool TSettingPassword::CheckPassword(const std::string& text)
 {
     int32_t n = 0;
-    try {
-        n = rtl::StrToInt(text);
-    } catch (const rtl::EConvertError& e) {
-        ShowError(e.Message());
+    if (!ParseIntEntry(text, n))
         return false;
-    }
     if (n > 9999) {
         ShowError("The password must contain only 4 digits");
         return false;

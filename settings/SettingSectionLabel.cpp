@@ -36,10 +36,7 @@ void TSettingSectionLabel::CreateControls(vcl::TWinControl* parent, int tag, int
 void TSettingSectionLabel::DestroyControls()
 {
     TSetting::DestroyControls();
-    vcl::TLabel* label = label_.Get();
-    label_.Reset();
-    if (label)
-        vcl::Free(label);
+    FreeLabel(label_);
 }
 
 void TSettingSectionLabel::SetEnabled(bool enabled)

@@ -159,10 +159,7 @@ bool TSettingTime::IsValidTime() const noexcept
 
 void TSettingTime::RequestRegisters()
 {
-    if (devicelink::TRegisterDataStore* store = GetStore()) {
-        store->AddHoldingRegister(GetRegister());
-        store->AddHoldingRegister(GetRegister() + 1);
-    }
+    RequestRegisterPair();
 }
 
 void TSettingTime::ProcessRead()
@@ -170,15 +167,7 @@ void TSettingTime::ProcessRead()
     if (!TakeReadPending())
         return;
     std::array<uint16_t, 2> words {};
-    bool have = false;
-    if (devicelink::TRegisterDataStore* store = GetStore()) {
-        try {
-            store->GetHoldingRegisters(GetRegister(), words);
-            have = true;
-        } catch (const std::exception&) {
-            SetError(true);
-        }
-    }
+    const bool have = ReadRegisterPair(words);
     if (have) {
         hours_ = static_cast<int16_t>(words[0]);
         minutes_ = static_cast<int16_t>(words[1]);
@@ -280,22 +269,7 @@ void TSettingTime::AddCsvLine(rtl::TStrings& list)
 bool TSettingTime::CheckTime(int part, const std::string& text)
 {
     int32_t n = 0;
-    try {
-        n = rtl::StrToInt(text);
-    } catch (const rtl::EConvertError& e) {
-        ShowError(e.Message());
-        return false;
-    }
-    const int upper = part == 0 ? 23 : 59;
-    if (n < 0) {
-        ShowError(MinimumMessage("0"));
-        return false;
-    }
-    if (n > upper) {
-        ShowError(MaximumMessage(std::to_string(upper)));
-        return false;
-    }
-    return true;
+    return ParseIntEntry(text, n) && CheckIntRange(n, 0, part == 0 ? 23 : 59);
 }
 
 bool TSettingTime::AcceptTime(int part, const std::string& text)
