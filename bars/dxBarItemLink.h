@@ -6,7 +6,8 @@
 // link's part in keyboard accelerators. Links live in a TdxBarItemLinks collection.
 //
 // User-interface thread only. Setting Item to null frees the link: the caller must not touch it
-// afterwards.
+// afterwards. Setting an item that a sub item's sub-menu would hold in a loop raises and leaves
+// the link without an item.
 
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Bitmap.h"
@@ -122,6 +123,9 @@ class TdxBarItemLink : public vcl::TCollectionItem {
     void SetMostRecentlyUsedDirect(bool v) { mostRecentlyUsed_ = v; }
 
 private:
+    bool HasItemAt(const TdxBarItem* item, int depth) const;
+    void BringToTopAt(bool incCount, int depth);
+
     bool beginGroup_ = false;
     std::unique_ptr<TdxBarItemControl> control_;
     int data_ = 0;
