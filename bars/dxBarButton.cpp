@@ -1,7 +1,13 @@
 #include "bars/dxBarButton.h"
 
+#include "bars/ItemLinkOwners.h"
+#include "bars/dxBarControl.h"
 #include "bars/dxBarItemControl.h"
+#include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarSubMenuControl.h"
+#include "platform/vcl/WeakLink.h"
 #include "platform/vcl/ClassFactory.h"
 
 namespace bars {
@@ -110,7 +116,20 @@ void TdxBarButton::SetDropDownEnabled(bool v)
 
 void TdxBarButton::SetDropDownMenu(TdxBarPopupMenu* v)
 {
+    if (v == dropDownMenu_)
+        return;
+    if (dropDownMenu_)
+        dropDownMenu_->RemoveFreeNotification(this);
     dropDownMenu_ = v;
+    if (dropDownMenu_)
+        dropDownMenu_->FreeNotification(this);
+}
+
+void TdxBarButton::Notification(vcl::TComponent* component, vcl::TOperation operation)
+{
+    TdxBarItem::Notification(component, operation);
+    if (operation == vcl::opRemove && component && component == dropDownMenu_)
+        dropDownMenu_ = nullptr;
 }
 
 void TdxBarButton::SetLowered(bool v)
@@ -140,9 +159,62 @@ void TdxBarButton::Click()
 
 bool TdxBarButton::HasAccel(TdxBarItemLink* link) const
 {
-    // Toolbars join later; until then every link lies in a menu, where the caption shows.
-    (void)link;
-    return Enabled();
+    if (!Enabled())
+        return false;
+    if (!link || !link->Owner() || !ToolbarOf(link->Owner()))
+        return true;
+    // On a toolbar the accelerator works only where the caption shows: a control shows the caption
+    // of a plain button that has no image.
+    TdxBarPaintStyle style = link->PaintStyle();
+    if (link->Control() && style == psStandard) {
+        vcl::TBitmap* glyph = link->Glyph();
+        if ((!glyph || glyph->Empty()) && !ImageIndexLinked())
+            style = psCaption;
+    }
+    return style == psCaption || style == psCaptionGlyph;
+}
+
+void TdxBarButton::DoDropDown(TdxBarItemControl* control, int x, int y, bool byMouse)
+{
+    TdxBarPopupMenu* menu = dropDownMenu_;
+    TdxBarItemLink* link = control ? control->ItemLink() : nullptr;
+    TCustomdxBarControl* bar = control ? control->Parent() : nullptr;
+    if (!menu || !link || !bar)
+        return;
+    const win::RECT itemRect = link->ItemRect();
+    vcl::TWeakLink<TdxBarPopupMenu> weakMenu(menu);
+    const TBarControlHandle barHandle = bar->BarHandle();
+    auto reset = [&weakMenu] {
+        if (weakMenu) {
+            weakMenu->SetDropDownMode(false);
+            weakMenu->SetParentBar(nullptr);
+        }
+    };
+    menu->SetDropDownMode(true);
+    menu->SetParentBar(bar);
+    // A sub-menu window is never a toolbar window: only a toolbar window is asked how it stands.
+    const bool besideTheEntry = dynamic_cast<TdxBarSubMenuControl*>(bar) || IsVerticalToolbar(bar);
+    try {
+        if (besideTheEntry)
+            menu->PopupEx(x, y, itemRect.right - itemRect.left, 0, byMouse, nullptr);
+        else
+            menu->PopupEx(x, y, 0, itemRect.bottom - itemRect.top, byMouse, nullptr);
+    } catch (...) {
+        reset();
+        throw;
+    }
+    reset();
+    if (!weakMenu)
+        return;
+    TdxBarSubMenuControl* window = weakMenu->SubMenuControl();
+    if (!window)
+        return;
+    // Opened from the keyboard, navigation starts on the first entry.
+    if (!byMouse)
+        if (TdxBarItemLink* first = weakMenu->ItemLinks()->First())
+            window->SetSelectedLink(first);
+    if (auto* subMenu = dynamic_cast<TdxBarSubMenuControl*>(BarControlOf(barHandle)))
+        subMenu->SetChildBar(window);
 }
 
 void TdxBarButton::ButtonStyleChanged()

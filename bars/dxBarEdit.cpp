@@ -1,7 +1,12 @@
 #include "bars/dxBarEdit.h"
 
+#include "bars/ItemLinkOwners.h"
+#include "bars/dxBarControl.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
+#include "bars/dxBarItemLinks.h"
+#include "bars/dxBarPainter.h"
+#include "platform/win/Window.h"
 #include "platform/vcl/ClassFactory.h"
 
 #include <algorithm>
@@ -46,6 +51,53 @@ void TdxBarWindowItem::SetText(const std::string& v)
     Update();
     Change();
     Update();
+}
+
+std::string TdxBarWindowItem::GetCurText() const
+{
+    // A window item shown as a button (on a toolbar that turns its items) has no edit window;
+    // its text is then the item's own.
+    TdxBarItemLink* link = GetCurItemLink();
+    IdxBarWindowControl* window = link ? AsWindowControl(link->Control()) : nullptr;
+    return window ? window->WindowText() : Text();
+}
+
+void TdxBarWindowItem::SetCurText(const std::string& text)
+{
+    TdxBarItemLink* link = GetCurItemLink();
+    if (!link) {
+        SetText(text);
+        return;
+    }
+    if (IdxBarWindowControl* window = AsWindowControl(link->Control()))
+        window->SetWindowText(text);
+}
+
+TdxBarItemLink* TdxBarWindowItem::GetFocusedItemLink() const
+{
+    TdxBarItemLink* link = GetCurItemLink();
+    IdxBarWindowControl* window = link ? AsWindowControl(link->Control()) : nullptr;
+    return window && window->WindowFocused() ? link : nullptr;
+}
+
+void TdxBarWindowItem::SetFocus(bool visibleOnly)
+{
+    for (int i = 0; i < GetLinkCount(); ++i) {
+        TdxBarItemLink* link = GetLinks(i);
+        TdxBarItemControl* control = link->Control();
+        if (!AsWindowControl(control))
+            continue;
+        // Only a toolbar hands out the focus; an edit window in a sub-menu is passed over.
+        TCustomdxBarControl* bar = control->Parent();
+        IdxBarToolbarWindow* toolbar = ToolbarWindowOf(bar);
+        if (!toolbar)
+            continue;
+        if (visibleOnly && !(bar->HandleAllocated() && win::IsWindowVisible(bar->WindowHandle())))
+            continue;
+        toolbar->BarGetFocus(control);
+        control->ControlClick(false);
+        return;
+    }
 }
 
 void TdxBarWindowItem::Change()
@@ -128,10 +180,18 @@ void TdxBarEdit::SetWidth(int v)
         WidthChanged();
 }
 
-bool TdxBarEdit::HasAccel(TdxBarItemLink*) const
+bool TdxBarEdit::HasAccel(TdxBarItemLink* link) const
 {
-    // Toolbars join later; until then every link lies in a menu.
-    return Enabled();
+    if (!Enabled())
+        return false;
+    return showCaption_ || !link || !link->Owner() || !ToolbarOf(link->Owner());
+}
+
+void TdxBarEdit::DrawInterior(
+    TdxBarEditControl* control, vcl::TCanvas* canvas, const win::RECT& r, TdxBarItemLink* link)
+{
+    if (const TdxBarItemControlPainter* painter = GetPainterClass())
+        painter->EditDrawInterior(control, this, canvas, r, link);
 }
 
 void TdxBarEdit::WidthChanged()
