@@ -1,6 +1,7 @@
 #include "bars/BarGlobals.h"
 #include "bars/BarItemServices.h"
 #include "bars/ItemRegistry.h"
+#include "bars/dxBarControl.h"
 #include "bars/dxBarButton.h"
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarItemControl.h"
@@ -86,9 +87,8 @@ protected:
         win::ResetWindowSystem();
         win::ResetEnvironment();
     }
-    // Links get controls only while their collection is shown by a bar window; the collection is
-    // told it has one (never touched here).
-    void ShowOnABar() { links_->SetBarControl(reinterpret_cast<TCustomdxBarControl*>(&barStandIn_)); }
+    // Links get controls only while their collection is shown by a bar window.
+    void ShowOnABar() { vcl::Create<TCustomdxBarControl>(form_, links_.get()); }
     template<class T> T* NewItem(const std::string& caption)
     {
         T* item = vcl::Create<T>(form_);
@@ -106,7 +106,6 @@ protected:
     TdxBarManager* manager_ = nullptr;
     std::unique_ptr<TdxBarItemLinks> links_;
     Calls calls_;
-    int barStandIn_ = 0;
 };
 
 TEST_F(ItemsTest, ItemsJoinTheFormsManagerAndBuiltInKindsComeFirst)
