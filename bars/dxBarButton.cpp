@@ -1,6 +1,7 @@
 #include "bars/dxBarButton.h"
 
 #include "bars/ItemLinkOwners.h"
+#include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLinks.h"
@@ -28,15 +29,22 @@ void TdxBarButton::Publish(vcl::TPublisher<TdxBarButton>& p)
     p.Property("CloseSubMenuOnClick", &B::CloseSubMenuOnClick, &B::SetCloseSubMenuOnClick).Default(true);
     p.Property("DropDownEnabled", &B::DropDownEnabled, &B::SetDropDownEnabled).Default(true);
     p.Property("GroupIndex", &B::GroupIndex, &B::SetGroupIndex).Default(0);
-    p.Property("Down", &B::Down, &B::SetDown).Default(false);
+    p.Property("Down", &B::Down, &B::SetDown).Default(false).Stored([](const B& b) {
+        return !b.ActionLink() || !b.ActionLink()->IsCheckedLinked();
+    });
     p.Property("Glyph", &B::Glyph, &B::SetGlyph);
-    p.Property("ImageIndex", &B::ImageIndex, [](B& b, int v) { b.SetImageIndex(v); }).Default(-1);
+    p.Property("ImageIndex", &B::ImageIndex, [](B& b, int v) { b.SetImageIndex(v); })
+        .Default(-1)
+        .Stored([](const B& b) { return !b.ActionLink() || !b.ActionLink()->IsImageIndexLinked(); });
     p.Property("Lowered", &B::Lowered, &B::SetLowered).Default(false);
     p.Property("PaintStyle", &B::PaintStyle, &B::SetPaintStyle).Default(psStandard);
-    p.Property("ShortCut", &B::ShortCut, &B::SetShortCut).Default(0);
+    p.Property("ShortCut", &B::ShortCut, &B::SetShortCut).Default(0).Stored([](const B& b) {
+        return !b.ActionLink() || !b.ActionLink()->IsShortCutLinked();
+    });
     p.Property("UnclickAfterDoing", &B::UnclickAfterDoing, &B::SetUnclickAfterDoing).Default(true);
     p.Event(
-        "OnClick", [](const B& b) { return b.OnClick; }, [](B& b, vcl::TNotifyEvent e) { b.SetOnClick(e); });
+        "OnClick", [](const B& b) { return b.OnClick; }, [](B& b, vcl::TNotifyEvent e) { b.SetOnClick(e); })
+        .Stored([](const B& b) { return !b.OnClickIsActions(); });
 }
 
 TdxBarButton* TdxBarButton::DownButtonOfGroup(const TdxBarButton* except) const

@@ -1,6 +1,7 @@
 #include "bars/dxBarEdit.h"
 
 #include "bars/ItemLinkOwners.h"
+#include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
@@ -151,14 +152,16 @@ void TdxBarEdit::Publish(vcl::TPublisher<TdxBarEdit>& p)
 {
     using E = TdxBarEdit;
     p.Property("Glyph", &E::Glyph, &E::SetGlyph);
-    p.Property("ImageIndex", &E::ImageIndex, [](E& e, int v) { e.SetImageIndex(v); }).Default(-1);
+    p.Property("ImageIndex", &E::ImageIndex, [](E& e, int v) { e.SetImageIndex(v); })
+        .Default(-1)
+        .Stored([](const E& e) { return !e.ActionLink() || !e.ActionLink()->IsImageIndexLinked(); });
     p.Property("MaxLength", &E::MaxLength, &E::SetMaxLength).Default(0);
     p.Property("ReadOnly", &E::ReadOnly, &E::SetReadOnly).Default(false);
     p.Property("ShowCaption", &E::ShowCaption, &E::SetShowCaption).Default(false);
     p.Property("Width", &E::Width, &E::SetWidth);
     p.Event(
-        "OnClick", [](const E& e) { return e.OnClick; },
-        [](E& e, vcl::TNotifyEvent ev) { e.SetOnClick(ev); });
+        "OnClick", [](const E& e) { return e.OnClick; }, [](E& e, vcl::TNotifyEvent ev) { e.SetOnClick(ev); })
+        .Stored([](const E& e) { return !e.OnClickIsActions(); });
 }
 
 void TdxBarEdit::SetShowCaption(bool v)

@@ -302,6 +302,12 @@ void TdxBarItemLinks::Loaded(bool applyVisible)
             link->SetRecentIndex(place);
             link->SetLoadedRecentIndex(-1);
         }
+    // A window already showing the collection builds the controls of what is visible now.
+    if (barControl_) {
+        for (int i = 0; i < VisibleItemCount(); ++i)
+            VisibleItems(i)->CreateControl();
+        barControl_->RepaintBar();
+    }
 }
 
 void TdxBarItemLinks::CheckVisibleIntegrity()
