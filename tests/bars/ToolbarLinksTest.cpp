@@ -432,6 +432,49 @@ TEST_F(ToolbarLinksTest, AShortcutHandlerMayFreeTheMenuItRunsFrom)
     EXPECT_EQ(laterClicks, 0) << "the first answer ends the search";
 }
 
+TEST_F(ToolbarLinksTest, KeyMessagesBecomeShortcuts)
+{
+    struct Case {
+        win::WPARAM key;
+        bool shift, ctrl, altBit;
+        rtl::TShortCut item;
+        bool runs;
+    };
+    const Case cases[] = {
+        { 'S', false, false, false, 'S', true },
+        { 'S', true, false, false, rtl::TShortCut(0x2000 | 'S'), true },
+        { 'S', false, true, false, rtl::TShortCut(0x4000 | 'S'), true },
+        { 'S', true, true, true, rtl::TShortCut(0xE000 | 'S'), true },
+        { win::VK_F2, false, false, true, rtl::TShortCut(0x8000 | win::VK_F2), true },
+        { 'S', false, true, false, 'S', false }, // Ctrl held: not the plain key
+        { 0x153, false, true, false, rtl::TShortCut(0x4000 | 'S'), true }, // the key code's low byte
+        { 0x100, false, true, false, rtl::TShortCut(0x4000), false }, // key 0 is no shortcut
+    };
+    auto drain = [] {
+        win::MSG msg;
+        for (int i = 0; i < 100 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i)
+            win::DispatchMessage(&msg);
+    };
+    auto* popup = vcl::Create<TdxBarPopupMenu>(form_);
+    auto* item = NewItem<TdxBarButton>("x");
+    int runs = 0;
+    item->OnClick = [&](rtl::TObject*) { ++runs; };
+    Place(popup->ItemLinks(), item);
+    for (const Case& c : cases) {
+        item->SetShortCut(c.item);
+        win::InputKey(win::VK_SHIFT, c.shift);
+        win::InputKey(win::VK_CONTROL, c.ctrl);
+        drain();
+        vcl::TMessage message { win::WM_KEYDOWN, c.key, c.altBit ? win::LPARAM(0x20000000) : 0, 0 };
+        runs = 0;
+        EXPECT_EQ(popup->IsShortCutKey(message), c.runs) << std::hex << c.key << " " << c.item;
+        EXPECT_EQ(runs, c.runs ? 1 : 0);
+    }
+    win::InputKey(win::VK_SHIFT, false);
+    win::InputKey(win::VK_CONTROL, false);
+    drain();
+}
+
 TEST_F(ToolbarLinksTest, WindowItemsTakeTheFocusOnlyOnToolbars)
 {
     auto* find = NewItem<TTestEdit>("&Find");
