@@ -409,6 +409,53 @@ TEST_F(ToolbarLinksTest, DropDownButtonsPassShortcutsOnAndForgetAFreedMenu)
     EXPECT_FALSE(links_->IsShortCut(rtl::scCtrl | 'P'));
 }
 
+TEST_F(ToolbarLinksTest, DropDownMenusOpenBesideTheirButton)
+{
+    struct Case {
+        const char* where;
+        bool byMouse;
+        int ownerWidth, ownerHeight;
+    };
+    const Case cases[] = {
+        { "horizontal", false, 0, 24 },
+        { "vertical", true, 50, 0 },
+        { "menu", false, 50, 0 },
+    };
+    auto* popup = vcl::Create<TdxBarPopupMenu>(form_);
+    Place(popup->ItemLinks(), NewItem<TdxBarButton>("&First"));
+    auto* button = NewItem<TdxBarButton>("&More");
+    button->SetButtonStyle(bsDropDown);
+    button->SetDropDownMenu(popup);
+    TTestToolbarWindow* toolbar = ShowToolbar();
+    TdxBarItemLink* onToolbar = Place(links_.get(), button);
+    onToolbar->SetItemRect({ 0, 0, 50, 24 });
+    onToolbar->CreateControl();
+    auto menuLinks = std::make_unique<TdxBarItemLinks>(manager_);
+    auto* subMenu = vcl::Create<TdxBarSubMenuControl>(menuLinks.get());
+    TdxBarItemLink* inMenu = Place(menuLinks.get(), button);
+    inMenu->SetItemRect({ 0, 0, 50, 20 });
+    inMenu->CreateControl();
+
+    for (const Case& c : cases) {
+        const std::string where = c.where;
+        toolbar->vertical = where == "vertical";
+        TdxBarItemLink* link = where == "menu" ? inMenu : onToolbar;
+        button->DoDropDown(link->Control(), 100, 100, c.byMouse);
+        TdxBarSubMenuControl* window = popup->SubMenuControl();
+        ASSERT_TRUE(window) << where;
+        EXPECT_EQ(window->OwnerWidth(), c.ownerWidth) << where;
+        EXPECT_EQ(window->OwnerHeight(), c.ownerHeight) << where;
+        EXPECT_EQ(window->ParentBar(), link->Control()->Parent()) << where;
+        EXPECT_FALSE(popup->DropDownMode()) << "drop-down mode lasts for the call only";
+        EXPECT_EQ(window->SelectedLink() != nullptr, !c.byMouse) << "the keyboard starts on the first entry";
+        if (where == "menu") {
+            EXPECT_EQ(subMenu->ChildBar(), window);
+        }
+        window->Hide();
+        EXPECT_EQ(popup->SubMenuControl(), nullptr);
+    }
+}
+
 TEST_F(ToolbarLinksTest, AShortcutHandlerMayFreeTheMenuItRunsFrom)
 {
     auto* popup = vcl::Create<TdxBarPopupMenu>(form_);
