@@ -479,6 +479,30 @@ TEST_F(ToolbarLinksTest, AShortcutHandlerMayFreeTheMenuItRunsFrom)
     EXPECT_EQ(laterClicks, 0) << "the first answer ends the search";
 }
 
+TEST_F(ToolbarLinksTest, AClickHandlerMayFreeTheLinkItCameThrough)
+{
+    ShowToolbar();
+    auto* item = NewItem<TdxBarButton>("&Remove me");
+    TdxBarItemLink* link = Place(links_.get(), item);
+    Place(links_.get(), NewItem<TdxBarButton>("stays"));
+    link->CreateControl();
+    ASSERT_TRUE(link->Control());
+    TdxBarItemLink* seen = nullptr;
+    item->OnClick = [&seen](rtl::TObject* sender) {
+        auto* clicked = static_cast<TdxBarItem*>(sender);
+        seen = clicked->ClickItemLink();
+        vcl::Free(seen);
+    };
+    vcl::TWeakLink<TdxBarItemLink> weak(link);
+    link->Control()->ControlClick(true);
+    EXPECT_EQ(seen, link) << "the handler is told which link was clicked";
+    EXPECT_FALSE(weak.Alive());
+    EXPECT_EQ(item->ClickItemLink(), nullptr);
+    EXPECT_EQ(item->GetLinkCount(), 0);
+    EXPECT_EQ(links_->Count(), 1);
+    EXPECT_EQ(links_->VisibleItemCount(), 1);
+}
+
 TEST_F(ToolbarLinksTest, KeyMessagesBecomeShortcuts)
 {
     struct Case {
