@@ -29,6 +29,9 @@ class TdxBarWindowItem : public TdxBarItem {
     virtual void SetText(const std::string& v);
 
     bool CanClicked() const override { return false; }
+    // The item shows no edit field (combos publish the inverse as ShowEditor).
+    bool EditorHidden() const { return editorHidden_; }
+    void SetEditorHidden(bool v) { editorHidden_ = v; }
 
     // The text of the active link's edit window while a link is active, else Text.
     std::string GetCurText() const;
@@ -55,6 +58,7 @@ class TdxBarWindowItem : public TdxBarItem {
     virtual void KeyUp(win::WORD& key, vcl::TShiftState shift);
 
 private:
+    bool editorHidden_ = false;
     std::string text_;
 };
 

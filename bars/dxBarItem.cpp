@@ -109,7 +109,9 @@ void TdxBarItem::SetCaption(const std::string& v)
 {
     if (v == caption_)
         return;
-    const bool hintFollows = !applyingActionDefaults_ && (hint_.empty() || IsHintFromCaption());
+    // A sub-menu's caption names the menu, not a command: its hint stays as it is.
+    const bool hintFollows
+        = !applyingActionDefaults_ && !AsSubItem(this) && (hint_.empty() || IsHintFromCaption());
     caption_ = v;
     if (GetIsLoading())
         return;

@@ -111,6 +111,12 @@ TdxBarManager* TdxBarItemLink::BarManager() const
     return owner ? owner->BarManager() : nullptr;
 }
 
+TCustomdxBarControl* TdxBarItemLink::BarControl() const
+{
+    TdxBarItemLinks* owner = Owner();
+    return owner ? owner->BarControl() : nullptr;
+}
+
 // Effective values.
 
 std::string TdxBarItemLink::Caption() const

@@ -22,6 +22,7 @@
 
 namespace bars {
 
+class TCustomdxBarControl;
 class TdxBarItem;
 class TdxBarItemControl;
 class TdxBarItemLinks;
@@ -43,6 +44,8 @@ class TdxBarItemLink : public vcl::TCollectionItem {
 
     TdxBarItemLinks* Owner() const;
     TdxBarManager* BarManager() const;
+    // The bar window that shows the collection, or null.
+    TCustomdxBarControl* BarControl() const;
 
     TdxBarItem* Item() const { return item_; }
     void SetItem(TdxBarItem* item);

@@ -350,6 +350,8 @@ TEST_F(ToolbarLinksTest, SubItemsHoldLinksButNeverThemselves)
     EXPECT_TRUE(onToolbar->HasItem(open)) << "through two levels of sub-menus";
     EXPECT_TRUE(links_->HasItem(recent));
     EXPECT_GE(file->linksChanged, 1) << "a sub item hears of changes of its links";
+    EXPECT_EQ(open->Hint(), "Open");
+    EXPECT_EQ(file->Hint(), "") << "a sub-menu's caption does not make its hint";
 
     TdxBarItemLink* loop = recent->SubItemLinks()->Add();
     try {
