@@ -16,6 +16,7 @@
 #include "lookandfeel/cxObjectLinks.h"
 #include "lookandfeel/cxResourceStrings.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/WeakLink.h"
 #include "platform/win/Input.h"
@@ -563,6 +564,26 @@ void TdxBarItemLink::CheckMostRecentlyUsed()
     }
 }
 
+TdxBarItem* TdxBarItemLink::ItemForAssign(TdxBarItem* source) const
+{
+    if (!source)
+        return nullptr;
+    // While an inherited form streams its ancestor's links, the source items are the ancestor's:
+    // this manager's item of the same name stands for each.
+    TdxBarManager* manager = BarManager();
+    auto updating = [](const rtl::TObject* o) {
+        auto* c = dynamic_cast<const vcl::TComponent*>(o);
+        return c && c->ComponentState().Contains(vcl::csUpdating);
+    };
+    if (manager && (updating(manager) || (Owner() && updating(Owner()->Owner())))) {
+        for (int i = 0; i < manager->ItemCount(); ++i)
+            if (rtl::SameText(manager->Items(i)->Name(), source->Name()))
+                return manager->Items(i);
+        return nullptr;
+    }
+    return source;
+}
+
 void TdxBarItemLink::Assign(const rtl::TPersistent* source)
 {
     const auto* other = dynamic_cast<const TdxBarItemLink*>(source);
@@ -577,7 +598,7 @@ void TdxBarItemLink::Assign(const rtl::TPersistent* source)
     userWidth_ = other->userWidth_;
     // Without an item the link frees itself.
     vcl::TWeakLink<TdxBarItemLink> self(this);
-    SetItem(other->item_);
+    SetItem(ItemForAssign(other->item_));
     if (!self)
         return;
     SetUserDefine(other->userDefine_);

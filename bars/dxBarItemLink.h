@@ -127,6 +127,7 @@ class TdxBarItemLink : public vcl::TCollectionItem {
 
 private:
     bool HasItemAt(const TdxBarItem* item, int depth) const;
+    TdxBarItem* ItemForAssign(TdxBarItem* source) const;
     void BringToTopAt(bool incCount, int depth);
 
     bool beginGroup_ = false;

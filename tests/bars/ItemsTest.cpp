@@ -364,6 +364,33 @@ TEST_F(ItemsTest, EffectiveValuesOfLinksAsATable)
     }
 }
 
+TEST_F(ItemsTest, AssignedLinksTakeTheItemOfTheSameNameWhileAnAncestorStreams)
+{
+    vcl::TForm* ancestorForm = nullptr;
+    vcl::Application()->CreateForm(ancestorForm);
+    auto* ancestorManager = vcl::Create<TdxBarManager>(ancestorForm);
+    auto* theirs = vcl::Create<TdxBarButton>(ancestorForm);
+    ASSERT_EQ(theirs->BarManager(), ancestorManager);
+    theirs->SetName("Save");
+    auto* mine = NewItem<TdxBarButton>("&Save");
+    mine->SetName("Save");
+    TdxBarItemLinks source(ancestorManager);
+    TdxBarItemLink* from = source.Add();
+    from->SetItem(theirs);
+    from->SetData(7);
+
+    TdxBarItemLink* plain = links_->Add();
+    plain->Assign(from);
+    EXPECT_EQ(plain->Item(), theirs);
+    EXPECT_EQ(plain->Data(), 7);
+
+    manager_->Updating();
+    TdxBarItemLink* streamed = links_->Add();
+    streamed->Assign(from);
+    manager_->Updated();
+    EXPECT_EQ(streamed->Item(), mine);
+}
+
 TEST_F(ItemsTest, BeginGroupPassesOverHiddenLinks)
 {
     struct Case {
