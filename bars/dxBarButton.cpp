@@ -1,15 +1,15 @@
 #include "bars/dxBarButton.h"
 
 #include "bars/ItemLinkOwners.h"
-#include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
-#include "platform/vcl/WeakLink.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/WeakLink.h"
 
 namespace bars {
 
@@ -43,7 +43,7 @@ void TdxBarButton::Publish(vcl::TPublisher<TdxBarButton>& p)
     });
     p.Property("UnclickAfterDoing", &B::UnclickAfterDoing, &B::SetUnclickAfterDoing).Default(true);
     p.Event(
-        "OnClick", [](const B& b) { return b.OnClick; }, [](B& b, vcl::TNotifyEvent e) { b.SetOnClick(e); })
+         "OnClick", [](const B& b) { return b.OnClick; }, [](B& b, vcl::TNotifyEvent e) { b.SetOnClick(e); })
         .Stored([](const B& b) { return !b.OnClickIsActions(); });
 }
 

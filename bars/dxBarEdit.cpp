@@ -1,14 +1,14 @@
 #include "bars/dxBarEdit.h"
 
 #include "bars/ItemLinkOwners.h"
-#include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarPainter.h"
-#include "platform/win/Window.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/win/Window.h"
 
 #include <algorithm>
 
@@ -160,7 +160,8 @@ void TdxBarEdit::Publish(vcl::TPublisher<TdxBarEdit>& p)
     p.Property("ShowCaption", &E::ShowCaption, &E::SetShowCaption).Default(false);
     p.Property("Width", &E::Width, &E::SetWidth);
     p.Event(
-        "OnClick", [](const E& e) { return e.OnClick; }, [](E& e, vcl::TNotifyEvent ev) { e.SetOnClick(ev); })
+         "OnClick", [](const E& e) { return e.OnClick; },
+         [](E& e, vcl::TNotifyEvent ev) { e.SetOnClick(ev); })
         .Stored([](const E& e) { return !e.OnClickIsActions(); });
 }
 

@@ -2,8 +2,8 @@
 
 #include "bars/BarGlobals.h"
 #include "bars/ItemLinkOwners.h"
-#include "bars/dxBarControl.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarControl.h"
 #include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"

@@ -254,7 +254,8 @@ TEST_F(ToolbarLinksTest, ButtonAcceleratorsWorkOnToolbarsOnlyWhereTheCaptionShow
         button->SetEnabled(c.enabled);
         TdxBarItemLink* link = Place(c.onToolbar ? links_.get() : menu.get(), button);
         link->CreateControl();
-        EXPECT_EQ(button->HasAccel(link), c.accel) << c.style << " glyph " << c.glyph << " toolbar " << c.onToolbar;
+        EXPECT_EQ(button->HasAccel(link), c.accel)
+            << c.style << " glyph " << c.glyph << " toolbar " << c.onToolbar;
     }
 
     auto* edit = NewItem<TdxBarEdit>("&Find");
@@ -315,7 +316,8 @@ TEST_F(ToolbarLinksTest, WindowItemsOnToolbarsThatTurnTheirItemsShowAsButtons)
         TdxBarItemLink* link = Place(links_.get(), NewItem<TTestEdit>("e"));
         link->CreateControl();
         ASSERT_TRUE(link->Control());
-        EXPECT_EQ(dynamic_cast<TdxBarButtonControl*>(link->Control()) != nullptr, c.button) << c.vertical << c.rotate;
+        EXPECT_EQ(dynamic_cast<TdxBarButtonControl*>(link->Control()) != nullptr, c.button)
+            << c.vertical << c.rotate;
         EXPECT_EQ(dynamic_cast<TTestEditControl*>(link->Control()) != nullptr, !c.button);
     }
 }
@@ -613,9 +615,11 @@ TEST_F(ToolbarLinksTest, TheCustomizeEntryEndsAToolbarsPopup)
     EXPECT_FALSE(whileOpen->Item()->Enabled()) << "greyed while the customizing dialog is open";
 
     manager_->SetCanCustomize(false);
-    EXPECT_EQ(AddCustomizeLink(manager_, popupLinks.get(), false, TdxBarButton::StaticClass(), onClick, false),
+    EXPECT_EQ(
+        AddCustomizeLink(manager_, popupLinks.get(), false, TdxBarButton::StaticClass(), onClick, false),
         nullptr);
-    EXPECT_EQ(AddCustomizeLink(manager_, popupLinks.get(), false, vcl::TComponent::StaticClass(), onClick, false),
+    EXPECT_EQ(
+        AddCustomizeLink(manager_, popupLinks.get(), false, vcl::TComponent::StaticClass(), onClick, false),
         nullptr);
     popupLinks.reset();
     ClearInternalItemList();
