@@ -2,6 +2,7 @@
 
 #include "bars/BuiltInItemKinds.h"
 #include "bars/ItemRegistry.h"
+#include "bars/dxBarManagerHints.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
@@ -127,6 +128,7 @@ void dxBarShutdown()
     Globals& g = G();
     if (g.startCount == 0 || --g.startCount > 0)
         return;
+    detail::ResetBarHints();
     UnregisterBuiltInItemKinds();
     g.barControls.clear();
     g.activeBarControl = 0;

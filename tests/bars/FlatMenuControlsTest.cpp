@@ -45,7 +45,6 @@ protected:
         vcl::Application()->CreateForm(form_);
         form_->Show();
         manager_ = vcl::Create<TdxBarManager>(form_);
-        manager_->Categories()->Add("Default");
         menu_ = vcl::Create<TdxBarPopupMenu>(form_);
         const char* captions[] = { "&Load Settings", "&Save Settings", "&Restore Factory Defaults" };
         for (int i = 0; i < 3; ++i) {

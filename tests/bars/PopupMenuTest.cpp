@@ -49,7 +49,6 @@ protected:
         form_->SetBounds(0, 0, 300, 200);
         form_->Show();
         manager_ = vcl::Create<TdxBarManager>(form_);
-        manager_->Categories()->Add("Default");
         menu_ = vcl::Create<TdxBarPopupMenu>(form_);
         const char* captions[] = { "&Load", "&Save", "&Refresh" };
         for (int i = 0; i < 3; ++i) {
