@@ -137,6 +137,8 @@ protected:
 
     virtual void DoMouseMove(win::POINT p);
     virtual void DoLButtonDown(win::POINT p);
+    // The press went to something other than an entry (a menu's mark): its release chooses none.
+    void ForgetPress() { pressedHere_ = false; }
     virtual void DoLButtonUp(win::POINT p);
     virtual void DoMouseLeave();
 

@@ -413,7 +413,6 @@ void TdxBarSubMenuControl::Show()
     if (!animating_)
         flags |= win::SWP_SHOWWINDOW;
     win::SetWindowPos(WindowHandle(), win::HWND(), 0, 0, 0, 0, flags);
-    TControl::SetVisible(true);
     ProcessPaintMessages();
 }
 
@@ -658,6 +657,15 @@ void TdxBarSubMenuControl::DestroyLightBrush()
     lightBrush_ = {};
 }
 
+void TdxBarSubMenuControl::SetIsActive(bool value)
+{
+    const bool activating = value && !IsActive();
+    TCustomdxBarControl::SetIsActive(value);
+    TdxBarManager* manager = BarManager();
+    if (activating && ShowRecentItemsFirst(manager) && manager->ShowFullMenusAfterDelay() && !MenusExpanded())
+        SetExpandMenuTimer(4000, true);
+}
+
 void TdxBarSubMenuControl::AcceleratorOfHiddenEntry()
 {
     TdxBarManager* manager = BarManager();
@@ -764,20 +772,20 @@ void TdxBarSubMenuControl::DoMouseMove(win::POINT p)
             return;
     } else if (AnimatedControl() == this)
         return;
-    if (MarkExists() && MarkState() != msPressed)
-        SetMarkState(MouseOnMark() ? msSelected : msNone);
-    if (!BarControlExists(self))
-        return;
     if (MouseOnUpArrow() || MouseOnDownArrow()) {
-        if (!scrollTimer_ && NotHandleMouseMove(screen) == false)
+        if (!scrollTimer_ && !NotHandleMouseMove(screen))
             StartScrolling();
-        return;
+    } else {
+        if (scrollTimer_) {
+            KillScrollTimer();
+            SetLastMousePos({ -1, -1 });
+        }
+        TCustomdxBarControl::DoMouseMove(p);
     }
-    if (scrollTimer_) {
-        KillScrollTimer();
-        SetLastMousePos({ -1, -1 });
-    }
-    TCustomdxBarControl::DoMouseMove(p);
+    // The mark follows the selection change above: a selection change kills the expand timer,
+    // and a mouse resting on the mark must still expand the menu.
+    if (BarControlExists(self) && MarkExists() && MarkState() != msPressed)
+        SetMarkState(MouseOnMark() ? msSelected : msNone);
 }
 
 void TdxBarSubMenuControl::DoLButtonDown(win::POINT p)
@@ -790,6 +798,7 @@ void TdxBarSubMenuControl::DoLButtonDown(win::POINT p)
         return;
     WaitMenuAnimation(this);
     if (MouseOnMark()) {
+        ForgetPress();
         if (MarkState() == msNone) {
             SetSelectedLink(nullptr);
             SetMarkState(msSelected);

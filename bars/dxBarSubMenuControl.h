@@ -110,6 +110,7 @@ class TdxBarSubMenuControl : public TCustomdxBarControl {
     bool HideOnClick() const override { return true; }
     bool DoKeyDown(win::WPARAM key) override;
     void RepaintBar() override;
+    void SetIsActive(bool value) override;
 
     // The opening animation draws the finished menu from this picture of its client area.
     void PaintClientTo(win::HDC dc);
