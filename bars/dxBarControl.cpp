@@ -1,5 +1,7 @@
 #include "bars/dxBarControl.h"
 
+#include "bars/dxBarShadow.h"
+
 #include "bars/BarInput.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
@@ -62,6 +64,7 @@ TCustomdxBarControl::TCustomdxBarControl(vcl::TComponent* owner, TdxBarItemLinks
         Font()->Assign(manager->Font());
     if (itemLinks_)
         itemLinks_->SetBarControl(this);
+    shadow_ = std::make_unique<TdxBarShadow>(this);
 }
 
 TCustomdxBarControl::~TCustomdxBarControl()
@@ -495,9 +498,35 @@ void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
     case WM_REPAINTBAR:
         RepaintBar();
         return;
+    case win::WM_WINDOWPOSCHANGED: {
+        vcl::TCustomControl::Dispatch(m);
+        const auto* pos = reinterpret_cast<const win::WINDOWPOS*>(m.LParam);
+        if (pos && !((pos->flags & win::SWP_NOSIZE) && (pos->flags & win::SWP_NOMOVE)))
+            ResizeShadow();
+        shadow_->SetVisible(GetIsShadowVisible());
+        return;
+    }
     default:
         vcl::TCustomControl::Dispatch(m);
     }
+}
+
+bool TCustomdxBarControl::HasShadow()
+{
+    return Painter()->BarHasShadow(this);
+}
+
+bool TCustomdxBarControl::GetIsShadowVisible()
+{
+    return HasShadow() && HandleAllocated() && win::IsWindowVisible(WindowHandle());
+}
+
+void TCustomdxBarControl::ResizeShadow()
+{
+    win::RECT bounds {};
+    if (HandleAllocated())
+        win::GetWindowRect(WindowHandle(), &bounds);
+    shadow_->SetOwnerBounds(IsLinkedToOwner() ? ownerBounds_ : win::RECT {}, bounds);
 }
 
 } // namespace bars

@@ -108,6 +108,8 @@ class TdxBarSubMenuControl : public TCustomdxBarControl {
     void Show();
     void Hide() override;
     bool HideOnClick() const override { return true; }
+    // The shadow waits for the opening animation to end.
+    bool GetIsShadowVisible() override { return !animating_ && TCustomdxBarControl::GetIsShadowVisible(); }
     bool DoKeyDown(win::WPARAM key) override;
     void RepaintBar() override;
     void SetIsActive(bool value) override;
