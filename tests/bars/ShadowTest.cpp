@@ -2,12 +2,22 @@
 // and how they stand on the screen, translucent or solid.
 
 #include "bars/BarGlobals.h"
+#include "bars/dxBarButton.h"
+#include "bars/dxBarItemLink.h"
+#include "bars/dxBarItemLinks.h"
+#include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarShadow.h"
+#include "bars/dxBarSubMenuControl.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
+#include "platform/win/DisplayInput.h"
 #include "platform/win/Environment.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Timers.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/Modules.h"
 #include "platform/win/Monitors.h"
 #include "platform/win/Paint.h"
@@ -16,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -296,6 +307,63 @@ TEST_F(ShadowWindowsTest, AShadowOfAWindowThatIsNotTopmostIsNotTopmost)
             & win::WS_EX_TOPMOST);
     }
     vcl::Free(plain);
+}
+
+// The command menu of a form, opened at a point: while it is up its window casts the shadow,
+// and the shadow goes with it.
+TEST_F(ShadowWindowsTest, AMenuCastsItsShadowWhileItIsOpen)
+{
+    Start();
+    vcl::TForm* form = nullptr;
+    vcl::Application()->CreateForm(form);
+    form->SetBounds(0, 0, 200, 150);
+    form->Show();
+    auto* manager = vcl::Create<TdxBarManager>(form);
+    manager->SetStyle(bmsFlat);
+    manager->Categories()->Add("Default");
+    auto* menu = vcl::Create<TdxBarPopupMenu>(form);
+    for (const char* caption : { "&Load", "&Save" }) {
+        auto* button = vcl::Create<TdxBarButton>(form);
+        button->SetCaption(caption);
+        menu->ItemLinks()->Add()->SetItem(button);
+    }
+
+    // Looked at once the menu is on the screen: a timer comes after the showing.
+    static std::function<void()> whileOpen;
+    std::vector<win::HWND> strips;
+    win::RECT window {};
+    whileOpen = [&] {
+        TdxBarSubMenuControl* w = menu->SubMenuControl();
+        ASSERT_TRUE(w);
+        win::GetWindowRect(w->Handle(), &window);
+        TdxBarShadow* shadow = w->Shadow();
+        EXPECT_TRUE(shadow->Visible());
+        std::vector<RECT> shown;
+        for (int i = 0; i < TdxBarShadow::kPartCount; ++i)
+            if (TdxBarShadowPart* p = shadow->Parts(i); p && p->HandleAllocated() && win::IsWindowVisible(p->WindowHandle())) {
+                win::RECT r {};
+                win::GetWindowRect(p->WindowHandle(), &r);
+                shown.push_back(r);
+                strips.push_back(p->WindowHandle());
+            }
+        const std::vector<RECT> expected { { window.left + 4, window.bottom, window.right + 4, window.bottom + 4 },
+            { window.right, window.top + 4, window.right + 4, window.bottom } };
+        EXPECT_EQ(shown, expected);
+        win::InputKey(win::VK_ESCAPE, true);
+        win::InputKey(win::VK_ESCAPE, false);
+    };
+    menu->OnPopup = [](rtl::TObject*) {
+        win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+            win::KillTimer(win::HWND(), id);
+            whileOpen();
+        });
+    };
+    menu->Popup(40, 30);
+    whileOpen = nullptr;
+    ASSERT_EQ(strips.size(), 2u);
+    for (win::HWND h : strips)
+        EXPECT_FALSE(win::IsWindow(h) && win::IsWindowVisible(h)) << "the shadow closes with the menu";
+    EXPECT_EQ(At(window.right + 1, (window.top + window.bottom) / 2), At(window.right + 20, (window.top + window.bottom) / 2));
 }
 
 } // namespace
