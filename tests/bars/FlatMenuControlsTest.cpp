@@ -24,6 +24,8 @@
 #include "platform/win/Window.h"
 #include "tests/platform/gdi/GdiFixture.h"
 
+#include "platform/win/Rects.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -124,7 +126,9 @@ TEST_F(FlatMenuControls, TheShownMenuPaintsEveryRowThroughTheEntryRoutine)
     ASSERT_TRUE(shown);
     for (int i = 0; i < 3; ++i) {
         TdxBarItemControl* control = menu_->ItemLinks()->Items(i)->Control();
-        const win::RECT r = control->ItemRect();
+        // The window's pixels include its one-pixel frame around the client area.
+        win::RECT r = control->ItemRect();
+        win::OffsetRect(&r, 1, 1);
         const int w = r.right - r.left, h = r.bottom - r.top;
         gditest::Canvas expected(w, h);
         win::SelectObject(expected.dc, window->Font()->Handle());
