@@ -1,6 +1,7 @@
 #include "bars/dxBarManagerHints.h"
 
 #include "bars/dxBarControl.h"
+#include "bars/dxBarHintWindow.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
@@ -8,14 +9,39 @@
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Action.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Create.h"
 #include "platform/vcl/HintWindow.h"
 #include "platform/win/InputState.h"
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowStyles.h"
 
 namespace bars {
 
 namespace {
+
+// The framework's own hint window behind the display interface; made on first use.
+class TdxBarHintWindowDisplay : public TdxBarHintDisplay {
+public:
+    void ActivateHint(win::POINT p, const std::string& text, TdxBarManager* manager) override
+    {
+        if (!window_)
+            window_ = vcl::MakeOwned<TdxBarHintWindow>(nullptr);
+        window_->ActivateHint(p, text, manager);
+    }
+    void HideHint() override
+    {
+        if (window_ && window_->HandleAllocated())
+            win::ShowWindow(window_->Handle(), win::SW_HIDE);
+    }
+    bool IsHintVisible() const override
+    {
+        return window_ && window_->HandleAllocated() && win::IsWindowVisible(window_->Handle());
+    }
+
+private:
+    vcl::TOwned<TdxBarHintWindow> window_;
+};
 
 struct Timers {
     win::UINT_PTR hint = 0;
@@ -214,8 +240,9 @@ void TdxBarManager::DisplayHint()
         if (!shortCut.empty())
             text += " (" + shortCut + ")";
     }
-    if (T().display)
-        T().display->ActivateHint(p, text, this);
+    if (!T().display)
+        T().display = std::make_unique<TdxBarHintWindowDisplay>();
+    T().display->ActivateHint(p, text, this);
     detail::StartHintTimer(this, kHintHidePause, false);
 }
 

@@ -37,7 +37,8 @@ public:
     virtual bool IsHintVisible() const = 0;
 };
 
-// The display hints go to; without one, hints are worked out but shown nowhere.
+// The display hints go to: the framework's hint window (dxBarHintWindow.h) unless another was
+// set; null until the first hint is shown.
 TdxBarHintDisplay* BarHintDisplay();
 void SetBarHintDisplay(std::unique_ptr<TdxBarHintDisplay> display);
 

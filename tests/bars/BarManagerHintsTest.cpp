@@ -284,4 +284,18 @@ TEST_F(BarManagerHintsTest, AManagerThatDiesWhileItsHintWaitsLeavesNothingBehind
     EXPECT_EQ(display_->activations, 0);
 }
 
+TEST_F(BarManagerHintsTest, WithoutADisplayOfItsOwnTheHintGoesToTheHintWindow)
+{
+    SetBarHintDisplay(nullptr);
+    display_ = nullptr;
+    Hover(open_);
+    Advance(kHintShowPause);
+    TdxBarHintDisplay* display = BarHintDisplay();
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->IsHintVisible());
+    EXPECT_EQ(dynamic_cast<TFakeHintDisplay*>(display), nullptr);
+    Leave();
+    EXPECT_FALSE(display->IsHintVisible());
+}
+
 } // namespace
