@@ -359,6 +359,22 @@ void TdxBarManager::SetDisabledLargeImages(vcl::TCustomImageList* v)
     DisabledLargeImagesChanged();
 }
 
+void TdxBarManager::SetImageListBkColor(vcl::TColor v)
+{
+    if (v == imageListBkColor_)
+        return;
+    imageListBkColor_ = v;
+    RepaintBars();
+}
+
+void TdxBarManager::SetMakeDisabledImagesFaded(bool v)
+{
+    if (v == makeDisabledImagesFaded_)
+        return;
+    makeDisabledImagesFaded_ = v;
+    RepaintBars();
+}
+
 void TdxBarManager::SetLargeButtonArrowWidth(int v)
 {
     if (v < 2 || v == largeButtonArrowWidth_)

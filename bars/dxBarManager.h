@@ -110,7 +110,7 @@ class TdxBarManager : public vcl::TComponent {
     vcl::TCustomImageList* HotImages() const { return hotImages_; }
     void SetHotImages(vcl::TCustomImageList* v);
     vcl::TColor ImageListBkColor() const { return imageListBkColor_; }
-    void SetImageListBkColor(vcl::TColor v) { imageListBkColor_ = v; }
+    void SetImageListBkColor(vcl::TColor v);
     vcl::TCustomImageList* Images() const { return images_; }
     void SetImages(vcl::TCustomImageList* v);
     vcl::TCustomImageList* DisabledImages() const { return disabledImages_; }
@@ -129,7 +129,7 @@ class TdxBarManager : public vcl::TComponent {
     bool LargeIcons() const { return largeIcons_; }
     void SetLargeIcons(bool v);
     bool MakeDisabledImagesFaded() const { return makeDisabledImagesFaded_; }
-    void SetMakeDisabledImagesFaded(bool v) { makeDisabledImagesFaded_ = v; }
+    void SetMakeDisabledImagesFaded(bool v);
     TdxBarMenuAnimations MenuAnimations() const { return menuAnimations_; }
     void SetMenuAnimations(TdxBarMenuAnimations v);
     bool MenusShowRecentItemsFirst() const { return menusShowRecentItemsFirst_; }

@@ -625,4 +625,22 @@ TEST_F(BarManagerTest, TheDraggingMarkIsAnInvertedBeamThatASecondCallErases)
     }
 }
 
+TEST_F(BarManagerTest, ShutDownFreesTheManagersStillAlive)
+{
+    vcl::TForm* plain = NewForm();
+    vcl::TForm* designed = NewForm();
+    designed->SetDesigning(true);
+    vcl::TWeakLink<TdxBarManager> first(vcl::Create<TdxBarManager>(plain));
+    vcl::TWeakLink<TdxBarManager> second(vcl::Create<TdxBarManager>(designed));
+    EXPECT_EQ(GetCustomizingBarManager(), second.Get()) << "a manager in a designer counts as customizing";
+    vcl::TWeakLink<vcl::TForm> form(plain);
+    dxBarShutdown();
+    EXPECT_FALSE(first.Alive());
+    EXPECT_FALSE(second.Alive());
+    EXPECT_TRUE(form.Alive()) << "the forms stay";
+    EXPECT_TRUE(dxBarManagerList().empty());
+    EXPECT_EQ(GetCustomizingBarManager(), nullptr);
+    dxBarStartup();
+}
+
 } // namespace
