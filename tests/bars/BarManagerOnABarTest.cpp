@@ -12,6 +12,8 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
+#include "platform/gdi/Draw.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Environment.h"
 #include "platform/win/InputState.h"
@@ -24,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,7 +58,7 @@ public:
     using TCustomdxBarControl::CreateControls;
 };
 
-class BarManagerHintsTest : public ::testing::Test {
+class BarManagerOnABar : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -155,7 +158,7 @@ protected:
     win::POINT cursor_ {};
 };
 
-TEST_F(BarManagerHintsTest, PauseShowTimeAndQuickReshowRunOnTheClock)
+TEST_F(BarManagerOnABar, PauseShowTimeAndQuickReshowRunOnTheClock)
 {
     Hover(open_);
     Advance(kHintShowPause - 1);
@@ -198,7 +201,7 @@ TEST_F(BarManagerHintsTest, PauseShowTimeAndQuickReshowRunOnTheClock)
     EXPECT_TRUE(display_->visible);
 }
 
-TEST_F(BarManagerHintsTest, TheTextIsTheShortHintWithTheShortCutWhereAsked)
+TEST_F(BarManagerOnABar, TheTextIsTheShortHintWithTheShortCutWhereAsked)
 {
     struct Case {
         const char* hint;
@@ -231,7 +234,7 @@ TEST_F(BarManagerHintsTest, TheTextIsTheShortHintWithTheShortCutWhereAsked)
     EXPECT_EQ(HintAfterPause(open_), "Open") << "no shortcut, no suffix";
 }
 
-TEST_F(BarManagerHintsTest, NoHintWhereItWouldGetInTheWay)
+TEST_F(BarManagerOnABar, NoHintWhereItWouldGetInTheWay)
 {
     // The hint of an item in an open menu chain (an active bar window).
     bar_->SetIsActive(true);
@@ -259,7 +262,7 @@ TEST_F(BarManagerHintsTest, NoHintWhereItWouldGetInTheWay)
     EXPECT_FALSE(display_->visible);
 }
 
-TEST_F(BarManagerHintsTest, ACustomTextShowsWithoutASelectedItem)
+TEST_F(BarManagerOnABar, ACustomTextShowsWithoutASelectedItem)
 {
     manager_->SetSelectedItem(nullptr);
     manager_->HintActivate(true, "Toolbar options");
@@ -271,7 +274,7 @@ TEST_F(BarManagerHintsTest, ACustomTextShowsWithoutASelectedItem)
     EXPECT_FALSE(HintQuickReshow()) << "a hint switched off goes idle";
 }
 
-TEST_F(BarManagerHintsTest, AManagerThatDiesWhileItsHintWaitsLeavesNothingBehind)
+TEST_F(BarManagerOnABar, AManagerThatDiesWhileItsHintWaitsLeavesNothingBehind)
 {
     Hover(open_);
     EXPECT_TRUE(HintTimerRunning());
@@ -284,7 +287,7 @@ TEST_F(BarManagerHintsTest, AManagerThatDiesWhileItsHintWaitsLeavesNothingBehind
     EXPECT_EQ(display_->activations, 0);
 }
 
-TEST_F(BarManagerHintsTest, WithoutADisplayOfItsOwnTheHintGoesToTheHintWindow)
+TEST_F(BarManagerOnABar, WithoutADisplayOfItsOwnTheHintGoesToTheHintWindow)
 {
     SetBarHintDisplay(nullptr);
     display_ = nullptr;
@@ -296,6 +299,51 @@ TEST_F(BarManagerHintsTest, WithoutADisplayOfItsOwnTheHintGoesToTheHintWindow)
     EXPECT_EQ(dynamic_cast<TFakeHintDisplay*>(display), nullptr);
     Leave();
     EXPECT_FALSE(display->IsHintVisible());
+}
+
+// Where customizing mode's insertion mark goes for a control of a bar with two rows (Open above
+// Save): it inverts a band of the bar window, and a second identical call puts it back.
+TEST_F(BarManagerOnABar, TheDraggingLineMarksTheEdgeItIsAskedFor)
+{
+    struct Case {
+        const char* what;
+        bool onSave;
+        bool atPrevious;
+        bool after;
+        bool saveBeginsGroup;
+        int markTop; // the mark's first row in the bar window
+    };
+    const Case cases[] = {
+        { "after the previous row is before this one", true, true, true, false, 14 },
+        { "at this row's bottom", true, true, false, false, 34 },
+        { "at this row's top", false, false, true, false, 0 },
+        { "before the next row", false, false, false, false, 20 },
+        { "the next row begins a group: this row's bottom", false, false, false, true, 14 },
+    };
+    win::HDC dc = win::GetDC(bar_->Handle());
+    // The column at x = 50, top to bottom.
+    auto column = [dc] {
+        std::vector<win::COLORREF> pixels;
+        for (int y = 0; y < 40; ++y)
+            pixels.push_back(win::GetPixel(dc, 50, y));
+        return pixels;
+    };
+    for (const Case& c : cases) {
+        save_->GetLinks(0)->SetBeginGroup(c.saveBeginsGroup);
+        Row(save_)->SetItemRect({ 0, 20, 100, 40 });
+        TdxBarItemControl* control = Row(c.onSave ? save_ : open_);
+        const std::vector<win::COLORREF> before = column();
+        manager_->DrawDraggingLine(control, c.atPrevious, c.after, true);
+        const std::vector<win::COLORREF> marked = column();
+        std::vector<int> changed;
+        for (int y = 0; y < 40; ++y)
+            if (marked[static_cast<size_t>(y)] != before[static_cast<size_t>(y)])
+                changed.push_back(y);
+        EXPECT_EQ(changed, (std::vector<int> { c.markTop + 2, c.markTop + 3 })) << c.what;
+        manager_->DrawDraggingLine(control, c.atPrevious, c.after, true);
+        EXPECT_EQ(column(), before) << c.what << ": the second call erases";
+    }
+    win::ReleaseDC(bar_->Handle(), dc);
 }
 
 } // namespace
