@@ -10,6 +10,7 @@
 #include "lookandfeel/cxResourceStrings.h"
 #include "lookandfeel/dxThemeManager.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
@@ -293,6 +294,24 @@ TEST_F(BarManagerTest, FlatToolbarColoursLightenTheFaceAndDarkenTheShadow)
     win::SetSysColors(2, indices, colours);
     EXPECT_EQ(manager->GetFlatToolbarsColor(), vcl::TColor(win::RGB(202, 202, 202)));
     EXPECT_EQ(manager->GetFlatToolbarsBorderColor(), vcl::TColor(win::RGB(102, 80, 0)));
+
+    // The brushes the painters borrow were made with the old colours and follow only when the
+    // manager remakes them after a colour change.
+    auto colourOf = [](win::HBRUSH brush) {
+        win::LOGBRUSH lb {};
+        EXPECT_EQ(win::GetObject(brush, sizeof(lb), &lb), static_cast<int>(sizeof(lb)));
+        return lb.lbColor;
+    };
+    EXPECT_NE(colourOf(manager->FlatToolbarsBrush()), win::RGB(202, 202, 202));
+    manager->RecreateToolbarsBrushes();
+    EXPECT_EQ(colourOf(manager->FlatToolbarsBrush()), win::RGB(202, 202, 202));
+    EXPECT_EQ(colourOf(manager->FlatToolbarsBorderBrush()), win::RGB(102, 80, 0));
+    EXPECT_EQ(colourOf(manager->FlatToolbarsSelBrush()), vcl::ColorToRGB(manager->GetFlatToolbarsSelColor()));
+    EXPECT_EQ(colourOf(manager->FlatToolbarsDownedBrush()),
+        vcl::ColorToRGB(manager->GetFlatToolbarsDownedColor()));
+    EXPECT_EQ(colourOf(manager->FlatToolbarsDownedSelBrush()),
+        vcl::ColorToRGB(manager->GetFlatToolbarsDownedSelColor()));
+    EXPECT_FALSE(manager->ThemeToolbarsBrush()) << "no visual styles here, no theme brush";
 }
 
 TEST_F(BarManagerTest, TheMainWindowsManagerStreamsIn)
