@@ -16,9 +16,11 @@
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarPainter.h"
+#include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarPopupMenuLinks.h"
 #include "bars/dxBarStrs.h"
 #include "lookandfeel/cxColors.h"
+#include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxLookAndFeels.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "lookandfeel/dxThemeManager.h"
@@ -132,6 +134,13 @@ TdxBarManager::~TdxBarManager()
     detail::ForgetHintManager(this);
     selectedItem_.reset();
     DestroyToolbarsBrushes();
+    // Popup menus go before the items their links show, the last one first; each leaves the
+    // list as it goes.
+    while (!popupMenus_.empty()) {
+        TdxBarPopupMenu* menu = popupMenus_.back();
+        vcl::Free(menu);
+        std::erase(popupMenus_, menu);
+    }
     SetImages(nullptr);
     SetLargeImages(nullptr);
     SetHotImages(nullptr);
@@ -572,6 +581,10 @@ void TdxBarManager::FontChanged(rtl::TObject*)
         font_->OnChange = std::move(handler);
     }
     CreateBarFontHandle(font_.get(), menuFontHandle_, scaled_);
+    // Popup menus without a font of their own show in the manager's.
+    for (TdxBarPopupMenu* menu : popupMenus_)
+        if (!menu->UseOwnFont())
+            menu->Font()->Assign(font_.get());
 }
 
 // Flat-toolbar colours.
@@ -756,8 +769,37 @@ void TdxBarManager::RepaintBars()
     // The manager's toolbars repaint their windows here once toolbars exist.
 }
 
+TdxBarPopupMenu* TdxBarManager::PopupMenus(int index) const
+{
+    if (index < 0 || index >= PopupMenuCount())
+        return nullptr;
+    return popupMenus_[static_cast<size_t>(index)];
+}
+
+void TdxBarManager::AddPopupMenu(TdxBarPopupMenu* menu)
+{
+    if (menu && std::find(popupMenus_.begin(), popupMenus_.end(), menu) == popupMenus_.end())
+        popupMenus_.push_back(menu);
+}
+
+void TdxBarManager::RemovePopupMenu(TdxBarPopupMenu* menu)
+{
+    std::erase(popupMenus_, menu);
+}
+
+bool AnyPopupMenuShown()
+{
+    for (TdxBarManager* manager : dxBarManagerList())
+        for (int i = 0; i < manager->PopupMenuCount(); ++i)
+            if (manager->PopupMenus(i)->Shown())
+                return true;
+    return false;
+}
+
 TdxBarManager* GetBarManagerByForm(vcl::TCustomForm* form)
 {
+    if (form && !form->Parent() && lookandfeel::cxGetParentFormForDocking)
+        form = lookandfeel::cxGetParentFormForDocking(form);
     if (!form)
         return nullptr;
     for (TdxBarManager* manager : dxBarManagerList())

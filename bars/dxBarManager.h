@@ -45,6 +45,7 @@ class TdxBarItemControl;
 class TdxBarItemControlPainter;
 class TdxBarManager;
 class TdxBarManagerCategories;
+class TdxBarPopupMenu;
 using TdxBarPainterClass = const TdxBarItemControlPainter*;
 
 enum TdxBarManagerStyle { bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11, bmsUseLookAndFeel };
@@ -267,6 +268,14 @@ class TdxBarManager : public vcl::TComponent {
     // At run time the index of the (index+1)-th visible category, or -1; designing, `index`.
     int GetCategoryRealIndex(int index) const;
 
+    // The manager's popup menus; they join and leave themselves, and the manager frees those
+    // still alive when it dies.
+    int PopupMenuCount() const { return static_cast<int>(popupMenus_.size()); }
+    // Null for an index out of range.
+    TdxBarPopupMenu* PopupMenus(int index) const;
+    void AddPopupMenu(TdxBarPopupMenu* menu);
+    void RemovePopupMenu(TdxBarPopupMenu* menu);
+
     // Groups, in the order they joined.
     int GroupCount() const { return static_cast<int>(groups_.size()); }
     // Null for an index out of range.
@@ -420,6 +429,7 @@ private:
     std::unique_ptr<TdxBarBackgrounds> backgrounds_;
     std::vector<TdxBarItem*> items_;
     std::vector<TdxBarGroup*> groups_;
+    std::vector<TdxBarPopupMenu*> popupMenus_;
     std::unique_ptr<TdxBarManagerCategories> categories_;
     std::unique_ptr<TdxBarPopupMenuLinks> popupMenuLinks_;
     vcl::TOwned<vcl::TFont> font_;
@@ -437,6 +447,8 @@ void DrawDraggingMark(win::HDC dc, const win::RECT& r, bool after, bool horizont
 
 // The manager of a form (the first one registered for it), or null.
 TdxBarManager* GetBarManagerByForm(vcl::TCustomForm* form);
+// Whether a popup menu of any manager is showing.
+bool AnyPopupMenuShown();
 // Tells the manager's design environment of a change.
 void dxBarDesignerModified(TdxBarManager* manager);
 

@@ -5,7 +5,9 @@
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarStrs.h"
+#include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxLookAndFeels.h"
 #include "lookandfeel/cxResourceStrings.h"
 #include "lookandfeel/dxThemeManager.h"
@@ -660,6 +662,49 @@ TEST_F(BarManagerTest, ShutDownFreesTheManagersStillAlive)
     EXPECT_TRUE(dxBarManagerList().empty());
     EXPECT_EQ(GetCustomizingBarManager(), nullptr);
     dxBarStartup();
+}
+
+TEST_F(BarManagerTest, PopupMenusFollowTheManagersFontAndDieWithIt)
+{
+    vcl::TForm* form = NewForm();
+    auto* manager = vcl::Create<TdxBarManager>(form);
+    auto* shared = vcl::Create<TdxBarPopupMenu>(form);
+    auto* own = vcl::Create<TdxBarPopupMenu>(form);
+    own->SetUseOwnFont(true);
+    own->Font()->SetName("Arial");
+    ASSERT_EQ(manager->PopupMenuCount(), 2);
+    EXPECT_EQ(manager->PopupMenus(0), shared);
+    EXPECT_EQ(manager->PopupMenus(2), nullptr);
+
+    manager->Font()->SetName("Courier New");
+    EXPECT_EQ(shared->Font()->Name(), "Courier New");
+    EXPECT_EQ(own->Font()->Name(), "Arial") << "a menu with its own font keeps it";
+    EXPECT_FALSE(AnyPopupMenuShown());
+
+    vcl::Free(own);
+    EXPECT_EQ(manager->PopupMenuCount(), 1);
+    vcl::TWeakLink<TdxBarPopupMenu> menu(shared);
+    vcl::TWeakLink<vcl::TForm> owner(form);
+    vcl::Free(manager);
+    EXPECT_FALSE(menu.Alive()) << "the manager takes its menus before the items they show";
+    EXPECT_TRUE(owner.Alive());
+}
+
+TEST_F(BarManagerTest, TheFormForDockingStandsInForAFormWithoutParent)
+{
+    vcl::TForm* host = NewForm();
+    vcl::TForm* floating = NewForm();
+    auto* manager = vcl::Create<TdxBarManager>(host);
+    static vcl::TCustomForm* s_host = nullptr;
+    s_host = host;
+    lookandfeel::cxGetParentFormForDocking = [](vcl::TCustomForm*) { return s_host; };
+    EXPECT_EQ(GetBarManagerByForm(floating), manager);
+    lookandfeel::cxGetParentFormForDocking = [](vcl::TCustomForm*) -> vcl::TCustomForm* { return nullptr; };
+    EXPECT_EQ(GetBarManagerByForm(host), nullptr) << "the hook's null gives null";
+    lookandfeel::cxGetParentFormForDocking = nullptr;
+    EXPECT_EQ(GetBarManagerByForm(host), manager);
+    EXPECT_EQ(GetBarManagerByForm(floating), nullptr);
+    EXPECT_EQ(GetBarManagerByForm(nullptr), nullptr);
 }
 
 } // namespace
