@@ -98,7 +98,9 @@ void TdxBarManagerCategories::Delete(int index)
 
 void TdxBarManagerCategories::InsertObject(int index, std::string s, rtl::TObject* object)
 {
-    if (!moving_ && index >= 0 && index < Count())
+    if (index < 0 || index > Count())
+        return;
+    if (!moving_ && index < Count())
         for (int k = Count() - 1; k >= index; --k)
             Renumber(k, k + 1);
     rtl::TStringList::InsertObject(index, std::move(s), object);

@@ -46,7 +46,8 @@ public:
     void Assign(const rtl::TPersistent* source) override;
     // Frees the category's items, renumbers the later ones; an emptied list gets "Default".
     void Delete(int index) override;
-    // Inserting at an existing position renumbers the items from there on.
+    // Inserting at an existing position renumbers the items from there on; a position outside
+    // 0 .. Count() is ignored.
     void InsertObject(int index, std::string s, rtl::TObject* object) override;
     void Exchange(int index1, int index2) override;
     void Move(int curIndex, int newIndex) override;

@@ -75,6 +75,8 @@ TEST_F(BarCategoriesTest, ANewManagerHasTheDefaultCategoryAndDeletingTheLastOneB
     Categories()->Delete(5);
     Categories()->Move(0, 3);
     Categories()->Exchange(-1, 0);
+    Categories()->Insert(-1, "Before");
+    Categories()->Insert(2, "Past the end");
     EXPECT_EQ(Categories()->Count(), 1);
 }
 
