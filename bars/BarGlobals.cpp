@@ -2,11 +2,14 @@
 
 #include "bars/BuiltInItemKinds.h"
 #include "bars/ItemRegistry.h"
+#include "bars/dxBarManager.h"
+#include "bars/dxBarManagerHints.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/vcl/Create.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/Modules.h"
@@ -127,6 +130,13 @@ void dxBarShutdown()
     Globals& g = G();
     if (g.startCount == 0 || --g.startCount > 0)
         return;
+    // Managers still alive go first, the oldest first; each leaves the list as it dies.
+    while (!g.managers.empty()) {
+        TdxBarManager* manager = g.managers.front();
+        vcl::Free(manager);
+        std::erase(g.managers, manager);
+    }
+    detail::ResetBarHints();
     UnregisterBuiltInItemKinds();
     g.barControls.clear();
     g.activeBarControl = 0;
@@ -229,6 +239,14 @@ TSetLayeredWindowAttributesProc SetLayeredWindowAttributesProc()
 const std::vector<TdxBarManager*>& dxBarManagerList()
 {
     return G().managers;
+}
+
+TdxBarManager* GetCustomizingBarManager()
+{
+    for (TdxBarManager* manager : G().managers)
+        if (manager->GetIsCustomizing())
+            return manager;
+    return nullptr;
 }
 
 void AddBarManager(TdxBarManager* manager)

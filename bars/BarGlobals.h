@@ -66,9 +66,12 @@ TAnimateWindowProc AnimateWindowProc();
 TSetLayeredWindowAttributesProc SetLayeredWindowAttributesProc();
 
 // Every bar manager of the process, in creation order. Empty (not absent) before start-up and
-// after shut-down, so that late callers find no manager.
+// after shut-down, so that late callers find no manager; shut-down frees the managers still
+// alive.
 const std::vector<TdxBarManager*>& dxBarManagerList();
 void AddBarManager(TdxBarManager* manager);
+// The first manager in customizing mode (or in a form designer), or null.
+TdxBarManager* GetCustomizingBarManager();
 void RemoveBarManager(TdxBarManager* manager);
 
 // Items the framework makes for its own menus; ClearInternalItemList frees those no bar window

@@ -1,10 +1,17 @@
 #include "bars/dxBarControl.h"
 
+#include "bars/dxBarShadow.h"
+
+#include "bars/BarInput.h"
+#include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputState.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Rects.h"
@@ -12,9 +19,37 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowStyles.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace bars {
+
+namespace {
+
+bool g_menusExpanded = false;
+
+bool IsKeyDown(int vk)
+{
+    return win::GetKeyState(vk) < 0;
+}
+
+// The chain of parent bars is short; the bound guards against a cycle a fault might make.
+constexpr int kMaxChainDepth = 64;
+
+// Non-client mouse messages run from WM_NCMOUSEMOVE to the last button double click, 0xA9.
+constexpr win::UINT kLastNcMouseMessage = 0x00A9;
+
+} // namespace
+
+bool MenusExpanded()
+{
+    return g_menusExpanded;
+}
+
+void SetMenusExpanded(bool value)
+{
+    g_menusExpanded = value;
+}
 
 VCL_IMPLEMENT_CLASS(TCustomdxBarControl)
 
@@ -29,10 +64,12 @@ TCustomdxBarControl::TCustomdxBarControl(vcl::TComponent* owner, TdxBarItemLinks
         Font()->Assign(manager->Font());
     if (itemLinks_)
         itemLinks_->SetBarControl(this);
+    shadow_ = std::make_unique<TdxBarShadow>(this);
 }
 
 TCustomdxBarControl::~TCustomdxBarControl()
 {
+    SetIsActive(false);
     if (ActiveBarControl() == this)
         SetActiveBarControl(0);
     if (TCustomdxBarControl* parent = ParentBar(); parent && parent->ChildBar() == this)
@@ -74,6 +111,24 @@ void TCustomdxBarControl::SetChildBar(TCustomdxBarControl* bar)
     childBar_ = bar ? bar->BarHandle() : 0;
 }
 
+bool TCustomdxBarControl::IsChildBar(const TCustomdxBarControl* bar) const
+{
+    for (int depth = 0; bar && depth < kMaxChainDepth; ++depth) {
+        if (bar == this)
+            return true;
+        bar = bar->ParentBar();
+    }
+    return false;
+}
+
+TCustomdxBarControl* TCustomdxBarControl::RootBar() const
+{
+    const TCustomdxBarControl* top = this;
+    for (int depth = 0; depth < kMaxChainDepth && top->ParentBar(); ++depth)
+        top = top->ParentBar();
+    return const_cast<TCustomdxBarControl*>(top);
+}
+
 void TCustomdxBarControl::CreateParams(vcl::TCreateParams& params)
 {
     vcl::TCustomControl::CreateParams(params);
@@ -84,22 +139,26 @@ void TCustomdxBarControl::CalcDrawingConsts()
 {
     Canvas()->SetFont(Font());
     textSize_ = Canvas()->TextHeight("0") + 6;
+    arrowSize_ = std::max(4, textSize_ / 5);
 }
 
 void TCustomdxBarControl::CreateControls()
 {
     if (!itemLinks_)
         return;
-    for (int i = 0; i < itemLinks_->VisibleItemCount(); ++i)
-        itemLinks_->VisibleItems(i)->CreateControl();
+    // Hidden entries of a personalised menu get controls too: an accelerator may choose one.
+    for (int i = 0; i < itemLinks_->CanVisibleItemCount(); ++i)
+        itemLinks_->CanVisibleItems(i)->CreateControl();
 }
 
 void TCustomdxBarControl::DestroyControls()
 {
     if (!itemLinks_)
         return;
+    const bool wasLocked = std::exchange(updateLock_, true);
     for (int i = 0; i < itemLinks_->Count(); ++i)
         itemLinks_->Items(i)->DestroyControl();
+    updateLock_ = wasLocked;
 }
 
 void TCustomdxBarControl::DetachItemLinks()
@@ -119,7 +178,7 @@ TdxBarItemControl* TCustomdxBarControl::SelectedControl() const
 
 void TCustomdxBarControl::InvalidateLink(TdxBarItemLink* link)
 {
-    if (!link || !link->Control() || !HandleAllocated())
+    if (updateLock_ || !link || !link->Control() || !HandleAllocated())
         return;
     const win::RECT r = link->Control()->ItemRect();
     win::InvalidateRect(WindowHandle(), &r, false);
@@ -133,36 +192,103 @@ void TCustomdxBarControl::SetSelectedLink(TdxBarItemLink* link)
     selectedLink_ = link;
     InvalidateLink(old);
     InvalidateLink(link);
+    win::POINT cursor {};
+    win::GetCursorPos(&cursor);
+    lastMousePos_ = cursor;
 }
 
 TdxBarItemLink* TCustomdxBarControl::NextSelectable(TdxBarItemLink* link, bool forward) const
 {
     if (!itemLinks_)
         return nullptr;
-    const int n = itemLinks_->VisibleItemCount();
-    if (n == 0)
-        return nullptr;
-    int i = link ? itemLinks_->VisibleIndexOf(link) : -1;
-    if (i < 0)
-        i = forward ? -1 : n;
-    for (int step = 0; step < n; ++step) {
-        i = forward ? (i + 1) % n : (i - 1 + n) % n;
-        TdxBarItemLink* candidate = itemLinks_->VisibleItems(i);
-        if (candidate->Control() && candidate->Control()->CanSelect())
-            return candidate;
-    }
-    return nullptr;
+    // With nothing selected both directions start at the first entry.
+    if (!link || itemLinks_->VisibleIndexOf(link) < 0)
+        return itemLinks_->First();
+    return forward ? itemLinks_->Next(link) : itemLinks_->Prev(link);
 }
 
 void TCustomdxBarControl::SetIsActive(bool value)
 {
     if (isActive_ == value)
         return;
-    isActive_ = value;
-    if (value)
+    TdxBarManager* manager = BarManager();
+    const bool customizing = manager && manager->GetIsCustomizing();
+    if (value) {
+        // A new chain starts collapsed (expanded while customizing).
+        if (!ActiveBarControl())
+            SetMenusExpanded(customizing);
+        TCustomdxBarControl* previous = ActiveBarControl();
+        prevActiveBar_ = previous ? previous->BarHandle() : 0;
+        isActive_ = true;
         SetActiveBarControl(barHandle_);
-    else if (ActiveBarControl() == this)
+        if (!customizing && itemLinks_)
+            itemLinks_->InitiateActions();
+        return;
+    }
+    isActive_ = false;
+    SetSelectedLink(nullptr);
+    if (ActiveBarControl() == this)
+        SetActiveBarControl(prevActiveBar_);
+    if (TCustomdxBarControl* active = ActiveBarControl(); active && !active->IsActive())
         SetActiveBarControl(0);
+}
+
+bool TCustomdxBarControl::IsLinkedToOwner() const
+{
+    const win::RECT& o = ownerBounds_;
+    if (win::IsRectEmpty(&o))
+        return false;
+    const win::RECT w = BoundsRect();
+    const bool vertical = (o.bottom == w.top || o.top == w.bottom) && o.left < w.right && o.right > w.left;
+    const bool horizontal = (o.right == w.left || o.left == w.right) && o.top < w.bottom && o.bottom > w.top;
+    return vertical || horizontal;
+}
+
+win::RECT TCustomdxBarControl::GetOwnerLinkBounds(bool screen) const
+{
+    if (!IsLinkedToOwner())
+        return {};
+    const win::RECT bounds = BoundsRect();
+    win::RECT w = bounds, o = ownerBounds_;
+    win::OffsetRect(&w, -bounds.left, -bounds.top);
+    win::OffsetRect(&o, -bounds.left, -bounds.top);
+    // An owner beside the window is handled as one above or below it, with the axes swapped.
+    const bool beside = !(o.bottom == w.top || o.top == w.bottom);
+    auto transpose = [](win::RECT& r) {
+        std::swap(r.left, r.top);
+        std::swap(r.right, r.bottom);
+    };
+    if (beside) {
+        transpose(w);
+        transpose(o);
+    }
+    win::RECT r {};
+    if (w.top == o.bottom) {
+        r.top = w.top;
+        r.bottom = w.top + 1;
+        if (screen)
+            win::OffsetRect(&r, 0, -1);
+    } else {
+        r.top = w.bottom - 1;
+        r.bottom = w.bottom;
+        if (screen)
+            win::OffsetRect(&r, 0, 1);
+    }
+    r.left = std::max(w.left + 1, o.left + 1);
+    r.right = std::min(w.right - 1, o.right - 1);
+    if (beside)
+        transpose(r);
+    if (screen)
+        win::OffsetRect(&r, bounds.left, bounds.top);
+    return r;
+}
+
+bool TCustomdxBarControl::NotHandleMouseMove(win::POINT screen) const
+{
+    TdxBarManager* manager = BarManager();
+    if (manager && manager->GetIsCustomizing())
+        return true;
+    return screen.x == lastMousePos_.x && screen.y == lastMousePos_.y;
 }
 
 TdxBarItemLink* TCustomdxBarControl::ItemLinkAt(win::POINT p) const
@@ -179,22 +305,98 @@ TdxBarItemLink* TCustomdxBarControl::ItemLinkAt(win::POINT p) const
 
 void TCustomdxBarControl::HideAll()
 {
-    TCustomdxBarControl* top = this;
-    // The chain is short; the bound guards against a cycle a fault might make.
-    for (int depth = 0; depth < 64 && top->ParentBar(); ++depth)
-        top = top->ParentBar();
-    top->Hide();
+    RootBar()->Hide();
+}
+
+bool TCustomdxBarControl::SelectByAccelerator(win::WPARAM key)
+{
+    TdxBarItemLinks* links = itemLinks_;
+    const win::UINT ch = win::MapVirtualKey(static_cast<win::UINT>(key), 2);
+    if (!links || !((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')))
+        return false;
+    vcl::TShiftState shift;
+    if (IsKeyDown(win::VK_SHIFT))
+        shift.Include(vcl::ssShift);
+    if (IsKeyDown(win::VK_CONTROL))
+        shift.Include(vcl::ssCtrl);
+    const auto accel = static_cast<win::WORD>(ch);
+    TdxBarItemLink* first = links->FindItemWithAccel(accel, shift, SelectedLink());
+    if (!first || !first->Item() || !first->Item()->Enabled())
+        return false;
+    // Further entries with the same letter, until the search comes round or reaches one that the
+    // menu hides.
+    int matches = 1;
+    TdxBarItemLink* last = first;
+    for (int guard = 0; guard < links->Count(); ++guard) {
+        TdxBarItemLink* next = links->FindItemWithAccel(accel, shift, last);
+        if (!next || next == first)
+            break;
+        ++matches;
+        last = next;
+        if (links->VisibleIndexOf(last) < 0)
+            break;
+    }
+    const vcl::TWeakLink<TdxBarItemLink> chosen(first);
+    if (matches > 1 && links->VisibleIndexOf(last) < 0)
+        AcceleratorOfHiddenEntry();
+    const TBarControlHandle self = barHandle_;
+    if (!BarControlExists(self) || !chosen)
+        return true;
+    SetSelectedLink(chosen.Get());
+    if (matches == 1 && HandleAllocated())
+        win::SendMessage(WindowHandle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+    return true;
 }
 
 bool TCustomdxBarControl::DoKeyDown(win::WPARAM key)
 {
-    switch (key) {
-    case win::VK_ESCAPE:
-        Hide();
-        return true;
-    default:
+    if (!ActiveBarControl() || !itemLinks_)
         return false;
+    TdxBarManager* manager = BarManager();
+    const bool vertical = IsVerticalMenu();
+    const bool ctrl = IsKeyDown(win::VK_CONTROL);
+    const bool shift = IsKeyDown(win::VK_SHIFT);
+    int direction = 0; // -1 previous, +1 next
+    switch (key) {
+    case win::VK_UP:
+        direction = vertical ? -1 : 0;
+        break;
+    case win::VK_DOWN:
+        direction = vertical ? 1 : 0;
+        break;
+    case win::VK_LEFT:
+        direction = vertical ? 0 : -1;
+        break;
+    case win::VK_RIGHT:
+        direction = vertical ? 0 : 1;
+        break;
+    case win::VK_TAB:
+        // Ctrl+Tab moves between toolbars; a chain rooted in a menu has none to move to.
+        if (ctrl)
+            return true;
+        direction = shift ? -1 : 1;
+        break;
+    case win::VK_HOME:
+        SetSelectedLink(itemLinks_->First());
+        return true;
+    case win::VK_END:
+        SetSelectedLink(itemLinks_->Last());
+        return true;
+    case win::VK_MENU:
+        HideAll();
+        return true;
+    case win::VK_F10:
+        if (manager && manager->UseF10ForMenu()) {
+            HideAll();
+            return true;
+        }
+        return false;
+    default:
+        return SelectByAccelerator(key);
     }
+    if (direction != 0)
+        SetSelectedLink(NextSelectable(SelectedLink(), direction > 0));
+    return direction != 0 || key == win::VK_UP || key == win::VK_DOWN;
 }
 
 void TCustomdxBarControl::RepaintBar()
@@ -204,17 +406,49 @@ void TCustomdxBarControl::RepaintBar()
         win::InvalidateRect(WindowHandle(), nullptr, false);
 }
 
+bool TCustomdxBarControl::MouseBlockedByOtherChain() const
+{
+    TCustomdxBarControl* active = ActiveBarControl();
+    return active && !IsChildBar(active);
+}
+
 void TCustomdxBarControl::DoMouseMove(win::POINT p)
 {
+    if (updateLock_)
+        return;
+    win::POINT screen = p;
+    if (HandleAllocated())
+        win::ClientToScreen(WindowHandle(), &screen);
+    if (NotHandleMouseMove(screen))
+        return;
+    lastMousePos_ = screen;
+    if (HandleAllocated() && !IsMouseLeaveTracked(WindowHandle()))
+        BeginMouseLeaveTracking(WindowHandle());
     TdxBarItemLink* link = ItemLinkAt(p);
-    if (link && link->Control()->CanSelect())
-        SetSelectedLink(link);
+    if (link && !link->Control()->CanSelect())
+        link = nullptr;
+    // Over no entry the selection stays while the selected entry's sub-menu is open.
+    if (!link && ChildBar())
+        return;
+    SetSelectedLink(link);
+}
+
+void TCustomdxBarControl::DoMouseLeave()
+{
+    if (markState_ == msSelected)
+        SetMarkState(msNone);
+    TdxBarManager* manager = BarManager();
+    if (ChildBar() || (manager && manager->GetIsCustomizing()))
+        return;
+    SetSelectedLink(nullptr);
 }
 
 void TCustomdxBarControl::DoLButtonDown(win::POINT p)
 {
     pressedHere_ = true;
-    DoMouseMove(p);
+    TdxBarItemLink* link = ItemLinkAt(p);
+    if (link && link->Control()->CanSelect())
+        SetSelectedLink(link);
 }
 
 void TCustomdxBarControl::DoLButtonUp(win::POINT p)
@@ -231,12 +465,23 @@ void TCustomdxBarControl::DoLButtonUp(win::POINT p)
 void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
 {
     const win::POINT p { win::GET_X_LPARAM(m.LParam), win::GET_Y_LPARAM(m.LParam) };
+    const bool mouse = (m.Msg >= win::WM_MOUSEFIRST && m.Msg <= win::WM_MOUSELAST)
+        || (m.Msg >= win::WM_NCMOUSEMOVE && m.Msg <= kLastNcMouseMessage);
+    // While a chain of bar windows is active, the windows outside it take no mouse input.
+    if (mouse && MouseBlockedByOtherChain())
+        return;
     switch (m.Msg) {
     case win::WM_MOUSEACTIVATE:
         m.Result = win::MA_NOACTIVATE;
         return;
+    case win::WM_ERASEBKGND:
+        m.Result = 1;
+        return;
     case win::WM_MOUSEMOVE:
         DoMouseMove(p);
+        return;
+    case win::WM_MOUSELEAVE:
+        DoMouseLeave();
         return;
     case win::WM_LBUTTONDOWN:
     case win::WM_LBUTTONDBLCLK:
@@ -253,9 +498,35 @@ void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
     case WM_REPAINTBAR:
         RepaintBar();
         return;
+    case win::WM_WINDOWPOSCHANGED: {
+        vcl::TCustomControl::Dispatch(m);
+        const auto* pos = reinterpret_cast<const win::WINDOWPOS*>(m.LParam);
+        if (pos && !((pos->flags & win::SWP_NOSIZE) && (pos->flags & win::SWP_NOMOVE)))
+            ResizeShadow();
+        shadow_->SetVisible(GetIsShadowVisible());
+        return;
+    }
     default:
         vcl::TCustomControl::Dispatch(m);
     }
+}
+
+bool TCustomdxBarControl::HasShadow()
+{
+    return Painter()->BarHasShadow(this);
+}
+
+bool TCustomdxBarControl::GetIsShadowVisible()
+{
+    return HasShadow() && HandleAllocated() && win::IsWindowVisible(WindowHandle());
+}
+
+void TCustomdxBarControl::ResizeShadow()
+{
+    win::RECT bounds {};
+    if (HandleAllocated())
+        win::GetWindowRect(WindowHandle(), &bounds);
+    shadow_->SetOwnerBounds(IsLinkedToOwner() ? ownerBounds_ : win::RECT {}, bounds);
 }
 
 } // namespace bars

@@ -155,9 +155,10 @@ bool F::BarChildrenHaveShadows(TCustomdxBarControl* barControl) const
     return true;
 }
 
-bool F::BarHasShadow(TCustomdxBarControl* /*barControl*/) const
+bool F::BarHasShadow(TCustomdxBarControl* barControl) const
 {
-    return false;
+    // Windows that float cast a shadow; of the bar windows, menus always do.
+    return dynamic_cast<TdxBarSubMenuControl*>(barControl) != nullptr;
 }
 
 HBRUSH F::BarToolbarBrush(TCustomdxBarControl* /*barControl*/) const

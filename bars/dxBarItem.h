@@ -40,6 +40,10 @@ TdxBarItemVisible VisibleTodxBarVisible(bool visible);
 
 class TdxBarItem : public vcl::TComponent {
     VCL_DECLARE_CLASS(TdxBarItem, vcl::TComponent)
+    // Renumbers items while categories shift, past the checks of SetCategory.
+    friend class TdxBarManagerCategories;
+    // Passes image-list changes on to the item's glyph.
+    friend class TdxBarManager;
 
     // Joins the manager of the owning form, or else the first manager of the process.
     explicit TdxBarItem(vcl::TComponent* owner);

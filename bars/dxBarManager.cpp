@@ -1,16 +1,31 @@
 #include "bars/dxBarManager.h"
 
+#include "bars/BarControlChains.h"
 #include "bars/BarDrawRoutines.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarHooks.h"
 #include "bars/BarPainterChoice.h"
+#include "bars/dxBarBackgrounds.h"
+#include "bars/dxBarCategories.h"
+#include "bars/dxBarGroup.h"
+#include "bars/dxBarManagerHints.h"
+#include "bars/dxBarControl.h"
+#include "bars/dxBarDesigner.h"
 #include "bars/dxBarItem.h"
+#include "bars/dxBarItemControl.h"
+#include "bars/dxBarItemLink.h"
+#include "bars/dxBarItemLinks.h"
 #include "bars/dxBarPainter.h"
+#include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarPopupMenuLinks.h"
 #include "bars/dxBarStrs.h"
 #include "lookandfeel/cxColors.h"
+#include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxLookAndFeels.h"
+#include "lookandfeel/cxObjectLinks.h"
 #include "lookandfeel/dxThemeManager.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
 #include "platform/gdi/Font.h"
 #include "platform/rtl/Arith.h"
 #include "platform/rtl/Exceptions.h"
@@ -21,6 +36,7 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/win/SysColors.h"
+#include "platform/win/Paint.h"
 #include "platform/win/SystemParameters.h"
 
 #include <algorithm>
@@ -52,59 +68,97 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
     // it.
     if (!owner)
         form->InsertComponent(this);
+    creationFailed_ = false;
     AddBarManager(this);
     // A manager that fails to build leaves the list again.
     try {
+        backgrounds_ = std::make_unique<TdxBarBackgrounds>(this);
         InitPainterClass();
         designing_ = ComponentState().Contains(vcl::csDesigning);
-        categories_ = std::make_unique<rtl::TStringList>();
-        popupMenuLinks_ = std::make_unique<TdxBarPopupMenuLinks>(this);
+        categories_ = std::make_unique<TdxBarManagerCategories>(this);
         font_ = vcl::MakeOwned<vcl::TFont>();
         font_->OnChange = [this](rtl::TObject* sender) { FontChanged(sender); };
         helpButtonGlyph_ = vcl::MakeOwned<vcl::TBitmap>();
-        auto makeLink = [this] {
+        auto makeLink = [](std::function<void()> changed) {
             auto link = std::make_unique<vcl::TChangeLink>();
-            link->OnChange = [this](rtl::TObject*) { RepaintBars(); };
+            link->OnChange = [changed = std::move(changed)](rtl::TObject*) { changed(); };
             return link;
         };
-        imagesLink_ = makeLink();
-        largeImagesLink_ = makeLink();
-        hotImagesLink_ = makeLink();
-        disabledImagesLink_ = makeLink();
-        disabledLargeImagesLink_ = makeLink();
+        imagesLink_ = makeLink([this] {
+            if (!GetIsLoading())
+                ImagesChanged();
+        });
+        largeImagesLink_ = makeLink([this] { LargeImagesChanged(); });
+        hotImagesLink_ = makeLink([this] { HotImagesChanged(); });
+        disabledImagesLink_ = makeLink([this] { DisabledImagesChanged(); });
+        disabledLargeImagesLink_ = makeLink([this] { DisabledLargeImagesChanged(); });
         themeNotificator_ = std::make_unique<lookandfeel::TdxThemeChangedNotificator>();
         themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
         CalcMostRecentlyUsedUseCount();
+        popupMenuLinks_ = std::make_unique<TdxBarPopupMenuLinks>(this);
         CalcButtonsConsts();
         lookAndFeel_ = vcl::MakeOwned<lookandfeel::TcxLookAndFeel>(this);
-        lookAndFeel_->OnChanged
-            = [this](lookandfeel::TcxLookAndFeel*, lookandfeel::TcxLookAndFeelValues) { StyleChanged(); };
+        lookAndFeel_->OnChanged = [this](lookandfeel::TcxLookAndFeel*, lookandfeel::TcxLookAndFeelValues) {
+            if (!GetIsDestroying())
+                StyleChanged();
+        };
         StyleChanged();
         SetUseSystemFont(true);
         InstallBarHooks();
+        try {
+            CreateToolbarsBrushes();
+        } catch (...) {
+            RemoveBarHooks();
+            throw;
+        }
     } catch (...) {
+        DestroyToolbarsBrushes();
         RemoveBarManager(this);
+        creationFailed_ = true;
         throw;
     }
 }
 
 TdxBarManager::~TdxBarManager()
 {
+    if (creationFailed_)
+        return;
     lookAndFeel_.reset();
     themeNotificator_.reset();
-    // The manager's items go with it, the last one first; each leaves the list as it goes.
-    while (!items_.empty())
-        vcl::Free(items_.back());
+    if (HintTimerRunning()) {
+        KillHintTimer();
+        if (BarHintDisplay())
+            BarHintDisplay()->HideHint();
+    }
+    KillHintReshowTimer();
+    detail::ForgetHintManager(this);
+    selectedItem_.reset();
+    DestroyToolbarsBrushes();
+    // Popup menus go before the items their links show, the last one first; each leaves the
+    // list as it goes.
+    while (!popupMenus_.empty()) {
+        TdxBarPopupMenu* menu = popupMenus_.back();
+        vcl::Free(menu);
+        std::erase(popupMenus_, menu);
+    }
     SetImages(nullptr);
     SetLargeImages(nullptr);
     SetHotImages(nullptr);
     SetDisabledImages(nullptr);
     SetDisabledLargeImages(nullptr);
+    helpButtonGlyph_.reset();
+    // Each group leaves the list as it goes.
+    while (!groups_.empty())
+        vcl::Free(groups_.back());
     font_.reset();
     if (menuFontHandle_)
         win::DeleteObject(menuFontHandle_);
+    DestroyItems();
     RemoveBarHooks();
     RemoveBarManager(this);
+    categories_.reset();
+    popupMenuLinks_.reset();
+    backgrounds_.reset();
 }
 
 void TdxBarManager::Publish(vcl::TPublisher<TdxBarManager>& p)
@@ -119,6 +173,7 @@ void TdxBarManager::Publish(vcl::TPublisher<TdxBarManager>& p)
     p.Property("AutoHideEmptyBars", &M::AutoHideEmptyBars, &M::SetAutoHideEmptyBars).Default(false);
     p.Property("Scaled", &M::Scaled, &M::SetScaled).Default(true);
     p.Property("Font", &M::Font, &M::SetFont);
+    p.Property("Backgrounds", &M::Backgrounds, &M::SetBackgrounds);
     p.Property("ButtonArrowWidth", &M::ButtonArrowWidth, &M::SetButtonArrowWidth).Default(11);
     p.Property("CanCustomize", &M::CanCustomize, &M::SetCanCustomize).Default(true);
     p.Property("Categories", &M::Categories, &M::SetCategories);
@@ -220,6 +275,16 @@ void TdxBarManager::SetButtonArrowWidth(int v)
     RepaintBars();
 }
 
+void TdxBarManager::SetBackgrounds(TdxBarBackgrounds* v)
+{
+    backgrounds_->Assign(v);
+}
+
+rtl::TStrings* TdxBarManager::Categories() const
+{
+    return categories_.get();
+}
+
 void TdxBarManager::SetCategories(rtl::TStrings* v)
 {
     categories_->Assign(v);
@@ -266,7 +331,7 @@ void TdxBarManager::SetImages(vcl::TCustomImageList* v)
     if (v == images_)
         return;
     ImageListChanged(images_, v, imagesLink_.get());
-    RepaintBars();
+    ImagesChanged();
 }
 
 void TdxBarManager::SetLargeImages(vcl::TCustomImageList* v)
@@ -274,9 +339,9 @@ void TdxBarManager::SetLargeImages(vcl::TCustomImageList* v)
     if (v == largeImages_)
         return;
     ImageListChanged(largeImages_, v, largeImagesLink_.get());
+    LargeImagesChanged();
     if (largeIcons_ && useLargeImagesForLargeIcons_)
-        CalcButtonsConsts();
-    RepaintBars();
+        LargeIconsChanged();
 }
 
 void TdxBarManager::SetHotImages(vcl::TCustomImageList* v)
@@ -284,7 +349,7 @@ void TdxBarManager::SetHotImages(vcl::TCustomImageList* v)
     if (v == hotImages_)
         return;
     ImageListChanged(hotImages_, v, hotImagesLink_.get());
-    RepaintBars();
+    HotImagesChanged();
 }
 
 void TdxBarManager::SetDisabledImages(vcl::TCustomImageList* v)
@@ -292,7 +357,7 @@ void TdxBarManager::SetDisabledImages(vcl::TCustomImageList* v)
     if (v == disabledImages_)
         return;
     ImageListChanged(disabledImages_, v, disabledImagesLink_.get());
-    RepaintBars();
+    DisabledImagesChanged();
 }
 
 void TdxBarManager::SetDisabledLargeImages(vcl::TCustomImageList* v)
@@ -300,6 +365,22 @@ void TdxBarManager::SetDisabledLargeImages(vcl::TCustomImageList* v)
     if (v == disabledLargeImages_)
         return;
     ImageListChanged(disabledLargeImages_, v, disabledLargeImagesLink_.get());
+    DisabledLargeImagesChanged();
+}
+
+void TdxBarManager::SetImageListBkColor(vcl::TColor v)
+{
+    if (v == imageListBkColor_)
+        return;
+    imageListBkColor_ = v;
+    RepaintBars();
+}
+
+void TdxBarManager::SetMakeDisabledImagesFaded(bool v)
+{
+    if (v == makeDisabledImagesFaded_)
+        return;
+    makeDisabledImagesFaded_ = v;
     RepaintBars();
 }
 
@@ -321,9 +402,7 @@ void TdxBarManager::SetLargeIcons(bool v)
     if (v == largeIcons_)
         return;
     largeIcons_ = v;
-    CalcButtonsConsts();
-    DesignerModified();
-    RepaintBars();
+    LargeIconsChanged();
 }
 
 void TdxBarManager::SetMenuAnimations(TdxBarMenuAnimations v)
@@ -393,9 +472,7 @@ void TdxBarManager::SetUseLargeImagesForLargeIcons(bool v)
     if (v == useLargeImagesForLargeIcons_)
         return;
     useLargeImagesForLargeIcons_ = v;
-    CalcButtonsConsts();
-    DesignerModified();
-    RepaintBars();
+    LargeIconsChanged();
 }
 
 void TdxBarManager::SetUseSystemFont(bool v)
@@ -453,6 +530,8 @@ void TdxBarManager::StyleChanged()
     subMenuBeginGroupIndent_ = painterClass_->SubMenuBeginGroupIndent();
     CalcButtonsConsts();
     RepaintBars();
+    if (backgrounds_)
+        ResetBackgrounds();
 }
 
 void TdxBarManager::CalcButtonsConsts()
@@ -502,6 +581,10 @@ void TdxBarManager::FontChanged(rtl::TObject*)
         font_->OnChange = std::move(handler);
     }
     CreateBarFontHandle(font_.get(), menuFontHandle_, scaled_);
+    // Popup menus without a font of their own show in the manager's.
+    for (TdxBarPopupMenu* menu : popupMenus_)
+        if (!menu->UseOwnFont())
+            menu->Font()->Assign(font_.get());
 }
 
 // Flat-toolbar colours.
@@ -563,6 +646,80 @@ void TdxBarManager::SetLockUpdate(bool value)
     lockUpdate_ = value;
 }
 
+void TdxBarManager::SetSelectedItem(TdxBarItemControl* control)
+{
+    TdxBarItemControl* old = SelectedItem();
+    if (control == old)
+        return;
+    if (GetIsCustomizing() && old) {
+        TCustomdxBarControl* oldRoot = GetItemRootToolbar(old);
+        if (!control || GetItemRootToolbar(control) != oldRoot) {
+            if (oldRoot)
+                oldRoot->SetSelectedLink(nullptr);
+        }
+    }
+    selectedItem_.reset(control ? lookandfeel::cxAddObjectLink(control) : nullptr);
+    if (old && old->Parent() && !dragging_)
+        old->Repaint();
+    if (designing_ && !dragging_ && dxBarDesigner)
+        dxBarDesigner->SelectComponent(this, control ? control->Item() : nullptr);
+}
+
+void DrawDraggingMark(win::HDC dc, const win::RECT& r, bool after, bool horizontal)
+{
+    win::POINT points[12];
+    if (horizontal) {
+        const int y = after ? r.top : r.bottom - 6;
+        const win::POINT line[12] = { { r.left, y }, { r.left, y + 6 }, { r.left + 1, y + 1 },
+            { r.left + 1, y + 5 }, { r.left + 2, y + 2 }, { r.right - 2, y + 2 }, { r.left + 2, y + 3 },
+            { r.right - 2, y + 3 }, { r.right - 2, y + 1 }, { r.right - 2, y + 5 }, { r.right - 1, y },
+            { r.right - 1, y + 6 } };
+        std::copy(std::begin(line), std::end(line), points);
+    } else {
+        const int x = after ? r.left : r.right - 6;
+        const win::POINT line[12] = { { x, r.top }, { x + 6, r.top }, { x + 1, r.top + 1 },
+            { x + 5, r.top + 1 }, { x + 2, r.top + 2 }, { x + 2, r.bottom - 2 }, { x + 3, r.top + 2 },
+            { x + 3, r.bottom - 2 }, { x + 1, r.bottom - 2 }, { x + 5, r.bottom - 2 }, { x, r.bottom - 1 },
+            { x + 6, r.bottom - 1 } };
+        std::copy(std::begin(line), std::end(line), points);
+    }
+    const win::DWORD counts[6] = { 2, 2, 2, 2, 2, 2 };
+    win::SetROP2(dc, win::R2_NOT);
+    win::PolyPolyline(dc, points, counts, 6);
+    win::SetROP2(dc, win::R2_COPYPEN);
+}
+
+void TdxBarManager::DrawDraggingLine(TdxBarItemControl* control, bool atPrevious, bool after, bool horizontal)
+{
+    if (!control || !control->ItemLink())
+        return;
+    TdxBarItemLink* link = control->ItemLink();
+    TdxBarItemLinks* links = link->Owner();
+    const int index = link->VisibleIndex();
+    auto visibleLink = [links](int i) -> TdxBarItemLink* {
+        return links && i >= 0 && i < links->VisibleItemCount() ? links->VisibleItems(i) : nullptr;
+    };
+    TdxBarItemControl* target = control;
+    if (atPrevious && after) {
+        if (TdxBarItemLink* previous = visibleLink(index - 1); previous && previous->Control())
+            target = previous->Control();
+        after = false;
+    } else if (!atPrevious && !after) {
+        TdxBarItemLink* next = visibleLink(index + 1);
+        if (!link->BeginGroup() && !(next && next->BeginGroup()) && next && next->Control()) {
+            target = next->Control();
+            after = true;
+        }
+    }
+    TCustomdxBarControl* bar = target->Parent();
+    if (!bar || !bar->HandleAllocated())
+        return;
+    // Drawn on the bar window, not across the screen.
+    win::HDC dc = win::GetDC(bar->Handle());
+    DrawDraggingMark(dc, target->ItemRect(), after, horizontal);
+    win::ReleaseDC(bar->Handle(), dc);
+}
+
 void TdxBarManager::DesignerModified()
 {
     // A running program has no design environment to tell.
@@ -571,14 +728,31 @@ void TdxBarManager::DesignerModified()
 void TdxBarManager::Notification(vcl::TComponent* component, vcl::TOperation operation)
 {
     vcl::TComponent::Notification(component, operation);
-    if (operation != vcl::opRemove)
+    if (operation != vcl::opRemove || !component)
         return;
+    // The list is already half gone: the reference is dropped without calling it, then the items
+    // hear that their glyphs changed, as the setters would tell them.
+    auto forget = [component](vcl::TCustomImageList*& field) {
+        if (field != component)
+            return false;
+        field = nullptr;
+        return true;
+    };
+    if (forget(disabledLargeImages_))
+        DisabledLargeImagesChanged();
+    if (forget(disabledImages_))
+        DisabledImagesChanged();
+    if (forget(hotImages_))
+        HotImagesChanged();
+    if (forget(images_))
+        ImagesChanged();
+    if (forget(largeImages_)) {
+        LargeImagesChanged();
+        if (largeIcons_ && useLargeImagesForLargeIcons_)
+            LargeIconsChanged();
+    }
     if (popupMenuLinks_)
         popupMenuLinks_->ComponentRemoved(component);
-    for (vcl::TCustomImageList** list :
-        { &images_, &largeImages_, &hotImages_, &disabledImages_, &disabledLargeImages_ })
-        if (*list == component)
-            *list = nullptr;
 }
 
 void TdxBarManager::CalcMostRecentlyUsedUseCount()
@@ -595,8 +769,37 @@ void TdxBarManager::RepaintBars()
     // The manager's toolbars repaint their windows here once toolbars exist.
 }
 
+TdxBarPopupMenu* TdxBarManager::PopupMenus(int index) const
+{
+    if (index < 0 || index >= PopupMenuCount())
+        return nullptr;
+    return popupMenus_[static_cast<size_t>(index)];
+}
+
+void TdxBarManager::AddPopupMenu(TdxBarPopupMenu* menu)
+{
+    if (menu && std::find(popupMenus_.begin(), popupMenus_.end(), menu) == popupMenus_.end())
+        popupMenus_.push_back(menu);
+}
+
+void TdxBarManager::RemovePopupMenu(TdxBarPopupMenu* menu)
+{
+    std::erase(popupMenus_, menu);
+}
+
+bool AnyPopupMenuShown()
+{
+    for (TdxBarManager* manager : dxBarManagerList())
+        for (int i = 0; i < manager->PopupMenuCount(); ++i)
+            if (manager->PopupMenus(i)->Shown())
+                return true;
+    return false;
+}
+
 TdxBarManager* GetBarManagerByForm(vcl::TCustomForm* form)
 {
+    if (form && !form->Parent() && lookandfeel::cxGetParentFormForDocking)
+        form = lookandfeel::cxGetParentFormForDocking(form);
     if (!form)
         return nullptr;
     for (TdxBarManager* manager : dxBarManagerList())

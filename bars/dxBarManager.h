@@ -9,6 +9,7 @@
 // button sizes, arrow widths, the menu font handle) at every paint and measure; a change of style,
 // font or image size reaches them through the manager.
 
+#include "bars/dxBarItem.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Component.h"
@@ -31,14 +32,20 @@ class TFont;
 
 namespace lookandfeel {
 class TcxLookAndFeel;
+class TcxObjectLink;
 class TdxThemeChangedNotificator;
 } // namespace lookandfeel
 
 namespace bars {
 
+class TdxBarBackgrounds;
+class TdxBarGroup;
 class TdxBarItem;
+class TdxBarItemControl;
 class TdxBarItemControlPainter;
 class TdxBarManager;
+class TdxBarManagerCategories;
+class TdxBarPopupMenu;
 using TdxBarPainterClass = const TdxBarItemControlPainter*;
 
 enum TdxBarManagerStyle { bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11, bmsUseLookAndFeel };
@@ -75,6 +82,8 @@ class TdxBarManager : public vcl::TComponent {
     void SetAutoDockColor(bool v);
     bool AutoHideEmptyBars() const { return autoHideEmptyBars_; }
     void SetAutoHideEmptyBars(bool v) { autoHideEmptyBars_ = v; }
+    TdxBarBackgrounds* Backgrounds() const { return backgrounds_.get(); }
+    void SetBackgrounds(TdxBarBackgrounds* v);
     bool Scaled() const { return scaled_; }
     void SetScaled(bool v);
     vcl::TFont* Font() const { return font_.get(); }
@@ -83,7 +92,8 @@ class TdxBarManager : public vcl::TComponent {
     void SetButtonArrowWidth(int v);
     bool CanCustomize() const { return canCustomize_; }
     void SetCanCustomize(bool v) { canCustomize_ = v; }
-    rtl::TStrings* Categories() const { return categories_.get(); }
+    rtl::TStrings* Categories() const;
+    TdxBarManagerCategories* CategoryList() const { return categories_.get(); }
     // The bindings of popup menus to controls.
     TdxBarPopupMenuLinks* PopupMenuLinks() const { return popupMenuLinks_.get(); }
     void SetCategories(rtl::TStrings* v);
@@ -101,7 +111,7 @@ class TdxBarManager : public vcl::TComponent {
     vcl::TCustomImageList* HotImages() const { return hotImages_; }
     void SetHotImages(vcl::TCustomImageList* v);
     vcl::TColor ImageListBkColor() const { return imageListBkColor_; }
-    void SetImageListBkColor(vcl::TColor v) { imageListBkColor_ = v; }
+    void SetImageListBkColor(vcl::TColor v);
     vcl::TCustomImageList* Images() const { return images_; }
     void SetImages(vcl::TCustomImageList* v);
     vcl::TCustomImageList* DisabledImages() const { return disabledImages_; }
@@ -120,7 +130,7 @@ class TdxBarManager : public vcl::TComponent {
     bool LargeIcons() const { return largeIcons_; }
     void SetLargeIcons(bool v);
     bool MakeDisabledImagesFaded() const { return makeDisabledImagesFaded_; }
-    void SetMakeDisabledImagesFaded(bool v) { makeDisabledImagesFaded_ = v; }
+    void SetMakeDisabledImagesFaded(bool v);
     TdxBarMenuAnimations MenuAnimations() const { return menuAnimations_; }
     void SetMenuAnimations(TdxBarMenuAnimations v);
     bool MenusShowRecentItemsFirst() const { return menusShowRecentItemsFirst_; }
@@ -231,15 +241,116 @@ class TdxBarManager : public vcl::TComponent {
     TdxBarItemLink* DraggingItemLink() const { return draggingItemLink_; }
     void SetDraggingItemLink(TdxBarItemLink* link) { draggingItemLink_ = link; }
 
-    // A destroyed image list is forgotten.
+    // Frees the manager's items, the last one first.
+    void DestroyItems();
+    // Moves or exchanges items in the item list (the customizing dialog's command order). Raise
+    // EListError for an index out of range, before anything changes.
+    void MoveItem(int curIndex, int newIndex);
+    void ExchangeItems(int index1, int index2);
+
+    // Category visibility: out-of-range indexes read ivNever / false and are ignored by the
+    // setters; a category without a record reads ivAlways / true.
+    TdxBarItemVisible GetCategoryItemsVisible(int index) const;
+    bool GetCategoryVisible(int index) const;
+    void SetCategoryVisible(int index, bool value);
+    // Items whose own visibility equals the category's last setting take the new one.
+    void SetCategoryItemsVisible(int index, TdxBarItemVisible value);
+
+    // Lookups; none raises.
+    // The first item whose name matches with ASCII letters compared without regard to case.
+    TdxBarItem* GetItemByName(const std::string& name) const;
+    // Every item of a valid category, in item-list order; `list` is cleared first.
+    void GetAllItemsByCategory(int category, std::vector<TdxBarItem*>& list) const;
+    // At run time only the items actually visible and not hidden; designing, all of them.
+    void GetItemsByCategory(int category, std::vector<TdxBarItem*>& list) const;
+    int GetCountByCategory(int category) const;
+    TdxBarItem* GetItemByCategory(int category, int index) const;
+    // At run time the index of the (index+1)-th visible category, or -1; designing, `index`.
+    int GetCategoryRealIndex(int index) const;
+
+    // The manager's popup menus; they join and leave themselves, and the manager frees those
+    // still alive when it dies.
+    int PopupMenuCount() const { return static_cast<int>(popupMenus_.size()); }
+    // Null for an index out of range.
+    TdxBarPopupMenu* PopupMenus(int index) const;
+    void AddPopupMenu(TdxBarPopupMenu* menu);
+    void RemovePopupMenu(TdxBarPopupMenu* menu);
+
+    // Groups, in the order they joined.
+    int GroupCount() const { return static_cast<int>(groups_.size()); }
+    // Null for an index out of range.
+    TdxBarGroup* Groups(int index) const;
+    void AddGroup(TdxBarGroup* group);
+    void RemoveGroup(TdxBarGroup* group);
+    void MoveGroup(TdxBarGroup* group, int index);
+    // A new group owned by the manager's form.
+    TdxBarGroup* CreateGroup();
+
+    // Image lists: the change handlers of the five lists pass a change on to the items that use
+    // the list, under the update lock; nothing while loading or dying.
+    void ImagesChanged();
+    void LargeImagesChanged();
+    void HotImagesChanged();
+    void DisabledImagesChanged();
+    void DisabledLargeImagesChanged();
+    void LargeIconsChanged();
+    bool IsLargeImagesForLargeIcons() const { return useLargeImagesForLargeIcons_ && largeImages_; }
+
+    // Brushes the painters borrow: solid brushes of the five flat-toolbar colours, and of the
+    // theme's toolbar colour while visual styles are available.
+    win::HBRUSH FlatToolbarsBorderBrush() const { return flatBorderBrush_; }
+    win::HBRUSH FlatToolbarsBrush() const { return flatToolbarsBrush_; }
+    win::HBRUSH FlatToolbarsDownedBrush() const { return flatDownedBrush_; }
+    win::HBRUSH FlatToolbarsDownedSelBrush() const { return flatDownedSelBrush_; }
+    win::HBRUSH FlatToolbarsSelBrush() const { return flatSelBrush_; }
+    win::HBRUSH ThemeToolbarsBrush() const { return themeToolbarsBrush_; }
+    // After a change of the system colours.
+    void RecreateToolbarsBrushes();
+    // Bars repaint with the current backgrounds.
+    void ResetBackgrounds();
+
+    // The style-change procedure: painter, metrics, bars.
+    void StyleChanged();
+
+    // Hints (dxBarManagerHints.h): the bar windows call HintActivate when their selection or
+    // active state changes; `hintText`, when not empty, is shown instead of the selected
+    // control's hint.
+    void HintActivate(bool show, const std::string& hintText);
+    void DisplayHint();
+
+    // The item control under the pointer, or selected in customizing mode; null once it is gone.
+    TdxBarItemControl* SelectedItem() const;
+    void SetSelectedItem(TdxBarItemControl* control);
+    bool IsDragging() const { return dragging_; }
+    void SetDragging(bool v) { dragging_ = v; }
+    // Draws, or with a second identical call erases, customizing mode's insertion mark at one
+    // edge of a control (on the control's bar window).
+    void DrawDraggingLine(TdxBarItemControl* control, bool atPrevious, bool after, bool horizontal);
+
+    // Number of form resources read into the manager.
+    int ReadCount() const { return readCount_; }
+
+    // Component framework.
+    void Loaded() override;
+    void ReadState(vcl::TFormReader& reader) override;
+    void SetName(const std::string& newName) override;
+    void GetChildren(const vcl::TGetChildProc& proc, vcl::TComponent* root) override;
+    // Destroyed image lists, controls and popup menus are forgotten.
     void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
 private:
-    void StyleChanged();
     void FontChanged(rtl::TObject* sender);
     void AssignFont();
     void ImageListChanged(vcl::TCustomImageList*& field, vcl::TCustomImageList* list, vcl::TChangeLink* link);
     void RepaintBars();
+    void CreateToolbarsBrushes();
+    void DestroyToolbarsBrushes();
+    void CreateFlatToolbarsBrushes();
+    void DestroyFlatToolbarsBrushes();
+    void CreateThemeToolbarsBrushes();
+    void DestroyThemeToolbarsBrushes();
+    // Runs `f` for every item with the update lock set, restoring the lock afterwards.
+    template<class F> void ForItemsLocked(F&& f);
 
     vcl::TCustomForm* mainForm_ = nullptr;
     bool designing_ = false;
@@ -304,8 +415,22 @@ private:
     int mostRecentlyUsedUseCount_ = 0;
     TdxBarItemLink* draggingItemLink_ = nullptr;
 
+    bool creationFailed_ = true;
+    bool office11ColorsHeld_ = false;
+    bool dragging_ = false;
+    int readCount_ = 0;
+    win::HBRUSH flatBorderBrush_ {}, flatToolbarsBrush_ {}, flatDownedBrush_ {}, flatDownedSelBrush_ {},
+        flatSelBrush_ {}, themeToolbarsBrush_ {};
+    struct ObjectLinkDeleter {
+        void operator()(lookandfeel::TcxObjectLink* link) const;
+    };
+    std::unique_ptr<lookandfeel::TcxObjectLink, ObjectLinkDeleter> selectedItem_;
+
+    std::unique_ptr<TdxBarBackgrounds> backgrounds_;
     std::vector<TdxBarItem*> items_;
-    std::unique_ptr<rtl::TStringList> categories_;
+    std::vector<TdxBarGroup*> groups_;
+    std::vector<TdxBarPopupMenu*> popupMenus_;
+    std::unique_ptr<TdxBarManagerCategories> categories_;
     std::unique_ptr<TdxBarPopupMenuLinks> popupMenuLinks_;
     vcl::TOwned<vcl::TFont> font_;
     vcl::TOwned<vcl::TBitmap> helpButtonGlyph_;
@@ -315,8 +440,15 @@ private:
     vcl::TOwned<lookandfeel::TcxLookAndFeel> lookAndFeel_;
 };
 
+// The insertion mark of customizing mode on a device context: a bar across the rectangle's top
+// (after) or bottom edge with end caps, or, not horizontal, down its left or right edge; drawn by
+// inverting, so a second identical call erases it.
+void DrawDraggingMark(win::HDC dc, const win::RECT& r, bool after, bool horizontal);
+
 // The manager of a form (the first one registered for it), or null.
 TdxBarManager* GetBarManagerByForm(vcl::TCustomForm* form);
+// Whether a popup menu of any manager is showing.
+bool AnyPopupMenuShown();
 // Tells the manager's design environment of a change.
 void dxBarDesignerModified(TdxBarManager* manager);
 

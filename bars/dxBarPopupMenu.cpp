@@ -34,10 +34,13 @@ TdxBarPopupMenu::TdxBarPopupMenu(vcl::TComponent* owner)
     itemLinks_ = std::make_unique<TdxBarItemLinks>(barManager_);
     itemLinks_->SetOwner(this);
     itemLinks_->SetUseRecentItems(false);
+    barManager_->AddPopupMenu(this);
 }
 
 TdxBarPopupMenu::~TdxBarPopupMenu()
 {
+    if (barManager_)
+        barManager_->RemovePopupMenu(this);
     // A menu freed while it shows (by a click handler) takes its window with it.
     if (TdxBarSubMenuControl* window = SubMenuControl()) {
         window->OnCloseUp = nullptr;

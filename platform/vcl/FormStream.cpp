@@ -580,7 +580,19 @@ void TFormWriter::WriteProperties(
                 line.text = strings->Strings(i);
                 p.value.list.push_back(std::move(line));
             }
-            break;
+            out.push_back(std::move(p));
+            // A string list that is also a persistent of ours streams values of its own after
+            // its lines (the reader finds them the same way, as "Path.Name").
+            if (auto* own = dynamic_cast<TPersistent*>(strings)) {
+                std::vector<TFormProperty>* savedOut = defined_;
+                const std::string savedPrefix = definePrefix_;
+                defined_ = &out;
+                definePrefix_ = path;
+                CallDefineProperties(*own);
+                defined_ = savedOut;
+                definePrefix_ = savedPrefix;
+            }
+            continue;
         }
         case TPropKind::Collection: {
             auto* collection = dynamic_cast<TCollection*>(std::get<rtl::TPersistent*>(value));

@@ -1,12 +1,23 @@
 #include "bars/BarGlobals.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarDesigner.h"
+#include "bars/dxBarItemControl.h"
+#include "bars/dxBarItemLink.h"
+#include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarStrs.h"
+#include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxLookAndFeels.h"
 #include "lookandfeel/cxResourceStrings.h"
 #include "lookandfeel/dxThemeManager.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Font.h"
@@ -22,6 +33,10 @@
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -281,6 +296,24 @@ TEST_F(BarManagerTest, FlatToolbarColoursLightenTheFaceAndDarkenTheShadow)
     win::SetSysColors(2, indices, colours);
     EXPECT_EQ(manager->GetFlatToolbarsColor(), vcl::TColor(win::RGB(202, 202, 202)));
     EXPECT_EQ(manager->GetFlatToolbarsBorderColor(), vcl::TColor(win::RGB(102, 80, 0)));
+
+    // The brushes the painters borrow were made with the old colours and follow only when the
+    // manager remakes them after a colour change.
+    auto colourOf = [](win::HBRUSH brush) {
+        win::LOGBRUSH lb {};
+        EXPECT_EQ(win::GetObject(brush, sizeof(lb), &lb), static_cast<int>(sizeof(lb)));
+        return lb.lbColor;
+    };
+    EXPECT_NE(colourOf(manager->FlatToolbarsBrush()), win::RGB(202, 202, 202));
+    manager->RecreateToolbarsBrushes();
+    EXPECT_EQ(colourOf(manager->FlatToolbarsBrush()), win::RGB(202, 202, 202));
+    EXPECT_EQ(colourOf(manager->FlatToolbarsBorderBrush()), win::RGB(102, 80, 0));
+    EXPECT_EQ(colourOf(manager->FlatToolbarsSelBrush()), vcl::ColorToRGB(manager->GetFlatToolbarsSelColor()));
+    EXPECT_EQ(colourOf(manager->FlatToolbarsDownedBrush()),
+        vcl::ColorToRGB(manager->GetFlatToolbarsDownedColor()));
+    EXPECT_EQ(colourOf(manager->FlatToolbarsDownedSelBrush()),
+        vcl::ColorToRGB(manager->GetFlatToolbarsDownedSelColor()));
+    EXPECT_FALSE(manager->ThemeToolbarsBrush()) << "no visual styles here, no theme brush";
 }
 
 TEST_F(BarManagerTest, TheMainWindowsManagerStreamsIn)
@@ -370,6 +403,308 @@ end
     load->SetEnabled(true);
     load->Click();
     EXPECT_EQ(clicks, 1);
+}
+
+// A design environment's designer that only records what it is told.
+class TRecordingDesigner : public TdxBarDesigner {
+public:
+    bool CanAddComponent(TdxBarManager*) override { return true; }
+    bool CanDeleteComponent(TdxBarManager*, vcl::TComponent*) override { return true; }
+    void DeleteComponent(TdxBarManager*, rtl::TPersistent*) override { }
+    void SelectComponent(TdxBarManager* manager, rtl::TPersistent* object) override
+    {
+        selections.emplace_back(manager, object);
+    }
+    rtl::TPersistent* SelectedComponent(TdxBarManager*) override
+    {
+        return selections.empty() ? nullptr : selections.back().second;
+    }
+    void ShowDefaultEventHandler(TdxBarItem*) override { }
+    std::string UniqueName(TdxBarManager*, const std::string& baseName) override { return baseName + "1"; }
+
+    std::vector<std::pair<TdxBarManager*, rtl::TPersistent*>> selections;
+};
+
+// Installs a designer for one test.
+struct DesignerScope {
+    explicit DesignerScope(TdxBarDesigner* designer) { dxBarDesigner = designer; }
+    ~DesignerScope() { dxBarDesigner = nullptr; }
+};
+
+TEST_F(BarManagerTest, InDesignModeTheDesignerHearsOfSelectionsAndItemsFollowTheManagersName)
+{
+    TRecordingDesigner designer;
+    DesignerScope scope(&designer);
+    vcl::TForm* form = NewForm();
+    form->SetDesigning(true);
+    auto* manager = vcl::Create<TdxBarManager>(form);
+    ASSERT_TRUE(manager->IsDesigning());
+    manager->SetName("M1");
+    auto named = [form](const char* name) {
+        auto* item = vcl::Create<TdxBarButton>(form);
+        item->SetName(name);
+        return item;
+    };
+    TdxBarItem* open = named("M1Open");
+    TdxBarItem* save = named("m1Save");
+    // An item of the manager that the form does not own.
+    vcl::TOwned<TdxBarButton> stray = vcl::MakeOwned<TdxBarButton>(nullptr);
+    stray->SetName("M1Stray");
+    ASSERT_EQ(stray->BarManager(), manager);
+    TdxBarItem* prefixed = named("XM1Open");
+    TdxBarItem* clash = named("M1Close");
+    vcl::Create<TdxBarButton>(form)->SetName("M2Close"); // takes the name M1Close would get
+    manager->SetName("M2");
+    EXPECT_EQ(open->Name(), "M2Open");
+    EXPECT_EQ(save->Name(), "M2Save");
+    EXPECT_EQ(stray->Name(), "M1Stray") << "only the form's items follow";
+    EXPECT_EQ(prefixed->Name(), "XM1Open");
+    EXPECT_EQ(clash->Name(), "M1Close") << "a clash keeps the item's name and the loop goes on";
+
+    // Selecting item controls in design mode selects their items in the designer.
+    TdxBarItemLinks links(manager);
+    TdxBarItemLink* link = links.Add();
+    link->SetItem(open);
+    TdxBarItemControl control(link);
+    manager->SetSelectedItem(&control);
+    manager->SetSelectedItem(&control);
+    manager->SetSelectedItem(nullptr);
+    ASSERT_EQ(designer.selections.size(), 2u) << "an unchanged selection is not repeated";
+    EXPECT_EQ(designer.selections[0], std::make_pair(manager, static_cast<rtl::TPersistent*>(open)));
+    EXPECT_EQ(designer.selections[1], std::make_pair(manager, static_cast<rtl::TPersistent*>(nullptr)));
+    EXPECT_EQ(manager->GetCountByCategory(0), 0) << "these items have no category";
+}
+
+TEST_F(BarManagerTest, AtRunTimeTheDesignerIsNeverCalledAndNamesStay)
+{
+    TRecordingDesigner designer;
+    DesignerScope scope(&designer);
+    vcl::TForm* form = NewForm();
+    auto* manager = vcl::Create<TdxBarManager>(form);
+    manager->SetName("M1");
+    auto* open = vcl::Create<TdxBarButton>(form);
+    open->SetName("M1Open");
+    manager->SetName("M2");
+    EXPECT_EQ(open->Name(), "M1Open");
+    TdxBarItemLinks links(manager);
+    TdxBarItemLink* link = links.Add();
+    link->SetItem(open);
+    {
+        TdxBarItemControl control(link);
+        manager->SetSelectedItem(&control);
+        EXPECT_EQ(manager->SelectedItem(), &control);
+    }
+    EXPECT_EQ(manager->SelectedItem(), nullptr) << "a destroyed control is no longer selected";
+    EXPECT_TRUE(designer.selections.empty());
+}
+
+// Counts the glyph notices the manager passes on.
+class TGlyphCountingButton : public TdxBarButton {
+    VCL_DECLARE_CLASS(TGlyphCountingButton, TdxBarButton)
+    using TdxBarButton::TdxBarButton;
+    int glyphChanges = 0;
+    int lockedDuringChange = 0;
+
+protected:
+    void GlyphChanged() override
+    {
+        ++glyphChanges;
+        if (BarManager() && BarManager()->LockUpdate())
+            ++lockedDuringChange;
+        TdxBarButton::GlyphChanged();
+    }
+};
+VCL_IMPLEMENT_CLASS(TGlyphCountingButton)
+
+TEST_F(BarManagerTest, ImageListChangesReachTheItemsThatShowAnImage)
+{
+    vcl::RegisterClasses({ TGlyphCountingButton::StaticClass() });
+    vcl::TForm* form = NewForm();
+    vcl::ReadComponentResText(form, R"(object fmImages: TForm
+  object Manager: TdxBarManager
+    Images = Images1
+    object WithImage: TGlyphCountingButton
+      Category = 0
+      ImageIndex = 0
+    end
+    object WithoutImage: TGlyphCountingButton
+      Category = 0
+    end
+  end
+  object Images1: TImageList
+  end
+end
+)");
+    auto* manager = static_cast<TdxBarManager*>(form->FindComponent("Manager"));
+    auto* with = static_cast<TGlyphCountingButton*>(manager->GetItemByName("withimage"));
+    auto* without = static_cast<TGlyphCountingButton*>(manager->GetItemByName("WITHOUTIMAGE"));
+    ASSERT_TRUE(with && without);
+    auto* images = static_cast<vcl::TCustomImageList*>(form->FindComponent("Images1"));
+    ASSERT_EQ(manager->Images(), images);
+    const int afterLoading = with->glyphChanges;
+
+    vcl::TBitmap image;
+    image.SetSize(16, 16);
+    images->Add(&image, nullptr);
+    EXPECT_EQ(with->glyphChanges, afterLoading + 1);
+    EXPECT_EQ(with->lockedDuringChange, with->glyphChanges - afterLoading) << "under the update lock";
+    EXPECT_FALSE(manager->LockUpdate()) << "and the lock is given back";
+    EXPECT_EQ(without->glyphChanges, 0);
+
+    // A list that goes away is forgotten, and the items hear of it.
+    vcl::Free(images);
+    EXPECT_EQ(manager->Images(), nullptr);
+    EXPECT_EQ(with->glyphChanges, afterLoading + 2);
+    EXPECT_EQ(without->glyphChanges, 0);
+}
+
+TEST_F(BarManagerTest, LookupsAnswerMissingThingsWithoutRaising)
+{
+    vcl::TForm* form = NewForm();
+    auto* manager = vcl::Create<TdxBarManager>(form);
+    manager->Categories()->Add("Hidden");
+    auto item = [&](const char* name, int category, TdxBarItemVisible visible) {
+        auto* i = vcl::Create<TdxBarButton>(form);
+        i->SetName(name);
+        i->SetCategory(category);
+        i->SetVisible(visible);
+        return static_cast<TdxBarItem*>(i);
+    };
+    TdxBarItem* open = item("Open", 0, ivAlways);
+    TdxBarItem* secret = item("Secret", 0, ivNever);
+    TdxBarItem* save = item("Save", 0, ivAlways);
+    item("Other", 1, ivAlways);
+    manager->SetCategoryVisible(1, false);
+
+    EXPECT_EQ(manager->GetItemByName("oPEN"), open);
+    EXPECT_EQ(manager->GetItemByName("Opened"), nullptr);
+    std::vector<TdxBarItem*> list { open };
+    manager->GetItemsByCategory(0, list);
+    EXPECT_EQ(list, (std::vector<TdxBarItem*> { open, save })) << "only what the user can see";
+    manager->GetAllItemsByCategory(0, list);
+    EXPECT_EQ(list, (std::vector<TdxBarItem*> { open, secret, save }));
+    manager->GetAllItemsByCategory(2, list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(manager->GetCountByCategory(0), 2);
+    EXPECT_EQ(manager->GetCountByCategory(-1), 0);
+    EXPECT_EQ(manager->GetCountByCategory(5), 0);
+    EXPECT_EQ(manager->GetItemByCategory(0, 1), save);
+    EXPECT_EQ(manager->GetItemByCategory(0, 2), nullptr);
+    EXPECT_EQ(manager->GetCategoryRealIndex(0), 0);
+    EXPECT_EQ(manager->GetCategoryRealIndex(1), -1) << "the hidden category is not listed";
+
+    manager->MoveItem(0, 2);
+    EXPECT_EQ(manager->Items(2), open);
+    manager->ExchangeItems(0, 2);
+    EXPECT_EQ(manager->Items(0), open);
+    EXPECT_THROW(manager->MoveItem(0, 4), rtl::EListError);
+    EXPECT_THROW(manager->ExchangeItems(-1, 0), rtl::EListError);
+    EXPECT_EQ(manager->Items(0), open) << "a refused move changes nothing";
+}
+
+// The insertion mark of customizing mode, drawn on a white surface; a second identical call
+// must leave the surface as it was.
+TEST_F(BarManagerTest, TheDraggingMarkIsAnInvertedBeamThatASecondCallErases)
+{
+    struct Case {
+        win::RECT r;
+        bool after;
+        bool horizontal;
+        std::vector<std::string> picture;
+    };
+    const Case cases[] = {
+        { { 0, 0, 12, 8 }, true, true,
+            { "X..........X", "XX........XX", "XXXXXXXXXXXX", "XXXXXXXXXXXX", "XX........XX", "X..........X",
+                "............", "............" } },
+        { { 0, 0, 12, 8 }, false, true,
+            { "............", "............", "X..........X", "XX........XX", "XXXXXXXXXXXX", "XXXXXXXXXXXX",
+                "XX........XX", "X..........X" } },
+        { { 0, 0, 8, 6 }, false, false,
+            { "..XXXXXX", "...XXXX.", "....XX..", "....XX..", "...XXXX.", "..XXXXXX" } },
+    };
+    for (const Case& c : cases) {
+        const int w = c.r.right, h = c.r.bottom;
+        vcl::TBitmap surface;
+        surface.SetSize(w, h);
+        surface.Canvas()->Brush()->SetColor(vcl::clWhite);
+        surface.Canvas()->FillRect({ 0, 0, w, h });
+        DrawDraggingMark(surface.Canvas()->Handle(), c.r, c.after, c.horizontal);
+        std::vector<std::string> drawn;
+        for (int y = 0; y < h; ++y) {
+            std::string row;
+            for (int x = 0; x < w; ++x)
+                row += surface.Canvas()->Pixels(x, y) == vcl::clBlack ? 'X' : '.';
+            drawn.push_back(row);
+        }
+        EXPECT_EQ(drawn, c.picture) << "after " << c.after << " horizontal " << c.horizontal;
+        DrawDraggingMark(surface.Canvas()->Handle(), c.r, c.after, c.horizontal);
+        int left = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                left += surface.Canvas()->Pixels(x, y) != vcl::clWhite;
+        EXPECT_EQ(left, 0) << "the second call erases the mark";
+    }
+}
+
+TEST_F(BarManagerTest, ShutDownFreesTheManagersStillAlive)
+{
+    vcl::TForm* plain = NewForm();
+    vcl::TForm* designed = NewForm();
+    designed->SetDesigning(true);
+    vcl::TWeakLink<TdxBarManager> first(vcl::Create<TdxBarManager>(plain));
+    vcl::TWeakLink<TdxBarManager> second(vcl::Create<TdxBarManager>(designed));
+    EXPECT_EQ(GetCustomizingBarManager(), second.Get()) << "a manager in a designer counts as customizing";
+    vcl::TWeakLink<vcl::TForm> form(plain);
+    dxBarShutdown();
+    EXPECT_FALSE(first.Alive());
+    EXPECT_FALSE(second.Alive());
+    EXPECT_TRUE(form.Alive()) << "the forms stay";
+    EXPECT_TRUE(dxBarManagerList().empty());
+    EXPECT_EQ(GetCustomizingBarManager(), nullptr);
+    dxBarStartup();
+}
+
+TEST_F(BarManagerTest, PopupMenusFollowTheManagersFontAndDieWithIt)
+{
+    vcl::TForm* form = NewForm();
+    auto* manager = vcl::Create<TdxBarManager>(form);
+    auto* shared = vcl::Create<TdxBarPopupMenu>(form);
+    auto* own = vcl::Create<TdxBarPopupMenu>(form);
+    own->SetUseOwnFont(true);
+    own->Font()->SetName("Arial");
+    ASSERT_EQ(manager->PopupMenuCount(), 2);
+    EXPECT_EQ(manager->PopupMenus(0), shared);
+    EXPECT_EQ(manager->PopupMenus(2), nullptr);
+
+    manager->Font()->SetName("Courier New");
+    EXPECT_EQ(shared->Font()->Name(), "Courier New");
+    EXPECT_EQ(own->Font()->Name(), "Arial") << "a menu with its own font keeps it";
+    EXPECT_FALSE(AnyPopupMenuShown());
+
+    vcl::Free(own);
+    EXPECT_EQ(manager->PopupMenuCount(), 1);
+    vcl::TWeakLink<TdxBarPopupMenu> menu(shared);
+    vcl::TWeakLink<vcl::TForm> owner(form);
+    vcl::Free(manager);
+    EXPECT_FALSE(menu.Alive()) << "the manager takes its menus before the items they show";
+    EXPECT_TRUE(owner.Alive());
+}
+
+TEST_F(BarManagerTest, TheFormForDockingStandsInForAFormWithoutParent)
+{
+    vcl::TForm* host = NewForm();
+    vcl::TForm* floating = NewForm();
+    auto* manager = vcl::Create<TdxBarManager>(host);
+    static vcl::TCustomForm* s_host = nullptr;
+    s_host = host;
+    lookandfeel::cxGetParentFormForDocking = [](vcl::TCustomForm*) { return s_host; };
+    EXPECT_EQ(GetBarManagerByForm(floating), manager);
+    lookandfeel::cxGetParentFormForDocking = [](vcl::TCustomForm*) -> vcl::TCustomForm* { return nullptr; };
+    EXPECT_EQ(GetBarManagerByForm(host), nullptr) << "the hook's null gives null";
+    lookandfeel::cxGetParentFormForDocking = nullptr;
+    EXPECT_EQ(GetBarManagerByForm(host), manager);
+    EXPECT_EQ(GetBarManagerByForm(floating), nullptr);
+    EXPECT_EQ(GetBarManagerByForm(nullptr), nullptr);
 }
 
 } // namespace

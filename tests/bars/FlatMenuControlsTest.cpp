@@ -24,6 +24,8 @@
 #include "platform/win/Window.h"
 #include "tests/platform/gdi/GdiFixture.h"
 
+#include "platform/win/Rects.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,7 +47,6 @@ protected:
         vcl::Application()->CreateForm(form_);
         form_->Show();
         manager_ = vcl::Create<TdxBarManager>(form_);
-        manager_->Categories()->Add("Default");
         menu_ = vcl::Create<TdxBarPopupMenu>(form_);
         const char* captions[] = { "&Load Settings", "&Save Settings", "&Restore Factory Defaults" };
         for (int i = 0; i < 3; ++i) {
@@ -125,7 +126,9 @@ TEST_F(FlatMenuControls, TheShownMenuPaintsEveryRowThroughTheEntryRoutine)
     ASSERT_TRUE(shown);
     for (int i = 0; i < 3; ++i) {
         TdxBarItemControl* control = menu_->ItemLinks()->Items(i)->Control();
-        const win::RECT r = control->ItemRect();
+        // The window's pixels include its one-pixel frame around the client area.
+        win::RECT r = control->ItemRect();
+        win::OffsetRect(&r, 1, 1);
         const int w = r.right - r.left, h = r.bottom - r.top;
         gditest::Canvas expected(w, h);
         win::SelectObject(expected.dc, window->Font()->Handle());

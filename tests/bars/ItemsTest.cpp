@@ -73,7 +73,6 @@ protected:
         dxBarRegisterItem(TTestButton::StaticClass(), &kRecording, false);
         vcl::Application()->CreateForm(form_);
         manager_ = vcl::Create<TdxBarManager>(form_);
-        manager_->Categories()->Add("Default");
         links_ = std::make_unique<TdxBarItemLinks>(manager_);
         calls_ = {};
         g_calls = &calls_;

@@ -49,7 +49,6 @@ protected:
         form_->SetBounds(0, 0, 300, 200);
         form_->Show();
         manager_ = vcl::Create<TdxBarManager>(form_);
-        manager_->Categories()->Add("Default");
         menu_ = vcl::Create<TdxBarPopupMenu>(form_);
         const char* captions[] = { "&Load", "&Save", "&Refresh" };
         for (int i = 0; i < 3; ++i) {
@@ -219,7 +218,8 @@ TEST_F(PopupMenuTest, KeysMoveTheSelectionAndEnterChooses)
     const Case cases[] = {
         { { win::VK_DOWN, win::VK_RETURN }, { 0 } },
         { { win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_RETURN }, { 2 } },
-        { { win::VK_UP, win::VK_RETURN }, { 2 } }, // from nothing selected, up wraps to the last
+        { { win::VK_UP, win::VK_RETURN }, { 0 } }, // from nothing selected, up starts at the first
+        { { win::VK_DOWN, win::VK_UP, win::VK_RETURN }, { 2 } }, // up from the first wraps to the last
         { { win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_RETURN }, { 0 } }, // wraps
         { { 'S' }, { 1 } }, // an accelerator no other entry shares chooses at once
         { { win::VK_ESCAPE }, {} },

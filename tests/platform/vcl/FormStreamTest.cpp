@@ -165,9 +165,51 @@ class TTestForm : public TNode {
     bool HasParent() const override { return false; }
 };
 
+// A string list with a value per line of its own, streamed after its lines (as lists of
+// category names stream their visibility).
+class TMarkedLines : public rtl::TStringList, public TPersistent {
+public:
+    std::string ClassName() const override { return "TMarkedLines"; }
+    using rtl::TStringList::Assign;
+    std::vector<int> marks;
+
+protected:
+    void DefineProperties(TFiler& filer) override
+    {
+        filer.DefineProperty(
+            "Marks",
+            [this](rtl::TReader& r) {
+                marks.clear();
+                r.ReadListBegin();
+                while (!r.EndOfList())
+                    marks.push_back(r.ReadInteger());
+                r.ReadListEnd();
+            },
+            [this](rtl::TWriter& w) {
+                w.WriteListBegin();
+                for (int m : marks)
+                    w.WriteInteger(m);
+                w.WriteListEnd();
+            },
+            !marks.empty());
+    }
+};
+
+class TMarkedNode : public TComponent {
+    VCL_DECLARE_CLASS(TMarkedNode, TComponent)
+    using TComponent::TComponent;
+    rtl::TStrings* Lines() const { return lines_.get(); }
+    TMarkedLines* Marked() const { return lines_.get(); }
+    static void Publish(TPublisher<TMarkedNode>& p) { p.Property("Lines", &TMarkedNode::Lines); }
+
+private:
+    std::unique_ptr<TMarkedLines> lines_ = std::make_unique<TMarkedLines>();
+};
+
 VCL_IMPLEMENT_CLASS(TColumnItem)
 VCL_IMPLEMENT_CLASS(TNode)
 VCL_IMPLEMENT_CLASS(TTestForm)
+VCL_IMPLEMENT_CLASS(TMarkedNode)
 
 std::string ReadFile(const std::string& path)
 {
@@ -291,6 +333,31 @@ TEST_F(FormStreamTest, ResourcesAreFoundByClassName)
     EXPECT_FALSE(FindFormResource("TNode"));
     Free(node);
     SetFormResourceDir("");
+}
+
+TEST_F(FormStreamTest, AStringListsOwnValuesFollowItsLinesBothWays)
+{
+    RegisterClasses({ TMarkedNode::StaticClass() });
+    const std::string text = "object Form: TTestForm\n"
+                             "  Color = 16711680\n"
+                             "  object Node1: TMarkedNode\n"
+                             "    Lines.Strings = (\n"
+                             "      'one'\n"
+                             "      'two')\n"
+                             "    Lines.Marks = (\n"
+                             "      3\n"
+                             "      -1)\n"
+                             "  end\n"
+                             "end\n";
+    ReadComponentResText(form, text);
+    auto* node = static_cast<TMarkedNode*>(form->FindComponent("Node1"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Lines()->Count(), 2);
+    EXPECT_EQ(node->Marked()->marks, (std::vector<int> { 3, -1 }));
+    EXPECT_EQ(WriteComponentResText(form), text);
+    // Without values of its own only the lines are written.
+    node->Marked()->marks.clear();
+    EXPECT_EQ(WriteComponentResText(form).find("Marks"), std::string::npos);
 }
 
 } // namespace
