@@ -145,9 +145,20 @@ void TdxBarShadowPart::CreateParams(vcl::TCreateParams& params)
 
 void TdxBarShadowPart::Dispatch(vcl::TMessage& m)
 {
-    if (m.Msg == win::WM_NCHITTEST) {
+    switch (m.Msg) {
+    case win::WM_NCHITTEST:
         m.Result = win::HTTRANSPARENT;
         return;
+    case win::WM_ERASEBKGND:
+        // A translucent strip shows the image it gave the screen: neither erasing nor painting
+        // may draw over it.
+        if (GetTransparent()) {
+            m.Result = 1;
+            return;
+        }
+        break;
+    default:
+        break;
     }
     vcl::TCustomControl::Dispatch(m);
 }
@@ -209,6 +220,8 @@ void TdxBarShadowPart::Hide()
 
 void TdxBarShadowPart::Paint()
 {
+    if (GetTransparent())
+        return;
     Canvas()->Brush()->SetColor(vcl::clBtnShadow);
     Canvas()->FillRect(ClientRect());
 }

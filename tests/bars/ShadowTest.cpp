@@ -228,6 +228,7 @@ TEST_F(ShadowWindowsTest, TranslucentStripsStandRightBehindTheBarAndLetTheMouseT
     EXPECT_EQ(at[1], right->WindowHandle()) << "the last strip shown stands right behind the bar";
     EXPECT_EQ(at[2], below->WindowHandle());
 
+    vcl::Application()->ProcessMessages(); // painting must not cover the image
     // What lies below shows through, darkened by the ramp: 60 of 255 next to the window, 15 at
     // the outer edge; the faded top end is lighter still.
     const win::COLORREF desk = 0xC0C0C0;
