@@ -16,12 +16,12 @@
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Timers.h"
-#include "platform/win/VirtualKeys.h"
 #include "platform/win/Modules.h"
 #include "platform/win/Monitors.h"
 #include "platform/win/Paint.h"
 #include "platform/win/SysColors.h"
+#include "platform/win/Timers.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,8 @@ TEST(ShadowStripsTest, AlphaFadesOutwardsAndAtTheEndsThatStickOut)
     const Case cases[] = {
         { "vertical, no fading end", 4, 2, spVertical, {}, { { 60, 45, 30, 15 }, { 60, 45, 30, 15 } } },
         { "vertical, fading top", 4, 5, spVertical, { scTop },
-            { { 12, 9, 6, 3 }, { 24, 18, 12, 6 }, { 36, 27, 18, 9 }, { 48, 36, 24, 12 }, { 60, 45, 30, 15 } } },
+            { { 12, 9, 6, 3 }, { 24, 18, 12, 6 }, { 36, 27, 18, 9 }, { 48, 36, 24, 12 },
+                { 60, 45, 30, 15 } } },
         { "vertical: only the top counts", 4, 1, spVertical, { scLeft, scRight }, { { 60, 45, 30, 15 } } },
         { "horizontal, both ends", 9, 4, spHorizontal, { scLeft, scRight },
             { { 12, 24, 36, 48, 60, 48, 36, 24, 12 }, { 9, 18, 27, 36, 45, 36, 27, 18, 9 },
@@ -148,7 +149,8 @@ TEST_F(ShadowWindowsTest, StripsFollowTheOutlineOfTheWindowAndItsOwner)
         std::vector<TdxBarShadowStrip> strips;
     };
     const Case cases[] = {
-        { "menu at a point: below, shifted right, and at the right, below the top", kNone, { 100, 100, 200, 300 },
+        { "menu at a point: below, shifted right, and at the right, below the top", kNone,
+            { 100, 100, 200, 300 },
             { { { 104, 300, 204, 304 }, spHorizontal, { scLeft, scRight } },
                 { { 200, 104, 204, 300 }, spVertical, { scTop } } } },
         { "below a narrower button", { 100, 80, 150, 100 }, { 100, 100, 250, 300 },
@@ -304,7 +306,8 @@ TEST_F(ShadowWindowsTest, AShadowOfAWindowThatIsNotTopmostIsNotTopmost)
         shadow.SetOwnerBounds(kNone, plain->BoundsRect());
         shadow.SetVisible(true);
         ASSERT_TRUE(shadow.Parts(0));
-        EXPECT_FALSE(static_cast<win::DWORD>(win::GetWindowLong(shadow.Parts(0)->WindowHandle(), win::GWL_EXSTYLE))
+        EXPECT_FALSE(
+            static_cast<win::DWORD>(win::GetWindowLong(shadow.Parts(0)->WindowHandle(), win::GWL_EXSTYLE))
             & win::WS_EX_TOPMOST);
     }
     vcl::Free(plain);
@@ -341,13 +344,15 @@ TEST_F(ShadowWindowsTest, AMenuCastsItsShadowWhileItIsOpen)
         EXPECT_TRUE(shadow->Visible());
         std::vector<RECT> shown;
         for (int i = 0; i < TdxBarShadow::kPartCount; ++i)
-            if (TdxBarShadowPart* p = shadow->Parts(i); p && p->HandleAllocated() && win::IsWindowVisible(p->WindowHandle())) {
+            if (TdxBarShadowPart* p = shadow->Parts(i);
+                p && p->HandleAllocated() && win::IsWindowVisible(p->WindowHandle())) {
                 win::RECT r {};
                 win::GetWindowRect(p->WindowHandle(), &r);
                 shown.push_back(r);
                 strips.push_back(p->WindowHandle());
             }
-        const std::vector<RECT> expected { { window.left + 4, window.bottom, window.right + 4, window.bottom + 4 },
+        const std::vector<RECT> expected { { window.left + 4, window.bottom, window.right + 4,
+                                               window.bottom + 4 },
             { window.right, window.top + 4, window.right + 4, window.bottom } };
         EXPECT_EQ(shown, expected);
         win::InputKey(win::VK_ESCAPE, true);
@@ -364,7 +369,8 @@ TEST_F(ShadowWindowsTest, AMenuCastsItsShadowWhileItIsOpen)
     ASSERT_EQ(strips.size(), 2u);
     for (win::HWND h : strips)
         EXPECT_FALSE(win::IsWindow(h) && win::IsWindowVisible(h)) << "the shadow closes with the menu";
-    EXPECT_EQ(At(window.right + 1, (window.top + window.bottom) / 2), At(window.right + 20, (window.top + window.bottom) / 2));
+    EXPECT_EQ(At(window.right + 1, (window.top + window.bottom) / 2),
+        At(window.right + 20, (window.top + window.bottom) / 2));
 }
 
 } // namespace
