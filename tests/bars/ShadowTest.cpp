@@ -8,11 +8,13 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarShadow.h"
+#include "bars/dxBarSubMenuAnimation.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
+#include "platform/win/Clock.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageQueue.h"
@@ -130,6 +132,45 @@ protected:
         win::ResetEnvironment();
         win::ResetModuleAvailability();
     }
+    // A form's command menu in the Flat style, with two entries.
+    TdxBarPopupMenu* CommandMenu(TdxBarMenuAnimations animation = maNone)
+    {
+        vcl::TForm* form = nullptr;
+        vcl::Application()->CreateForm(form);
+        form->SetBounds(0, 0, 200, 150);
+        form->Show();
+        manager_ = vcl::Create<TdxBarManager>(form);
+        manager_->SetStyle(bmsFlat);
+        manager_->SetMenuAnimations(animation);
+        manager_->Categories()->Add("Default");
+        auto* menu = vcl::Create<TdxBarPopupMenu>(form);
+        for (const char* caption : { "&Load", "&Save" }) {
+            auto* button = vcl::Create<TdxBarButton>(form);
+            button->SetCaption(caption);
+            menu->ItemLinks()->Add()->SetItem(button);
+        }
+        return menu;
+    }
+    static void Pump()
+    {
+        win::MSG msg;
+        for (int i = 0; i < 10000 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i)
+            if (msg.message != win::WM_QUIT)
+                win::DispatchMessage(&msg);
+    }
+    // The windows of the shadow's strips that are on the screen, and where.
+    static std::vector<RECT> ShownStrips(const TdxBarShadow& shadow)
+    {
+        std::vector<RECT> shown;
+        for (int i = 0; i < TdxBarShadow::kPartCount; ++i)
+            if (TdxBarShadowPart* p = shadow.Parts(i);
+                p && p->HandleAllocated() && win::IsWindowVisible(p->WindowHandle())) {
+                win::RECT r {};
+                win::GetWindowRect(p->WindowHandle(), &r);
+                shown.push_back(r);
+            }
+        return shown;
+    }
     win::COLORREF At(int x, int y) const
     {
         return gdi::ColorFromPixel(display_->Snapshot()->At(x, y)) & 0xFFFFFF;
@@ -137,6 +178,7 @@ protected:
     std::unique_ptr<win::headless::HeadlessDisplay> display_;
     BarWindow* bar_ = nullptr;
     BarWindow* back_ = nullptr;
+    TdxBarManager* manager_ = nullptr;
 };
 
 TEST_F(ShadowWindowsTest, StripsFollowTheOutlineOfTheWindowAndItsOwner)
@@ -318,19 +360,7 @@ TEST_F(ShadowWindowsTest, AShadowOfAWindowThatIsNotTopmostIsNotTopmost)
 TEST_F(ShadowWindowsTest, AMenuCastsItsShadowWhileItIsOpen)
 {
     Start();
-    vcl::TForm* form = nullptr;
-    vcl::Application()->CreateForm(form);
-    form->SetBounds(0, 0, 200, 150);
-    form->Show();
-    auto* manager = vcl::Create<TdxBarManager>(form);
-    manager->SetStyle(bmsFlat);
-    manager->Categories()->Add("Default");
-    auto* menu = vcl::Create<TdxBarPopupMenu>(form);
-    for (const char* caption : { "&Load", "&Save" }) {
-        auto* button = vcl::Create<TdxBarButton>(form);
-        button->SetCaption(caption);
-        menu->ItemLinks()->Add()->SetItem(button);
-    }
+    TdxBarPopupMenu* menu = CommandMenu();
 
     // Looked at once the menu is on the screen: a timer comes after the showing.
     static std::function<void()> whileOpen;
@@ -371,6 +401,34 @@ TEST_F(ShadowWindowsTest, AMenuCastsItsShadowWhileItIsOpen)
         EXPECT_FALSE(win::IsWindow(h) && win::IsWindowVisible(h)) << "the shadow closes with the menu";
     EXPECT_EQ(At(window.right + 1, (window.top + window.bottom) / 2),
         At(window.right + 20, (window.top + window.bottom) / 2));
+}
+
+TEST_F(ShadowWindowsTest, AMenuShowsItsShadowOnceItsOpeningAnimationHasEnded)
+{
+    win::UseVirtualClock(1000);
+    Start();
+    TdxBarPopupMenu* menu = CommandMenu(maUnfold);
+    menu->SetDropDownMode(true); // opens and returns: the test runs the frames
+    menu->Popup(40, 30);
+    Pump();
+    TdxBarSubMenuControl* window = menu->SubMenuControl();
+    ASSERT_TRUE(window && window->Animating());
+    int frames = 0;
+    for (; window->Animating() && frames < 200; ++frames) {
+        EXPECT_TRUE(ShownStrips(*window->Shadow()).empty()) << "frame " << frames;
+        win::AdvanceClock(kMenuAnimationFrameInterval);
+        Pump();
+    }
+    EXPECT_GT(frames, 1);
+    ASSERT_FALSE(window->Animating());
+    win::RECT r {};
+    win::GetWindowRect(window->Handle(), &r);
+    EXPECT_EQ(ShownStrips(*window->Shadow()),
+        (std::vector<RECT> { { r.left + 4, r.bottom, r.right + 4, r.bottom + 4 },
+            { r.right, r.top + 4, r.right + 4, r.bottom } }))
+        << "the strips stand around the window at its final size";
+    window->Hide();
+    Pump();
 }
 
 } // namespace
