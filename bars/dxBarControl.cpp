@@ -1,12 +1,11 @@
 #include "bars/dxBarControl.h"
 
-#include "bars/dxBarShadow.h"
-
 #include "bars/BarInput.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarShadow.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/Input.h"

@@ -19,9 +19,9 @@
 namespace bars {
 
 class TdxBarItemLinks;
-class TdxBarShadow;
 class TdxBarItemLink;
 class TdxBarManager;
+class TdxBarShadow;
 
 // Makes a bar window repaint its whole bar.
 inline constexpr win::UINT WM_REPAINTBAR = 0x8065;

@@ -95,7 +95,8 @@ std::vector<uint8_t> ShadowStripAlpha(
 
 VCL_IMPLEMENT_CLASS(TdxBarShadowPart)
 
-TdxBarShadowPart::TdxBarShadowPart(TdxBarShadow* shadow, TdxBarShadowPartKind kind, TdxBarShadowCorners corners)
+TdxBarShadowPart::TdxBarShadowPart(
+    TdxBarShadow* shadow, TdxBarShadowPartKind kind, TdxBarShadowCorners corners)
     : vcl::TCustomControl(nullptr)
     , shadow_(shadow)
     , kind_(kind)
@@ -135,7 +136,8 @@ void TdxBarShadowPart::CreateParams(vcl::TCreateParams& params)
     params.ExStyle = GetTransparent() ? win::WS_EX_LAYERED : 0;
     vcl::TWinControl* control = GetControl();
     if (control && control->HandleAllocated()) {
-        const auto barExStyle = static_cast<win::DWORD>(win::GetWindowLong(control->WindowHandle(), win::GWL_EXSTYLE));
+        const auto barExStyle
+            = static_cast<win::DWORD>(win::GetWindowLong(control->WindowHandle(), win::GWL_EXSTYLE));
         if (barExStyle & win::WS_EX_TOPMOST)
             params.ExStyle |= win::WS_EX_TOPMOST;
         params.WndParent = control->WindowHandle();
@@ -145,9 +147,20 @@ void TdxBarShadowPart::CreateParams(vcl::TCreateParams& params)
 
 void TdxBarShadowPart::Dispatch(vcl::TMessage& m)
 {
-    if (m.Msg == win::WM_NCHITTEST) {
+    switch (m.Msg) {
+    case win::WM_NCHITTEST:
         m.Result = win::HTTRANSPARENT;
         return;
+    case win::WM_ERASEBKGND:
+        // A translucent strip shows the image it gave the screen: neither erasing nor painting
+        // may draw over it.
+        if (GetTransparent()) {
+            m.Result = 1;
+            return;
+        }
+        break;
+    default:
+        break;
     }
     vcl::TCustomControl::Dispatch(m);
 }
@@ -169,11 +182,11 @@ void TdxBarShadowPart::UpdateImage()
     image_->SetSize(w, h);
     const std::vector<uint8_t> alpha = ShadowStripAlpha(w, h, kind_, corners_, GetShadowSize());
     // Black with the strip's alpha: premultiplied, the colour is all zero.
+    size_t i = 0;
     for (int y = 0; y < h; ++y) {
         uint32_t* row = image_->ScanLine(y);
         for (int x = 0; x < w; ++x)
-            row[x] = static_cast<uint32_t>(alpha[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)])
-                << 24;
+            row[x] = uint32_t { alpha[i++] } << 24;
     }
 }
 
@@ -193,7 +206,8 @@ void TdxBarShadowPart::Show()
             blend.BlendOp = win::AC_SRC_OVER;
             blend.SourceConstantAlpha = 255;
             blend.AlphaFormat = win::AC_SRC_ALPHA;
-            update(hwnd, win::HDC(), &at, &size, image_->Canvas()->Handle(), &from, 0, &blend, win::ULW_ALPHA);
+            update(
+                hwnd, win::HDC(), &at, &size, image_->Canvas()->Handle(), &from, 0, &blend, win::ULW_ALPHA);
         }
     }
     win::SetWindowPos(hwnd, control->WindowHandle(), 0, 0, 0, 0,
@@ -209,6 +223,8 @@ void TdxBarShadowPart::Hide()
 
 void TdxBarShadowPart::Paint()
 {
+    if (GetTransparent())
+        return;
     Canvas()->Brush()->SetColor(vcl::clBtnShadow);
     Canvas()->FillRect(ClientRect());
 }
@@ -243,7 +259,8 @@ void TdxBarShadow::SetOwnerBounds(const win::RECT& ownerBounds, const win::RECT&
     horizontal_ = !owner || ownerBounds.bottom == bounds.top || ownerBounds.top == bounds.bottom;
     // The first rectangle always lies above or to the left of the second.
     if (owner
-        && ((horizontal_ && ownerBounds.top == bounds.bottom) || (!horizontal_ && ownerBounds.left == bounds.right)))
+        && ((horizontal_ && ownerBounds.top == bounds.bottom)
+            || (!horizontal_ && ownerBounds.left == bounds.right)))
         std::swap(ownerBounds_, bounds_);
     Refresh();
 }
@@ -256,7 +273,8 @@ void TdxBarShadow::Refresh()
 
 void TdxBarShadow::CreateParts()
 {
-    const std::vector<TdxBarShadowStrip> strips = ShadowStrips(ownerBounds_, bounds_, horizontal_, GetShadowSize());
+    const std::vector<TdxBarShadowStrip> strips
+        = ShadowStrips(ownerBounds_, bounds_, horizontal_, GetShadowSize());
     for (size_t i = 0; i < strips.size() && i < parts_.size(); ++i) {
         parts_[i] = vcl::MakeOwned<TdxBarShadowPart>(this, strips[i].Kind, strips[i].Corners);
         parts_[i]->UpdateBounds(strips[i].Bounds);

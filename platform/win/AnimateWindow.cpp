@@ -44,7 +44,8 @@ AnimationFrame FrameAt(DWORD flags, SIZE size, uint64_t elapsed, DWORD duration)
     const bool hide = flags & AW_HIDE;
     const uint64_t passed = std::min<uint64_t>(elapsed, duration);
     const uint64_t part = hide ? duration - passed : passed;
-    auto scaled = [&](int extent) { return static_cast<int>(static_cast<uint64_t>(extent) * part / duration); };
+    auto scaled
+        = [&](int extent) { return static_cast<int>(static_cast<uint64_t>(extent) * part / duration); };
     AnimationFrame f;
     const RECT whole { 0, 0, size.cx, size.cy };
     if (flags & AW_BLEND) {

@@ -17,6 +17,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitors.h"
 #include "platform/win/SysColors.h"
+#include "platform/win/SystemParameters.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,8 @@ protected:
         vcl::TCanvas* canvas = hint_->Canvas();
         canvas->Font()->Assign(manager_->Font());
         win::RECT r { 0, 0, width, 0 };
-        lookandfeel::cxDrawText(canvas->Handle(), text, r, win::DT_CALCRECT | win::DT_WORDBREAK | win::DT_NOPREFIX);
+        lookandfeel::cxDrawText(
+            canvas->Handle(), text, r, win::DT_CALCRECT | win::DT_WORDBREAK | win::DT_NOPREFIX);
         return { r.right, r.bottom };
     }
     std::unique_ptr<win::headless::HeadlessDisplay> display_;
@@ -135,6 +137,26 @@ TEST_F(HintWindowTest, SizesItselfToItsTextAndShowsAtThePoint)
     EXPECT_EQ(r.bottom - r.top, wrapped.cy + 6);
     EXPECT_LE(r.right, 320);
     EXPECT_EQ(r.bottom, 190 - 20);
+}
+
+TEST_F(HintWindowTest, WithTheSystemFontTheHintTakesTheStatusBarFont)
+{
+    // A status-bar font twice the usual height makes the hint's one line about twice as tall.
+    win::NONCLIENTMETRICS metrics;
+    ASSERT_TRUE(win::SystemParametersInfo(win::SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    metrics.lfStatusFont.lfHeight = -26;
+    ASSERT_TRUE(win::SystemParametersInfo(win::SPI_SETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    const int managerHeight = TextSize("Settings file", 320).cy;
+    manager_->SetUseSystemFont(true);
+    hint_->ActivateHint({ 10, 10 }, "Settings file", manager_);
+    vcl::TCanvas* canvas = hint_->Canvas();
+    EXPECT_EQ(canvas->Font()->Height(), -26);
+    const win::RECT r = HintRect();
+    win::RECT text { 0, 0, 320, 0 };
+    lookandfeel::cxDrawText(
+        canvas->Handle(), "Settings file", text, win::DT_CALCRECT | win::DT_WORDBREAK | win::DT_NOPREFIX);
+    EXPECT_EQ(r.bottom - r.top, text.bottom + 6);
+    EXPECT_GT(text.bottom, managerHeight * 3 / 2);
 }
 
 TEST_F(HintWindowTest, NeitherActivatesNorTakesTheMouse)
@@ -179,9 +201,8 @@ TEST_F(HintWindowTest, PaintsAFrameAndTheTextInTheHintColours)
     int textLeft = w, inked = 0;
     for (int y = 1; y < h - 1; ++y)
         for (int x = 1; x < w - 1; ++x)
-            if (const win::COLORREF c = at(x, y);
-                win::GetRValue(c) < 0x80 && win::GetGValue(c) < 0x80 && win::GetBValue(c) >= 0x78
-                && win::GetBValue(c) <= 0x88) {
+            if (const win::COLORREF c = at(x, y); win::GetRValue(c) < 0x80 && win::GetGValue(c) < 0x80
+                && win::GetBValue(c) >= 0x78 && win::GetBValue(c) <= 0x88) {
                 textLeft = std::min(textLeft, x);
                 ++inked;
             }

@@ -8,20 +8,22 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarShadow.h"
+#include "bars/dxBarSubMenuAnimation.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
+#include "platform/win/Clock.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Timers.h"
-#include "platform/win/VirtualKeys.h"
 #include "platform/win/Modules.h"
 #include "platform/win/Monitors.h"
 #include "platform/win/Paint.h"
 #include "platform/win/SysColors.h"
+#include "platform/win/Timers.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +51,8 @@ TEST(ShadowStripsTest, AlphaFadesOutwardsAndAtTheEndsThatStickOut)
     const Case cases[] = {
         { "vertical, no fading end", 4, 2, spVertical, {}, { { 60, 45, 30, 15 }, { 60, 45, 30, 15 } } },
         { "vertical, fading top", 4, 5, spVertical, { scTop },
-            { { 12, 9, 6, 3 }, { 24, 18, 12, 6 }, { 36, 27, 18, 9 }, { 48, 36, 24, 12 }, { 60, 45, 30, 15 } } },
+            { { 12, 9, 6, 3 }, { 24, 18, 12, 6 }, { 36, 27, 18, 9 }, { 48, 36, 24, 12 },
+                { 60, 45, 30, 15 } } },
         { "vertical: only the top counts", 4, 1, spVertical, { scLeft, scRight }, { { 60, 45, 30, 15 } } },
         { "horizontal, both ends", 9, 4, spHorizontal, { scLeft, scRight },
             { { 12, 24, 36, 48, 60, 48, 36, 24, 12 }, { 9, 18, 27, 36, 45, 36, 27, 18, 9 },
@@ -129,6 +132,45 @@ protected:
         win::ResetEnvironment();
         win::ResetModuleAvailability();
     }
+    // A form's command menu in the Flat style, with two entries.
+    TdxBarPopupMenu* CommandMenu(TdxBarMenuAnimations animation = maNone)
+    {
+        vcl::TForm* form = nullptr;
+        vcl::Application()->CreateForm(form);
+        form->SetBounds(0, 0, 200, 150);
+        form->Show();
+        manager_ = vcl::Create<TdxBarManager>(form);
+        manager_->SetStyle(bmsFlat);
+        manager_->SetMenuAnimations(animation);
+        manager_->Categories()->Add("Default");
+        auto* menu = vcl::Create<TdxBarPopupMenu>(form);
+        for (const char* caption : { "&Load", "&Save" }) {
+            auto* button = vcl::Create<TdxBarButton>(form);
+            button->SetCaption(caption);
+            menu->ItemLinks()->Add()->SetItem(button);
+        }
+        return menu;
+    }
+    static void Pump()
+    {
+        win::MSG msg;
+        for (int i = 0; i < 10000 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i)
+            if (msg.message != win::WM_QUIT)
+                win::DispatchMessage(&msg);
+    }
+    // The windows of the shadow's strips that are on the screen, and where.
+    static std::vector<RECT> ShownStrips(const TdxBarShadow& shadow)
+    {
+        std::vector<RECT> shown;
+        for (int i = 0; i < TdxBarShadow::kPartCount; ++i)
+            if (TdxBarShadowPart* p = shadow.Parts(i);
+                p && p->HandleAllocated() && win::IsWindowVisible(p->WindowHandle())) {
+                win::RECT r {};
+                win::GetWindowRect(p->WindowHandle(), &r);
+                shown.push_back(r);
+            }
+        return shown;
+    }
     win::COLORREF At(int x, int y) const
     {
         return gdi::ColorFromPixel(display_->Snapshot()->At(x, y)) & 0xFFFFFF;
@@ -136,6 +178,7 @@ protected:
     std::unique_ptr<win::headless::HeadlessDisplay> display_;
     BarWindow* bar_ = nullptr;
     BarWindow* back_ = nullptr;
+    TdxBarManager* manager_ = nullptr;
 };
 
 TEST_F(ShadowWindowsTest, StripsFollowTheOutlineOfTheWindowAndItsOwner)
@@ -148,7 +191,8 @@ TEST_F(ShadowWindowsTest, StripsFollowTheOutlineOfTheWindowAndItsOwner)
         std::vector<TdxBarShadowStrip> strips;
     };
     const Case cases[] = {
-        { "menu at a point: below, shifted right, and at the right, below the top", kNone, { 100, 100, 200, 300 },
+        { "menu at a point: below, shifted right, and at the right, below the top", kNone,
+            { 100, 100, 200, 300 },
             { { { 104, 300, 204, 304 }, spHorizontal, { scLeft, scRight } },
                 { { 200, 104, 204, 300 }, spVertical, { scTop } } } },
         { "below a narrower button", { 100, 80, 150, 100 }, { 100, 100, 250, 300 },
@@ -228,6 +272,7 @@ TEST_F(ShadowWindowsTest, TranslucentStripsStandRightBehindTheBarAndLetTheMouseT
     EXPECT_EQ(at[1], right->WindowHandle()) << "the last strip shown stands right behind the bar";
     EXPECT_EQ(at[2], below->WindowHandle());
 
+    vcl::Application()->ProcessMessages(); // painting must not cover the image
     // What lies below shows through, darkened by the ramp: 60 of 255 next to the window, 15 at
     // the outer edge; the faded top end is lighter still.
     const win::COLORREF desk = 0xC0C0C0;
@@ -303,7 +348,8 @@ TEST_F(ShadowWindowsTest, AShadowOfAWindowThatIsNotTopmostIsNotTopmost)
         shadow.SetOwnerBounds(kNone, plain->BoundsRect());
         shadow.SetVisible(true);
         ASSERT_TRUE(shadow.Parts(0));
-        EXPECT_FALSE(static_cast<win::DWORD>(win::GetWindowLong(shadow.Parts(0)->WindowHandle(), win::GWL_EXSTYLE))
+        EXPECT_FALSE(
+            static_cast<win::DWORD>(win::GetWindowLong(shadow.Parts(0)->WindowHandle(), win::GWL_EXSTYLE))
             & win::WS_EX_TOPMOST);
     }
     vcl::Free(plain);
@@ -314,19 +360,7 @@ TEST_F(ShadowWindowsTest, AShadowOfAWindowThatIsNotTopmostIsNotTopmost)
 TEST_F(ShadowWindowsTest, AMenuCastsItsShadowWhileItIsOpen)
 {
     Start();
-    vcl::TForm* form = nullptr;
-    vcl::Application()->CreateForm(form);
-    form->SetBounds(0, 0, 200, 150);
-    form->Show();
-    auto* manager = vcl::Create<TdxBarManager>(form);
-    manager->SetStyle(bmsFlat);
-    manager->Categories()->Add("Default");
-    auto* menu = vcl::Create<TdxBarPopupMenu>(form);
-    for (const char* caption : { "&Load", "&Save" }) {
-        auto* button = vcl::Create<TdxBarButton>(form);
-        button->SetCaption(caption);
-        menu->ItemLinks()->Add()->SetItem(button);
-    }
+    TdxBarPopupMenu* menu = CommandMenu();
 
     // Looked at once the menu is on the screen: a timer comes after the showing.
     static std::function<void()> whileOpen;
@@ -340,13 +374,15 @@ TEST_F(ShadowWindowsTest, AMenuCastsItsShadowWhileItIsOpen)
         EXPECT_TRUE(shadow->Visible());
         std::vector<RECT> shown;
         for (int i = 0; i < TdxBarShadow::kPartCount; ++i)
-            if (TdxBarShadowPart* p = shadow->Parts(i); p && p->HandleAllocated() && win::IsWindowVisible(p->WindowHandle())) {
+            if (TdxBarShadowPart* p = shadow->Parts(i);
+                p && p->HandleAllocated() && win::IsWindowVisible(p->WindowHandle())) {
                 win::RECT r {};
                 win::GetWindowRect(p->WindowHandle(), &r);
                 shown.push_back(r);
                 strips.push_back(p->WindowHandle());
             }
-        const std::vector<RECT> expected { { window.left + 4, window.bottom, window.right + 4, window.bottom + 4 },
+        const std::vector<RECT> expected { { window.left + 4, window.bottom, window.right + 4,
+                                               window.bottom + 4 },
             { window.right, window.top + 4, window.right + 4, window.bottom } };
         EXPECT_EQ(shown, expected);
         win::InputKey(win::VK_ESCAPE, true);
@@ -363,7 +399,36 @@ TEST_F(ShadowWindowsTest, AMenuCastsItsShadowWhileItIsOpen)
     ASSERT_EQ(strips.size(), 2u);
     for (win::HWND h : strips)
         EXPECT_FALSE(win::IsWindow(h) && win::IsWindowVisible(h)) << "the shadow closes with the menu";
-    EXPECT_EQ(At(window.right + 1, (window.top + window.bottom) / 2), At(window.right + 20, (window.top + window.bottom) / 2));
+    EXPECT_EQ(At(window.right + 1, (window.top + window.bottom) / 2),
+        At(window.right + 20, (window.top + window.bottom) / 2));
+}
+
+TEST_F(ShadowWindowsTest, AMenuShowsItsShadowOnceItsOpeningAnimationHasEnded)
+{
+    win::UseVirtualClock(1000);
+    Start();
+    TdxBarPopupMenu* menu = CommandMenu(maUnfold);
+    menu->SetDropDownMode(true); // opens and returns: the test runs the frames
+    menu->Popup(40, 30);
+    Pump();
+    TdxBarSubMenuControl* window = menu->SubMenuControl();
+    ASSERT_TRUE(window && window->Animating());
+    int frames = 0;
+    for (; window->Animating() && frames < 200; ++frames) {
+        EXPECT_TRUE(ShownStrips(*window->Shadow()).empty()) << "frame " << frames;
+        win::AdvanceClock(kMenuAnimationFrameInterval);
+        Pump();
+    }
+    EXPECT_GT(frames, 1);
+    ASSERT_FALSE(window->Animating());
+    win::RECT r {};
+    win::GetWindowRect(window->Handle(), &r);
+    EXPECT_EQ(ShownStrips(*window->Shadow()),
+        (std::vector<RECT> { { r.left + 4, r.bottom, r.right + 4, r.bottom + 4 },
+            { r.right, r.top + 4, r.right + 4, r.bottom } }))
+        << "the strips stand around the window at its final size";
+    window->Hide();
+    Pump();
 }
 
 } // namespace

@@ -93,8 +93,9 @@ protected:
                 return std::nullopt;
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(h, &ps);
-            const std::pair<RECT, COLORREF> quarters[] = { { { 0, 0, 20, 10 }, kRed },
-                { { 20, 0, 40, 10 }, kGreen }, { { 0, 10, 20, 20 }, kBlue }, { { 20, 10, 40, 20 }, kYellow } };
+            const std::pair<RECT, COLORREF> quarters[]
+                = { { { 0, 0, 20, 10 }, kRed }, { { 20, 0, 40, 10 }, kGreen }, { { 0, 10, 20, 20 }, kBlue },
+                      { { 20, 10, 40, 20 }, kYellow } };
             for (const auto& [r, c] : quarters) {
                 HBRUSH b = CreateSolidBrush(c);
                 FillRect(dc, &r, b);
