@@ -49,6 +49,11 @@ TEST_F(ReadingTest, TheFirstReadEndsOnlyWhenEveryUnitIsReadWithEveryUnitsOwnItem
     EXPECT_EQ(main->ProgressMax(), items);
     EXPECT_EQ(main->ProgressBar1->Max(), items);
     EXPECT_FALSE(main->ProgressBar1->Visible());
+    EXPECT_FALSE(main->lbProgress->Visible());
+    // The page shown after the read is not covered by a later status text.
+    Advance(100);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_FALSE(main->lbProgress->Visible()) << main->lbProgress->Caption();
     EXPECT_TRUE(messages.empty());
 }
 
