@@ -6,6 +6,7 @@
 
 #include "devicelink/RegisterDataStore.h"
 #include "platform/vcl/Label.h"
+#include "platform/vcl/ProgressBar.h"
 #include "platform/vcl/Timer.h"
 #include "settings/Device.h"
 #include "settings/SettingInt.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -179,6 +181,47 @@ TEST_F(RecoveryTest, AnUnpluggedUnitIsReportedOnlyAfterTheAttemptsTime)
     Advance(100);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].ends_with(kNotCommunicating)) << messages[0];
+}
+
+// A unit that stops answering in the middle of the first read: the bar goes, the same attempts
+// run on the port's worker while the window keeps serving the user, then the report; connecting
+// again works once the unit answers.
+class FirstReadFailureTest : public AppFixture { };
+
+TEST_F(FirstReadFailureTest, TheFirstReadCutShortIsReportedAndTheUnitCanBeConnectedAgain)
+{
+    auto& unit = AddUnit(0, "AV400.map");
+    CreateMain();
+    // After the search and the first two runs of the read.
+    unit.SetFaultFrom(3, testsupport::Fault(testsupport::Fault::Kind::Exception, 4));
+    PressConnect(1);
+    auto attempts = [&] {
+        size_t n = 0;
+        const auto requests = unit.Requests();
+        for (size_t i = 3; i < requests.size(); ++i)
+            n += requests[i].function == 3 && requests[i].address == 27 && requests[i].quantity == 1;
+        return n;
+    };
+    for (size_t attempt = 1; attempt <= 10; ++attempt) {
+        ASSERT_TRUE(PumpUntil([&] { return attempts() >= attempt; }, 5s)) << attempt;
+        Advance(1000);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return main->lbConnectStatus->Caption() == "Disconnected."; }, 5s));
+    EXPECT_FALSE(main->ProgressBar1->Visible());
+    EXPECT_FALSE(main->lbProgress->Visible());
+    EXPECT_FALSE(main->ReadCompleteTimer->Enabled());
+    Advance(100);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("Reading")) << messages[0];
+    EXPECT_TRUE(messages[0].ends_with(std::string("Failed") + kNotCommunicating)) << messages[0];
+
+    unit.ClearFaults();
+    messages.clear();
+    answer = vcl::mrYes;
+    PressConnect(1);
+    EXPECT_EQ(messages, std::vector<std::string> { "Are you sure you wish to disconnect?" });
+    EXPECT_TRUE(ReadEnds());
+    EXPECT_EQ(main->lbConnectStatus->Caption(), "Connected to Tavrinox AV400.");
 }
 
 } // namespace
