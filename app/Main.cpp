@@ -532,15 +532,19 @@ void TfmMain::tbSaveSettingsClick(rtl::TObject*)
 {
     if (!currentDevice_ || !SaveDialog->Execute())
         return;
+    settings::TSettings& deviceSettings = currentDevice_->GetSettings();
+    // Settings take their values from the register image when one of their pages is shown; the
+    // unit connected last may never have had one, and would be written as zeros.
+    deviceSettings.ReloadFromStore();
     const std::string file = SaveDialog->FileName();
     const size_t dot = file.find_last_of('.');
     std::string extension = dot == std::string::npos ? std::string() : file.substr(dot);
     std::transform(extension.begin(), extension.end(), extension.begin(),
         [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (extension == ".CSV")
-        settings::ExportSettingsCsv(currentDevice_->GetSettings(), file);
+        settings::ExportSettingsCsv(deviceSettings, file);
     else
-        settings::SaveSettingsFile(currentDevice_->GetSettings(), file);
+        settings::SaveSettingsFile(deviceSettings, file);
 }
 
 void TfmMain::tbRestoreDefaultClick(rtl::TObject*)

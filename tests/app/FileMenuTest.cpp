@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -90,10 +91,13 @@ protected:
     void SetUp() override
     {
         FileMenuTest::SetUp();
-        unit = &AddUnit(0, "AV400.map");
+        const char* maps[] = { "AV400.map", "AV400Plus.map" };
+        for (int i = 0; i < Units(); ++i)
+            AddUnit(i, maps[i]);
+        unit = units.front().get();
         CreateMain();
         main->Show();
-        PressConnect(1);
+        PressConnect(Units());
         ASSERT_TRUE(ReadEnds());
         Advance(100);
         dir = ::testing::TempDir() + "/filecommands-" + std::to_string(::getpid());
@@ -105,6 +109,7 @@ protected:
         std::filesystem::remove_all(dir);
         FileMenuTest::TearDown();
     }
+    virtual int Units() const { return 1; }
     // Chooses an entry of the file menu; the file dialog, if it comes, is answered with `file`
     // (relative to dir) and the filter `filter`, or cancelled when `file` is empty.
     void Choose(Entry entry, const std::string& file = {}, int filter = 1)
@@ -247,6 +252,32 @@ TEST_F(FileCommandsTest, AFileThatDoesNotLoadOrCannotBeWrittenEndsInAMessageBoxA
     Choose(kSave, "unit.RUV");
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_TRUE(std::filesystem::exists(dir + "/unit.RUV"));
+}
+
+// The file commands act on the unit connected last, while the page shown is the first unit's.
+class TwoUnitFileCommandsTest : public FileCommandsTest {
+protected:
+    int Units() const override { return 2; }
+};
+
+TEST_F(TwoUnitFileCommandsTest, SaveWritesTheValuesOfTheUnitConnectedLastThoughNoneOfItsPagesWasShown)
+{
+    ASSERT_EQ(main->CurrentDevice()->GetName(), "Tavrinox AV400 Plus");
+    for (const char* name : { "last.RUV", "last.csv" }) {
+        Choose(kSave, name);
+        std::ifstream in(dir + "/" + name);
+        const std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        const bool csv = std::string(name).ends_with(".csv");
+        for (const char* expected : { csv ? "Device Type,42 " : "name=\"Device Type\" ID=",
+                 csv ? "Fan Speed Limit,85 %" : "name=\"Tavrinox AV400 Plus\"" })
+            EXPECT_NE(text.find(expected), std::string::npos) << name << ": " << expected;
+        if (!csv) {
+            EXPECT_NE(text.find("value=\"42\" register=\"27\""), std::string::npos)
+                << "the unit's device type";
+            EXPECT_NE(text.find("value=\"85\" register=\"7\""), std::string::npos) << "the unit's fan limit";
+        }
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 // Clear Counters reaches every connected unit as one write of 123 to holding register 35

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <spawn.h>
 #include <string>
@@ -143,10 +144,12 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
         EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(saved); }, std::chrono::seconds(10)));
         Settles(*server, std::chrono::seconds(5));
         server->SaveScreenshotPng(artifacts + "/app-saved.png");
+        // The file holds the unit connected last (the second), with the values read from it.
         std::ifstream file(saved);
-        std::string first;
-        std::getline(file, first);
-        EXPECT_EQ(first.rfind("<?xml", 0), 0u) << first;
+        const std::string text { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+        EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+        EXPECT_NE(text.find("<device name=\"Tavrinox AV400 Plus\" device_id=\"42\">"), std::string::npos);
+        EXPECT_NE(text.find("value=\"42\" register=\"27\""), std::string::npos);
         server->Click(exitButton);
     }
     int status = 0;
