@@ -26,6 +26,7 @@
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Thread.h"
 #include "platform/vcl/Timer.h"
+#include "platform/win/Clock.h"
 #include "settings/Device.h"
 #include "settings/Devices.h"
 #include "settings/Group.h"
@@ -47,6 +48,22 @@ namespace {
 constexpr const char* kNotCommunicating
     = "\nTavrinox is not communicating, please check connection and re-connect.";
 constexpr int kReopenAttempts = 10;
+
+// Waits on the window system's clock, like every other interval of the window, until `end`; cut
+// short when the port's worker is being stopped (false then). On a virtual clock nobody wakes the
+// worker, so it looks at the clock in short slices.
+bool PauseUntilOnWindowClock(uint64_t end)
+{
+    for (;;) {
+        const uint64_t now = win::GetTickCount64();
+        if (now >= end)
+            return true;
+        const auto slice
+            = win::IsClockVirtual() ? std::chrono::milliseconds(2) : std::chrono::milliseconds(end - now);
+        if (!devicelink::TSerialThread::Pause(slice))
+            return false;
+    }
+}
 
 template<class T> T* Bind(vcl::TComponent* form, const char* name)
 {
@@ -442,9 +459,13 @@ void TfmMain::AcknowledgeFailedRead(devicelink::TRegisterDataStore& store, const
         if (stores_[static_cast<size_t>(i)].get() == &store)
             port = i;
     for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+        const uint64_t start = win::GetTickCount64();
         if (serialManager_ && serialManager_->Reopen(port))
             return;
-        if (!devicelink::TSerialThread::Pause(std::chrono::milliseconds(1000)))
+        // A second after the attempt. The attempt's time on the line (its time-outs) is real
+        // time, which a virtual clock does not count: there the second runs from its start.
+        const uint64_t end = win::IsClockVirtual() ? start : win::GetTickCount64();
+        if (!PauseUntilOnWindowClock(end + 1000))
             return;
     }
     // Seen by the store at once, so no re-read is armed; the windows hear of it on their thread.
@@ -511,15 +532,19 @@ void TfmMain::tbSaveSettingsClick(rtl::TObject*)
 {
     if (!currentDevice_ || !SaveDialog->Execute())
         return;
+    settings::TSettings& deviceSettings = currentDevice_->GetSettings();
+    // Settings take their values from the register image when one of their pages is shown; the
+    // unit connected last may never have had one, and would be written as zeros.
+    deviceSettings.ReloadFromStore();
     const std::string file = SaveDialog->FileName();
     const size_t dot = file.find_last_of('.');
     std::string extension = dot == std::string::npos ? std::string() : file.substr(dot);
     std::transform(extension.begin(), extension.end(), extension.begin(),
         [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (extension == ".CSV")
-        settings::ExportSettingsCsv(currentDevice_->GetSettings(), file);
+        settings::ExportSettingsCsv(deviceSettings, file);
     else
-        settings::SaveSettingsFile(currentDevice_->GetSettings(), file);
+        settings::SaveSettingsFile(deviceSettings, file);
 }
 
 void TfmMain::tbRestoreDefaultClick(rtl::TObject*)

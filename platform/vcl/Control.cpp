@@ -363,11 +363,18 @@ void TControl::Dispatch(TMessage& m)
     case CM_DRAG:
         DoDragMsg(m);
         return;
+    case CM_VISIBLECHANGED:
+        // Shown or hidden, the place on the parent is painted again: a control that has just
+        // been hidden would otherwise leave its picture behind.
+        if (parent_ && parent_->HandleAllocated()) {
+            const win::RECT r = BoundsRect();
+            win::InvalidateRect(parent_->Handle(), &r, !controlStyle_.Contains(csOpaque) || !visible_);
+        }
+        return;
     case CM_ENABLEDCHANGED:
     case CM_FONTCHANGED:
     case CM_COLORCHANGED:
     case CM_TEXTCHANGED:
-    case CM_VISIBLECHANGED:
     case CM_CTL3DCHANGED:
         Invalidate();
         return;

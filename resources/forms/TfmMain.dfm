@@ -167,12 +167,13 @@ object fmMain: TfmMain
       TabOrder = 1
       object lbConnectStatus: TLabel
         Left = 0
-        Top = 403
+        Top = 393
         Width = 225
-        Height = 24
+        Height = 34
         Align = alBottom
         Alignment = taCenter
         AutoSize = False
+        WordWrap = True
         Caption = 'Disconnected.'
         Font.Charset = DEFAULT_CHARSET
         Font.Color = 6316128

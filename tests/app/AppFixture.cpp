@@ -1,17 +1,25 @@
 #include "tests/app/AppFixture.h"
 
+#include "app/Connect.h"
 #include "app/Startup.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/CommonDialog.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/FormStream.h"
 #include "platform/vcl/MessageDlg.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/Thread.h"
+#include "platform/vcl/Timer.h"
+#include "platform/vcl/UpDown.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Window.h"
+#include "skin/SUIButton.h"
 
 #include <chrono>
+#include <thread>
 
 namespace apptest {
 
@@ -31,12 +39,14 @@ void AppFixture::SetUp()
     });
     vcl::SetMessageDlgHandler([this](const std::string& text, vcl::TMsgDlgType, vcl::TMsgDlgButtons) {
         messages.push_back(text);
-        return vcl::mrOk;
+        return answer;
     });
 }
 
 void AppFixture::TearDown()
 {
+    vcl::Application()->OnIdle = nullptr;
+    vcl::SetDialogResponder(nullptr);
     if (main)
         vcl::Free(main);
     main = nullptr;
@@ -65,13 +75,16 @@ app::TfmMain* AppFixture::CreateMain()
     return main;
 }
 
-bool AppFixture::PumpUntil(const std::function<bool()>& done)
+bool AppFixture::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto guard = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > guard)
             return false;
-        win::MsgWaitForMultipleObjects(0, nullptr, win::FALSE, 5, win::QS_ALLINPUT);
+        // On the virtual clock a wait's time-out never passes by itself: the pump looks again
+        // after a moment of real time for what the workers did without posting.
+        if (win::MsgWaitForMultipleObjects(0, nullptr, win::FALSE, 0, win::QS_ALLINPUT) == win::WAIT_TIMEOUT)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         vcl::Application()->ProcessMessages();
         vcl::CheckSynchronize();
     }
@@ -84,6 +97,39 @@ void AppFixture::Advance(unsigned ms)
     vcl::Application()->ProcessMessages();
     vcl::CheckSynchronize();
     vcl::Application()->ProcessMessages();
+}
+
+void AppFixture::PressConnect(int n)
+{
+    bool driven = false;
+    vcl::Application()->OnIdle = [this, n, &driven](rtl::TObject*) {
+        if (driven)
+            return;
+        for (int i = 0; i < vcl::Screen()->FormCount(); ++i) {
+            auto* dialog = dynamic_cast<app::TfmConnect*>(vcl::Screen()->Forms(i));
+            if (!dialog || !dialog->Visible())
+                continue;
+            driven = true;
+            if (n == 0) {
+                dialog->btCancelClick(dialog->btnCancel);
+            } else {
+                dialog->spinnerNumOfTavrinoxs->SetPosition(n);
+                dialog->btConnectClick(dialog->btnConnect);
+                Advance(100);
+            }
+            // Wakes the modal loop so that it sees the result.
+            win::PostMessage(dialog->Handle(), win::WM_NULL, 0, 0);
+            return;
+        }
+    };
+    main->btConnectClick(main->btConnect);
+    vcl::Application()->OnIdle = nullptr;
+    ASSERT_TRUE(driven);
+}
+
+bool AppFixture::ReadEnds()
+{
+    return PumpUntil([this] { return main->ReadCompleteTimer->Enabled(); });
 }
 
 } // namespace apptest

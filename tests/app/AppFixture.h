@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,15 +27,24 @@ protected:
     // A simulated unit serving the map file of tests/support/data on port index `port`.
     testsupport::UnitSimulator& AddUnit(int port, const std::string& mapFile);
     app::TfmMain* CreateMain();
-    // Handles posted and synchronised work and due timers until done(); false on the guard.
-    bool PumpUntil(const std::function<bool()>& done);
+    // Handles posted and synchronised work and due timers until done(); false when `limit` of
+    // real time passed first.
+    bool PumpUntil(
+        const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
     // Moves the virtual clock on, handling what falls due.
     void Advance(unsigned ms);
+    // Presses the main window's Connect; the dialog, once modal, connects `n` units (0: Cancel).
+    void PressConnect(int n);
+    // Waits for the end of the first read after connecting (the window arms the jump to the
+    // first group).
+    bool ReadEnds();
 
     std::unique_ptr<testsupport::PrivateRegistry> registry;
     std::vector<std::unique_ptr<testsupport::UnitSimulator>> units;
     // Texts of the message boxes and message dialogs shown, in order.
     std::vector<std::string> messages;
+    // What the user answers to every message dialog.
+    vcl::TModalResult answer = vcl::mrOk;
     app::TfmMain* main = nullptr;
 };
 

@@ -6,14 +6,25 @@
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/CommonDialog.h"
+#include "platform/vcl/FileDialog.h"
+#include "platform/vcl/Timer.h"
 #include "platform/win/Clock.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Timers.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
+#include "settings/Device.h"
+#include "settings/Setting.h"
+#include "settings/Settings.h"
 #include "skin/SUIButton.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace apptest {
@@ -70,6 +81,245 @@ protected:
         return win::PeekMessage(&msg, win::HWND(), win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE);
     }
 };
+
+// The commands on a connected unit: the menu's entries with the file dialogs answered by a
+// stand-in user.
+class FileCommandsTest : public FileMenuTest {
+protected:
+    enum Entry { kLoad, kSave, kRestore };
+
+    void SetUp() override
+    {
+        FileMenuTest::SetUp();
+        const char* maps[] = { "AV400.map", "AV400Plus.map" };
+        for (int i = 0; i < Units(); ++i)
+            AddUnit(i, maps[i]);
+        unit = units.front().get();
+        CreateMain();
+        main->Show();
+        PressConnect(Units());
+        ASSERT_TRUE(ReadEnds());
+        Advance(100);
+        dir = ::testing::TempDir() + "/filecommands-" + std::to_string(::getpid());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(dir);
+        FileMenuTest::TearDown();
+    }
+    virtual int Units() const { return 1; }
+    // Chooses an entry of the file menu; the file dialog, if it comes, is answered with `file`
+    // (relative to dir) and the filter `filter`, or cancelled when `file` is empty.
+    void Choose(Entry entry, const std::string& file = {}, int filter = 1)
+    {
+        vcl::SetDialogResponder([this, file, filter](vcl::TCommonDialog& dialog) {
+            auto& fileDialog = dynamic_cast<vcl::TOpenDialog&>(dialog);
+            if (file.empty())
+                return false;
+            fileDialog.SetFileName(dir + "/" + file);
+            fileDialog.SetFilterIndex(filter);
+            return true;
+        });
+        main->PopupMenu->OnPopup = [this, entry](rtl::TObject*) {
+            Click(FileMenuTest::Entry(entry));
+            Backstop();
+        };
+        PressFileButton();
+        main->PopupMenu->OnPopup = nullptr;
+        vcl::SetDialogResponder(nullptr);
+        EXPECT_FALSE(TakeQuit()) << "the menu did not run the entry";
+    }
+    int Value(const char* name)
+    {
+        return main->CurrentDevice()->GetSettings().FindSettingByName(name).GetValue();
+    }
+    static std::string FirstLine(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+    bool FileCommandsEnabled() const
+    {
+        return main->tbLoadSettings->Enabled() && main->tbSaveSettings->Enabled()
+            && main->tbRestoreDefault->Enabled();
+    }
+
+    testsupport::UnitSimulator* unit = nullptr;
+    std::string dir;
+};
+
+TEST_F(FileCommandsTest, SaveWritesASettingsFileOrACsvExportByTheNamesLastExtension)
+{
+    struct Case {
+        const char* typed;
+        int filter; // 1 settings file, 2 CSV, 3 all files
+        const char* written;
+        bool csv;
+    };
+    const Case cases[] = {
+        { "unit.RUV", 1, "unit.RUV", false },
+        { "unit.csv", 1, "unit.csv", true },
+        { "report.csv.ruv", 2, "report.csv.ruv", false },
+        { "typed", 2, "typed.CSV", true },
+        { "typed", 1, "typed.RUV", false },
+        { "notes.txt", 3, "notes.txt", false },
+    };
+    for (const Case& c : cases) {
+        Choose(kSave, c.typed, c.filter);
+        const std::string path = dir + "/" + c.written;
+        ASSERT_TRUE(std::filesystem::exists(path)) << c.typed << " filter " << c.filter;
+        if (c.csv)
+            EXPECT_EQ(FirstLine(path), "Setting Name,Value\r") << c.typed;
+        else
+            EXPECT_EQ(FirstLine(path).rfind("<?xml", 0), 0u) << c.typed << ": " << FirstLine(path);
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    // Cancelled: nothing written.
+    Choose(kSave);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 6);
+}
+
+TEST_F(FileCommandsTest, RestoreAndLoadAskFirstAndChangeTheValuesOnlyOnYes)
+{
+    const int read = Value("Fan Speed Limit");
+    ASSERT_EQ(read, 85);
+    Choose(kSave, "before.RUV");
+    const std::vector<std::string> asked { "Are you sure you wish to restore the factory defaults?" };
+
+    answer = vcl::mrNo;
+    Choose(kRestore);
+    EXPECT_EQ(messages, asked);
+    EXPECT_EQ(Value("Fan Speed Limit"), read);
+    answer = vcl::mrYes;
+    Choose(kRestore);
+    EXPECT_EQ(Value("Fan Speed Limit"), 100);
+
+    messages.clear();
+    const std::string loadQuestion
+        = "Are you sure you wish to load the new settings?  This will overwrite any "
+          "settings stored in the unit.";
+    answer = vcl::mrNo;
+    Choose(kLoad, "before.RUV");
+    EXPECT_EQ(messages, std::vector<std::string> { loadQuestion });
+    EXPECT_EQ(Value("Fan Speed Limit"), 100);
+    answer = vcl::mrYes;
+    Choose(kLoad, "before.RUV");
+    EXPECT_EQ(Value("Fan Speed Limit"), read);
+    // The first group is shown again with what was loaded.
+    EXPECT_TRUE(main->ReadCompleteTimer->Enabled());
+    Advance(100);
+    EXPECT_FALSE(main->ReadCompleteTimer->Enabled());
+    EXPECT_EQ(messages.size(), 2u);
+    // Only the register image changed: nothing was written to the unit.
+    for (const auto& request : unit->Requests())
+        EXPECT_NE(request.function, 6);
+}
+
+TEST_F(FileCommandsTest, AFileThatDoesNotLoadOrCannotBeWrittenEndsInAMessageBoxAndLosesNothing)
+{
+    {
+        std::ofstream bad(dir + "/damaged.RUV");
+        bad << "<settings><device name=\"Tavrinox AV400\"";
+    }
+    struct Case {
+        Entry entry;
+        const char* file;
+        const char* said; // a part of the message
+    };
+    const Case cases[] = {
+        { kLoad, "damaged.RUV", "damaged.RUV" },
+        { kSave, "gone/unit.RUV", "gone" },
+        { kSave, "gone/unit.csv", "gone" },
+    };
+    answer = vcl::mrYes;
+    const int read = Value("Fan Speed Limit");
+    for (const Case& c : cases) {
+        messages.clear();
+        Choose(c.entry, c.file);
+        // A load asks its question first.
+        ASSERT_EQ(messages.size(), c.entry == kLoad ? 2u : 1u) << c.file;
+        EXPECT_NE(messages.back().find(c.said), std::string::npos) << messages.back();
+        EXPECT_EQ(Value("Fan Speed Limit"), read) << c.file;
+        EXPECT_TRUE(FileCommandsEnabled()) << c.file;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/gone"));
+    }
+    // The window goes on: the same settings save where the folder exists.
+    messages.clear();
+    Choose(kSave, "unit.RUV");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(std::filesystem::exists(dir + "/unit.RUV"));
+}
+
+// The file commands act on the unit connected last, while the page shown is the first unit's.
+class TwoUnitFileCommandsTest : public FileCommandsTest {
+protected:
+    int Units() const override { return 2; }
+};
+
+TEST_F(TwoUnitFileCommandsTest, SaveWritesTheValuesOfTheUnitConnectedLastThoughNoneOfItsPagesWasShown)
+{
+    ASSERT_EQ(main->CurrentDevice()->GetName(), "Tavrinox AV400 Plus");
+    for (const char* name : { "last.RUV", "last.csv" }) {
+        Choose(kSave, name);
+        std::ifstream in(dir + "/" + name);
+        const std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        const bool csv = std::string(name).ends_with(".csv");
+        for (const char* expected : { csv ? "Device Type,42 " : "name=\"Device Type\" ID=",
+                 csv ? "Fan Speed Limit,85 %" : "name=\"Tavrinox AV400 Plus\"" })
+            EXPECT_NE(text.find(expected), std::string::npos) << name << ": " << expected;
+        if (!csv) {
+            EXPECT_NE(text.find("value=\"42\" register=\"27\""), std::string::npos)
+                << "the unit's device type";
+            EXPECT_NE(text.find("value=\"85\" register=\"7\""), std::string::npos) << "the unit's fan limit";
+        }
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// Clear Counters reaches every connected unit as one write of 123 to holding register 35
+// (address 34 on the wire); a press while nothing is connected is not kept for a later unit.
+class ClearCountersTest : public AppFixture {
+protected:
+    static size_t ClearWrites(const testsupport::UnitSimulator& unit)
+    {
+        size_t n = 0;
+        for (const auto& r : unit.Requests())
+            n += r.function == 6 && r.address == 34 && r.quantity == 123;
+        return n;
+    }
+};
+
+TEST_F(ClearCountersTest, EachConnectedUnitGetsOneWriteAndAPressWithoutUnitsIsDropped)
+{
+    const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
+    for (int i = 0; i < 3; ++i)
+        AddUnit(i, maps[i]);
+    CreateMain();
+    main->btClearCountersClick(main->btClearCounters);
+    PressConnect(3);
+    ASSERT_TRUE(ReadEnds());
+    Advance(100);
+    for (const auto& unit : units) {
+        EXPECT_EQ(ClearWrites(*unit), 0u) << "a press before connecting reached the unit";
+        unit->ClearRequests();
+    }
+    main->btClearCountersClick(main->btClearCounters);
+    for (const auto& unit : units)
+        EXPECT_TRUE(PumpUntil([&] { return ClearWrites(*unit) == 1; }, std::chrono::seconds(5)));
+    // Served once: the workers go back to their idle turns (the writes were answered).
+    Advance(1000);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    for (const auto& unit : units) {
+        EXPECT_EQ(ClearWrites(*unit), 1u);
+        for (const auto& r : unit->Requests())
+            EXPECT_TRUE(r.function != 6 || (r.address == 34 && r.quantity == 123));
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
 
 TEST_F(FileMenuTest, TheFileButtonOpensTheCommandMenuAndAChosenEntryRunsItsCommand)
 {

@@ -30,49 +30,7 @@ protected:
             AddUnit(i, maps[i]);
         CreateMain();
         // The disconnect question is answered Yes.
-        vcl::SetMessageDlgHandler([this](const std::string& text, vcl::TMsgDlgType, vcl::TMsgDlgButtons) {
-            messages.push_back(text);
-            return vcl::mrYes;
-        });
-    }
-    void TearDown() override
-    {
-        vcl::Application()->OnIdle = nullptr;
-        AppFixture::TearDown();
-    }
-
-    // Presses the main window's Connect; the dialog, once modal, connects `n` units (0: Cancel).
-    void PressConnect(int n)
-    {
-        bool driven = false;
-        vcl::Application()->OnIdle = [this, n, &driven](rtl::TObject*) {
-            if (driven)
-                return;
-            for (int i = 0; i < vcl::Screen()->FormCount(); ++i) {
-                auto* dialog = dynamic_cast<app::TfmConnect*>(vcl::Screen()->Forms(i));
-                if (!dialog || !dialog->Visible())
-                    continue;
-                driven = true;
-                if (n == 0) {
-                    dialog->btCancelClick(dialog->btnCancel);
-                } else {
-                    dialog->spinnerNumOfTavrinoxs->SetPosition(n);
-                    dialog->btConnectClick(dialog->btnConnect);
-                    Advance(100);
-                }
-                // Wakes the modal loop so that it sees the result.
-                win::PostMessage(dialog->Handle(), win::WM_NULL, 0, 0);
-                return;
-            }
-        };
-        main->btConnectClick(main->btConnect);
-        vcl::Application()->OnIdle = nullptr;
-        ASSERT_TRUE(driven);
-    }
-    // Waits for the end of the first read (the window arms the jump to the first group).
-    bool ReadEnds()
-    {
-        return PumpUntil([this] { return main->ReadCompleteTimer->Enabled(); });
+        answer = vcl::mrYes;
     }
 };
 
@@ -91,6 +49,11 @@ TEST_F(ReadingTest, TheFirstReadEndsOnlyWhenEveryUnitIsReadWithEveryUnitsOwnItem
     EXPECT_EQ(main->ProgressMax(), items);
     EXPECT_EQ(main->ProgressBar1->Max(), items);
     EXPECT_FALSE(main->ProgressBar1->Visible());
+    EXPECT_FALSE(main->lbProgress->Visible());
+    // The page shown after the read is not covered by a later status text.
+    Advance(100);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_FALSE(main->lbProgress->Visible()) << main->lbProgress->Caption();
     EXPECT_TRUE(messages.empty());
 }
 

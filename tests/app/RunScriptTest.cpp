@@ -1,6 +1,7 @@
-// The real program, started by scripts/run's simulated-unit path on a private X server: the main
-// window comes up, Connect finds a simulated unit, Exit ends the program and its simulators.
-// Screenshots go to artifacts/ in the build tree.
+// The real program, started by scripts/run's simulated-unit path on a private X server and driven
+// by synthetic input: the main window comes up, Connect finds two simulated units and reads them,
+// a group button shows its page, the file menu's Save writes a settings file, Exit ends the
+// program and its simulators. Screenshots go to artifacts/ in the build tree.
 
 #include "platform/win/Types.h"
 #include "tests/support/x11/XvfbServer.h"
@@ -10,8 +11,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -42,13 +47,46 @@ bool Bluish(win::COLORREF c)
     return std::abs(lo - hi) > 40;
 }
 
-TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndConnectFindsOne)
+// Types text into the focused window, one key per character.
+void Type(XvfbServer& server, const std::string& text)
+{
+    static const std::map<char, std::string> named { { '/', "slash" }, { '.', "period" }, { '-', "minus" },
+        { '_', "underscore" } };
+    for (char c : text) {
+        const auto it = named.find(c);
+        server.PressKey(it != named.end() ? it->second : std::string(1, c));
+    }
+}
+
+// Waits until the screen stops changing for a while: the program has done what the last input
+// asked (a read over a paced line takes seconds).
+bool Settles(XvfbServer& server, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    auto last = server.Screenshot();
+    int still = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        auto now = server.Screenshot();
+        const bool same = now->Width() == last->Width() && now->Height() == last->Height()
+            && std::memcmp(now->Bits(), last->Bits(), now->StrideBytes() * size_t(now->Height())) == 0;
+        still = same ? still + 1 : 0;
+        if (still >= 6)
+            return true;
+        last = std::move(now);
+    }
+    return false;
+}
+
+TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsAGroupAndSaves)
 {
     auto server = XvfbServer::Start({ 1280, 1024 });
     if (!server)
         GTEST_SKIP() << "Xvfb is not installed: the program is shown on a private Xvfb server.";
     const std::string artifacts = std::string(TAV_BINARY_DIR) + "/artifacts";
     std::filesystem::create_directories(artifacts);
+    const std::string saved = artifacts + "/app-saved.ruv";
+    std::filesystem::remove(saved);
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -66,26 +104,52 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndConnectFindsOne)
     pid_t pid = 0;
     ASSERT_EQ(::posix_spawnp(&pid, "bash", nullptr, nullptr, argv.data(), envp.data()), 0);
 
-    // The window is centred on the screen: its Connect button, then Exit, at fixed points.
+    // The window is centred on the screen, so its controls lie at fixed points.
     const win::POINT connect { 256, 276 };
+    const win::POINT fileButton { 256, 322 };
+    const win::POINT firstGroup { 256, 398 };
     const win::POINT exitButton { 1064, 839 };
+    const win::POINT dialogConnect { 703, 577 };
+    const win::POINT unitsUp { 576, 561 };
+    const win::POINT saveEntry { 292, 304 };
     const bool up = WaitFor([&] { return Bluish(server->PixelAt(connect)); }, std::chrono::seconds(60));
     server->SaveScreenshotPng(artifacts + "/app-main-window.png");
     EXPECT_TRUE(up) << "the main window did not appear; see " << artifacts;
     if (up) {
         server->Click(connect);
-        // The dialog's Connect button, then the main window's status once the unit answered.
-        const win::POINT dialogConnect { 703, 577 };
         WaitFor(
             [&] {
                 return server->PixelAt(dialogConnect) != server->PixelAt({ 640, 300 });
             },
             std::chrono::seconds(10));
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        server->Click(unitsUp);
+        Settles(*server, std::chrono::seconds(5));
         server->SaveScreenshotPng(artifacts + "/app-connect-dialog.png");
         server->Click(dialogConnect);
-        std::this_thread::sleep_for(std::chrono::seconds(4));
+        // Two units over paced lines: the first read takes a while, then the first group shows.
+        EXPECT_TRUE(Settles(*server, std::chrono::seconds(90)));
         server->SaveScreenshotPng(artifacts + "/app-connected.png");
+        server->Click(firstGroup);
+        Settles(*server, std::chrono::seconds(10));
+        server->SaveScreenshotPng(artifacts + "/app-group.png");
+        server->Click(fileButton);
+        Settles(*server, std::chrono::seconds(5));
+        server->SaveScreenshotPng(artifacts + "/app-file-menu.png");
+        server->Click(saveEntry);
+        Settles(*server, std::chrono::seconds(5));
+        server->SaveScreenshotPng(artifacts + "/app-save-dialog.png");
+        // The name box has the focus: a full path names the file wherever the dialog stands.
+        Type(*server, saved);
+        server->PressKey("Return");
+        EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(saved); }, std::chrono::seconds(10)));
+        Settles(*server, std::chrono::seconds(5));
+        server->SaveScreenshotPng(artifacts + "/app-saved.png");
+        // The file holds the unit connected last (the second), with the values read from it.
+        std::ifstream file(saved);
+        const std::string text { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+        EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+        EXPECT_NE(text.find("<device name=\"Tavrinox AV400 Plus\" device_id=\"42\">"), std::string::npos);
+        EXPECT_NE(text.find("value=\"42\" register=\"27\""), std::string::npos);
         server->Click(exitButton);
     }
     int status = 0;

@@ -163,6 +163,24 @@ TEST_F(LabelTest, StaticTextFramesItsTextAndFocusesItsFocusControl)
 // Labels in their states: plain, bold, disabled (engraved), transparent and opaque over a
 // coloured panel, centred and bottom-aligned in a taller box, word-wrapped, and with an
 // underlined accelerator.
+// A label has no window of its own: hiding it must have its parent paint the place it leaves,
+// or its text stays on the screen.
+TEST_F(LabelTest, HidingALabelRepaintsThePlaceItLeaves)
+{
+    TLabel* l = NewLabel("Reading", 30, 40);
+    form->Show();
+    win::UpdateWindow(form->Handle());
+    win::RECT dirty {};
+    ASSERT_FALSE(win::GetUpdateRect(form->Handle(), &dirty, win::FALSE));
+    l->SetVisible(false);
+    ASSERT_TRUE(win::GetUpdateRect(form->Handle(), &dirty, win::FALSE));
+    const win::RECT bounds = l->BoundsRect();
+    EXPECT_LE(dirty.left, bounds.left);
+    EXPECT_LE(dirty.top, bounds.top);
+    EXPECT_GE(dirty.right, bounds.right);
+    EXPECT_GE(dirty.bottom, bounds.bottom);
+}
+
 TEST_F(LabelTest, LabelsLookAsTheyShould)
 {
     form->SetBounds(0, 0, 240, 150);

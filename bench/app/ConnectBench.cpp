@@ -1,0 +1,183 @@
+// The program's connect command end to end on the headless display: from the connect dialog's
+// Connect press to the first group shown after the first read, for one unit and for three units
+// (of the sample's three device types) on three lines at once, each simulated behind a relay that
+// paces its bytes at 57600 baud.
+//
+//   build/release/bench/app/bench_app_connect
+//
+// Counters: floor_ms is the wire time of the first read's frames (the bytes relayed on the
+// busiest line between the search and the first group, at 10 bits a character; the lines run in
+// parallel); over_floor the measured time over it. The measured time also holds the dialog's own
+// 100 ms before it closes and the window's 100 ms before it shows the first group.
+
+#include "app/Connect.h"
+#include "app/Main.h"
+#include "app/Startup.h"
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/FormStream.h"
+#include "platform/vcl/MessageDlg.h"
+#include "platform/vcl/Screen.h"
+#include "platform/vcl/Thread.h"
+#include "platform/vcl/Timer.h"
+#include "platform/vcl/UpDown.h"
+#include "platform/win/Environment.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Window.h"
+#include "skin/SUIButton.h"
+#include "tests/support/PacingRelay.h"
+#include "tests/support/RegisterMap.h"
+#include "tests/support/SerialLinkDoubles.h"
+#include "tests/support/UnitSimulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kCharSeconds = 10.0 / 57600.0;
+
+struct PacedUnit {
+    explicit PacedUnit(const std::string& mapFile)
+        : unit(
+            relay.EndB(), testsupport::RegisterMap::LoadFile(TAV_SOURCE_DIR "/tests/support/data/" + mapFile))
+    {
+    }
+    testsupport::PacingRelay relay;
+    testsupport::UnitSimulator unit;
+};
+
+void Serve()
+{
+    win::MsgWaitForMultipleObjects(0, nullptr, win::FALSE, 5, win::QS_ALLINPUT);
+    vcl::Application()->ProcessMessages();
+    vcl::CheckSynchronize();
+}
+
+// Serves the window until done(); throws after a minute.
+template<class Done> void ServeUntil(Done done)
+{
+    const auto limit = Clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (Clock::now() > limit)
+            throw std::runtime_error("the connect did not end");
+        Serve();
+    }
+}
+
+// Presses the main window's Connect; once the dialog is modal it is set to `units` and its own
+// Connect is pressed (started is then set and the relays' byte counts taken); 0 cancels it.
+void PressConnect(app::TfmMain& main, int units, Clock::time_point* started = nullptr,
+    std::vector<uint64_t>* bytes = nullptr, const std::vector<std::unique_ptr<PacedUnit>>* lines = nullptr)
+{
+    bool driven = false;
+    vcl::Application()->OnIdle = [&](rtl::TObject*) {
+        if (driven)
+            return;
+        for (int i = 0; i < vcl::Screen()->FormCount(); ++i) {
+            auto* dialog = dynamic_cast<app::TfmConnect*>(vcl::Screen()->Forms(i));
+            if (!dialog || !dialog->Visible())
+                continue;
+            driven = true;
+            if (units == 0) {
+                dialog->btCancelClick(dialog->btnCancel);
+            } else {
+                dialog->spinnerNumOfTavrinoxs->SetPosition(units);
+                *started = Clock::now();
+                dialog->btConnectClick(dialog->btnConnect);
+                // The search is over: what the lines carry from here on is the read.
+                for (size_t line = 0; line < bytes->size(); ++line)
+                    (*bytes)[line] = (*lines)[line]->relay.BytesRelayed();
+            }
+            win::PostMessage(dialog->Handle(), win::WM_NULL, 0, 0);
+            return;
+        }
+    };
+    main.btConnectClick(main.btConnect);
+    vcl::Application()->OnIdle = nullptr;
+    if (!driven)
+        throw std::runtime_error("the connect dialog did not show");
+}
+
+void BM_ConnectToFirstGroupShown(benchmark::State& state)
+{
+    const int units = static_cast<int>(state.range(0));
+    win::ResetEnvironment();
+    win::ResetWindowSystem();
+    auto display = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 1280, 1024 });
+    win::SetDisplayBackend(display.get());
+    auto registry = std::make_unique<testsupport::PrivateRegistry>();
+    registry->SetConnectionType(1);
+    const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
+    std::vector<std::unique_ptr<PacedUnit>> lines;
+    for (int i = 0; i < units; ++i) {
+        lines.push_back(std::make_unique<PacedUnit>(maps[i]));
+        registry->MapCom(i, lines.back()->relay.EndA());
+    }
+    app::StartLibraries();
+    vcl::Application()->Initialize();
+    vcl::SetFormResourceDir(TAV_SOURCE_DIR "/resources/forms");
+    vcl::SetMessageDlgHandler([](const std::string&, vcl::TMsgDlgType, vcl::TMsgDlgButtons) {
+        return vcl::TModalResult(vcl::mrYes);
+    });
+    app::TfmMain* main = nullptr;
+    vcl::Application()->CreateForm(main);
+    main->Show();
+
+    double floorSeconds = 0;
+    double totalSeconds = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        Clock::time_point started;
+        std::vector<uint64_t> before(lines.size());
+        PressConnect(*main, units, &started, &before, &lines);
+        ServeUntil([&] { return main->ReadCompleteTimer->Enabled(); });
+        ServeUntil([&] { return !main->ReadCompleteTimer->Enabled(); });
+        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        state.SetIterationTime(seconds);
+        totalSeconds += seconds;
+        ++rounds;
+        uint64_t busiest = 0;
+        for (size_t line = 0; line < lines.size(); ++line)
+            busiest = std::max(busiest, lines[line]->relay.BytesRelayed() - before[line]);
+        floorSeconds = static_cast<double>(busiest) * kCharSeconds;
+        state.PauseTiming();
+        // Disconnect (the question answered Yes, the dialog cancelled) for the next round.
+        PressConnect(*main, 0);
+        state.ResumeTiming();
+    }
+    state.counters["floor_ms"] = floorSeconds * 1e3;
+    if (rounds > 0 && floorSeconds > 0)
+        state.counters["over_floor"] = totalSeconds / rounds / floorSeconds;
+
+    vcl::Free(main);
+    vcl::DoneApplication();
+    vcl::SetMessageDlgHandler(nullptr);
+    app::StopLibraries();
+    lines.clear();
+    registry.reset();
+    win::ResetWindowSystem();
+    win::SetDisplayBackend(nullptr);
+    display.reset();
+    win::ResetEnvironment();
+}
+BENCHMARK(BM_ConnectToFirstGroupShown)
+    ->Arg(1)
+    ->Arg(3)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
