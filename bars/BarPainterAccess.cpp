@@ -51,10 +51,10 @@ std::string CaptionOf(const TdxBarItemControl* control)
     return control && control->ItemLink() ? control->ItemLink()->Caption() : std::string();
 }
 
-bool NonRecentOf(const TdxBarItemControl* /*control*/)
+bool NonRecentOf(const TdxBarItemControl* control)
 {
-    // Personalised menus do not hide entries yet, so every entry is recent.
-    return false;
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(BarWindowOf(control));
+    return menu && menu->IsNonRecentRow(control);
 }
 
 int FontSizeOf(const TdxBarItemControl* control)
