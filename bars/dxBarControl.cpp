@@ -5,7 +5,11 @@
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "platform/gdi/Clip.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Regions.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
@@ -56,12 +60,30 @@ TCustomdxBarControl::TCustomdxBarControl(vcl::TComponent* owner, TdxBarItemLinks
     , itemLinks_(links)
 {
     barHandle_ = AddBarControl(this);
+    // A press does not hold the mouse: a menu takes the release wherever it happens through the
+    // thread's hooks, not through capture.
+    vcl::TControlStyle style = ControlStyle();
+    style.Exclude(vcl::csCaptureMouse);
+    SetControlStyle(style);
     TControl::SetVisible(false);
-    SetColor(vcl::clMenu);
+    SetBounds(100, 100, 50, 30);
+    SetColor(vcl::clBtnFace);
     if (TdxBarManager* manager = BarManager())
         Font()->Assign(manager->Font());
     if (itemLinks_)
         itemLinks_->SetBarControl(this);
+    UpdateControlStyle();
+}
+
+void TCustomdxBarControl::UpdateControlStyle()
+{
+    TdxBarManager* manager = BarManager();
+    vcl::TControlStyle style = ControlStyle();
+    if (manager && manager->GetPaintStyle() == bmsStandard && !manager->GetIsCustomizing())
+        style.Exclude(vcl::csDoubleClicks);
+    else
+        style.Include(vcl::csDoubleClicks);
+    SetControlStyle(style);
 }
 
 TCustomdxBarControl::~TCustomdxBarControl()
@@ -288,6 +310,16 @@ bool TCustomdxBarControl::NotHandleMouseMove(win::POINT screen) const
     return screen.x == lastMousePos_.x && screen.y == lastMousePos_.y;
 }
 
+bool TCustomdxBarControl::WantMouse() const
+{
+    if (!HandleAllocated())
+        return false;
+    win::POINT cursor {};
+    win::GetCursorPos(&cursor);
+    const win::HWND under = win::WindowFromPoint(cursor);
+    return under == WindowHandle() || win::IsChild(WindowHandle(), under);
+}
+
 TdxBarItemLink* TCustomdxBarControl::ItemLinkAt(win::POINT p) const
 {
     if (!itemLinks_)
@@ -403,6 +435,45 @@ void TCustomdxBarControl::RepaintBar()
         win::InvalidateRect(WindowHandle(), nullptr, false);
 }
 
+void TCustomdxBarControl::FillBackground(
+    win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool shifted)
+{
+    win::RECT origin = r;
+    if (shifted) {
+        const win::POINT offset = NCOffset();
+        win::OffsetRect(&origin, offset.x, offset.y);
+    }
+    // Only toolbars are docked; every other bar window has a floating background.
+    Painter()->BarDrawFloatingBackground(this, dc, r, origin, brush, color);
+}
+
+void TCustomdxBarControl::FillBackgroundRgn(win::HDC dc, win::HRGN region, win::HBRUSH brush, bool shifted)
+{
+    const win::HRGN saved = win::CreateRectRgn(0, 0, 0, 0);
+    const bool hadClip = win::GetClipRgn(dc, saved) == 1;
+    const win::HRGN clip = win::CreateRectRgn(0, 0, 0, 0);
+    win::CombineRgn(clip, region, nullptr, win::RGN_COPY);
+    const win::RECT bounds = BoundsRect();
+    win::OffsetRgn(clip, -bounds.left, -bounds.top);
+    win::ExtSelectClipRgn(dc, clip, win::RGN_AND);
+    win::DeleteObject(clip);
+    FillBackground(dc, { 0, 0, Width(), Height() }, brush, vcl::clNone, shifted);
+    win::SelectClipRgn(dc, hadClip ? saved : win::HRGN());
+    win::DeleteObject(saved);
+}
+
+void TCustomdxBarControl::HandleSetFocus()
+{
+    // The keyboard stays where it was: the form of the manager takes the focus back, or the
+    // window below this one when that form is hidden.
+    TdxBarManager* manager = BarManager();
+    vcl::TCustomForm* form = manager ? manager->MainForm() : nullptr;
+    if (form && form->HandleAllocated() && win::IsWindowVisible(form->WindowHandle()))
+        win::SetFocus(form->WindowHandle());
+    else if (HandleAllocated())
+        win::SetFocus(win::GetWindow(WindowHandle(), win::GW_HWNDNEXT));
+}
+
 bool TCustomdxBarControl::MouseBlockedByOtherChain() const
 {
     TCustomdxBarControl* active = ActiveBarControl();
@@ -468,6 +539,24 @@ void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
     if (mouse && MouseBlockedByOtherChain())
         return;
     switch (m.Msg) {
+    case win::WM_KILLFOCUS:
+        vcl::TCustomControl::Dispatch(m);
+        if (m.WParam == 0)
+            HideAll();
+        return;
+    case win::WM_NCACTIVATE: {
+        TdxBarManager* manager = BarManager();
+        if (m.WParam && !(manager && manager->GetIsCustomizing()) && HandleAllocated())
+            if (const win::HWND parent = win::GetParent(WindowHandle()))
+                win::SendMessage(parent, win::WM_NCACTIVATE, 1, 0);
+        // Always drawn active.
+        m.WParam = 1;
+        vcl::TCustomControl::Dispatch(m);
+        return;
+    }
+    case win::WM_SETFOCUS:
+        HandleSetFocus();
+        return;
     case win::WM_MOUSEACTIVATE:
         m.Result = win::MA_NOACTIVATE;
         return;

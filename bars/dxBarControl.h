@@ -90,6 +90,9 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     // A move to the position already handled changes nothing.
     virtual bool NotHandleMouseMove(win::POINT screen) const;
 
+    // The bar window under the cursor is this one.
+    bool WantMouse() const;
+
     // The link whose control's rectangle holds the client point, or null.
     TdxBarItemLink* ItemLinkAt(win::POINT p) const;
 
@@ -106,6 +109,13 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     // Lays the controls out again and repaints.
     virtual void RepaintBar();
 
+    // Fills a rectangle (a region) of the window's background through the painter; `shifted`
+    // moves the pattern's origin by the client area's offset.
+    virtual void FillBackground(win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool shifted);
+    void FillBackgroundRgn(win::HDC dc, win::HRGN region, win::HBRUSH brush, bool shifted);
+    // Offset of the client area inside the window.
+    virtual win::POINT NCOffset() const { return { 0, 0 }; }
+
     void Dispatch(vcl::TMessage& message) override;
 
 protected:
@@ -117,6 +127,9 @@ protected:
     void InvalidateLink(TdxBarItemLink* link);
     // The window stops showing its links (they may be freed before the window is).
     void DetachItemLinks();
+    // Focus and activation: the window never keeps either.
+    void HandleSetFocus();
+    void UpdateControlStyle();
     // The window is a menu: Up and Down move the selection (on toolbars Left and Right do).
     virtual bool IsVerticalMenu() const { return false; }
     // Moves the keyboard selection; a selection of the accelerator `key` (a letter or digit),

@@ -157,6 +157,17 @@ void TdxBarSubMenuControl::CalcDrawingConsts()
     SetDrawingConsts(textSize, dropDownArrowWidth);
 }
 
+TdxBarItemControl* TdxBarSubMenuControl::SubItemControl() const
+{
+    TdxBarItemLink* link = subItemLink_.Get();
+    return link ? link->Control() : nullptr;
+}
+
+void TdxBarSubMenuControl::SetSubItemControl(TdxBarItemControl* control)
+{
+    subItemLink_ = control ? control->ItemLink() : nullptr;
+}
+
 // ---- scrolling -----------------------------------------------------------------------------
 
 void TdxBarSubMenuControl::SetTopIndex(int value)
@@ -524,7 +535,7 @@ void TdxBarSubMenuControl::Paint()
     painter->SubMenuControlDrawClientBorder(this, dc, r, brush);
     win::RECT items = r;
     items.left += BarSize();
-    painter->SubMenuControlDrawBackground(this, dc, items, brush, vcl::clNone);
+    FillBackground(dc, items, brush, vcl::clNone, false);
     TdxBarItemLinks* links = ItemLinks();
     if (links && links->CanVisibleItemCount() > 0) {
         CalcControlsPositions();
@@ -543,6 +554,12 @@ void TdxBarSubMenuControl::Paint()
         if (popup)
             popup->DoPaintBar(Canvas(), strip);
     }
+}
+
+void TdxBarSubMenuControl::FillBackground(
+    win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool /*shifted*/)
+{
+    Painter()->SubMenuControlDrawBackground(this, dc, r, brush, color);
 }
 
 // ---- personalised menus --------------------------------------------------------------------
@@ -771,6 +788,13 @@ void TdxBarSubMenuControl::DoMouseMove(win::POINT p)
         if (!BarControlExists(self))
             return;
     } else if (AnimatedControl() == this)
+        return;
+    // The path to this menu stays highlighted in its parent.
+    TCustomdxBarControl* parent = ParentBar();
+    TdxBarItemControl* subItem = SubItemControl();
+    if (parent && subItem && parent->SelectedLink() != subItem->ItemLink() && WantMouse())
+        parent->SetSelectedLink(subItem->ItemLink());
+    if (!BarControlExists(self))
         return;
     if (MouseOnUpArrow() || MouseOnDownArrow()) {
         if (!scrollTimer_ && !NotHandleMouseMove(screen))

@@ -117,6 +117,12 @@ class TdxBarSubMenuControl : public TCustomdxBarControl {
     bool Animating() const { return animating_; }
     void SetAnimating(bool v) { animating_ = v; }
     bool IsUpdateLocked() const { return UpdateLock(); }
+    void FillBackground(win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool shifted) override;
+
+    // The sub-item entry of the parent menu that opened this menu, or null; while the mouse is
+    // in this menu the parent keeps that entry selected.
+    TdxBarItemControl* SubItemControl() const;
+    void SetSubItemControl(TdxBarItemControl* control);
 
     vcl::TNotifyEvent OnPopup, OnCloseUp;
 
@@ -178,6 +184,7 @@ private:
         bool blockStart;
     };
     std::vector<RowFlags> rowFlags_;
+    vcl::TWeakLink<TdxBarItemLink> subItemLink_;
 };
 
 } // namespace bars
