@@ -14,11 +14,13 @@
 #include "platform/rtl/Random.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
+#include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Clock.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Environment.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitors.h"
 #include "platform/win/VirtualKeys.h"
@@ -123,6 +125,24 @@ protected:
         menu_->Popup(x, y);
         Pump();
         return menu_->SubMenuControl();
+    }
+    // A child menu opened beside `outer` from its selected entry, as a sub-item opens one; its
+    // links belong to `holder`, which the caller frees.
+    TdxBarSubMenuControl* OpenChildOf(TdxBarSubMenuControl* outer, TdxBarPopupMenu*& holder)
+    {
+        holder = vcl::Create<TdxBarPopupMenu>(form_);
+        auto* button = vcl::Create<TdxBarButton>(form_);
+        button->SetCaption("Inner");
+        holder->ItemLinks()->Add()->SetItem(button);
+        auto* inner = vcl::Create<TdxBarSubMenuControl>(holder->ItemLinks());
+        inner->SetParentBar(outer);
+        inner->SetOwnerSize(outer->Width(), 0);
+        inner->SetLeft(outer->Left() + outer->Width());
+        inner->SetTop(outer->Top());
+        outer->SetChildBar(inner);
+        inner->Show();
+        Pump();
+        return inner;
     }
     static void Pump()
     {
@@ -277,19 +297,8 @@ TEST_F(SubMenuWindow, LeftAndEscapeInANestedMenuCloseOnlyTheInnerMenu)
     Key(win::VK_DOWN);
     ASSERT_TRUE(outer->SelectedLink());
     for (int key : { win::VK_LEFT, win::VK_ESCAPE }) {
-        auto* innerMenu = vcl::Create<TdxBarPopupMenu>(form_);
-        auto* button = vcl::Create<TdxBarButton>(form_);
-        button->SetCaption("Inner");
-        innerMenu->ItemLinks()->Add()->SetItem(button);
-        innerMenu->SetDropDownMode(true);
-        auto* inner = vcl::Create<TdxBarSubMenuControl>(innerMenu->ItemLinks());
-        inner->SetParentBar(outer);
-        inner->SetOwnerSize(outer->Width(), 0);
-        inner->SetLeft(outer->Left() + outer->Width());
-        inner->SetTop(outer->Top());
-        outer->SetChildBar(inner);
-        inner->Show();
-        Pump();
+        TdxBarPopupMenu* innerMenu = nullptr;
+        TdxBarSubMenuControl* inner = OpenChildOf(outer, innerMenu);
         ASSERT_EQ(ActiveBarControl(), inner);
         const TBarControlHandle innerHandle = inner->BarHandle();
         Key(key);
@@ -329,6 +338,137 @@ TEST_F(SubMenuWindow, MouseInputOutsideTheActiveChainIsDropped)
     other->Hide();
     Pump();
     vcl::Free(otherMenu);
+}
+
+// ---- the base window: owner link, focus, menu keys -------------------------------------------
+
+TEST_F(SubMenuWindow, TheEdgeThatTouchesTheOwnerElement)
+{
+    AddEntries(3);
+    struct Case {
+        const char* what;
+        win::POINT at;
+        int ownerWidth, ownerHeight;
+        win::RECT owner;
+        bool linked;
+        // In screen coordinates, relative to the window's top-left corner (x) and to its top or
+        // bottom edge (y: 0 is the window's top row, -1 the row above; 1000 stands for its height).
+        win::RECT expected;
+    };
+    const Case cases[] = {
+        { "dropped below a button", { 100, 100 }, 0, 20, { 100, 80, 160, 100 }, true, { 1, -1, 59, 0 } },
+        { "flipped above a button", { 100, 440 }, 0, 20, { 100, 420, 160, 440 }, true, { 1, 1000, 59, 1001 } },
+        { "opened right of an entry", { 100, 100 }, 60, 0, { 40, 100, 100, 120 }, true, { -1, 1, 0, 19 } },
+        { "opened away from its owner", { 100, 100 }, 0, 20, { 0, 0, 10, 10 }, false, {} },
+    };
+    for (const Case& c : cases) {
+        menu_->PopupEx(c.at.x, c.at.y, c.ownerWidth, c.ownerHeight, false, &c.owner);
+        Pump();
+        TdxBarSubMenuControl* window = menu_->SubMenuControl();
+        ASSERT_TRUE(window) << c.what;
+        EXPECT_EQ(window->IsLinkedToOwner(), c.linked) << c.what;
+        win::RECT got = window->GetOwnerLinkBounds(true);
+        win::RECT want = c.expected;
+        if (c.linked) {
+            auto place = [&](int& y) { y = y >= 1000 ? window->Top() + window->Height() + y - 1000 : window->Top() + y; };
+            want.left += window->Left();
+            want.right += window->Left();
+            place(want.top);
+            place(want.bottom);
+        }
+        EXPECT_EQ(got.left, want.left) << c.what;
+        EXPECT_EQ(got.top, want.top) << c.what;
+        EXPECT_EQ(got.right, want.right) << c.what;
+        EXPECT_EQ(got.bottom, want.bottom) << c.what;
+        window->Hide();
+        Pump();
+    }
+}
+
+TEST_F(SubMenuWindow, TheMenuNeverTakesTheFocusOrTheActivation)
+{
+    AddEntries(3);
+    auto* edit = vcl::Create<vcl::TEdit>(form_);
+    edit->SetParent(form_);
+    edit->SetBounds(10, 10, 100, 24);
+    edit->SetFocus();
+    ASSERT_EQ(win::GetFocus(), edit->Handle());
+    TdxBarSubMenuControl* window = Open(150, 50);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(win::GetActiveWindow(), form_->Handle());
+    EXPECT_EQ(win::GetFocus(), edit->Handle());
+    // Focus forced onto the menu goes back to the form.
+    win::SetFocus(window->Handle());
+    Pump();
+    const win::HWND focus = win::GetFocus();
+    EXPECT_NE(focus, window->Handle());
+    EXPECT_TRUE(focus == form_->Handle() || win::IsChild(form_->Handle(), focus));
+    ASSERT_EQ(menu_->SubMenuControl(), window) << "the menu stays open";
+    // A click on an entry leaves the focus alone too.
+    const win::RECT r = menu_->ItemLinks()->Items(0)->Control()->ItemRect();
+    const win::POINT p = ScreenOf(window, { (r.left + r.right) / 2, (r.top + r.bottom) / 2 });
+    win::InputMouseMove(p);
+    win::InputMouseButton(win::MouseButton::Left, true, p);
+    Pump();
+    EXPECT_EQ(win::GetActiveWindow(), form_->Handle());
+    win::InputMouseButton(win::MouseButton::Left, false, p);
+    Pump();
+    EXPECT_EQ(clicks_, std::vector<int> { 0 });
+}
+
+TEST_F(SubMenuWindow, TheMenuKeyClosesTheWholeChain)
+{
+    AddEntries(2);
+    struct Case {
+        int key;
+        bool useF10;
+        bool closes;
+    };
+    const Case cases[] = {
+        { win::VK_MENU, false, true },
+        { win::VK_F10, false, false },
+        { win::VK_F10, true, true },
+    };
+    for (const Case& c : cases) {
+        manager_->SetUseF10ForMenu(c.useF10);
+        TdxBarSubMenuControl* outer = Open(100, 100);
+        ASSERT_TRUE(outer);
+        TdxBarPopupMenu* innerMenu = nullptr;
+        TdxBarSubMenuControl* inner = OpenChildOf(outer, innerMenu);
+        ASSERT_EQ(ActiveBarControl(), inner);
+        Key(c.key);
+        EXPECT_EQ(menu_->SubMenuControl() == nullptr, c.closes) << "key " << c.key;
+        EXPECT_EQ(ActiveBarControl() == nullptr, c.closes) << "key " << c.key;
+        if (TdxBarSubMenuControl* left = menu_->SubMenuControl())
+            left->Hide();
+        Pump();
+        vcl::Free(innerMenu);
+    }
+}
+
+TEST_F(SubMenuWindow, ALetterSharedByTwoEntriesOnlySelectsTheNextOne)
+{
+    const char* captions[] = { "&Load", "&List", "&Save" };
+    for (int i = 0; i < 3; ++i) {
+        auto* button = vcl::Create<TdxBarButton>(form_);
+        button->SetCaption(captions[i]);
+        button->OnClick = [this, i](rtl::TObject*) { clicks_.push_back(i); };
+        menu_->ItemLinks()->Add()->SetItem(button);
+    }
+    TdxBarSubMenuControl* window = Open(100, 100);
+    ASSERT_TRUE(window);
+    Key('L');
+    EXPECT_EQ(SelectedIndex(window), 0);
+    Key('L');
+    EXPECT_EQ(SelectedIndex(window), 1);
+    Key('L');
+    EXPECT_EQ(SelectedIndex(window), 0);
+    EXPECT_TRUE(clicks_.empty());
+    Key('X');
+    EXPECT_EQ(SelectedIndex(window), 0) << "a letter no entry has changes nothing";
+    Key('S');
+    EXPECT_EQ(clicks_, std::vector<int> { 2 }) << "a letter with one entry carries it out";
+    EXPECT_FALSE(menu_->SubMenuControl());
 }
 
 // ---- personalised menus ---------------------------------------------------------------------
