@@ -76,6 +76,7 @@ class TCustomdxBarControl : public vcl::TCustomControl {
 
 protected:
     void CreateParams(vcl::TCreateParams& params) override;
+    void SetTextSize(int value) { textSize_ = value; }
     // Builds one control for each visible link (a link keeps its control while the window exists).
     void CreateControls();
     void DestroyControls();

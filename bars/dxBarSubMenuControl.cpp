@@ -3,7 +3,7 @@
 #include "bars/BarInput.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
-#include "platform/gdi/Edge.h"
+#include "platform/win/Rects.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/SystemMetrics.h"
@@ -51,6 +51,15 @@ int TdxBarSubMenuControl::BorderSize() const
 int TdxBarSubMenuControl::BeginGroupSize() const
 {
     return Painter()->SubMenuControlBeginGroupSize();
+}
+
+void TdxBarSubMenuControl::CalcDrawingConsts()
+{
+    TCustomdxBarControl::CalcDrawingConsts();
+    int textSize = TextSize();
+    int arrowWidth = 0, markHeight = 0, normalItemHeight = 0;
+    Painter()->SubMenuControlCalcDrawingConsts(this, textSize, arrowWidth, markHeight, normalItemHeight);
+    SetTextSize(textSize);
 }
 
 void TdxBarSubMenuControl::CalcControlsPositions()
@@ -174,29 +183,40 @@ bool TdxBarSubMenuControl::DoKeyDown(win::WPARAM key)
 
 void TdxBarSubMenuControl::Paint()
 {
+    // The whole window is drawn by the painter: frame, client ring, the bands of group
+    // separators, the rows and the area below them.
     vcl::TCanvas* canvas = Canvas();
-    win::RECT r = ClientRect();
-    canvas->Brush()->SetStyle(vcl::bsSolid);
-    canvas->Brush()->SetColor(vcl::clMenu);
-    canvas->FillRect(r);
-    win::DrawEdge(canvas->Handle(), &r, win::EDGE_RAISED, win::BF_RECT);
+    const win::HDC dc = canvas->Handle();
+    TdxBarPainterClass painter = Painter();
+    const win::RECT window = ClientRect();
+    painter->SubMenuControlDrawBorder(this, dc, window);
+    win::RECT client = window;
+    win::InflateRect(&client, -1, -1);
+    painter->SubMenuControlDrawClientBorder(this, dc, client, painter->BarToolbarBrush(this));
     TdxBarItemLinks* links = ItemLinks();
+    const int count = links ? links->VisibleItemCount() : 0;
+    painter->SubMenuControlDrawArrowsArea(this, dc, win::HBRUSH(), count);
     if (!links)
         return;
     canvas->SetFont(Font());
-    for (int i = 0; i < links->VisibleItemCount(); ++i) {
+    for (int i = 0; i < count; ++i) {
         TdxBarItemLink* link = links->VisibleItems(i);
         TdxBarItemControl* c = link->Control();
         if (!c)
             continue;
         const win::RECT ir = c->ItemRect();
-        if (i > 0 && link->BeginGroup()) {
-            const int middle = ir.top - BeginGroupSize() / 2;
-            win::RECT line { ir.left + 1, middle - 1, ir.right - 1, middle + 1 };
-            win::DrawEdge(canvas->Handle(), &line, win::EDGE_ETCHED, win::BF_TOP);
-        }
+        if (i > 0 && link->BeginGroup())
+            painter->SubMenuControlDrawBeginGroup(this, c, dc, ir, 0);
         c->Paint(canvas, ir, ptMenu, link == SelectedLink());
     }
+}
+
+TdxBarItemControl* TdxBarSubMenuControl::VisibleControl(int index) const
+{
+    TdxBarItemLinks* links = ItemLinks();
+    if (!links || index < 0 || index >= links->VisibleItemCount())
+        return nullptr;
+    return links->VisibleItems(index)->Control();
 }
 
 } // namespace bars

@@ -8,6 +8,7 @@
 // User-interface thread only. A menu closed from inside one of its own window messages (a click
 // on an entry) is freed once that message has been handled.
 
+#include "bars/BarPainterSites.h"
 #include "bars/dxBarControl.h"
 #include "platform/vcl/Events.h"
 
@@ -15,7 +16,7 @@
 
 namespace bars {
 
-class TdxBarSubMenuControl : public TCustomdxBarControl {
+class TdxBarSubMenuControl : public TCustomdxBarControl, public TdxBarSubMenuPainterSite {
     VCL_DECLARE_CLASS(TdxBarSubMenuControl, TCustomdxBarControl)
     explicit TdxBarSubMenuControl(TdxBarItemLinks* links);
     ~TdxBarSubMenuControl() override;
@@ -47,8 +48,13 @@ class TdxBarSubMenuControl : public TCustomdxBarControl {
     void Hide() override;
     bool HideOnClick() const override { return true; }
     bool DoKeyDown(win::WPARAM key) override;
+    // The text size as the painter grows it for menus.
+    void CalcDrawingConsts() override;
 
     vcl::TNotifyEvent OnPopup, OnCloseUp;
+
+    // What the painter asks of the menu (BarPainterSites.h): its shown rows.
+    TdxBarItemControl* VisibleControl(int index) const override;
 
 protected:
     void CreateParams(vcl::TCreateParams& params) override;
