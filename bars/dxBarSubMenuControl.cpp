@@ -147,14 +147,41 @@ void TdxBarSubMenuControl::CalcDrawingConsts()
     TCustomdxBarControl::CalcDrawingConsts();
     int textSize = TextSize();
     int dropDownArrowWidth = DropDownArrowWidth();
-    const int zeroHeight = Canvas()->TextHeight("0");
-    markHeight_ = zeroHeight + 1;
     Painter()->SubMenuControlCalcDrawingConsts(this, textSize, dropDownArrowWidth, markHeight_, normalItemHeight_);
-    // An odd mark arrow gets a mark tall enough to centre it.
-    const int arrow = Painter()->SubMenuControlMarkArrowSize(this, zeroHeight + 1);
-    if (arrow % 2 != 0)
-        markHeight_ = (arrow - 1) * 2 + 6;
     SetDrawingConsts(textSize, dropDownArrowWidth);
+}
+
+int TdxBarSubMenuControl::MarkArrowSize() const
+{
+    return Painter()->SubMenuControlMarkArrowSize(const_cast<TdxBarSubMenuControl*>(this), markHeight_);
+}
+
+TdxBarItemControl* TdxBarSubMenuControl::VisibleControl(int index) const
+{
+    TdxBarItemLinks* links = ItemLinks();
+    if (!links || index < 0 || index >= links->VisibleItemCount())
+        return nullptr;
+    return links->VisibleItems(index)->Control();
+}
+
+win::RECT TdxBarSubMenuControl::ItemRectEx(TdxBarItemControl* control) const
+{
+    if (!control)
+        return {};
+    win::RECT r = control->ItemRect();
+    const TdxBarPainterClass painter = Painter();
+    if (IsBlockStartRow(control) && painter->SubMenuControlIsOffsetRecentGroupNeeded())
+        --r.top;
+    return r;
+}
+
+win::RECT TdxBarSubMenuControl::OwnerLinkBounds() const
+{
+    // The frame is one pixel wide: client coordinates are window coordinates less one.
+    win::RECT r = GetOwnerLinkBounds(false);
+    if (!win::IsRectEmpty(&r))
+        win::OffsetRect(&r, -1, -1);
+    return r;
 }
 
 TdxBarItemControl* TdxBarSubMenuControl::SubItemControl() const
@@ -345,8 +372,6 @@ void TdxBarSubMenuControl::Layout(win::POINT* size)
     if (size) {
         win::RECT extent { row.left, row.top, row.right, row.top };
         painter->SubMenuControlCalcSize(this, size, extent);
-        // The side bar strip widens the window (the painter measures the rows only).
-        size->x += BarSize();
     } else
         maxVisibleCount_ = placed;
 }
@@ -533,11 +558,16 @@ void TdxBarSubMenuControl::Paint()
     const win::HBRUSH brush = painter->BarToolbarBrush(this);
     win::RECT r = ClientRect();
     painter->SubMenuControlDrawClientBorder(this, dc, r, brush);
+    // Inside the ring: the side bar strip, then the rows, which paint every pixel of the item
+    // area together with the painter's arrows area.
+    r = ClientRect();
+    win::InflateRect(&r, -1, -1);
     win::RECT items = r;
     items.left += BarSize();
-    FillBackground(dc, items, brush, vcl::clNone, false);
     TdxBarItemLinks* links = ItemLinks();
-    if (links && links->CanVisibleItemCount() > 0) {
+    if (!links || links->CanVisibleItemCount() == 0)
+        FillBackground(dc, items, brush, vcl::clNone, false);
+    else {
         CalcControlsPositions();
         const int m = std::max(1, maxVisibleCount_);
         const int first = topIndex_ + (UpArrowExists() ? 1 : 0);

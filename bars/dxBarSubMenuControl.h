@@ -13,6 +13,7 @@
 // on an entry) is freed once that message has been handled. Every entry point that touches the
 // window while its opening animation runs first ends the animation (WaitMenuAnimation).
 
+#include "bars/BarPainterSites.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarManager.h"
 #include "platform/vcl/Events.h"
@@ -41,7 +42,7 @@ inline constexpr win::UINT_PTR kSubMenuHighlightMarkTimer = 2;
 inline constexpr win::UINT_PTR kSubMenuExpandTimer = 3;
 inline constexpr win::UINT kSubMenuScrollInterval = 80;
 
-class TdxBarSubMenuControl : public TCustomdxBarControl {
+class TdxBarSubMenuControl : public TCustomdxBarControl, public TdxBarSubMenuPainterSite {
     VCL_DECLARE_CLASS(TdxBarSubMenuControl, TCustomdxBarControl)
     explicit TdxBarSubMenuControl(TdxBarItemLinks* links);
     ~TdxBarSubMenuControl() override;
@@ -67,16 +68,16 @@ class TdxBarSubMenuControl : public TCustomdxBarControl {
     int BeginGroupSize() const;
     // Width of the side bar strip along the left edge (a popup menu's BarSize).
     int BarSize() const;
-    int MarkHeight() const { return markHeight_; }
+    int MarkHeight() const override { return markHeight_; }
     int NormalItemHeight() const { return normalItemHeight_; }
     void CalcDrawingConsts() override;
 
     // Scrolling: the first visible row shown, how many rows the last layout placed, the arrows.
-    int TopIndex() const { return topIndex_; }
+    int TopIndex() const override { return topIndex_; }
     void SetTopIndex(int value);
     int GetMaxVisibleCount() const { return maxVisibleCount_; }
-    bool UpArrowExists() const;
-    bool DownArrowExists() const;
+    bool UpArrowExists() const override;
+    bool DownArrowExists() const override;
     int VisibleCount() const;
     bool ScrollTimerRunning() const { return scrollTimer_ != 0; }
     // Hit tests of the cursor position.
@@ -109,6 +110,8 @@ class TdxBarSubMenuControl : public TCustomdxBarControl {
     void Hide() override;
     bool HideOnClick() const override { return true; }
     bool DoKeyDown(win::WPARAM key) override;
+    // Selecting scrolls just far enough for the entry to show, and re-arms the expand timers.
+    void SetSelectedLink(TdxBarItemLink* link) override;
     void RepaintBar() override;
     void SetIsActive(bool value) override;
 
@@ -126,6 +129,15 @@ class TdxBarSubMenuControl : public TCustomdxBarControl {
 
     vcl::TNotifyEvent OnPopup, OnCloseUp;
 
+    // What the painters ask of the menu (BarPainterSites.h).
+    int GetBarSize() const override { return BarSize(); }
+    TdxBarMarkState MarkState() const override { return TCustomdxBarControl::MarkState(); }
+    int MarkArrowSize() const override;
+    win::HBRUSH NonRecentBrush() const override { return lightBrush_; }
+    TdxBarItemControl* VisibleControl(int index) const override;
+    win::RECT ItemRectEx(TdxBarItemControl* control) const override;
+    win::RECT OwnerLinkBounds() const override;
+
     void Dispatch(vcl::TMessage& message) override;
 
 protected:
@@ -135,7 +147,6 @@ protected:
     void WndProc(vcl::TMessage& message) override;
     void CalcControlsPositions() override;
     void Paint() override;
-    void SetSelectedLink(TdxBarItemLink* link) override;
     bool IsVerticalMenu() const override { return true; }
     void AcceleratorOfHiddenEntry() override;
     void DoMouseMove(win::POINT p) override;
