@@ -249,8 +249,12 @@ win::HBRUSH ItemBrushOf(const TdxBarItemControl* control)
 {
     TCustomdxBarControl* bar = BarWindowOf(control);
     win::HBRUSH brush = ToolbarBrushOf(bar);
-    if (auto* subMenu = dynamic_cast<TdxBarSubMenuControl*>(bar))
+    if (auto* subMenu = dynamic_cast<TdxBarSubMenuControl*>(bar)) {
+        // The hidden entries of an expanded personalised menu are lighter.
+        if (subMenu->IsNonRecentRow(control) && subMenu->NonRecentBrush() && !PainterOf(bar)->IgnoreNonRecentColor())
+            return subMenu->NonRecentBrush();
         PainterOf(bar)->SubMenuControlPrepareBkBrush(subMenu, brush);
+    }
     else if (!bar)
         PainterOf(bar)->SubMenuControlPrepareBkBrush(nullptr, brush);
     return brush;
