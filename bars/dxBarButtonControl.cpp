@@ -1,9 +1,10 @@
 #include "bars/dxBarButtonControl.h"
 
+#include "bars/dxBarButton.h"
 #include "bars/dxBarControl.h"
-#include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
-#include "platform/vcl/WeakLink.h"
+#include "bars/dxBarManager.h"
+#include "bars/dxBarSubMenuControl.h"
 
 namespace bars {
 
@@ -23,21 +24,40 @@ TdxBarItemControlClass TdxBarButtonControl::StaticControlClass()
     return &kButtonControl;
 }
 
+TdxBarButton* TdxBarButtonControl::Button() const
+{
+    return dynamic_cast<TdxBarButton*>(Item());
+}
+
 void TdxBarButtonControl::ControlClick(bool)
 {
-    if (!Enabled())
+    // The press shows the pressed look on a toolbar; a menu entry waits for the release.
+    if (!dynamic_cast<TdxBarSubMenuControl*>(Parent()))
+        Repaint();
+}
+
+void TdxBarButtonControl::ControlUnclick(bool byMouse)
+{
+    if (droppedDown_)
         return;
-    // Closing the menu frees this control; the item and its link may die in the click handler.
-    vcl::TWeakLink<TdxBarItem> item(Item());
-    vcl::TWeakLink<TdxBarItemLink> link(ItemLink());
-    if (TCustomdxBarControl* bar = Parent(); bar && bar->HideOnClick())
-        bar->HideAll();
-    if (!item)
-        return;
-    item->SetClickItemLink(link.Get());
-    item->Click();
-    if (item)
-        item->SetClickItemLink(nullptr);
+    if (TdxBarButton* button = Button(); button && button->ButtonStyle() == bsChecked)
+        button->SetDown(!button->Down());
+    ControlInactivate(true);
+    TdxBarItemControl::ControlUnclick(byMouse);
+}
+
+bool TdxBarButtonControl::IsDestroyOnClick() const
+{
+    if (!dynamic_cast<TdxBarSubMenuControl*>(Parent()))
+        return true;
+    TdxBarButton* button = Button();
+    return !button || button->CloseSubMenuOnClick();
+}
+
+bool TdxBarButtonControl::DrawSelected() const
+{
+    TdxBarManager* manager = GetBarManager();
+    return (GetIsSelected() && !(manager && manager->GetIsCustomizing())) || Pressed();
 }
 
 } // namespace bars
