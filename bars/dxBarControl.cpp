@@ -154,15 +154,57 @@ TdxBarItemLink* TCustomdxBarControl::NextSelectable(TdxBarItemLink* link, bool f
     return nullptr;
 }
 
+void TCustomdxBarControl::SetKeySelectedItem(TdxBarItemControl* control)
+{
+    TdxBarItemControl* old = SelectedControl();
+    if (old == control)
+        return;
+    const TBarControlHandle self = barHandle_;
+    if (old && old->IsActive())
+        old->ControlInactivate(true);
+    if (!BarControlExists(self))
+        return;
+    if (control)
+        control->SetSelectedByMouse(false);
+    SetSelectedLink(control ? control->ItemLink() : nullptr);
+}
+
+void TCustomdxBarControl::SetMouseSelectedItem(TdxBarItemControl* control)
+{
+    TdxBarItemControl* old = SelectedControl();
+    if (!HandleAllocated() || old == control)
+        return;
+    const TBarControlHandle self = barHandle_;
+    if (old && old->IsActive())
+        old->ControlInactivate(false);
+    if (!BarControlExists(self))
+        return;
+    if (control)
+        control->SetSelectedByMouse(true);
+    SetSelectedLink(control ? control->ItemLink() : nullptr);
+    if (control && BarControlExists(self) && SelectedControl() == control)
+        control->ControlActivate(false);
+}
+
 void TCustomdxBarControl::SetIsActive(bool value)
 {
     if (isActive_ == value)
         return;
     isActive_ = value;
-    if (value)
+    if (value) {
+        TCustomdxBarControl* previous = ActiveBarControl();
+        prevActiveBar_ = previous && previous != this ? previous->BarHandle() : 0;
         SetActiveBarControl(barHandle_);
-    else if (ActiveBarControl() == this)
-        SetActiveBarControl(0);
+        return;
+    }
+    const TBarControlHandle self = barHandle_;
+    SetKeySelectedItem(nullptr);
+    if (!BarControlExists(self))
+        return;
+    if (ActiveBarControl() == this) {
+        TCustomdxBarControl* previous = BarControlOf(prevActiveBar_);
+        SetActiveBarControl(previous && previous->IsActive() ? prevActiveBar_ : 0);
+    }
 }
 
 TdxBarItemLink* TCustomdxBarControl::ItemLinkAt(win::POINT p) const
@@ -207,14 +249,29 @@ void TCustomdxBarControl::RepaintBar()
 void TCustomdxBarControl::DoMouseMove(win::POINT p)
 {
     TdxBarItemLink* link = ItemLinkAt(p);
-    if (link && link->Control()->CanSelect())
-        SetSelectedLink(link);
+    TdxBarItemControl* control = link && link->Control()->CanMouseSelect() ? link->Control() : nullptr;
+    // Off the rows, an entry whose sub-menu is open keeps the selection.
+    if (!control) {
+        TdxBarItemControl* selected = SelectedControl();
+        if (!selected || selected->GetOwnedBarControl())
+            return;
+    }
+    SetMouseSelectedItem(control);
 }
 
 void TCustomdxBarControl::DoLButtonDown(win::POINT p)
 {
     pressedHere_ = true;
-    DoMouseMove(p);
+    TdxBarItemLink* link = ItemLinkAt(p);
+    TdxBarItemControl* control = link ? link->Control() : nullptr;
+    if (!control || !control->Enabled() || !control->WantMouse())
+        return;
+    const TBarControlHandle self = barHandle_;
+    SetKeySelectedItem(control);
+    if (!BarControlExists(self) || SelectedControl() != control)
+        return;
+    control->SetSelectedByMouse(true);
+    control->ControlClick(true);
 }
 
 void TCustomdxBarControl::DoLButtonUp(win::POINT p)
@@ -222,10 +279,10 @@ void TCustomdxBarControl::DoLButtonUp(win::POINT p)
     if (!std::exchange(pressedHere_, false))
         return;
     TdxBarItemLink* link = ItemLinkAt(p);
-    if (!link || !link->Control()->CanSelect())
+    TdxBarItemControl* control = link ? link->Control() : nullptr;
+    if (!control || !control->WantMouse() || !control->Enabled() || control != SelectedControl())
         return;
-    SetSelectedLink(link);
-    link->Control()->ControlClick(true);
+    control->ControlUnclick(true);
 }
 
 void TCustomdxBarControl::Dispatch(vcl::TMessage& m)

@@ -48,6 +48,10 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     TdxBarItemControl* SelectedControl() const;
     TdxBarItemLink* SelectedLink() const { return selectedLink_.Get(); }
     void SetSelectedLink(TdxBarItemLink* link);
+    // Keyboard selection closes what the old selection opened; mouse selection lets the new
+    // control activate itself (a sub-menu entry opens its menu after the hover delay).
+    void SetKeySelectedItem(TdxBarItemControl* control);
+    void SetMouseSelectedItem(TdxBarItemControl* control);
     // The next (previous) link after `link` whose control can be selected, wrapping around once;
     // null when there is none.
     TdxBarItemLink* NextSelectable(TdxBarItemLink* link, bool forward) const;
@@ -96,6 +100,8 @@ private:
     TdxBarItemLinks* itemLinks_;
     TBarControlHandle parentBar_ = 0;
     TBarControlHandle childBar_ = 0;
+    // The active bar window when this one became active; it is active again when this one stops.
+    TBarControlHandle prevActiveBar_ = 0;
     vcl::TWeakLink<TdxBarItemLink> selectedLink_;
     bool isActive_ = false;
     int textSize_ = 0;

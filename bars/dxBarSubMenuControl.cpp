@@ -150,12 +150,30 @@ bool TdxBarSubMenuControl::DoKeyDown(win::WPARAM key)
     case win::VK_DOWN:
     case win::VK_UP:
         if (TdxBarItemLink* next = NextSelectable(SelectedLink(), key == win::VK_DOWN))
-            SetSelectedLink(next);
+            SetKeySelectedItem(next->Control());
         return true;
+    default:
+        break;
+    }
+    if (TdxBarItemControl* c = SelectedControl(); c && c->Enabled() && c->WantsKey(static_cast<int>(key))) {
+        c->KeyDown(static_cast<int>(key));
+        return true;
+    }
+    switch (key) {
     case win::VK_RETURN:
         if (TdxBarItemControl* c = SelectedControl())
-            c->ControlClick(false);
+            c->Click(false);
         return true;
+    case win::VK_ESCAPE:
+    case win::VK_LEFT:
+        // A child menu closes through the entry that opened it and hands the keys back.
+        if (TCustomdxBarControl* parent = ParentBar(); parent && parent->SelectedControl()) {
+            parent->SelectedControl()->ControlInactivate(true);
+            return true;
+        }
+        if (key == win::VK_LEFT)
+            return true;
+        break;
     default:
         break;
     }
@@ -163,9 +181,9 @@ bool TdxBarSubMenuControl::DoKeyDown(win::WPARAM key)
         // An accelerator selects its entry; one that no other entry shares also chooses it.
         TdxBarItemLink* link = links->FindItemWithAccel(static_cast<win::WORD>(key), {}, SelectedLink());
         if (link && link->Control()) {
-            SetSelectedLink(link);
+            SetKeySelectedItem(link->Control());
             if (links->FindItemWithAccel(static_cast<win::WORD>(key), {}, link) == link)
-                link->Control()->ControlClick(false);
+                link->Control()->Click(false);
             return true;
         }
     }
