@@ -4,6 +4,8 @@
 #include "bars/dxBarButton.h"
 #include "bars/dxBarButtonControl.h"
 #include "bars/dxBarEdit.h"
+#include "bars/dxBarSubItem.h"
+#include "bars/dxBarSubItemControl.h"
 
 #include <iterator>
 
@@ -22,6 +24,7 @@ struct BuiltInKind {
 constexpr BuiltInKind kKinds[] = {
     { &TdxBarButton::StaticClass, &TdxBarButtonControl::StaticControlClass, true },
     { &TdxBarEdit::StaticClass, nullptr, true },
+    { &TdxBarSubItem::StaticClass, &TdxBarSubItemControl::StaticControlClass, true },
 };
 
 } // namespace
