@@ -24,6 +24,14 @@ public:
     bool ClickedByMouse() const { return clickedByMouse_; }
     void SetClickedByMouse(bool v) { clickedByMouse_ = v; }
 
+    // In a menu: the caption (without its accelerator mark) between the glyph and arrow columns,
+    // plus the shortcut's text when the item has one; the painter adjusts both measures.
+    int Width(TdxBarPaintType type) const override;
+    int Height(TdxBarPaintType type) const override;
+    // A menu row: the painter's entry, then the shortcut's text right-aligned before the arrow
+    // column.
+    void Paint(vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const override;
+
     void ControlClick(bool byMouse) override;
     void ControlUnclick(bool byMouse) override;
     bool IsDestroyOnClick() const override;
