@@ -15,7 +15,9 @@
 #include "lookandfeel/cxObjectLinks.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImageList.h"
 #include "platform/vcl/WeakLink.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
@@ -57,6 +59,79 @@ bool TdxBarItemControl::Enabled() const
 std::string TdxBarItemControl::GetCaption() const
 {
     return link_ ? link_->Caption() : std::string();
+}
+
+vcl::TBitmap* TdxBarItemControl::GetGlyph() const
+{
+    return link_ ? link_->Glyph() : nullptr;
+}
+
+int TdxBarItemControl::GetImageIndex() const
+{
+    TdxBarItem* item = Item();
+    return item ? item->ImageIndex() : -1;
+}
+
+vcl::TCustomImageList* TdxBarItemControl::GetImages(bool large) const
+{
+    TdxBarManager* manager = GetBarManager();
+    if (!manager)
+        return nullptr;
+    const bool useLarge = large && manager->LargeIcons() && manager->UseLargeImagesForLargeIcons();
+    vcl::TCustomImageList* normal = useLarge ? manager->LargeImages() : manager->Images();
+    if (Enabled())
+        return normal;
+    vcl::TCustomImageList* disabled = useLarge ? manager->DisabledLargeImages() : manager->DisabledImages();
+    return disabled ? disabled : normal;
+}
+
+vcl::TCustomImageList* TdxBarItemControl::GetHotImages() const
+{
+    TdxBarManager* manager = GetBarManager();
+    return manager ? manager->HotImages() : nullptr;
+}
+
+vcl::TCustomImageList* TdxBarItemControl::GetLargeImages() const
+{
+    TdxBarManager* manager = GetBarManager();
+    if (!manager)
+        return nullptr;
+    if (!Enabled() && manager->DisabledLargeImages())
+        return manager->DisabledLargeImages();
+    return manager->LargeImages();
+}
+
+bool TdxBarItemControl::GetImageEnabled(TdxBarPaintType) const
+{
+    if (Enabled())
+        return true;
+    TdxBarManager* manager = GetBarManager();
+    vcl::TBitmap* glyph = GetGlyph();
+    return manager && manager->DisabledImages() && (!glyph || glyph->Empty());
+}
+
+bool TdxBarItemControl::ImageExists() const
+{
+    vcl::TBitmap* glyph = GetGlyph();
+    return (glyph && !glyph->Empty()) || ImageIndexLinked();
+}
+
+bool TdxBarItemControl::ImageIndexLinked() const
+{
+    vcl::TCustomImageList* images = GetImages(false);
+    const int index = GetImageIndex();
+    return images && index >= 0 && index < images->Count();
+}
+
+TdxBarPainterClass TdxBarItemControl::GetPainterClass() const
+{
+    TCustomdxBarControl* bar = Parent();
+    return bar ? bar->Painter() : TdxBarItemControlPainter::Painter();
+}
+
+int TdxBarItemControl::GetTextAreaOffset() const
+{
+    return GetPainterClass()->TextAreaOffset(const_cast<TdxBarItemControl*>(this));
 }
 
 std::string TdxBarItemControl::GetHint() const

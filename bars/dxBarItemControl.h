@@ -22,8 +22,10 @@
 #include <string>
 
 namespace vcl {
+class TBitmap;
 class TCanvas;
-}
+class TCustomImageList;
+} // namespace vcl
 
 namespace bars {
 
@@ -52,7 +54,29 @@ public:
     // The item's enabled state; false without a link.
     virtual bool Enabled() const;
 
+    // The layout's marks on the control (written by the toolbar and personalised-menu layouts).
+    win::RECT BeginGroupRect {};
+    bool StartsNewLine = false;
+    bool NonRecentRunStart = false;
+    bool HasWindow = false;
+    bool LastInRow = false;
+    bool NonRecent = false;
+
     virtual std::string GetCaption() const;
+    // The link's glyph (user glyph or item glyph), or null.
+    virtual vcl::TBitmap* GetGlyph() const;
+    virtual int GetImageIndex() const;
+    // The manager's lists: large ones only for large icons that use them; a disabled control
+    // takes the disabled list where one is assigned.
+    virtual vcl::TCustomImageList* GetImages(bool large) const;
+    virtual vcl::TCustomImageList* GetHotImages() const;
+    virtual vcl::TCustomImageList* GetLargeImages() const;
+    // Whether the image is drawn as it is (false: the painter greys it).
+    virtual bool GetImageEnabled(TdxBarPaintType type) const;
+    bool ImageExists() const;
+    bool ImageIndexLinked() const;
+    TdxBarPainterClass GetPainterClass() const;
+    virtual int GetTextAreaOffset() const;
     virtual std::string GetHint() const;
     virtual rtl::TShortCut GetShortCut() const;
     // Menus show no hints for their entries.

@@ -1,6 +1,8 @@
 #include "tests/bars/PopupMenuFixture.h"
 
 #include "bars/dxBarItemControl.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/ImageList.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,63 @@ TEST_F(ItemControlTest, HandlerThatFreesItsOwnItemEndsTheClickSafely)
     EXPECT_EQ(menu_->ItemLinks()->Count(), 2);
     Press(win::VK_ESCAPE);
     EXPECT_TRUE(BarControlHandles().empty());
+}
+
+TEST_F(ItemControlTest, ImagesComeFromTheManagersListsAndDisabledOnesFromTheDisabledList)
+{
+    auto makeList = [&](int count) {
+        auto* list = vcl::Create<vcl::TImageList>(form_);
+        list->SetSize(16, 16);
+        auto* image = vcl::Create<vcl::TBitmap>();
+        image->SetSize(16, 16);
+        for (int i = 0; i < count; ++i)
+            list->Add(image, nullptr);
+        vcl::Free(image);
+        return list;
+    };
+    vcl::TImageList* images = makeList(2);
+    vcl::TImageList* disabled = makeList(1);
+    manager_->SetImages(images);
+    struct Case {
+        bool enabled;
+        bool disabledList;
+        int imageIndex;
+        vcl::TCustomImageList* expected;
+        bool linked;
+        bool drawnAsIs; // false: the painter greys the image
+    };
+    const Case cases[] = {
+        { true, false, 1, images, true, true },
+        { true, true, 1, images, true, true },
+        { false, false, 1, images, true, false },
+        { false, true, 0, disabled, true, true },
+        { false, true, 1, disabled, false, true }, // index past the disabled list
+        { true, false, 2, images, false, true },
+        { true, false, -1, images, false, true },
+    };
+    Show();
+    for (const Case& c : cases) {
+        manager_->SetDisabledImages(c.disabledList ? disabled : nullptr);
+        buttons_[0]->SetEnabled(c.enabled);
+        buttons_[0]->SetImageIndex(c.imageIndex);
+        TdxBarItemControl* control = Control(0);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->GetImages(false), c.expected) << c.enabled << c.disabledList << c.imageIndex;
+        EXPECT_EQ(control->ImageIndexLinked(), c.linked) << c.enabled << c.disabledList << c.imageIndex;
+        EXPECT_EQ(control->ImageExists(), c.linked);
+        EXPECT_EQ(control->GetImageEnabled(ptMenu), c.drawnAsIs) << c.enabled << c.disabledList;
+    }
+    // A glyph of the item's own counts as an image, and a disabled one is greyed.
+    auto* glyph = vcl::Create<vcl::TBitmap>();
+    glyph->SetSize(16, 16);
+    buttons_[0]->SetGlyph(glyph);
+    vcl::Free(glyph);
+    buttons_[0]->SetImageIndex(-1);
+    buttons_[0]->SetEnabled(false);
+    EXPECT_TRUE(Control(0)->ImageExists());
+    EXPECT_FALSE(Control(0)->GetImageEnabled(ptMenu));
+    window_->HideAll();
+    Drain();
 }
 
 } // namespace
