@@ -3,6 +3,8 @@
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarButton.h"
 #include "bars/dxBarButtonControl.h"
+#include "bars/dxBarContainerItem.h"
+#include "bars/dxBarContainerItemControl.h"
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarSubItem.h"
 #include "bars/dxBarSubItemControl.h"
@@ -25,6 +27,7 @@ constexpr BuiltInKind kKinds[] = {
     { &TdxBarButton::StaticClass, &TdxBarButtonControl::StaticControlClass, true },
     { &TdxBarEdit::StaticClass, nullptr, true },
     { &TdxBarSubItem::StaticClass, &TdxBarSubItemControl::StaticControlClass, true },
+    { &TdxBarContainerItem::StaticClass, &TdxBarContainerItemControl::StaticControlClass, true },
 };
 
 } // namespace
