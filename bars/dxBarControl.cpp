@@ -226,6 +226,43 @@ TdxBarItemLink* TCustomdxBarControl::NextSelectable(TdxBarItemLink* link, bool f
     return forward ? itemLinks_->Next(link) : itemLinks_->Prev(link);
 }
 
+void TCustomdxBarControl::SetKeySelectedItem(TdxBarItemControl* control)
+{
+    TdxBarItemControl* old = SelectedControl();
+    if (old == control)
+        return;
+    const TBarControlHandle self = barHandle_;
+    if (old && old->IsActive())
+        old->ControlInactivate(true);
+    if (!BarControlExists(self))
+        return;
+    if (control)
+        control->SetSelectedByMouse(false);
+    SetSelectedLink(control ? control->ItemLink() : nullptr);
+}
+
+void TCustomdxBarControl::SetKeySelectedLink(TdxBarItemLink* link)
+{
+    SetKeySelectedItem(link ? link->Control() : nullptr);
+}
+
+void TCustomdxBarControl::SetMouseSelectedItem(TdxBarItemControl* control)
+{
+    TdxBarItemControl* old = SelectedControl();
+    if (!HandleAllocated() || old == control)
+        return;
+    const TBarControlHandle self = barHandle_;
+    if (old && old->IsActive())
+        old->ControlInactivate(false);
+    if (!BarControlExists(self))
+        return;
+    if (control)
+        control->SetSelectedByMouse(true);
+    SetSelectedLink(control ? control->ItemLink() : nullptr);
+    if (control && BarControlExists(self) && SelectedControl() == control)
+        control->ControlActivate(false);
+}
+
 void TCustomdxBarControl::SetIsActive(bool value)
 {
     if (isActive_ == value)
@@ -237,7 +274,7 @@ void TCustomdxBarControl::SetIsActive(bool value)
         if (!ActiveBarControl())
             SetMenusExpanded(customizing);
         TCustomdxBarControl* previous = ActiveBarControl();
-        prevActiveBar_ = previous ? previous->BarHandle() : 0;
+        prevActiveBar_ = previous && previous != this ? previous->BarHandle() : 0;
         isActive_ = true;
         SetActiveBarControl(barHandle_);
         if (!customizing && itemLinks_)
@@ -245,11 +282,14 @@ void TCustomdxBarControl::SetIsActive(bool value)
         return;
     }
     isActive_ = false;
-    SetSelectedLink(nullptr);
-    if (ActiveBarControl() == this)
-        SetActiveBarControl(prevActiveBar_);
-    if (TCustomdxBarControl* active = ActiveBarControl(); active && !active->IsActive())
-        SetActiveBarControl(0);
+    const TBarControlHandle self = barHandle_;
+    SetKeySelectedItem(nullptr);
+    if (!BarControlExists(self))
+        return;
+    if (ActiveBarControl() == this) {
+        TCustomdxBarControl* previous = BarControlOf(prevActiveBar_);
+        SetActiveBarControl(previous && previous->IsActive() ? prevActiveBar_ : 0);
+    }
 }
 
 bool TCustomdxBarControl::IsLinkedToOwner() const
@@ -371,9 +411,18 @@ bool TCustomdxBarControl::SelectByAccelerator(win::WPARAM key)
     const TBarControlHandle self = barHandle_;
     if (!BarControlExists(self) || !chosen)
         return true;
-    SetSelectedLink(chosen.Get());
-    if (matches == 1 && HandleAllocated())
+    SetKeySelectedLink(chosen.Get());
+    if (matches == 1 && BarControlExists(self) && HandleAllocated())
         win::SendMessage(WindowHandle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+    return true;
+}
+
+bool TCustomdxBarControl::SelectedItemWantsKey(win::WPARAM key)
+{
+    TdxBarItemControl* c = SelectedControl();
+    if (!c || !c->Enabled() || !c->WantsKey(static_cast<int>(key)))
+        return false;
+    c->KeyDown(static_cast<int>(key));
     return true;
 }
 
@@ -406,10 +455,10 @@ bool TCustomdxBarControl::DoKeyDown(win::WPARAM key)
         direction = shift ? -1 : 1;
         break;
     case win::VK_HOME:
-        SetSelectedLink(itemLinks_->First());
+        SetKeySelectedLink(itemLinks_->First());
         return true;
     case win::VK_END:
-        SetSelectedLink(itemLinks_->Last());
+        SetKeySelectedLink(itemLinks_->Last());
         return true;
     case win::VK_MENU:
         HideAll();
@@ -424,7 +473,7 @@ bool TCustomdxBarControl::DoKeyDown(win::WPARAM key)
         return SelectByAccelerator(key);
     }
     if (direction != 0)
-        SetSelectedLink(NextSelectable(SelectedLink(), direction > 0));
+        SetKeySelectedLink(NextSelectable(SelectedLink(), direction > 0));
     return direction != 0 || key == win::VK_UP || key == win::VK_DOWN;
 }
 
@@ -493,12 +542,14 @@ void TCustomdxBarControl::DoMouseMove(win::POINT p)
     if (HandleAllocated() && !IsMouseLeaveTracked(WindowHandle()))
         BeginMouseLeaveTracking(WindowHandle());
     TdxBarItemLink* link = ItemLinkAt(p);
-    if (link && !link->Control()->CanSelect())
-        link = nullptr;
-    // Over no entry the selection stays while the selected entry's sub-menu is open.
-    if (!link && ChildBar())
-        return;
-    SetSelectedLink(link);
+    TdxBarItemControl* control = link && link->Control()->CanMouseSelect() ? link->Control() : nullptr;
+    // Off the rows, an entry whose sub-menu is open keeps the selection.
+    if (!control) {
+        TdxBarItemControl* selected = SelectedControl();
+        if (!selected || selected->GetOwnedBarControl() || ChildBar())
+            return;
+    }
+    SetMouseSelectedItem(control);
 }
 
 void TCustomdxBarControl::DoMouseLeave()
@@ -508,15 +559,22 @@ void TCustomdxBarControl::DoMouseLeave()
     TdxBarManager* manager = BarManager();
     if (ChildBar() || (manager && manager->GetIsCustomizing()))
         return;
-    SetSelectedLink(nullptr);
+    SetMouseSelectedItem(nullptr);
 }
 
 void TCustomdxBarControl::DoLButtonDown(win::POINT p)
 {
     pressedHere_ = true;
     TdxBarItemLink* link = ItemLinkAt(p);
-    if (link && link->Control()->CanSelect())
-        SetSelectedLink(link);
+    TdxBarItemControl* control = link ? link->Control() : nullptr;
+    if (!control || !control->Enabled() || !control->WantMouse())
+        return;
+    const TBarControlHandle self = barHandle_;
+    SetKeySelectedItem(control);
+    if (!BarControlExists(self) || SelectedControl() != control)
+        return;
+    control->SetSelectedByMouse(true);
+    control->ControlClick(true);
 }
 
 void TCustomdxBarControl::DoLButtonUp(win::POINT p)
@@ -524,10 +582,10 @@ void TCustomdxBarControl::DoLButtonUp(win::POINT p)
     if (!std::exchange(pressedHere_, false))
         return;
     TdxBarItemLink* link = ItemLinkAt(p);
-    if (!link || !link->Control()->CanSelect())
+    TdxBarItemControl* control = link ? link->Control() : nullptr;
+    if (!control || !control->WantMouse() || !control->Enabled() || control != SelectedControl())
         return;
-    SetSelectedLink(link);
-    link->Control()->ControlClick(true);
+    control->ControlUnclick(true);
 }
 
 void TCustomdxBarControl::Dispatch(vcl::TMessage& m)

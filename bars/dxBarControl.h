@@ -61,6 +61,11 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     TdxBarItemControl* SelectedControl() const;
     TdxBarItemLink* SelectedLink() const { return selectedLink_.Get(); }
     virtual void SetSelectedLink(TdxBarItemLink* link);
+    // Keyboard selection closes what the old selection opened; mouse selection lets the new
+    // control activate itself (a sub-menu entry opens its menu after the hover delay).
+    void SetKeySelectedItem(TdxBarItemControl* control);
+    void SetMouseSelectedItem(TdxBarItemControl* control);
+    void SetKeySelectedLink(TdxBarItemLink* link);
     // The next (previous) link after `link` whose control can be selected, wrapping around once;
     // null when there is none. Without a link both directions start at the first.
     TdxBarItemLink* NextSelectable(TdxBarItemLink* link, bool forward) const;
@@ -101,6 +106,9 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     // Closes this window (a menu frees itself) and the whole chain of its parent menus.
     virtual void Hide() { }
     virtual void HideAll();
+
+    // The selected control is enabled and takes the key itself (it ran its KeyDown).
+    bool SelectedItemWantsKey(win::WPARAM key);
 
     // A key the thread hook sent while this window is active (bar windows never have the focus);
     // true when it was used.
@@ -164,6 +172,7 @@ private:
     TdxBarItemLinks* itemLinks_;
     TBarControlHandle parentBar_ = 0;
     TBarControlHandle childBar_ = 0;
+    // The active bar window when this one became active; it is active again when this one stops.
     TBarControlHandle prevActiveBar_ = 0;
     vcl::TWeakLink<TdxBarItemLink> selectedLink_;
     bool isActive_ = false;

@@ -81,7 +81,7 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
             = [this](lookandfeel::TcxLookAndFeel*, lookandfeel::TcxLookAndFeelValues) { StyleChanged(); };
         StyleChanged();
         SetUseSystemFont(true);
-        InstallBarHooks();
+        RegisterBarManager(this);
     } catch (...) {
         RemoveBarManager(this);
         throw;
@@ -103,8 +103,7 @@ TdxBarManager::~TdxBarManager()
     font_.reset();
     if (menuFontHandle_)
         win::DeleteObject(menuFontHandle_);
-    RemoveBarHooks();
-    RemoveBarManager(this);
+    UnregisterBarManager(this);
 }
 
 void TdxBarManager::Publish(vcl::TPublisher<TdxBarManager>& p)

@@ -268,7 +268,7 @@ void TdxBarSubMenuControl::KillScrollTimer()
 
 void TdxBarSubMenuControl::StartScrolling()
 {
-    SetSelectedLink(nullptr);
+    SetKeySelectedItem(nullptr);
     scrollTimer_ = win::SetTimer(WindowHandle(), kSubMenuScrollTimer, kSubMenuScrollInterval, nullptr)
         ? kSubMenuScrollTimer
         : 0;
@@ -779,28 +779,33 @@ bool TdxBarSubMenuControl::DoKeyDown(win::WPARAM key)
     const bool used = TCustomdxBarControl::DoKeyDown(key);
     if (!BarControlExists(self) || !ActiveBarControl())
         return true;
+    if (SelectedItemWantsKey(key))
+        return true;
     TCustomdxBarControl* parent = ParentBar();
     switch (key) {
     case win::VK_RETURN:
         if (TdxBarItemControl* c = SelectedControl())
-            c->ControlClick(false);
+            c->Click(false);
         return true;
     case win::VK_ESCAPE:
-        // Back to the parent menu, which keeps its selection; the root menu closes.
-        if (parent && parent->SelectedLink()) {
-            parent->SetChildBar(nullptr);
-            Hide();
-        } else
-            Hide();
-        return true;
     case win::VK_LEFT:
-        if (parent && parent->SelectedLink() && dynamic_cast<TdxBarSubMenuControl*>(parent)) {
-            parent->SetChildBar(nullptr);
+        // Back to the parent menu through the entry that opened this one; Left does that only
+        // from a child menu, Esc closes a root menu too.
+        if (parent && parent->SelectedControl()) {
+            if (key == win::VK_LEFT && !dynamic_cast<TdxBarSubMenuControl*>(parent))
+                return true;
+            parent->SelectedControl()->ControlInactivate(true);
+            // An entry that opened nothing of its own leaves this menu to close itself.
+            if (BarControlExists(self)) {
+                if (parent->ChildBar() == this)
+                    parent->SetChildBar(nullptr);
+                Hide();
+            }
+        } else if (key == win::VK_ESCAPE)
             Hide();
-        }
         return true;
     case win::VK_RIGHT:
-        // A sub-item entry opens its menu itself; an ordinary entry has nothing to open.
+        // A sub-item entry takes Right itself (above) and opens its menu.
         return true;
     default:
         return used;
@@ -822,8 +827,8 @@ void TdxBarSubMenuControl::DoMouseMove(win::POINT p)
     // The path to this menu stays highlighted in its parent.
     TCustomdxBarControl* parent = ParentBar();
     TdxBarItemControl* subItem = SubItemControl();
-    if (parent && subItem && parent->SelectedLink() != subItem->ItemLink() && WantMouse())
-        parent->SetSelectedLink(subItem->ItemLink());
+    if (parent && subItem && parent->SelectedControl() != subItem && WantMouse())
+        parent->SetMouseSelectedItem(subItem);
     if (!BarControlExists(self))
         return;
     if (MouseOnUpArrow() || MouseOnDownArrow()) {
@@ -854,7 +859,7 @@ void TdxBarSubMenuControl::DoLButtonDown(win::POINT p)
     if (MouseOnMark()) {
         ForgetPress();
         if (MarkState() == msNone) {
-            SetSelectedLink(nullptr);
+            SetKeySelectedItem(nullptr);
             SetMarkState(msSelected);
         } else
             SetMarkState(msPressed);
