@@ -81,6 +81,9 @@ TdxSubMenuPlacement PlaceSubMenu(
 
 namespace {
 
+// Posted to itself: the links changed while the menu is open.
+constexpr win::UINT kRebuildMessage = 0x8066;
+
 bool ShowRecentItemsFirst(const TdxBarManager* manager)
 {
     return manager && manager->MenusShowRecentItemsFirst() && manager->CanShowRecentItems();
@@ -492,8 +495,20 @@ void TdxBarSubMenuControl::WndProc(vcl::TMessage& m)
 
 void TdxBarSubMenuControl::RepaintBar()
 {
+    // The change usually comes from inside an item control that the rebuild frees: the rebuild
+    // runs once that call has returned, and once for a burst of changes.
+    if (UpdateLock() || !HandleAllocated() || !ItemLinks() || rebuildPending_)
+        return;
+    rebuildPending_ = true;
+    win::PostMessage(WindowHandle(), kRebuildMessage, 0, 0);
+}
+
+void TdxBarSubMenuControl::Rebuild()
+{
+    rebuildPending_ = false;
     if (UpdateLock() || !HandleAllocated() || !ItemLinks())
         return;
+    WaitMenuAnimation(this);
     const bool visible = win::IsWindowVisible(WindowHandle());
     DestroyControls();
     CreateControls();
@@ -505,11 +520,16 @@ void TdxBarSubMenuControl::RepaintBar()
     }
     bool flippedLeft = false, flippedUp = false;
     SetSizeAndCheckBounds(flippedLeft, flippedUp);
-    // Rows were removed: scroll back while the bottom stays empty.
-    for (int guard = 0; guard < 1000 && UpArrowExists() && !DownArrowExists() && topIndex_ > 0; ++guard) {
+    // Rows were removed: scroll back as far as the remaining rows still fit, so that no empty
+    // space is left below the last one.
+    const int count = ItemLinks()->VisibleItemCount();
+    topIndex_ = std::clamp(topIndex_, 0, std::max(0, count - 1));
+    CalcControlsPositions();
+    auto allFit = [this, count] { return count - topIndex_ <= maxVisibleCount_; };
+    while (topIndex_ > 0 && allFit()) {
         --topIndex_;
         CalcControlsPositions();
-        if (DownArrowExists()) {
+        if (!allFit()) {
             ++topIndex_;
             CalcControlsPositions();
             break;
@@ -906,6 +926,9 @@ void TdxBarSubMenuControl::Dispatch(vcl::TMessage& m)
         return;
     case win::WM_TIMER:
         DoTimer(m.WParam);
+        return;
+    case kRebuildMessage:
+        Rebuild();
         return;
     case win::WM_RBUTTONDOWN:
     case win::WM_RBUTTONUP:

@@ -156,6 +156,7 @@ private:
     // Lays out from TopIndex; with `size` it measures the window instead (no height limit).
     void Layout(win::POINT* size);
     void SetSizeAndCheckBounds(bool& flippedLeft, bool& flippedUp);
+    void Rebuild();
     void PaintRow(win::HDC dc, TdxBarItemLink* link, win::HBRUSH brush);
     void DoTimer(win::UINT_PTR id);
     void StartScrolling();
@@ -177,6 +178,7 @@ private:
     bool hiding_ = false;
     int dispatchDepth_ = 0;
     bool freePending_ = false;
+    bool rebuildPending_ = false;
     TdxBarMenuAnimations animationKind_ = maNone;
     int markHeight_ = 0;
     int normalItemHeight_ = 19;

@@ -4,6 +4,7 @@
 
 #include "bars/BarGlobals.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
@@ -338,6 +339,36 @@ TEST_F(SubMenuWindow, MouseInputOutsideTheActiveChainIsDropped)
     other->Hide();
     Pump();
     vcl::Free(otherMenu);
+}
+
+TEST_F(SubMenuWindow, EntriesHiddenWhileTheMenuIsOpenLeaveNoEmptyRows)
+{
+    AddEntries(40);
+    TdxBarSubMenuControl* window = Open(10, 10);
+    ASSERT_TRUE(window);
+    Key(win::VK_END);
+    ASSERT_FALSE(window->DownArrowExists());
+    const int top = window->TopIndex();
+    ASSERT_GT(top, 10);
+    // Hiding entries frees their controls from inside the item; the menu rebuilds afterwards.
+    for (int i = 0; i < 10; ++i)
+        menu_->ItemLinks()->Items(i)->Item()->SetVisible(ivNever);
+    Pump();
+    ASSERT_EQ(menu_->SubMenuControl(), window);
+    EXPECT_EQ(window->ItemLinks()->VisibleItemCount(), 30);
+    EXPECT_EQ(window->TopIndex() + window->GetMaxVisibleCount(), 30) << "the last row stays at the bottom";
+    EXPECT_FALSE(window->DownArrowExists());
+    EXPECT_LT(window->TopIndex(), top);
+    // Hiding nearly all of them shrinks the window.
+    for (int i = 10; i < 38; ++i)
+        menu_->ItemLinks()->Items(i)->Item()->SetVisible(ivNever);
+    Pump();
+    EXPECT_EQ(window->TopIndex(), 0);
+    EXPECT_FALSE(window->UpArrowExists());
+    EXPECT_LT(window->Height(), 100);
+    Key(win::VK_HOME);
+    Key(win::VK_RETURN);
+    EXPECT_EQ(clicks_, std::vector<int> { 38 });
 }
 
 // ---- the base window: owner link, focus, menu keys -------------------------------------------
