@@ -10,6 +10,7 @@
 #include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxResourceStrings.h"
 #include "platform/gdi/Brush.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ControlMessages.h"
@@ -921,6 +922,33 @@ void TdxBarSubMenuControl::Dispatch(vcl::TMessage& m)
         m.Result = 0;
         return;
     }
+    case win::WM_PRINT: {
+        // The frame, then the client area one pixel in.
+        const win::HDC dc(static_cast<uintptr_t>(m.WParam));
+        if ((m.LParam & win::PRF_CHECKVISIBLE) && !win::IsWindowVisible(WindowHandle()))
+            return;
+        if (m.LParam & win::PRF_NONCLIENT)
+            Painter()->SubMenuControlDrawBorder(this, dc, { 0, 0, Width(), Height() });
+        if (m.LParam & win::PRF_CLIENT) {
+            win::POINT origin {};
+            win::GetViewportOrgEx(dc, &origin);
+            win::SetViewportOrgEx(dc, origin.x + 1, origin.y + 1, nullptr);
+            win::SendMessage(WindowHandle(), win::WM_PRINTCLIENT, m.WParam, m.LParam);
+            win::SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+        }
+        m.Result = 0;
+        return;
+    }
+    case win::WM_PRINTCLIENT:
+        PaintWindow(win::HDC(static_cast<uintptr_t>(m.WParam)));
+        m.Result = 0;
+        return;
+    case vcl::CM_FONTCHANGED:
+        TCustomdxBarControl::Dispatch(m);
+        Canvas()->SetFont(Font());
+        if (HandleAllocated())
+            CalcDrawingConsts();
+        return;
     case win::WM_GETDLGCODE:
         m.Result = vcl::DLGC_WANTARROWS | vcl::DLGC_WANTTAB | vcl::DLGC_WANTALLKEYS;
         return;

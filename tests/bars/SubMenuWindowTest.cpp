@@ -12,6 +12,12 @@
 #include "bars/dxBarSubMenuAnimation.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Surface.h"
+#include "platform/win/Paint.h"
 #include "platform/rtl/Random.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
@@ -369,6 +375,34 @@ TEST_F(SubMenuWindow, EntriesHiddenWhileTheMenuIsOpenLeaveNoEmptyRows)
     Key(win::VK_HOME);
     Key(win::VK_RETURN);
     EXPECT_EQ(clicks_, std::vector<int> { 38 });
+}
+
+TEST_F(SubMenuWindow, PrintingTheWindowGivesThePictureOnTheScreen)
+{
+    AddEntries(4);
+    manager_->SetStyle(bmsFlat);
+    TdxBarSubMenuControl* window = Open(100, 100);
+    ASSERT_TRUE(window);
+    Key(win::VK_DOWN);
+    Pump();
+    const auto shown = display_->WindowPixels(window->Handle());
+    ASSERT_TRUE(shown);
+    const int w = window->Width(), h = window->Height();
+    const win::HDC screen = win::GetDC(win::HWND());
+    const win::HDC dc = win::CreateCompatibleDC(screen);
+    const win::HBITMAP bitmap = win::CreateCompatibleBitmap(screen, w, h);
+    win::ReleaseDC(win::HWND(), screen);
+    const win::HGDIOBJ old = win::SelectObject(dc, bitmap);
+    win::SendMessage(window->Handle(), win::WM_PRINT, static_cast<win::WPARAM>(dc.raw()),
+        win::PRF_NONCLIENT | win::PRF_CLIENT);
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            differing += win::GetPixel(dc, x, y) != gdi::ColorFromPixel(shown->At(x, y));
+    EXPECT_EQ(differing, 0);
+    win::SelectObject(dc, old);
+    win::DeleteObject(bitmap);
+    win::DeleteDC(dc);
 }
 
 // ---- the base window: owner link, focus, menu keys -------------------------------------------
