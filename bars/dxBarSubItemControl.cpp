@@ -239,6 +239,7 @@ void TdxBarSubItemControl::OpenSubMenu()
     sub->SetTop(origin.y);
     bar->SetChildBar(sub);
     sub->SetParentBar(bar);
+    sub->SetSubItemControl(this);
     if (!dynamic_cast<TdxBarSubMenuControl*>(bar))
         Repaint();
     sub->SetAnimate(clickedByMouse_);
