@@ -406,7 +406,9 @@ bool TCustomdxBarControl::SelectByAccelerator(win::WPARAM key)
             break;
     }
     const vcl::TWeakLink<TdxBarItemLink> chosen(first);
-    if (matches > 1 && links->VisibleIndexOf(last) < 0)
+    const bool hiddenSingle = matches == 1 && links->VisibleIndexOf(first) < 0 && first->Control()
+        && !first->Control()->IsDestroyOnClick();
+    if ((matches > 1 && links->VisibleIndexOf(last) < 0) || hiddenSingle)
         AcceleratorOfHiddenEntry();
     const TBarControlHandle self = barHandle_;
     if (!BarControlExists(self) || !chosen)
@@ -523,6 +525,16 @@ void TCustomdxBarControl::HandleSetFocus()
         win::SetFocus(win::GetWindow(WindowHandle(), win::GW_HWNDNEXT));
 }
 
+void TCustomdxBarControl::DblClickOnItem(TdxBarItemControl* control)
+{
+    // A double click on a sub-menu entry shows the hidden entries of its open menu.
+    TCustomdxBarControl* owned = control->IsExpandable() ? control->GetOwnedBarControl() : nullptr;
+    if (owned && owned->MarkExists())
+        owned->SetMarkState(msPressed);
+    else
+        control->DblClick();
+}
+
 bool TCustomdxBarControl::MouseBlockedByOtherChain() const
 {
     TCustomdxBarControl* active = ActiveBarControl();
@@ -628,9 +640,17 @@ void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
         DoMouseLeave();
         return;
     case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONDBLCLK:
         DoLButtonDown(p);
         return;
+    case win::WM_LBUTTONDBLCLK: {
+        TdxBarItemLink* link = ItemLinkAt(p);
+        TdxBarItemControl* c = link ? link->Control() : nullptr;
+        if (c && c == SelectedControl() && c->WantsDblClick())
+            DblClickOnItem(c);
+        else
+            DoLButtonDown(p);
+        return;
+    }
     case win::WM_LBUTTONUP:
         DoLButtonUp(p);
         return;

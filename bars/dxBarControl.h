@@ -146,6 +146,7 @@ protected:
     bool SelectByAccelerator(win::WPARAM key);
     // A hidden entry's accelerator was pressed: menus show their hidden entries.
     virtual void AcceleratorOfHiddenEntry() { }
+    virtual void DblClickOnItem(TdxBarItemControl* control);
     // Mouse messages reach only the active chain while some bar window is active.
     bool MouseBlockedByOtherChain() const;
     void SetLastMousePos(win::POINT p) { lastMousePos_ = p; }

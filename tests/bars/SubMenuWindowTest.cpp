@@ -9,6 +9,7 @@
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarSubItem.h"
 #include "bars/dxBarSubMenuAnimation.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/display/headless/HeadlessDisplay.h"
@@ -662,6 +663,53 @@ TEST_F(PersonalisedMenu, KeysExpandTheMenu)
     win::InputKey(win::VK_CONTROL, false);
     Pump();
     EXPECT_FALSE(window->MarkExists());
+}
+
+TEST_F(PersonalisedMenu, SubMenusFollowTheExpansionOfTheirChain)
+{
+    manager_->SetShowFullMenusAfterDelay(false);
+    auto* more = vcl::Create<TdxBarSubItem>(form_);
+    more->SetCaption("&More");
+    for (int i = 0; i < 4; ++i) {
+        auto* button = vcl::Create<TdxBarButton>(form_);
+        button->SetCaption("&Inner " + std::to_string(i));
+        more->ItemLinks()->Add()->SetItem(button);
+    }
+    more->ItemLinks()->Items(3)->SetMostRecentlyUsed(false);
+    menu_->ItemLinks()->Add()->SetItem(more);
+    auto child = [&] { return dynamic_cast<TdxBarSubMenuControl*>(more->ItemLinks()->BarControl()); };
+
+    // Collapsed: the sub-menu opens collapsed too; a double click on its entry expands it.
+    TdxBarSubMenuControl* window = Open(100, 100);
+    ASSERT_TRUE(window);
+    Key(win::VK_END);
+    Key(win::VK_RIGHT);
+    ASSERT_TRUE(child());
+    EXPECT_TRUE(child()->MarkExists());
+    const win::RECT r = menu_->ItemLinks()->Items(5)->Control()->ItemRect();
+    const win::LPARAM at = win::MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    win::SendMessage(window->Handle(), win::WM_LBUTTONDBLCLK, 0, at);
+    Pump();
+    ASSERT_TRUE(child());
+    EXPECT_FALSE(child()->MarkExists());
+    EXPECT_TRUE(MenusExpanded());
+    window->Hide();
+    Pump();
+
+    // Expanded first, the sub-menu opens with all its entries.
+    window = Open(100, 100);
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(MenusExpanded());
+    win::InputKey(win::VK_CONTROL, true);
+    Key(win::VK_DOWN);
+    win::InputKey(win::VK_CONTROL, false);
+    Pump();
+    ASSERT_TRUE(MenusExpanded());
+    Key(win::VK_END);
+    Key(win::VK_RIGHT);
+    ASSERT_TRUE(child());
+    EXPECT_FALSE(child()->MarkExists());
+    EXPECT_EQ(more->ItemLinks()->VisibleItemCount(), 4);
 }
 
 // ---- animation -------------------------------------------------------------------------------
