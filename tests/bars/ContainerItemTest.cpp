@@ -5,6 +5,7 @@
 #include "bars/ItemRegistry.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Create.h"
+#include "platform/win/SystemMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -51,11 +52,16 @@ protected:
         Key(vk);
         Drain();
     }
+    // Successive opens click a little apart: two quick clicks on one spot are a double click,
+    // which a sub-menu entry takes for expanding its open menu.
     void Open()
     {
-        Click(Entry(3));
+        win::POINT p = Entry(3);
+        p.x += (opens_++ % 2) * 2 * win::GetSystemMetrics(win::SM_CXDOUBLECLK);
+        Click(p);
         Drain();
     }
+    int opens_ = 0;
 };
 
 TEST_F(ContainerItemTest, AContainersSubMenuShowsItsLinksAndLeavesThemAsTheyWere)
