@@ -5,6 +5,7 @@
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarShadow.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Regions.h"
@@ -73,6 +74,7 @@ TCustomdxBarControl::TCustomdxBarControl(vcl::TComponent* owner, TdxBarItemLinks
     if (itemLinks_)
         itemLinks_->SetBarControl(this);
     UpdateControlStyle();
+    shadow_ = std::make_unique<TdxBarShadow>(this);
 }
 
 void TCustomdxBarControl::UpdateControlStyle()
@@ -662,9 +664,35 @@ void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
     case WM_REPAINTBAR:
         RepaintBar();
         return;
+    case win::WM_WINDOWPOSCHANGED: {
+        vcl::TCustomControl::Dispatch(m);
+        const auto* pos = reinterpret_cast<const win::WINDOWPOS*>(m.LParam);
+        if (pos && !((pos->flags & win::SWP_NOSIZE) && (pos->flags & win::SWP_NOMOVE)))
+            ResizeShadow();
+        shadow_->SetVisible(GetIsShadowVisible());
+        return;
+    }
     default:
         vcl::TCustomControl::Dispatch(m);
     }
+}
+
+bool TCustomdxBarControl::HasShadow()
+{
+    return Painter()->BarHasShadow(this);
+}
+
+bool TCustomdxBarControl::GetIsShadowVisible()
+{
+    return HasShadow() && HandleAllocated() && win::IsWindowVisible(WindowHandle());
+}
+
+void TCustomdxBarControl::ResizeShadow()
+{
+    win::RECT bounds {};
+    if (HandleAllocated())
+        win::GetWindowRect(WindowHandle(), &bounds);
+    shadow_->SetOwnerBounds(IsLinkedToOwner() ? ownerBounds_ : win::RECT {}, bounds);
 }
 
 } // namespace bars

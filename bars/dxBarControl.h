@@ -14,11 +14,14 @@
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/WeakLink.h"
 
+#include <memory>
+
 namespace bars {
 
 class TdxBarItemLinks;
 class TdxBarItemLink;
 class TdxBarManager;
+class TdxBarShadow;
 
 // Makes a bar window repaint its whole bar.
 inline constexpr win::UINT WM_REPAINTBAR = 0x8065;
@@ -89,6 +92,15 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     // coordinates or, with `screen`, one pixel outward in screen coordinates; empty when the
     // window is not linked to its owner.
     win::RECT GetOwnerLinkBounds(bool screen) const;
+
+    // The window's drop shadow (dxBarShadow.h): laid out again whenever the window moves or
+    // resizes, shown while GetIsShadowVisible says so.
+    TdxBarShadow* Shadow() const { return shadow_.get(); }
+    // The painter gives the window a shadow.
+    bool HasShadow();
+    virtual bool GetIsShadowVisible();
+    // Lays the shadow out around the window (and its owner element, when linked to it).
+    void ResizeShadow();
 
     // The last mouse position handled, in screen coordinates; (-1, -1) when none.
     win::POINT LastMousePos() const { return lastMousePos_; }
@@ -183,6 +195,7 @@ private:
     int dropDownArrowWidth_ = 0;
     TdxBarMarkState markState_ = msNone;
     win::RECT ownerBounds_ {};
+    std::unique_ptr<TdxBarShadow> shadow_;
     win::POINT lastMousePos_ { -1, -1 };
 };
 

@@ -109,6 +109,8 @@ class TdxBarSubMenuControl : public TCustomdxBarControl, public TdxBarSubMenuPai
     void Show();
     void Hide() override;
     bool HideOnClick() const override { return true; }
+    // The shadow waits for the opening animation to end.
+    bool GetIsShadowVisible() override { return !animating_ && TCustomdxBarControl::GetIsShadowVisible(); }
     bool DoKeyDown(win::WPARAM key) override;
     // Selecting scrolls just far enough for the entry to show, and re-arms the expand timers.
     void SetSelectedLink(TdxBarItemLink* link) override;

@@ -4,6 +4,7 @@
 #include "platform/win/EnvironmentEvents.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitors.h"
+#include "platform/win/Rects.h"
 #include "platform/win/WindowSystem.h"
 
 namespace win {
@@ -38,6 +39,13 @@ TopLevelState StateOf(const Window& w)
         }
         if (w.layerFlags & LWA_COLORKEY)
             s.colorKey = w.layerKey;
+    }
+    if (w.animation) {
+        const AnimationFrame& a = *w.animation;
+        s.alpha = static_cast<BYTE>((s.alpha * a.alpha + 127) / 255);
+        OffsetRect(&s.rect, a.offset.x, a.offset.y);
+        if (a.shape)
+            s.shape = a.shape.get();
     }
     return s;
 }
@@ -111,7 +119,7 @@ void DisplaySync(HWND hwnd)
         if (!b || !w || !IsTopLevel(*w))
             return;
         s = StateOf(*w);
-        keep = w->shape;
+        keep = w->animation && w->animation->shape ? w->animation->shape : w->shape;
     }
     b->UpdateTopLevel(hwnd, s);
 }

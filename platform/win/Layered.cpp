@@ -70,22 +70,4 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dstPoint, const SIZE* size
     return TRUE;
 }
 
-BOOL AnimateWindow(HWND hwnd, DWORD, DWORD flags)
-{
-    if (Check(hwnd) != Access::Ok)
-        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
-    const bool visible = IsWindowVisible(hwnd);
-    if (flags & AW_HIDE) {
-        if (!visible)
-            return FALSE;
-        ShowWindow(hwnd, SW_HIDE);
-        return TRUE;
-    }
-    if (visible)
-        return FALSE;
-    ShowWindow(hwnd, (flags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNA);
-    UpdateWindow(hwnd);
-    return TRUE;
-}
-
 } // namespace win

@@ -1,7 +1,6 @@
 #pragma once
 
-// Layered windows fed with whole pictures, and window show/hide animation (shown at once: there
-// is no animation, the end state is what counts).
+// Layered windows fed with whole pictures, and animated showing and hiding of windows.
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/Types.h"
@@ -28,7 +27,17 @@ inline constexpr DWORD AW_ACTIVATE = 0x00020000;
 inline constexpr DWORD AW_SLIDE = 0x00040000;
 inline constexpr DWORD AW_BLEND = 0x00080000;
 
-// FALSE when the window is already in the state asked for.
+// Shows (or with AW_HIDE hides) the window through `time` milliseconds of frames (200 for 0)
+// and returns when it stands in its end state. AW_BLEND fades a top-level window in or out;
+// AW_CENTER grows it from (shrinks it to) its centre; otherwise the AW_HOR_* and AW_VER_* flags
+// say which way the window unrolls in place, or with AW_SLIDE slides in (out), its pixels moving
+// with the edge. The frames follow the window system's clock; on a virtual clock the call moves
+// the clock on by the animation's time itself, as the real call would take it. The window tree
+// keeps the window's true place and styles throughout: only the display sees the frames. A
+// child window shows or hides at once.
+// FALSE (ERROR_INVALID_PARAMETER) when the window is already in the state asked for, belongs to
+// another thread, is a child window asked to fade, or when no direction is given for a roll or
+// slide; the window is then left as it was.
 BOOL AnimateWindow(HWND hwnd, DWORD time, DWORD flags);
 
 } // namespace win

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,14 @@ struct ScrollData {
     UINT arrows = 0; // ESB_DISABLE_* flags of EnableScrollBar
 };
 
+// What an animated show or hide (AnimateWindow) puts on the display for one frame, over the
+// window's own state; the window tree keeps the window's real place and styles meanwhile.
+struct AnimationFrame {
+    BYTE alpha = 255; // scales the window's own opacity
+    POINT offset; // where the pixels stand, from the window's place
+    std::shared_ptr<gdi::Region> shape; // what shows, window coordinates
+};
+
 struct Window {
     HWND handle;
     DWORD thread = 0;
@@ -85,6 +94,7 @@ struct Window {
     bool perPixelAlpha = false; // UpdateLayeredWindow with AC_SRC_ALPHA
     std::shared_ptr<gdi::Region> shape; // window region, window coordinates
     std::shared_ptr<gdi::Surface> surface; // top-level windows: frame and client pixels
+    std::optional<AnimationFrame> animation; // while AnimateWindow runs
     std::shared_ptr<PaintState> paint;
     std::array<ScrollData, 2> scroll; // SB_HORZ, SB_VERT
 };

@@ -8,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/Clock.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
@@ -226,6 +227,7 @@ TEST_F(HeadlessTest, UpdateLayeredWindowShowsPremultipliedPixelsAndLateBindingFi
 
     HWND plain = Top(0, 0, 10, 10);
     EXPECT_FALSE(UpdateLayeredWindow(plain, HDC(), nullptr, nullptr, HDC(), nullptr, 0, nullptr, ULW_ALPHA));
+    UseVirtualClock(); // the fade takes its 150 ms on the clock
     EXPECT_TRUE(AnimateWindow(plain, 150, AW_BLEND));
     EXPECT_TRUE(IsWindowVisible(plain));
     EXPECT_FALSE(AnimateWindow(plain, 150, AW_BLEND)) << "already shown";
