@@ -6,6 +6,9 @@
 #include "bars/dxBarControl.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenuLinks.h"
+#include "bars/dxBarSubMenuControl.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
@@ -16,48 +19,58 @@
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace bars {
+
+vcl::TClass dxBarHintWindowClass = nullptr;
 
 namespace {
 
-int g_installCount = 0;
-win::HHOOK g_keyboardHook;
-win::HHOOK g_mouseHook;
+struct HookState {
+    win::HHOOK keyboard;
+    win::HHOOK mouse;
+    win::HHOOK callWndProc;
+    vcl::TCustomControl* hintWindow = nullptr;
+    // Alt went down with no other key since.
+    bool altAlone = false;
+    // A key whose key-down went to the active bar window: its key-up is swallowed too, even when
+    // the key closed the menu.
+    int forwardedKey = 0;
+    bool toolbarDragging = false;
+    bool inPlaceForwarding = false;
+    bool mouseBusy = false;
+    bool windowBusy = false;
+    TdxBarFormMessageHandler formMessageHandler = nullptr;
+};
 
-bool IsMouseDown(win::WPARAM message)
+HookState& State()
 {
-    switch (message) {
-    case win::WM_LBUTTONDOWN:
-    case win::WM_RBUTTONDOWN:
-    case win::WM_MBUTTONDOWN:
-    case win::WM_NCLBUTTONDOWN:
-    case win::WM_NCRBUTTONDOWN:
-    case win::WM_NCMBUTTONDOWN:
-    case win::WM_LBUTTONDBLCLK:
-    case win::WM_RBUTTONDBLCLK:
-    case win::WM_MBUTTONDBLCLK:
-    case win::WM_NCLBUTTONDBLCLK:
-    case win::WM_NCRBUTTONDBLCLK:
-    case win::WM_NCMBUTTONDBLCLK:
-        return true;
-    default:
-        return false;
-    }
+    static HookState state;
+    return state;
 }
 
-// Whether the window belongs to a bar window of the active chain (the active window and the
-// parent bars it hangs from).
-bool InActiveChain(TCustomdxBarControl* active, win::HWND wnd)
+bool KeyDown(int vk)
 {
-    for (int depth = 0; active && depth < 64; ++depth) {
-        if (active->HandleAllocated()) {
-            const win::HWND own = active->WindowHandle();
-            if (wnd == own || win::IsChild(own, wnd))
-                return true;
-        }
-        active = active->ParentBar();
-    }
-    return false;
+    return win::GetAsyncKeyState(vk) < 0;
+}
+
+bool ShiftOnly()
+{
+    return KeyDown(win::VK_SHIFT) && !KeyDown(win::VK_CONTROL) && !KeyDown(win::VK_MENU);
+}
+
+bool NoShift()
+{
+    return !KeyDown(win::VK_SHIFT) && !KeyDown(win::VK_CONTROL) && !KeyDown(win::VK_MENU);
+}
+
+bool AnyKeyDown()
+{
+    win::BYTE keys[256] {};
+    win::GetKeyboardState(keys);
+    return std::any_of(std::begin(keys), std::end(keys), [](win::BYTE b) { return (b & 0x80) != 0; });
 }
 
 // The popup-menu links of the manager of the control's form, or null.
@@ -68,63 +81,156 @@ TdxBarPopupMenuLinks* PopupMenuLinksOf(vcl::TWinControl* control)
     return manager ? manager->PopupMenuLinks() : nullptr;
 }
 
-bool ShiftDown()
+TdxBarPopupMenuLinks* FocusedPopupMenuLinks(vcl::TWinControl*& control)
 {
-    return win::GetAsyncKeyState(win::VK_SHIFT) < 0;
-}
-bool CtrlDown()
-{
-    return win::GetAsyncKeyState(win::VK_CONTROL) < 0;
-}
-bool AltDown()
-{
-    return win::GetAsyncKeyState(win::VK_MENU) < 0;
+    control = FindControlOfWindow(win::GetFocus());
+    return PopupMenuLinksOf(control);
 }
 
-// A key the focused control's bound popup menus use: the context-menu keys open the menu, a
-// shortcut runs its item.
-bool DispatchToPopupMenuLinks(win::WPARAM key, bool released)
+// Popup menus take part only through the links of the focused control; toolbars hold no links
+// until toolbar windows exist, so a manager itself runs no shortcut yet.
+bool ManagerIsShortCut(TdxBarManager* manager, rtl::TShortCut)
 {
-    vcl::TWinControl* control = FindControlOfWindow(win::GetFocus());
-    TdxBarPopupMenuLinks* links = PopupMenuLinksOf(control);
-    if (!links)
+    (void)manager;
+    return false;
+}
+
+bool DispatchShortCut(win::WPARAM key, TdxBarManager* menuManager, TdxBarManager* formManager)
+{
+    const rtl::TShortCut shortCut
+        = dxBarShortCutOf(key, KeyDown(win::VK_SHIFT), KeyDown(win::VK_CONTROL), KeyDown(win::VK_MENU));
+    if (shortCut == 0)
         return false;
-    const bool contextKey = (key == static_cast<win::WPARAM>(win::VK_APPS) && released)
-        || (key == static_cast<win::WPARAM>(win::VK_F10) && !released && ShiftDown() && !CtrlDown()
-            && !AltDown());
-    if (contextKey)
-        return links->DoAction(control, win::GetFocus(), { -1, -1 });
-    if (released)
-        return false;
-    const rtl::TShortCut shortCut = dxBarShortCutOf(key, ShiftDown(), CtrlDown(), AltDown());
-    return shortCut != 0 && links->IsShortCut(control, shortCut);
+    vcl::TWinControl* control = nullptr;
+    if (TdxBarPopupMenuLinks* links = FocusedPopupMenuLinks(control); links && links->IsShortCut(control, shortCut))
+        return true;
+    if (ManagerIsShortCut(menuManager, shortCut))
+        return true;
+    return formManager && formManager != menuManager && ManagerIsShortCut(formManager, shortCut);
 }
 
-// A key whose key-down went to the active bar window: its key-up is swallowed too, even when the
-// key closed the menu.
-int g_forwardedKey = 0;
-
-win::LRESULT KeyboardHook(int code, win::WPARAM key, win::LPARAM keyData)
+// The managers that see a key: the active form's (or, for an MDI frame, its active child's) and
+// the one whose menus answer it.
+void KeyManagers(TdxBarManager*& formManager, TdxBarManager*& menuManager)
 {
-    if (code == win::HC_NOREMOVE || code < 0 || key == static_cast<win::WPARAM>(win::VK_PROCESSKEY))
-        return win::CallNextHookEx(g_keyboardHook, code, key, keyData);
+    formManager = menuManager = nullptr;
+    auto* form = dynamic_cast<vcl::TCustomForm*>(vcl::TWinControl::FindControl(win::GetActiveWindow()));
+    if (!form || !form->HandleAllocated() || !win::IsWindowEnabled(form->WindowHandle())
+        || form->ComponentState().Contains(vcl::csDesigning))
+        return;
+    if (form->FormStyle() == vcl::fsMDIForm)
+        if (vcl::TCustomForm* child = form->ActiveMDIChild())
+            form = child;
+    formManager = GetBarManagerByForm(form);
+    if (!formManager && !form->FormState().Contains(vcl::fsModal)) {
+        const win::HWND parent = win::GetParent(form->WindowHandle());
+        if (auto* parentForm = dynamic_cast<vcl::TCustomForm*>(vcl::TWinControl::FindControl(parent)))
+            formManager = GetBarManagerByForm(parentForm);
+    }
+    menuManager = formManager;
+    vcl::TCustomForm* mainForm = vcl::Application()->MainForm();
+    if (form->FormStyle() == vcl::fsMDIChild) {
+        menuManager = mainForm ? GetBarManagerByForm(mainForm) : nullptr;
+    } else if (form->FormStyle() != vcl::fsMDIForm && !menuManager && mainForm) {
+        TdxBarManager* main = GetBarManagerByForm(mainForm);
+        if (main && main->AllowCallFromAnotherForm() && mainForm->HandleAllocated()
+            && win::IsWindowEnabled(mainForm->WindowHandle()))
+            menuManager = main;
+    }
+    if (!formManager)
+        formManager = menuManager;
+}
+
+// Steps of the keyboard hook that decide alone; the rest runs KeyManagers.
+win::LRESULT KeyboardDispatch(int code, win::WPARAM key, win::LPARAM keyData)
+{
+    HookState& s = State();
     const bool released = (static_cast<uint32_t>(keyData) & 0x80000000u) != 0;
-    if (g_forwardedKey != 0 && released && key == static_cast<win::WPARAM>(g_forwardedKey)) {
-        g_forwardedKey = 0;
+    if (code == win::HC_NOREMOVE)
+        return 0;
+    if (s.toolbarDragging)
+        return 1;
+    if (key == static_cast<win::WPARAM>(win::VK_PROCESSKEY) || code < 0)
+        return 0;
+    if (s.forwardedKey != 0 && released && key == static_cast<win::WPARAM>(s.forwardedKey)) {
+        s.forwardedKey = 0;
         return 1;
     }
     if (TCustomdxBarControl* active = ActiveBarControl()) {
-        // While a menu is up it owns the keyboard; the focused control sees none of the keys.
-        if (!released)
-            g_forwardedKey = static_cast<int>(key);
-        win::SendMessage(active->Handle(), released ? win::WM_KEYUP : win::WM_KEYDOWN, key, keyData);
-        if (ActiveBarControl() || win::GetAsyncKeyState(static_cast<int>(key)) >= 0)
-            g_forwardedKey = 0;
+        TdxBarManager* manager = active->BarManager();
+        if (!manager || !manager->GetIsCustomizing()) {
+            // While a menu is up it owns the keyboard; the focused control sees none of the keys.
+            if (!released)
+                s.forwardedKey = static_cast<int>(key);
+            win::SendMessage(active->Handle(), released ? win::WM_KEYUP : win::WM_KEYDOWN, key, keyData);
+            if (ActiveBarControl() || !KeyDown(static_cast<int>(key)))
+                s.forwardedKey = 0;
+        } else if (key == static_cast<win::WPARAM>(win::VK_ESCAPE) && active->HandleAllocated()
+            && win::GetCapture() == active->WindowHandle()) {
+            win::ReleaseCapture();
+        }
         return 1;
     }
-    if (!win::GetCapture() && DispatchToPopupMenuLinks(key, released))
-        return 1;
-    return win::CallNextHookEx(g_keyboardHook, code, key, keyData);
+    if (win::GetCapture())
+        return 0;
+    const bool contextKey = (key == static_cast<win::WPARAM>(win::VK_APPS) && released)
+        || (key == static_cast<win::WPARAM>(win::VK_F10) && !released && ShiftOnly());
+    if (contextKey) {
+        vcl::TWinControl* control = nullptr;
+        if (TdxBarPopupMenuLinks* links = FocusedPopupMenuLinks(control);
+            links && links->DoAction(control, win::GetFocus(), { -1, -1 }))
+            return 1;
+    }
+    TdxBarManager* formManager = nullptr;
+    TdxBarManager* menuManager = nullptr;
+    KeyManagers(formManager, menuManager);
+    if (!menuManager || menuManager->GetIsCustomizing())
+        return 0;
+    if (released) {
+        // Alt alone (or F10 with UseF10ForMenu) gives the keys to the main menu bar; no manager
+        // has one until toolbar windows exist, so the release only ends the Alt-alone state.
+        const bool menuKey = (key == static_cast<win::WPARAM>(win::VK_MENU) && s.altAlone && !AnyKeyDown())
+            || (menuManager->UseF10ForMenu() && key == static_cast<win::WPARAM>(win::VK_F10) && NoShift());
+        (void)menuKey;
+        s.altAlone = false;
+        return 0;
+    }
+    if (key == static_cast<win::WPARAM>(win::VK_MENU)) {
+        s.altAlone = true;
+        return 0;
+    }
+    s.altAlone = false;
+    return DispatchShortCut(key, menuManager, formManager) ? 1 : 0;
+}
+
+win::LRESULT KeyboardHook(int code, win::WPARAM key, win::LPARAM keyData)
+{
+    const win::LRESULT result = KeyboardDispatch(code, key, keyData);
+    if (State().inPlaceForwarding)
+        return 0;
+    const win::LRESULT next = win::CallNextHookEx(State().keyboard, code, key, keyData);
+    return result != 0 ? result : next;
+}
+
+bool IsButtonPress(win::WPARAM message)
+{
+    switch (message) {
+    case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONDBLCLK:
+    case win::WM_RBUTTONDOWN:
+    case win::WM_RBUTTONDBLCLK:
+    case win::WM_MBUTTONDOWN:
+    case win::WM_MBUTTONDBLCLK:
+    case win::WM_NCLBUTTONDOWN:
+    case win::WM_NCLBUTTONDBLCLK:
+    case win::WM_NCRBUTTONDOWN:
+    case win::WM_NCRBUTTONDBLCLK:
+    case win::WM_NCMBUTTONDOWN:
+    case win::WM_NCMBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool IsRightOrMiddleRelease(win::WPARAM message)
@@ -133,65 +239,207 @@ bool IsRightOrMiddleRelease(win::WPARAM message)
         || message == win::WM_NCMBUTTONUP;
 }
 
-bool g_mouseBusy = false;
+// Whether the window belongs to a bar window of the active chain (the active window and the
+// parent bars it hangs from).
+bool InActiveChain(TCustomdxBarControl* active, win::HWND wnd)
+{
+    for (int depth = 0; active && depth < 64; ++depth) {
+        if (active->HandleAllocated()) {
+            const win::HWND own = active->WindowHandle();
+            if (wnd == own || win::GetParent(wnd) == own)
+                return true;
+        }
+        active = active->ParentBar();
+    }
+    return false;
+}
+
+// The item control a mouse message concerns: the selection of the bar window under it.
+TdxBarItemControl* ConcernedControl(win::HWND wnd)
+{
+    auto* bar = dynamic_cast<TCustomdxBarControl*>(vcl::TWinControl::FindControl(wnd));
+    if (bar)
+        return bar->SelectedControl();
+    TCustomdxBarControl* active = ActiveBarControl();
+    if (win::GetCapture() && active) {
+        win::POINT p {};
+        win::GetCursorPos(&p);
+        if (active->HandleAllocated() && GetWindowAtPos(p) == active->WindowHandle())
+            return active->SelectedControl();
+    }
+    return nullptr;
+}
+
+// Closes the active chains that a click outside them ends; true when the click was a right or
+// middle release that reaches no one.
+bool CloseMenusOnClick(win::WPARAM message, const win::MOUSEHOOKSTRUCT& info)
+{
+    if (IsRightOrMiddleRelease(message) && !ConcernedControl(info.hwnd)
+        && !InActiveChain(ActiveBarControl(), info.hwnd))
+        return true;
+    // A chain below may become active once one closes; the bound guards against a chain that
+    // keeps reopening.
+    for (int round = 0; round < 64; ++round) {
+        TCustomdxBarControl* active = ActiveBarControl();
+        if (!active)
+            break;
+        TdxBarManager* manager = active->BarManager();
+        const bool leftRelease = message == win::WM_LBUTTONUP || message == win::WM_NCLBUTTONUP;
+        const bool outsideRelease = leftRelease && !ConcernedControl(info.hwnd)
+            && !(manager && manager->GetIsCustomizing()) && active->ParentBar();
+        if (!outsideRelease && !IsButtonPress(message))
+            break;
+        if (InActiveChain(active, info.hwnd))
+            break;
+        active->HideAll();
+    }
+    return false;
+}
 
 win::LRESULT MouseHook(int code, win::WPARAM message, win::LPARAM lParam)
 {
+    HookState& s = State();
     win::LRESULT result = 0;
-    const auto* info = reinterpret_cast<const win::MOUSEHOOKSTRUCT*>(lParam);
-    if (!g_mouseBusy && code >= 0 && info && ActiveBarControl()) {
-        g_mouseBusy = true;
-        if (IsRightOrMiddleRelease(message) && !InActiveChain(ActiveBarControl(), info->hwnd)) {
-            // The release of the press that closed a menu reaches no one.
-            g_mouseBusy = false;
-            return 1;
-        }
-        // Each press outside closes the active chain; a chain below may become active then. The
-        // bound guards against a chain that keeps reopening.
-        for (int round = 0; round < 64 && IsMouseDown(message); ++round) {
-            TCustomdxBarControl* active = ActiveBarControl();
-            if (!active || InActiveChain(active, info->hwnd))
-                break;
-            active->HideAll();
-        }
-        g_mouseBusy = false;
-        if (info->hwnd && !win::IsWindowVisible(info->hwnd))
+    auto* info = reinterpret_cast<win::MOUSEHOOKSTRUCT*>(lParam);
+    bool swallowed = false;
+    if (!s.mouseBusy && code >= 0 && info && ActiveBarControl()) {
+        s.mouseBusy = true;
+        swallowed = CloseMenusOnClick(message, *info);
+        s.mouseBusy = false;
+        if (swallowed)
             result = 1;
-    } else if (code >= 0 && info && (message == win::WM_RBUTTONUP || message == win::WM_NCRBUTTONUP)) {
+        else if (info->hwnd && !win::IsWindowVisible(info->hwnd))
+            result = 1;
+    }
+    if (!swallowed && code >= 0 && info && (message == win::WM_RBUTTONUP || message == win::WM_NCRBUTTONUP)) {
         // A right click on a bound control opens its menu.
         vcl::TWinControl* control = FindControlOfWindow(info->hwnd);
         TdxBarPopupMenuLinks* links = PopupMenuLinksOf(control);
         if (links && control->HandleAllocated() && win::IsWindowEnabled(control->WindowHandle()))
             links->DoAction(control, info->hwnd, info->pt);
     }
-    const win::LRESULT next = win::CallNextHookEx(g_mouseHook, code, message, lParam);
+    const win::LRESULT next = win::CallNextHookEx(s.mouse, code, message, lParam);
     return result != 0 ? result : next;
+}
+
+TdxBarManager* ManagerOfFormWindow(win::HWND wnd)
+{
+    auto* form = dynamic_cast<vcl::TCustomForm*>(vcl::TWinControl::FindControl(wnd));
+    return form ? GetBarManagerByForm(form) : nullptr;
+}
+
+win::LRESULT CallWndProcHook(int code, win::WPARAM flag, win::LPARAM lParam)
+{
+    HookState& s = State();
+    const auto* info = reinterpret_cast<const win::CWPSTRUCT*>(lParam);
+    if (info && code >= 0) {
+        win::HWND wnd = info->hwnd;
+        if (info->message == win::WM_HELP)
+            if (TCustomdxBarControl* active = ActiveBarControl()) {
+                // F1 in a menu asks for help on the menu's form.
+                TdxBarManager* manager = active->BarManager();
+                vcl::TCustomForm* menuForm = manager ? manager->MainForm() : nullptr;
+                vcl::TWinControl* control = FindControlOfWindow(wnd);
+                vcl::TCustomForm* form = control ? vcl::GetParentForm(control) : nullptr;
+                if (menuForm && form != menuForm && menuForm->HandleAllocated())
+                    wnd = menuForm->WindowHandle();
+            }
+        if (!s.windowBusy) {
+            s.windowBusy = true;
+            TdxBarManager* manager = ManagerOfFormWindow(wnd);
+            if (!manager && info->message == win::WM_ACTIVATE) {
+                // A window without a manager of its own (a floating tool window) reports its
+                // activation to the form it belongs to.
+                auto* control = vcl::TWinControl::FindControl(wnd);
+                const bool menuWindow = dynamic_cast<TdxBarSubMenuControl*>(control) != nullptr;
+                const win::HWND parent = win::GetParent(wnd);
+                if (!menuWindow && parent && win::IsWindowVisible(parent))
+                    manager = ManagerOfFormWindow(parent);
+            }
+            s.windowBusy = false;
+            if (manager && s.formMessageHandler)
+                s.formMessageHandler(manager, info->message, info->wParam, info->lParam);
+        }
+    }
+    return win::CallNextHookEx(s.callWndProc, code, flag, lParam);
+}
+
+void InstallMissingHooks()
+{
+    HookState& s = State();
+    const win::DWORD thread = win::GetCurrentThreadId();
+    if (!s.keyboard)
+        s.keyboard = win::SetWindowsHookEx(win::WH_KEYBOARD, &KeyboardHook, win::HINSTANCE(), thread);
+    if (!s.mouse)
+        s.mouse = win::SetWindowsHookEx(win::WH_MOUSE, &MouseHook, win::HINSTANCE(), thread);
+    if (!s.callWndProc)
+        s.callWndProc = win::SetWindowsHookEx(win::WH_CALLWNDPROC, &CallWndProcHook, win::HINSTANCE(), thread);
 }
 
 } // namespace
 
-void InstallBarHooks()
+void RegisterBarManager(TdxBarManager* manager)
 {
-    if (g_installCount++ > 0)
-        return;
-    const win::DWORD thread = win::GetCurrentThreadId();
-    g_keyboardHook = win::SetWindowsHookEx(win::WH_KEYBOARD, &KeyboardHook, win::HINSTANCE(), thread);
-    g_mouseHook = win::SetWindowsHookEx(win::WH_MOUSE, &MouseHook, win::HINSTANCE(), thread);
+    const auto& managers = dxBarManagerList();
+    if (std::find(managers.begin(), managers.end(), manager) == managers.end()) {
+        if (managers.empty())
+            StopMenuSound();
+        AddBarManager(manager);
+    }
+    HookState& s = State();
+    if (!manager->IsDesigning() && !s.hintWindow && dxBarHintWindowClass)
+        s.hintWindow = dynamic_cast<vcl::TCustomControl*>(dxBarHintWindowClass->CreateComponent(nullptr));
+    InstallMissingHooks();
 }
 
-void RemoveBarHooks()
+void UnregisterBarManager(TdxBarManager* manager)
 {
-    if (g_installCount == 0 || --g_installCount > 0)
+    RemoveBarManager(manager);
+    if (!dxBarManagerList().empty())
         return;
-    win::UnhookWindowsHookEx(g_mouseHook);
-    win::UnhookWindowsHookEx(g_keyboardHook);
-    g_mouseHook = {};
-    g_keyboardHook = {};
+    HookState& s = State();
+    if (s.callWndProc)
+        win::UnhookWindowsHookEx(s.callWndProc);
+    if (s.mouse)
+        win::UnhookWindowsHookEx(s.mouse);
+    if (s.keyboard)
+        win::UnhookWindowsHookEx(s.keyboard);
+    s.callWndProc = s.mouse = s.keyboard = {};
+    s.altAlone = false;
+    s.forwardedKey = 0;
+    if (vcl::TCustomControl* hint = std::exchange(s.hintWindow, nullptr))
+        vcl::Free(hint);
 }
 
 bool BarHooksInstalled()
 {
-    return g_installCount > 0;
+    const HookState& s = State();
+    return s.keyboard && s.mouse && s.callWndProc;
+}
+
+vcl::TCustomControl* dxBarHintWindow()
+{
+    return State().hintWindow;
+}
+
+void SetBarFormMessageHandler(TdxBarFormMessageHandler handler)
+{
+    State().formMessageHandler = handler;
+}
+
+bool BarHooksClosingMenus()
+{
+    return State().mouseBusy;
+}
+
+void SetBarToolbarDragging(bool value)
+{
+    State().toolbarDragging = value;
+}
+
+void SetBarInPlaceForwarding(bool value)
+{
+    State().inPlaceForwarding = value;
 }
 
 } // namespace bars

@@ -3,7 +3,11 @@
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarButton.h"
 #include "bars/dxBarButtonControl.h"
+#include "bars/dxBarContainerItem.h"
+#include "bars/dxBarContainerItemControl.h"
 #include "bars/dxBarEdit.h"
+#include "bars/dxBarSubItem.h"
+#include "bars/dxBarSubItemControl.h"
 
 #include <iterator>
 
@@ -22,6 +26,8 @@ struct BuiltInKind {
 constexpr BuiltInKind kKinds[] = {
     { &TdxBarButton::StaticClass, &TdxBarButtonControl::StaticControlClass, true },
     { &TdxBarEdit::StaticClass, nullptr, true },
+    { &TdxBarSubItem::StaticClass, &TdxBarSubItemControl::StaticControlClass, true },
+    { &TdxBarContainerItem::StaticClass, &TdxBarContainerItemControl::StaticControlClass, true },
 };
 
 } // namespace

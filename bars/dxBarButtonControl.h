@@ -1,20 +1,52 @@
 #pragma once
 
-// The control of a button item on a bar window: chosen by a mouse release or Enter, it closes a
-// menu chain first and then runs the item's click, so that the click handler may show a dialog
-// or free the item with no menu left on screen.
+// The control of a button item on a bar window. In a menu a click closes the menu chain first and
+// then runs the item's click, so that the click handler may show a dialog or free the item with
+// no menu left on screen; a button whose item keeps the menus open (CloseSubMenuOnClick off)
+// shows itself pressed while its handler runs. A check button toggles its Down state once per
+// click, before the handler runs.
 
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarItemControl.h"
 
 namespace bars {
 
+class TdxBarButton;
+
 class TdxBarButtonControl : public TdxBarItemControl {
 public:
     using TdxBarItemControl::TdxBarItemControl;
+
+    TdxBarButton* Button() const;
+    // The button's drop-down menu is open.
+    bool DroppedDown() const { return droppedDown_; }
+    // Set by the bar window while it handles a left press on the control.
+    bool ClickedByMouse() const { return clickedByMouse_; }
+    void SetClickedByMouse(bool v) { clickedByMouse_ = v; }
+
+    // In a menu: the caption (without its accelerator mark) between the glyph and arrow columns,
+    // plus the shortcut's text when the item has one; the painter adjusts both measures.
+    int Width(TdxBarPaintType type) const override;
+    int Height(TdxBarPaintType type) const override;
+    // A menu row: the painter's entry, then the shortcut's text right-aligned before the arrow
+    // column.
+    void Paint(vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const override;
+
     void ControlClick(bool byMouse) override;
+    void ControlUnclick(bool byMouse) override;
+    bool IsDestroyOnClick() const override;
+    bool NeedCaptureMouse() const override { return !droppedDown_; }
+    bool DrawSelected() const override;
+    void DownChanged() override { Repaint(); }
+    void DropDownEnabledChanged() override { Repaint(); }
+    void ButtonStyleChanged() override { RepaintBar(); }
+    void PaintStyleChanged() override { RepaintBar(); }
 
     static TdxBarItemControlClass StaticControlClass();
+
+private:
+    bool droppedDown_ = false;
+    bool clickedByMouse_ = false;
 };
 
 } // namespace bars

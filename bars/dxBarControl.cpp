@@ -6,7 +6,11 @@
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarShadow.h"
+#include "platform/gdi/Clip.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Regions.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
@@ -57,13 +61,31 @@ TCustomdxBarControl::TCustomdxBarControl(vcl::TComponent* owner, TdxBarItemLinks
     , itemLinks_(links)
 {
     barHandle_ = AddBarControl(this);
+    // A press does not hold the mouse: a menu takes the release wherever it happens through the
+    // thread's hooks, not through capture.
+    vcl::TControlStyle style = ControlStyle();
+    style.Exclude(vcl::csCaptureMouse);
+    SetControlStyle(style);
     TControl::SetVisible(false);
-    SetColor(vcl::clMenu);
+    SetBounds(100, 100, 50, 30);
+    SetColor(vcl::clBtnFace);
     if (TdxBarManager* manager = BarManager())
         Font()->Assign(manager->Font());
     if (itemLinks_)
         itemLinks_->SetBarControl(this);
+    UpdateControlStyle();
     shadow_ = std::make_unique<TdxBarShadow>(this);
+}
+
+void TCustomdxBarControl::UpdateControlStyle()
+{
+    TdxBarManager* manager = BarManager();
+    vcl::TControlStyle style = ControlStyle();
+    if (manager && manager->GetPaintStyle() == bmsStandard && !manager->GetIsCustomizing())
+        style.Exclude(vcl::csDoubleClicks);
+    else
+        style.Include(vcl::csDoubleClicks);
+    SetControlStyle(style);
 }
 
 TCustomdxBarControl::~TCustomdxBarControl()
@@ -206,6 +228,43 @@ TdxBarItemLink* TCustomdxBarControl::NextSelectable(TdxBarItemLink* link, bool f
     return forward ? itemLinks_->Next(link) : itemLinks_->Prev(link);
 }
 
+void TCustomdxBarControl::SetKeySelectedItem(TdxBarItemControl* control)
+{
+    TdxBarItemControl* old = SelectedControl();
+    if (old == control)
+        return;
+    const TBarControlHandle self = barHandle_;
+    if (old && old->IsActive())
+        old->ControlInactivate(true);
+    if (!BarControlExists(self))
+        return;
+    if (control)
+        control->SetSelectedByMouse(false);
+    SetSelectedLink(control ? control->ItemLink() : nullptr);
+}
+
+void TCustomdxBarControl::SetKeySelectedLink(TdxBarItemLink* link)
+{
+    SetKeySelectedItem(link ? link->Control() : nullptr);
+}
+
+void TCustomdxBarControl::SetMouseSelectedItem(TdxBarItemControl* control)
+{
+    TdxBarItemControl* old = SelectedControl();
+    if (!HandleAllocated() || old == control)
+        return;
+    const TBarControlHandle self = barHandle_;
+    if (old && old->IsActive())
+        old->ControlInactivate(false);
+    if (!BarControlExists(self))
+        return;
+    if (control)
+        control->SetSelectedByMouse(true);
+    SetSelectedLink(control ? control->ItemLink() : nullptr);
+    if (control && BarControlExists(self) && SelectedControl() == control)
+        control->ControlActivate(false);
+}
+
 void TCustomdxBarControl::SetIsActive(bool value)
 {
     if (isActive_ == value)
@@ -217,7 +276,7 @@ void TCustomdxBarControl::SetIsActive(bool value)
         if (!ActiveBarControl())
             SetMenusExpanded(customizing);
         TCustomdxBarControl* previous = ActiveBarControl();
-        prevActiveBar_ = previous ? previous->BarHandle() : 0;
+        prevActiveBar_ = previous && previous != this ? previous->BarHandle() : 0;
         isActive_ = true;
         SetActiveBarControl(barHandle_);
         if (!customizing && itemLinks_)
@@ -225,11 +284,14 @@ void TCustomdxBarControl::SetIsActive(bool value)
         return;
     }
     isActive_ = false;
-    SetSelectedLink(nullptr);
-    if (ActiveBarControl() == this)
-        SetActiveBarControl(prevActiveBar_);
-    if (TCustomdxBarControl* active = ActiveBarControl(); active && !active->IsActive())
-        SetActiveBarControl(0);
+    const TBarControlHandle self = barHandle_;
+    SetKeySelectedItem(nullptr);
+    if (!BarControlExists(self))
+        return;
+    if (ActiveBarControl() == this) {
+        TCustomdxBarControl* previous = BarControlOf(prevActiveBar_);
+        SetActiveBarControl(previous && previous->IsActive() ? prevActiveBar_ : 0);
+    }
 }
 
 bool TCustomdxBarControl::IsLinkedToOwner() const
@@ -290,6 +352,16 @@ bool TCustomdxBarControl::NotHandleMouseMove(win::POINT screen) const
     return screen.x == lastMousePos_.x && screen.y == lastMousePos_.y;
 }
 
+bool TCustomdxBarControl::WantMouse() const
+{
+    if (!HandleAllocated())
+        return false;
+    win::POINT cursor {};
+    win::GetCursorPos(&cursor);
+    const win::HWND under = win::WindowFromPoint(cursor);
+    return under == WindowHandle() || win::IsChild(WindowHandle(), under);
+}
+
 TdxBarItemLink* TCustomdxBarControl::ItemLinkAt(win::POINT p) const
 {
     if (!itemLinks_)
@@ -336,14 +408,25 @@ bool TCustomdxBarControl::SelectByAccelerator(win::WPARAM key)
             break;
     }
     const vcl::TWeakLink<TdxBarItemLink> chosen(first);
-    if (matches > 1 && links->VisibleIndexOf(last) < 0)
+    const bool hiddenSingle = matches == 1 && links->VisibleIndexOf(first) < 0 && first->Control()
+        && !first->Control()->IsDestroyOnClick();
+    if ((matches > 1 && links->VisibleIndexOf(last) < 0) || hiddenSingle)
         AcceleratorOfHiddenEntry();
     const TBarControlHandle self = barHandle_;
     if (!BarControlExists(self) || !chosen)
         return true;
-    SetSelectedLink(chosen.Get());
-    if (matches == 1 && HandleAllocated())
+    SetKeySelectedLink(chosen.Get());
+    if (matches == 1 && BarControlExists(self) && HandleAllocated())
         win::SendMessage(WindowHandle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+    return true;
+}
+
+bool TCustomdxBarControl::SelectedItemWantsKey(win::WPARAM key)
+{
+    TdxBarItemControl* c = SelectedControl();
+    if (!c || !c->Enabled() || !c->WantsKey(static_cast<int>(key)))
+        return false;
+    c->KeyDown(static_cast<int>(key));
     return true;
 }
 
@@ -376,10 +459,10 @@ bool TCustomdxBarControl::DoKeyDown(win::WPARAM key)
         direction = shift ? -1 : 1;
         break;
     case win::VK_HOME:
-        SetSelectedLink(itemLinks_->First());
+        SetKeySelectedLink(itemLinks_->First());
         return true;
     case win::VK_END:
-        SetSelectedLink(itemLinks_->Last());
+        SetKeySelectedLink(itemLinks_->Last());
         return true;
     case win::VK_MENU:
         HideAll();
@@ -394,7 +477,7 @@ bool TCustomdxBarControl::DoKeyDown(win::WPARAM key)
         return SelectByAccelerator(key);
     }
     if (direction != 0)
-        SetSelectedLink(NextSelectable(SelectedLink(), direction > 0));
+        SetKeySelectedLink(NextSelectable(SelectedLink(), direction > 0));
     return direction != 0 || key == win::VK_UP || key == win::VK_DOWN;
 }
 
@@ -403,6 +486,55 @@ void TCustomdxBarControl::RepaintBar()
     CalcControlsPositions();
     if (HandleAllocated())
         win::InvalidateRect(WindowHandle(), nullptr, false);
+}
+
+void TCustomdxBarControl::FillBackground(
+    win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool shifted)
+{
+    win::RECT origin = r;
+    if (shifted) {
+        const win::POINT offset = NCOffset();
+        win::OffsetRect(&origin, offset.x, offset.y);
+    }
+    // Only toolbars are docked; every other bar window has a floating background.
+    Painter()->BarDrawFloatingBackground(this, dc, r, origin, brush, color);
+}
+
+void TCustomdxBarControl::FillBackgroundRgn(win::HDC dc, win::HRGN region, win::HBRUSH brush, bool shifted)
+{
+    const win::HRGN saved = win::CreateRectRgn(0, 0, 0, 0);
+    const bool hadClip = win::GetClipRgn(dc, saved) == 1;
+    const win::HRGN clip = win::CreateRectRgn(0, 0, 0, 0);
+    win::CombineRgn(clip, region, nullptr, win::RGN_COPY);
+    const win::RECT bounds = BoundsRect();
+    win::OffsetRgn(clip, -bounds.left, -bounds.top);
+    win::ExtSelectClipRgn(dc, clip, win::RGN_AND);
+    win::DeleteObject(clip);
+    FillBackground(dc, { 0, 0, Width(), Height() }, brush, vcl::clNone, shifted);
+    win::SelectClipRgn(dc, hadClip ? saved : win::HRGN());
+    win::DeleteObject(saved);
+}
+
+void TCustomdxBarControl::HandleSetFocus()
+{
+    // The keyboard stays where it was: the form of the manager takes the focus back, or the
+    // window below this one when that form is hidden.
+    TdxBarManager* manager = BarManager();
+    vcl::TCustomForm* form = manager ? manager->MainForm() : nullptr;
+    if (form && form->HandleAllocated() && win::IsWindowVisible(form->WindowHandle()))
+        win::SetFocus(form->WindowHandle());
+    else if (HandleAllocated())
+        win::SetFocus(win::GetWindow(WindowHandle(), win::GW_HWNDNEXT));
+}
+
+void TCustomdxBarControl::DblClickOnItem(TdxBarItemControl* control)
+{
+    // A double click on a sub-menu entry shows the hidden entries of its open menu.
+    TCustomdxBarControl* owned = control->IsExpandable() ? control->GetOwnedBarControl() : nullptr;
+    if (owned && owned->MarkExists())
+        owned->SetMarkState(msPressed);
+    else
+        control->DblClick();
 }
 
 bool TCustomdxBarControl::MouseBlockedByOtherChain() const
@@ -424,12 +556,14 @@ void TCustomdxBarControl::DoMouseMove(win::POINT p)
     if (HandleAllocated() && !IsMouseLeaveTracked(WindowHandle()))
         BeginMouseLeaveTracking(WindowHandle());
     TdxBarItemLink* link = ItemLinkAt(p);
-    if (link && !link->Control()->CanSelect())
-        link = nullptr;
-    // Over no entry the selection stays while the selected entry's sub-menu is open.
-    if (!link && ChildBar())
-        return;
-    SetSelectedLink(link);
+    TdxBarItemControl* control = link && link->Control()->CanMouseSelect() ? link->Control() : nullptr;
+    // Off the rows, an entry whose sub-menu is open keeps the selection.
+    if (!control) {
+        TdxBarItemControl* selected = SelectedControl();
+        if (!selected || selected->GetOwnedBarControl() || ChildBar())
+            return;
+    }
+    SetMouseSelectedItem(control);
 }
 
 void TCustomdxBarControl::DoMouseLeave()
@@ -439,15 +573,22 @@ void TCustomdxBarControl::DoMouseLeave()
     TdxBarManager* manager = BarManager();
     if (ChildBar() || (manager && manager->GetIsCustomizing()))
         return;
-    SetSelectedLink(nullptr);
+    SetMouseSelectedItem(nullptr);
 }
 
 void TCustomdxBarControl::DoLButtonDown(win::POINT p)
 {
     pressedHere_ = true;
     TdxBarItemLink* link = ItemLinkAt(p);
-    if (link && link->Control()->CanSelect())
-        SetSelectedLink(link);
+    TdxBarItemControl* control = link ? link->Control() : nullptr;
+    if (!control || !control->Enabled() || !control->WantMouse())
+        return;
+    const TBarControlHandle self = barHandle_;
+    SetKeySelectedItem(control);
+    if (!BarControlExists(self) || SelectedControl() != control)
+        return;
+    control->SetSelectedByMouse(true);
+    control->ControlClick(true);
 }
 
 void TCustomdxBarControl::DoLButtonUp(win::POINT p)
@@ -455,10 +596,10 @@ void TCustomdxBarControl::DoLButtonUp(win::POINT p)
     if (!std::exchange(pressedHere_, false))
         return;
     TdxBarItemLink* link = ItemLinkAt(p);
-    if (!link || !link->Control()->CanSelect())
+    TdxBarItemControl* control = link ? link->Control() : nullptr;
+    if (!control || !control->WantMouse() || !control->Enabled() || control != SelectedControl())
         return;
-    SetSelectedLink(link);
-    link->Control()->ControlClick(true);
+    control->ControlUnclick(true);
 }
 
 void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
@@ -470,6 +611,24 @@ void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
     if (mouse && MouseBlockedByOtherChain())
         return;
     switch (m.Msg) {
+    case win::WM_KILLFOCUS:
+        vcl::TCustomControl::Dispatch(m);
+        if (m.WParam == 0)
+            HideAll();
+        return;
+    case win::WM_NCACTIVATE: {
+        TdxBarManager* manager = BarManager();
+        if (m.WParam && !(manager && manager->GetIsCustomizing()) && HandleAllocated())
+            if (const win::HWND parent = win::GetParent(WindowHandle()))
+                win::SendMessage(parent, win::WM_NCACTIVATE, 1, 0);
+        // Always drawn active.
+        m.WParam = 1;
+        vcl::TCustomControl::Dispatch(m);
+        return;
+    }
+    case win::WM_SETFOCUS:
+        HandleSetFocus();
+        return;
     case win::WM_MOUSEACTIVATE:
         m.Result = win::MA_NOACTIVATE;
         return;
@@ -483,9 +642,17 @@ void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
         DoMouseLeave();
         return;
     case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONDBLCLK:
         DoLButtonDown(p);
         return;
+    case win::WM_LBUTTONDBLCLK: {
+        TdxBarItemLink* link = ItemLinkAt(p);
+        TdxBarItemControl* c = link ? link->Control() : nullptr;
+        if (c && c == SelectedControl() && c->WantsDblClick())
+            DblClickOnItem(c);
+        else
+            DoLButtonDown(p);
+        return;
+    }
     case win::WM_LBUTTONUP:
         DoLButtonUp(p);
         return;

@@ -64,6 +64,11 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     TdxBarItemControl* SelectedControl() const;
     TdxBarItemLink* SelectedLink() const { return selectedLink_.Get(); }
     virtual void SetSelectedLink(TdxBarItemLink* link);
+    // Keyboard selection closes what the old selection opened; mouse selection lets the new
+    // control activate itself (a sub-menu entry opens its menu after the hover delay).
+    void SetKeySelectedItem(TdxBarItemControl* control);
+    void SetMouseSelectedItem(TdxBarItemControl* control);
+    void SetKeySelectedLink(TdxBarItemLink* link);
     // The next (previous) link after `link` whose control can be selected, wrapping around once;
     // null when there is none. Without a link both directions start at the first.
     TdxBarItemLink* NextSelectable(TdxBarItemLink* link, bool forward) const;
@@ -102,6 +107,9 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     // A move to the position already handled changes nothing.
     virtual bool NotHandleMouseMove(win::POINT screen) const;
 
+    // The bar window under the cursor is this one.
+    bool WantMouse() const;
+
     // The link whose control's rectangle holds the client point, or null.
     TdxBarItemLink* ItemLinkAt(win::POINT p) const;
 
@@ -111,6 +119,9 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     virtual void Hide() { }
     virtual void HideAll();
 
+    // The selected control is enabled and takes the key itself (it ran its KeyDown).
+    bool SelectedItemWantsKey(win::WPARAM key);
+
     // A key the thread hook sent while this window is active (bar windows never have the focus);
     // true when it was used.
     virtual bool DoKeyDown(win::WPARAM key);
@@ -118,10 +129,18 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     // Lays the controls out again and repaints.
     virtual void RepaintBar();
 
+    // Fills a rectangle (a region) of the window's background through the painter; `shifted`
+    // moves the pattern's origin by the client area's offset.
+    virtual void FillBackground(win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool shifted);
+    void FillBackgroundRgn(win::HDC dc, win::HRGN region, win::HBRUSH brush, bool shifted);
+    // Offset of the client area inside the window.
+    virtual win::POINT NCOffset() const { return { 0, 0 }; }
+
     void Dispatch(vcl::TMessage& message) override;
 
 protected:
     void CreateParams(vcl::TCreateParams& params) override;
+    void SetTextSize(int value) { textSize_ = value; }
     // Builds one control for each visible link (a link keeps its control while the window exists).
     virtual void CreateControls();
     virtual void DestroyControls();
@@ -129,6 +148,9 @@ protected:
     void InvalidateLink(TdxBarItemLink* link);
     // The window stops showing its links (they may be freed before the window is).
     void DetachItemLinks();
+    // Focus and activation: the window never keeps either.
+    void HandleSetFocus();
+    void UpdateControlStyle();
     // The window is a menu: Up and Down move the selection (on toolbars Left and Right do).
     virtual bool IsVerticalMenu() const { return false; }
     // Moves the keyboard selection; a selection of the accelerator `key` (a letter or digit),
@@ -136,6 +158,7 @@ protected:
     bool SelectByAccelerator(win::WPARAM key);
     // A hidden entry's accelerator was pressed: menus show their hidden entries.
     virtual void AcceleratorOfHiddenEntry() { }
+    virtual void DblClickOnItem(TdxBarItemControl* control);
     // Mouse messages reach only the active chain while some bar window is active.
     bool MouseBlockedByOtherChain() const;
     void SetLastMousePos(win::POINT p) { lastMousePos_ = p; }
@@ -162,6 +185,7 @@ private:
     TdxBarItemLinks* itemLinks_;
     TBarControlHandle parentBar_ = 0;
     TBarControlHandle childBar_ = 0;
+    // The active bar window when this one became active; it is active again when this one stops.
     TBarControlHandle prevActiveBar_ = 0;
     vcl::TWeakLink<TdxBarItemLink> selectedLink_;
     bool isActive_ = false;

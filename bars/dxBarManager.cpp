@@ -104,11 +104,11 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
         };
         StyleChanged();
         SetUseSystemFont(true);
-        InstallBarHooks();
+        RegisterBarManager(this);
         try {
             CreateToolbarsBrushes();
         } catch (...) {
-            RemoveBarHooks();
+            UnregisterBarManager(this);
             throw;
         }
     } catch (...) {
@@ -154,7 +154,7 @@ TdxBarManager::~TdxBarManager()
     if (menuFontHandle_)
         win::DeleteObject(menuFontHandle_);
     DestroyItems();
-    RemoveBarHooks();
+    UnregisterBarManager(this);
     RemoveBarManager(this);
     categories_.reset();
     popupMenuLinks_.reset();

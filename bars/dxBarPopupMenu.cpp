@@ -1,11 +1,13 @@
 #include "bars/dxBarPopupMenu.h"
 
+#include "bars/BarDrawRoutines.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarInput.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarStrs.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "lookandfeel/cxResourceStrings.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ControlMessages.h"
@@ -14,6 +16,8 @@
 #include "platform/win/InputState.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/VirtualKeys.h"
+
+#include <utility>
 
 namespace bars {
 
@@ -31,6 +35,7 @@ TdxBarPopupMenu::TdxBarPopupMenu(vcl::TComponent* owner)
         barManager_ = dxBarManagerList().front();
     font_ = vcl::MakeOwned<vcl::TFont>();
     font_->Assign(barManager_->Font());
+    font_->OnChange = [this](rtl::TObject* sender) { FontChanged(sender); };
     itemLinks_ = std::make_unique<TdxBarItemLinks>(barManager_);
     itemLinks_->SetOwner(this);
     itemLinks_->SetUseRecentItems(false);
@@ -49,6 +54,8 @@ TdxBarPopupMenu::~TdxBarPopupMenu()
     }
     itemLinks_.reset();
     font_.reset();
+    if (fontHandle_)
+        win::DeleteObject(fontHandle_);
     barManager_ = nullptr;
     backgroundBitmap_.reset();
 }
@@ -56,10 +63,47 @@ TdxBarPopupMenu::~TdxBarPopupMenu()
 void TdxBarPopupMenu::Publish(vcl::TPublisher<TdxBarPopupMenu>& p)
 {
     using M = TdxBarPopupMenu;
+    p.Property("BackgroundBitmap", &M::BackgroundBitmap, &M::SetBackgroundBitmap);
+    p.Property("BarManager", &M::BarManager, &M::SetBarManager);
     p.Property("BarSize", &M::BarSize, &M::SetBarSize).Default(0);
+    p.Property("Font", &M::Font, &M::SetFont).Stored([](const M& m) { return m.UseOwnFont(); });
     p.Property("ItemLinks", &M::ItemLinks, &M::SetItemLinks);
     p.Property("UseOwnFont", &M::UseOwnFont, &M::SetUseOwnFont);
     p.Property("UseRecentItems", &M::UseRecentItems, &M::SetUseRecentItems).Default(false);
+    p.Event("OnCloseUp", [](const M& m) { return m.OnCloseUp; }, [](M& m, vcl::TNotifyEvent e) { m.OnCloseUp = e; });
+    p.Event("OnPopup", [](const M& m) { return m.OnPopup; }, [](M& m, vcl::TNotifyEvent e) { m.OnPopup = e; });
+}
+
+void TdxBarPopupMenu::SetBarManager(TdxBarManager* manager)
+{
+    if (manager == barManager_)
+        return;
+    if (!manager && !ComponentState().Contains(vcl::csDestroying))
+        return;
+    barManager_ = manager;
+    if (manager && !useOwnFont_)
+        ManagerFontChanged();
+}
+
+void TdxBarPopupMenu::ManagerFontChanged()
+{
+    if (useOwnFont_ || !barManager_)
+        return;
+    internalFontChange_ = true;
+    font_->Assign(barManager_->Font());
+    internalFontChange_ = false;
+}
+
+void TdxBarPopupMenu::FontChanged(rtl::TObject*)
+{
+    if (!internalFontChange_)
+        useOwnFont_ = true;
+    if (!useOwnFont_)
+        return;
+    const win::HFONT old = fontHandle_;
+    fontHandle_ = CloneFont(font_.get());
+    if (old)
+        win::DeleteObject(old);
 }
 
 TdxBarSubMenuControl* TdxBarPopupMenu::SubMenuControl() const
@@ -72,8 +116,16 @@ void TdxBarPopupMenu::SetUseOwnFont(bool v)
     if (useOwnFont_ == v)
         return;
     useOwnFont_ = v;
-    if (!v && barManager_)
-        font_->Assign(barManager_->Font());
+    internalFontChange_ = true;
+    if (!v) {
+        if (barManager_)
+            font_->Assign(barManager_->Font());
+        if (fontHandle_)
+            win::DeleteObject(std::exchange(fontHandle_, win::HFONT()));
+    } else {
+        FontChanged(font_.get());
+    }
+    internalFontChange_ = false;
 }
 
 void TdxBarPopupMenu::SetUseRecentItems(bool v)
@@ -122,6 +174,8 @@ void TdxBarPopupMenu::Popup(int x, int y)
         win::ReleaseCapture();
     }
     auto* window = vcl::Create<TdxBarSubMenuControl>(itemLinks_.get());
+    if (useOwnFont_)
+        window->Font()->Assign(font_.get());
     window->SetLeft(x);
     window->SetTop(y);
     if (ownerBounds_)

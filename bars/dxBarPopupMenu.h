@@ -36,10 +36,19 @@ class TdxBarPopupMenu : public vcl::TComponent, public lookandfeel::IcxPopupMenu
     static void Publish(vcl::TPublisher<TdxBarPopupMenu>& p);
 
     TdxBarManager* BarManager() const { return barManager_; }
+    // A menu stays with a manager: null is taken only while the menu is being destroyed.
+    void SetBarManager(TdxBarManager* manager);
     TdxBarItemLinks* ItemLinks() const { return itemLinks_.get(); }
     void SetItemLinks(TdxBarItemLinks* links) { itemLinks_->Assign(links); }
     vcl::TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
+    void SetBackgroundBitmap(vcl::TBitmap* v) { backgroundBitmap_->Assign(v); }
+    // The menu's own font: changing it makes the menu use it (UseOwnFont), else the menu shows in
+    // its manager's font, which the manager hands on through ManagerFontChanged.
     vcl::TFont* Font() const { return font_.get(); }
+    void SetFont(vcl::TFont* v) { font_->Assign(v); }
+    void ManagerFontChanged();
+    // A copy of Font while the menu uses its own font, else 0.
+    win::HFONT FontHandle() const { return fontHandle_; }
     int BarSize() const { return barSize_; }
     void SetBarSize(int v) { barSize_ = v < 0 ? 0 : v; }
     // False: the menu shows in its manager's font.
@@ -71,6 +80,7 @@ class TdxBarPopupMenu : public vcl::TComponent, public lookandfeel::IcxPopupMenu
     std::function<void(rtl::TObject*, vcl::TCanvas*, const win::RECT&)> OnPaintBar;
 
 private:
+    void FontChanged(rtl::TObject* sender);
     void SubMenuPopup(rtl::TObject* sender);
     void SubMenuCloseUp(rtl::TObject* sender);
     void RunLoop();
@@ -79,7 +89,9 @@ private:
     vcl::TOwned<vcl::TBitmap> backgroundBitmap_;
     TdxBarManager* barManager_ = nullptr;
     int barSize_ = 0;
+    win::HFONT fontHandle_;
     vcl::TOwned<vcl::TFont> font_;
+    bool internalFontChange_ = false;
     std::unique_ptr<TdxBarItemLinks> itemLinks_;
     const win::RECT* ownerBounds_ = nullptr;
     TCustomdxBarControl* parentBar_ = nullptr;

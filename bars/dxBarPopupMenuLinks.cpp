@@ -3,6 +3,7 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Caret.h"
 #include "platform/win/Input.h"
@@ -17,6 +18,47 @@ VCL_IMPLEMENT_CLASS(TdxBarPopupMenuLinks)
 TdxBarPopupMenuLink::TdxBarPopupMenuLink(vcl::TCollection* collection)
     : vcl::TCollectionItem(collection)
 {
+}
+
+void TdxBarPopupMenuLink::Publish(vcl::TPublisher<TdxBarPopupMenuLink>& p)
+{
+    using L = TdxBarPopupMenuLink;
+    p.Property("Control", &L::Control, &L::SetControl);
+    p.Property("PopupMenu", &L::PopupMenu, &L::SetPopupMenu);
+    p.Property("ProcessChildren", &L::ProcessChildren, &L::SetProcessChildren).Default(true);
+}
+
+namespace {
+
+// The component of the source's name on the manager's form, of the class the link needs.
+template<class T> T* SameNamed(TdxBarManager* manager, const vcl::TComponent* source)
+{
+    if (!source)
+        return nullptr;
+    vcl::TComponent* form = manager ? manager->MainForm() : nullptr;
+    vcl::TComponent* found = form ? form->FindComponent(source->Name()) : nullptr;
+    if (!found)
+        return nullptr;
+    auto* typed = dynamic_cast<T*>(found);
+    if (!typed)
+        throw rtl::EComponentError("\"" + source->Name() + "\" is not a " + T::StaticClass()->ClassName());
+    return typed;
+}
+
+} // namespace
+
+void TdxBarPopupMenuLink::Assign(const rtl::TPersistent* source)
+{
+    const auto* other = dynamic_cast<const TdxBarPopupMenuLink*>(source);
+    if (!other) {
+        vcl::TCollectionItem::Assign(source);
+        return;
+    }
+    vcl::TWinControl* control = SameNamed<vcl::TWinControl>(BarManager(), other->Control());
+    TdxBarPopupMenu* menu = SameNamed<TdxBarPopupMenu>(BarManager(), other->PopupMenu());
+    SetControl(control);
+    SetPopupMenu(menu);
+    SetProcessChildren(other->ProcessChildren());
 }
 
 TdxBarManager* TdxBarPopupMenuLink::BarManager() const

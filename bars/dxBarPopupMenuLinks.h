@@ -7,6 +7,7 @@
 
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Collection.h"
+#include "platform/vcl/PropInfo.h"
 #include "platform/win/Types.h"
 
 #include <functional>
@@ -29,6 +30,11 @@ using TdxBarPopupMenuLinkActionEvent
 class TdxBarPopupMenuLink : public vcl::TCollectionItem {
     VCL_DECLARE_CLASS(TdxBarPopupMenuLink, vcl::TCollectionItem)
     explicit TdxBarPopupMenuLink(vcl::TCollection* collection);
+    static void Publish(vcl::TPublisher<TdxBarPopupMenuLink>& p);
+    // From another link: the control and the menu become the components of the same names on
+    // this manager's form (none when the source has none); a component of another class there
+    // raises EComponentError.
+    void Assign(const rtl::TPersistent* source) override;
 
     TdxBarManager* BarManager() const;
     vcl::TWinControl* Control() const { return control_; }

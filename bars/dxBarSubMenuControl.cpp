@@ -10,6 +10,7 @@
 #include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxResourceStrings.h"
 #include "platform/gdi/Brush.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ControlMessages.h"
@@ -81,6 +82,9 @@ TdxSubMenuPlacement PlaceSubMenu(
 
 namespace {
 
+// Posted to itself: the links changed while the menu is open.
+constexpr win::UINT kRebuildMessage = 0x8066;
+
 bool ShowRecentItemsFirst(const TdxBarManager* manager)
 {
     return manager && manager->MenusShowRecentItemsFirst() && manager->CanShowRecentItems();
@@ -147,14 +151,52 @@ void TdxBarSubMenuControl::CalcDrawingConsts()
     TCustomdxBarControl::CalcDrawingConsts();
     int textSize = TextSize();
     int dropDownArrowWidth = DropDownArrowWidth();
-    const int zeroHeight = Canvas()->TextHeight("0");
-    markHeight_ = zeroHeight + 1;
     Painter()->SubMenuControlCalcDrawingConsts(this, textSize, dropDownArrowWidth, markHeight_, normalItemHeight_);
-    // An odd mark arrow gets a mark tall enough to centre it.
-    const int arrow = Painter()->SubMenuControlMarkArrowSize(this, zeroHeight + 1);
-    if (arrow % 2 != 0)
-        markHeight_ = (arrow - 1) * 2 + 6;
     SetDrawingConsts(textSize, dropDownArrowWidth);
+}
+
+int TdxBarSubMenuControl::MarkArrowSize() const
+{
+    return Painter()->SubMenuControlMarkArrowSize(const_cast<TdxBarSubMenuControl*>(this), markHeight_);
+}
+
+TdxBarItemControl* TdxBarSubMenuControl::VisibleControl(int index) const
+{
+    TdxBarItemLinks* links = ItemLinks();
+    if (!links || index < 0 || index >= links->VisibleItemCount())
+        return nullptr;
+    return links->VisibleItems(index)->Control();
+}
+
+win::RECT TdxBarSubMenuControl::ItemRectEx(TdxBarItemControl* control) const
+{
+    if (!control)
+        return {};
+    win::RECT r = control->ItemRect();
+    const TdxBarPainterClass painter = Painter();
+    if (IsBlockStartRow(control) && painter->SubMenuControlIsOffsetRecentGroupNeeded())
+        --r.top;
+    return r;
+}
+
+win::RECT TdxBarSubMenuControl::OwnerLinkBounds() const
+{
+    // The frame is one pixel wide: client coordinates are window coordinates less one.
+    win::RECT r = GetOwnerLinkBounds(false);
+    if (!win::IsRectEmpty(&r))
+        win::OffsetRect(&r, -1, -1);
+    return r;
+}
+
+TdxBarItemControl* TdxBarSubMenuControl::SubItemControl() const
+{
+    TdxBarItemLink* link = subItemLink_.Get();
+    return link ? link->Control() : nullptr;
+}
+
+void TdxBarSubMenuControl::SetSubItemControl(TdxBarItemControl* control)
+{
+    subItemLink_ = control ? control->ItemLink() : nullptr;
 }
 
 // ---- scrolling -----------------------------------------------------------------------------
@@ -230,7 +272,7 @@ void TdxBarSubMenuControl::KillScrollTimer()
 
 void TdxBarSubMenuControl::StartScrolling()
 {
-    SetSelectedLink(nullptr);
+    SetKeySelectedItem(nullptr);
     scrollTimer_ = win::SetTimer(WindowHandle(), kSubMenuScrollTimer, kSubMenuScrollInterval, nullptr)
         ? kSubMenuScrollTimer
         : 0;
@@ -334,8 +376,6 @@ void TdxBarSubMenuControl::Layout(win::POINT* size)
     if (size) {
         win::RECT extent { row.left, row.top, row.right, row.top };
         painter->SubMenuControlCalcSize(this, size, extent);
-        // The side bar strip widens the window (the painter measures the rows only).
-        size->x += BarSize();
     } else
         maxVisibleCount_ = placed;
 }
@@ -456,8 +496,20 @@ void TdxBarSubMenuControl::WndProc(vcl::TMessage& m)
 
 void TdxBarSubMenuControl::RepaintBar()
 {
+    // The change usually comes from inside an item control that the rebuild frees: the rebuild
+    // runs once that call has returned, and once for a burst of changes.
+    if (UpdateLock() || !HandleAllocated() || !ItemLinks() || rebuildPending_)
+        return;
+    rebuildPending_ = true;
+    win::PostMessage(WindowHandle(), kRebuildMessage, 0, 0);
+}
+
+void TdxBarSubMenuControl::Rebuild()
+{
+    rebuildPending_ = false;
     if (UpdateLock() || !HandleAllocated() || !ItemLinks())
         return;
+    WaitMenuAnimation(this);
     const bool visible = win::IsWindowVisible(WindowHandle());
     DestroyControls();
     CreateControls();
@@ -469,11 +521,16 @@ void TdxBarSubMenuControl::RepaintBar()
     }
     bool flippedLeft = false, flippedUp = false;
     SetSizeAndCheckBounds(flippedLeft, flippedUp);
-    // Rows were removed: scroll back while the bottom stays empty.
-    for (int guard = 0; guard < 1000 && UpArrowExists() && !DownArrowExists() && topIndex_ > 0; ++guard) {
+    // Rows were removed: scroll back as far as the remaining rows still fit, so that no empty
+    // space is left below the last one.
+    const int count = ItemLinks()->VisibleItemCount();
+    topIndex_ = std::clamp(topIndex_, 0, std::max(0, count - 1));
+    CalcControlsPositions();
+    auto allFit = [this, count] { return count - topIndex_ <= maxVisibleCount_; };
+    while (topIndex_ > 0 && allFit()) {
         --topIndex_;
         CalcControlsPositions();
-        if (DownArrowExists()) {
+        if (!allFit()) {
             ++topIndex_;
             CalcControlsPositions();
             break;
@@ -522,11 +579,16 @@ void TdxBarSubMenuControl::Paint()
     const win::HBRUSH brush = painter->BarToolbarBrush(this);
     win::RECT r = ClientRect();
     painter->SubMenuControlDrawClientBorder(this, dc, r, brush);
+    // Inside the ring: the side bar strip, then the rows, which paint every pixel of the item
+    // area together with the painter's arrows area.
+    r = ClientRect();
+    win::InflateRect(&r, -1, -1);
     win::RECT items = r;
     items.left += BarSize();
-    painter->SubMenuControlDrawBackground(this, dc, items, brush, vcl::clNone);
     TdxBarItemLinks* links = ItemLinks();
-    if (links && links->CanVisibleItemCount() > 0) {
+    if (!links || links->CanVisibleItemCount() == 0)
+        FillBackground(dc, items, brush, vcl::clNone, false);
+    else {
         CalcControlsPositions();
         const int m = std::max(1, maxVisibleCount_);
         const int first = topIndex_ + (UpArrowExists() ? 1 : 0);
@@ -543,6 +605,12 @@ void TdxBarSubMenuControl::Paint()
         if (popup)
             popup->DoPaintBar(Canvas(), strip);
     }
+}
+
+void TdxBarSubMenuControl::FillBackground(
+    win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool /*shifted*/)
+{
+    Painter()->SubMenuControlDrawBackground(this, dc, r, brush, color);
 }
 
 // ---- personalised menus --------------------------------------------------------------------
@@ -732,28 +800,33 @@ bool TdxBarSubMenuControl::DoKeyDown(win::WPARAM key)
     const bool used = TCustomdxBarControl::DoKeyDown(key);
     if (!BarControlExists(self) || !ActiveBarControl())
         return true;
+    if (SelectedItemWantsKey(key))
+        return true;
     TCustomdxBarControl* parent = ParentBar();
     switch (key) {
     case win::VK_RETURN:
         if (TdxBarItemControl* c = SelectedControl())
-            c->ControlClick(false);
+            c->Click(false);
         return true;
     case win::VK_ESCAPE:
-        // Back to the parent menu, which keeps its selection; the root menu closes.
-        if (parent && parent->SelectedLink()) {
-            parent->SetChildBar(nullptr);
-            Hide();
-        } else
-            Hide();
-        return true;
     case win::VK_LEFT:
-        if (parent && parent->SelectedLink() && dynamic_cast<TdxBarSubMenuControl*>(parent)) {
-            parent->SetChildBar(nullptr);
+        // Back to the parent menu through the entry that opened this one; Left does that only
+        // from a child menu, Esc closes a root menu too.
+        if (parent && parent->SelectedControl()) {
+            if (key == win::VK_LEFT && !dynamic_cast<TdxBarSubMenuControl*>(parent))
+                return true;
+            parent->SelectedControl()->ControlInactivate(true);
+            // An entry that opened nothing of its own leaves this menu to close itself.
+            if (BarControlExists(self)) {
+                if (parent->ChildBar() == this)
+                    parent->SetChildBar(nullptr);
+                Hide();
+            }
+        } else if (key == win::VK_ESCAPE)
             Hide();
-        }
         return true;
     case win::VK_RIGHT:
-        // A sub-item entry opens its menu itself; an ordinary entry has nothing to open.
+        // A sub-item entry takes Right itself (above) and opens its menu.
         return true;
     default:
         return used;
@@ -771,6 +844,13 @@ void TdxBarSubMenuControl::DoMouseMove(win::POINT p)
         if (!BarControlExists(self))
             return;
     } else if (AnimatedControl() == this)
+        return;
+    // The path to this menu stays highlighted in its parent.
+    TCustomdxBarControl* parent = ParentBar();
+    TdxBarItemControl* subItem = SubItemControl();
+    if (parent && subItem && parent->SelectedControl() != subItem && WantMouse())
+        parent->SetMouseSelectedItem(subItem);
+    if (!BarControlExists(self))
         return;
     if (MouseOnUpArrow() || MouseOnDownArrow()) {
         if (!scrollTimer_ && !NotHandleMouseMove(screen))
@@ -800,7 +880,7 @@ void TdxBarSubMenuControl::DoLButtonDown(win::POINT p)
     if (MouseOnMark()) {
         ForgetPress();
         if (MarkState() == msNone) {
-            SetSelectedLink(nullptr);
+            SetKeySelectedItem(nullptr);
             SetMarkState(msSelected);
         } else
             SetMarkState(msPressed);
@@ -842,11 +922,41 @@ void TdxBarSubMenuControl::Dispatch(vcl::TMessage& m)
         m.Result = 0;
         return;
     }
+    case win::WM_PRINT: {
+        // The frame, then the client area one pixel in.
+        const win::HDC dc(static_cast<uintptr_t>(m.WParam));
+        if ((m.LParam & win::PRF_CHECKVISIBLE) && !win::IsWindowVisible(WindowHandle()))
+            return;
+        if (m.LParam & win::PRF_NONCLIENT)
+            Painter()->SubMenuControlDrawBorder(this, dc, { 0, 0, Width(), Height() });
+        if (m.LParam & win::PRF_CLIENT) {
+            win::POINT origin {};
+            win::GetViewportOrgEx(dc, &origin);
+            win::SetViewportOrgEx(dc, origin.x + 1, origin.y + 1, nullptr);
+            win::SendMessage(WindowHandle(), win::WM_PRINTCLIENT, m.WParam, m.LParam);
+            win::SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+        }
+        m.Result = 0;
+        return;
+    }
+    case win::WM_PRINTCLIENT:
+        PaintWindow(win::HDC(static_cast<uintptr_t>(m.WParam)));
+        m.Result = 0;
+        return;
+    case vcl::CM_FONTCHANGED:
+        TCustomdxBarControl::Dispatch(m);
+        Canvas()->SetFont(Font());
+        if (HandleAllocated())
+            CalcDrawingConsts();
+        return;
     case win::WM_GETDLGCODE:
         m.Result = vcl::DLGC_WANTARROWS | vcl::DLGC_WANTTAB | vcl::DLGC_WANTALLKEYS;
         return;
     case win::WM_TIMER:
         DoTimer(m.WParam);
+        return;
+    case kRebuildMessage:
+        Rebuild();
         return;
     case win::WM_RBUTTONDOWN:
     case win::WM_RBUTTONUP:

@@ -13,6 +13,7 @@
 // on an entry) is freed once that message has been handled. Every entry point that touches the
 // window while its opening animation runs first ends the animation (WaitMenuAnimation).
 
+#include "bars/BarPainterSites.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarManager.h"
 #include "platform/vcl/Events.h"
@@ -41,7 +42,7 @@ inline constexpr win::UINT_PTR kSubMenuHighlightMarkTimer = 2;
 inline constexpr win::UINT_PTR kSubMenuExpandTimer = 3;
 inline constexpr win::UINT kSubMenuScrollInterval = 80;
 
-class TdxBarSubMenuControl : public TCustomdxBarControl {
+class TdxBarSubMenuControl : public TCustomdxBarControl, public TdxBarSubMenuPainterSite {
     VCL_DECLARE_CLASS(TdxBarSubMenuControl, TCustomdxBarControl)
     explicit TdxBarSubMenuControl(TdxBarItemLinks* links);
     ~TdxBarSubMenuControl() override;
@@ -67,16 +68,16 @@ class TdxBarSubMenuControl : public TCustomdxBarControl {
     int BeginGroupSize() const;
     // Width of the side bar strip along the left edge (a popup menu's BarSize).
     int BarSize() const;
-    int MarkHeight() const { return markHeight_; }
+    int MarkHeight() const override { return markHeight_; }
     int NormalItemHeight() const { return normalItemHeight_; }
     void CalcDrawingConsts() override;
 
     // Scrolling: the first visible row shown, how many rows the last layout placed, the arrows.
-    int TopIndex() const { return topIndex_; }
+    int TopIndex() const override { return topIndex_; }
     void SetTopIndex(int value);
     int GetMaxVisibleCount() const { return maxVisibleCount_; }
-    bool UpArrowExists() const;
-    bool DownArrowExists() const;
+    bool UpArrowExists() const override;
+    bool DownArrowExists() const override;
     int VisibleCount() const;
     bool ScrollTimerRunning() const { return scrollTimer_ != 0; }
     // Hit tests of the cursor position.
@@ -111,18 +112,33 @@ class TdxBarSubMenuControl : public TCustomdxBarControl {
     // The shadow waits for the opening animation to end.
     bool GetIsShadowVisible() override { return !animating_ && TCustomdxBarControl::GetIsShadowVisible(); }
     bool DoKeyDown(win::WPARAM key) override;
+    // Selecting scrolls just far enough for the entry to show, and re-arms the expand timers.
+    void SetSelectedLink(TdxBarItemLink* link) override;
     void RepaintBar() override;
     void SetIsActive(bool value) override;
-    // Public: a drop-down button selects the first entry of the menu it opened from the keyboard.
-    void SetSelectedLink(TdxBarItemLink* link) override;
 
     // The opening animation draws the finished menu from this picture of its client area.
     void PaintClientTo(win::HDC dc);
     bool Animating() const { return animating_; }
     void SetAnimating(bool v) { animating_ = v; }
     bool IsUpdateLocked() const { return UpdateLock(); }
+    void FillBackground(win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool shifted) override;
+
+    // The sub-item entry of the parent menu that opened this menu, or null; while the mouse is
+    // in this menu the parent keeps that entry selected.
+    TdxBarItemControl* SubItemControl() const;
+    void SetSubItemControl(TdxBarItemControl* control);
 
     vcl::TNotifyEvent OnPopup, OnCloseUp;
+
+    // What the painters ask of the menu (BarPainterSites.h).
+    int GetBarSize() const override { return BarSize(); }
+    TdxBarMarkState MarkState() const override { return TCustomdxBarControl::MarkState(); }
+    int MarkArrowSize() const override;
+    win::HBRUSH NonRecentBrush() const override { return lightBrush_; }
+    TdxBarItemControl* VisibleControl(int index) const override;
+    win::RECT ItemRectEx(TdxBarItemControl* control) const override;
+    win::RECT OwnerLinkBounds() const override;
 
     void Dispatch(vcl::TMessage& message) override;
 
@@ -142,6 +158,7 @@ private:
     // Lays out from TopIndex; with `size` it measures the window instead (no height limit).
     void Layout(win::POINT* size);
     void SetSizeAndCheckBounds(bool& flippedLeft, bool& flippedUp);
+    void Rebuild();
     void PaintRow(win::HDC dc, TdxBarItemLink* link, win::HBRUSH brush);
     void DoTimer(win::UINT_PTR id);
     void StartScrolling();
@@ -163,6 +180,7 @@ private:
     bool hiding_ = false;
     int dispatchDepth_ = 0;
     bool freePending_ = false;
+    bool rebuildPending_ = false;
     TdxBarMenuAnimations animationKind_ = maNone;
     int markHeight_ = 0;
     int normalItemHeight_ = 19;
@@ -181,6 +199,7 @@ private:
         bool blockStart;
     };
     std::vector<RowFlags> rowFlags_;
+    vcl::TWeakLink<TdxBarItemLink> subItemLink_;
 };
 
 } // namespace bars

@@ -12,6 +12,8 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/Text.h"
+#include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
@@ -134,12 +136,59 @@ TEST_F(FlatMenuControls, TheShownMenuPaintsEveryRowThroughTheEntryRoutine)
         win::SelectObject(expected.dc, window->Font()->Handle());
         win::RECT entry { 0, 0, w, h };
         painter->DrawGlyphAndTextInSubMenu(control, expected.dc, entry, false, true, false);
+        // The glyph cell (inside the ring, h - 2 square) is painted by the glyph cascade into the
+        // window's own canvas, so only the window shows it.
         int differing = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                differing += gdi::ColorFromPixel(shown->At(r.left + x, r.top + y))
+                if (!(x >= 1 && x < h - 1 && y >= 1 && y < h - 1))
+                    differing += gdi::ColorFromPixel(shown->At(r.left + x, r.top + y))
                     != gdi::ColorFromPixel(expected.Pixels().At(x, y));
         EXPECT_EQ(differing, 0) << "row " << i;
+    }
+    window->Hide();
+}
+
+TEST_F(FlatMenuControls, RowsMeasureCaptionAndShortCutAndShowTheShortCutBeforeTheArrowColumn)
+{
+    manager_->SetStyle(bmsFlat);
+    buttons_[0]->SetShortCut(0x4000 | 'L');
+    menu_->SetDropDownMode(true);
+    menu_->Popup(10, 10);
+    TdxBarSubMenuControl* window = menu_->SubMenuControl();
+    ASSERT_TRUE(window);
+    const int ts = window->TextSize();
+    auto textWidth = [&](const std::string& text) {
+        win::SIZE extent {};
+        win::GetTextExtentPoint32A(window->Canvas()->Handle(), text, static_cast<int>(text.size()), &extent);
+        return static_cast<int>(extent.cx);
+    };
+    const std::string shortCut = rtl::ShortCutToText(0x4000 | 'L');
+    TdxBarItemControl* withShortCut = menu_->ItemLinks()->Items(0)->Control();
+    TdxBarItemControl* plain = menu_->ItemLinks()->Items(1)->Control();
+    // Caption without its accelerator mark, two text sizes and 6 pixels; the shortcut's text and
+    // a gap of the text size less 6; the Flat painter adds 9 to the width and 2 to the height.
+    EXPECT_EQ(plain->Width(ptMenu), textWidth("Save Settings") + 2 * ts + 6 + 9);
+    EXPECT_EQ(withShortCut->Width(ptMenu),
+        textWidth("Load Settings") + 2 * ts + 6 + textWidth(shortCut) + (ts - 6) + 9);
+    EXPECT_EQ(plain->Height(ptMenu), ts + 2);
+
+    // The shortcut's text ends the height of the row plus 5 before its right edge.
+    const auto shown = display_->WindowPixels(window->Handle());
+    ASSERT_TRUE(shown);
+    auto inkIn = [&](const win::RECT& row, int left, int right) {
+        int ink = 0;
+        for (int y = row.top + 2; y < row.bottom - 2; ++y)
+            for (int x = left; x < right; ++x)
+                ink += gdi::ColorFromPixel(shown->At(x, y)) == win::GetSysColor(win::COLOR_BTNTEXT);
+        return ink;
+    };
+    for (TdxBarItemControl* control : { withShortCut, plain }) {
+        const win::RECT r = control->ItemRect();
+        const int end = r.right - (r.bottom - r.top) - 5;
+        const bool hasShortCut = control == withShortCut;
+        EXPECT_EQ(inkIn(r, end - textWidth(shortCut), end) > 0, hasShortCut) << hasShortCut;
+        EXPECT_EQ(inkIn(r, end, r.right), 0) << "nothing in the arrow column";
     }
     window->Hide();
 }

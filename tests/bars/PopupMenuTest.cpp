@@ -1,140 +1,17 @@
-#include "bars/BarGlobals.h"
-#include "bars/BarHooks.h"
-#include "bars/dxBarButton.h"
-#include "bars/dxBarItemLink.h"
-#include "bars/dxBarManager.h"
-#include "bars/dxBarPopupMenu.h"
+#include "tests/bars/PopupMenuFixture.h"
+
+#include "bars/BarInput.h"
 #include "bars/dxBarPopupMenuLinks.h"
-#include "bars/dxBarSubMenuControl.h"
-#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/Edit.h"
-#include "platform/vcl/Form.h"
 #include "platform/vcl/FormStream.h"
-#include "platform/vcl/Panel.h"
-#include "platform/win/DisplayBackend.h"
-#include "platform/win/DisplayInput.h"
-#include "platform/win/Environment.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/Timers.h"
-#include "platform/win/VirtualKeys.h"
-#include "platform/win/Window.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
 using namespace bars;
-
-// The main window's command menu: three buttons, the third beginning a group.
-class PopupMenuTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        win::ResetEnvironment();
-        win::ResetWindowSystem();
-        display_ = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 640, 480 });
-        win::SetDisplayBackend(display_.get());
-        vcl::Application()->Initialize();
-        dxBarStartup();
-        vcl::Application()->CreateForm(form_);
-        form_->SetBounds(0, 0, 300, 200);
-        form_->Show();
-        manager_ = vcl::Create<TdxBarManager>(form_);
-        menu_ = vcl::Create<TdxBarPopupMenu>(form_);
-        const char* captions[] = { "&Load", "&Save", "&Refresh" };
-        for (int i = 0; i < 3; ++i) {
-            buttons_[i] = vcl::Create<TdxBarButton>(form_);
-            buttons_[i]->SetCaption(captions[i]);
-            buttons_[i]->OnClick = [this, i](rtl::TObject*) { clicks_.push_back(i); };
-            TdxBarItemLink* link = menu_->ItemLinks()->Add();
-            link->SetItem(buttons_[i]);
-            if (i == 2)
-                link->SetBeginGroup(true);
-        }
-        menu_->OnPopup = [this](rtl::TObject*) {
-            ++popups_;
-            // The steps run once the window is laid out, and queue the input the loop takes.
-            if (onShown_)
-                onShown_();
-        };
-        menu_->OnCloseUp = [this](rtl::TObject*) { ++closeUps_; };
-    }
-    void TearDown() override
-    {
-        vcl::DoneApplication();
-        dxBarShutdown();
-        win::SetDisplayBackend(nullptr);
-        display_.reset();
-        win::ResetWindowSystem();
-        win::ResetEnvironment();
-    }
-
-    // Screen centre of the i-th entry of the shown menu.
-    win::POINT Entry(int i) const
-    {
-        TdxBarSubMenuControl* window = menu_->SubMenuControl();
-        EXPECT_TRUE(window);
-        if (!window)
-            return {};
-        const win::RECT r = menu_->ItemLinks()->Items(i)->Control()->ItemRect();
-        win::POINT p { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
-        win::ClientToScreen(window->Handle(), &p);
-        return p;
-    }
-    static void Click(win::POINT p)
-    {
-        win::InputMouseMove(p);
-        win::InputMouseButton(win::MouseButton::Left, true, p);
-        win::InputMouseButton(win::MouseButton::Left, false, p);
-    }
-    static void Key(int vk)
-    {
-        win::InputKey(vk, true);
-        win::InputKey(vk, false);
-    }
-    // Backstop: a thread timer comes after all queued input; a menu that the input failed to
-    // close is ended with a quit request instead of hanging the test.
-    static void Backstop()
-    {
-        win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
-            win::KillTimer(win::HWND(), id);
-            if (ActiveBarControl())
-                win::PostQuitMessage(0);
-        });
-    }
-    // Takes what is left in the queue; true when a quit request was among it.
-    static bool Drain()
-    {
-        bool quit = false;
-        win::MSG msg;
-        for (int i = 0; i < 1000 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i) {
-            if (msg.message == win::WM_QUIT)
-                quit = true;
-            else
-                win::DispatchMessage(&msg);
-        }
-        return quit;
-    }
-
-    std::unique_ptr<win::headless::HeadlessDisplay> display_;
-    vcl::TForm* form_ = nullptr;
-    TdxBarManager* manager_ = nullptr;
-    TdxBarPopupMenu* menu_ = nullptr;
-    TdxBarButton* buttons_[3] {};
-    std::vector<int> clicks_;
-    int popups_ = 0;
-    int closeUps_ = 0;
-    std::function<void()> onShown_;
-};
+using PopupMenuTest = bars::testing::PopupMenuFixture;
 
 TEST_F(PopupMenuTest, ClickOnAnEntryClosesTheMenuThenRunsTheItemInsideTheLoop)
 {
@@ -292,17 +169,137 @@ TEST_F(PopupMenuTest, PopupWhileShownDoesNothingAndCommandsAreDropped)
 
 TEST_F(PopupMenuTest, ShortCutKeysMatchTheMenusItems)
 {
-    buttons_[0]->SetShortCut(0x4000 | 'L'); // Ctrl+L
-    vcl::TMessage key { win::WM_KEYDOWN, 'L', 0, 0 };
-    EXPECT_FALSE(menu_->IsShortCutKey(key)) << "without Ctrl";
-    win::InputKey(win::VK_CONTROL, true);
-    Drain();
-    EXPECT_TRUE(menu_->IsShortCutKey(key));
-    EXPECT_EQ(clicks_, std::vector<int> { 0 });
-    vcl::TMessage none { win::WM_KEYDOWN, 0x100, 0, 0 };
+    // Shift adds 0x2000 and Ctrl 0x4000 as the thread's key state has them; Alt adds 0x8000 from
+    // the message's context bit.
+    struct Case {
+        bool shift, ctrl, alt;
+        rtl::TShortCut shortCut;
+    };
+    const Case cases[] = {
+        { false, false, false, 'L' },
+        { true, false, false, 0x2000 | 'L' },
+        { false, true, false, 0x4000 | 'L' },
+        { false, false, true, 0x8000 | 'L' },
+        { true, true, true, 0xE000 | 'L' },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dxBarShortCutOf('L', c.shift, c.ctrl, c.alt), c.shortCut);
+        buttons_[0]->SetShortCut(c.shortCut);
+        clicks_.clear();
+        if (c.shift)
+            win::InputKey(win::VK_SHIFT, true);
+        if (c.ctrl)
+            win::InputKey(win::VK_CONTROL, true);
+        Drain();
+        vcl::TMessage key { win::WM_KEYDOWN, 'L', c.alt ? 0x20000000 : 0, 0 };
+        EXPECT_TRUE(menu_->IsShortCutKey(key)) << c.shortCut;
+        EXPECT_EQ(clicks_, std::vector<int> { 0 }) << c.shortCut;
+        vcl::TMessage other { win::WM_KEYDOWN, 'K', c.alt ? 0x20000000 : 0, 0 };
+        EXPECT_FALSE(menu_->IsShortCutKey(other)) << c.shortCut;
+        win::InputKey(win::VK_SHIFT, false);
+        win::InputKey(win::VK_CONTROL, false);
+        Drain();
+    }
+    // A key whose low byte is 0 is no shortcut, whatever is held.
+    EXPECT_EQ(dxBarShortCutOf(0x100, true, true, true), 0);
+    vcl::TMessage none { win::WM_KEYDOWN, 0x100, 0x20000000, 0 };
     EXPECT_FALSE(menu_->IsShortCutKey(none));
-    win::InputKey(win::VK_CONTROL, false);
+}
+
+TEST_F(PopupMenuTest, ShortCutsRunThroughTheKeyboardHookForTheFocusedBoundControl)
+{
+    auto* edit = vcl::Create<vcl::TEdit>(form_);
+    edit->SetParent(form_);
+    edit->SetBounds(10, 10, 100, 24);
+    auto* other = vcl::Create<vcl::TEdit>(form_);
+    other->SetParent(form_);
+    other->SetBounds(10, 40, 100, 24);
+    TdxBarPopupMenuLink* link = manager_->PopupMenuLinks()->Add();
+    link->SetControl(edit);
+    link->SetPopupMenu(menu_);
+    buttons_[1]->SetShortCut(0x4000 | 'S');
+    auto ctrlS = [] {
+        win::InputKey(win::VK_CONTROL, true);
+        Drain();
+        Key('S');
+        Drain();
+        win::InputKey(win::VK_CONTROL, false);
+        Drain();
+    };
+    other->SetFocus();
     Drain();
+    ctrlS();
+    EXPECT_TRUE(clicks_.empty()) << "a control bound to no menu runs none of its shortcuts";
+    edit->SetFocus();
+    Drain();
+    ctrlS();
+    EXPECT_EQ(clicks_, std::vector<int> { 1 });
+    Key('S');
+    Drain();
+    EXPECT_EQ(clicks_, std::vector<int> { 1 }) << "S alone is not Ctrl+S";
+}
+
+TEST_F(PopupMenuTest, OwnFontIsTakenOnChangeAndDroppedForTheManagers)
+{
+    EXPECT_FALSE(menu_->UseOwnFont());
+    EXPECT_FALSE(menu_->FontHandle());
+    const int managerSize = manager_->Font()->Size();
+    menu_->Font()->SetSize(managerSize + 6);
+    EXPECT_TRUE(menu_->UseOwnFont()) << "changing the font makes it the menu's own";
+    EXPECT_TRUE(menu_->FontHandle());
+    int shownSize = 0;
+    onShown_ = [&] {
+        shownSize = menu_->SubMenuControl()->Font()->Size();
+        Key(win::VK_ESCAPE);
+        Backstop();
+    };
+    menu_->Popup(10, 10);
+    EXPECT_EQ(shownSize, managerSize + 6);
+    // The manager's font changes do not reach a menu with a font of its own, and reach it again
+    // once it gives its font up.
+    menu_->ManagerFontChanged();
+    EXPECT_EQ(menu_->Font()->Size(), managerSize + 6);
+    menu_->SetUseOwnFont(false);
+    EXPECT_EQ(menu_->Font()->Size(), managerSize);
+    EXPECT_FALSE(menu_->FontHandle());
+    EXPECT_FALSE(menu_->UseOwnFont());
+    menu_->Popup(10, 10);
+    EXPECT_EQ(shownSize, managerSize);
+}
+
+TEST_F(PopupMenuTest, LinkAssignedFromAnotherFormTakesTheComponentsOfTheSameNames)
+{
+    vcl::TForm* second = nullptr;
+    vcl::Application()->CreateForm(second);
+    auto* secondManager = vcl::Create<TdxBarManager>(second);
+    auto* secondMenu = vcl::Create<TdxBarPopupMenu>(second);
+    secondMenu->SetName("ContextMenu");
+    auto* secondPanel = vcl::Create<vcl::TPanel>(second);
+    secondPanel->SetName("Target");
+    secondPanel->SetParent(second);
+    TdxBarPopupMenuLink* source = secondManager->PopupMenuLinks()->Add();
+    source->SetControl(secondPanel);
+    source->SetPopupMenu(secondMenu);
+    source->SetProcessChildren(false);
+
+    menu_->SetName("ContextMenu");
+    auto* panel = vcl::Create<vcl::TPanel>(form_);
+    panel->SetName("Target");
+    panel->SetParent(form_);
+    TdxBarPopupMenuLink* link = manager_->PopupMenuLinks()->Add();
+    link->Assign(source);
+    EXPECT_EQ(link->Control(), panel);
+    EXPECT_EQ(link->PopupMenu(), menu_);
+    EXPECT_FALSE(link->ProcessChildren());
+
+    // A name that means another kind of component here is refused.
+    panel->SetName("Other");
+    buttons_[0]->SetName("Target");
+    EXPECT_THROW(link->Assign(source), rtl::EComponentError);
+    // Nothing of that name: none.
+    buttons_[0]->SetName("Gone");
+    link->Assign(source);
+    EXPECT_EQ(link->Control(), nullptr);
 }
 
 TEST_F(PopupMenuTest, BoundControlsOpenTheirMenuByRightClickAndContextKeys)

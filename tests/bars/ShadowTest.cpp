@@ -142,7 +142,6 @@ protected:
         manager_ = vcl::Create<TdxBarManager>(form);
         manager_->SetStyle(bmsFlat);
         manager_->SetMenuAnimations(animation);
-        manager_->Categories()->Add("Default");
         auto* menu = vcl::Create<TdxBarPopupMenu>(form);
         for (const char* caption : { "&Load", "&Save" }) {
             auto* button = vcl::Create<TdxBarButton>(form);

@@ -4,21 +4,31 @@
 
 #include "bars/BarGlobals.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarSubItem.h"
 #include "bars/dxBarSubMenuAnimation.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Surface.h"
+#include "platform/win/Paint.h"
 #include "platform/rtl/Random.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
+#include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Clock.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Environment.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitors.h"
 #include "platform/win/VirtualKeys.h"
@@ -89,7 +99,6 @@ protected:
         form_->SetBounds(0, 0, 300, 200);
         form_->Show();
         manager_ = vcl::Create<TdxBarManager>(form_);
-        manager_->Categories()->Add("Default");
         menu_ = vcl::Create<TdxBarPopupMenu>(form_);
         menu_->SetDropDownMode(true);
         win::InputMouseMove({ 630, 470 });
@@ -123,6 +132,24 @@ protected:
         menu_->Popup(x, y);
         Pump();
         return menu_->SubMenuControl();
+    }
+    // A child menu opened beside `outer` from its selected entry, as a sub-item opens one; its
+    // links belong to `holder`, which the caller frees.
+    TdxBarSubMenuControl* OpenChildOf(TdxBarSubMenuControl* outer, TdxBarPopupMenu*& holder)
+    {
+        holder = vcl::Create<TdxBarPopupMenu>(form_);
+        auto* button = vcl::Create<TdxBarButton>(form_);
+        button->SetCaption("Inner");
+        holder->ItemLinks()->Add()->SetItem(button);
+        auto* inner = vcl::Create<TdxBarSubMenuControl>(holder->ItemLinks());
+        inner->SetParentBar(outer);
+        inner->SetOwnerSize(outer->Width(), 0);
+        inner->SetLeft(outer->Left() + outer->Width());
+        inner->SetTop(outer->Top());
+        outer->SetChildBar(inner);
+        inner->Show();
+        Pump();
+        return inner;
     }
     static void Pump()
     {
@@ -277,19 +304,8 @@ TEST_F(SubMenuWindow, LeftAndEscapeInANestedMenuCloseOnlyTheInnerMenu)
     Key(win::VK_DOWN);
     ASSERT_TRUE(outer->SelectedLink());
     for (int key : { win::VK_LEFT, win::VK_ESCAPE }) {
-        auto* innerMenu = vcl::Create<TdxBarPopupMenu>(form_);
-        auto* button = vcl::Create<TdxBarButton>(form_);
-        button->SetCaption("Inner");
-        innerMenu->ItemLinks()->Add()->SetItem(button);
-        innerMenu->SetDropDownMode(true);
-        auto* inner = vcl::Create<TdxBarSubMenuControl>(innerMenu->ItemLinks());
-        inner->SetParentBar(outer);
-        inner->SetOwnerSize(outer->Width(), 0);
-        inner->SetLeft(outer->Left() + outer->Width());
-        inner->SetTop(outer->Top());
-        outer->SetChildBar(inner);
-        inner->Show();
-        Pump();
+        TdxBarPopupMenu* innerMenu = nullptr;
+        TdxBarSubMenuControl* inner = OpenChildOf(outer, innerMenu);
         ASSERT_EQ(ActiveBarControl(), inner);
         const TBarControlHandle innerHandle = inner->BarHandle();
         Key(key);
@@ -329,6 +345,195 @@ TEST_F(SubMenuWindow, MouseInputOutsideTheActiveChainIsDropped)
     other->Hide();
     Pump();
     vcl::Free(otherMenu);
+}
+
+TEST_F(SubMenuWindow, EntriesHiddenWhileTheMenuIsOpenLeaveNoEmptyRows)
+{
+    AddEntries(40);
+    TdxBarSubMenuControl* window = Open(10, 10);
+    ASSERT_TRUE(window);
+    Key(win::VK_END);
+    ASSERT_FALSE(window->DownArrowExists());
+    const int top = window->TopIndex();
+    ASSERT_GT(top, 10);
+    // Hiding entries frees their controls from inside the item; the menu rebuilds afterwards.
+    for (int i = 0; i < 10; ++i)
+        menu_->ItemLinks()->Items(i)->Item()->SetVisible(ivNever);
+    Pump();
+    ASSERT_EQ(menu_->SubMenuControl(), window);
+    EXPECT_EQ(window->ItemLinks()->VisibleItemCount(), 30);
+    EXPECT_EQ(window->TopIndex() + window->GetMaxVisibleCount(), 30) << "the last row stays at the bottom";
+    EXPECT_FALSE(window->DownArrowExists());
+    EXPECT_LT(window->TopIndex(), top);
+    // Hiding nearly all of them shrinks the window.
+    for (int i = 10; i < 38; ++i)
+        menu_->ItemLinks()->Items(i)->Item()->SetVisible(ivNever);
+    Pump();
+    EXPECT_EQ(window->TopIndex(), 0);
+    EXPECT_FALSE(window->UpArrowExists());
+    EXPECT_LT(window->Height(), 100);
+    Key(win::VK_HOME);
+    Key(win::VK_RETURN);
+    EXPECT_EQ(clicks_, std::vector<int> { 38 });
+}
+
+TEST_F(SubMenuWindow, PrintingTheWindowGivesThePictureOnTheScreen)
+{
+    AddEntries(4);
+    manager_->SetStyle(bmsFlat);
+    TdxBarSubMenuControl* window = Open(100, 100);
+    ASSERT_TRUE(window);
+    Key(win::VK_DOWN);
+    Pump();
+    const auto shown = display_->WindowPixels(window->Handle());
+    ASSERT_TRUE(shown);
+    const int w = window->Width(), h = window->Height();
+    const win::HDC screen = win::GetDC(win::HWND());
+    const win::HDC dc = win::CreateCompatibleDC(screen);
+    const win::HBITMAP bitmap = win::CreateCompatibleBitmap(screen, w, h);
+    win::ReleaseDC(win::HWND(), screen);
+    const win::HGDIOBJ old = win::SelectObject(dc, bitmap);
+    win::SendMessage(window->Handle(), win::WM_PRINT, static_cast<win::WPARAM>(dc.raw()),
+        win::PRF_NONCLIENT | win::PRF_CLIENT);
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            differing += win::GetPixel(dc, x, y) != gdi::ColorFromPixel(shown->At(x, y));
+    EXPECT_EQ(differing, 0);
+    win::SelectObject(dc, old);
+    win::DeleteObject(bitmap);
+    win::DeleteDC(dc);
+}
+
+// ---- the base window: owner link, focus, menu keys -------------------------------------------
+
+TEST_F(SubMenuWindow, TheEdgeThatTouchesTheOwnerElement)
+{
+    AddEntries(3);
+    struct Case {
+        const char* what;
+        win::POINT at;
+        int ownerWidth, ownerHeight;
+        win::RECT owner;
+        bool linked;
+        // In screen coordinates, relative to the window's top-left corner (x) and to its top or
+        // bottom edge (y: 0 is the window's top row, -1 the row above; 1000 stands for its height).
+        win::RECT expected;
+    };
+    const Case cases[] = {
+        { "dropped below a button", { 100, 100 }, 0, 20, { 100, 80, 160, 100 }, true, { 1, -1, 59, 0 } },
+        { "flipped above a button", { 100, 440 }, 0, 20, { 100, 420, 160, 440 }, true, { 1, 1000, 59, 1001 } },
+        { "opened right of an entry", { 100, 100 }, 60, 0, { 40, 100, 100, 120 }, true, { -1, 1, 0, 19 } },
+        { "opened away from its owner", { 100, 100 }, 0, 20, { 0, 0, 10, 10 }, false, {} },
+    };
+    for (const Case& c : cases) {
+        menu_->PopupEx(c.at.x, c.at.y, c.ownerWidth, c.ownerHeight, false, &c.owner);
+        Pump();
+        TdxBarSubMenuControl* window = menu_->SubMenuControl();
+        ASSERT_TRUE(window) << c.what;
+        EXPECT_EQ(window->IsLinkedToOwner(), c.linked) << c.what;
+        win::RECT got = window->GetOwnerLinkBounds(true);
+        win::RECT want = c.expected;
+        if (c.linked) {
+            auto place = [&](int& y) { y = y >= 1000 ? window->Top() + window->Height() + y - 1000 : window->Top() + y; };
+            want.left += window->Left();
+            want.right += window->Left();
+            place(want.top);
+            place(want.bottom);
+        }
+        EXPECT_EQ(got.left, want.left) << c.what;
+        EXPECT_EQ(got.top, want.top) << c.what;
+        EXPECT_EQ(got.right, want.right) << c.what;
+        EXPECT_EQ(got.bottom, want.bottom) << c.what;
+        window->Hide();
+        Pump();
+    }
+}
+
+TEST_F(SubMenuWindow, TheMenuNeverTakesTheFocusOrTheActivation)
+{
+    AddEntries(3);
+    auto* edit = vcl::Create<vcl::TEdit>(form_);
+    edit->SetParent(form_);
+    edit->SetBounds(10, 10, 100, 24);
+    edit->SetFocus();
+    ASSERT_EQ(win::GetFocus(), edit->Handle());
+    TdxBarSubMenuControl* window = Open(150, 50);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(win::GetActiveWindow(), form_->Handle());
+    EXPECT_EQ(win::GetFocus(), edit->Handle());
+    // Focus forced onto the menu goes back to the form.
+    win::SetFocus(window->Handle());
+    Pump();
+    const win::HWND focus = win::GetFocus();
+    EXPECT_NE(focus, window->Handle());
+    EXPECT_TRUE(focus == form_->Handle() || win::IsChild(form_->Handle(), focus));
+    ASSERT_EQ(menu_->SubMenuControl(), window) << "the menu stays open";
+    // A click on an entry leaves the focus alone too.
+    const win::RECT r = menu_->ItemLinks()->Items(0)->Control()->ItemRect();
+    const win::POINT p = ScreenOf(window, { (r.left + r.right) / 2, (r.top + r.bottom) / 2 });
+    win::InputMouseMove(p);
+    win::InputMouseButton(win::MouseButton::Left, true, p);
+    Pump();
+    EXPECT_EQ(win::GetActiveWindow(), form_->Handle());
+    win::InputMouseButton(win::MouseButton::Left, false, p);
+    Pump();
+    EXPECT_EQ(clicks_, std::vector<int> { 0 });
+}
+
+TEST_F(SubMenuWindow, TheMenuKeyClosesTheWholeChain)
+{
+    AddEntries(2);
+    struct Case {
+        int key;
+        bool useF10;
+        bool closes;
+    };
+    const Case cases[] = {
+        { win::VK_MENU, false, true },
+        { win::VK_F10, false, false },
+        { win::VK_F10, true, true },
+    };
+    for (const Case& c : cases) {
+        manager_->SetUseF10ForMenu(c.useF10);
+        TdxBarSubMenuControl* outer = Open(100, 100);
+        ASSERT_TRUE(outer);
+        TdxBarPopupMenu* innerMenu = nullptr;
+        TdxBarSubMenuControl* inner = OpenChildOf(outer, innerMenu);
+        ASSERT_EQ(ActiveBarControl(), inner);
+        Key(c.key);
+        EXPECT_EQ(menu_->SubMenuControl() == nullptr, c.closes) << "key " << c.key;
+        EXPECT_EQ(ActiveBarControl() == nullptr, c.closes) << "key " << c.key;
+        if (TdxBarSubMenuControl* left = menu_->SubMenuControl())
+            left->Hide();
+        Pump();
+        vcl::Free(innerMenu);
+    }
+}
+
+TEST_F(SubMenuWindow, ALetterSharedByTwoEntriesOnlySelectsTheNextOne)
+{
+    const char* captions[] = { "&Load", "&List", "&Save" };
+    for (int i = 0; i < 3; ++i) {
+        auto* button = vcl::Create<TdxBarButton>(form_);
+        button->SetCaption(captions[i]);
+        button->OnClick = [this, i](rtl::TObject*) { clicks_.push_back(i); };
+        menu_->ItemLinks()->Add()->SetItem(button);
+    }
+    TdxBarSubMenuControl* window = Open(100, 100);
+    ASSERT_TRUE(window);
+    Key('L');
+    EXPECT_EQ(SelectedIndex(window), 0);
+    Key('L');
+    EXPECT_EQ(SelectedIndex(window), 1);
+    Key('L');
+    EXPECT_EQ(SelectedIndex(window), 0);
+    EXPECT_TRUE(clicks_.empty());
+    Key('X');
+    EXPECT_EQ(SelectedIndex(window), 0) << "a letter no entry has changes nothing";
+    Key('S');
+    EXPECT_EQ(clicks_, std::vector<int> { 2 }) << "a letter with one entry carries it out";
+    EXPECT_FALSE(menu_->SubMenuControl());
 }
 
 // ---- personalised menus ---------------------------------------------------------------------
@@ -457,6 +662,53 @@ TEST_F(PersonalisedMenu, KeysExpandTheMenu)
     win::InputKey(win::VK_CONTROL, false);
     Pump();
     EXPECT_FALSE(window->MarkExists());
+}
+
+TEST_F(PersonalisedMenu, SubMenusFollowTheExpansionOfTheirChain)
+{
+    manager_->SetShowFullMenusAfterDelay(false);
+    auto* more = vcl::Create<TdxBarSubItem>(form_);
+    more->SetCaption("&More");
+    for (int i = 0; i < 4; ++i) {
+        auto* button = vcl::Create<TdxBarButton>(form_);
+        button->SetCaption("&Inner " + std::to_string(i));
+        more->ItemLinks()->Add()->SetItem(button);
+    }
+    more->ItemLinks()->Items(3)->SetMostRecentlyUsed(false);
+    menu_->ItemLinks()->Add()->SetItem(more);
+    auto child = [&] { return dynamic_cast<TdxBarSubMenuControl*>(more->ItemLinks()->BarControl()); };
+
+    // Collapsed: the sub-menu opens collapsed too; a double click on its entry expands it.
+    TdxBarSubMenuControl* window = Open(100, 100);
+    ASSERT_TRUE(window);
+    Key(win::VK_END);
+    Key(win::VK_RIGHT);
+    ASSERT_TRUE(child());
+    EXPECT_TRUE(child()->MarkExists());
+    const win::RECT r = menu_->ItemLinks()->Items(5)->Control()->ItemRect();
+    const win::LPARAM at = win::MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    win::SendMessage(window->Handle(), win::WM_LBUTTONDBLCLK, 0, at);
+    Pump();
+    ASSERT_TRUE(child());
+    EXPECT_FALSE(child()->MarkExists());
+    EXPECT_TRUE(MenusExpanded());
+    window->Hide();
+    Pump();
+
+    // Expanded first, the sub-menu opens with all its entries.
+    window = Open(100, 100);
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(MenusExpanded());
+    win::InputKey(win::VK_CONTROL, true);
+    Key(win::VK_DOWN);
+    win::InputKey(win::VK_CONTROL, false);
+    Pump();
+    ASSERT_TRUE(MenusExpanded());
+    Key(win::VK_END);
+    Key(win::VK_RIGHT);
+    ASSERT_TRUE(child());
+    EXPECT_FALSE(child()->MarkExists());
+    EXPECT_EQ(more->ItemLinks()->VisibleItemCount(), 4);
 }
 
 // ---- animation -------------------------------------------------------------------------------

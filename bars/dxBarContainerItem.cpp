@@ -1,0 +1,93 @@
+#include "bars/dxBarContainerItem.h"
+
+#include "bars/dxBarItemLink.h"
+#include "bars/dxBarItemLinks.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/WeakLink.h"
+
+namespace bars {
+
+VCL_IMPLEMENT_CLASS(TCustomdxBarContainerItem)
+VCL_IMPLEMENT_CLASS(TdxBarContainerItem)
+
+TCustomdxBarContainerItem::TCustomdxBarContainerItem(vcl::TComponent* owner)
+    : TCustomdxBarSubItem(owner)
+{
+}
+
+void TCustomdxBarContainerItem::Publish(vcl::TPublisher<TCustomdxBarContainerItem>& p)
+{
+    using C = TCustomdxBarContainerItem;
+    p.Event("OnGetData", [](const C& c) { return c.OnGetData; }, [](C& c, vcl::TNotifyEvent e) { c.OnGetData = e; });
+}
+
+void TCustomdxBarContainerItem::AddListedItemLinks(TdxBarItemLinks*, int, TdxBarItemLink*, bool firstTime)
+{
+    if (needClear_)
+        ClearItemList();
+    if (!firstTime || !OnGetData)
+        return;
+    inGetData_ = true;
+    vcl::TWeakLink<TCustomdxBarContainerItem> self(this);
+    try {
+        OnGetData(this);
+    } catch (...) {
+        // The entries are built from whatever the handler left.
+    }
+    if (self)
+        inGetData_ = false;
+}
+
+void TCustomdxBarContainerItem::DeleteListedItemLinks(TdxBarItemLinks*, int) { }
+
+TdxBarContainerItem::TdxBarContainerItem(vcl::TComponent* owner)
+    : TCustomdxBarContainerItem(owner)
+{
+}
+
+void TdxBarContainerItem::Publish(vcl::TPublisher<TdxBarContainerItem>& p)
+{
+    using C = TdxBarContainerItem;
+    p.Property("ItemLinks", &C::ItemLinks, &C::SetItemLinks);
+}
+
+bool TdxBarContainerItem::IsItemsExist() const
+{
+    return ItemLinks()->CanVisibleItemCount() > 0;
+}
+
+bool TdxBarContainerItem::InternalActuallyVisible() const
+{
+    return TCustomdxBarContainerItem::InternalActuallyVisible() || IsItemsExist();
+}
+
+void TdxBarContainerItem::AddListedItemLinks(
+    TdxBarItemLinks* links, int index, TdxBarItemLink* standFor, bool firstTime)
+{
+    TCustomdxBarContainerItem::AddListedItemLinks(links, index, standFor, firstTime);
+    if (!links || links == ItemLinks())
+        return;
+    for (int k = 0; k < ItemLinks()->CanVisibleItemCount(); ++k) {
+        TdxBarItemLink* source = ItemLinks()->CanVisibleItems(k);
+        TdxBarItemLink* copy = links->Add();
+        copy->SetIndex(index + k);
+        copy->Assign(source);
+        copy->SetRealItemLink(standFor);
+        if (k == 0 && HideWhenRun())
+            copy->SetBeginGroup(true);
+        if (standFor)
+            copy->Synchronize(standFor);
+    }
+}
+
+void TdxBarContainerItem::DeleteListedItemLinks(TdxBarItemLinks* links, int index)
+{
+    // The copies went into another collection; the item's own links are not copies.
+    if (!links || links == ItemLinks())
+        return;
+    for (int k = ItemLinks()->CanVisibleItemCount(); k > 0 && index < links->Count(); --k)
+        vcl::Free(links->Items(index));
+}
+
+} // namespace bars

@@ -1,0 +1,84 @@
+#include "bars/dxBarSubItem.h"
+
+#include "bars/dxBarControl.h"
+#include "bars/dxBarItemLinks.h"
+#include "platform/vcl/ClassFactory.h"
+
+namespace bars {
+
+VCL_IMPLEMENT_CLASS(TCustomdxBarSubItem)
+VCL_IMPLEMENT_CLASS(TdxBarSubItem)
+
+TCustomdxBarSubItem::TCustomdxBarSubItem(vcl::TComponent* owner)
+    : TdxBarItem(owner)
+{
+    itemLinks_ = std::make_unique<TdxBarItemLinks>(BarManager());
+    itemLinks_->SetOwner(this);
+}
+
+TCustomdxBarSubItem::~TCustomdxBarSubItem()
+{
+    // An open sub-menu shows these links: it closes before they go.
+    if (TCustomdxBarControl* window = itemLinks_->BarControl())
+        window->Hide();
+    itemLinks_.reset();
+}
+
+void TCustomdxBarSubItem::Publish(vcl::TPublisher<TCustomdxBarSubItem>& p)
+{
+    using S = TCustomdxBarSubItem;
+    p.Property("BarSize", &S::BarSize, &S::SetBarSize).Default(0);
+    p.Property("ImageIndex", &S::ImageIndex, [](S& s, int v) { s.SetImageIndex(v); }).Default(-1);
+    p.Event(
+        "OnClick", [](const S& s) { return s.OnClick; }, [](S& s, vcl::TNotifyEvent e) { s.SetOnClick(e); });
+}
+
+void TCustomdxBarSubItem::SetItemLinks(TdxBarItemLinks* links)
+{
+    itemLinks_->Assign(links);
+}
+
+bool TCustomdxBarSubItem::IsShortCut(rtl::TShortCut shortCut)
+{
+    return itemLinks_->IsShortCut(shortCut);
+}
+
+void TCustomdxBarSubItem::DoPaintBar(vcl::TCanvas* canvas, const win::RECT& r)
+{
+    if (OnPaintBar)
+        OnPaintBar(this, canvas, r);
+}
+
+void TCustomdxBarSubItem::DoPopup()
+{
+    if (OnPopup)
+        OnPopup(this);
+}
+
+void TCustomdxBarSubItem::DoCloseUp()
+{
+    if (OnCloseUp)
+        OnCloseUp(this);
+}
+
+void TCustomdxBarSubItem::Loaded()
+{
+    TdxBarItem::Loaded();
+    itemLinks_->Loaded(true);
+}
+
+TdxBarSubItem::TdxBarSubItem(vcl::TComponent* owner)
+    : TCustomdxBarSubItem(owner)
+{
+}
+
+void TdxBarSubItem::Publish(vcl::TPublisher<TdxBarSubItem>& p)
+{
+    using S = TdxBarSubItem;
+    p.Property("AllowCustomizing", &S::AllowCustomizing, &S::SetAllowCustomizing).Default(true);
+    p.Property("ItemLinks", &S::ItemLinks, &S::SetItemLinks);
+    p.Event("OnCloseUp", [](const S& s) { return s.OnCloseUp; }, [](S& s, vcl::TNotifyEvent e) { s.OnCloseUp = e; });
+    p.Event("OnPopup", [](const S& s) { return s.OnPopup; }, [](S& s, vcl::TNotifyEvent e) { s.OnPopup = e; });
+}
+
+} // namespace bars

@@ -1,0 +1,68 @@
+#pragma once
+
+// A sub-menu item: an item that opens a sub-menu window of its own item links instead of running a
+// command. Its control (TdxBarSubItemControl) opens the sub-menu on a click, on Right in a menu and
+// after a hover delay; OnPopup fires before the sub-menu opens and OnCloseUp after it closed.
+//
+// User-interface thread only. Freeing the item closes a sub-menu it has open.
+
+#include "bars/dxBarItem.h"
+#include "platform/vcl/Events.h"
+#include "platform/vcl/PropInfo.h"
+
+#include <functional>
+#include <memory>
+
+namespace vcl {
+class TCanvas;
+}
+
+namespace bars {
+
+class TdxBarItemLinks;
+
+using TdxBarPaintSubMenuBarEvent = std::function<void(rtl::TObject*, vcl::TCanvas*, const win::RECT&)>;
+
+class TCustomdxBarSubItem : public TdxBarItem {
+    VCL_DECLARE_CLASS(TCustomdxBarSubItem, TdxBarItem)
+    explicit TCustomdxBarSubItem(vcl::TComponent* owner);
+    ~TCustomdxBarSubItem() override;
+    static void Publish(vcl::TPublisher<TCustomdxBarSubItem>& p);
+
+    // The side strip of the sub-menu, in pixels; negative values become 0.
+    int BarSize() const { return barSize_; }
+    void SetBarSize(int v) { barSize_ = v < 0 ? 0 : v; }
+    TdxBarItemLinks* ItemLinks() const { return itemLinks_.get(); }
+    void SetItemLinks(TdxBarItemLinks* links);
+
+    // A sub-menu item runs no command of its own; its click opens the sub-menu.
+    bool CanClicked() const override { return false; }
+    // Runs the first enabled entry with this shortcut.
+    bool IsShortCut(rtl::TShortCut shortCut);
+
+    virtual void DoPaintBar(vcl::TCanvas* canvas, const win::RECT& r);
+    virtual void DoPopup();
+    virtual void DoCloseUp();
+    void Loaded() override;
+
+    vcl::TNotifyEvent OnPopup, OnCloseUp;
+    TdxBarPaintSubMenuBarEvent OnPaintBar;
+
+private:
+    int barSize_ = 0;
+    std::unique_ptr<TdxBarItemLinks> itemLinks_;
+};
+
+class TdxBarSubItem : public TCustomdxBarSubItem {
+    VCL_DECLARE_CLASS(TdxBarSubItem, TCustomdxBarSubItem)
+    explicit TdxBarSubItem(vcl::TComponent* owner);
+    static void Publish(vcl::TPublisher<TdxBarSubItem>& p);
+
+    bool AllowCustomizing() const { return allowCustomizing_; }
+    void SetAllowCustomizing(bool v) { allowCustomizing_ = v; }
+
+private:
+    bool allowCustomizing_ = true;
+};
+
+} // namespace bars

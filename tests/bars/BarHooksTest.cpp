@@ -1,0 +1,163 @@
+#include "tests/bars/PopupMenuFixture.h"
+
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/CustomControl.h"
+#include "platform/win/Hooks.h"
+#include "platform/win/DefWindowProc.h"
+#include "platform/win/WindowStyles.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace bars;
+
+int g_hintWindows = 0;
+
+class TTestHintWindow : public vcl::TCustomControl {
+    VCL_DECLARE_CLASS(TTestHintWindow, vcl::TCustomControl)
+    explicit TTestHintWindow(vcl::TComponent* owner)
+        : vcl::TCustomControl(owner)
+    {
+        ++g_hintWindows;
+    }
+    ~TTestHintWindow() override { --g_hintWindows; }
+};
+
+VCL_IMPLEMENT_CLASS(TTestHintWindow)
+
+// Managers on forms of their own, with no menus: the hooks follow the managers alone.
+class BarHooksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win::ResetEnvironment();
+        win::ResetWindowSystem();
+        display_ = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 640, 480 });
+        win::SetDisplayBackend(display_.get());
+        vcl::Application()->Initialize();
+        dxBarStartup();
+        dxBarHintWindowClass = TTestHintWindow::StaticClass();
+    }
+    void TearDown() override
+    {
+        dxBarHintWindowClass = nullptr;
+        vcl::DoneApplication();
+        dxBarShutdown();
+        win::SetDisplayBackend(nullptr);
+        display_.reset();
+        win::ResetWindowSystem();
+        win::ResetEnvironment();
+    }
+    TdxBarManager* NewManager()
+    {
+        vcl::TForm* form = nullptr;
+        vcl::Application()->CreateForm(form);
+        return vcl::Create<TdxBarManager>(form);
+    }
+
+    std::unique_ptr<win::headless::HeadlessDisplay> display_;
+};
+
+TEST_F(BarHooksTest, TheFirstManagerInstallsTheHooksAndHintWindowAndTheLastRemovesThem)
+{
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(BarHooksInstalled());
+        TdxBarManager* first = NewManager();
+        EXPECT_TRUE(BarHooksInstalled());
+        EXPECT_TRUE(win::detail::HasHooks(win::WH_KEYBOARD));
+        EXPECT_TRUE(win::detail::HasHooks(win::WH_MOUSE));
+        EXPECT_TRUE(win::detail::HasHooks(win::WH_CALLWNDPROC));
+        ASSERT_TRUE(dxBarHintWindow());
+        EXPECT_EQ(dxBarHintWindow()->ClassType(), TTestHintWindow::StaticClass());
+        vcl::TCustomControl* hint = dxBarHintWindow();
+        TdxBarManager* second = NewManager();
+        EXPECT_EQ(dxBarHintWindow(), hint) << "one hint window for all managers";
+        EXPECT_EQ(g_hintWindows, 1);
+        EXPECT_EQ(dxBarManagerList().size(), 2u);
+
+        vcl::Free(first);
+        EXPECT_TRUE(BarHooksInstalled()) << "another manager is left";
+        EXPECT_EQ(dxBarHintWindow(), hint);
+        vcl::Free(second);
+        EXPECT_FALSE(BarHooksInstalled());
+        EXPECT_FALSE(win::detail::HasHooks(win::WH_KEYBOARD));
+        EXPECT_FALSE(win::detail::HasHooks(win::WH_MOUSE));
+        EXPECT_FALSE(win::detail::HasHooks(win::WH_CALLWNDPROC));
+        EXPECT_EQ(dxBarHintWindow(), nullptr);
+        EXPECT_EQ(g_hintWindows, 0);
+        EXPECT_TRUE(dxBarManagerList().empty());
+    }
+}
+
+std::vector<std::pair<TdxBarManager*, win::UINT>> g_formMessages;
+
+void RecordFormMessage(TdxBarManager* manager, win::UINT message, win::WPARAM, win::LPARAM)
+{
+    g_formMessages.emplace_back(manager, message);
+}
+
+// The command menu, and a second form without a manager.
+class FormMessagesTest : public bars::testing::PopupMenuFixture {
+protected:
+    void SetUp() override
+    {
+        PopupMenuFixture::SetUp();
+        g_formMessages.clear();
+        SetBarFormMessageHandler(&RecordFormMessage);
+        vcl::Application()->CreateForm(other_);
+        other_->SetBounds(400, 0, 100, 100);
+        // A window of no form that answers help requests itself (unanswered, they would go up to
+        // its owner).
+        win::WNDCLASS wc;
+        wc.lpfnWndProc = [](win::HWND wnd, win::UINT msg, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
+            return msg == win::WM_HELP ? 1 : win::DefWindowProc(wnd, msg, w, l);
+        };
+        wc.lpszClassName = "HelpAnswering";
+        win::RegisterClass(&wc);
+        tool_ = win::CreateWindowEx(0, "HelpAnswering", "", win::WS_POPUP, 400, 200, 50, 50, nullptr, nullptr,
+            nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        SetBarFormMessageHandler(nullptr);
+        PopupMenuFixture::TearDown();
+    }
+    // How many messages of this kind reached the handler for the manager.
+    static int Seen(TdxBarManager* manager, win::UINT message)
+    {
+        int n = 0;
+        for (const auto& [m, msg] : g_formMessages)
+            n += m == manager && msg == message ? 1 : 0;
+        return n;
+    }
+
+    vcl::TForm* other_ = nullptr;
+    win::HWND tool_;
+};
+
+TEST_F(FormMessagesTest, EachManagerSeesItsFormsMessagesAndHelpInAMenuGoesToTheMenusForm)
+{
+    const win::UINT probe = win::WM_USER + 7;
+    win::SendMessage(form_->Handle(), probe, 0, 0);
+    EXPECT_EQ(Seen(manager_, probe), 1);
+    win::SendMessage(other_->Handle(), probe, 0, 0);
+    EXPECT_EQ(Seen(manager_, probe), 1) << "a form without a manager reaches none";
+
+    // No menu: help asked on a window of no form is not the manager's.
+    win::SendMessage(tool_, win::WM_HELP, 0, 0);
+    EXPECT_EQ(Seen(manager_, win::WM_HELP), 0);
+    // With the menu up, the same request is the menu's form's.
+    menu_->SetDropDownMode(true);
+    menu_->Popup(10, 10);
+    ASSERT_TRUE(ActiveBarControl());
+    win::SendMessage(tool_, win::WM_HELP, 0, 0);
+    EXPECT_EQ(Seen(manager_, win::WM_HELP), 1);
+    menu_->SubMenuControl()->HideAll();
+    Drain();
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// End to end on a private X server: the main window's command menu in the Flat style, opened over
+// a real window, seen on the server's screen and worked by synthetic pointer input.
+
+#include "bars/BarGlobals.h"
+#include "bars/dxBarButton.h"
+#include "bars/dxBarItemLink.h"
+#include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarSubMenuControl.h"
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/display/x11/X11Display.h"
+#include "platform/gdi/PngFile.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/Form.h"
+#include "platform/win/DisplayBackend.h"
+#include "platform/win/Environment.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Timers.h"
+#include "platform/win/Window.h"
+#include "tests/support/x11/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace bars;
+using testsupport::XvfbServer;
+
+class X11PopupMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server_ = XvfbServer::Start({ 640, 480 });
+        if (!server_)
+            GTEST_SKIP() << "Xvfb is not installed: the menu is shown on a private Xvfb server.";
+        win::ResetEnvironment();
+        win::ResetWindowSystem();
+        display_ = std::make_unique<win::x11::X11Display>(server_->Name().c_str());
+        display_->Attach();
+        vcl::Application()->Initialize();
+        dxBarStartup();
+        vcl::Application()->CreateForm(form_);
+        form_->SetCaption("Menu on X");
+        form_->SetBounds(60, 40, 320, 240);
+        manager_ = vcl::Create<TdxBarManager>(form_);
+        manager_->SetStyle(bmsFlat);
+        manager_->Categories()->Add("Default");
+        menu_ = vcl::Create<TdxBarPopupMenu>(form_);
+        const char* captions[] = { "&Load", "&Save", "&Refresh" };
+        for (int i = 0; i < 3; ++i) {
+            auto* button = vcl::Create<TdxBarButton>(form_);
+            button->SetCaption(captions[i]);
+            button->OnClick = [this, i](rtl::TObject*) {
+                clicks_.push_back(i);
+                menuGoneInHandler_ = !menu_->SubMenuControl();
+            };
+            TdxBarItemLink* link = menu_->ItemLinks()->Add();
+            link->SetItem(button);
+            link->SetBeginGroup(i == 2);
+        }
+        form_->Show();
+        Pump();
+    }
+    void TearDown() override
+    {
+        if (!server_)
+            return;
+        vcl::DoneApplication();
+        dxBarShutdown();
+        win::ResetWindowSystem();
+        win::SetDisplayBackend(nullptr);
+        display_.reset();
+        win::ResetEnvironment();
+        server_.reset();
+    }
+
+    void Pump()
+    {
+        for (int i = 0; i < 5; ++i) {
+            vcl::Application()->ProcessMessages();
+            display_->Sync();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        vcl::Application()->ProcessMessages();
+    }
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            vcl::Application()->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // Screen centre of the i-th entry of the shown menu.
+    win::POINT Entry(int i) const
+    {
+        TdxBarSubMenuControl* window = menu_->SubMenuControl();
+        const win::RECT r = menu_->ItemLinks()->Items(i)->Control()->ItemRect();
+        win::POINT p { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        win::ClientToScreen(window->Handle(), &p);
+        return p;
+    }
+
+    std::unique_ptr<XvfbServer> server_;
+    std::unique_ptr<win::x11::X11Display> display_;
+    vcl::TForm* form_ = nullptr;
+    TdxBarManager* manager_ = nullptr;
+    TdxBarPopupMenu* menu_ = nullptr;
+    std::vector<int> clicks_;
+    bool menuGoneInHandler_ = false;
+};
+
+TEST_F(X11PopupMenuTest, TheMenuIsAnOverrideRedirectWindowDrawnAsTheHeadlessDisplayDrawsIt)
+{
+    const win::HWND active = win::GetActiveWindow();
+    menu_->SetDropDownMode(true);
+    menu_->Popup(120, 90);
+    Pump();
+    TdxBarSubMenuControl* window = menu_->SubMenuControl();
+    ASSERT_TRUE(window);
+    const unsigned long xwindow = display_->XWindowOf(window->Handle());
+    ASSERT_NE(xwindow, 0u);
+    EXPECT_TRUE(server_->IsOverrideRedirect(xwindow)) << "placed and stacked by the program";
+    EXPECT_EQ(win::GetActiveWindow(), active) << "the menu takes no activation";
+
+    win::RECT r;
+    win::GetWindowRect(window->Handle(), &r);
+    EXPECT_EQ(r.left, 120);
+    EXPECT_EQ(r.top, 90);
+    auto onX = server_->Screenshot(r);
+    if (const char* dir = std::getenv("TAV_SCREENSHOT_DIR"))
+        gdi::WritePng(*onX, std::string(dir) + "/x11-popup-menu.png");
+
+    // The same windows given to a display in memory.
+    win::headless::HeadlessDisplay memory({ 640, 480 });
+    win::SetDisplayBackend(&memory);
+    auto composed = memory.Snapshot();
+    win::SetDisplayBackend(display_.get());
+    int differing = 0;
+    for (int y = 0; y < onX->Height(); ++y)
+        for (int x = 0; x < onX->Width(); ++x)
+            if ((onX->At(x, y) & 0xFFFFFF) != (composed->At(r.left + x, r.top + y) & 0xFFFFFF))
+                ++differing;
+    EXPECT_EQ(differing, 0) << "of " << onX->Width() * onX->Height() << " pixels";
+
+    // A click outside on the form closes the menu and runs nothing.
+    server_->Click({ 300, 250 });
+    EXPECT_TRUE(PumpUntil([&] { return !menu_->SubMenuControl(); }));
+    EXPECT_TRUE(clicks_.empty());
+    EXPECT_EQ(ActiveBarControl(), nullptr);
+    EXPECT_EQ(win::GetActiveWindow(), active);
+}
+
+TEST_F(X11PopupMenuTest, AClickOnTheThirdEntryRunsItInsidePopupAfterTheMenuClosed)
+{
+    // The pointer goes in through the server while Popup's own loop runs; a timer ends a menu the
+    // input failed to close instead of hanging the test.
+    menu_->OnPopup = [&](rtl::TObject*) {
+        server_->MoveTo(Entry(2));
+        server_->Click(Entry(2));
+        win::SetTimer(win::HWND(), 0, 5000, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+            win::KillTimer(win::HWND(), id);
+            if (ActiveBarControl())
+                ActiveBarControl()->HideAll();
+        });
+    };
+    menu_->Popup(120, 90);
+    EXPECT_EQ(clicks_, std::vector<int> { 2 });
+    EXPECT_TRUE(menuGoneInHandler_) << "the menu closed before the handler ran";
+    EXPECT_FALSE(menu_->SubMenuControl());
+}
+
+} // namespace
