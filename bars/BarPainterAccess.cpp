@@ -1,18 +1,71 @@
 #include "bars/BarPainterAccess.h"
 
+#include "bars/BarDrawRoutines.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarItem.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
+#include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Font.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/ImageList.h"
+#include "platform/win/SysColors.h"
 
 #include <algorithm>
+#include <array>
 
 namespace bars {
+
+TdxBarItemControl* TdxBarSubMenuPainterSite::VisibleControl(int index) const
+{
+    (void)index;
+    return nullptr;
+}
+
+win::RECT TdxBarSubMenuPainterSite::ItemRectEx(TdxBarItemControl* control) const
+{
+    return control ? control->ItemRect() : win::RECT {};
+}
+
+win::COLORREF TdxBarToolbarPainterSite::GetCaptionBkColor() const
+{
+    return win::GetSysColor(win::COLOR_INACTIVECAPTION);
+}
+
+win::COLORREF TdxBarToolbarPainterSite::GetCaptionColor() const
+{
+    return win::GetSysColor(win::COLOR_CAPTIONTEXT);
+}
+
+void TdxBarToolbarPainterSite::DockFillBackground(
+    win::HDC dc, const win::RECT& r, const win::RECT& origin, win::HBRUSH brush, vcl::TColor color) const
+{
+    FillRectWithBackground(dc, r, origin, brush, color, nullptr);
+}
+
+const TdxBarSubMenuPainterSite& SubMenuSiteOf(const TCustomdxBarControl* bar)
+{
+    static const TdxBarSubMenuPainterSite plain;
+    const auto* site = dynamic_cast<const TdxBarSubMenuPainterSite*>(bar);
+    return site ? *site : plain;
+}
+
+const TdxBarToolbarPainterSite& ToolbarSiteOf(const TCustomdxBarControl* bar)
+{
+    static const TdxBarToolbarPainterSite plain;
+    const auto* site = dynamic_cast<const TdxBarToolbarPainterSite*>(bar);
+    return site ? *site : plain;
+}
+
+TdxBarPainterClass PainterOf(const TCustomdxBarControl* bar)
+{
+    return bar ? bar->Painter() : TdxBarItemControlPainter::Painter();
+}
 
 TCustomdxBarControl* BarWindowOf(const TdxBarItemControl* control)
 {
@@ -21,13 +74,22 @@ TCustomdxBarControl* BarWindowOf(const TdxBarItemControl* control)
 
 TdxBarManager* ManagerOf(const TdxBarItemControl* control)
 {
-    TCustomdxBarControl* bar = BarWindowOf(control);
+    return ManagerOf(BarWindowOf(control));
+}
+
+TdxBarManager* ManagerOf(const TCustomdxBarControl* bar)
+{
     return bar ? bar->BarManager() : nullptr;
 }
 
 bool IsInSubMenu(const TdxBarItemControl* control)
 {
-    return dynamic_cast<TdxBarSubMenuControl*>(BarWindowOf(control)) != nullptr;
+    return SubMenuOf(control) != nullptr;
+}
+
+TdxBarSubMenuControl* SubMenuOf(const TdxBarItemControl* control)
+{
+    return dynamic_cast<TdxBarSubMenuControl*>(BarWindowOf(control));
 }
 
 int TextSizeOf(const TdxBarItemControl* control)
@@ -51,9 +113,21 @@ std::string CaptionOf(const TdxBarItemControl* control)
     return control && control->ItemLink() ? control->ItemLink()->Caption() : std::string();
 }
 
-bool NonRecentOf(const TdxBarItemControl* /*control*/)
+bool NonRecentOf(const TdxBarItemControl* control)
 {
-    // Personalised menus do not hide entries yet, so every entry is recent.
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(BarWindowOf(control));
+    return menu && menu->IsNonRecentRow(control);
+}
+
+bool NonRecentRunStartOf(const TdxBarItemControl* control)
+{
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(BarWindowOf(control));
+    return menu && menu->IsBlockStartRow(control);
+}
+
+bool PressedOf(const TdxBarItemControl* /*control*/)
+{
+    // Menu entries choose on release and show no pressed state; toolbar buttons will.
     return false;
 }
 
@@ -63,20 +137,174 @@ int FontSizeOf(const TdxBarItemControl* control)
     return bar ? bar->Canvas()->Font()->Size() : 8;
 }
 
-TdxBarFlatBrushes::TdxBarFlatBrushes(const TdxBarManager* manager)
+int FontHeightOf(const TdxBarItemControl* control)
 {
-    auto make = [&](vcl::TColor color) { return win::CreateSolidBrush(vcl::ColorToRGB(color)); };
-    toolbars = make(manager->GetFlatToolbarsColor());
-    border = make(manager->GetFlatToolbarsBorderColor());
-    sel = make(manager->GetFlatToolbarsSelColor());
-    downed = make(manager->GetFlatToolbarsDownedColor());
-    downedSel = make(manager->GetFlatToolbarsDownedSelColor());
+    TCustomdxBarControl* bar = BarWindowOf(control);
+    return bar ? bar->Canvas()->Font()->Height() : 0;
 }
 
-TdxBarFlatBrushes::~TdxBarFlatBrushes()
+int NormalItemHeightInSubMenuOf(const TdxBarItemControl* control)
 {
-    for (win::HBRUSH brush : { toolbars, border, sel, downed, downedSel })
-        win::DeleteObject(brush);
+    TCustomdxBarControl* bar = BarWindowOf(control);
+    int textSize = bar ? bar->TextSize() : 0;
+    int arrowWidth = 0, markHeight = 0, normalHeight = 0;
+    PainterOf(bar)->SubMenuControlCalcDrawingConsts(nullptr, textSize, arrowWidth, markHeight, normalHeight);
+    return normalHeight;
+}
+
+TCustomdxBarControl* OwnedBarControlOf(const TdxBarItemControl* control)
+{
+    TCustomdxBarControl* bar = BarWindowOf(control);
+    return bar && bar->SelectedControl() == control ? bar->ChildBar() : nullptr;
+}
+
+bool ShowsCaptionOf(const TdxBarItemControl* /*control*/)
+{
+    // Sub items show their caption unless told otherwise; the sub-item kinds will say.
+    return true;
+}
+
+win::COLORREF BrushColorOf(win::HBRUSH brush)
+{
+    win::LOGBRUSH logBrush {};
+    if (win::GetObject(brush, sizeof(logBrush), &logBrush) == sizeof(logBrush))
+        return logBrush.lbColor;
+    for (int index = 0; index < 31; ++index)
+        if (brush == win::SysColorPseudoBrush(index))
+            return win::GetSysColor(index);
+    return win::GetSysColor(win::COLOR_BTNFACE);
+}
+
+vcl::TBitmap* GlyphOf(const TdxBarItemControl* control)
+{
+    TdxBarItem* item = control ? control->Item() : nullptr;
+    return item ? item->Glyph() : nullptr;
+}
+
+vcl::TCustomImageList* ImagesOf(const TdxBarItemControl* control, bool toolbar)
+{
+    TdxBarItem* item = control ? control->Item() : nullptr;
+    if (!item)
+        return nullptr;
+    TdxBarManager* manager = ManagerOf(control);
+    if (toolbar && manager && manager->LargeIcons() && manager->UseLargeImagesForLargeIcons()
+        && manager->LargeImages())
+        return manager->LargeImages();
+    return item->GetCurImages();
+}
+
+int ImageIndexOf(const TdxBarItemControl* control)
+{
+    TdxBarItem* item = control ? control->Item() : nullptr;
+    return item ? item->ImageIndex() : -1;
+}
+
+bool ImageExistsOf(const TdxBarItemControl* control)
+{
+    vcl::TBitmap* glyph = GlyphOf(control);
+    if (glyph && !glyph->Empty())
+        return true;
+    vcl::TCustomImageList* images = ImagesOf(control, false);
+    const int index = ImageIndexOf(control);
+    return images && index >= 0 && index < images->Count();
+}
+
+bool ImageEnabledOf(const TdxBarItemControl* control, TdxBarPaintType /*paintType*/)
+{
+    return EnabledOf(control);
+}
+
+win::HBRUSH ToolbarBrushOf(const TCustomdxBarControl* bar)
+{
+    return PainterOf(bar)->BarToolbarBrush(const_cast<TCustomdxBarControl*>(bar));
+}
+
+win::HBRUSH ToolbarSelBrushOf(const TCustomdxBarControl* bar)
+{
+    return PainterOf(bar)->BarToolbarSelBrush(const_cast<TCustomdxBarControl*>(bar));
+}
+
+win::HBRUSH ToolbarDownedBrushOf(const TCustomdxBarControl* bar)
+{
+    return PainterOf(bar)->BarToolbarDownedBrush(const_cast<TCustomdxBarControl*>(bar));
+}
+
+win::HBRUSH ToolbarDownedSelBrushOf(const TCustomdxBarControl* bar)
+{
+    return PainterOf(bar)->BarToolbarDownedSelBrush(const_cast<TCustomdxBarControl*>(bar));
+}
+
+win::HBRUSH ToolbarItemsBrushOf(const TCustomdxBarControl* bar)
+{
+    auto* subMenu = dynamic_cast<TdxBarSubMenuControl*>(const_cast<TCustomdxBarControl*>(bar));
+    return PainterOf(bar)->SubMenuControlToolbarItemsBrush(subMenu);
+}
+
+win::HBRUSH BarControlOwnerBrushOf(const TCustomdxBarControl* bar)
+{
+    return PainterOf(bar)->BarControlOwnerBrush(ManagerOf(bar));
+}
+
+win::HBRUSH ItemBrushOf(const TdxBarItemControl* control)
+{
+    TCustomdxBarControl* bar = BarWindowOf(control);
+    win::HBRUSH brush = ToolbarBrushOf(bar);
+    if (auto* subMenu = dynamic_cast<TdxBarSubMenuControl*>(bar))
+        PainterOf(bar)->SubMenuControlPrepareBkBrush(subMenu, brush);
+    else if (!bar)
+        PainterOf(bar)->SubMenuControlPrepareBkBrush(nullptr, brush);
+    return brush;
+}
+
+void FillBackgroundOf(
+    const TCustomdxBarControl* bar, win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color)
+{
+    auto* window = const_cast<TCustomdxBarControl*>(bar);
+    TdxBarPainterClass painter = PainterOf(bar);
+    if (auto* subMenu = dynamic_cast<TdxBarSubMenuControl*>(window))
+        painter->SubMenuControlDrawBackground(subMenu, dc, r, brush, color);
+    else if (bar && ToolbarSiteOf(bar).DockingStyle() != dsNone)
+        painter->BarDrawDockedBackground(window, dc, r, r, brush, color);
+    else
+        painter->BarDrawFloatingBackground(window, dc, r, r, brush, color);
+}
+
+bool IsTransparentBar(const TCustomdxBarControl* /*bar*/)
+{
+    // Bar windows show no background bitmaps yet.
+    return false;
+}
+
+const TdxBarFlatBrushes& FlatBrushesOf(const TdxBarManager* manager)
+{
+    static TdxBarFlatBrushes brushes {};
+    static std::array<win::COLORREF, 5> colors {};
+    if (!manager) {
+        static TdxBarFlatBrushes system {};
+        system = { win::GetSysColorBrush(win::COLOR_BTNFACE), win::GetSysColorBrush(win::COLOR_BTNSHADOW),
+            win::GetSysColorBrush(win::COLOR_HIGHLIGHT), win::GetSysColorBrush(win::COLOR_BTNFACE),
+            win::GetSysColorBrush(win::COLOR_BTNFACE) };
+        return system;
+    }
+    const std::array<win::COLORREF, 5> now { vcl::ColorToRGB(manager->GetFlatToolbarsColor()),
+        vcl::ColorToRGB(manager->GetFlatToolbarsBorderColor()), vcl::ColorToRGB(manager->GetFlatToolbarsSelColor()),
+        vcl::ColorToRGB(manager->GetFlatToolbarsDownedColor()),
+        vcl::ColorToRGB(manager->GetFlatToolbarsDownedSelColor()) };
+    std::array<win::HBRUSH*, 5> slots { &brushes.toolbars, &brushes.border, &brushes.sel, &brushes.downed,
+        &brushes.downedSel };
+    // Made again when a colour changed, or when the drawing objects were all released (a reset of
+    // the window system between tests).
+    const bool alive = std::all_of(
+        slots.begin(), slots.end(), [](win::HBRUSH* b) { return gdi::ObjectTable::Find(*b) != nullptr; });
+    if (!alive || now != colors) {
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (gdi::ObjectTable::Find(*slots[i]))
+                win::DeleteObject(*slots[i]);
+            *slots[i] = win::CreateSolidBrush(now[i]);
+        }
+        colors = now;
+    }
+    return brushes;
 }
 
 } // namespace bars

@@ -1,10 +1,19 @@
 #include "bars/dxBarControl.h"
 
+#include "bars/BarInput.h"
+#include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "platform/gdi/Clip.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Regions.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputState.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Rects.h"
@@ -12,9 +21,37 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowStyles.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace bars {
+
+namespace {
+
+bool g_menusExpanded = false;
+
+bool IsKeyDown(int vk)
+{
+    return win::GetKeyState(vk) < 0;
+}
+
+// The chain of parent bars is short; the bound guards against a cycle a fault might make.
+constexpr int kMaxChainDepth = 64;
+
+// Non-client mouse messages run from WM_NCMOUSEMOVE to the last button double click, 0xA9.
+constexpr win::UINT kLastNcMouseMessage = 0x00A9;
+
+} // namespace
+
+bool MenusExpanded()
+{
+    return g_menusExpanded;
+}
+
+void SetMenusExpanded(bool value)
+{
+    g_menusExpanded = value;
+}
 
 VCL_IMPLEMENT_CLASS(TCustomdxBarControl)
 
@@ -23,16 +60,35 @@ TCustomdxBarControl::TCustomdxBarControl(vcl::TComponent* owner, TdxBarItemLinks
     , itemLinks_(links)
 {
     barHandle_ = AddBarControl(this);
+    // A press does not hold the mouse: a menu takes the release wherever it happens through the
+    // thread's hooks, not through capture.
+    vcl::TControlStyle style = ControlStyle();
+    style.Exclude(vcl::csCaptureMouse);
+    SetControlStyle(style);
     TControl::SetVisible(false);
-    SetColor(vcl::clMenu);
+    SetBounds(100, 100, 50, 30);
+    SetColor(vcl::clBtnFace);
     if (TdxBarManager* manager = BarManager())
         Font()->Assign(manager->Font());
     if (itemLinks_)
         itemLinks_->SetBarControl(this);
+    UpdateControlStyle();
+}
+
+void TCustomdxBarControl::UpdateControlStyle()
+{
+    TdxBarManager* manager = BarManager();
+    vcl::TControlStyle style = ControlStyle();
+    if (manager && manager->GetPaintStyle() == bmsStandard && !manager->GetIsCustomizing())
+        style.Exclude(vcl::csDoubleClicks);
+    else
+        style.Include(vcl::csDoubleClicks);
+    SetControlStyle(style);
 }
 
 TCustomdxBarControl::~TCustomdxBarControl()
 {
+    SetIsActive(false);
     if (ActiveBarControl() == this)
         SetActiveBarControl(0);
     if (TCustomdxBarControl* parent = ParentBar(); parent && parent->ChildBar() == this)
@@ -74,6 +130,24 @@ void TCustomdxBarControl::SetChildBar(TCustomdxBarControl* bar)
     childBar_ = bar ? bar->BarHandle() : 0;
 }
 
+bool TCustomdxBarControl::IsChildBar(const TCustomdxBarControl* bar) const
+{
+    for (int depth = 0; bar && depth < kMaxChainDepth; ++depth) {
+        if (bar == this)
+            return true;
+        bar = bar->ParentBar();
+    }
+    return false;
+}
+
+TCustomdxBarControl* TCustomdxBarControl::RootBar() const
+{
+    const TCustomdxBarControl* top = this;
+    for (int depth = 0; depth < kMaxChainDepth && top->ParentBar(); ++depth)
+        top = top->ParentBar();
+    return const_cast<TCustomdxBarControl*>(top);
+}
+
 void TCustomdxBarControl::CreateParams(vcl::TCreateParams& params)
 {
     vcl::TCustomControl::CreateParams(params);
@@ -84,22 +158,26 @@ void TCustomdxBarControl::CalcDrawingConsts()
 {
     Canvas()->SetFont(Font());
     textSize_ = Canvas()->TextHeight("0") + 6;
+    arrowSize_ = std::max(4, textSize_ / 5);
 }
 
 void TCustomdxBarControl::CreateControls()
 {
     if (!itemLinks_)
         return;
-    for (int i = 0; i < itemLinks_->VisibleItemCount(); ++i)
-        itemLinks_->VisibleItems(i)->CreateControl();
+    // Hidden entries of a personalised menu get controls too: an accelerator may choose one.
+    for (int i = 0; i < itemLinks_->CanVisibleItemCount(); ++i)
+        itemLinks_->CanVisibleItems(i)->CreateControl();
 }
 
 void TCustomdxBarControl::DestroyControls()
 {
     if (!itemLinks_)
         return;
+    const bool wasLocked = std::exchange(updateLock_, true);
     for (int i = 0; i < itemLinks_->Count(); ++i)
         itemLinks_->Items(i)->DestroyControl();
+    updateLock_ = wasLocked;
 }
 
 void TCustomdxBarControl::DetachItemLinks()
@@ -119,7 +197,7 @@ TdxBarItemControl* TCustomdxBarControl::SelectedControl() const
 
 void TCustomdxBarControl::InvalidateLink(TdxBarItemLink* link)
 {
-    if (!link || !link->Control() || !HandleAllocated())
+    if (updateLock_ || !link || !link->Control() || !HandleAllocated())
         return;
     const win::RECT r = link->Control()->ItemRect();
     win::InvalidateRect(WindowHandle(), &r, false);
@@ -133,25 +211,19 @@ void TCustomdxBarControl::SetSelectedLink(TdxBarItemLink* link)
     selectedLink_ = link;
     InvalidateLink(old);
     InvalidateLink(link);
+    win::POINT cursor {};
+    win::GetCursorPos(&cursor);
+    lastMousePos_ = cursor;
 }
 
 TdxBarItemLink* TCustomdxBarControl::NextSelectable(TdxBarItemLink* link, bool forward) const
 {
     if (!itemLinks_)
         return nullptr;
-    const int n = itemLinks_->VisibleItemCount();
-    if (n == 0)
-        return nullptr;
-    int i = link ? itemLinks_->VisibleIndexOf(link) : -1;
-    if (i < 0)
-        i = forward ? -1 : n;
-    for (int step = 0; step < n; ++step) {
-        i = forward ? (i + 1) % n : (i - 1 + n) % n;
-        TdxBarItemLink* candidate = itemLinks_->VisibleItems(i);
-        if (candidate->Control() && candidate->Control()->CanSelect())
-            return candidate;
-    }
-    return nullptr;
+    // With nothing selected both directions start at the first entry.
+    if (!link || itemLinks_->VisibleIndexOf(link) < 0)
+        return itemLinks_->First();
+    return forward ? itemLinks_->Next(link) : itemLinks_->Prev(link);
 }
 
 void TCustomdxBarControl::SetKeySelectedItem(TdxBarItemControl* control)
@@ -190,21 +262,97 @@ void TCustomdxBarControl::SetIsActive(bool value)
 {
     if (isActive_ == value)
         return;
-    isActive_ = value;
+    TdxBarManager* manager = BarManager();
+    const bool customizing = manager && manager->GetIsCustomizing();
     if (value) {
+        // A new chain starts collapsed (expanded while customizing).
+        if (!ActiveBarControl())
+            SetMenusExpanded(customizing);
         TCustomdxBarControl* previous = ActiveBarControl();
-        prevActiveBar_ = previous && previous != this ? previous->BarHandle() : 0;
+        prevActiveBar_ = previous ? previous->BarHandle() : 0;
+        isActive_ = true;
         SetActiveBarControl(barHandle_);
+        if (!customizing && itemLinks_)
+            itemLinks_->InitiateActions();
         return;
     }
+    isActive_ = false;
     const TBarControlHandle self = barHandle_;
     SetKeySelectedItem(nullptr);
     if (!BarControlExists(self))
         return;
-    if (ActiveBarControl() == this) {
-        TCustomdxBarControl* previous = BarControlOf(prevActiveBar_);
-        SetActiveBarControl(previous && previous->IsActive() ? prevActiveBar_ : 0);
+    if (ActiveBarControl() == this)
+        SetActiveBarControl(prevActiveBar_);
+    if (TCustomdxBarControl* active = ActiveBarControl(); active && !active->IsActive())
+        SetActiveBarControl(0);
+}
+
+bool TCustomdxBarControl::IsLinkedToOwner() const
+{
+    const win::RECT& o = ownerBounds_;
+    if (win::IsRectEmpty(&o))
+        return false;
+    const win::RECT w = BoundsRect();
+    const bool vertical = (o.bottom == w.top || o.top == w.bottom) && o.left < w.right && o.right > w.left;
+    const bool horizontal = (o.right == w.left || o.left == w.right) && o.top < w.bottom && o.bottom > w.top;
+    return vertical || horizontal;
+}
+
+win::RECT TCustomdxBarControl::GetOwnerLinkBounds(bool screen) const
+{
+    if (!IsLinkedToOwner())
+        return {};
+    const win::RECT bounds = BoundsRect();
+    win::RECT w = bounds, o = ownerBounds_;
+    win::OffsetRect(&w, -bounds.left, -bounds.top);
+    win::OffsetRect(&o, -bounds.left, -bounds.top);
+    // An owner beside the window is handled as one above or below it, with the axes swapped.
+    const bool beside = !(o.bottom == w.top || o.top == w.bottom);
+    auto transpose = [](win::RECT& r) {
+        std::swap(r.left, r.top);
+        std::swap(r.right, r.bottom);
+    };
+    if (beside) {
+        transpose(w);
+        transpose(o);
     }
+    win::RECT r {};
+    if (w.top == o.bottom) {
+        r.top = w.top;
+        r.bottom = w.top + 1;
+        if (screen)
+            win::OffsetRect(&r, 0, -1);
+    } else {
+        r.top = w.bottom - 1;
+        r.bottom = w.bottom;
+        if (screen)
+            win::OffsetRect(&r, 0, 1);
+    }
+    r.left = std::max(w.left + 1, o.left + 1);
+    r.right = std::min(w.right - 1, o.right - 1);
+    if (beside)
+        transpose(r);
+    if (screen)
+        win::OffsetRect(&r, bounds.left, bounds.top);
+    return r;
+}
+
+bool TCustomdxBarControl::NotHandleMouseMove(win::POINT screen) const
+{
+    TdxBarManager* manager = BarManager();
+    if (manager && manager->GetIsCustomizing())
+        return true;
+    return screen.x == lastMousePos_.x && screen.y == lastMousePos_.y;
+}
+
+bool TCustomdxBarControl::WantMouse() const
+{
+    if (!HandleAllocated())
+        return false;
+    win::POINT cursor {};
+    win::GetCursorPos(&cursor);
+    const win::HWND under = win::WindowFromPoint(cursor);
+    return under == WindowHandle() || win::IsChild(WindowHandle(), under);
 }
 
 TdxBarItemLink* TCustomdxBarControl::ItemLinkAt(win::POINT p) const
@@ -221,22 +369,103 @@ TdxBarItemLink* TCustomdxBarControl::ItemLinkAt(win::POINT p) const
 
 void TCustomdxBarControl::HideAll()
 {
-    TCustomdxBarControl* top = this;
-    // The chain is short; the bound guards against a cycle a fault might make.
-    for (int depth = 0; depth < 64 && top->ParentBar(); ++depth)
-        top = top->ParentBar();
-    top->Hide();
+    RootBar()->Hide();
+}
+
+bool TCustomdxBarControl::SelectByAccelerator(win::WPARAM key)
+{
+    TdxBarItemLinks* links = itemLinks_;
+    const win::UINT ch = win::MapVirtualKey(static_cast<win::UINT>(key), 2);
+    if (!links || !((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')))
+        return false;
+    vcl::TShiftState shift;
+    if (IsKeyDown(win::VK_SHIFT))
+        shift.Include(vcl::ssShift);
+    if (IsKeyDown(win::VK_CONTROL))
+        shift.Include(vcl::ssCtrl);
+    const auto accel = static_cast<win::WORD>(ch);
+    TdxBarItemLink* first = links->FindItemWithAccel(accel, shift, SelectedLink());
+    if (!first || !first->Item() || !first->Item()->Enabled())
+        return false;
+    // Further entries with the same letter, until the search comes round or reaches one that the
+    // menu hides.
+    int matches = 1;
+    TdxBarItemLink* last = first;
+    for (int guard = 0; guard < links->Count(); ++guard) {
+        TdxBarItemLink* next = links->FindItemWithAccel(accel, shift, last);
+        if (!next || next == first)
+            break;
+        ++matches;
+        last = next;
+        if (links->VisibleIndexOf(last) < 0)
+            break;
+    }
+    const vcl::TWeakLink<TdxBarItemLink> chosen(first);
+    if (matches > 1 && links->VisibleIndexOf(last) < 0)
+        AcceleratorOfHiddenEntry();
+    const TBarControlHandle self = barHandle_;
+    if (!BarControlExists(self) || !chosen)
+        return true;
+    SetKeySelectedItem(chosen->Control());
+    if (!BarControlExists(self))
+        return true;
+    if (matches == 1 && HandleAllocated())
+        win::SendMessage(WindowHandle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+    return true;
 }
 
 bool TCustomdxBarControl::DoKeyDown(win::WPARAM key)
 {
-    switch (key) {
-    case win::VK_ESCAPE:
-        Hide();
-        return true;
-    default:
+    if (!ActiveBarControl() || !itemLinks_)
         return false;
+    TdxBarManager* manager = BarManager();
+    const bool vertical = IsVerticalMenu();
+    const bool ctrl = IsKeyDown(win::VK_CONTROL);
+    const bool shift = IsKeyDown(win::VK_SHIFT);
+    int direction = 0; // -1 previous, +1 next
+    switch (key) {
+    case win::VK_UP:
+        direction = vertical ? -1 : 0;
+        break;
+    case win::VK_DOWN:
+        direction = vertical ? 1 : 0;
+        break;
+    case win::VK_LEFT:
+        direction = vertical ? 0 : -1;
+        break;
+    case win::VK_RIGHT:
+        direction = vertical ? 0 : 1;
+        break;
+    case win::VK_TAB:
+        // Ctrl+Tab moves between toolbars; a chain rooted in a menu has none to move to.
+        if (ctrl)
+            return true;
+        direction = shift ? -1 : 1;
+        break;
+    case win::VK_HOME:
+        if (TdxBarItemLink* first = itemLinks_->First())
+            SetKeySelectedItem(first->Control());
+        return true;
+    case win::VK_END:
+        if (TdxBarItemLink* last = itemLinks_->Last())
+            SetKeySelectedItem(last->Control());
+        return true;
+    case win::VK_MENU:
+        HideAll();
+        return true;
+    case win::VK_F10:
+        if (manager && manager->UseF10ForMenu()) {
+            HideAll();
+            return true;
+        }
+        return false;
+    default:
+        return SelectByAccelerator(key);
     }
+    if (direction != 0)
+        if (TdxBarItemLink* next = NextSelectable(SelectedLink(), direction > 0))
+            SetKeySelectedItem(next->Control());
+    return direction != 0 || key == win::VK_UP || key == win::VK_DOWN;
 }
 
 void TCustomdxBarControl::RepaintBar()
@@ -246,17 +475,79 @@ void TCustomdxBarControl::RepaintBar()
         win::InvalidateRect(WindowHandle(), nullptr, false);
 }
 
+void TCustomdxBarControl::FillBackground(
+    win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool shifted)
+{
+    win::RECT origin = r;
+    if (shifted) {
+        const win::POINT offset = NCOffset();
+        win::OffsetRect(&origin, offset.x, offset.y);
+    }
+    // Only toolbars are docked; every other bar window has a floating background.
+    Painter()->BarDrawFloatingBackground(this, dc, r, origin, brush, color);
+}
+
+void TCustomdxBarControl::FillBackgroundRgn(win::HDC dc, win::HRGN region, win::HBRUSH brush, bool shifted)
+{
+    const win::HRGN saved = win::CreateRectRgn(0, 0, 0, 0);
+    const bool hadClip = win::GetClipRgn(dc, saved) == 1;
+    const win::HRGN clip = win::CreateRectRgn(0, 0, 0, 0);
+    win::CombineRgn(clip, region, nullptr, win::RGN_COPY);
+    const win::RECT bounds = BoundsRect();
+    win::OffsetRgn(clip, -bounds.left, -bounds.top);
+    win::ExtSelectClipRgn(dc, clip, win::RGN_AND);
+    win::DeleteObject(clip);
+    FillBackground(dc, { 0, 0, Width(), Height() }, brush, vcl::clNone, shifted);
+    win::SelectClipRgn(dc, hadClip ? saved : win::HRGN());
+    win::DeleteObject(saved);
+}
+
+void TCustomdxBarControl::HandleSetFocus()
+{
+    // The keyboard stays where it was: the form of the manager takes the focus back, or the
+    // window below this one when that form is hidden.
+    TdxBarManager* manager = BarManager();
+    vcl::TCustomForm* form = manager ? manager->MainForm() : nullptr;
+    if (form && form->HandleAllocated() && win::IsWindowVisible(form->WindowHandle()))
+        win::SetFocus(form->WindowHandle());
+    else if (HandleAllocated())
+        win::SetFocus(win::GetWindow(WindowHandle(), win::GW_HWNDNEXT));
+}
+
+bool TCustomdxBarControl::MouseBlockedByOtherChain() const
+{
+    TCustomdxBarControl* active = ActiveBarControl();
+    return active && !IsChildBar(active);
+}
+
 void TCustomdxBarControl::DoMouseMove(win::POINT p)
 {
+    if (updateLock_)
+        return;
+    win::POINT screen = p;
+    if (HandleAllocated())
+        win::ClientToScreen(WindowHandle(), &screen);
+    if (NotHandleMouseMove(screen))
+        return;
+    lastMousePos_ = screen;
+    if (HandleAllocated() && !IsMouseLeaveTracked(WindowHandle()))
+        BeginMouseLeaveTracking(WindowHandle());
     TdxBarItemLink* link = ItemLinkAt(p);
     TdxBarItemControl* control = link && link->Control()->CanMouseSelect() ? link->Control() : nullptr;
-    // Off the rows, an entry whose sub-menu is open keeps the selection.
-    if (!control) {
-        TdxBarItemControl* selected = SelectedControl();
-        if (!selected || selected->GetOwnedBarControl())
-            return;
-    }
+    // Over no entry the selection stays while the selected entry's sub-menu is open.
+    if (!control && ChildBar())
+        return;
     SetMouseSelectedItem(control);
+}
+
+void TCustomdxBarControl::DoMouseLeave()
+{
+    if (markState_ == msSelected)
+        SetMarkState(msNone);
+    TdxBarManager* manager = BarManager();
+    if (ChildBar() || (manager && manager->GetIsCustomizing()))
+        return;
+    SetMouseSelectedItem(nullptr);
 }
 
 void TCustomdxBarControl::DoLButtonDown(win::POINT p)
@@ -288,12 +579,41 @@ void TCustomdxBarControl::DoLButtonUp(win::POINT p)
 void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
 {
     const win::POINT p { win::GET_X_LPARAM(m.LParam), win::GET_Y_LPARAM(m.LParam) };
+    const bool mouse = (m.Msg >= win::WM_MOUSEFIRST && m.Msg <= win::WM_MOUSELAST)
+        || (m.Msg >= win::WM_NCMOUSEMOVE && m.Msg <= kLastNcMouseMessage);
+    // While a chain of bar windows is active, the windows outside it take no mouse input.
+    if (mouse && MouseBlockedByOtherChain())
+        return;
     switch (m.Msg) {
+    case win::WM_KILLFOCUS:
+        vcl::TCustomControl::Dispatch(m);
+        if (m.WParam == 0)
+            HideAll();
+        return;
+    case win::WM_NCACTIVATE: {
+        TdxBarManager* manager = BarManager();
+        if (m.WParam && !(manager && manager->GetIsCustomizing()) && HandleAllocated())
+            if (const win::HWND parent = win::GetParent(WindowHandle()))
+                win::SendMessage(parent, win::WM_NCACTIVATE, 1, 0);
+        // Always drawn active.
+        m.WParam = 1;
+        vcl::TCustomControl::Dispatch(m);
+        return;
+    }
+    case win::WM_SETFOCUS:
+        HandleSetFocus();
+        return;
     case win::WM_MOUSEACTIVATE:
         m.Result = win::MA_NOACTIVATE;
         return;
+    case win::WM_ERASEBKGND:
+        m.Result = 1;
+        return;
     case win::WM_MOUSEMOVE:
         DoMouseMove(p);
+        return;
+    case win::WM_MOUSELEAVE:
+        DoMouseLeave();
         return;
     case win::WM_LBUTTONDOWN:
     case win::WM_LBUTTONDBLCLK:

@@ -23,6 +23,11 @@ class TdxBarManager;
 // Makes a bar window repaint its whole bar.
 inline constexpr win::UINT WM_REPAINTBAR = 0x8065;
 
+// The menus of the current chain show their hidden entries (personalised menus): set by an
+// expansion, reset when the first window of a new chain becomes active.
+bool MenusExpanded();
+void SetMenusExpanded(bool value);
+
 class TCustomdxBarControl : public vcl::TCustomControl {
     VCL_DECLARE_CLASS(TCustomdxBarControl, vcl::TCustomControl)
     TCustomdxBarControl(vcl::TComponent* owner, TdxBarItemLinks* links);
@@ -39,26 +44,58 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     void SetParentBar(TCustomdxBarControl* bar);
     TCustomdxBarControl* ChildBar() const;
     void SetChildBar(TCustomdxBarControl* bar);
+    // This window is reached by walking up the parent bars from `bar` (bar itself counts).
+    bool IsChildBar(const TCustomdxBarControl* bar) const;
+    // The window at the top of the chain this window hangs in.
+    TCustomdxBarControl* RootBar() const;
 
     // The height of the digit zero in the window's font plus 6; item heights derive from it.
     int TextSize() const { return textSize_; }
+    // TextSize div 5, at least 4: the small arrows of the item controls.
+    int ArrowSize() const { return arrowSize_; }
+    // The width of a button's drop-down arrow part (set by menus).
+    int DropDownArrowWidth() const { return dropDownArrowWidth_; }
     virtual void CalcDrawingConsts();
 
     // The control of the selected link, or null; selecting repaints the old and new rows.
     TdxBarItemControl* SelectedControl() const;
     TdxBarItemLink* SelectedLink() const { return selectedLink_.Get(); }
-    void SetSelectedLink(TdxBarItemLink* link);
+    virtual void SetSelectedLink(TdxBarItemLink* link);
     // Keyboard selection closes what the old selection opened; mouse selection lets the new
     // control activate itself (a sub-menu entry opens its menu after the hover delay).
     void SetKeySelectedItem(TdxBarItemControl* control);
     void SetMouseSelectedItem(TdxBarItemControl* control);
     // The next (previous) link after `link` whose control can be selected, wrapping around once;
-    // null when there is none.
+    // null when there is none. Without a link both directions start at the first.
     TdxBarItemLink* NextSelectable(TdxBarItemLink* link, bool forward) const;
 
-    // The window has the keyboard (is the framework's active bar window).
+    // The window has the keyboard (is the framework's active bar window, or a parent of it).
     bool IsActive() const { return isActive_; }
     virtual void SetIsActive(bool value);
+
+    // The state of the window's mark (a toolbar's more-buttons mark, a menu's expand mark).
+    TdxBarMarkState MarkState() const { return markState_; }
+    virtual void SetMarkState(TdxBarMarkState state) { markState_ = state; }
+    virtual bool MarkExists() const { return false; }
+
+    // The screen rectangle of the element that opened the window; empty for toolbars and for
+    // menus opened at a point.
+    const win::RECT& OwnerBounds() const { return ownerBounds_; }
+    void SetOwnerBounds(const win::RECT& r) { ownerBounds_ = r; }
+    // The window touches its owner element along an edge (a menu dropped from a button).
+    bool IsLinkedToOwner() const;
+    // The one-pixel piece of the window's edge that touches the owner element, in window
+    // coordinates or, with `screen`, one pixel outward in screen coordinates; empty when the
+    // window is not linked to its owner.
+    win::RECT GetOwnerLinkBounds(bool screen) const;
+
+    // The last mouse position handled, in screen coordinates; (-1, -1) when none.
+    win::POINT LastMousePos() const { return lastMousePos_; }
+    // A move to the position already handled changes nothing.
+    virtual bool NotHandleMouseMove(win::POINT screen) const;
+
+    // The bar window under the cursor is this one.
+    bool WantMouse() const;
 
     // The link whose control's rectangle holds the client point, or null.
     TdxBarItemLink* ItemLinkAt(win::POINT p) const;
@@ -76,21 +113,52 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     // Lays the controls out again and repaints.
     virtual void RepaintBar();
 
+    // Fills a rectangle (a region) of the window's background through the painter; `shifted`
+    // moves the pattern's origin by the client area's offset.
+    virtual void FillBackground(win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool shifted);
+    void FillBackgroundRgn(win::HDC dc, win::HRGN region, win::HBRUSH brush, bool shifted);
+    // Offset of the client area inside the window.
+    virtual win::POINT NCOffset() const { return { 0, 0 }; }
+
     void Dispatch(vcl::TMessage& message) override;
 
 protected:
     void CreateParams(vcl::TCreateParams& params) override;
+    void SetTextSize(int value) { textSize_ = value; }
     // Builds one control for each visible link (a link keeps its control while the window exists).
-    void CreateControls();
-    void DestroyControls();
+    virtual void CreateControls();
+    virtual void DestroyControls();
     virtual void CalcControlsPositions() { }
     void InvalidateLink(TdxBarItemLink* link);
     // The window stops showing its links (they may be freed before the window is).
     void DetachItemLinks();
+    // Focus and activation: the window never keeps either.
+    void HandleSetFocus();
+    void UpdateControlStyle();
+    // The window is a menu: Up and Down move the selection (on toolbars Left and Right do).
+    virtual bool IsVerticalMenu() const { return false; }
+    // Moves the keyboard selection; a selection of the accelerator `key` (a letter or digit),
+    // with a single match, carries the entry out. True when the key was used.
+    bool SelectByAccelerator(win::WPARAM key);
+    // A hidden entry's accelerator was pressed: menus show their hidden entries.
+    virtual void AcceleratorOfHiddenEntry() { }
+    // Mouse messages reach only the active chain while some bar window is active.
+    bool MouseBlockedByOtherChain() const;
+    void SetLastMousePos(win::POINT p) { lastMousePos_ = p; }
+    bool UpdateLock() const { return updateLock_; }
+    void SetUpdateLock(bool v) { updateLock_ = v; }
+    void SetDrawingConsts(int textSize, int dropDownArrowWidth)
+    {
+        textSize_ = textSize;
+        dropDownArrowWidth_ = dropDownArrowWidth;
+    }
 
     virtual void DoMouseMove(win::POINT p);
     virtual void DoLButtonDown(win::POINT p);
+    // The press went to something other than an entry (a menu's mark): its release chooses none.
+    void ForgetPress() { pressedHere_ = false; }
     virtual void DoLButtonUp(win::POINT p);
+    virtual void DoMouseLeave();
 
 private:
     // A release chooses an entry only after a press in this window: the release of the press
@@ -100,11 +168,16 @@ private:
     TdxBarItemLinks* itemLinks_;
     TBarControlHandle parentBar_ = 0;
     TBarControlHandle childBar_ = 0;
-    // The active bar window when this one became active; it is active again when this one stops.
     TBarControlHandle prevActiveBar_ = 0;
     vcl::TWeakLink<TdxBarItemLink> selectedLink_;
     bool isActive_ = false;
+    bool updateLock_ = false;
     int textSize_ = 0;
+    int arrowSize_ = 4;
+    int dropDownArrowWidth_ = 0;
+    TdxBarMarkState markState_ = msNone;
+    win::RECT ownerBounds_ {};
+    win::POINT lastMousePos_ { -1, -1 };
 };
 
 } // namespace bars

@@ -12,44 +12,25 @@
 
 namespace bars {
 
-// What a Flat menu entry is painted from: the brushes its window chose for it and its state.
-struct TdxBarFlatMenuEntryLook {
-    win::HBRUSH glyphColumnBrush; // the flat toolbars brush
-    win::HBRUSH itemBrush; // the text area: clWindow, or the lighter non-recent brush
-    win::HBRUSH selBrush;
-    win::HBRUSH downBrush;
-    win::HBRUSH downSelBrush;
-    bool enabled = true;
-    bool selected = false;
-    bool down = false;
-    bool nonRecent = false;
-    int checkMarkSize = 1; // 2 for fonts of 16 points and more
-    int glyphSize = 16; // the manager's glyph size: the cell keeps a ring when it has room for it
-};
-
 class TdxBarItemControlFlatPainter : public TdxBarItemControlPainter {
 public:
     static const TdxBarItemControlFlatPainter* Painter();
 
-    // A menu entry without an image, from values: ring or selection frame, glyph cell (check mark
-    // when down), text background and caption. Leaves r as the caption's rectangle, so the caller
-    // can write the shortcut into its right part. DrawGlyphAndTextInSubMenu paints through it.
-    void DrawMenuEntry(
-        HDC dc, RECT& r, const std::string& caption, const TdxBarFlatMenuEntryLook& look) const;
     // The band of a group separator: glyph column part, text part and the one-pixel line, which
-    // starts SubMenuBeginGroupIndent right of the text area.
+    // starts SubMenuBeginGroupIndent right of the text area. SubMenuControlDrawBeginGroup paints
+    // a menu's bands with the window's brushes; this draws one from given brushes.
     void DrawMenuGroupSeparator(HDC dc, const RECT& band, int textAreaOffset, HBRUSH glyphColumnBrush,
         HBRUSH textBrush, bool solid) const;
     // The check mark's lines; enabled marks are black (white in the high-contrast schemes).
     void DrawCheckMarkLines(HDC dc, int x, int y, int size, bool enabled) const;
 
     // Bars and menus.
-    COLORREF BarCaptionBkColor(TdxBarControl* bar, bool active) const override;
-    COLORREF BarMarkArrowColor(TdxBarControl* bar, TdxBarMarkState state) const override;
-    void BarDrawMarkBackground(TdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const override;
-    void BarDrawMarkElements(TdxBarControl* bar, HDC dc, const RECT& r) const override;
-    void BarOffsetFloatingBarCaption(TdxBarControl* bar, int& x, RECT& r) const override;
-    int GetDrawMarkElementColor(TdxBarControl* bar) const override;
+    COLORREF BarCaptionBkColor(TCustomdxBarControl* bar, bool active) const override;
+    COLORREF BarMarkArrowColor(TCustomdxBarControl* bar, TdxBarMarkState state) const override;
+    void BarDrawMarkBackground(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const override;
+    void BarDrawMarkElements(TCustomdxBarControl* bar, HDC dc, const RECT& r) const override;
+    void BarOffsetFloatingBarCaption(TCustomdxBarControl* bar, int& x, RECT& r) const override;
+    int GetDrawMarkElementColor(TCustomdxBarControl* bar) const override;
     int BeforeFingersSize() const override { return 1; }
     int FingersSize() const override;
     int RealButtonArrowWidth(const TdxBarManager* manager) const override;
@@ -68,15 +49,15 @@ public:
     int BarBeginGroupSideSize() const override;
     int BarBeginGroupSize() const override { return 5; }
     void BarDrawBeginGroup(
-        TdxBarControl* bar, HDC dc, RECT r, HBRUSH brush, bool horizontalLine) const override;
-    void BarDrawCloseButton(TdxBarControl* bar, HDC dc, const RECT& r) const override;
-    void BarDrawDockedBarBorder(TdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const override;
+        TCustomdxBarControl* bar, HDC dc, RECT r, HBRUSH brush, bool horizontalLine) const override;
+    void BarDrawCloseButton(TCustomdxBarControl* bar, HDC dc, const RECT& r) const override;
+    void BarDrawDockedBarBorder(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const override;
     void BarDrawFloatingBarBorder(
-        TdxBarControl* bar, HDC dc, RECT& r, RECT& second, HBRUSH brush) const override;
-    void BarDrawMark(TdxBarControl* bar, HDC dc, const RECT& r) const override;
-    void BarDrawMDIButton(TdxBarControl* bar, TdxBarMDIButton button, bool selected, bool pressed, HDC dc,
+        TCustomdxBarControl* bar, HDC dc, RECT& r, RECT& second, HBRUSH brush) const override;
+    void BarDrawMark(TCustomdxBarControl* bar, HDC dc, const RECT& r) const override;
+    void BarDrawMDIButton(TCustomdxBarControl* bar, TdxBarMDIButton button, bool selected, bool pressed, HDC dc,
         const RECT& r) const override;
-    RECT BarMarkItemRect(TdxBarControl* bar) const override;
+    RECT BarMarkItemRect(TCustomdxBarControl* bar) const override;
     HBRUSH BarToolbarBrushEx2(TCustomdxBarControl* barControl) const override;
     bool IsQuickControlPopupOnRight() const override { return true; }
     int SubMenuControlBeginGroupSize() const override;
@@ -147,22 +128,22 @@ public:
         TdxBarPaintType paintType) const override;
     void CustomComboDrawItem(TdxBarCustomCombo* combo, vcl::TCanvas* canvas, int index, const RECT& r,
         unsigned state, bool flag) const override;
-    int EditControlCaptionWidth(TdxBarEditControl* control, int textWidth) const override;
+    int EditControlCaptionWidth(TdxBarItemControl* control, int textWidth) const override;
     void EditControlDrawBorder(
-        TdxBarEditControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const override;
+        TdxBarItemControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const override;
     void EditControlDrawCaption(
-        TdxBarEditControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const override;
+        TdxBarItemControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const override;
     void EditControlDrawTextField(
-        TdxBarEditControl* control, HDC dc, const RECT& r, bool flag) const override;
+        TdxBarItemControl* control, HDC dc, const RECT& r, bool flag) const override;
     unsigned EditControlES_Style() const override;
-    void EditControlPrepareEditWnd(TdxBarEditControl* control, win::HWND editWnd) const override;
-    void EditControlUpdateWndText(TdxBarEditControl* control, win::HWND editWnd, bool flag) const override;
+    void EditControlPrepareEditWnd(TdxBarItemControl* control, win::HWND editWnd) const override;
+    void EditControlUpdateWndText(TdxBarItemControl* control, win::HWND editWnd, bool flag) const override;
     void SysPanelDraw(win::HWND popup, bool showSysPanel, bool closeButtonHot, bool closeButtonPressed,
         RECT& closeButtonRect, RECT& gripRect, lookandfeel::TdxCorner corner) const override;
     bool IsDateNavigatorFlat() const override { return true; }
     void DateNavigatorDrawButton(
         TdxBarItem* item, HDC dc, RECT r, const std::string& caption, bool pressed) const override;
-    void SpinEditControlDrawButton(TdxBarEditControl* control, HDC dc, const RECT& r, int arrowWidth,
+    void SpinEditControlDrawButton(TdxBarItemControl* control, HDC dc, const RECT& r, int arrowWidth,
         int arrowHeight, int upPartHeight, bool selected, TdxBarSpinEditButton button,
         TdxBarSpinEditButton activeButton, bool pressed) const override;
     int ContainerControlSubMenuOffset() const override { return 9; }

@@ -164,10 +164,16 @@ int TdxBarItemControl::Width(TdxBarPaintType type) const
     return type == ptMenu ? textSize + 2 + (r.right - r.left) + textSize : (r.right - r.left) + 8;
 }
 
-int TdxBarItemControl::Height(TdxBarPaintType) const
+int TdxBarItemControl::Height(TdxBarPaintType type) const
 {
     TCustomdxBarControl* bar = Parent();
-    return bar ? bar->TextSize() : 0;
+    if (!bar)
+        return 0;
+    // A menu entry is as high as the painter makes a button of the window's text size.
+    int height = bar->TextSize();
+    if (type == ptMenu)
+        bar->Painter()->CorrectButtonControlDefaultHeight(height);
+    return height;
 }
 
 void TdxBarItemControl::Paint(

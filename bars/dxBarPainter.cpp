@@ -3,6 +3,12 @@
 #include "bars/BarDrawRoutines.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarPainterAccess.h"
+#include "bars/BarPainterShapes.h"
+#include "bars/TransparentDraw.h"
+#include "bars/dxBarEdit.h"
+#include "bars/dxBarItem.h"
+#include "bars/dxBarItemControl.h"
+#include "bars/dxBarItemLink.h"
 #include "bars/dxBarCommon.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarManager.h"
@@ -19,7 +25,12 @@
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Arith.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Brush.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/WinControl.h"
+#include "platform/vcl/ImageList.h"
+#include "platform/win/Window.h"
 #include "platform/vcl/Font.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/MessageQueue.h"
@@ -33,20 +44,6 @@
 namespace bars {
 
 namespace {
-
-// A filled triangle in one colour; the pen and brush are deleted before returning.
-void FillTriangle(win::HDC dc, const win::POINT (&points)[3], win::COLORREF color)
-{
-    const win::HPEN pen = win::CreatePen(win::PS_SOLID, 1, color);
-    const win::HBRUSH brush = win::CreateSolidBrush(color);
-    const win::HGDIOBJ oldPen = win::SelectObject(dc, pen);
-    const win::HGDIOBJ oldBrush = win::SelectObject(dc, brush);
-    win::Polygon(dc, points, 3);
-    win::SelectObject(dc, oldBrush);
-    win::SelectObject(dc, oldPen);
-    win::DeleteObject(brush);
-    win::DeleteObject(pen);
-}
 
 // The position of the accelerator character once the "&" marks are removed, or -1.
 int AcceleratorPosition(const std::string& text)
@@ -172,17 +169,6 @@ const TdxBarItemControlPainter* TdxBarItemControlPainter::Painter()
     return &painter;
 }
 
-int TdxBarItemControlPainter::RealButtonArrowWidth(const TdxBarManager* manager) const
-{
-    const int width = (manager->LargeIcons() ? 2 : 1) * manager->ButtonArrowWidth();
-    return width % 2 == 0 ? width + 1 : width;
-}
-
-int TdxBarItemControlPainter::RealLargeButtonArrowWidth(const TdxBarManager* manager) const
-{
-    return manager->LargeButtonArrowWidth();
-}
-
 void P::DrawGlyphBorder(TdxBarItemControl* /*control*/, HDC /*dc*/, HBRUSH /*brush*/, bool /*fits*/,
     RECT /*r*/, TdxBarPaintType /*paintType*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/,
     bool /*pressed*/, bool /*dropDown*/, bool /*dropDownButton*/) const
@@ -209,11 +195,21 @@ void P::DrawGlyphEmptyImage(TdxBarItemControl* control, HDC dc, RECT r, HBRUSH b
     }
 }
 
-void P::DrawGlyphImage(TdxBarItemControl* /*control*/, HDC /*dc*/, HBRUSH /*brush*/, bool /*fits*/,
-    RECT /*r*/, const RECT& /*glyphRect*/, vcl::TBitmap* /*glyph*/, vcl::TCustomImageList* /*images*/,
-    int /*imageIndex*/, bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*flagFive*/,
-    bool /*flagSix*/, bool /*dropDown*/, TdxBarPaintType /*paintType*/) const
+void P::DrawGlyphImage(TdxBarItemControl* control, HDC dc, HBRUSH brush, bool fits, RECT r,
+    const RECT& glyphRect, vcl::TBitmap* glyph, vcl::TCustomImageList* images, int imageIndex, bool selected,
+    bool down, bool pressed, bool /*flagFive*/, bool flagSix, bool /*dropDown*/, TdxBarPaintType paintType) const
 {
+    if (fits)
+        win::InflateRect(&r, -1, -1);
+    const bool nonRecent = NonRecentOf(control);
+    const bool transparent = !nonRecent && IsTransparentBar(BarWindowOf(control));
+    if (transparent)
+        DrawBackground(
+            control, dc, r, brush, (!IgnoreGlyphOpaque() && (down || pressed || selected)) || nonRecent);
+    const TdxBarManager* manager = ManagerOf(control);
+    TransparentDraw(dc, brush, r, glyphRect, glyph, images, imageIndex, ImageEnabledOf(control, paintType),
+        flagSix, false, selected, down, pressed, false, transparent, GetFadedColor(BarWindowOf(control)),
+        manager ? manager->ImageListBkColor() : vcl::clNone);
 }
 
 void P::DrawItemArrow(
@@ -228,7 +224,15 @@ void P::DrawLargeItemArrow(
     bars::DrawLargeItemArrow(dc, r, arrowType, size, selected, enabled, flat);
 }
 
-void P::GetEditColors(TdxBarItemControl* /*control*/, COLORREF& /*textColor*/, COLORREF& /*bkColor*/) const {
+void P::GetEditColors(TdxBarItemControl* control, COLORREF& textColor, COLORREF& bkColor) const
+{
+    if (EnabledOf(control)) {
+        textColor = win::GetSysColor(win::COLOR_WINDOWTEXT);
+        bkColor = win::GetSysColor(win::COLOR_WINDOW);
+        return;
+    }
+    textColor = win::GetSysColor(win::COLOR_GRAYTEXT);
+    bkColor = BrushColorOf(ItemBrushOf(control));
 }
 
 TColor P::GetFadedColor(TCustomdxBarControl* barControl) const
@@ -259,92 +263,12 @@ bool P::IsMenuItem(TdxBarItemControl* /*control*/) const
     return false;
 }
 
-bool P::BarIsBarSmall(TdxBarControl* bar, const RECT& r) const
-{
-    (void)bar;
-    return r.bottom - r.top < 17;
-}
-
-COLORREF P::BarCaptionBkColor(TdxBarControl* bar, bool active) const
-{
-    (void)bar;
-    return win::GetSysColor(active ? win::COLOR_ACTIVECAPTION : win::COLOR_INACTIVECAPTION);
-}
-
-COLORREF P::BarCaptionColor(TdxBarControl* bar, bool active) const
-{
-    (void)bar;
-    return win::GetSysColor(active ? win::COLOR_CAPTIONTEXT : win::COLOR_INACTIVECAPTIONTEXT);
-}
-
-COLORREF P::BarMarkArrowColor(TdxBarControl* bar, TdxBarMarkState state) const
-{
-    (void)bar;
-    (void)state;
-    return win::GetSysColor(win::COLOR_CAPTIONTEXT);
-}
-
-void P::BarDrawGrip(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const { }
-
-void P::BarDrawMarkArrow(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const { }
-
-void P::BarDrawMarkAtPos(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, int /*position*/) const { }
-
-void P::BarDrawMarkBackground(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
-{
-}
-
-void P::BarDrawMarkElements(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const { }
-
-void P::BarOffsetFloatingBarCaption(TdxBarControl* /*bar*/, int& /*x*/, RECT& /*r*/) const { }
-
-int P::GetDrawMarkElementColor(TdxBarControl* bar) const
-{
-    (void)bar;
-    return win::COLOR_BTNTEXT;
-}
-
 void P::ComboControlDrawOneArrow(
     TdxBarItemControl* control, HDC dc, int x, int y, int size, int colorIndex) const
 {
     (void)control;
     const win::POINT points[3] = { { x, y }, { x + size - 1, y }, { x + size / 2, y + size / 2 } };
     FillTriangle(dc, points, win::GetSysColor(colorIndex));
-}
-
-void P::SubMenuControlDrawArrow(TdxBarSubMenuControl* subMenu, HDC dc, const RECT& r, bool up) const
-{
-    if (!subMenu)
-        return;
-    const int t = subMenu->TextSize();
-    const int s = t / 3 - 1;
-    const int cx = subMenu->ClientWidth() / 2; // no side bar yet
-    // No expand mark yet: the down arrow sits at the bottom of the client area.
-    (void)r;
-    const int y = up ? (t - s) / 2 + s - 1 : subMenu->ClientHeight() - (t - s) / 2 - s;
-    const int tip = up ? y - (s - 1) : y + s - 1;
-    const win::POINT points[3] = { { cx - (s - 1), y }, { cx + s - 1, y }, { cx, tip } };
-    FillTriangle(dc, points, win::GetSysColor(win::COLOR_BTNTEXT));
-    // The arrow is clipped out so that the background painted next leaves it intact.
-    win::POINT grown[3] = { points[0], points[1], points[2] };
-    if (up) {
-        grown[0].x -= 1;
-        grown[0].y += 1;
-        grown[1].x += 2;
-        grown[1].y += 1;
-        grown[2].y -= 1;
-    } else {
-        grown[1].x += 1;
-        grown[2].y += 1;
-    }
-    const win::HRGN region = win::CreatePolygonRgn(grown, 3, win::WINDING);
-    win::ExtSelectClipRgn(dc, region, win::RGN_DIFF);
-    win::DeleteObject(region);
-}
-
-void P::SubMenuControlDrawMark(
-    TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const RECT& /*r*/, bool /*selected*/) const
-{
 }
 
 void P::EditOffsetInteriorRect(RECT& /*r*/) const { }
@@ -365,18 +289,27 @@ void P::DateNavigatorDrawButtonCaption(
 
 void P::DrawBackground(TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH brush, bool solid) const
 {
-    (void)control;
-    // Background bitmaps of bar windows are not drawn yet: a plain fill shows the brush.
-    (void)solid;
-    win::FillRect(dc, &r, brush);
+    if (solid || !BarWindowOf(control)) {
+        win::FillRect(dc, &r, brush);
+        return;
+    }
+    // Through the window's own background, so that background bitmaps show through.
+    FillBackgroundOf(BarWindowOf(control), dc, r, brush, vcl::clNone);
 }
 
 void P::DrawBackgroundFrameRect(
     TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH brush, bool solid) const
 {
-    (void)control;
-    (void)solid;
-    win::FrameRect(dc, &r, brush);
+    if (solid) {
+        win::FrameRect(dc, &r, brush);
+        return;
+    }
+    win::HRGN saved;
+    bool hadRgn = false;
+    SaveClipRgn(dc, saved, hadRgn);
+    win::ExcludeClipRect(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    DrawBackground(control, dc, r, brush, false);
+    RestoreClipRgn(dc, saved, hadRgn);
 }
 
 void P::DrawDisabledShadowRect(TdxBarItemControl* control, HDC dc, const RECT& r) const
@@ -385,17 +318,97 @@ void P::DrawDisabledShadowRect(TdxBarItemControl* control, HDC dc, const RECT& r
     win::FillRect(dc, &r, win::SysColorPseudoBrush(win::COLOR_BTNSHADOW));
 }
 
-void P::DrawGlyph(TdxBarItemControl* /*control*/, const RECT& /*r*/, const RECT* /*backgroundRect*/,
-    TdxBarPaintType /*paintType*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/, bool /*pressed*/,
-    bool /*ownSize*/, bool /*flagSix*/, bool /*dropDown*/, bool /*dropDownButton*/) const
+void P::DrawGlyph(TdxBarItemControl* control, const RECT& r, const RECT* backgroundRect,
+    TdxBarPaintType paintType, bool noGlyph, bool selected, bool down, bool pressed, bool ownSize,
+    bool flagSix, bool dropDown, bool dropDownButton) const
 {
+    const TdxBarManager* manager = ManagerOf(control);
+    int w = r.right - r.left;
+    int h = r.bottom - r.top;
+    if (!ownSize && manager) {
+        if (paintType == ptHorz)
+            w = manager->ButtonWidth();
+        else if (paintType == ptVert)
+            h = manager->ButtonHeight();
+    }
+    const bool none = noGlyph || !ImageExistsOf(control);
+    RECT g = r;
+    if (!none) {
+        int gw = 0, gh = 0;
+        vcl::TBitmap* glyph = GlyphOf(control);
+        if (glyph && !glyph->Empty()) {
+            gw = glyph->Width();
+            gh = glyph->Height();
+        } else if (vcl::TCustomImageList* images = ImagesOf(control, paintType != ptMenu)) {
+            gw = images->Width();
+            gh = images->Height();
+        }
+        if (paintType != ptMenu && manager && manager->LargeIcons()) {
+            if (manager->UseLargeImagesForLargeIcons() && manager->LargeImages()) {
+                gw = manager->LargeImages()->Width();
+                gh = manager->LargeImages()->Height();
+            } else {
+                gw *= 2;
+                gh *= 2;
+            }
+        }
+        if (paintType == ptMenu && manager && manager->StretchGlyphs()) {
+            const int n = NormalItemHeightInSubMenuOf(control);
+            // MulDiv answers -1 for a zero divisor: keep the image's own size then.
+            if (n > 0) {
+                gw = rtl::MulDiv(gw, ownSize ? h : w, n);
+                gh = rtl::MulDiv(gh, h, n);
+            }
+        }
+        g.left = r.left + (w - gw) / 2;
+        g.top = r.top + (h - gh) / 2;
+        g.right = g.left + gw;
+        g.bottom = g.top + gh;
+        if (down) {
+            const int shift = GlyphDownShift(control);
+            win::OffsetRect(&g, shift, shift);
+        }
+        if (pressed) {
+            const int shift = GlyphDrawDownedShift(control, down);
+            win::OffsetRect(&g, shift, shift);
+        }
+    }
+    const RECT background = backgroundRect ? *backgroundRect : r;
+    DrawGlyphAndBkgnd(control, background, g, paintType, GlyphOf(control), ImagesOf(control, paintType != ptMenu),
+        ImageIndexOf(control), none, selected, down, pressed, flagSix, false, dropDown, dropDownButton);
 }
 
-void P::DrawGlyphAndBkgnd(TdxBarItemControl* /*control*/, const RECT& /*r*/, const RECT& /*glyphRect*/,
-    TdxBarPaintType /*paintType*/, vcl::TBitmap* /*glyph*/, vcl::TCustomImageList* /*images*/,
-    int /*imageIndex*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/, bool /*pressed*/,
-    bool /*flagFive*/, bool /*flagSix*/, bool /*dropDown*/, bool /*dropDownButton*/) const
+void P::DrawGlyphAndBkgnd(TdxBarItemControl* control, const RECT& r, const RECT& glyphRect,
+    TdxBarPaintType paintType, vcl::TBitmap* glyph, vcl::TCustomImageList* images, int imageIndex, bool noGlyph,
+    bool selected, bool down, bool pressed, bool flagFive, bool flagSix, bool dropDown, bool dropDownButton) const
 {
+    TCustomdxBarControl* bar = BarWindowOf(control);
+    if (!bar)
+        return;
+    const HDC dc = bar->Canvas()->Handle();
+    const HBRUSH brush
+        = GlyphBkgndBrush(control, paintType, noGlyph, selected, down, pressed, flagFive, flagSix, dropDown);
+    const int rw = r.right - r.left, rh = r.bottom - r.top;
+    bool fits;
+    if (noGlyph) {
+        const TdxBarManager* manager = ManagerOf(control);
+        const int glyphSize = manager ? manager->GlyphSize() : 16;
+        fits = glyphSize + 2 <= rw && glyphSize + 2 <= rh;
+    } else
+        fits = glyphRect.right - glyphRect.left + 2 <= rw && glyphRect.bottom - glyphRect.top + 2 <= rh;
+    auto border = [&] {
+        DrawGlyphBorder(
+            control, dc, brush, fits, r, paintType, noGlyph, selected, down, pressed, dropDown, dropDownButton);
+    };
+    if (IsNativeBackground())
+        border();
+    if (noGlyph)
+        DrawGlyphEmptyImage(control, dc, r, brush, fits, paintType, selected, down, pressed);
+    else
+        DrawGlyphImage(control, dc, brush, fits, r, glyphRect, glyph, images, imageIndex, selected, down, pressed,
+            flagFive, flagSix, dropDown, paintType);
+    if (!IsNativeBackground())
+        border();
 }
 
 void P::DrawGlyphAndTextInSubMenu(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*r*/, bool /*selected*/,
@@ -442,16 +455,18 @@ void P::FrameAndFillRect(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*r*/
 {
 }
 
-void P::GetArrowParams(TdxBarItemControl* /*control*/, TdxBarPaintType /*paintType*/, bool /*enabled*/,
-    bool /*selected*/, bool /*droppedDown*/, HBRUSH& /*brush*/, int& /*colorIndex*/) const
+void P::GetArrowParams(TdxBarItemControl* control, TdxBarPaintType /*paintType*/, bool /*enabled*/,
+    bool /*selected*/, bool /*droppedDown*/, HBRUSH& brush, int& colorIndex) const
 {
+    brush = ItemBrushOf(control);
+    colorIndex = win::COLOR_BTNTEXT;
 }
 
-HBRUSH P::GlyphBkgndBrush(TdxBarItemControl* /*control*/, TdxBarPaintType /*paintType*/, bool /*noGlyph*/,
+HBRUSH P::GlyphBkgndBrush(TdxBarItemControl* control, TdxBarPaintType /*paintType*/, bool /*noGlyph*/,
     bool /*selected*/, bool /*down*/, bool /*pressed*/, bool /*flagFive*/, bool /*flagSix*/,
     bool /*dropDown*/) const
 {
-    return HBRUSH();
+    return ItemBrushOf(control);
 }
 
 int P::GlyphDownShift(TdxBarItemControl* /*control*/) const
@@ -472,228 +487,6 @@ int P::LoweredBorderSize(TdxBarItemControl* /*control*/) const
 int P::TextAreaOffset(TdxBarItemControl* control) const
 {
     return IsInSubMenu(control) ? TextSizeOf(control) + 1 : 0;
-}
-
-int P::BorderSizeX() const
-{
-    return win::GetSystemMetrics(win::SM_CXFRAME);
-}
-
-int P::BorderSizeY() const
-{
-    return win::GetSystemMetrics(win::SM_CYFRAME);
-}
-
-void P::DockControlFillBackground(TdxDockControl* dock, HDC dc, const RECT& r, const RECT& origin,
-    const RECT& third, HBRUSH brush, TColor color) const
-{
-    (void)dock;
-    (void)third;
-    FillRectWithBackground(dc, r, origin, brush, color, nullptr);
-}
-
-bool P::BarChildrenHaveShadows(TCustomdxBarControl* /*barControl*/) const
-{
-    return false;
-}
-
-HBRUSH P::BarControlOwnerBrush(TdxBarManager* /*manager*/) const
-{
-    return HBRUSH();
-}
-
-void P::BarDrawDockedBackground(TCustomdxBarControl* /*barControl*/, HDC /*dc*/, const RECT& /*r*/,
-    const RECT& /*origin*/, HBRUSH /*brush*/, TColor /*color*/) const
-{
-}
-
-void P::BarDrawFloatingBackground(TCustomdxBarControl* barControl, HDC dc, const RECT& r, const RECT& origin,
-    HBRUSH brush, TColor color) const
-{
-    (void)barControl; // the manager has no bar background bitmap yet
-    FillRectWithBackground(dc, r, origin, brush, color, nullptr);
-}
-
-void P::BarDrawOwnerLink(TCustomdxBarControl* /*barControl*/, HDC /*dc*/) const { }
-
-bool P::BarHasShadow(TCustomdxBarControl* /*barControl*/) const
-{
-    return false;
-}
-
-HBRUSH P::BarToolbarBrush(TCustomdxBarControl* barControl) const
-{
-    (void)barControl;
-    return win::GetSysColorBrush(win::COLOR_BTNFACE);
-}
-
-HBRUSH P::BarToolbarBrushEx(TCustomdxBarControl* barControl) const
-{
-    return BarToolbarBrush(barControl);
-}
-
-HBRUSH P::BarToolbarDownedBrush(TCustomdxBarControl* barControl) const
-{
-    (void)barControl;
-    return PatternBrush();
-}
-
-HBRUSH P::BarToolbarDownedSelBrush(TCustomdxBarControl* barControl) const
-{
-    (void)barControl;
-    return win::GetSysColorBrush(win::COLOR_BTNFACE);
-}
-
-HBRUSH P::BarToolbarSelBrush(TCustomdxBarControl* barControl) const
-{
-    (void)barControl;
-    return win::GetSysColorBrush(win::COLOR_HIGHLIGHT);
-}
-
-int P::ComboBoxArrowWidth(TCustomdxBarControl* barControl, HDC dc, int charWidth) const
-{
-    (void)barControl;
-    (void)dc;
-    return 2 * charWidth - 1;
-}
-
-int P::EditBorderSize(HDC dc) const
-{
-    (void)dc;
-    return 6;
-}
-
-int P::EditTextSize(TCustomdxBarControl* barControl, HDC dc, int textHeight) const
-{
-    (void)barControl;
-    return EditBorderSize(dc) + textHeight;
-}
-
-int P::BarBeginGroupSideSize() const
-{
-    return (BarBeginGroupSize() - 2) / 2;
-}
-
-void P::BarBorderPaintSizes(TdxBarControl* bar, RECT& r) const
-{
-    (void)bar;
-    const int b = BarBorderSize();
-    r = RECT { b, b, b, b };
-}
-
-void P::BarBorderSizes(TdxBar* bar, TdxBarDockingStyle style, RECT& r) const
-{
-    (void)bar;
-    (void)style;
-    r = RECT { 2, 2, 2, 2 };
-}
-
-int P::BarCaptionAreaSize() const
-{
-    return BarCaptionSize() + 1;
-}
-
-void P::BarCaptionFillBackground(TdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const
-{
-    (void)bar;
-    win::FillRect(dc, &r, brush);
-}
-
-int P::BarCaptionSize() const
-{
-    win::NONCLIENTMETRICS metrics;
-    win::SystemParametersInfo(win::SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-    return metrics.iSmCaptionHeight;
-}
-
-win::SIZE P::BarCloseButtonSize() const
-{
-    return win::SIZE { BarCaptionSize(), BarCaptionSize() };
-}
-
-void P::BarDrawBeginGroup(
-    TdxBarControl* /*bar*/, HDC /*dc*/, RECT /*r*/, HBRUSH /*brush*/, bool /*horizontalLine*/) const
-{
-}
-
-void P::BarDrawCaptionElement(TdxBarControl* /*bar*/, HDC /*dc*/, RECT /*r*/, TdxBarMarkState /*state*/) const
-{
-}
-
-void P::BarDrawCloseButton(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const { }
-
-void P::BarDrawDockedBarBorder(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
-{
-}
-
-void P::BarDrawFloatingBarBorder(
-    TdxBarControl* /*bar*/, HDC /*dc*/, RECT& /*r*/, RECT& /*second*/, HBRUSH /*brush*/) const
-{
-}
-
-void P::BarDrawFloatingBarCaption(
-    TdxBarControl* /*bar*/, HDC /*dc*/, RECT& /*captionRect*/, RECT& /*second*/, HBRUSH /*brush*/) const
-{
-}
-
-void P::BarDrawMark(TdxBarControl* bar, HDC dc, const RECT& r) const
-{
-    BarDrawMarkArrow(bar, dc, r);
-}
-
-void P::BarDrawMarks(TdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const
-{
-    BarDrawMarkBackground(bar, dc, r, brush);
-    BarDrawMarkElements(bar, dc, r);
-}
-
-void P::BarDrawMDIButton(TdxBarControl* /*bar*/, TdxBarMDIButton /*button*/, bool /*selected*/,
-    bool /*pressed*/, HDC /*dc*/, const RECT& /*r*/) const
-{
-}
-
-void P::BarDrawStatusBarGrip(TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const {
-}
-
-void P::BarDrawStatusBarTopBorder(
-    TdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
-{
-}
-
-RECT P::BarMarkRect(TdxBarControl* bar) const
-{
-    return BarMarkItemRect(bar);
-}
-
-RECT P::BarMarkItemRect(TdxBarControl* /*bar*/) const
-{
-    return RECT {};
-}
-
-void P::BarMarkRectInvalidate(TdxBarControl* /*bar*/) const { }
-
-void P::StatusBarFillBackground(TdxBarControl* bar, HDC dc, const RECT& r, const RECT& origin,
-    const RECT& third, HBRUSH brush, TColor color) const
-{
-    (void)bar;
-    (void)third;
-    FillRectWithBackground(dc, r, origin, brush, color, nullptr);
-}
-
-win::SIZE P::StatusBarGripSize(TdxBarManager* manager) const
-{
-    (void)manager;
-    return win::SIZE { win::GetSystemMetrics(win::SM_CXHSCROLL), win::GetSystemMetrics(win::SM_CYHSCROLL) };
-}
-
-int P::StatusBarTopBorderSize(TdxBarManager* /*manager*/) const
-{
-    return 2;
-}
-
-HBRUSH P::BarToolbarBrushEx2(TCustomdxBarControl* barControl) const
-{
-    return BarToolbarBrushEx(barControl);
 }
 
 void P::DrawQuickCustItemFrame(
@@ -746,8 +539,18 @@ int P::SubItemControlCaptionOffset(TdxBarItemControl* control) const
 
 int P::SubItemControlDefaultHeight(TdxBarItemControl* control) const
 {
-    // Menus: one text line. Toolbar sizes follow the toolbar windows.
-    return TextSizeOf(control);
+    const int textSize = TextSizeOf(control);
+    if (IsInSubMenu(control))
+        return textSize;
+    const TdxBarToolbarPainterSite& site = ToolbarSiteOf(BarWindowOf(control));
+    const TdxBarManager* manager = ManagerOf(control);
+    const bool showCaption = ShowsCaptionOf(control);
+    int h = 0;
+    if (manager && (ImageExistsOf(control) || !showCaption))
+        h = site.IsVertical() ? manager->ButtonWidth() : manager->ButtonHeight();
+    if (h == 0 || (showCaption && h < textSize))
+        return textSize;
+    return h;
 }
 
 int P::SubItemControlDefaultWidth(TdxBarItemControl* control) const
@@ -758,165 +561,85 @@ int P::SubItemControlDefaultWidth(TdxBarItemControl* control) const
     win::SIZE extent {};
     const std::string text = GetTextOf(CaptionOf(control));
     win::GetTextExtentPoint32A(bar->Canvas()->Handle(), text, static_cast<int>(text.size()), &extent);
-    return extent.cx + 2 * bar->TextSize() + 3;
+    if (IsInSubMenu(control))
+        return extent.cx + 2 * bar->TextSize() + 3;
+    const TdxBarToolbarPainterSite& site = ToolbarSiteOf(bar);
+    const TdxBarManager* manager = ManagerOf(control);
+    const bool showCaption = ShowsCaptionOf(control);
+    int w = showCaption ? extent.cx : 0;
+    if (!ImageExistsOf(control) && showCaption)
+        w += 2 * SubItemControlCaptionOffset(control);
+    else {
+        if (manager)
+            w += site.IsVertical() ? manager->ButtonHeight() : manager->ButtonWidth();
+        if (showCaption)
+            w += 4;
+    }
+    if (!site.IsMainMenu())
+        w += bar->TextSize() / 2;
+    return w;
 }
 
 void P::SubItemControlDraw(
     TdxBarItemControl* control, HDC dc, RECT r, bool selected, bool down, TdxBarPaintType paintType) const
 {
-    if (paintType != ptMenu)
-        return; // toolbars draw their sub items once toolbar windows exist
-    RECT entry = r;
-    DrawGlyphAndTextInSubMenu(control, dc, entry, selected, true, false);
-    (void)down;
-    const int arrowSize = ArrowSizeOf(control);
-    r.left = r.right - TextSizeOf(control) + arrowSize;
-    DrawLargeItemArrow(dc, r, atRight, arrowSize, selected, EnabledOf(control), false);
-}
-
-int P::SubMenuControlArrowsOffset() const
-{
-    return 2;
-}
-
-int P::SubMenuControlBeginGroupSize() const
-{
-    return 10;
-}
-
-int P::SubMenuControlBorderSize() const
-{
-    return 3;
-}
-
-void P::SubMenuControlCalcDrawingConsts(TdxBarSubMenuControl* subMenu, int& textSize, int& dropDownArrowWidth,
-    int& markHeight, int& normalItemHeight) const
-{
-    dropDownArrowWidth = (textSize / 4) * 3 + 1;
-    // The mark height is measured in the sub-menu's canvas.
-    (void)subMenu;
-    (void)markHeight;
-    normalItemHeight = 19;
-}
-
-void P::SubMenuControlCalcRect(
-    TdxBarSubMenuControl* subMenu, win::POINT* position, RECT& r, int& heightLimit) const
-{
-    // Not detachable yet: entries start two pixels inside the client area.
-    r = RECT { 2, 2, subMenu ? subMenu->ClientWidth() - 2 : 2, 2 };
-    if (!position)
-        heightLimit = subMenu ? subMenu->ClientHeight() - 2 : 0;
-    else {
-        position->x = 0;
-        heightLimit = 2147483647;
+    const int textSize = TextSizeOf(control);
+    const bool enabled = EnabledOf(control);
+    if (paintType == ptMenu) {
+        RECT entry = r;
+        DrawGlyphAndTextInSubMenu(control, dc, entry, selected, true, false);
+        const int size = ArrowSizeOf(control);
+        r.left = r.right - textSize + size;
+        DrawLargeItemArrow(dc, r, atRight, size, selected, enabled, false);
+        return;
+    }
+    const TdxBarToolbarPainterSite& site = ToolbarSiteOf(BarWindowOf(control));
+    const TdxBarManager* manager = ManagerOf(control);
+    DrawGlyph(control, r, nullptr, paintType, false, selected, down, false, false, false, true, false);
+    const bool showCaption = ShowsCaptionOf(control);
+    RECT text = r;
+    if (ImageExistsOf(control) || !showCaption) {
+        if (manager) {
+            if (paintType == ptHorz)
+                text.left += manager->ButtonWidth();
+            else
+                text.top += manager->ButtonHeight();
+        }
+    } else if (paintType == ptHorz)
+        text.left += SubItemControlCaptionOffset(control);
+    else
+        text.top += SubItemControlCaptionOffset(control);
+    if (down && !IsMenuItem(control))
+        win::OffsetRect(&text, 1, 1);
+    if (showCaption)
+        DrawItemText(control, dc, CaptionOf(control), text, 0, enabled, IsMenuItem(control) && selected,
+            paintType == ptVert, false, false);
+    if (site.IsMainMenu())
+        return;
+    const int size = ArrowSizeOf(control) - 1;
+    const int fontHeight = FontHeightOf(control);
+    if (paintType == ptHorz) {
+        r.left = r.right - textSize / 2 + fontHeight / 2;
+        DrawLargeItemArrow(dc, r, atDown, size, false, enabled, false);
+    } else {
+        r.top = r.bottom - textSize / 2 + fontHeight / 2;
+        DrawLargeItemArrow(dc, r, atRight, size, false, enabled, false);
     }
 }
 
-void P::SubMenuControlCalcSize(TdxBarSubMenuControl* subMenu, win::POINT* size, RECT& extent) const
+void P::EditDrawInterior(
+    TdxBarItemControl* control, TdxBarEdit* item, vcl::TCanvas* canvas, const RECT& r, TdxBarItemLink* /*link*/) const
 {
-    if (!size)
-        return;
-    size->x = size->x == 0 ? 100 : size->x + 6;
-    if (extent.top <= 2 && subMenu)
-        extent.top += subMenu->TextSize();
-    size->y = extent.top + 4;
-}
-
-int P::SubMenuControlDetachCaptionAreaSize(TdxBarSubMenuControl* /*subMenu*/) const
-{
-    return 0;
-}
-
-void P::SubMenuControlDrawArrowsArea(
-    TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, HBRUSH /*brush*/, int /*visibleCount*/) const
-{
-}
-
-void P::SubMenuControlDrawBackground(
-    TdxBarSubMenuControl* subMenu, HDC dc, const RECT& r, HBRUSH brush, TColor color) const
-{
-    (void)subMenu; // menus have no background bitmap yet
-    FillRectWithBackground(dc, r, r, brush, color, nullptr);
-}
-
-void P::SubMenuControlDrawBorder(TdxBarSubMenuControl* subMenu, HDC dc, RECT r) const
-{
-    (void)subMenu;
-    const HBRUSH face = win::SysColorPseudoBrush(win::COLOR_BTNFACE);
-    const RECT left { r.left, r.top, r.left + 1, r.bottom - 1 };
-    const RECT top { r.left + 1, r.top, r.right - 1, r.top + 1 };
-    win::FillRect(dc, &left, face);
-    win::FillRect(dc, &top, face);
-    win::DrawEdge(dc, &r, win::BDR_RAISEDOUTER, win::BF_RIGHT | win::BF_BOTTOM);
-}
-
-void P::SubMenuControlDrawClientBorder(TdxBarSubMenuControl* subMenu, HDC dc, RECT& r, HBRUSH brush) const
-{
-    (void)subMenu;
-    win::DrawEdge(dc, &r, win::BDR_RAISEDINNER, win::BF_RECT);
-    win::InflateRect(&r, -1, -1);
-    win::FrameRect(dc, &r, brush);
-}
-
-void P::SubMenuControlDrawDetachCaption(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, RECT /*r*/) const { }
-
-void P::SubMenuControlDrawBeginGroup(
-    TdxBarSubMenuControl* subMenu, TdxBarItemControl* control, HDC dc, RECT r, int offset) const
-{
-    (void)subMenu;
-    const int indent = SubMenuBeginGroupIndent();
-    const HBRUSH brush = SubMenuControlToolbarItemsBrush(subMenu);
-    const int k = NonRecentOf(control) ? 1 : 0;
-    RECT band { r.left, r.top - SubMenuControlBeginGroupSize(), r.right, r.top };
-    const int left = band.left - k * offset;
-    const int right = band.right + 2 * k;
-    const RECT parts[4]
-        = { { left, band.top, right, band.top + 4 }, { left, band.bottom - 4, right, band.bottom },
-              { left, band.top + 4, band.left + indent, band.bottom - 4 },
-              { band.right - indent, band.top + 4, right, band.bottom - 4 } };
-    for (const RECT& part : parts)
-        DrawBackground(control, dc, part, brush, false);
-    win::InflateRect(&band, -indent, -4);
-    win::DrawEdge(dc, &band, win::EDGE_ETCHED, win::BF_TOP);
-}
-
-void P::SubMenuControlDrawItemFrame(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/,
-    HDC /*dc*/, const RECT& /*r*/, int /*index*/, int /*indent*/) const
-{
-}
-
-bool P::SubMenuControlIsOffsetRecentGroupNeeded() const
-{
-    return false;
-}
-
-int P::SubMenuControlMarkArrowSize(TdxBarSubMenuControl* subMenu, int height) const
-{
-    (void)subMenu;
-    return (height - 6) / 2;
-}
-
-int P::SubMenuControlMarkRectOffset() const
-{
-    return 1;
-}
-
-void P::SubMenuControlOffsetDetachCaptionRect(RECT& r) const
-{
-    win::InflateRect(&r, -3, -3);
-}
-
-void P::SubMenuControlPrepareBkBrush(TdxBarSubMenuControl* /*subMenu*/, HBRUSH& /*brush*/) const { }
-
-HBRUSH P::SubMenuControlToolbarItemsBrush(TdxBarSubMenuControl* subMenu) const
-{
-    (void)subMenu;
-    return win::SysColorPseudoBrush(win::COLOR_BTNFACE);
-}
-
-void P::EditDrawInterior(TdxBarEditControl* /*control*/, TdxBarEdit* /*item*/, vcl::TCanvas* /*canvas*/,
-    const RECT& /*r*/, TdxBarItemLink* /*link*/) const
-{
+    (void)control;
+    RECT rect = r;
+    canvas->FillRect(rect);
+    win::InflateRect(&rect, -2, 0);
+    EditOffsetInteriorRect(rect);
+    const HDC dc = canvas->Handle();
+    const std::string text = item ? item->Text() : std::string();
+    const int oldMode = win::SetBkMode(dc, win::TRANSPARENT);
+    win::DrawTextA(dc, text, -1, &rect, win::DT_NOPREFIX);
+    win::SetBkMode(dc, oldMode == win::TRANSPARENT ? win::TRANSPARENT : win::OPAQUE);
 }
 
 void P::CustomComboDrawItem(TdxBarCustomCombo* /*combo*/, vcl::TCanvas* /*canvas*/, int /*index*/,
@@ -924,25 +647,65 @@ void P::CustomComboDrawItem(TdxBarCustomCombo* /*combo*/, vcl::TCanvas* /*canvas
 {
 }
 
-int P::EditControlCaptionWidth(TdxBarEditControl* control, int textWidth) const
+int P::EditControlCaptionWidth(TdxBarItemControl* control, int textWidth) const
 {
     (void)control;
     return textWidth + 6;
 }
 
-void P::EditControlDrawBorder(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/,
-    TdxBarPaintType /*paintType*/, bool /*selected*/) const
+void P::EditControlDrawBorder(
+    TdxBarItemControl* control, HDC dc, RECT& r, TdxBarPaintType /*paintType*/, bool selected) const
 {
+    const bool nonRecent = NonRecentOf(control);
+    if (selected)
+        win::DrawEdge(dc, &r, win::BDR_SUNKENOUTER, win::BF_RECT);
+    else
+        DrawBackgroundFrameRect(control, dc, r, ItemBrushOf(control), nonRecent);
+    win::InflateRect(&r, -1, -1);
+    const bool enabled = EnabledOf(control);
+    const HBRUSH brush = enabled ? ItemBrushOf(control) : win::GetSysColorBrush(win::COLOR_BTNHIGHLIGHT);
+    DrawBackgroundFrameRect(control, dc, r, brush, selected || nonRecent || !enabled);
+    win::InflateRect(&r, -1, -1);
 }
 
-void P::EditControlDrawCaption(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/,
-    TdxBarPaintType /*paintType*/, bool /*selected*/) const
+void P::EditControlDrawCaption(
+    TdxBarItemControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const
 {
+    const std::string caption = CaptionOf(control);
+    const std::string text = GetTextOf(caption);
+    win::SIZE extent {};
+    win::GetTextExtentPoint32A(dc, text, static_cast<int>(text.size()), &extent);
+    RECT cp = r;
+    cp.right = cp.left + 2 + extent.cx;
+    r.left = cp.right + 4;
+    const bool menu = paintType == ptMenu;
+    const HBRUSH brush = menu && selected ? ToolbarSelBrushOf(BarWindowOf(control)) : ItemBrushOf(control);
+    DrawBackground(control, dc, cp, brush, menu && (selected || NonRecentOf(control)));
+    DrawItemText(control, dc, caption, cp, 2, EnabledOf(control), selected && menu, false, false, false);
+    const RECT gap { cp.right, cp.top, r.left, cp.bottom };
+    DrawBackground(control, dc, gap, ItemBrushOf(control), menu && NonRecentOf(control));
 }
 
-void P::EditControlDrawTextField(
-    TdxBarEditControl* /*control*/, HDC /*dc*/, const RECT& /*r*/, bool /*flag*/) const
+void P::EditControlDrawTextField(TdxBarItemControl* control, HDC dc, const RECT& r, bool /*flag*/) const
 {
+    TCustomdxBarControl* bar = BarWindowOf(control);
+    if (!bar)
+        return;
+    COLORREF text = 0, background = 0;
+    GetEditColors(control, text, background);
+    win::SetTextColor(dc, text);
+    win::HRGN saved;
+    bool hadRgn = false;
+    SaveClipRgn(dc, saved, hadRgn);
+    win::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    vcl::TCanvas* canvas = bar->Canvas();
+    canvas->Font()->SetColor(static_cast<TColor>(text));
+    canvas->Brush()->SetColor(static_cast<TColor>(background));
+    canvas->Brush()->SetStyle(vcl::bsSolid);
+    // The edit item's own interior; a plain edit shows its text.
+    EditDrawInterior(control, dynamic_cast<TdxBarEdit*>(control ? control->Item() : nullptr), canvas, r,
+        control ? control->ItemLink() : nullptr);
+    RestoreClipRgn(dc, saved, hadRgn);
 }
 
 unsigned P::EditControlES_Style() const
@@ -950,23 +713,62 @@ unsigned P::EditControlES_Style() const
     return win::ES_AUTOHSCROLL;
 }
 
-void P::EditControlPrepareEditWnd(TdxBarEditControl* /*control*/, win::HWND /*editWnd*/) const { }
+void P::EditControlPrepareEditWnd(TdxBarItemControl* /*control*/, win::HWND /*editWnd*/) const { }
 
-void P::EditControlUpdateWndText(TdxBarEditControl* control, win::HWND editWnd, bool flag) const
+void P::EditControlUpdateWndText(TdxBarItemControl* control, win::HWND editWnd, bool flag) const
 {
     (void)control;
     (void)flag;
     win::SendMessage(editWnd, win::EM_SETSEL, 0, -1);
 }
 
-void P::ColorComboDrawCustomButton(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/,
-    RECT& /*buttonRect*/, bool /*selected*/, bool /*pressed*/) const
+void P::ColorComboDrawCustomButton(
+    TdxBarItemControl* control, HDC dc, RECT r, RECT& buttonRect, bool selected, bool pressed) const
 {
+    const HBRUSH itemBrush = ItemBrushOf(control);
+    DrawBackgroundFrameRect(control, dc, r, itemBrush, false);
+    win::InflateRect(&r, 0, -1);
+    DrawBackgroundFrameRect(control, dc, r, itemBrush, false);
+    win::InflateRect(&r, -1, -1);
+    buttonRect = r;
+    const bool enabled = EnabledOf(control);
+    FrameAndFillRect(control, dc, r, enabled, selected, pressed);
+    const int w = (r.right - r.left) / 7;
+    r.right = r.left;
+    r.bottom -= w;
+    r.top = r.bottom - w;
+    OffsetEllipsisBounds(control, pressed, r);
+    for (int i = 0; i < 3; ++i) {
+        r.left = r.right + w;
+        r.right = r.left + w;
+        if (enabled)
+            win::FillRect(dc, &r,
+                win::SysColorPseudoBrush(
+                    lookandfeel::IsHighContrastWhite() && selected ? win::COLOR_BTNFACE : win::COLOR_BTNTEXT));
+        else
+            DrawDisabledShadowRect(control, dc, r);
+    }
 }
 
-void P::SysPanelCalcSize(vcl::TWinControl* /*popup*/, RECT& /*r*/, lookandfeel::TdxCorner& /*corner*/,
-    TdxBarItem* /*item*/, bool /*showSysPanel*/) const
+void P::SysPanelCalcSize(vcl::TWinControl* popup, RECT& r, lookandfeel::TdxCorner& corner, TdxBarItem* item,
+    bool showSysPanel) const
 {
+    win::InflateRect(&r, -1, -1);
+    if (!showSysPanel || !item || !popup)
+        return;
+    TdxBarItemLink* link = item->GetCurItemLink();
+    TdxBarItemControl* control = link ? link->Control() : nullptr;
+    TCustomdxBarControl* bar = BarWindowOf(control);
+    if (!bar || !bar->HandleAllocated() || !popup->HandleAllocated())
+        return;
+    RECT popupRect {};
+    win::GetWindowRect(popup->Handle(), &popupRect);
+    win::MapWindowPoints(win::HWND(), bar->WindowHandle(), reinterpret_cast<win::POINT*>(&popupRect), 2);
+    corner = lookandfeel::GetCornerForRects(control->ItemRect(), popupRect);
+    if (corner == lookandfeel::coBottomLeft || corner == lookandfeel::coBottomRight)
+        r.bottom -= SysPanelSize();
+    else
+        r.top += SysPanelSize();
 }
 
 void P::SysPanelDraw(win::HWND popup, bool showSysPanel, bool closeButtonHot, bool closeButtonPressed,
@@ -1018,14 +820,40 @@ TColor P::DateNavigatorHeaderColor() const
     return vcl::clBtnFace;
 }
 
-void P::SpinEditControlDrawButton(TdxBarEditControl* /*control*/, HDC /*dc*/, const RECT& /*r*/,
-    int /*arrowWidth*/, int /*arrowHeight*/, int /*upPartHeight*/, bool /*selected*/,
-    TdxBarSpinEditButton /*button*/, TdxBarSpinEditButton /*activeButton*/, bool /*pressed*/) const
+void P::SpinEditControlDrawButton(TdxBarItemControl* control, HDC dc, const RECT& r, int arrowWidth,
+    int arrowHeight, int upPartHeight, bool selected, TdxBarSpinEditButton button,
+    TdxBarSpinEditButton activeButton, bool pressed) const
 {
-    // Spin edits are drawn once the edit item controls exist.
+    RECT b = r;
+    if (button == sbUp)
+        b.bottom = r.top + upPartHeight;
+    else
+        b.top = r.top + upPartHeight;
+    const bool down = button == activeButton && pressed;
+    const bool enabled = EnabledOf(control);
+    RECT frame = b;
+    FrameAndFillRect(control, dc, frame, enabled, selected, down);
+    int x = b.left + arrowHeight;
+    int y = (b.top + b.bottom - arrowHeight) / 2 + (button == sbUp ? arrowHeight - 1 : 0);
+    if (down) {
+        ++x;
+        ++y;
+    }
+    if (enabled)
+        SpinEditControlDrawOneArrow(dc, x, y, arrowWidth, arrowHeight, win::COLOR_BTNTEXT, button);
+    else {
+        SpinEditControlDrawOneArrow(dc, x + 1, y + 1, arrowWidth, arrowHeight, win::COLOR_BTNHIGHLIGHT, button);
+        SpinEditControlDrawOneArrow(dc, x, y, arrowWidth, arrowHeight, win::COLOR_BTNSHADOW, button);
+    }
 }
 
-void P::SpinEditControlDrawFrame(TdxBarEditControl* /*control*/, HDC /*dc*/, RECT& /*r*/) const { }
+void P::SpinEditControlDrawFrame(TdxBarItemControl* control, HDC dc, RECT& r) const
+{
+    const HBRUSH brush = ItemBrushOf(control);
+    DrawBackground(control, dc, RECT { r.left, r.top, r.left + 1, r.bottom }, brush, false);
+    DrawBackground(control, dc, RECT { r.right - 1, r.top, r.right, r.bottom }, brush, false);
+    win::InflateRect(&r, -1, 0);
+}
 
 COLORREF P::ProgressControlBarBrushColor() const
 {
@@ -1044,19 +872,21 @@ void P::ProgressControlDrawBar(TdxBarItemControl* control, HDC dc, const RECT& r
     const bool vertical = paintType == ptVert;
     const int lo = vertical ? r.top : r.left;
     const int hi = vertical ? r.bottom : r.right;
-    // A range of zero width (Min = Max) shows an empty bar instead of dividing by zero.
+    // A range of zero width (Min = Max) shows an empty bar instead of dividing by zero; a
+    // position outside the range stays inside the rectangle.
     const int end
         = max == min ? lo : std::clamp(lo + rtl::MulDiv(hi - lo, position - min, max - min), lo, hi);
     auto part = [&](int from, int to) {
         return vertical ? RECT { r.left, from, r.right, to } : RECT { from, r.top, to, r.bottom };
     };
-    const HBRUSH background = BarToolbarBrush(nullptr);
+    const HBRUSH background = ItemBrushOf(control);
     const win::HBRUSH bar = win::CreateSolidBrush(vcl::ColorToRGB(color));
     if (solid) {
         const RECT filled = part(lo, end);
         win::FillRect(dc, &filled, bar);
     } else {
-        const int block = std::max(1, rtl::MulDiv(vertical ? r.right - r.left : r.bottom - r.top, 2, 3));
+        // Each step advances by at least the gap, so a thin bar still ends.
+        const int block = std::max(0, rtl::MulDiv(vertical ? r.right - r.left : r.bottom - r.top, 2, 3));
         for (int at = lo; at < end;) {
             const RECT filled = part(at, std::min(at + block, end));
             win::FillRect(dc, &filled, bar);
@@ -1082,9 +912,23 @@ HBRUSH P::InPlaceSubItemControlBrush() const
 }
 
 void P::InPlaceSubItemControlDrawInMenu(
-    TdxBarItemControl* /*control*/, HDC /*dc*/, bool /*selected*/, bool /*expanded*/, RECT /*r*/) const
+    TdxBarItemControl* control, HDC dc, bool selected, bool expanded, RECT r) const
 {
+    TCustomdxBarControl* bar = BarWindowOf(control);
+    const RECT bottom { r.left, r.bottom - 1, r.right, r.bottom };
+    win::FillRect(dc, &bottom, ItemBrushOf(control));
+    RECT rest = r;
+    --rest.bottom;
+    win::FillRect(dc, &rest, selected ? ToolbarSelBrushOf(bar) : InPlaceSubItemControlBrush());
+    r.left += 5;
+    DrawItemText(control, dc, CaptionOf(control), r, 0, true, true, false, false, selected);
+    if (!EnabledOf(control))
+        return;
+    const int a = ArrowSizeOf(control);
+    r.left = expanded ? r.right - TextSizeOf(control) : r.right - TextSizeOf(control) + a;
+    DrawLargeItemArrow(dc, r, expanded ? atDown : atRight, a, true, true, false);
 }
+
 void P::SpinEditControlDrawOneArrow(
     HDC dc, int x, int y, int width, int /*height*/, int colorIndex, TdxBarSpinEditButton button)
 {

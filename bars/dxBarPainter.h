@@ -37,10 +37,8 @@ class TdxBar;
 class TdxBarButtonControl;
 class TdxBarComboControl;
 class TdxBarContainerItemControl;
-class TdxBarControl;
 class TdxBarCustomCombo;
 class TdxBarEdit;
-class TdxBarEditControl;
 class TdxBarItem;
 class TdxBarItemControl;
 class TdxBarItemLink;
@@ -90,17 +88,17 @@ public:
     virtual bool IsMenuItem(TdxBarItemControl* control) const;
 
     // Toolbar marks and captions.
-    virtual bool BarIsBarSmall(TdxBarControl* bar, const RECT& r) const;
-    virtual COLORREF BarCaptionBkColor(TdxBarControl* bar, bool active) const;
-    virtual COLORREF BarCaptionColor(TdxBarControl* bar, bool active) const;
-    virtual COLORREF BarMarkArrowColor(TdxBarControl* bar, TdxBarMarkState state) const;
-    virtual void BarDrawGrip(TdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
-    virtual void BarDrawMarkArrow(TdxBarControl* bar, HDC dc, const RECT& r) const;
-    virtual void BarDrawMarkAtPos(TdxBarControl* bar, HDC dc, const RECT& r, int position) const;
-    virtual void BarDrawMarkBackground(TdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
-    virtual void BarDrawMarkElements(TdxBarControl* bar, HDC dc, const RECT& r) const;
-    virtual void BarOffsetFloatingBarCaption(TdxBarControl* bar, int& x, RECT& r) const;
-    virtual int GetDrawMarkElementColor(TdxBarControl* bar) const;
+    virtual bool BarIsBarSmall(TCustomdxBarControl* bar, const RECT& r) const;
+    virtual COLORREF BarCaptionBkColor(TCustomdxBarControl* bar, bool active) const;
+    virtual COLORREF BarCaptionColor(TCustomdxBarControl* bar, bool active) const;
+    virtual COLORREF BarMarkArrowColor(TCustomdxBarControl* bar, TdxBarMarkState state) const;
+    virtual void BarDrawGrip(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
+    virtual void BarDrawMarkArrow(TCustomdxBarControl* bar, HDC dc, const RECT& r) const;
+    virtual void BarDrawMarkAtPos(TCustomdxBarControl* bar, HDC dc, const RECT& r, int position) const;
+    virtual void BarDrawMarkBackground(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
+    virtual void BarDrawMarkElements(TCustomdxBarControl* bar, HDC dc, const RECT& r) const;
+    virtual void BarOffsetFloatingBarCaption(TCustomdxBarControl* bar, int& x, RECT& r) const;
+    virtual int GetDrawMarkElementColor(TCustomdxBarControl* bar) const;
     virtual void ComboControlDrawOneArrow(
         TdxBarItemControl* control, HDC dc, int x, int y, int size, int colorIndex) const;
     virtual void SubMenuControlDrawArrow(TdxBarSubMenuControl* subMenu, HDC dc, const RECT& r, bool up) const;
@@ -183,38 +181,38 @@ public:
     virtual bool BarAllowQuickCustomizing() const { return false; }
     virtual int BarBeginGroupSideSize() const;
     virtual int BarBeginGroupSize() const { return 6; }
-    virtual void BarBorderPaintSizes(TdxBarControl* bar, RECT& r) const;
+    virtual void BarBorderPaintSizes(TCustomdxBarControl* bar, RECT& r) const;
     virtual int BarBorderSize() const { return 1; }
     virtual void BarBorderSizes(TdxBar* bar, TdxBarDockingStyle style, RECT& r) const;
     virtual int BarCaptionAreaSize() const;
-    virtual void BarCaptionFillBackground(TdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
+    virtual void BarCaptionFillBackground(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
     virtual int BarCaptionSize() const;
     virtual bool BarCaptionTransparent() const { return false; }
     virtual win::SIZE BarCloseButtonSize() const;
     virtual void BarDrawBeginGroup(
-        TdxBarControl* bar, HDC dc, RECT r, HBRUSH brush, bool horizontalLine) const;
-    virtual void BarDrawCaptionElement(TdxBarControl* bar, HDC dc, RECT r, TdxBarMarkState state) const;
-    virtual void BarDrawCloseButton(TdxBarControl* bar, HDC dc, const RECT& r) const;
-    virtual void BarDrawDockedBarBorder(TdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
+        TCustomdxBarControl* bar, HDC dc, RECT r, HBRUSH brush, bool horizontalLine) const;
+    virtual void BarDrawCaptionElement(TCustomdxBarControl* bar, HDC dc, RECT r, TdxBarMarkState state) const;
+    virtual void BarDrawCloseButton(TCustomdxBarControl* bar, HDC dc, const RECT& r) const;
+    virtual void BarDrawDockedBarBorder(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
     virtual void BarDrawFloatingBarBorder(
-        TdxBarControl* bar, HDC dc, RECT& r, RECT& second, HBRUSH brush) const;
+        TCustomdxBarControl* bar, HDC dc, RECT& r, RECT& second, HBRUSH brush) const;
     virtual void BarDrawFloatingBarCaption(
-        TdxBarControl* bar, HDC dc, RECT& captionRect, RECT& second, HBRUSH brush) const;
-    virtual void BarDrawMark(TdxBarControl* bar, HDC dc, const RECT& r) const;
-    virtual void BarDrawMarks(TdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
+        TCustomdxBarControl* bar, HDC dc, RECT& captionRect, RECT& second, HBRUSH brush) const;
+    virtual void BarDrawMark(TCustomdxBarControl* bar, HDC dc, const RECT& r) const;
+    virtual void BarDrawMarks(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
     virtual void BarDrawMDIButton(
-        TdxBarControl* bar, TdxBarMDIButton button, bool selected, bool pressed, HDC dc, const RECT& r) const;
-    virtual void BarDrawStatusBarGrip(TdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
-    virtual void BarDrawStatusBarTopBorder(TdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
+        TCustomdxBarControl* bar, TdxBarMDIButton button, bool selected, bool pressed, HDC dc, const RECT& r) const;
+    virtual void BarDrawStatusBarGrip(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
+    virtual void BarDrawStatusBarTopBorder(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
     virtual int BarHorSize() const { return 0; }
-    virtual RECT BarMarkRect(TdxBarControl* bar) const;
-    virtual RECT BarMarkItemRect(TdxBarControl* bar) const;
-    virtual void BarMarkRectInvalidate(TdxBarControl* bar) const;
+    virtual RECT BarMarkRect(TCustomdxBarControl* bar) const;
+    virtual RECT BarMarkItemRect(TCustomdxBarControl* bar) const;
+    virtual void BarMarkRectInvalidate(TCustomdxBarControl* bar) const;
     virtual int BarTopSize() const { return 0; }
     virtual int BarBottomSize() const { return 0; }
     virtual bool BarUseSystemClose() const { return false; }
     virtual bool BarUseSystemNCBorder() const { return false; }
-    virtual void StatusBarFillBackground(TdxBarControl* bar, HDC dc, const RECT& r, const RECT& origin,
+    virtual void StatusBarFillBackground(TCustomdxBarControl* bar, HDC dc, const RECT& r, const RECT& origin,
         const RECT& third, HBRUSH brush, TColor color) const;
     virtual win::SIZE StatusBarGripSize(TdxBarManager* manager) const;
     virtual int StatusBarTopBorderSize(TdxBarManager* manager) const;
@@ -280,19 +278,19 @@ public:
     virtual HBRUSH SubMenuControlToolbarItemsBrush(TdxBarSubMenuControl* subMenu) const;
 
     // Edits and combos.
-    virtual void EditDrawInterior(TdxBarEditControl* control, TdxBarEdit* item, vcl::TCanvas* canvas,
+    virtual void EditDrawInterior(TdxBarItemControl* control, TdxBarEdit* item, vcl::TCanvas* canvas,
         const RECT& r, TdxBarItemLink* link) const;
     virtual void CustomComboDrawItem(TdxBarCustomCombo* combo, vcl::TCanvas* canvas, int index, const RECT& r,
         unsigned state, bool flag) const;
-    virtual int EditControlCaptionWidth(TdxBarEditControl* control, int textWidth) const;
+    virtual int EditControlCaptionWidth(TdxBarItemControl* control, int textWidth) const;
     virtual void EditControlDrawBorder(
-        TdxBarEditControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const;
+        TdxBarItemControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const;
     virtual void EditControlDrawCaption(
-        TdxBarEditControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const;
-    virtual void EditControlDrawTextField(TdxBarEditControl* control, HDC dc, const RECT& r, bool flag) const;
+        TdxBarItemControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const;
+    virtual void EditControlDrawTextField(TdxBarItemControl* control, HDC dc, const RECT& r, bool flag) const;
     virtual unsigned EditControlES_Style() const;
-    virtual void EditControlPrepareEditWnd(TdxBarEditControl* control, win::HWND editWnd) const;
-    virtual void EditControlUpdateWndText(TdxBarEditControl* control, win::HWND editWnd, bool flag) const;
+    virtual void EditControlPrepareEditWnd(TdxBarItemControl* control, win::HWND editWnd) const;
+    virtual void EditControlUpdateWndText(TdxBarItemControl* control, win::HWND editWnd, bool flag) const;
 
     // The extra item kinds.
     virtual void ColorComboDrawCustomButton(
@@ -306,10 +304,10 @@ public:
     virtual void DateNavigatorDrawButton(
         TdxBarItem* item, HDC dc, RECT r, const std::string& caption, bool pressed) const;
     virtual TColor DateNavigatorHeaderColor() const;
-    virtual void SpinEditControlDrawButton(TdxBarEditControl* control, HDC dc, const RECT& r, int arrowWidth,
+    virtual void SpinEditControlDrawButton(TdxBarItemControl* control, HDC dc, const RECT& r, int arrowWidth,
         int arrowHeight, int upPartHeight, bool selected, TdxBarSpinEditButton button,
         TdxBarSpinEditButton activeButton, bool pressed) const;
-    virtual void SpinEditControlDrawFrame(TdxBarEditControl* control, HDC dc, RECT& r) const;
+    virtual void SpinEditControlDrawFrame(TdxBarItemControl* control, HDC dc, RECT& r) const;
     virtual COLORREF ProgressControlBarBrushColor() const;
     virtual int ProgressControlBarHeight(TdxBarItemControl* control) const;
     virtual void ProgressControlDrawBar(TdxBarItemControl* control, HDC dc, const RECT& r, TColor color,

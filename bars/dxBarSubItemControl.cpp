@@ -237,6 +237,7 @@ void TdxBarSubItemControl::OpenSubMenu()
         win::ClientToScreen(bar->WindowHandle(), &origin);
     sub->SetLeft(origin.x);
     sub->SetTop(origin.y);
+    sub->SetSubItemControl(this);
     bar->SetChildBar(sub);
     sub->SetParentBar(bar);
     if (!dynamic_cast<TdxBarSubMenuControl*>(bar))
@@ -260,6 +261,8 @@ void TdxBarSubItemControl::ControlInactivate(bool immediate)
         return;
     }
     TdxBarSubMenuControl* sub = GetSubMenuControl();
+    if (sub)
+        sub->SetSubItemControl(nullptr);
     TdxBarItemControl::ControlInactivate(immediate);
     if (PendingControl() == this)
         CancelPending();

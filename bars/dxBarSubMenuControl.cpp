@@ -1,19 +1,97 @@
 #include "bars/dxBarSubMenuControl.h"
 
 #include "bars/BarInput.h"
+#include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
-#include "platform/gdi/Edge.h"
+#include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarStrs.h"
+#include "bars/dxBarSubMenuAnimation.h"
+#include "lookandfeel/cxControlUtils.h"
+#include "lookandfeel/cxResourceStrings.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputState.h"
+#include "platform/win/Layered.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Rects.h"
+#include "platform/win/SysColors.h"
+#include "platform/win/Timers.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowStyles.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace bars {
+
+TdxSubMenuPlacement PlaceSubMenu(
+    int left, int top, int width, int height, int ownerWidth, int ownerHeight, const win::RECT& area)
+{
+    TdxSubMenuPlacement p { left, top, height, false, false };
+    const int w = width;
+    int& h = p.height;
+    if (p.left + w > area.right) {
+        if (ownerWidth != 0) {
+            if (p.left - ownerWidth - area.left > area.right - p.left) {
+                p.left = p.left - ownerWidth - w;
+                p.flippedLeft = true;
+            }
+        } else
+            p.left = area.right - w;
+    }
+    if (p.left < area.left && ownerWidth == 0)
+        p.left = area.left;
+    if (p.left + w > area.right)
+        p.left = area.right - w;
+    if (p.left < area.left)
+        p.left = area.left;
+    if (p.top + h > area.bottom) {
+        if (ownerHeight != 0) {
+            if (p.top - ownerHeight - area.top > area.bottom - p.top) {
+                p.top = p.top - ownerHeight - h;
+                p.flippedUp = true;
+            } else
+                h = area.bottom - p.top;
+        } else if (ownerWidth == 0) {
+            if (p.top - h >= area.top) {
+                p.top -= h;
+                p.flippedUp = true;
+            } else
+                p.top = area.bottom - h;
+        } else
+            p.top = area.bottom - h;
+    }
+    if (p.top < area.top) {
+        if (p.flippedUp && ownerHeight != 0)
+            h -= area.top - p.top;
+        else if (area.top + h > area.bottom)
+            h = area.bottom - area.top;
+        p.top = area.top;
+    }
+    return p;
+}
+
+namespace {
+
+bool ShowRecentItemsFirst(const TdxBarManager* manager)
+{
+    return manager && manager->MenusShowRecentItemsFirst() && manager->CanShowRecentItems();
+}
+
+bool IsKeyDown(int vk)
+{
+    return win::GetKeyState(vk) < 0;
+}
+
+} // namespace
 
 VCL_IMPLEMENT_CLASS(TdxBarSubMenuControl)
 
@@ -23,7 +101,11 @@ TdxBarSubMenuControl::TdxBarSubMenuControl(TdxBarItemLinks* links)
     SetWidth(0);
 }
 
-TdxBarSubMenuControl::~TdxBarSubMenuControl() = default;
+TdxBarSubMenuControl::~TdxBarSubMenuControl()
+{
+    WaitMenuAnimation(this);
+    DestroyLightBrush();
+}
 
 bool TdxBarSubMenuControl::GetIsContextMenu() const
 {
@@ -53,67 +135,331 @@ int TdxBarSubMenuControl::BeginGroupSize() const
     return Painter()->SubMenuControlBeginGroupSize();
 }
 
+int TdxBarSubMenuControl::BarSize() const
+{
+    TdxBarItemLinks* links = ItemLinks();
+    auto* popup = links ? dynamic_cast<TdxBarPopupMenu*>(links->Owner()) : nullptr;
+    return popup ? popup->BarSize() : 0;
+}
+
+void TdxBarSubMenuControl::CalcDrawingConsts()
+{
+    TCustomdxBarControl::CalcDrawingConsts();
+    int textSize = TextSize();
+    int dropDownArrowWidth = DropDownArrowWidth();
+    Painter()->SubMenuControlCalcDrawingConsts(this, textSize, dropDownArrowWidth, markHeight_, normalItemHeight_);
+    SetDrawingConsts(textSize, dropDownArrowWidth);
+}
+
+int TdxBarSubMenuControl::MarkArrowSize() const
+{
+    return Painter()->SubMenuControlMarkArrowSize(const_cast<TdxBarSubMenuControl*>(this), markHeight_);
+}
+
+TdxBarItemControl* TdxBarSubMenuControl::VisibleControl(int index) const
+{
+    TdxBarItemLinks* links = ItemLinks();
+    if (!links || index < 0 || index >= links->VisibleItemCount())
+        return nullptr;
+    return links->VisibleItems(index)->Control();
+}
+
+win::RECT TdxBarSubMenuControl::ItemRectEx(TdxBarItemControl* control) const
+{
+    if (!control)
+        return {};
+    win::RECT r = control->ItemRect();
+    const TdxBarPainterClass painter = Painter();
+    if (IsBlockStartRow(control) && painter->SubMenuControlIsOffsetRecentGroupNeeded())
+        --r.top;
+    return r;
+}
+
+win::RECT TdxBarSubMenuControl::OwnerLinkBounds() const
+{
+    // The frame is one pixel wide: client coordinates are window coordinates less one.
+    win::RECT r = GetOwnerLinkBounds(false);
+    if (!win::IsRectEmpty(&r))
+        win::OffsetRect(&r, -1, -1);
+    return r;
+}
+
+TdxBarItemControl* TdxBarSubMenuControl::SubItemControl() const
+{
+    TdxBarItemLink* link = subItemLink_.Get();
+    return link ? link->Control() : nullptr;
+}
+
+void TdxBarSubMenuControl::SetSubItemControl(TdxBarItemControl* control)
+{
+    subItemLink_ = control ? control->ItemLink() : nullptr;
+}
+
+// ---- scrolling -----------------------------------------------------------------------------
+
+void TdxBarSubMenuControl::SetTopIndex(int value)
+{
+    value = std::max(0, value);
+    if (value == topIndex_)
+        return;
+    topIndex_ = value;
+    CalcControlsPositions();
+    if (HandleAllocated())
+        win::InvalidateRect(WindowHandle(), nullptr, false);
+}
+
+bool TdxBarSubMenuControl::UpArrowExists() const
+{
+    // A window too low for an arrow and a row keeps its rows: the keys still scroll it.
+    return topIndex_ >= 1 && maxVisibleCount_ >= 3;
+}
+
+bool TdxBarSubMenuControl::DownArrowExists() const
+{
+    TdxBarItemLinks* links = ItemLinks();
+    return links && maxVisibleCount_ >= 3 && links->VisibleItemCount() - topIndex_ > maxVisibleCount_;
+}
+
+int TdxBarSubMenuControl::VisibleCount() const
+{
+    return maxVisibleCount_ - (UpArrowExists() ? 1 : 0) - (DownArrowExists() ? 1 : 0);
+}
+
+win::POINT TdxBarSubMenuControl::CursorClient() const
+{
+    win::POINT p {};
+    win::GetCursorPos(&p);
+    if (HandleAllocated())
+        win::ScreenToClient(WindowHandle(), &p);
+    return p;
+}
+
+bool TdxBarSubMenuControl::MouseOnUpArrow() const
+{
+    const win::POINT p = CursorClient();
+    return UpArrowExists() && win::PtInRect(&firstRow_, p);
+}
+
+bool TdxBarSubMenuControl::MouseOnDownArrow() const
+{
+    if (!DownArrowExists())
+        return false;
+    win::RECT r = lastRow_;
+    r.bottom = ClientHeight() - 2 - (MarkExists() ? TextSize() : 0);
+    const win::POINT p = CursorClient();
+    return win::PtInRect(&r, p);
+}
+
+bool TdxBarSubMenuControl::MouseOnMark() const
+{
+    if (!MarkExists())
+        return false;
+    const win::RECT r = MarkRect();
+    const win::POINT p = CursorClient();
+    return win::PtInRect(&r, p);
+}
+
+void TdxBarSubMenuControl::KillScrollTimer()
+{
+    if (scrollTimer_ && HandleAllocated())
+        win::KillTimer(WindowHandle(), scrollTimer_);
+    scrollTimer_ = 0;
+}
+
+void TdxBarSubMenuControl::StartScrolling()
+{
+    SetKeySelectedItem(nullptr);
+    scrollTimer_ = win::SetTimer(WindowHandle(), kSubMenuScrollTimer, kSubMenuScrollInterval, nullptr)
+        ? kSubMenuScrollTimer
+        : 0;
+}
+
+void TdxBarSubMenuControl::ScrollTick()
+{
+    if (MouseOnUpArrow())
+        SetTopIndex(topIndex_ - 1);
+    else if (MouseOnDownArrow())
+        SetTopIndex(topIndex_ + 1);
+    else
+        EndScrolling();
+}
+
+void TdxBarSubMenuControl::EndScrolling()
+{
+    KillScrollTimer();
+    SetLastMousePos({ -1, -1 });
+    // The entry under the cursor becomes selected.
+    const win::POINT p = CursorClient();
+    if (HandleAllocated())
+        win::SendMessage(WindowHandle(), win::WM_MOUSEMOVE, 0, win::MAKELPARAM(p.x, p.y));
+}
+
+// ---- layout and placement ------------------------------------------------------------------
+
+bool TdxBarSubMenuControl::IsNonRecentRow(const TdxBarItemControl* control) const
+{
+    for (const RowFlags& f : rowFlags_)
+        if (f.control == control)
+            return f.nonRecent;
+    return false;
+}
+
+bool TdxBarSubMenuControl::IsBlockStartRow(const TdxBarItemControl* control) const
+{
+    for (const RowFlags& f : rowFlags_)
+        if (f.control == control)
+            return f.blockStart;
+    return false;
+}
+
 void TdxBarSubMenuControl::CalcControlsPositions()
 {
-    const int border = BorderSize();
-    const int groupSize = BeginGroupSize();
+    Layout(nullptr);
+}
+
+void TdxBarSubMenuControl::Layout(win::POINT* size)
+{
     TdxBarItemLinks* links = ItemLinks();
-    int width = 0;
-    if (links)
-        for (int i = 0; i < links->VisibleItemCount(); ++i)
-            if (TdxBarItemControl* c = links->VisibleItems(i)->Control())
-                width = std::max(width, c->Width(ptMenu));
-    int y = border;
-    if (links)
-        for (int i = 0; i < links->VisibleItemCount(); ++i) {
-            TdxBarItemLink* link = links->VisibleItems(i);
-            TdxBarItemControl* c = link->Control();
-            if (!c)
-                continue;
-            if (i > 0 && link->BeginGroup())
-                y += groupSize;
-            const int h = c->Height(ptMenu);
-            c->SetItemRect({ border, y, border + width, y + h });
-            y += h;
-        }
-    contentSize_ = { width + 2 * border, y + border };
+    rowFlags_.clear();
+    if (!links)
+        return;
+    links->EmptyItemRects();
+    for (int i = 0; i < links->Count(); ++i)
+        if (TdxBarItemControl* c = links->Items(i)->Control())
+            c->SetItemRect({});
+    const TdxBarPainterClass painter = Painter();
+    win::RECT row {};
+    int limit = 0;
+    painter->SubMenuControlCalcRect(this, size, row, limit);
+    if (size)
+        size->x = 0;
+    const bool extended = ExtendedView();
+    int recent = extended ? links->GetMostRecentItemCount() : -1;
+    if (recent < 0)
+        recent = links->CanVisibleItemCount();
+    const int n = links->VisibleItemCount();
+    const bool upArrow = !size && UpArrowExists();
+    bool previousNonRecent = false;
+    int placed = 0;
+    firstRow_ = lastRow_ = {};
+    for (int i = std::max(0, topIndex_); i < n; ++i) {
+        TdxBarItemLink* link = links->VisibleItems(i);
+        TdxBarItemControl* c = link->Control();
+        if (!c)
+            continue;
+        const bool nonRecent = extended && link->RecentIndex() >= recent;
+        const bool blockStart = extended && nonRecent != previousNonRecent && i > 0;
+        previousNonRecent = nonRecent;
+        rowFlags_.push_back({ c, nonRecent, blockStart });
+        if (blockStart && painter->SubMenuControlIsOffsetRecentGroupNeeded())
+            row.top += 1;
+        if (link->BeginGroup() && i != topIndex_ && !(i == topIndex_ + 1 && upArrow))
+            row.top += BeginGroupSize();
+        const int bottom = row.top + c->Height(ptMenu);
+        if (bottom > limit)
+            break;
+        if (size)
+            size->x = std::max<int>(size->x, c->Width(ptMenu));
+        const win::RECT r { row.left, row.top, row.right, bottom };
+        c->SetItemRect(r);
+        link->SetItemRect(r);
+        if (placed == 0)
+            firstRow_ = r;
+        lastRow_ = r;
+        ++placed;
+        row.top = bottom;
+    }
+    if (size) {
+        win::RECT extent { row.left, row.top, row.right, row.top };
+        painter->SubMenuControlCalcSize(this, size, extent);
+    } else
+        maxVisibleCount_ = placed;
+}
+
+void TdxBarSubMenuControl::SetSizeAndCheckBounds(bool& flippedLeft, bool& flippedUp)
+{
+    win::POINT size {};
+    const int top = topIndex_;
+    topIndex_ = 0;
+    Layout(&size);
+    topIndex_ = top;
+    const win::RECT area = lookandfeel::GetDesktopWorkArea({ Left(), Top() });
+    const TdxSubMenuPlacement p = PlaceSubMenu(Left(), Top(), size.x, size.y, ownerWidth_, ownerHeight_, area);
+    flippedLeft = p.flippedLeft;
+    flippedUp = p.flippedUp;
+    SetBounds(p.left, p.top, size.x, p.height);
+    CalcControlsPositions();
+}
+
+// ---- window --------------------------------------------------------------------------------
+
+void TdxBarSubMenuControl::CreateWnd()
+{
+    CreateLightBrush();
+    TCustomdxBarControl::CreateWnd();
+    savedLeft_ = Left();
+    savedTop_ = Top();
+    CalcDrawingConsts();
+    SetIsActive(true);
+    SetRecentItemCount();
+    CreateControls();
+    topIndex_ = -1;
+    SetTopIndex(0);
+    bool flippedLeft = false, flippedUp = false;
+    SetSizeAndCheckBounds(flippedLeft, flippedUp);
+    if (animate_)
+        StartMenuAnimation(this, animationKind_, flippedLeft, flippedUp);
+    PlayMenuSound(TdxMenuSound::msMenuPopup);
+}
+
+void TdxBarSubMenuControl::DestroyWnd()
+{
+    WaitMenuAnimation(this);
+    KillScrollTimer();
+    KillExpandMenuTimer();
+    DestroyControls();
+    TCustomdxBarControl::DestroyWnd();
+}
+
+void TdxBarSubMenuControl::ChooseAnimation()
+{
+    TdxBarManager* manager = BarManager();
+    animationKind_ = ResolveMenuAnimation(manager ? manager->MenuAnimations() : maNone);
+    TdxBarItemLinks* links = ItemLinks();
+    animate_ = animate_ && animationKind_ != maNone && animationKind_ != maFade && links
+        && links->CanVisibleItemCount() > 0 && !(manager && manager->GetIsCustomizing());
 }
 
 void TdxBarSubMenuControl::Show()
 {
-    CalcDrawingConsts();
-    CreateControls();
-    CalcControlsPositions();
-    const int w = contentSize_.cx, h = contentSize_.cy;
-    const int dl = win::GetSystemMetrics(win::SM_XVIRTUALSCREEN);
-    const int dt = win::GetSystemMetrics(win::SM_YVIRTUALSCREEN);
-    const int dr = dl + win::GetSystemMetrics(win::SM_CXVIRTUALSCREEN);
-    const int db = dt + win::GetSystemMetrics(win::SM_CYVIRTUALSCREEN);
-    int x = Left(), y = Top();
-    // A context menu that would leave the screen opens to the other side of its point.
-    if (x + w > dr)
-        x = GetIsContextMenu() ? x - w : dr - w;
-    if (y + h > db)
-        y = GetIsContextMenu() ? y - h : db - h;
-    x = std::max(x, dl);
-    y = std::max(y, dt);
-    SetBounds(x, y, w, h);
+    ChooseAnimation();
     Handle();
-    SetIsActive(true);
     const TBarControlHandle self = BarHandle();
     if (OnPopup)
         OnPopup(this);
-    if (!BarControlExists(self))
+    if (!BarControlExists(self) || !HandleAllocated())
         return;
-    win::SetWindowPos(Handle(), win::HWND_TOPMOST, x, y, w, h, win::SWP_SHOWWINDOW | win::SWP_NOACTIVATE);
+    if (animationKind_ == maFade && AnimateWindowProc() && !IsWin9x()) {
+        ProcessPaintMessages();
+        if (BarControlExists(self))
+            AnimateWindowProc()(WindowHandle(), kMenuFadeTime, win::AW_BLEND);
+        return;
+    }
+    win::UINT flags = win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE;
+    if (!animating_)
+        flags |= win::SWP_SHOWWINDOW;
+    win::SetWindowPos(WindowHandle(), win::HWND(), 0, 0, 0, 0, flags);
     ProcessPaintMessages();
 }
 
 void TdxBarSubMenuControl::Hide()
 {
-    if (hiding_)
+    if (hiding_ || UpdateLock())
         return;
     hiding_ = true;
+    WaitMenuAnimation(this);
+    KillScrollTimer();
+    KillExpandMenuTimer();
     if (TCustomdxBarControl* child = ChildBar())
         child->Hide();
     SetIsActive(false);
@@ -144,76 +490,447 @@ void TdxBarSubMenuControl::WndProc(vcl::TMessage& m)
     }
 }
 
+void TdxBarSubMenuControl::RepaintBar()
+{
+    if (UpdateLock() || !HandleAllocated() || !ItemLinks())
+        return;
+    const bool visible = win::IsWindowVisible(WindowHandle());
+    DestroyControls();
+    CreateControls();
+    SetRecentItemCount();
+    if (Left() != savedLeft_ || Top() != savedTop_) {
+        if (visible)
+            win::ShowWindow(WindowHandle(), win::SW_HIDE);
+        SetBounds(savedLeft_, savedTop_, Width(), Height());
+    }
+    bool flippedLeft = false, flippedUp = false;
+    SetSizeAndCheckBounds(flippedLeft, flippedUp);
+    // Rows were removed: scroll back while the bottom stays empty.
+    for (int guard = 0; guard < 1000 && UpArrowExists() && !DownArrowExists() && topIndex_ > 0; ++guard) {
+        --topIndex_;
+        CalcControlsPositions();
+        if (DownArrowExists()) {
+            ++topIndex_;
+            CalcControlsPositions();
+            break;
+        }
+    }
+    if (visible)
+        win::ShowWindow(WindowHandle(), win::SW_SHOWNOACTIVATE);
+    win::InvalidateRect(WindowHandle(), nullptr, false);
+}
+
+// ---- painting ------------------------------------------------------------------------------
+
+void TdxBarSubMenuControl::PaintClientTo(win::HDC dc)
+{
+    PaintWindow(dc);
+}
+
+void TdxBarSubMenuControl::PaintRow(win::HDC dc, TdxBarItemLink* link, win::HBRUSH brush)
+{
+    TdxBarItemControl* c = link ? link->Control() : nullptr;
+    if (!c)
+        return;
+    const win::RECT r = c->ItemRect();
+    if (win::IsRectEmpty(&r))
+        return;
+    const TdxBarPainterClass painter = Painter();
+    win::HBRUSH rowBrush = brush;
+    if (IsNonRecentRow(c) && lightBrush_)
+        rowBrush = lightBrush_;
+    else
+        painter->SubMenuControlPrepareBkBrush(this, rowBrush);
+    TdxBarItemLinks* links = ItemLinks();
+    const int i = links->VisibleIndexOf(link);
+    if (link->BeginGroup() && i != topIndex_ && !(i == topIndex_ + 1 && UpArrowExists()))
+        painter->SubMenuControlDrawBeginGroup(this, c, dc, r, 0);
+    c->Paint(Canvas(), r, ptMenu, link == SelectedLink());
+}
+
+void TdxBarSubMenuControl::Paint()
+{
+    if (animating_ || UpdateLock())
+        return;
+    const TdxBarPainterClass painter = Painter();
+    const win::HDC dc = Canvas()->Handle();
+    Canvas()->SetFont(Font());
+    const win::HBRUSH brush = painter->BarToolbarBrush(this);
+    win::RECT r = ClientRect();
+    painter->SubMenuControlDrawClientBorder(this, dc, r, brush);
+    // Inside the ring: the side bar strip, then the rows, which paint every pixel of the item
+    // area together with the painter's arrows area.
+    r = ClientRect();
+    win::InflateRect(&r, -1, -1);
+    win::RECT items = r;
+    items.left += BarSize();
+    TdxBarItemLinks* links = ItemLinks();
+    if (!links || links->CanVisibleItemCount() == 0)
+        FillBackground(dc, items, brush, vcl::clNone, false);
+    else {
+        CalcControlsPositions();
+        const int m = std::max(1, maxVisibleCount_);
+        const int first = topIndex_ + (UpArrowExists() ? 1 : 0);
+        const int last = topIndex_ + m - 1 - (DownArrowExists() ? 1 : 0);
+        for (int i = first; i <= last && i < links->VisibleItemCount(); ++i)
+            PaintRow(dc, links->VisibleItems(i), brush);
+        painter->SubMenuControlDrawArrowsArea(this, dc, brush, m);
+    }
+    if (MarkExists())
+        painter->SubMenuControlDrawMark(this, dc, MarkRect(), MarkState() != msNone);
+    if (const int bar = BarSize(); bar > 0) {
+        auto* popup = dynamic_cast<TdxBarPopupMenu*>(links ? links->Owner() : nullptr);
+        const win::RECT strip { r.left, r.top, r.left + bar, r.bottom };
+        if (popup)
+            popup->DoPaintBar(Canvas(), strip);
+    }
+}
+
+void TdxBarSubMenuControl::FillBackground(
+    win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool /*shifted*/)
+{
+    Painter()->SubMenuControlDrawBackground(this, dc, r, brush, color);
+}
+
+// ---- personalised menus --------------------------------------------------------------------
+
+bool TdxBarSubMenuControl::ExtendedView() const
+{
+    return ShowRecentItemsFirst(BarManager()) && MenusExpanded();
+}
+
+void TdxBarSubMenuControl::SetRecentItemCount()
+{
+    TdxBarItemLinks* links = ItemLinks();
+    if (!links)
+        return;
+    if (ShowRecentItemsFirst(BarManager()) && !MenusExpanded())
+        links->SetRecentItemCount(links->GetMostRecentItemCount());
+    else
+        links->SetRecentItemCount(-1);
+}
+
+bool TdxBarSubMenuControl::MarkExists() const
+{
+    TdxBarItemLinks* links = ItemLinks();
+    return links && ShowRecentItemsFirst(BarManager()) && links->VisibleItemCount() < links->CanVisibleItemCount();
+}
+
+win::RECT TdxBarSubMenuControl::MarkRect() const
+{
+    const int o = Painter()->SubMenuControlMarkRectOffset();
+    win::RECT r = ClientRect();
+    r.left += BarSize() + o;
+    r.right -= o;
+    r.bottom -= o;
+    r.top = r.bottom - markHeight_;
+    return r;
+}
+
+void TdxBarSubMenuControl::SetMarkState(TdxBarMarkState state)
+{
+    TdxBarManager* manager = BarManager();
+    if ((manager && manager->GetIsCustomizing()) || !ShowRecentItemsFirst(manager))
+        return;
+    if (state != MarkState()) {
+        TCustomdxBarControl::SetMarkState(state);
+        if (state == msPressed) {
+            ExpandMenu();
+            return;
+        }
+        if (HandleAllocated()) {
+            const win::RECT r = MarkRect();
+            win::InvalidateRect(WindowHandle(), &r, false);
+        }
+    }
+    if (manager->ShowFullMenusAfterDelay()) {
+        KillExpandMenuTimer();
+        if (state == msSelected && MouseOnMark())
+            SetExpandMenuTimer(1000, true);
+    }
+    // Without the delay the hint "Expand (Ctrl-Down)" explains the mark; the hint window is the
+    // manager's and shows what the window's Hint says.
+    SetHint(state == msSelected && !manager->ShowFullMenusAfterDelay()
+            ? lookandfeel::cxGetResourceString(&dxSBAR_EXPAND)
+            : std::string());
+}
+
+void TdxBarSubMenuControl::ExpandMenu()
+{
+    if (!MarkExists())
+        return;
+    SetMenusExpanded(true);
+    animate_ = true;
+    expanding_ = true;
+    KillExpandMenuTimer();
+    TCustomdxBarControl::SetMarkState(msNone);
+    DestroyHandle();
+    expanding_ = false;
+    SetBounds(savedLeft_, savedTop_, Width(), Height());
+    Show();
+}
+
+void TdxBarSubMenuControl::SetExpandMenuTimer(win::UINT interval, bool expand)
+{
+    KillExpandMenuTimer();
+    if (!HandleAllocated())
+        return;
+    const win::UINT_PTR id = expand ? kSubMenuExpandTimer : kSubMenuHighlightMarkTimer;
+    if (win::SetTimer(WindowHandle(), id, interval, nullptr))
+        expandTimer_ = id;
+}
+
+void TdxBarSubMenuControl::KillExpandMenuTimer()
+{
+    if (expandTimer_ && HandleAllocated())
+        win::KillTimer(WindowHandle(), expandTimer_);
+    expandTimer_ = 0;
+}
+
+void TdxBarSubMenuControl::CreateLightBrush()
+{
+    DestroyLightBrush();
+    const win::COLORREF face = win::GetSysColor(win::COLOR_BTNFACE);
+    auto lighter = [](int part) { return std::min(255, part + dxBarNonrecentlyUsedItemsColorDelta); };
+    // The screens of this system have more than 8 bits per pixel, so no palette is needed.
+    lightBrush_ = win::CreateSolidBrush(
+        win::RGB(static_cast<win::BYTE>(lighter(win::GetRValue(face))), static_cast<win::BYTE>(lighter(win::GetGValue(face))), static_cast<win::BYTE>(lighter(win::GetBValue(face)))));
+}
+
+void TdxBarSubMenuControl::DestroyLightBrush()
+{
+    if (lightBrush_)
+        win::DeleteObject(lightBrush_);
+    lightBrush_ = {};
+}
+
+void TdxBarSubMenuControl::SetIsActive(bool value)
+{
+    const bool activating = value && !IsActive();
+    TCustomdxBarControl::SetIsActive(value);
+    TdxBarManager* manager = BarManager();
+    if (activating && ShowRecentItemsFirst(manager) && manager->ShowFullMenusAfterDelay() && !MenusExpanded())
+        SetExpandMenuTimer(4000, true);
+}
+
+void TdxBarSubMenuControl::AcceleratorOfHiddenEntry()
+{
+    TdxBarManager* manager = BarManager();
+    if (manager && manager->GetPaintStyle() != bmsStandard)
+        SetMarkState(msPressed);
+}
+
+// ---- selection, keys and mouse -------------------------------------------------------------
+
+void TdxBarSubMenuControl::SetSelectedLink(TdxBarItemLink* link)
+{
+    TdxBarManager* manager = BarManager();
+    if (link != SelectedLink() && ShowRecentItemsFirst(manager) && manager->ShowFullMenusAfterDelay()
+        && !MenusExpanded()) {
+        KillExpandMenuTimer();
+        if (MarkState() == msNone && IsActive())
+            SetExpandMenuTimer(4000, false);
+    }
+    TdxBarItemLinks* links = ItemLinks();
+    const int index = link && links ? links->VisibleIndexOf(link) : -1;
+    if (index >= 0 && HandleAllocated()) {
+        const int before = topIndex_;
+        if (UpArrowExists() && index <= topIndex_)
+            SetTopIndex(index - 1);
+        else if (index < topIndex_)
+            SetTopIndex(index);
+        else {
+            // Scroll just far enough for the row to show below the up arrow and above the down
+            // arrow; a window too low for arrows shows it as its top row.
+            for (int guard = 0; guard < links->VisibleItemCount(); ++guard) {
+                const int m = std::max(1, maxVisibleCount_);
+                if (index <= topIndex_ + m - 1 - (DownArrowExists() ? 1 : 0) || topIndex_ >= index)
+                    break;
+                ++topIndex_;
+                CalcControlsPositions();
+            }
+        }
+        if (topIndex_ != before)
+            win::InvalidateRect(WindowHandle(), nullptr, false);
+    }
+    TCustomdxBarControl::SetSelectedLink(link);
+}
+
 bool TdxBarSubMenuControl::DoKeyDown(win::WPARAM key)
 {
-    switch (key) {
-    case win::VK_DOWN:
-    case win::VK_UP:
-        if (TdxBarItemLink* next = NextSelectable(SelectedLink(), key == win::VK_DOWN))
-            SetKeySelectedItem(next->Control());
-        return true;
-    default:
-        break;
+    WaitMenuAnimation(this);
+    const TBarControlHandle self = BarHandle();
+    const bool ctrl = IsKeyDown(win::VK_CONTROL);
+    const bool plain = !ctrl && !IsKeyDown(win::VK_SHIFT) && !IsKeyDown(win::VK_MENU);
+    if (MarkExists()) {
+        if (key == win::VK_DOWN && ctrl) {
+            SetMarkState(msPressed);
+            return true;
+        }
+        TdxBarItemLinks* links = ItemLinks();
+        const bool onLastRow = links && SelectedLink() && links->VisibleIndexOf(SelectedLink()) == links->VisibleItemCount() - 1;
+        if ((key == win::VK_TAB || key == win::VK_DOWN) && plain && onLastRow) {
+            SetMarkState(msPressed);
+            if (BarControlExists(self) && HandleAllocated())
+                win::SendMessage(WindowHandle(), win::WM_KEYDOWN, key, 0);
+            return true;
+        }
     }
+    const bool used = TCustomdxBarControl::DoKeyDown(key);
+    if (!BarControlExists(self) || !ActiveBarControl())
+        return true;
+    // An entry that takes the key itself (a sub-menu entry takes Right and opens its menu).
     if (TdxBarItemControl* c = SelectedControl(); c && c->Enabled() && c->WantsKey(static_cast<int>(key))) {
         c->KeyDown(static_cast<int>(key));
         return true;
     }
+    TCustomdxBarControl* parent = ParentBar();
+    // Back to the parent menu, which keeps its selection: the entry that opened this menu closes
+    // it (and hears of it); a menu that entry did not open closes itself.
+    auto backToParent = [&] {
+        if (TdxBarItemControl* opener = parent->SelectedControl())
+            opener->ControlInactivate(true);
+        if (!BarControlExists(self))
+            return;
+        parent->SetChildBar(nullptr);
+        Hide();
+    };
     switch (key) {
     case win::VK_RETURN:
         if (TdxBarItemControl* c = SelectedControl())
             c->Click(false);
         return true;
     case win::VK_ESCAPE:
+        if (parent && parent->SelectedLink())
+            backToParent();
+        else
+            Hide();
+        return true;
     case win::VK_LEFT:
-        // A child menu closes through the entry that opened it and hands the keys back.
-        if (TCustomdxBarControl* parent = ParentBar(); parent && parent->SelectedControl()) {
-            parent->SelectedControl()->ControlInactivate(true);
-            return true;
-        }
-        if (key == win::VK_LEFT)
-            return true;
-        break;
+        if (parent && parent->SelectedLink() && dynamic_cast<TdxBarSubMenuControl*>(parent))
+            backToParent();
+        return true;
+    case win::VK_RIGHT:
+        // A sub-item entry opens its menu itself; an ordinary entry has nothing to open.
+        return true;
     default:
-        break;
+        return used;
     }
-    if (TdxBarItemLinks* links = ItemLinks()) {
-        // An accelerator selects its entry; one that no other entry shares also chooses it.
-        TdxBarItemLink* link = links->FindItemWithAccel(static_cast<win::WORD>(key), {}, SelectedLink());
-        if (link && link->Control()) {
-            SetKeySelectedItem(link->Control());
-            if (links->FindItemWithAccel(static_cast<win::WORD>(key), {}, link) == link)
-                link->Control()->Click(false);
-            return true;
-        }
-    }
-    return TCustomdxBarControl::DoKeyDown(key);
 }
 
-void TdxBarSubMenuControl::Paint()
+void TdxBarSubMenuControl::DoMouseMove(win::POINT p)
 {
-    vcl::TCanvas* canvas = Canvas();
-    win::RECT r = ClientRect();
-    canvas->Brush()->SetStyle(vcl::bsSolid);
-    canvas->Brush()->SetColor(vcl::clMenu);
-    canvas->FillRect(r);
-    win::DrawEdge(canvas->Handle(), &r, win::EDGE_RAISED, win::BF_RECT);
-    TdxBarItemLinks* links = ItemLinks();
-    if (!links)
+    win::POINT screen = p;
+    if (HandleAllocated())
+        win::ClientToScreen(WindowHandle(), &screen);
+    const TBarControlHandle self = BarHandle();
+    if (!NotHandleMouseMove(screen)) {
+        WaitMenuAnimation(this);
+        if (!BarControlExists(self))
+            return;
+    } else if (AnimatedControl() == this)
         return;
-    canvas->SetFont(Font());
-    for (int i = 0; i < links->VisibleItemCount(); ++i) {
-        TdxBarItemLink* link = links->VisibleItems(i);
-        TdxBarItemControl* c = link->Control();
-        if (!c)
-            continue;
-        const win::RECT ir = c->ItemRect();
-        if (i > 0 && link->BeginGroup()) {
-            const int middle = ir.top - BeginGroupSize() / 2;
-            win::RECT line { ir.left + 1, middle - 1, ir.right - 1, middle + 1 };
-            win::DrawEdge(canvas->Handle(), &line, win::EDGE_ETCHED, win::BF_TOP);
+    // The path to this menu stays highlighted in its parent.
+    TCustomdxBarControl* parent = ParentBar();
+    TdxBarItemControl* subItem = SubItemControl();
+    if (parent && subItem && WantMouse()) {
+        if (parent->SelectedControl() != subItem)
+            parent->SetMouseSelectedItem(subItem);
+        else
+            subItem->ControlActivate(false); // stops a pending close of this menu
+    }
+    if (!BarControlExists(self))
+        return;
+    if (MouseOnUpArrow() || MouseOnDownArrow()) {
+        if (!scrollTimer_ && !NotHandleMouseMove(screen))
+            StartScrolling();
+    } else {
+        if (scrollTimer_) {
+            KillScrollTimer();
+            SetLastMousePos({ -1, -1 });
         }
-        c->Paint(canvas, ir, ptMenu, link == SelectedLink());
+        TCustomdxBarControl::DoMouseMove(p);
+    }
+    // The mark follows the selection change above: a selection change kills the expand timer,
+    // and a mouse resting on the mark must still expand the menu.
+    if (BarControlExists(self) && MarkExists() && MarkState() != msPressed)
+        SetMarkState(MouseOnMark() ? msSelected : msNone);
+}
+
+void TdxBarSubMenuControl::DoLButtonDown(win::POINT p)
+{
+    if (scrollTimer_)
+        return;
+    const TBarControlHandle self = BarHandle();
+    TCustomdxBarControl::DoLButtonDown(p);
+    if (!BarControlExists(self))
+        return;
+    WaitMenuAnimation(this);
+    if (MouseOnMark()) {
+        ForgetPress();
+        if (MarkState() == msNone) {
+            SetSelectedLink(nullptr);
+            SetMarkState(msSelected);
+        } else
+            SetMarkState(msPressed);
+    }
+}
+
+void TdxBarSubMenuControl::DoTimer(win::UINT_PTR id)
+{
+    if (id == kSubMenuScrollTimer) {
+        ScrollTick();
+        return;
+    }
+    if (id != kSubMenuHighlightMarkTimer && id != kSubMenuExpandTimer)
+        return;
+    KillExpandMenuTimer();
+    if (id == kSubMenuExpandTimer)
+        SetMarkState(msPressed);
+    else if (!ChildBar())
+        SetMarkState(msSelected);
+}
+
+void TdxBarSubMenuControl::Dispatch(vcl::TMessage& m)
+{
+    switch (m.Msg) {
+    case win::WM_NCCALCSIZE: {
+        // One pixel of frame on each side.
+        if (auto* r = reinterpret_cast<win::RECT*>(m.LParam)) {
+            win::InflateRect(r, -1, -1);
+            r->right = std::max(r->left, r->right);
+            r->bottom = std::max(r->top, r->bottom);
+        }
+        m.Result = 0;
+        return;
+    }
+    case win::WM_NCPAINT: {
+        const win::HDC dc = win::GetWindowDC(WindowHandle());
+        Painter()->SubMenuControlDrawBorder(this, dc, { 0, 0, Width(), Height() });
+        win::ReleaseDC(WindowHandle(), dc);
+        m.Result = 0;
+        return;
+    }
+    case win::WM_GETDLGCODE:
+        m.Result = vcl::DLGC_WANTARROWS | vcl::DLGC_WANTTAB | vcl::DLGC_WANTALLKEYS;
+        return;
+    case win::WM_TIMER:
+        DoTimer(m.WParam);
+        return;
+    case win::WM_RBUTTONDOWN:
+    case win::WM_RBUTTONUP:
+        TCustomdxBarControl::Dispatch(m);
+        // In a context menu the right button chooses like the left one.
+        if (GetIsContextMenu() && !MouseBlockedByOtherChain() && HandleAllocated()) {
+            const TBarControlHandle self = BarHandle();
+            vcl::TMessage left = m;
+            left.Msg = m.Msg == win::WM_RBUTTONDOWN ? win::WM_LBUTTONDOWN : win::WM_LBUTTONUP;
+            if (BarControlExists(self))
+                TCustomdxBarControl::Dispatch(left);
+        }
+        return;
+    default:
+        TCustomdxBarControl::Dispatch(m);
     }
 }
 

@@ -1,245 +1,232 @@
-// Menus as the Flat painter draws them: the main window's file menu and the entry states, as
-// golden pictures, plus the painters' menu measures. The pictures are composed the way a sub-menu
-// window lays its entries out: a border, the client ring, entries TextSize + 2 high, a 5-pixel
-// group band, the shortcut right-aligned with the entry height + 5 to spare.
+// Menus as the painters draw them in a shown sub-menu window: the main window's file menu and the
+// entry states as golden pictures, in the base and the Flat painter, the selection moving away,
+// and the painters' menu measures against the system font.
 
-#include "bars/BarDrawRoutines.h"
 #include "bars/BarGlobals.h"
-#include "bars/BarPainterChoice.h"
+#include "bars/BarInput.h"
+#include "bars/ItemRegistry.h"
+#include "bars/dxBarButton.h"
+#include "bars/dxBarButtonControl.h"
 #include "bars/dxBarFlatPainter.h"
+#include "bars/dxBarItemLink.h"
+#include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
-#include "platform/gdi/Brush.h"
-#include "platform/gdi/Draw.h"
-#include "platform/gdi/Font.h"
-#include "platform/gdi/GdiObject.h"
+#include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarSubMenuControl.h"
+#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Surface.h"
-#include "platform/gdi/Text.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
+#include "platform/win/DisplayBackend.h"
 #include "platform/win/Environment.h"
-#include "platform/win/Rects.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/SysColors.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/win/Rects.h"
 #include "platform/win/Window.h"
-#include "tests/platform/gdi/GdiFixture.h"
 #include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
-#include <utility>
+#include <string>
 #include <vector>
 
 namespace {
 
 using namespace bars;
 
-struct Entry {
-    Entry(std::string caption, std::string shortcut = "", bool beginGroup = false, bool enabled = true,
-        bool selected = false, bool down = false, bool subItem = false)
-        : caption(std::move(caption))
-        , shortcut(std::move(shortcut))
-        , beginGroup(beginGroup)
-        , enabled(enabled)
-        , selected(selected)
-        , down(down)
-        , subItem(subItem)
+// A button's control that shows what the button controls do not show yet: its Down state and,
+// for a button tagged 1, the look of a sub item with its arrow.
+class StateControl : public TdxBarItemControl {
+public:
+    using TdxBarItemControl::TdxBarItemControl;
+    void Paint(vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const override
     {
+        auto* self = const_cast<StateControl*>(this);
+        TdxBarPainterClass painter = Parent()->Painter();
+        const bool flat = painter == TdxBarItemControlFlatPainter::Painter();
+        auto* button = dynamic_cast<TdxBarButton*>(Item());
+        win::RECT entry = r;
+        if (button && button->Tag() == 1) {
+            if (!flat)
+                TdxBarItemControl::Paint(canvas, r, type, selected);
+            painter->SubItemControlDraw(self, canvas->Handle(), r, selected, false, ptMenu);
+        } else if (flat)
+            painter->DrawGlyphAndTextInSubMenu(
+                self, canvas->Handle(), entry, selected, true, button && button->Down());
+        else
+            TdxBarItemControl::Paint(canvas, r, type, selected);
     }
-    std::string caption;
-    std::string shortcut;
-    bool beginGroup;
-    bool enabled;
-    bool selected;
-    bool down;
-    bool subItem;
 };
 
-// The colour of a pixel as a COLORREF.
-win::COLORREF ColorAt(gditest::Canvas& c, int x, int y)
+TdxBarItemControl* CreateStateControl(TdxBarItemLink* link)
 {
-    return gdi::ColorFromPixel(c.Pixels().At(x, y));
+    return new StateControl(link);
 }
 
-class FlatMenuPaint : public ::testing::Test {
+const TdxBarItemControlClassInfo kStateControl { "StateControl", &CreateStateControl };
+
+struct Entry {
+    std::string caption;
+    bool beginGroup = false;
+    bool enabled = true;
+    bool selected = false;
+    bool down = false;
+    bool subItem = false;
+};
+
+win::COLORREF ColorOf(const gdi::Surface& s, int x, int y)
+{
+    return gdi::ColorFromPixel(s.At(x, y));
+}
+
+class MenuPaint : public ::testing::Test {
 protected:
     void SetUp() override
     {
         win::ResetEnvironment();
         win::ResetWindowSystem();
+        display_ = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 640, 480 });
+        win::SetDisplayBackend(display_.get());
         vcl::Application()->Initialize();
         dxBarStartup();
-        vcl::TForm* form = nullptr;
-        vcl::Application()->CreateForm(form);
-        manager_ = vcl::Create<TdxBarManager>(form);
-        win::NONCLIENTMETRICS metrics;
-        win::SystemParametersInfo(win::SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-        font_ = win::CreateFontIndirect(&metrics.lfMenuFont);
-        for (auto [brush, color] : { std::pair { &column_, manager_->GetFlatToolbarsColor() },
-                 std::pair { &border_, manager_->GetFlatToolbarsBorderColor() },
-                 std::pair { &sel_, manager_->GetFlatToolbarsSelColor() },
-                 std::pair { &downed_, manager_->GetFlatToolbarsDownedColor() },
-                 std::pair { &downedSel_, manager_->GetFlatToolbarsDownedSelColor() } })
-            *brush = win::CreateSolidBrush(vcl::ColorToRGB(color));
+        vcl::Application()->CreateForm(form_);
+        form_->Show();
+        manager_ = vcl::Create<TdxBarManager>(form_);
+        manager_->Categories()->Add("Default");
+        manager_->SetStyle(bmsFlat);
+        menu_ = vcl::Create<TdxBarPopupMenu>(form_);
     }
     void TearDown() override
     {
-        for (win::HBRUSH brush : { column_, border_, sel_, downed_, downedSel_ })
-            win::DeleteObject(brush);
-        win::DeleteObject(font_);
+        if (statesRegistered_) {
+            dxBarUnregisterItem(TdxBarButton::StaticClass());
+            dxBarRegisterItem(TdxBarButton::StaticClass(), TdxBarButtonControl::StaticControlClass(), true);
+        }
         vcl::DoneApplication();
         dxBarShutdown();
+        win::SetDisplayBackend(nullptr);
+        display_.reset();
         win::ResetWindowSystem();
         win::ResetEnvironment();
     }
 
-    // The sub-menu window's text size: the height of "0" plus 6, grown by the Flat painter.
-    int TextSize(win::HDC dc) const
+    // Buttons show their Down state and sub items their arrow from here on.
+    void ShowStates()
     {
-        win::SIZE zero {};
-        win::GetTextExtentPoint32A(dc, "0", 1, &zero);
-        int textSize = zero.cy + 6;
-        int arrowWidth = 0, markHeight = 0, normalHeight = 0;
-        TdxBarItemControlFlatPainter::Painter()->SubMenuControlCalcDrawingConsts(
-            nullptr, textSize, arrowWidth, markHeight, normalHeight);
-        return textSize;
+        dxBarUnregisterItem(TdxBarButton::StaticClass());
+        dxBarRegisterItem(TdxBarButton::StaticClass(), &kStateControl, true);
+        statesRegistered_ = true;
     }
 
-    // Draws the menu at (0, 0) of a canvas made to its size; answers the canvas.
-    std::unique_ptr<gditest::Canvas> DrawMenu(const std::vector<Entry>& entries)
+    // Shows the menu with the entries (dropped down, so Popup returns once it has painted) and
+    // answers its window.
+    TdxBarSubMenuControl* Show(const std::vector<Entry>& entries)
     {
-        const auto* painter = TdxBarItemControlFlatPainter::Painter();
-        gditest::Canvas probe(1, 1);
-        win::SelectObject(probe.dc, font_);
-        const int textSize = TextSize(probe.dc);
-        int entryHeight = textSize;
-        painter->CorrectButtonControlDefaultHeight(entryHeight);
-        int width = 0;
-        int height = 0;
+        TdxBarItemLink* selected = nullptr;
         for (const Entry& e : entries) {
-            win::SIZE caption {}, shortcut {};
-            const std::string text = GetTextOf(e.caption);
-            win::GetTextExtentPoint32A(probe.dc, text, static_cast<int>(text.size()), &caption);
-            int w = caption.cx + 2 * textSize + 3 + 3;
-            if (!e.shortcut.empty()) {
-                win::GetTextExtentPoint32A(
-                    probe.dc, e.shortcut, static_cast<int>(e.shortcut.size()), &shortcut);
-                w += shortcut.cx + textSize - 6;
+            auto* button = vcl::Create<TdxBarButton>(form_);
+            button->SetCaption(e.caption);
+            button->SetEnabled(e.enabled);
+            if (e.down) {
+                button->SetButtonStyle(bsChecked);
+                button->SetDown(true);
             }
-            painter->CorrectButtonControlDefaultWidth(nullptr, w);
-            width = std::max(width, w);
-            height += entryHeight + (e.beginGroup ? painter->SubMenuControlBeginGroupSize() : 0);
+            button->SetTag(e.subItem ? 1 : 0);
+            TdxBarItemLink* link = menu_->ItemLinks()->Add();
+            link->SetItem(button);
+            link->SetBeginGroup(e.beginGroup);
+            if (e.selected)
+                selected = link;
         }
-        // The window: its border, the client ring, the entries one pixel inside it.
-        const int border = painter->SubMenuControlBorderSize() - 1;
-        const int clientW = width + 4 - 2;
-        const int clientH = height + 3 - 1;
-        auto canvas = std::make_unique<gditest::Canvas>(clientW + 2 * border, clientH + 2 * border);
-        const win::HDC dc = canvas->dc;
-        win::SelectObject(dc, font_);
-        win::RECT window { 0, 0, clientW + 2 * border, clientH + 2 * border };
-        win::FrameRect(dc, &window, border_);
-        win::RECT client = window;
-        win::InflateRect(&client, -border, -border);
-        win::FrameRect(dc, &client, painter->SubMenuControlToolbarItemsBrush(nullptr));
-        const win::RECT column { client.left, client.top + 1, client.left + 1, client.bottom - 1 };
-        win::FillRect(dc, &column, column_);
-
-        const int textAreaOffset = textSize + 3;
-        int top = client.top + 1;
-        const int left = client.left + 1;
-        const int right = client.right - 1;
-        for (const Entry& e : entries) {
-            if (e.beginGroup) {
-                const int band = painter->SubMenuControlBeginGroupSize();
-                painter->DrawMenuGroupSeparator(dc, win::RECT { left, top, right, top + band },
-                    textAreaOffset, column_, painter->SubMenuControlToolbarItemsBrush(nullptr), false);
-                top += band;
-            }
-            const win::RECT entryRect { left, top, right, top + entryHeight };
-            TdxBarFlatMenuEntryLook look { column_, painter->SubMenuControlToolbarItemsBrush(nullptr), sel_,
-                downed_, downedSel_ };
-            look.enabled = e.enabled;
-            look.selected = e.selected;
-            look.down = e.down;
-            win::RECT r = entryRect;
-            painter->DrawMenuEntry(dc, r, e.caption, look);
-            if (!e.shortcut.empty()) {
-                r.right -= entryHeight + 5;
-                painter->DrawItemText(
-                    nullptr, dc, e.shortcut, r, 2, e.enabled, e.selected, false, false, true);
-            }
-            if (e.subItem) {
-                const int arrowSize = std::max(4, textSize / 5);
-                win::RECT arrow = entryRect;
-                arrow.left = arrow.right - textSize + arrowSize;
-                painter->DrawLargeItemArrow(dc, arrow, atRight, arrowSize, false, e.enabled, true);
-            }
-            top += entryHeight;
+        menu_->SetDropDownMode(true);
+        menu_->Popup(10, 10);
+        TdxBarSubMenuControl* window = menu_->SubMenuControl();
+        if (window && selected) {
+            window->SetSelectedLink(selected);
+            ProcessPaintMessages();
         }
-        return canvas;
+        return window;
     }
 
+    // A row's rectangle in the window's pixels: the one-pixel frame lies outside the client area.
+    static win::RECT InWindow(TdxBarSubMenuControl* window, win::RECT r)
+    {
+        win::POINT origin { 0, 0 };
+        win::ClientToScreen(window->Handle(), &origin);
+        win::OffsetRect(&r, origin.x - window->Left(), origin.y - window->Top());
+        return r;
+    }
+
+    std::unique_ptr<gdi::Surface> Pixels(TdxBarSubMenuControl* window)
+    {
+        return display_->WindowPixels(window->Handle());
+    }
+
+    std::unique_ptr<win::headless::HeadlessDisplay> display_;
+    vcl::TForm* form_ = nullptr;
     TdxBarManager* manager_ = nullptr;
-    win::HFONT font_;
-    win::HBRUSH column_, border_, sel_, downed_, downedSel_;
+    TdxBarPopupMenu* menu_ = nullptr;
+    bool statesRegistered_ = false;
 };
 
-TEST_F(FlatMenuPaint, TheMainWindowsFileMenu)
+TEST_F(MenuPaint, TheMainWindowsFileMenuInTheFlatLook)
 {
-    // "Save Settings" is under the mouse; restoring the factory defaults is not possible yet.
-    auto canvas = DrawMenu({ { "&Load Settings" }, { "&Save Settings", "", false, true, true },
-        { "&Restore Factory Defaults", "", true, false } });
-    EXPECT_GOLDEN(canvas->Pixels(), "bars/flat-file-menu");
+    // "Save Settings" is under the mouse; restoring the factory defaults is not possible now.
+    TdxBarSubMenuControl* window = Show({ { "&Load Settings" }, { "&Save Settings", false, true, true },
+        { "&Restore Factory Defaults", true, false } });
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->Painter(), TdxBarItemControlFlatPainter::Painter());
+    auto shown = Pixels(window);
+    ASSERT_TRUE(shown);
+    EXPECT_GOLDEN(*shown, "bars/flat-file-menu");
 }
 
-TEST_F(FlatMenuPaint, EntryStates)
+TEST_F(MenuPaint, EntryStatesPerPainter)
 {
-    auto canvas = DrawMenu({ { "&Open...", "Ctrl+O" }, { "&Connect", "", false, true, true },
-        { "Show &Grid", "Ctrl+G", false, true, false, true },
-        { "&Units", "", false, true, false, false, true }, { "E&xport CSV", "", true, false },
-        { "&Disabled and selected", "", false, false, true },
-        { "Checked and &selected", "", false, true, true, true } });
-    EXPECT_GOLDEN(canvas->Pixels(), "bars/flat-menu-states");
+    struct Look {
+        TdxBarManagerStyle style;
+        const char* golden;
+    };
+    for (const Look look : { Look { bmsStandard, "bars/base-menu-states" }, Look { bmsFlat, "bars/flat-menu-states" } }) {
+        SCOPED_TRACE(look.golden);
+        TearDown();
+        SetUp();
+        manager_->SetStyle(look.style);
+        ShowStates();
+        TdxBarSubMenuControl* window = Show({ { "&Open..." }, { "&Connect" },
+            { "Show &Grid", false, true, false, true }, { "&Units", false, true, false, false, true },
+            { "E&xport CSV", true, false }, { "&Disabled", false, false },
+            { "Checked and &selected", false, true, true, true } });
+        ASSERT_TRUE(window);
+        auto shown = Pixels(window);
+        ASSERT_TRUE(shown);
+        EXPECT_GOLDEN(*shown, look.golden);
+    }
 }
 
-TEST_F(FlatMenuPaint, SelectionFramesTheEntryAndKeepsTheCaptionInButtonText)
+TEST_F(MenuPaint, MovingTheSelectionAwayLeavesNoFrame)
 {
-    auto canvas = DrawMenu({ { "A", "", false, true, true } });
+    TdxBarSubMenuControl* window = Show({ { "&Load Settings", false, true, true }, { "&Save Settings" } });
+    ASSERT_TRUE(window);
+    const win::RECT first = InWindow(window, menu_->ItemLinks()->Items(0)->Control()->ItemRect());
     const win::COLORREF highlight = win::GetSysColor(win::COLOR_HIGHLIGHT);
-    const int w = canvas->Pixels().Width();
-    // The selection frame lies one pixel inside the client ring.
-    EXPECT_EQ(ColorAt(*canvas, 2, 2), highlight);
-    EXPECT_EQ(ColorAt(*canvas, w - 3, 2), highlight);
-    // Inside, glyph column and text area share the selected tint.
-    const win::COLORREF tint = vcl::ColorToRGB(manager_->GetFlatToolbarsSelColor());
-    EXPECT_EQ(ColorAt(*canvas, 4, 6), tint);
-    EXPECT_EQ(ColorAt(*canvas, w - 6, 6), tint);
-}
-
-TEST_F(FlatMenuPaint, AnUnselectedEntryRepaintsItsRing)
-{
-    // A stale selection frame is overwritten: the ring takes the column colour on the left and
-    // the text area's on the right.
-    gditest::Canvas c(60, 22);
-    win::RECT all { 0, 0, 60, 22 };
-    win::FrameRect(c.dc, &all, win::GetSysColorBrush(win::COLOR_HIGHLIGHT));
-    TdxBarFlatMenuEntryLook look { column_, win::GetSysColorBrush(win::COLOR_WINDOW), sel_, downed_,
-        downedSel_ };
-    win::RECT r = all;
-    TdxBarItemControlFlatPainter::Painter()->DrawMenuEntry(c.dc, r, "", look);
+    EXPECT_EQ(ColorOf(*Pixels(window), first.right - 1, first.top + 3), highlight);
+    window->SetSelectedLink(menu_->ItemLinks()->Items(1));
+    ProcessPaintMessages();
+    auto shown = Pixels(window);
     const win::COLORREF column = vcl::ColorToRGB(manager_->GetFlatToolbarsColor());
-    for (int x : { 0, 10, 22 })
-        EXPECT_EQ(ColorAt(c, x, 0), column) << x;
-    for (int x : { 24, 40, 59 })
-        EXPECT_EQ(ColorAt(c, x, 0), win::GetSysColor(win::COLOR_WINDOW)) << x;
-    EXPECT_EQ(ColorAt(c, 59, 10), win::GetSysColor(win::COLOR_WINDOW));
-    EXPECT_EQ(ColorAt(c, 0, 10), column);
+    const win::COLORREF text = win::GetSysColor(win::COLOR_WINDOW);
+    // The ring takes the glyph column's colour on the left and the text area's on the right.
+    EXPECT_EQ(ColorOf(*shown, first.left, first.top + 3), column);
+    EXPECT_EQ(ColorOf(*shown, first.left + 3, first.top), column);
+    EXPECT_EQ(ColorOf(*shown, first.right - 1, first.top + 3), text);
+    EXPECT_EQ(ColorOf(*shown, first.right - 10, first.bottom - 1), text);
 }
 
-TEST_F(FlatMenuPaint, DisabledCaptionsAreGreyOnceInFlatAndEngravedInTheBase)
+TEST_F(MenuPaint, DisabledCaptionsAreGreyOnceInFlatAndEngravedInTheBase)
 {
     struct Case {
         const TdxBarItemControlPainter* painter;
@@ -268,39 +255,50 @@ TEST_F(FlatMenuPaint, DisabledCaptionsAreGreyOnceInFlatAndEngravedInTheBase)
     EXPECT_EQ(first, win::GetSysColor(win::COLOR_BTNTEXT));
 }
 
-TEST_F(FlatMenuPaint, MenuMeasuresPerPainter)
+TEST_F(MenuPaint, MenuMeasuresPerPainterAgainstTheSystemFont)
 {
-    // Against the system menu font: entry height, glyph column and separator band.
-    gditest::Canvas c(1, 1);
-    win::SelectObject(c.dc, font_);
-    win::SIZE zero {};
-    win::GetTextExtentPoint32A(c.dc, "0", 1, &zero);
+    // t is the height of "0" in the menu's font plus 6; the Flat look grows it by one.
     struct Row {
-        const TdxBarItemControlPainter* painter;
-        int textSize;
-        int entryHeight;
-        int normalItemHeight;
+        TdxBarManagerStyle style;
+        int textSizeGrowth;
+        int buttonHeightGrowth; // of an entry over the text size
+        int glyphColumnOverText; // text area offset less the text size
         int separator;
-        int beginGroupIndent;
+        int separatorIndent;
         int border;
+        int normalItemHeight;
     };
-    const int t = zero.cy + 6;
     const Row rows[] = {
-        { TdxBarItemControlPainter::Painter(), t, t, 19, 10, 0, 3 },
-        { TdxBarItemControlFlatPainter::Painter(), t + 1, t + 3, 20, 5, 8, 2 },
+        { bmsStandard, 0, 0, 1, 10, 0, 3, 19 },
+        { bmsFlat, 1, 2, 3, 5, 8, 2, 20 },
     };
     for (const Row& row : rows) {
-        int textSize = t, arrowWidth = 0, markHeight = 0, normalHeight = 0;
-        row.painter->SubMenuControlCalcDrawingConsts(nullptr, textSize, arrowWidth, markHeight, normalHeight);
-        int entryHeight = textSize;
-        row.painter->CorrectButtonControlDefaultHeight(entryHeight);
-        EXPECT_EQ(textSize, row.textSize);
-        EXPECT_EQ(entryHeight, row.entryHeight);
-        EXPECT_EQ(normalHeight, row.normalItemHeight);
+        TearDown();
+        SetUp();
+        manager_->SetStyle(row.style);
+        TdxBarSubMenuControl* window = Show({ { "&Load" }, { "&Save", true } });
+        ASSERT_TRUE(window);
+        const TdxBarPainterClass painter = window->Painter();
+        const int t = window->Canvas()->TextHeight("0") + 6;
+        EXPECT_EQ(window->TextSize(), t + row.textSizeGrowth);
+        int height = window->TextSize();
+        painter->CorrectButtonControlDefaultHeight(height);
+        EXPECT_EQ(height, window->TextSize() + row.buttonHeightGrowth);
+        TdxBarItemControl* save = menu_->ItemLinks()->Items(1)->Control();
+        EXPECT_EQ(painter->TextAreaOffset(save) - window->TextSize(), row.glyphColumnOverText);
+        EXPECT_EQ(painter->SubMenuControlBeginGroupSize(), row.separator);
+        EXPECT_EQ(painter->SubMenuBeginGroupIndent(), row.separatorIndent);
+        EXPECT_EQ(painter->SubMenuControlBorderSize(), row.border);
+        int textSize = t, arrowWidth = 0, markHeight = 0, normal = 0;
+        painter->SubMenuControlCalcDrawingConsts(window, textSize, arrowWidth, markHeight, normal);
+        EXPECT_EQ(normal, row.normalItemHeight);
         EXPECT_EQ(arrowWidth, (textSize / 4) * 3 + 1);
-        EXPECT_EQ(row.painter->SubMenuControlBeginGroupSize(), row.separator);
-        EXPECT_EQ(row.painter->SubMenuBeginGroupIndent(), row.beginGroupIndent);
-        EXPECT_EQ(row.painter->SubMenuControlBorderSize(), row.border);
+        // The window lays its rows out with the separator band between them.
+        const win::RECT load = InWindow(window, menu_->ItemLinks()->Items(0)->Control()->ItemRect());
+        const win::RECT saveRect = InWindow(window, save->ItemRect());
+        EXPECT_EQ(load.left, row.border);
+        EXPECT_EQ(saveRect.top - load.bottom, row.separator);
+        window->Hide();
     }
 }
 

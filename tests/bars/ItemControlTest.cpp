@@ -91,7 +91,8 @@ TEST_F(ItemControlTest, DisabledEntriesAreReachedByKeysButNeitherShownSelectedNo
     win::InputMouseMove(Entry(1));
     Drain();
     Press(win::VK_DOWN);
-    win::InputMouseMove(Entry(1));
+    const win::POINT onEntry1 = Entry(1);
+    win::InputMouseMove({ onEntry1.x + 1, onEntry1.y }); // a mouse resting where it was moves nothing
     Drain();
     EXPECT_TRUE(Control(1)->GetIsSelected());
     // An entry that is disabled while it holds the highlight loses it.

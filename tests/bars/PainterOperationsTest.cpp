@@ -1,13 +1,28 @@
-// The painters' measures and small drawings that need no bar window: tables of measures per
-// painter, the check mark, the combo and spin arrows, and the progress bar's guarded range.
+// The painters' measures and small drawings: tables of measures per painter, the check mark, the
+// combo and spin arrows, the progress bar's guarded range, and what the painters draw for toolbars
+// and sub-menus, through windows that answer the painters' questions as test doubles.
 
+#include "bars/BarGlobals.h"
+#include "bars/BarPainterSites.h"
+#include "bars/dxBarControl.h"
 #include "bars/dxBarFlatPainter.h"
+#include "bars/dxBarManager.h"
+#include "bars/dxBarSubMenuControl.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Surface.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/Form.h"
 #include "platform/win/Environment.h"
+#include "platform/win/Rects.h"
+#include "platform/win/SysColors.h"
+#include "platform/win/Window.h"
 #include "tests/platform/gdi/GdiFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -129,6 +144,263 @@ TEST_F(PainterOperations, ProgressBlocksAreTwoThirdsOfTheThicknessApart)
 TEST_F(PainterOperations, ComboArrowBoxIsTwoCharactersLessOne)
 {
     EXPECT_EQ(Flat()->ComboBoxArrowWidth(nullptr, {}, 6), 11);
+}
+
+// A toolbar window as the painters see it: every answer is a field the test sets.
+class ToolbarDouble : public TCustomdxBarControl, public TdxBarToolbarPainterSite {
+public:
+    ToolbarDouble()
+        : TCustomdxBarControl(nullptr, nullptr)
+    {
+    }
+    TdxBarDockingStyle DockingStyle() const override { return docking; }
+    bool IsVertical() const override { return vertical; }
+    bool CanClose() const override { return canClose; }
+    bool CanMoving() const override { return canMoving; }
+    bool HasHiddenItems() const override { return hiddenItems; }
+    TdxBarMarkState CloseButtonState() const override { return closeState; }
+    win::RECT CaptionRect() const override { return caption; }
+
+    TdxBarDockingStyle docking = dsTop;
+    bool vertical = false;
+    bool canClose = false;
+    bool canMoving = false;
+    bool hiddenItems = false;
+    TdxBarMarkState closeState = msNone;
+    win::RECT caption {};
+};
+
+// A personalised menu's expand mark, as the painters see it.
+class MenuDouble : public TdxBarSubMenuControl {
+public:
+    MenuDouble()
+        : TdxBarSubMenuControl(nullptr)
+    {
+    }
+    bool MarkExists() const override { return true; }
+    int MarkHeight() const override { return markHeight; }
+    int MarkArrowSize() const override { return arrowSize; }
+
+    int markHeight = 12;
+    int arrowSize = 4;
+};
+
+// One character per pixel from a legend of colours; '?' for any other.
+std::string Art(gditest::Canvas& c, const std::map<win::COLORREF, char>& legend)
+{
+    std::string s;
+    for (int y = 0; y < c.Pixels().Height(); ++y) {
+        for (int x = 0; x < c.Pixels().Width(); ++x) {
+            auto it = legend.find(gdi::ColorFromPixel(c.Pixels().At(x, y)));
+            s += it == legend.end() ? '?' : it->second;
+        }
+        s += '\n';
+    }
+    return s;
+}
+
+void SetColor(int index, win::COLORREF color)
+{
+    win::SetSysColors(1, &index, &color);
+}
+
+class PainterWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win::ResetEnvironment();
+        win::ResetWindowSystem();
+        vcl::Application()->Initialize();
+        dxBarStartup();
+    }
+    void TearDown() override
+    {
+        vcl::DoneApplication();
+        dxBarShutdown();
+        win::ResetWindowSystem();
+        win::ResetEnvironment();
+    }
+    template<class T, class... A> std::unique_ptr<T, void (*)(T*)> Make(A... args)
+    {
+        return { vcl::Create<T>(args...), [](T* t) { vcl::Free(t); } };
+    }
+};
+
+TEST_F(PainterWindows, FlatMarkItemRectFollowsTheDockingStyle)
+{
+    auto bar = Make<ToolbarDouble>();
+    bar->SetBounds(0, 0, 120, 24);
+    const int close = Flat()->BarCloseButtonSize().cx;
+    struct Case {
+        TdxBarDockingStyle docking;
+        bool canClose;
+        win::RECT caption;
+        win::RECT mark;
+    };
+    const Case cases[] = {
+        { dsTop, false, {}, { 109, 0, 120, 24 } },
+        { dsBottom, false, {}, { 109, 0, 120, 24 } },
+        { dsLeft, false, {}, { 0, 13, 120, 24 } },
+        { dsRight, false, {}, { 0, 13, 120, 24 } },
+        // Floating: the square right end of the caption, left of the close button when there is
+        // one, and never left of the caption.
+        { dsNone, false, { 4, 3, 100, 17 }, { 86, 3, 100, 17 } },
+        { dsNone, true, { 4, 3, 100, 17 }, { 86 - close - 1, 3, 100 - close - 1, 17 } },
+        { dsNone, true, { 90, 3, 100, 17 }, { 90, 3, 100 - close - 1, 17 } },
+    };
+    for (const Case& c : cases) {
+        bar->docking = c.docking;
+        bar->canClose = c.canClose;
+        bar->caption = c.caption;
+        const win::RECT r = Flat()->BarMarkItemRect(bar.get());
+        EXPECT_TRUE(win::EqualRect(&r, &c.mark))
+            << c.docking << " " << c.canClose << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+    const win::RECT none = Base()->BarMarkItemRect(bar.get());
+    EXPECT_TRUE(win::IsRectEmpty(&none)) << "the base look has no mark";
+}
+
+TEST_F(PainterWindows, FlatCloseButtonCrossIsOnePixelNarrowerForAnOddWidth)
+{
+    auto bar = Make<ToolbarDouble>();
+    const win::COLORREF face = win::GetSysColor(win::COLOR_INACTIVECAPTION);
+    const win::COLORREF text = win::GetSysColor(win::COLOR_CAPTIONTEXT);
+    // 13 wide shrinks to an odd 7 and draws 6 wide; 14 shrinks to 8.
+    for (const auto& [width, crossWidth] : { std::pair { 13, 6 }, std::pair { 14, 8 } }) {
+        gditest::Canvas c(width, 14);
+        Flat()->BarDrawCloseButton(bar.get(), c.dc, win::RECT { 0, 0, width, 14 });
+        int left = width, right = -1;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < width; ++x)
+                if (gdi::ColorFromPixel(c.Pixels().At(x, y)) == text) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_EQ(right - left + 1, crossWidth) << width;
+        EXPECT_EQ(gdi::ColorFromPixel(c.Pixels().At(0, 0)), face) << "the caption colour behind it";
+    }
+}
+
+TEST_F(PainterWindows, FlatDockedBorderHasRoundedCornersAndAStripedGrip)
+{
+    auto bar = Make<ToolbarDouble>();
+    bar->canMoving = true;
+    const win::COLORREF face = win::GetSysColor(win::COLOR_BTNFACE);
+    const win::COLORREF shadow = win::GetSysColor(win::COLOR_BTNSHADOW);
+    gditest::Canvas c(12, 14);
+    Flat()->BarDrawDockedBarBorder(bar.get(), c.dc, win::RECT { 0, 0, 12, 14 }, win::GetSysColorBrush(win::COLOR_WINDOW));
+    const std::map<win::COLORREF, char> legend { { face, 'f' }, { shadow, 's' }, { 0xFFFFFF, '.' } };
+    EXPECT_EQ(Art(c, legend),
+        gditest::Rows({
+            "ffffffffffff",
+            "ff........ff",
+            "f..........f",
+            "f..........f",
+            "f..........f",
+            "f..sss.....f",
+            "f..........f",
+            "f..sss.....f",
+            "f..........f",
+            "f..........f",
+            "f..........f",
+            "f..........f",
+            "ff........ff",
+            "ffffffffffff",
+        }));
+}
+
+TEST_F(PainterWindows, ToolbarGroupSeparatorIsAShadowLineInFlatAndAnEtchedEdgeInTheBase)
+{
+    auto bar = Make<ToolbarDouble>();
+    const win::COLORREF shadow = win::GetSysColor(win::COLOR_BTNSHADOW);
+    const win::COLORREF highlight = win::GetSysColor(win::COLOR_BTNHIGHLIGHT);
+    const std::map<win::COLORREF, char> legend { { shadow, 's' }, { highlight, 'h' }, { 0, '#' } };
+    gditest::Canvas flat(5, 4);
+    Flat()->BarDrawBeginGroup(bar.get(), flat.dc, win::RECT { 0, 0, 5, 4 }, win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)), false);
+    EXPECT_EQ(Art(flat, legend), gditest::Rows({ "##s##", "##s##", "##s##", "##s##" }));
+    gditest::Canvas base(6, 4);
+    Base()->BarDrawBeginGroup(bar.get(), base.dc, win::RECT { 0, 0, 6, 4 }, win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)), false);
+    EXPECT_EQ(Art(base, legend), gditest::Rows({ "##sh##", "##sh##", "##sh##", "##sh##" }));
+}
+
+TEST_F(PainterWindows, BaseMarkArrowIsASevenByFourTriangle)
+{
+    auto bar = Make<ToolbarDouble>();
+    gditest::Canvas c(11, 8);
+    SetColor(win::COLOR_CAPTIONTEXT, 0);
+    Base()->BarDrawMark(bar.get(), c.dc, win::RECT { 0, 0, 11, 8 });
+    EXPECT_EQ(c.Art(),
+        gditest::Rows({
+            "...........",
+            "...........",
+            "..#######..",
+            "...#####...",
+            "....###....",
+            ".....#.....",
+            "...........",
+            "...........",
+        }));
+}
+
+TEST_F(PainterWindows, ExpandMarkIsTwoChevrons)
+{
+    auto menu = Make<MenuDouble>();
+    gditest::Canvas c(9, 12);
+    SetColor(win::COLOR_BTNTEXT, 0);
+    Base()->SubMenuControlDrawMark(menu.get(), c.dc, win::RECT { 0, 0, 9, 12 }, false);
+    EXPECT_EQ(c.Art(),
+        gditest::Rows({
+            ".........",
+            ".........",
+            "..#...#..",
+            "..##.##..",
+            "...###...",
+            "....#....",
+            "..#...#..",
+            "..##.##..",
+            "...###...",
+            "....#....",
+            ".........",
+            ".........",
+        }));
+}
+
+TEST_F(PainterWindows, ButtonArrowWidthIsOddAndOneLessInFlat)
+{
+    vcl::TForm* form = nullptr;
+    vcl::Application()->CreateForm(form);
+    auto* manager = vcl::Create<TdxBarManager>(form);
+    manager->SetButtonArrowWidth(11);
+    struct Case {
+        bool large;
+        int base;
+    };
+    for (const Case c : { Case { false, 11 }, Case { true, 23 } }) {
+        manager->SetLargeIcons(c.large);
+        EXPECT_EQ(Base()->RealButtonArrowWidth(manager), c.base) << c.large;
+        EXPECT_EQ(Flat()->RealButtonArrowWidth(manager), c.base - 1) << c.large;
+    }
+    EXPECT_EQ(Flat()->RealLargeButtonArrowWidth(manager), manager->LargeButtonArrowWidth() - 1);
+}
+
+TEST_F(PainterWindows, MenuMeasuresOfAnEmptyMenu)
+{
+    auto menu = Make<TdxBarSubMenuControl>(nullptr);
+    menu->CalcDrawingConsts();
+    const int t = menu->TextSize();
+    for (const TdxBarItemControlPainter* painter : { Base(), static_cast<const TdxBarItemControlPainter*>(Flat()) }) {
+        win::POINT size { 0, 0 };
+        win::RECT last { 0, 1, 0, 1 };
+        painter->SubMenuControlCalcSize(menu.get(), &size, last);
+        EXPECT_EQ(size.x, 100) << "an empty menu proposes 100 pixels";
+        EXPECT_EQ(size.y, 1 + t + (painter == Base() ? 4 : 3));
+        win::POINT position { 7, 7 };
+        win::RECT first {};
+        int limit = 0;
+        painter->SubMenuControlCalcRect(menu.get(), &position, first, limit);
+        EXPECT_EQ(position.x, 0);
+        EXPECT_EQ(limit, 2147483647);
+    }
 }
 
 } // namespace

@@ -95,7 +95,8 @@ TEST_F(PopupMenuTest, KeysMoveTheSelectionAndEnterChooses)
     const Case cases[] = {
         { { win::VK_DOWN, win::VK_RETURN }, { 0 } },
         { { win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_RETURN }, { 2 } },
-        { { win::VK_UP, win::VK_RETURN }, { 2 } }, // from nothing selected, up wraps to the last
+        { { win::VK_UP, win::VK_RETURN }, { 0 } }, // from nothing selected, up starts at the first
+        { { win::VK_DOWN, win::VK_UP, win::VK_RETURN }, { 2 } }, // up from the first wraps to the last
         { { win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_RETURN }, { 0 } }, // wraps
         { { 'S' }, { 1 } }, // an accelerator no other entry shares chooses at once
         { { win::VK_ESCAPE }, {} },

@@ -147,7 +147,7 @@ TEST_F(SubMenuItemTest, RightOpensWithTheFirstEntrySelectedAndLeftOrEscReturn)
     for (int back : { win::VK_LEFT, win::VK_ESCAPE }) {
         subCloseUps_ = 0;
         Show();
-        Press(win::VK_UP); // the last entry: "More"
+        Press(win::VK_END); // the last entry: "More"
         ASSERT_EQ(top_->SelectedControl(), MoreControl());
         Press(win::VK_RIGHT);
         TdxBarSubMenuControl* child = Child();
@@ -172,7 +172,7 @@ TEST_F(SubMenuItemTest, RightOpensWithTheFirstEntrySelectedAndLeftOrEscReturn)
 TEST_F(SubMenuItemTest, AnEntryOfTheChildChosenInsidePopupsLoopClosesTheWholeChain)
 {
     onShown_ = [] {
-        Key(win::VK_UP);
+        Key(win::VK_END);
         Key(win::VK_RIGHT);
         Key(win::VK_DOWN);
         Key(win::VK_RETURN);
@@ -213,7 +213,7 @@ TEST_F(SubMenuItemTest, ADisabledSubItemNeverOpens)
     Wait(2 * dxBarWaitForSubMenuTime);
     Click(Entry(3));
     Drain();
-    Press(win::VK_UP);
+    Press(win::VK_END);
     Press(win::VK_RIGHT);
     EXPECT_FALSE(Child());
     EXPECT_EQ(subPopups_, 0);
@@ -223,7 +223,7 @@ TEST_F(SubMenuItemTest, ADisabledSubItemNeverOpens)
 TEST_F(SubMenuItemTest, FreeingTheSubItemWhileItsMenuIsOpenClosesTheMenu)
 {
     Show();
-    Press(win::VK_UP);
+    Press(win::VK_END);
     Press(win::VK_RIGHT);
     ASSERT_TRUE(Child());
     vcl::Free(more_);

@@ -1,0 +1,91 @@
+#pragma once
+
+// What the painters ask of a sub-menu window and of a toolbar window beyond what every bar window
+// answers. The windows implement these classes next to TCustomdxBarControl; every answer has a
+// default that describes the plainest window (a menu without side bar, scroll arrows, expand mark
+// or detach caption; a floating toolbar without mark, close button or grip), so a window answers
+// only what it has. Painters reach them through SubMenuSiteOf / ToolbarSiteOf (BarPainterAccess.h),
+// which answer the defaults for a window that implements nothing.
+//
+// User-interface thread only, inside painting and layout.
+
+#include "bars/dxBarManager.h"
+#include "bars/dxBarPainter.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/vcl/Graphics.h"
+
+#include <string>
+
+namespace vcl {
+class TFont;
+}
+
+namespace bars {
+
+class TCustomdxBarControl;
+class TdxBarItemControl;
+
+class TdxBarSubMenuPainterSite {
+public:
+    virtual ~TdxBarSubMenuPainterSite() = default;
+
+    // Width of the side bar strip at the menu's left.
+    virtual int GetBarSize() const { return 0; }
+    virtual bool Detachable() const { return false; }
+    virtual int GetDetachCaptionSize() const { return 0; }
+    virtual win::RECT DetachCaptionRect() const { return {}; }
+    virtual bool DetachCaptionSelected() const { return false; }
+    // The expand mark of a personalised menu.
+    virtual bool MarkExists() const { return false; }
+    virtual TdxBarMarkState MarkState() const { return msNone; }
+    virtual int MarkHeight() const { return 0; }
+    virtual int MarkArrowSize() const { return 0; }
+    virtual win::HBRUSH NonRecentBrush() const { return {}; }
+    // Scrolling: the arrows, the first shown row and the rectangle of a shown row's control.
+    virtual bool UpArrowExists() const { return false; }
+    virtual bool DownArrowExists() const { return false; }
+    virtual int TopIndex() const { return 0; }
+    virtual TdxBarItemControl* VisibleControl(int index) const;
+    virtual win::RECT ItemRectEx(TdxBarItemControl* control) const;
+    // The part of the border that touches the element the menu dropped from (client
+    // coordinates), painted in that element's colour so the two look joined; empty when none.
+    virtual win::RECT OwnerLinkBounds() const { return {}; }
+};
+
+class TdxBarToolbarPainterSite {
+public:
+    virtual ~TdxBarToolbarPainterSite() = default;
+
+    virtual TdxBarDockingStyle DockingStyle() const { return dsNone; }
+    virtual bool IsVertical() const { return false; }
+    virtual bool IsMainMenu() const { return false; }
+    virtual bool IsStatusBar() const { return false; }
+    // The bar's BorderStyle is bbsNone.
+    virtual bool Borderless() const { return false; }
+    virtual bool CanClose() const { return false; }
+    virtual bool CanMoving() const { return false; }
+    // The mark (more buttons, quick customizing) and the items it stands for.
+    virtual bool MarkExists() const { return false; }
+    virtual bool HasHiddenItems() const { return false; }
+    virtual TdxBarMarkState MarkState() const { return msNone; }
+    virtual TdxBarMarkState CloseButtonState() const { return msNone; }
+    // The popup the pressed mark opened, drawn joined to the mark.
+    virtual TCustomdxBarControl* MarkPopup() const { return nullptr; }
+    virtual bool MDIButtonEnabled(TdxBarMDIButton) const { return true; }
+    // A floating bar's caption: its rectangle, the mark's rectangle in it, text, colours, font.
+    virtual win::RECT CaptionRect() const { return {}; }
+    virtual win::RECT MarkNCRect() const { return {}; }
+    virtual std::string Caption() const { return {}; }
+    virtual vcl::TFont* CaptionFont() const { return nullptr; }
+    virtual win::COLORREF GetCaptionBkColor() const;
+    virtual win::COLORREF GetCaptionColor() const;
+    // Paints the close button and the mark into a DC of the whole window.
+    virtual void DrawCloseButton(win::HDC) const { }
+    virtual void DrawMark(win::HDC) const { }
+    // The bar's place in its dock site and the dock's background fill (tiles aligned to origin).
+    virtual win::POINT PositionInDock() const { return {}; }
+    virtual void DockFillBackground(
+        win::HDC dc, const win::RECT& r, const win::RECT& origin, win::HBRUSH brush, vcl::TColor color) const;
+};
+
+} // namespace bars
