@@ -322,6 +322,29 @@ win::LRESULT MouseHook(int code, win::WPARAM message, win::LPARAM lParam)
     return result != 0 ? result : next;
 }
 
+// The form lost the activation: the manager's menus close unless the window that takes it is
+// one of the manager's bar windows or one of the form's own pop-ups.
+void CloseMenusOnDeactivation(TdxBarManager* manager, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
+{
+    TCustomdxBarControl* active = ActiveBarControl();
+    if (!active || active->BarManager() != manager)
+        return;
+    if (message == win::WM_ACTIVATE) {
+        if (win::LOWORD(static_cast<win::DWORD>(wParam)) != win::WA_INACTIVE)
+            return;
+        const auto gaining = win::FromParam<win::HWND>(static_cast<uintptr_t>(lParam));
+        auto* bar = dynamic_cast<TCustomdxBarControl*>(vcl::TWinControl::FindControl(gaining));
+        if (bar && bar->BarManager() == manager)
+            return;
+        vcl::TCustomForm* form = manager->MainForm();
+        if (gaining && form && form->HandleAllocated() && win::GetParent(gaining) == form->WindowHandle())
+            return;
+    } else if (message != win::WM_ACTIVATEAPP || wParam != 0) {
+        return;
+    }
+    active->HideAll();
+}
+
 TdxBarManager* ManagerOfFormWindow(win::HWND wnd)
 {
     auto* form = dynamic_cast<vcl::TCustomForm*>(vcl::TWinControl::FindControl(wnd));
@@ -357,8 +380,12 @@ win::LRESULT CallWndProcHook(int code, win::WPARAM flag, win::LPARAM lParam)
                     manager = ManagerOfFormWindow(parent);
             }
             s.windowBusy = false;
-            if (manager && s.formMessageHandler)
-                s.formMessageHandler(manager, info->message, info->wParam, info->lParam);
+            if (manager) {
+                if (s.formMessageHandler)
+                    s.formMessageHandler(manager, info->message, info->wParam, info->lParam);
+                else
+                    CloseMenusOnDeactivation(manager, info->message, info->wParam, info->lParam);
+            }
         }
     }
     return win::CallNextHookEx(s.callWndProc, code, flag, lParam);
