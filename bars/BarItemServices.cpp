@@ -2,8 +2,13 @@
 
 #include "bars/BarGlobals.h"
 #include "bars/dxBarItem.h"
+#include "bars/dxBarItemLink.h"
+#include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarStrs.h"
+#include "lookandfeel/cxResourceStrings.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
 
 namespace bars {
@@ -42,6 +47,28 @@ void ClearInternalItemList()
         if (!item->HasControls())
             vcl::Free(item);
     }
+}
+
+TdxBarItemLink* AddCustomizeLink(TdxBarManager* manager, TdxBarItemLinks* links, bool beginGroup,
+    vcl::TClass itemClass, const vcl::TNotifyEvent& onClick, bool customizingDialogOpen)
+{
+    if (!manager || !links || !manager->CanCustomize() || !itemClass
+        || !itemClass->InheritsFrom(TdxBarItem::StaticClass()))
+        return nullptr;
+    auto* item = dynamic_cast<TdxBarItem*>(itemClass->CreateComponent(nullptr));
+    if (!item)
+        return nullptr;
+    InternalItemList().push_back(item);
+    // An ownerless item joins the first manager of the process; this one is the popup's.
+    item->SetParentComponent(manager);
+    item->SetCaption(lookandfeel::cxGetResourceString(&dxSBAR_CUSTOMIZE));
+    item->SetEnabled(!customizingDialogOpen);
+    item->SetTag(1000);
+    item->SetOnClick(onClick);
+    TdxBarItemLink* link = links->Add();
+    link->SetItem(item);
+    link->SetBeginGroup(beginGroup);
+    return link;
 }
 
 } // namespace bars

@@ -1,8 +1,15 @@
 #include "bars/dxBarButton.h"
 
+#include "bars/ItemLinkOwners.h"
+#include "bars/dxBarControl.h"
+#include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarItemControl.h"
+#include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarSubMenuControl.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/WeakLink.h"
 
 namespace bars {
 
@@ -22,15 +29,22 @@ void TdxBarButton::Publish(vcl::TPublisher<TdxBarButton>& p)
     p.Property("CloseSubMenuOnClick", &B::CloseSubMenuOnClick, &B::SetCloseSubMenuOnClick).Default(true);
     p.Property("DropDownEnabled", &B::DropDownEnabled, &B::SetDropDownEnabled).Default(true);
     p.Property("GroupIndex", &B::GroupIndex, &B::SetGroupIndex).Default(0);
-    p.Property("Down", &B::Down, &B::SetDown).Default(false);
+    p.Property("Down", &B::Down, &B::SetDown).Default(false).Stored([](const B& b) {
+        return !b.ActionLink() || !b.ActionLink()->IsCheckedLinked();
+    });
     p.Property("Glyph", &B::Glyph, &B::SetGlyph);
-    p.Property("ImageIndex", &B::ImageIndex, [](B& b, int v) { b.SetImageIndex(v); }).Default(-1);
+    p.Property("ImageIndex", &B::ImageIndex, [](B& b, int v) { b.SetImageIndex(v); })
+        .Default(-1)
+        .Stored([](const B& b) { return !b.ActionLink() || !b.ActionLink()->IsImageIndexLinked(); });
     p.Property("Lowered", &B::Lowered, &B::SetLowered).Default(false);
     p.Property("PaintStyle", &B::PaintStyle, &B::SetPaintStyle).Default(psStandard);
-    p.Property("ShortCut", &B::ShortCut, &B::SetShortCut).Default(0);
+    p.Property("ShortCut", &B::ShortCut, &B::SetShortCut).Default(0).Stored([](const B& b) {
+        return !b.ActionLink() || !b.ActionLink()->IsShortCutLinked();
+    });
     p.Property("UnclickAfterDoing", &B::UnclickAfterDoing, &B::SetUnclickAfterDoing).Default(true);
     p.Event(
-        "OnClick", [](const B& b) { return b.OnClick; }, [](B& b, vcl::TNotifyEvent e) { b.SetOnClick(e); });
+         "OnClick", [](const B& b) { return b.OnClick; }, [](B& b, vcl::TNotifyEvent e) { b.SetOnClick(e); })
+        .Stored([](const B& b) { return !b.OnClickIsActions(); });
 }
 
 TdxBarButton* TdxBarButton::DownButtonOfGroup(const TdxBarButton* except) const
@@ -110,7 +124,20 @@ void TdxBarButton::SetDropDownEnabled(bool v)
 
 void TdxBarButton::SetDropDownMenu(TdxBarPopupMenu* v)
 {
+    if (v == dropDownMenu_)
+        return;
+    if (dropDownMenu_)
+        dropDownMenu_->RemoveFreeNotification(this);
     dropDownMenu_ = v;
+    if (dropDownMenu_)
+        dropDownMenu_->FreeNotification(this);
+}
+
+void TdxBarButton::Notification(vcl::TComponent* component, vcl::TOperation operation)
+{
+    TdxBarItem::Notification(component, operation);
+    if (operation == vcl::opRemove && component && component == dropDownMenu_)
+        dropDownMenu_ = nullptr;
 }
 
 void TdxBarButton::SetLowered(bool v)
@@ -140,9 +167,62 @@ void TdxBarButton::Click()
 
 bool TdxBarButton::HasAccel(TdxBarItemLink* link) const
 {
-    // Toolbars join later; until then every link lies in a menu, where the caption shows.
-    (void)link;
-    return Enabled();
+    if (!Enabled())
+        return false;
+    if (!link || !link->Owner() || !ToolbarOf(link->Owner()))
+        return true;
+    // On a toolbar the accelerator works only where the caption shows: a control shows the caption
+    // of a plain button that has no image.
+    TdxBarPaintStyle style = link->PaintStyle();
+    if (link->Control() && style == psStandard) {
+        vcl::TBitmap* glyph = link->Glyph();
+        if ((!glyph || glyph->Empty()) && !ImageIndexLinked())
+            style = psCaption;
+    }
+    return style == psCaption || style == psCaptionGlyph;
+}
+
+void TdxBarButton::DoDropDown(TdxBarItemControl* control, int x, int y, bool byMouse)
+{
+    TdxBarPopupMenu* menu = dropDownMenu_;
+    TdxBarItemLink* link = control ? control->ItemLink() : nullptr;
+    TCustomdxBarControl* bar = control ? control->Parent() : nullptr;
+    if (!menu || !link || !bar)
+        return;
+    const win::RECT itemRect = link->ItemRect();
+    vcl::TWeakLink<TdxBarPopupMenu> weakMenu(menu);
+    const TBarControlHandle barHandle = bar->BarHandle();
+    auto reset = [&weakMenu] {
+        if (weakMenu) {
+            weakMenu->SetDropDownMode(false);
+            weakMenu->SetParentBar(nullptr);
+        }
+    };
+    menu->SetDropDownMode(true);
+    menu->SetParentBar(bar);
+    // A sub-menu window is never a toolbar window: only a toolbar window is asked how it stands.
+    const bool besideTheEntry = dynamic_cast<TdxBarSubMenuControl*>(bar) || IsVerticalToolbar(bar);
+    try {
+        if (besideTheEntry)
+            menu->PopupEx(x, y, itemRect.right - itemRect.left, 0, byMouse, nullptr);
+        else
+            menu->PopupEx(x, y, 0, itemRect.bottom - itemRect.top, byMouse, nullptr);
+    } catch (...) {
+        reset();
+        throw;
+    }
+    reset();
+    if (!weakMenu)
+        return;
+    TdxBarSubMenuControl* window = weakMenu->SubMenuControl();
+    if (!window)
+        return;
+    // Opened from the keyboard, navigation starts on the first entry.
+    if (!byMouse)
+        if (TdxBarItemLink* first = weakMenu->ItemLinks()->First())
+            window->SetSelectedLink(first);
+    if (auto* subMenu = dynamic_cast<TdxBarSubMenuControl*>(BarControlOf(barHandle)))
+        subMenu->SetChildBar(window);
 }
 
 void TdxBarButton::ButtonStyleChanged()

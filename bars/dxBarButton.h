@@ -46,6 +46,11 @@ class TdxBarButton : public TdxBarItem {
     void Click() override;
     // In menus always; on a toolbar only where the caption is shown.
     bool HasAccel(TdxBarItemLink* link) const override;
+    // Opens DropDownMenu for the button's control, at the screen point (x, y) beside the entry,
+    // and returns once it shows. The menu's own handlers may free it, the button or the control.
+    virtual void DoDropDown(TdxBarItemControl* control, int x, int y, bool byMouse);
+    // A destroyed drop-down menu is forgotten.
+    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
 protected:
     virtual void ButtonStyleChanged();

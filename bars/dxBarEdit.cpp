@@ -1,8 +1,14 @@
 #include "bars/dxBarEdit.h"
 
+#include "bars/ItemLinkOwners.h"
+#include "bars/dxBarControl.h"
+#include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
+#include "bars/dxBarItemLinks.h"
+#include "bars/dxBarPainter.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/win/Window.h"
 
 #include <algorithm>
 
@@ -46,6 +52,53 @@ void TdxBarWindowItem::SetText(const std::string& v)
     Update();
     Change();
     Update();
+}
+
+std::string TdxBarWindowItem::GetCurText() const
+{
+    // A window item shown as a button (on a toolbar that turns its items) has no edit window;
+    // its text is then the item's own.
+    TdxBarItemLink* link = GetCurItemLink();
+    IdxBarWindowControl* window = link ? AsWindowControl(link->Control()) : nullptr;
+    return window ? window->WindowText() : Text();
+}
+
+void TdxBarWindowItem::SetCurText(const std::string& text)
+{
+    TdxBarItemLink* link = GetCurItemLink();
+    if (!link) {
+        SetText(text);
+        return;
+    }
+    if (IdxBarWindowControl* window = AsWindowControl(link->Control()))
+        window->SetWindowText(text);
+}
+
+TdxBarItemLink* TdxBarWindowItem::GetFocusedItemLink() const
+{
+    TdxBarItemLink* link = GetCurItemLink();
+    IdxBarWindowControl* window = link ? AsWindowControl(link->Control()) : nullptr;
+    return window && window->WindowFocused() ? link : nullptr;
+}
+
+void TdxBarWindowItem::SetFocus(bool visibleOnly)
+{
+    for (int i = 0; i < GetLinkCount(); ++i) {
+        TdxBarItemLink* link = GetLinks(i);
+        TdxBarItemControl* control = link->Control();
+        if (!AsWindowControl(control))
+            continue;
+        // Only a toolbar hands out the focus; an edit window in a sub-menu is passed over.
+        TCustomdxBarControl* bar = control->Parent();
+        IdxBarToolbarWindow* toolbar = ToolbarWindowOf(bar);
+        if (!toolbar)
+            continue;
+        if (visibleOnly && !(bar->HandleAllocated() && win::IsWindowVisible(bar->WindowHandle())))
+            continue;
+        toolbar->BarGetFocus(control);
+        control->Click(false);
+        return;
+    }
 }
 
 void TdxBarWindowItem::Change()
@@ -99,14 +152,17 @@ void TdxBarEdit::Publish(vcl::TPublisher<TdxBarEdit>& p)
 {
     using E = TdxBarEdit;
     p.Property("Glyph", &E::Glyph, &E::SetGlyph);
-    p.Property("ImageIndex", &E::ImageIndex, [](E& e, int v) { e.SetImageIndex(v); }).Default(-1);
+    p.Property("ImageIndex", &E::ImageIndex, [](E& e, int v) { e.SetImageIndex(v); })
+        .Default(-1)
+        .Stored([](const E& e) { return !e.ActionLink() || !e.ActionLink()->IsImageIndexLinked(); });
     p.Property("MaxLength", &E::MaxLength, &E::SetMaxLength).Default(0);
     p.Property("ReadOnly", &E::ReadOnly, &E::SetReadOnly).Default(false);
     p.Property("ShowCaption", &E::ShowCaption, &E::SetShowCaption).Default(false);
     p.Property("Width", &E::Width, &E::SetWidth);
     p.Event(
-        "OnClick", [](const E& e) { return e.OnClick; },
-        [](E& e, vcl::TNotifyEvent ev) { e.SetOnClick(ev); });
+         "OnClick", [](const E& e) { return e.OnClick; },
+         [](E& e, vcl::TNotifyEvent ev) { e.SetOnClick(ev); })
+        .Stored([](const E& e) { return !e.OnClickIsActions(); });
 }
 
 void TdxBarEdit::SetShowCaption(bool v)
@@ -128,10 +184,18 @@ void TdxBarEdit::SetWidth(int v)
         WidthChanged();
 }
 
-bool TdxBarEdit::HasAccel(TdxBarItemLink*) const
+bool TdxBarEdit::HasAccel(TdxBarItemLink* link) const
 {
-    // Toolbars join later; until then every link lies in a menu.
-    return Enabled();
+    if (!Enabled())
+        return false;
+    return showCaption_ || !link || !link->Owner() || !ToolbarOf(link->Owner());
+}
+
+void TdxBarEdit::DrawInterior(
+    TdxBarItemControl* control, vcl::TCanvas* canvas, const win::RECT& r, TdxBarItemLink* link)
+{
+    if (const TdxBarItemControlPainter* painter = GetPainterClass())
+        painter->EditDrawInterior(control, this, canvas, r, link);
 }
 
 void TdxBarEdit::WidthChanged()

@@ -1,7 +1,9 @@
 #include "bars/dxBarItem.h"
 
 #include "bars/BarGlobals.h"
+#include "bars/ItemLinkOwners.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarControl.h"
 #include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
@@ -107,7 +109,9 @@ void TdxBarItem::SetCaption(const std::string& v)
 {
     if (v == caption_)
         return;
-    const bool hintFollows = !applyingActionDefaults_ && (hint_.empty() || IsHintFromCaption());
+    // A sub-menu's caption names the menu, not a command: its hint stays as it is.
+    const bool hintFollows
+        = !applyingActionDefaults_ && !AsSubItem(this) && (hint_.empty() || IsHintFromCaption());
     caption_ = v;
     if (GetIsLoading())
         return;
@@ -141,6 +145,10 @@ void TdxBarItem::SetDescription(const std::string& v)
 
 bool TdxBarItem::Enabled() const
 {
+    // While the user customizes at run time, every command of a category can be dragged and
+    // tried, whatever the program set.
+    if (barManager_ && barManager_->GetIsCustomizing() && !barManager_->IsDesigning() && category_ > -1)
+        return true;
     return enabled_;
 }
 
@@ -394,10 +402,21 @@ void TdxBarItem::AlignChanged()
     ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) { c->AlignChanged(); });
 }
 
+namespace {
+
+// The selected control of an active bar window is drawn by its window, not by item updates.
+bool SelectedInActiveBar(const TdxBarItemControl* control)
+{
+    const TCustomdxBarControl* bar = control->Parent();
+    return bar && bar->IsActive() && bar->SelectedControl() == control;
+}
+
+} // namespace
+
 void TdxBarItem::Update()
 {
     ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
-        if (!c->IsSelectedInActiveBar())
+        if (!SelectedInActiveBar(c))
             c->Repaint();
     });
 }
@@ -405,8 +424,8 @@ void TdxBarItem::Update()
 void TdxBarItem::UpdateEx()
 {
     ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
-        if (!c->IsSelectedInActiveBar())
-            c->RepaintBar();
+        if (!SelectedInActiveBar(c) && c->Parent())
+            c->Parent()->RepaintBar();
     });
 }
 
@@ -536,8 +555,13 @@ void TdxBarItem::RemoveLink(TdxBarItemLink* link)
 
 void TdxBarItem::DestroyLinks()
 {
+    // Toolbars lay themselves out once, after all the links have gone.
+    const bool onToolbar = std::any_of(links_.begin(), links_.end(), [](TdxBarItemLink* l) {
+        IdxBarToolbar* toolbar = l->Owner() ? ToolbarOf(l->Owner()) : nullptr;
+        return toolbar && l->Owner()->BarControl() && !toolbar->ToolbarLockUpdate();
+    });
     const bool wasLocked = barManager_ && barManager_->LockUpdate();
-    const bool lock = barManager_ && !barManager_->GetIsDestroying() && HasControls();
+    const bool lock = barManager_ && !barManager_->GetIsDestroying() && onToolbar;
     if (lock)
         barManager_->SetLockUpdate(true);
     while (!links_.empty())

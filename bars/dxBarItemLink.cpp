@@ -1,17 +1,26 @@
 #include "bars/dxBarItemLink.h"
 
+#include "bars/ItemLinkOwners.h"
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarButtonControl.h"
+#include "bars/dxBarControl.h"
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarStrs.h"
 #include "lookandfeel/cxObjectLinks.h"
+#include "lookandfeel/cxResourceStrings.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/WeakLink.h"
 #include "platform/win/Input.h"
+#include "platform/win/MessageQueue.h"
 
 #include <algorithm>
 
@@ -56,6 +65,9 @@ TdxBarItemLink::~TdxBarItemLink()
                 handOver = next;
         }
     }
+    TCustomdxBarControl* bar = owner ? owner->BarControl() : nullptr;
+    if (control_ && bar && bar->SelectedLink() == this)
+        bar->SetSelectedLink(nullptr);
     DestroyControl();
     if (item_)
         item_->RemoveLink(this);
@@ -69,6 +81,10 @@ TdxBarItemLink::~TdxBarItemLink()
     }
     if (handOver)
         handOver->SetBeginGroup(!handOver->beginGroup_);
+    // Leaving the collection told its change handler; the window lays out what is left.
+    if (bar && owner->BarControl() == bar && bar->HandleAllocated()
+        && !bar->ComponentState().Contains(vcl::csDestroying))
+        bar->RepaintBar();
 }
 
 void TdxBarItemLink::Publish(vcl::TPublisher<TdxBarItemLink>& p)
@@ -94,6 +110,12 @@ TdxBarManager* TdxBarItemLink::BarManager() const
 {
     TdxBarItemLinks* owner = Owner();
     return owner ? owner->BarManager() : nullptr;
+}
+
+TCustomdxBarControl* TdxBarItemLink::BarControl() const
+{
+    TdxBarItemLinks* owner = Owner();
+    return owner ? owner->BarControl() : nullptr;
 }
 
 // Effective values.
@@ -182,8 +204,8 @@ void TdxBarItemLink::SetMostRecentlyUsed(bool v)
         return;
     mostRecentlyUsed_ = v;
     CheckMostRecentlyUsed();
-    if (control_)
-        control_->RepaintBar();
+    if (TCustomdxBarControl* bar = Owner() ? Owner()->BarControl() : nullptr)
+        bar->RepaintBar();
     ItemLinkChanged();
 }
 
@@ -266,6 +288,12 @@ void TdxBarItemLink::SetItem(TdxBarItem* item)
         vcl::Free(this);
         return;
     }
+    // A sub item may not hold an item whose sub-menu would hold the sub item again.
+    if (IdxBarSubItem* sub = Owner() ? AsSubItem(dynamic_cast<TdxBarItem*>(Owner()->Owner())) : nullptr;
+        sub && !sub->CanContainItem(item_)) {
+        item_ = nullptr;
+        throw rtl::Exception(lookandfeel::cxGetResourceString(&dxSBAR_RECURSIVESUBITEMS));
+    }
     item_->AddLink(this);
     if (TdxBarItemLinks* owner = Owner())
         owner->RefreshVisibilityLists();
@@ -309,6 +337,9 @@ void TdxBarItemLink::SetVisible(bool v)
 void TdxBarItemLink::ItemLinkChanged()
 {
     TdxBarManager* manager = BarManager();
+    // A change made while customizing is a change of the stored layout.
+    if (manager && Owner() && Owner()->BarControl() && manager->GetIsCustomizing())
+        manager->DesignerModified();
     if (manager && !manager->GetIsLoading() && manager->OnItemLinkChange)
         manager->OnItemLinkChange(manager, this);
 }
@@ -317,9 +348,15 @@ void TdxBarItemLink::ItemLinkChanged()
 
 void TdxBarItemLink::CreateControl()
 {
-    if (control_ || !item_ || !Owner() || !Owner()->BarControl())
+    if (control_ || !item_ || !Owner())
         return;
-    TdxBarItemControlClass cls = dxBarControlClassOf(item_->ClassType());
+    TCustomdxBarControl* bar = Owner()->BarControl();
+    if (!bar || bar->ComponentState().Contains(vcl::csDestroying))
+        return;
+    // A toolbar that turns its items shows window items as buttons.
+    TdxBarItemControlClass cls = dynamic_cast<TdxBarWindowItem*>(item_) && IsVertical(bar)
+        ? TdxBarButtonControl::StaticControlClass()
+        : dxBarControlClassOf(item_->ClassType());
     if (cls && cls->create)
         control_.reset(cls->create(this));
 }
@@ -336,7 +373,22 @@ bool TdxBarItemLink::CanVisible() const
 
 bool TdxBarItemLink::HasItem(const TdxBarItem* item) const
 {
-    return item_ == item;
+    return HasItemAt(item, 0);
+}
+
+bool TdxBarItemLink::HasItemAt(const TdxBarItem* item, int depth) const
+{
+    if (item_ == item)
+        return true;
+    // Sub items hold their own links; the depth bound stops a chain that loops.
+    IdxBarSubItem* sub = AsSubItem(item_);
+    TdxBarItemLinks* links = sub ? sub->SubItemLinks() : nullptr;
+    if (!links || depth >= 32)
+        return false;
+    for (int i = 0; i < links->Count(); ++i)
+        if (links->Items(i)->HasItemAt(item, depth + 1))
+            return true;
+    return false;
 }
 
 void TdxBarItemLink::InitiateAction()
@@ -432,13 +484,60 @@ void TdxBarItemLink::InternalBringToTopInRecentList(bool incCount)
         ++useCount_;
 }
 
+namespace {
+
+// A personalised toolbar whose shown entries change rebuilds itself later.
+void RepaintToolbarLater(TdxBarItemLinks* owner)
+{
+    TCustomdxBarControl* bar = owner->BarControl();
+    IdxBarToolbarWindow* toolbar = ToolbarWindowOf(bar);
+    TdxBarManager* manager = owner->BarManager();
+    if (toolbar && toolbar->ShowsRecentItemsOnly() && manager && manager->CanShowRecentItems()
+        && bar->HandleAllocated())
+        win::PostMessage(bar->WindowHandle(), WM_REPAINTBAR, 0, 0);
+}
+
+} // namespace
+
 void TdxBarItemLink::BringToTopInRecentList(bool incCount)
+{
+    BringToTopAt(incCount, 0);
+}
+
+void TdxBarItemLink::BringToTopAt(bool incCount, int depth)
 {
     if (!CanVisible())
         return;
+    TdxBarItemLinks* owner = Owner();
+    const bool wasVisible = owner && owner->VisibleIndexOf(this) >= 0;
     InternalBringToTopInRecentList(incCount);
-    if (Owner())
-        Owner()->RefreshVisibilityLists();
+    if (!owner)
+        return;
+    owner->RefreshVisibilityLists();
+    if (owner->CanVisibleIndexOf(this) < 0)
+        return;
+    if (!wasVisible)
+        RepaintToolbarLater(owner);
+    // Using an entry of a sub-menu also ranks the entries that lead to it: the sub item that owns
+    // the collection, or the button whose drop-down opened the popup menu.
+    TdxBarItem* parentItem = nullptr;
+    if (auto* item = dynamic_cast<TdxBarItem*>(owner->Owner()); item && AsSubItem(item))
+        parentItem = item;
+    else if (auto* menu = dynamic_cast<TdxBarPopupMenu*>(owner->Owner()))
+        if (TCustomdxBarControl* bar = owner->BarControl())
+            if (TCustomdxBarControl* parent = bar->ParentBar())
+                for (int i = 0; parent->ItemLinks() && i < parent->ItemLinks()->Count(); ++i) {
+                    auto* button = dynamic_cast<TdxBarButton*>(parent->ItemLinks()->Items(i)->Item());
+                    if (button && button->DropDownMenu() == menu) {
+                        parentItem = button;
+                        break;
+                    }
+                }
+    // Entries lead to each other in a short chain; the bound stops one that loops.
+    if (!parentItem || depth >= 32)
+        return;
+    if (TdxBarItemLink* link = parentItem->GetCurItemLink())
+        link->GetRealItemLink()->BringToTopAt(incCount, depth + 1);
 }
 
 void TdxBarItemLink::SendToBottomInRecentList()
@@ -446,8 +545,11 @@ void TdxBarItemLink::SendToBottomInRecentList()
     TdxBarItemLinks* owner = Owner();
     if (!owner)
         return;
+    const bool wasVisible = owner->VisibleIndexOf(this) >= 0;
     owner->MoveInRecentList(this, owner->RecentCount() - 1);
     owner->RefreshVisibilityLists();
+    if (wasVisible)
+        RepaintToolbarLater(owner);
 }
 
 void TdxBarItemLink::CheckMostRecentlyUsed()
@@ -460,6 +562,26 @@ void TdxBarItemLink::CheckMostRecentlyUsed()
         useCount_ = manager ? manager->MostRecentlyUsedUseCount() : 0;
         BringToTopInRecentList(false);
     }
+}
+
+TdxBarItem* TdxBarItemLink::ItemForAssign(TdxBarItem* source) const
+{
+    if (!source)
+        return nullptr;
+    // While an inherited form streams its ancestor's links, the source items are the ancestor's:
+    // this manager's item of the same name stands for each.
+    TdxBarManager* manager = BarManager();
+    auto updating = [](const rtl::TObject* o) {
+        auto* c = dynamic_cast<const vcl::TComponent*>(o);
+        return c && c->ComponentState().Contains(vcl::csUpdating);
+    };
+    if (manager && (updating(manager) || (Owner() && updating(Owner()->Owner())))) {
+        for (int i = 0; i < manager->ItemCount(); ++i)
+            if (rtl::SameText(manager->Items(i)->Name(), source->Name()))
+                return manager->Items(i);
+        return nullptr;
+    }
+    return source;
 }
 
 void TdxBarItemLink::Assign(const rtl::TPersistent* source)
@@ -476,7 +598,7 @@ void TdxBarItemLink::Assign(const rtl::TPersistent* source)
     userWidth_ = other->userWidth_;
     // Without an item the link frees itself.
     vcl::TWeakLink<TdxBarItemLink> self(this);
-    SetItem(other->item_);
+    SetItem(ItemForAssign(other->item_));
     if (!self)
         return;
     SetUserDefine(other->userDefine_);

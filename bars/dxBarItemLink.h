@@ -6,7 +6,8 @@
 // link's part in keyboard accelerators. Links live in a TdxBarItemLinks collection.
 //
 // User-interface thread only. Setting Item to null frees the link: the caller must not touch it
-// afterwards.
+// afterwards. Setting an item that a sub item's sub-menu would hold in a loop raises and leaves
+// the link without an item.
 
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Bitmap.h"
@@ -21,6 +22,7 @@
 
 namespace bars {
 
+class TCustomdxBarControl;
 class TdxBarItem;
 class TdxBarItemControl;
 class TdxBarItemLinks;
@@ -42,6 +44,8 @@ class TdxBarItemLink : public vcl::TCollectionItem {
 
     TdxBarItemLinks* Owner() const;
     TdxBarManager* BarManager() const;
+    // The bar window that shows the collection, or null.
+    TCustomdxBarControl* BarControl() const;
 
     TdxBarItem* Item() const { return item_; }
     void SetItem(TdxBarItem* item);
@@ -122,6 +126,10 @@ class TdxBarItemLink : public vcl::TCollectionItem {
     void SetMostRecentlyUsedDirect(bool v) { mostRecentlyUsed_ = v; }
 
 private:
+    bool HasItemAt(const TdxBarItem* item, int depth) const;
+    TdxBarItem* ItemForAssign(TdxBarItem* source) const;
+    void BringToTopAt(bool incCount, int depth);
+
     bool beginGroup_ = false;
     std::unique_ptr<TdxBarItemControl> control_;
     int data_ = 0;

@@ -1,12 +1,19 @@
 #include "bars/dxBarItemLinks.h"
 
+#include "bars/ItemLinkOwners.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarControl.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarSubMenuControl.h"
 #include "platform/rtl/Arith.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/Create.h"
+#include "platform/vcl/WeakLink.h"
+#include "platform/win/Window.h"
 
 #include <algorithm>
 #include <climits>
@@ -33,7 +40,17 @@ TdxBarItemLinks::TdxBarItemLinks(TdxBarManager* manager)
 
 TdxBarItemLinks::~TdxBarItemLinks()
 {
-    // The links go first, while the lists they leave still exist.
+    // The window goes first: it shows these links. A menu window may be inside one of its own
+    // messages (a click handler freeing the menu); it detaches now and frees itself once that
+    // message has been handled.
+    if (barControl_ && !barControl_->ComponentState().Contains(vcl::csDestroying)) {
+        if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(barControl_))
+            menu->Hide();
+        else
+            vcl::Free(barControl_);
+    }
+    barControl_ = nullptr;
+    // The links go next, while the lists they leave still exist.
     Clear();
 }
 
@@ -117,21 +134,52 @@ void TdxBarItemLinks::MoveInRecentList(TdxBarItemLink* link, int index)
     recent_.insert(recent_.begin() + index, link);
 }
 
+namespace {
+
+bool IsOwnPopupClass(const rtl::TObject* owner)
+{
+    // The framework's own popups (the toolbars list and the customizing popup) build their links
+    // on the fly; nothing of theirs is a design-time link.
+    if (!owner)
+        return false;
+    const std::string name = owner->ClassName();
+    return name == "TdxBarToolbarsPopup" || name == "TdxBarCustomizingPopup";
+}
+
+} // namespace
+
+bool TdxBarItemLinks::IsDesignTimeLinks() const
+{
+    if (IsOwnPopupClass(owner_))
+        return false;
+    if (IdxBarSubItem* sub = AsSubItem(dynamic_cast<TdxBarItem*>(owner_)))
+        return sub->HasDesignTimeLinks();
+    return true;
+}
+
 void TdxBarItemLinks::Update(vcl::TCollectionItem* item)
 {
     if (auto* c = dynamic_cast<vcl::TComponent*>(owner_);
         c && c->ComponentState().Contains(vcl::csDestroying))
         return;
-    if (barManager_)
+    // A popup menu's links report through their menu, the others through the manager; both end
+    // in the manager's designer notification.
+    if (IsDesignTimeLinks() && barManager_)
         barManager_->DesignerModified();
     vcl::TCollection::Update(item);
     RefreshVisibilityLists();
+    if (IdxBarSubItem* sub = AsSubItem(dynamic_cast<TdxBarItem*>(owner_)))
+        sub->ItemLinksChanged();
     if (OnChange)
         OnChange(this);
 }
 
 void TdxBarItemLinks::Assign(const rtl::TPersistent* source)
 {
+    // The system menu of an MDI child stays the first entry of a main menu whatever is assigned.
+    TdxBarItem* systemMenu = nullptr;
+    if (Count() > 0 && Items(0)->Item() && Items(0)->Item()->ClassName() == "TSystemMenuSubItem")
+        systemMenu = Items(0)->Item();
     assigning_ = true;
     try {
         vcl::TCollection::Assign(source);
@@ -142,6 +190,11 @@ void TdxBarItemLinks::Assign(const rtl::TPersistent* source)
     assigning_ = false;
     for (int i = 0; i < Count(); ++i)
         Items(i)->SetVisible(Items(i)->LoadedVisible());
+    if (systemMenu) {
+        TdxBarItemLink* link = Add();
+        link->SetItem(systemMenu);
+        link->SetIndex(0);
+    }
 }
 
 // Visibility lists.
@@ -182,7 +235,19 @@ bool TdxBarItemLinks::CanUseRecentItems() const
 {
     if (barManager_ && !barManager_->CanShowRecentItems())
         return false;
-    return useRecentItems_;
+    // A sub-menu follows the toolbar or popup menu it was opened from. Bar windows form a short
+    // chain; the bound only guards against a chain that loops.
+    const TdxBarItemLinks* links = this;
+    for (int depth = 0; depth < 64; ++depth) {
+        if (ToolbarOf(links) || dynamic_cast<TdxBarPopupMenu*>(links->owner_))
+            break;
+        TCustomdxBarControl* bar = links->barControl_;
+        TCustomdxBarControl* parent = bar ? bar->ParentBar() : nullptr;
+        if (!parent || !parent->ItemLinks())
+            break;
+        links = parent->ItemLinks();
+    }
+    return links->useRecentItems_;
 }
 
 void TdxBarItemLinks::SetRecentItemCount(int n)
@@ -237,6 +302,12 @@ void TdxBarItemLinks::Loaded(bool applyVisible)
             link->SetRecentIndex(place);
             link->SetLoadedRecentIndex(-1);
         }
+    // A window already showing the collection builds the controls of what is visible now.
+    if (barControl_) {
+        for (int i = 0; i < VisibleItemCount(); ++i)
+            VisibleItems(i)->CreateControl();
+        barControl_->RepaintBar();
+    }
 }
 
 void TdxBarItemLinks::CheckVisibleIntegrity()
@@ -266,15 +337,22 @@ void TdxBarItemLinks::AssignUsageData(const TdxBarItemLinks* source)
 
 // Navigation.
 
-bool TdxBarItemLinks::IsToolbarOwned() const
-{
-    // Toolbars join with their windows; until then every collection is a menu's.
-    return false;
-}
-
 int TdxBarItemLinks::GetRealVisibleItemCount() const
 {
-    return VisibleItemCount();
+    if (!ToolbarOf(this) || !barControl_)
+        return VisibleItemCount();
+    // The entries before the toolbar's more-buttons mark: those laid out wholly inside the window.
+    const win::RECT client = barControl_->ClientRect();
+    int n = 0;
+    for (TdxBarItemLink* link : visible_) {
+        const win::RECT& r = link->ItemRect();
+        const bool empty = r.right <= r.left || r.bottom <= r.top;
+        if (empty || r.left < client.left || r.top < client.top || r.right > client.right
+            || r.bottom > client.bottom)
+            break;
+        ++n;
+    }
+    return n;
 }
 
 namespace {
@@ -335,6 +413,14 @@ TdxBarItemLink* TdxBarItemLinks::Prev(TdxBarItemLink* link) const
     return nullptr;
 }
 
+TCustomdxBarControl* TdxBarItemLinks::CreateBarControl()
+{
+    if (IdxBarToolbar* toolbar = ToolbarOf(this))
+        return toolbar->CreateToolbarControl(barManager_, this);
+    // Sub items and popup menus show their links in a sub-menu window.
+    return vcl::Create<TdxBarSubMenuControl>(this);
+}
+
 void TdxBarItemLinks::EmptyItemRects()
 {
     for (int i = 0; i < Count(); ++i)
@@ -363,14 +449,29 @@ bool TdxBarItemLinks::IsShortCut(rtl::TShortCut shortCut)
     InitiateActions();
     // A click may change the lists; walk a copy.
     const std::vector<TdxBarItemLink*> links = available_;
+    vcl::TWeakLink<TdxBarItemLinks> self(this);
     for (TdxBarItemLink* link : links) {
+        // An earlier answer's menu may have changed or freed links of this collection.
+        if (!self || AvailableIndexOf(link) < 0)
+            return false;
         TdxBarItem* item = link->Item();
-        if (!item || !item->Enabled() || !item->CanClicked())
+        if (!item || !item->Enabled())
+            continue;
+        if (IdxBarSubItem* sub = AsSubItem(item)) {
+            if (sub->SubItemIsShortCut(shortCut))
+                return true;
+            continue;
+        }
+        if (!item->CanClicked())
             continue;
         if (item->ShortCut() == shortCut) {
             item->Click();
             return true;
         }
+        auto* button = dynamic_cast<TdxBarButton*>(item);
+        if (button && button->ButtonStyle() == bsDropDown && button->DropDownMenu()
+            && button->DropDownMenu()->IsShortCut(shortCut))
+            return true;
     }
     return false;
 }
@@ -379,8 +480,34 @@ TdxBarItemLink* TdxBarItemLinks::FindItemWithAccel(
     win::WORD key, vcl::TShiftState shift, TdxBarItemLink* current) const
 {
     shift.Exclude(vcl::ssAlt);
-    if (IsToolbarOwned())
+    auto matches = [key, shift](TdxBarItemLink* link) {
+        return link->Item()->HasAccel(link) && link->IsAccel(key, shift);
+    };
+    if (ToolbarWindowOf(barControl_)) {
+        // Only the selectable entries that fit on the toolbar, wrapping, from after the current one.
+        if (!barControl_->HandleAllocated() || !win::IsWindowVisible(barControl_->WindowHandle()))
+            return nullptr;
+        // Without a current entry the first one found plays its part; it is tested first, so
+        // the search stops when it comes round again. A current entry is tested last.
+        TdxBarItemLink* first = nullptr;
+        TdxBarItemLink* link = current;
+        for (int step = 0; step <= VisibleItemCount(); ++step) {
+            link = Next(link);
+            if (!link)
+                return nullptr;
+            if (!current) {
+                if (!first)
+                    first = link;
+                else if (link == first)
+                    return nullptr;
+            }
+            if (matches(link))
+                return link;
+            if (link == current)
+                return nullptr;
+        }
         return nullptr;
+    }
     if (canVisible_.empty())
         return nullptr;
     const int n = CanVisibleItemCount();
@@ -390,7 +517,7 @@ TdxBarItemLink* TdxBarItemLinks::FindItemWithAccel(
         start = n - 1;
     for (int step = 1; step <= n; ++step) {
         TdxBarItemLink* link = canVisible_[static_cast<size_t>((start + step) % n)];
-        if (link->Item()->HasAccel(link) && link->IsAccel(key, shift))
+        if (matches(link))
             return link;
     }
     return nullptr;

@@ -6,6 +6,10 @@
 // menu shows only those), and the recent list that ranks all links by use. It decides how many
 // entries a personalised menu shows, walks the selectable links, finds the link of an accelerator
 // and runs shortcuts. User-interface thread only.
+//
+// Freeing the collection frees its bar window (a menu window inside one of its own messages goes
+// once that message has been handled). IsShortCut runs a click handler, which may free this
+// collection: the answer is then true and the caller must not touch the collection again.
 
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Collection.h"
@@ -87,13 +91,19 @@ class TdxBarItemLinks : public vcl::TCollection {
     // The next link after `current` whose accelerator Key with Shift is.
     TdxBarItemLink* FindItemWithAccel(win::WORD key, vcl::TShiftState shift, TdxBarItemLink* current) const;
 
+    // Builds the bar window that shows the collection: the toolbar's window for a toolbar's
+    // links, else a sub-menu window.
+    TCustomdxBarControl* CreateBarControl();
+    // False for the links of the framework's own popups, a sub item's answer for its links, else
+    // true.
+    bool IsDesignTimeLinks() const;
+
     std::function<void(TdxBarItemLinks*)> OnChange;
 
 protected:
     void Update(vcl::TCollectionItem* item) override;
 
 private:
-    bool IsToolbarOwned() const;
     TdxBarItemLink* CompleteLinkAt(int index) const;
 
     TdxBarManager* barManager_;

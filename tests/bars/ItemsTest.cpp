@@ -2,6 +2,7 @@
 #include "bars/BarItemServices.h"
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarControl.h"
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
@@ -86,9 +87,8 @@ protected:
         win::ResetWindowSystem();
         win::ResetEnvironment();
     }
-    // Links get controls only while their collection is shown by a bar window; the collection is
-    // told it has one (never touched here).
-    void ShowOnABar() { links_->SetBarControl(reinterpret_cast<TCustomdxBarControl*>(&barStandIn_)); }
+    // Links get controls only while their collection is shown by a bar window.
+    void ShowOnABar() { vcl::Create<TCustomdxBarControl>(form_, links_.get()); }
     template<class T> T* NewItem(const std::string& caption)
     {
         T* item = vcl::Create<T>(form_);
@@ -106,7 +106,6 @@ protected:
     TdxBarManager* manager_ = nullptr;
     std::unique_ptr<TdxBarItemLinks> links_;
     Calls calls_;
-    int barStandIn_ = 0;
 };
 
 TEST_F(ItemsTest, ItemsJoinTheFormsManagerAndBuiltInKindsComeFirst)
@@ -311,6 +310,87 @@ TEST_F(ItemsTest, LinksGiveEffectiveValues)
     EXPECT_EQ(editLink->Width(), 100);
 }
 
+TEST_F(ItemsTest, EffectiveValuesOfLinksAsATable)
+{
+    enum Kind { kButton, kEdit, kNone };
+    struct Case {
+        Kind kind;
+        TdxBarUserDefines define;
+        TdxBarPaintStyle itemStyle;
+        const char* caption;
+        bool userGlyph;
+        TdxBarPaintStyle style;
+        int width;
+    };
+    // Every row sets the user values "Mine", psCaptionGlyph and 40, then narrows UserDefine.
+    const Case cases[] = {
+        { kButton, {}, psCaption, "&Item", false, psCaption, 0 },
+        { kButton, { udCaption }, psCaption, "Mine", false, psCaption, 0 },
+        { kButton, { udGlyph }, psStandard, "&Item", true, psStandard, 0 },
+        { kButton, { udPaintStyle }, psStandard, "&Item", false, psCaptionGlyph, 0 },
+        { kButton, { udWidth }, psStandard, "&Item", false, psStandard, 40 },
+        { kEdit, {}, psStandard, "&Item", false, psStandard, 100 },
+        { kEdit, { udWidth, udCaption }, psStandard, "Mine", false, psStandard, 40 },
+        // Without an item the link shows what it has of its own.
+        { kNone, { udWidth, udCaption, udPaintStyle }, psStandard, "Mine", true, psCaptionGlyph, 40 },
+        { kNone, {}, psStandard, "", true, psStandard, 0 },
+    };
+    for (const Case& c : cases) {
+        links_->Clear();
+        TdxBarItemLink* link = links_->Add();
+        if (c.kind == kButton) {
+            auto* button = NewItem<TdxBarButton>("&Item");
+            button->SetPaintStyle(c.itemStyle);
+            link->SetItem(button);
+        } else if (c.kind == kEdit) {
+            link->SetItem(NewItem<TdxBarEdit>("&Item"));
+        }
+        auto glyph = vcl::MakeOwned<vcl::TBitmap>();
+        glyph->SetSize(4, 4);
+        link->SetUserCaption("Mine");
+        link->SetUserGlyph(glyph.get());
+        link->SetUserPaintStyle(psCaptionGlyph);
+        link->SetUserWidth(40);
+        link->SetUserDefine(c.define);
+        const std::string row = std::to_string(&c - cases);
+        EXPECT_EQ(link->Caption(), c.caption) << row;
+        EXPECT_EQ(link->Glyph() == link->UserGlyph(), c.userGlyph) << row;
+        EXPECT_EQ(link->PaintStyle(), c.style) << row;
+        EXPECT_EQ(link->Width(), c.width) << row;
+        // What UserDefine lost is reset.
+        EXPECT_EQ(link->UserCaption().empty(), !c.define.Contains(udCaption)) << row;
+        EXPECT_EQ(link->UserWidth() == 0, !c.define.Contains(udWidth)) << row;
+        EXPECT_EQ(link->UserGlyph()->Empty(), !c.define.Contains(udGlyph)) << row;
+    }
+}
+
+TEST_F(ItemsTest, AssignedLinksTakeTheItemOfTheSameNameWhileAnAncestorStreams)
+{
+    vcl::TForm* ancestorForm = nullptr;
+    vcl::Application()->CreateForm(ancestorForm);
+    auto* ancestorManager = vcl::Create<TdxBarManager>(ancestorForm);
+    auto* theirs = vcl::Create<TdxBarButton>(ancestorForm);
+    ASSERT_EQ(theirs->BarManager(), ancestorManager);
+    theirs->SetName("Save");
+    auto* mine = NewItem<TdxBarButton>("&Save");
+    mine->SetName("Save");
+    TdxBarItemLinks source(ancestorManager);
+    TdxBarItemLink* from = source.Add();
+    from->SetItem(theirs);
+    from->SetData(7);
+
+    TdxBarItemLink* plain = links_->Add();
+    plain->Assign(from);
+    EXPECT_EQ(plain->Item(), theirs);
+    EXPECT_EQ(plain->Data(), 7);
+
+    manager_->Updating();
+    TdxBarItemLink* streamed = links_->Add();
+    streamed->Assign(from);
+    manager_->Updated();
+    EXPECT_EQ(streamed->Item(), mine);
+}
+
 TEST_F(ItemsTest, BeginGroupPassesOverHiddenLinks)
 {
     struct Case {
@@ -418,6 +498,10 @@ TEST_F(ItemsTest, RecentEntriesThresholds)
         { 95, { 5, 5, 5, 5 }, -1 },
         { 50, { 20, 10, 4, 0 }, 2 },
         { 95, { 0, 0, 0, 7 }, -1 },
+        // 5 % of 30 is 1.5, which rounds to 2: the link used once is not among the recent ones.
+        { 95, { 30, 2, 1, 0 }, 2 },
+        // Every link ranks at 100 %: nothing to hide.
+        { 100, { 9, 5, 1, 0 }, -1 },
     };
     manager_->SetMenusShowRecentItemsFirst(true);
     for (const Case& c : cases) {
@@ -563,6 +647,8 @@ TEST_F(ItemsTest, AnActionDrivesItsItemWhileTheItemFollowsIt)
     EXPECT_FALSE(caption.IsStored(*item)) << "a caption that follows the action is not streamed";
     item->SetCaption("Mine");
     EXPECT_TRUE(caption.IsStored(*item));
+    EXPECT_FALSE(vcl::GetPropInfo(item, "ShortCut").IsStored(*item)) << "the shortcut follows the action";
+    EXPECT_FALSE(vcl::GetPropInfo(item, "OnClick").IsStored(*item)) << "so does the click handler";
 
     item->Click();
     EXPECT_EQ(executed, 1) << "the copied handler runs the action through the link";
