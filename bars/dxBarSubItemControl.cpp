@@ -131,7 +131,7 @@ TCustomdxBarControl* TdxBarSubItemControl::GetOwnedBarControl() const
 void TdxBarSubItemControl::CreateSubMenuControl()
 {
     if (TCustomdxBarSubItem* item = SubItem())
-        vcl::Create<TdxBarSubMenuControl>(item->ItemLinks());
+        item->ItemLinks()->CreateBarControl();
 }
 
 int TdxBarSubItemControl::Width(TdxBarPaintType) const
