@@ -61,18 +61,6 @@ bool ShiftOnly()
     return KeyDown(win::VK_SHIFT) && !KeyDown(win::VK_CONTROL) && !KeyDown(win::VK_MENU);
 }
 
-bool NoShift()
-{
-    return !KeyDown(win::VK_SHIFT) && !KeyDown(win::VK_CONTROL) && !KeyDown(win::VK_MENU);
-}
-
-bool AnyKeyDown()
-{
-    win::BYTE keys[256] {};
-    win::GetKeyboardState(keys);
-    return std::any_of(std::begin(keys), std::end(keys), [](win::BYTE b) { return (b & 0x80) != 0; });
-}
-
 // The popup-menu links of the manager of the control's form, or null.
 TdxBarPopupMenuLinks* PopupMenuLinksOf(vcl::TWinControl* control)
 {
@@ -187,11 +175,9 @@ win::LRESULT KeyboardDispatch(int code, win::WPARAM key, win::LPARAM keyData)
     if (!menuManager || menuManager->GetIsCustomizing())
         return 0;
     if (released) {
-        // Alt alone (or F10 with UseF10ForMenu) gives the keys to the main menu bar; no manager
-        // has one until toolbar windows exist, so the release only ends the Alt-alone state.
-        const bool menuKey = (key == static_cast<win::WPARAM>(win::VK_MENU) && s.altAlone && !AnyKeyDown())
-            || (menuManager->UseF10ForMenu() && key == static_cast<win::WPARAM>(win::VK_F10) && NoShift());
-        (void)menuKey;
+        // Alt released alone (or F10 with UseF10ForMenu) gives the keys to the manager's main menu
+        // bar; no manager has one until toolbar windows exist, so the release only ends the
+        // Alt-alone state.
         s.altAlone = false;
         return 0;
     }
