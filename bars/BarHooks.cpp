@@ -61,18 +61,6 @@ bool ShiftOnly()
     return KeyDown(win::VK_SHIFT) && !KeyDown(win::VK_CONTROL) && !KeyDown(win::VK_MENU);
 }
 
-bool NoShift()
-{
-    return !KeyDown(win::VK_SHIFT) && !KeyDown(win::VK_CONTROL) && !KeyDown(win::VK_MENU);
-}
-
-bool AnyKeyDown()
-{
-    win::BYTE keys[256] {};
-    win::GetKeyboardState(keys);
-    return std::any_of(std::begin(keys), std::end(keys), [](win::BYTE b) { return (b & 0x80) != 0; });
-}
-
 // The popup-menu links of the manager of the control's form, or null.
 TdxBarPopupMenuLinks* PopupMenuLinksOf(vcl::TWinControl* control)
 {
@@ -187,11 +175,9 @@ win::LRESULT KeyboardDispatch(int code, win::WPARAM key, win::LPARAM keyData)
     if (!menuManager || menuManager->GetIsCustomizing())
         return 0;
     if (released) {
-        // Alt alone (or F10 with UseF10ForMenu) gives the keys to the main menu bar; no manager
-        // has one until toolbar windows exist, so the release only ends the Alt-alone state.
-        const bool menuKey = (key == static_cast<win::WPARAM>(win::VK_MENU) && s.altAlone && !AnyKeyDown())
-            || (menuManager->UseF10ForMenu() && key == static_cast<win::WPARAM>(win::VK_F10) && NoShift());
-        (void)menuKey;
+        // Alt released alone (or F10 with UseF10ForMenu) gives the keys to the manager's main menu
+        // bar; no manager has one until toolbar windows exist, so the release only ends the
+        // Alt-alone state.
         s.altAlone = false;
         return 0;
     }
@@ -322,6 +308,29 @@ win::LRESULT MouseHook(int code, win::WPARAM message, win::LPARAM lParam)
     return result != 0 ? result : next;
 }
 
+// The form lost the activation: the manager's menus close unless the window that takes it is
+// one of the manager's bar windows or one of the form's own pop-ups.
+void CloseMenusOnDeactivation(TdxBarManager* manager, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
+{
+    TCustomdxBarControl* active = ActiveBarControl();
+    if (!active || active->BarManager() != manager)
+        return;
+    if (message == win::WM_ACTIVATE) {
+        if (win::LOWORD(static_cast<win::DWORD>(wParam)) != win::WA_INACTIVE)
+            return;
+        const auto gaining = win::FromParam<win::HWND>(static_cast<uintptr_t>(lParam));
+        auto* bar = dynamic_cast<TCustomdxBarControl*>(vcl::TWinControl::FindControl(gaining));
+        if (bar && bar->BarManager() == manager)
+            return;
+        vcl::TCustomForm* form = manager->MainForm();
+        if (gaining && form && form->HandleAllocated() && win::GetParent(gaining) == form->WindowHandle())
+            return;
+    } else if (message != win::WM_ACTIVATEAPP || wParam != 0) {
+        return;
+    }
+    active->HideAll();
+}
+
 TdxBarManager* ManagerOfFormWindow(win::HWND wnd)
 {
     auto* form = dynamic_cast<vcl::TCustomForm*>(vcl::TWinControl::FindControl(wnd));
@@ -357,8 +366,12 @@ win::LRESULT CallWndProcHook(int code, win::WPARAM flag, win::LPARAM lParam)
                     manager = ManagerOfFormWindow(parent);
             }
             s.windowBusy = false;
-            if (manager && s.formMessageHandler)
-                s.formMessageHandler(manager, info->message, info->wParam, info->lParam);
+            if (manager) {
+                if (s.formMessageHandler)
+                    s.formMessageHandler(manager, info->message, info->wParam, info->lParam);
+                else
+                    CloseMenusOnDeactivation(manager, info->message, info->wParam, info->lParam);
+            }
         }
     }
     return win::CallNextHookEx(s.callWndProc, code, flag, lParam);

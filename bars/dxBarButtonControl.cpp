@@ -2,16 +2,24 @@
 
 #include "bars/BarDrawRoutines.h"
 #include "bars/dxBarButton.h"
+#include "bars/ItemLinkOwners.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarFlatPainter.h"
 #include "bars/dxBarSubMenuControl.h"
+#include "lookandfeel/cxObjectLinks.h"
 #include "lookandfeel/dxOffice11.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputState.h"
+#include "platform/win/Rects.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/Window.h"
 
 namespace bars {
 
@@ -94,9 +102,128 @@ void TdxBarButtonControl::Paint(
 
 void TdxBarButtonControl::ControlClick(bool)
 {
+    TdxBarButton* button = Button();
+    const bool dropDownStyle = button && button->ButtonStyle() == bsDropDown;
+    if (dropDownStyle && ArrowPressed()) {
+        DoDropDown(true);
+        return;
+    }
     // The press shows the pressed look on a toolbar; a menu entry waits for the release.
-    if (!dynamic_cast<TdxBarSubMenuControl*>(Parent()))
+    if (!dynamic_cast<TdxBarSubMenuControl*>(Parent()) || dropDownStyle)
         Repaint();
+}
+
+TdxBarSubMenuControl* TdxBarButtonControl::GetDropDownMenuControl() const
+{
+    TdxBarButton* button = Button();
+    return button && button->DropDownMenu() ? button->DropDownMenu()->SubMenuControl() : nullptr;
+}
+
+TCustomdxBarControl* TdxBarButtonControl::GetOwnedBarControl() const
+{
+    return GetDropDownMenuControl();
+}
+
+int TdxBarButtonControl::ArrowWidth() const
+{
+    TCustomdxBarControl* bar = Parent();
+    if (dynamic_cast<TdxBarSubMenuControl*>(bar))
+        return bar->DropDownArrowWidth();
+    TdxBarManager* manager = GetBarManager();
+    return manager ? manager->RealButtonArrowWidth() : 0;
+}
+
+bool TdxBarButtonControl::MouseOverArrow() const
+{
+    TdxBarButton* button = Button();
+    TCustomdxBarControl* bar = Parent();
+    if (!button || button->ButtonStyle() != bsDropDown || !bar || !bar->HandleAllocated())
+        return false;
+    win::POINT p {};
+    win::GetCursorPos(&p);
+    win::ScreenToClient(bar->WindowHandle(), &p);
+    win::RECT arrow = ItemRect();
+    arrow.left = arrow.right - ArrowWidth();
+    return win::PtInRect(&arrow, p) != 0;
+}
+
+bool TdxBarButtonControl::ArrowPressed() const
+{
+    return MousePressed() && MouseOverArrow();
+}
+
+bool TdxBarButtonControl::WantsKey(int key) const
+{
+    TdxBarButton* button = Button();
+    if (!button || button->ButtonStyle() != bsDropDown)
+        return false;
+    if (dynamic_cast<TdxBarSubMenuControl*>(Parent()))
+        return key == win::VK_RIGHT;
+    return key == win::VK_UP || key == win::VK_DOWN;
+}
+
+void TdxBarButtonControl::KeyDown(int key)
+{
+    if (key == win::VK_UP || key == win::VK_RIGHT || key == win::VK_DOWN)
+        DoDropDown(false);
+}
+
+void TdxBarButtonControl::DoDropDown(bool byMouse)
+{
+    TdxBarButton* button = Button();
+    if (droppedDown_ || !Enabled() || !button || !button->DropDownEnabled() || !button->DropDownMenu())
+        return;
+    TCustomdxBarControl* bar = Parent();
+    if (!bar)
+        return;
+    droppedDown_ = true;
+    if (!IsActive())
+        ControlActivate(true);
+    Repaint();
+    const win::RECT r = ItemRect();
+    win::POINT origin { r.left, r.bottom };
+    if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(bar))
+        origin = { r.right, r.top - menu->BorderSize() };
+    else if (IsVerticalToolbar(bar))
+        origin = { r.right, r.top };
+    if (bar->HandleAllocated())
+        win::ClientToScreen(bar->WindowHandle(), &origin);
+    // The menu may close (and this control go) before the drop-down returns.
+    lookandfeel::TcxObjectLink* self = lookandfeel::cxAddObjectLink(this);
+    TdxBarPopupMenu* menu = button->DropDownMenu();
+    menu->SetDropDownOwner(this);
+    try {
+        button->DoDropDown(this, origin.x, origin.y, byMouse);
+    } catch (...) {
+        if (self->Ref)
+            droppedDown_ = false;
+        lookandfeel::cxRemoveObjectLink(self);
+        throw;
+    }
+    if (self->Ref) {
+        if (!GetDropDownMenuControl())
+            droppedDown_ = false; // the menu did not stay open
+        else if (GetPainterClass()->IsDropDownRepaintNeeded())
+            Repaint();
+    }
+    lookandfeel::cxRemoveObjectLink(self);
+}
+
+void TdxBarButtonControl::DoCloseUp()
+{
+    if (!droppedDown_)
+        return;
+    droppedDown_ = false;
+    Repaint();
+}
+
+void TdxBarButtonControl::ControlInactivate(bool immediate)
+{
+    TdxBarButton* button = Button();
+    if (button && button->ButtonStyle() == bsDropDown)
+        if (TdxBarSubMenuControl* menu = GetDropDownMenuControl())
+            menu->Hide();
+    TdxBarItemControl::ControlInactivate(immediate);
 }
 
 void TdxBarButtonControl::ControlUnclick(bool byMouse)

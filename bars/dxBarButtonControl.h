@@ -12,6 +12,7 @@
 namespace bars {
 
 class TdxBarButton;
+class TdxBarSubMenuControl;
 
 class TdxBarButtonControl : public TdxBarItemControl {
 public:
@@ -32,8 +33,26 @@ public:
     // column.
     void Paint(vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const override;
 
+    // The press: on the arrow part of a drop-down button it opens the drop-down menu.
     void ControlClick(bool byMouse) override;
     void ControlUnclick(bool byMouse) override;
+    // A drop-down button closes its open menu when it stops being active.
+    void ControlInactivate(bool immediate) override;
+    // Up and Down on a toolbar, Right in a menu open a drop-down button's menu.
+    bool WantsKey(int key) const override;
+    void KeyDown(int key) override;
+    TCustomdxBarControl* GetOwnedBarControl() const override;
+
+    // The drop-down part: the menu's window while it is open, the arrow's width, whether the
+    // cursor is over the arrow and whether it is pressed there.
+    TdxBarSubMenuControl* GetDropDownMenuControl() const;
+    int ArrowWidth() const;
+    bool MouseOverArrow() const;
+    bool ArrowPressed() const;
+    // Opens the item's drop-down menu beside (in a menu) or below (on a toolbar) the control.
+    virtual void DoDropDown(bool byMouse);
+    // The drop-down menu closed.
+    virtual void DoCloseUp();
     bool IsDestroyOnClick() const override;
     bool NeedCaptureMouse() const override { return !droppedDown_; }
     bool DrawSelected() const override;

@@ -96,7 +96,7 @@ void TdxBarWindowItem::SetFocus(bool visibleOnly)
         if (visibleOnly && !(bar->HandleAllocated() && win::IsWindowVisible(bar->WindowHandle())))
             continue;
         toolbar->BarGetFocus(control);
-        control->ControlClick(false);
+        control->Click(false);
         return;
     }
 }
@@ -192,7 +192,7 @@ bool TdxBarEdit::HasAccel(TdxBarItemLink* link) const
 }
 
 void TdxBarEdit::DrawInterior(
-    TdxBarEditControl* control, vcl::TCanvas* canvas, const win::RECT& r, TdxBarItemLink* link)
+    TdxBarItemControl* control, vcl::TCanvas* canvas, const win::RECT& r, TdxBarItemLink* link)
 {
     if (const TdxBarItemControlPainter* painter = GetPainterClass())
         painter->EditDrawInterior(control, this, canvas, r, link);

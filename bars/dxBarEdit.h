@@ -16,7 +16,7 @@ class TCanvas;
 
 namespace bars {
 
-class TdxBarEditControl;
+class TdxBarItemControl;
 
 class TdxBarWindowItem : public TdxBarItem {
     VCL_DECLARE_CLASS(TdxBarWindowItem, TdxBarItem)
@@ -83,7 +83,7 @@ class TdxBarEdit : public TdxBarWindowItem {
     bool HasAccel(TdxBarItemLink* link) const override;
     // Draws the text field's interior through the manager's painter.
     virtual void DrawInterior(
-        TdxBarEditControl* control, vcl::TCanvas* canvas, const win::RECT& r, TdxBarItemLink* link);
+        TdxBarItemControl* control, vcl::TCanvas* canvas, const win::RECT& r, TdxBarItemLink* link);
 
 protected:
     virtual void WidthChanged();

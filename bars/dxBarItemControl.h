@@ -139,7 +139,7 @@ public:
     virtual bool DrawSelected() const { return GetIsSelected(); }
 
     // Set between ControlActivate and ControlInactivate.
-    bool IsActive() const { return active_; }
+    virtual bool IsActive() const { return active_; }
     bool Pressed() const { return pressed_; }
     void SetPressed(bool value);
     bool SelectedByMouse() const { return selectedByMouse_; }

@@ -3,6 +3,7 @@
 #include "bars/BarDrawRoutines.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarInput.h"
+#include "bars/dxBarButtonControl.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarStrs.h"
 #include "bars/dxBarSubMenuControl.h"
@@ -52,6 +53,7 @@ TdxBarPopupMenu::~TdxBarPopupMenu()
         window->OnPopup = nullptr;
         window->Hide();
     }
+    lookandfeel::cxRemoveObjectLink(std::exchange(dropDownOwner_, nullptr));
     itemLinks_.reset();
     font_.reset();
     if (fontHandle_)
@@ -153,8 +155,19 @@ void TdxBarPopupMenu::SubMenuPopup(rtl::TObject*)
         OnPopup(this);
 }
 
+void TdxBarPopupMenu::SetDropDownOwner(TdxBarButtonControl* control)
+{
+    lookandfeel::cxRemoveObjectLink(std::exchange(dropDownOwner_, nullptr));
+    dropDownOwner_ = lookandfeel::cxAddObjectLink(control);
+}
+
 void TdxBarPopupMenu::SubMenuCloseUp(rtl::TObject*)
 {
+    if (lookandfeel::TcxObjectLink* owner = std::exchange(dropDownOwner_, nullptr)) {
+        if (owner->Ref)
+            static_cast<TdxBarButtonControl*>(owner->Ref)->DoCloseUp();
+        lookandfeel::cxRemoveObjectLink(owner);
+    }
     shown_ = false;
     if (OnCloseUp)
         OnCloseUp(this);

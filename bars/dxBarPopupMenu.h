@@ -10,6 +10,7 @@
 // while its window exists).
 
 #include "bars/dxBarItemLinks.h"
+#include "lookandfeel/cxObjectLinks.h"
 #include "lookandfeel/cxPopupMenus.h"
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Bitmap.h"
@@ -25,6 +26,7 @@
 namespace bars {
 
 class TCustomdxBarControl;
+class TdxBarButtonControl;
 class TdxBarManager;
 class TdxBarSubMenuControl;
 
@@ -59,6 +61,9 @@ class TdxBarPopupMenu : public vcl::TComponent, public lookandfeel::IcxPopupMenu
     bool DropDownMode() const { return dropDownMode_; }
     void SetDropDownMode(bool v) { dropDownMode_ = v; }
     void SetParentBar(TCustomdxBarControl* bar) { parentBar_ = bar; }
+    // The button control whose drop-down this menu is, for one showing: it hears when the menu
+    // closes.
+    void SetDropDownOwner(TdxBarButtonControl* control);
     // The menu window is showing (between its popup and close-up notifications).
     bool Shown() const { return shown_; }
     // The menu window while it exists.
@@ -101,6 +106,7 @@ private:
     bool allowAnimation_ = true;
     bool useRecentItems_ = false;
     bool useOwnFont_ = false;
+    lookandfeel::TcxObjectLink* dropDownOwner_ = nullptr;
 };
 
 } // namespace bars

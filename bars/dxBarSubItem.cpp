@@ -1,6 +1,8 @@
 #include "bars/dxBarSubItem.h"
 
+#include "bars/dxBarButton.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarItemLinks.h"
 #include "platform/vcl/ClassFactory.h"
 
@@ -36,6 +38,19 @@ void TCustomdxBarSubItem::Publish(vcl::TPublisher<TCustomdxBarSubItem>& p)
 void TCustomdxBarSubItem::SetItemLinks(TdxBarItemLinks* links)
 {
     itemLinks_->Assign(links);
+}
+
+bool TCustomdxBarSubItem::CanContainItem(const TdxBarItem* item) const
+{
+    if (item == this)
+        return false;
+    if (!item)
+        return true;
+    if (const IdxBarSubItem* sub = AsSubItem(item))
+        return !sub->SubItemLinks() || !sub->SubItemLinks()->HasItem(this);
+    if (const auto* button = dynamic_cast<const TdxBarButton*>(item))
+        return !button->DropDownMenu() || !button->DropDownMenu()->ItemLinks()->HasItem(this);
+    return true;
 }
 
 bool TCustomdxBarSubItem::IsShortCut(rtl::TShortCut shortCut)

@@ -6,6 +6,7 @@
 //
 // User-interface thread only. Freeing the item closes a sub-menu it has open.
 
+#include "bars/ItemLinkOwners.h"
 #include "bars/dxBarItem.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/PropInfo.h"
@@ -23,7 +24,7 @@ class TdxBarItemLinks;
 
 using TdxBarPaintSubMenuBarEvent = std::function<void(rtl::TObject*, vcl::TCanvas*, const win::RECT&)>;
 
-class TCustomdxBarSubItem : public TdxBarItem {
+class TCustomdxBarSubItem : public TdxBarItem, public IdxBarSubItem {
     VCL_DECLARE_CLASS(TCustomdxBarSubItem, TdxBarItem)
     explicit TCustomdxBarSubItem(vcl::TComponent* owner);
     ~TCustomdxBarSubItem() override;
@@ -39,6 +40,14 @@ class TCustomdxBarSubItem : public TdxBarItem {
     bool CanClicked() const override { return false; }
     // Runs the first enabled entry with this shortcut.
     bool IsShortCut(rtl::TShortCut shortCut);
+
+    // What the links ask of a sub item.
+    TdxBarItemLinks* SubItemLinks() const override { return ItemLinks(); }
+    // No sub-menu may hold itself one level down: not this item, not a sub item whose links hold
+    // it, not a button whose drop-down menu holds it.
+    bool CanContainItem(const TdxBarItem* item) const override;
+    bool HasDesignTimeLinks() const override { return true; }
+    bool SubItemIsShortCut(rtl::TShortCut shortCut) override { return IsShortCut(shortCut); }
 
     virtual void DoPaintBar(vcl::TCanvas* canvas, const win::RECT& r);
     virtual void DoPopup();

@@ -131,7 +131,7 @@ TCustomdxBarControl* TdxBarSubItemControl::GetOwnedBarControl() const
 void TdxBarSubItemControl::CreateSubMenuControl()
 {
     if (TCustomdxBarSubItem* item = SubItem())
-        vcl::Create<TdxBarSubMenuControl>(item->ItemLinks());
+        item->ItemLinks()->CreateBarControl();
 }
 
 int TdxBarSubItemControl::Width(TdxBarPaintType) const
@@ -237,6 +237,7 @@ void TdxBarSubItemControl::OpenSubMenu()
         win::ClientToScreen(bar->WindowHandle(), &origin);
     sub->SetLeft(origin.x);
     sub->SetTop(origin.y);
+    sub->SetSubItemControl(this);
     bar->SetChildBar(sub);
     sub->SetParentBar(bar);
     sub->SetSubItemControl(this);
@@ -261,6 +262,8 @@ void TdxBarSubItemControl::ControlInactivate(bool immediate)
         return;
     }
     TdxBarSubMenuControl* sub = GetSubMenuControl();
+    if (sub)
+        sub->SetSubItemControl(nullptr);
     TdxBarItemControl::ControlInactivate(immediate);
     if (PendingControl() == this)
         CancelPending();

@@ -803,27 +803,31 @@ bool TdxBarSubMenuControl::DoKeyDown(win::WPARAM key)
     if (SelectedItemWantsKey(key))
         return true;
     TCustomdxBarControl* parent = ParentBar();
+    // Back to the parent menu, which keeps its selection: the entry that opened this menu closes
+    // it (and hears of it); a menu that entry did not open closes itself.
+    auto backToParent = [&] {
+        if (TdxBarItemControl* opener = parent->SelectedControl())
+            opener->ControlInactivate(true);
+        if (!BarControlExists(self))
+            return;
+        if (parent->ChildBar() == this)
+            parent->SetChildBar(nullptr);
+        Hide();
+    };
     switch (key) {
     case win::VK_RETURN:
         if (TdxBarItemControl* c = SelectedControl())
             c->Click(false);
         return true;
     case win::VK_ESCAPE:
-    case win::VK_LEFT:
-        // Back to the parent menu through the entry that opened this one; Left does that only
-        // from a child menu, Esc closes a root menu too.
-        if (parent && parent->SelectedControl()) {
-            if (key == win::VK_LEFT && !dynamic_cast<TdxBarSubMenuControl*>(parent))
-                return true;
-            parent->SelectedControl()->ControlInactivate(true);
-            // An entry that opened nothing of its own leaves this menu to close itself.
-            if (BarControlExists(self)) {
-                if (parent->ChildBar() == this)
-                    parent->SetChildBar(nullptr);
-                Hide();
-            }
-        } else if (key == win::VK_ESCAPE)
+        if (parent && parent->SelectedLink())
+            backToParent();
+        else
             Hide();
+        return true;
+    case win::VK_LEFT:
+        if (parent && parent->SelectedLink() && dynamic_cast<TdxBarSubMenuControl*>(parent))
+            backToParent();
         return true;
     case win::VK_RIGHT:
         // A sub-item entry takes Right itself (above) and opens its menu.
@@ -848,8 +852,12 @@ void TdxBarSubMenuControl::DoMouseMove(win::POINT p)
     // The path to this menu stays highlighted in its parent.
     TCustomdxBarControl* parent = ParentBar();
     TdxBarItemControl* subItem = SubItemControl();
-    if (parent && subItem && parent->SelectedControl() != subItem && WantMouse())
-        parent->SetMouseSelectedItem(subItem);
+    if (parent && subItem && WantMouse()) {
+        if (parent->SelectedControl() != subItem)
+            parent->SetMouseSelectedItem(subItem);
+        else
+            subItem->ControlActivate(false); // stops a pending close of this menu
+    }
     if (!BarControlExists(self))
         return;
     if (MouseOnUpArrow() || MouseOnDownArrow()) {

@@ -255,6 +255,7 @@ object fmMain: TfmMain
     end
   end
   object PopupMenu: TdxBarPopupMenu
+    BarManager = dxBarManager1
     ItemLinks = <
       item
         Item = tbLoadSettings

@@ -93,6 +93,8 @@ TEST_F(BarHooksTest, TheFirstManagerInstallsTheHooksAndHintWindowAndTheLastRemov
     }
 }
 
+using BarHooksMenuTest = bars::testing::PopupMenuFixture;
+
 std::vector<std::pair<TdxBarManager*, win::UINT>> g_formMessages;
 
 void RecordFormMessage(TdxBarManager* manager, win::UINT message, win::WPARAM, win::LPARAM)
@@ -158,6 +160,43 @@ TEST_F(FormMessagesTest, EachManagerSeesItsFormsMessagesAndHelpInAMenuGoesToTheM
     EXPECT_EQ(Seen(manager_, win::WM_HELP), 1);
     menu_->SubMenuControl()->HideAll();
     Drain();
+}
+
+// Without a handler of the manager's own, the hook closes the menus of a form that loses the
+// activation to a window that is not its own.
+TEST_F(BarHooksMenuTest, AFormThatLosesTheActivationClosesItsMenus)
+{
+    vcl::TForm* owned = nullptr; // the program's other forms are owned by its main form
+    vcl::Application()->CreateForm(owned);
+    owned->SetBounds(400, 0, 100, 100);
+    const win::HWND ownedWnd = owned->Handle();
+    struct Case {
+        const char* what;
+        win::UINT message;
+        win::WPARAM wParam;
+        win::LPARAM lParam;
+        bool closes;
+    };
+    const Case cases[] = {
+        { "activated", win::WM_ACTIVATE, win::WA_ACTIVE, 0, false },
+        { "to a window of its own", win::WM_ACTIVATE, win::WA_INACTIVE, win::ToLParam(ownedWnd), false },
+        { "to another program", win::WM_ACTIVATE, win::WA_INACTIVE, 0, true },
+        { "the program deactivated", win::WM_ACTIVATEAPP, 0, 0, true },
+        { "the program activated", win::WM_ACTIVATEAPP, 1, 0, false },
+    };
+    for (const Case& c : cases) {
+        menu_->SetDropDownMode(true);
+        menu_->Popup(10, 10);
+        ASSERT_TRUE(menu_->SubMenuControl()) << c.what;
+        win::SendMessage(form_->Handle(), c.message, c.wParam, c.lParam);
+        Drain();
+        EXPECT_EQ(menu_->SubMenuControl() == nullptr, c.closes) << c.what;
+        EXPECT_EQ(ActiveBarControl() == nullptr, c.closes) << c.what;
+        if (TdxBarSubMenuControl* window = menu_->SubMenuControl())
+            window->HideAll();
+        Drain();
+    }
+    EXPECT_TRUE(clicks_.empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/bars/PopupMenuFixture.h"
 
+#include "bars/dxBarButtonControl.h"
 #include "bars/dxBarItemControl.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ImageList.h"
@@ -183,6 +184,66 @@ TEST_F(ItemControlTest, ImagesComeFromTheManagersListsAndDisabledOnesFromTheDisa
     EXPECT_FALSE(Control(0)->GetImageEnabled(ptMenu));
     window_->HideAll();
     Drain();
+}
+
+TEST_F(ItemControlTest, ADropDownEntryOpensItsMenuBesideTheRowFromTheArrowOrRight)
+{
+    auto* dropDown = vcl::Create<TdxBarPopupMenu>(form_);
+    auto* inner = vcl::Create<TdxBarButton>(form_);
+    inner->SetCaption("&Inner");
+    inner->OnClick = [this](rtl::TObject*) { clicks_.push_back(10); };
+    dropDown->ItemLinks()->Add()->SetItem(inner);
+    buttons_[0]->SetButtonStyle(bsDropDown);
+    buttons_[0]->SetDropDownMenu(dropDown);
+    auto control = [this] { return dynamic_cast<TdxBarButtonControl*>(Control(0)); };
+
+    // Right on the entry: the menu opens beside the row, keys move into it, Esc comes back.
+    Show();
+    Press(win::VK_DOWN);
+    ASSERT_TRUE(control());
+    Press(win::VK_RIGHT);
+    TdxBarSubMenuControl* opened = dropDown->SubMenuControl();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(control()->DroppedDown());
+    EXPECT_EQ(control()->GetOwnedBarControl(), opened);
+    win::RECT row = control()->ItemRect();
+    win::POINT corner { row.right, row.top - window_->BorderSize() };
+    win::ClientToScreen(window_->Handle(), &corner);
+    EXPECT_EQ(opened->Left(), corner.x);
+    EXPECT_EQ(opened->Top(), corner.y);
+    EXPECT_EQ(ActiveBarControl(), opened);
+    EXPECT_EQ(opened->SelectedLink(), dropDown->ItemLinks()->Items(0)) << "keyboard starts on the first entry";
+    Press(win::VK_ESCAPE);
+    EXPECT_FALSE(dropDown->SubMenuControl());
+    EXPECT_FALSE(control()->DroppedDown()) << "the entry heard the menu close";
+    EXPECT_EQ(ActiveBarControl(), window_);
+
+    // A press on the arrow part opens it too; its entries run and close every menu.
+    const win::POINT onArrow = [&] {
+        win::POINT p { row.right - 2, (row.top + row.bottom) / 2 };
+        win::ClientToScreen(window_->Handle(), &p);
+        return p;
+    }();
+    win::InputMouseMove(onArrow);
+    win::InputMouseButton(win::MouseButton::Left, true, onArrow);
+    Drain();
+    ASSERT_TRUE(dropDown->SubMenuControl()) << "the arrow part opens the menu";
+    win::InputMouseButton(win::MouseButton::Left, false, onArrow);
+    Drain();
+    EXPECT_TRUE(clicks_.empty()) << "the release on the arrow is no click of the entry";
+    EXPECT_EQ(dropDown->SubMenuControl()->SelectedLink(), nullptr) << "opened by the mouse: nothing chosen";
+    Press(win::VK_DOWN);
+    Press(win::VK_RETURN);
+    EXPECT_EQ(clicks_, std::vector<int> { 10 });
+    EXPECT_TRUE(BarControlHandles().empty());
+
+    // A click on the caption part runs the entry itself.
+    clicks_.clear();
+    Show();
+    Click(Entry(0));
+    Drain();
+    EXPECT_EQ(clicks_, std::vector<int> { 0 });
+    EXPECT_FALSE(dropDown->SubMenuControl());
 }
 
 } // namespace

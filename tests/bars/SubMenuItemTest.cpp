@@ -235,4 +235,39 @@ TEST_F(SubMenuItemTest, FreeingTheSubItemWhileItsMenuIsOpenClosesTheMenu)
     EXPECT_TRUE(BarControlHandles().empty());
 }
 
+TEST_F(SubMenuItemTest, NoSubMenuMayHoldItselfOneLevelDown)
+{
+    auto* other = vcl::Create<TdxBarSubItem>(form_);
+    other->ItemLinks()->Add()->SetItem(more_); // "other" opens "More"
+    auto* dropDown = vcl::Create<TdxBarPopupMenu>(form_);
+    dropDown->ItemLinks()->Add()->SetItem(more_);
+    auto* button = vcl::Create<TdxBarButton>(form_);
+    button->SetButtonStyle(bsDropDown);
+    button->SetDropDownMenu(dropDown); // the button's menu holds "More"
+    struct Case {
+        const char* what;
+        TdxBarItem* item;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { "itself", more_, false },
+        { "a sub item that holds it", other, false },
+        { "a button whose menu holds it", button, false },
+        { "a plain button", buttons_[0], true },
+    };
+    for (const Case& c : cases) {
+        const int before = more_->ItemLinks()->Count();
+        TdxBarItemLink* link = more_->ItemLinks()->Add();
+        if (c.allowed) {
+            EXPECT_NO_THROW(link->SetItem(c.item)) << c.what;
+            EXPECT_EQ(link->Item(), c.item) << c.what;
+        } else {
+            EXPECT_THROW(link->SetItem(c.item), rtl::Exception) << c.what;
+            EXPECT_EQ(link->Item(), nullptr) << c.what;
+            vcl::Free(link);
+        }
+        EXPECT_EQ(more_->ItemLinks()->Count(), before + (c.allowed ? 1 : 0)) << c.what;
+    }
+}
+
 } // namespace

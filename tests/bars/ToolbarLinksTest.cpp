@@ -498,7 +498,7 @@ TEST_F(ToolbarLinksTest, AClickHandlerMayFreeTheLinkItCameThrough)
         vcl::Free(seen);
     };
     vcl::TWeakLink<TdxBarItemLink> weak(link);
-    link->Control()->ControlClick(true);
+    link->Control()->Click(true);
     EXPECT_EQ(seen, link) << "the handler is told which link was clicked";
     EXPECT_FALSE(weak.Alive());
     EXPECT_EQ(item->ClickItemLink(), nullptr);

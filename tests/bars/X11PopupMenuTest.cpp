@@ -182,4 +182,18 @@ TEST_F(X11PopupMenuTest, AClickOnTheThirdEntryRunsItInsidePopupAfterTheMenuClose
     EXPECT_FALSE(menu_->SubMenuControl());
 }
 
+TEST_F(X11PopupMenuTest, TheMenuClosesWhenTheProgramLosesTheFocus)
+{
+    server_->FocusWindow(display_->XWindowOf(form_->Handle()));
+    ASSERT_TRUE(PumpUntil([&] { return win::GetActiveWindow() == form_->Handle(); }));
+    menu_->SetDropDownMode(true);
+    menu_->Popup(120, 90);
+    Pump();
+    ASSERT_TRUE(menu_->SubMenuControl());
+    // As a window manager does when the user clicks into another program.
+    server_->FocusWindow(0);
+    EXPECT_TRUE(PumpUntil([&] { return !menu_->SubMenuControl(); }));
+    EXPECT_TRUE(clicks_.empty());
+}
+
 } // namespace
