@@ -637,9 +637,9 @@ void P::EditDrawInterior(
     EditOffsetInteriorRect(rect);
     const HDC dc = canvas->Handle();
     const std::string text = item ? item->Text() : std::string();
-    const int oldMode = win::SetBkMode(dc, win::TRANSPARENT);
+    win::SetBkMode(dc, win::TRANSPARENT);
     win::DrawTextA(dc, text, -1, &rect, win::DT_NOPREFIX);
-    win::SetBkMode(dc, oldMode == win::TRANSPARENT ? win::TRANSPARENT : win::OPAQUE);
+    win::SetBkMode(dc, win::OPAQUE);
 }
 
 void P::CustomComboDrawItem(TdxBarCustomCombo* /*combo*/, vcl::TCanvas* /*canvas*/, int /*index*/,

@@ -160,8 +160,15 @@ public:
     bool HasHiddenItems() const override { return hiddenItems; }
     TdxBarMarkState CloseButtonState() const override { return closeState; }
     win::RECT CaptionRect() const override { return caption; }
+    bool MarkExists() const override { return markExists; }
+    std::string Caption() const override { return "Tools"; }
+    void DrawCloseButton(win::HDC) const override { ++closeDrawn; }
+    void DrawMark(win::HDC) const override { ++markDrawn; }
 
     TdxBarDockingStyle docking = dsTop;
+    bool markExists = false;
+    mutable int closeDrawn = 0;
+    mutable int markDrawn = 0;
     bool vertical = false;
     bool canClose = false;
     bool canMoving = false;
@@ -321,6 +328,35 @@ TEST_F(PainterWindows, ToolbarGroupSeparatorIsAShadowLineInFlatAndAnEtchedEdgeIn
     gditest::Canvas base(6, 4);
     Base()->BarDrawBeginGroup(bar.get(), base.dc, win::RECT { 0, 0, 6, 4 }, win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)), false);
     EXPECT_EQ(Art(base, legend), gditest::Rows({ "##sh##", "##sh##", "##sh##", "##sh##" }));
+}
+
+TEST_F(PainterWindows, FloatingCaptionWithoutRoomDrawsNoTextButItsLineCloseButtonAndMark)
+{
+    auto bar = Make<ToolbarDouble>();
+    bar->docking = dsNone;
+    bar->canClose = true;
+    bar->markExists = true;
+    SetColor(win::COLOR_INACTIVECAPTION, 0xFFFFFF);
+    SetColor(win::COLOR_CAPTIONTEXT, 0);
+    for (const int width : { 0, 80 }) {
+        gditest::Canvas c(100, 24);
+        const int captionSize = Base()->BarCaptionSize();
+        // The close button takes its width from the caption: a caption as wide as it leaves none.
+        win::RECT caption { 0, 0, width + captionSize, 18 };
+        win::RECT client {};
+        bar->closeDrawn = bar->markDrawn = 0;
+        Base()->BarDrawFloatingBarCaption(
+            bar.get(), c.dc, caption, client, win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)));
+        EXPECT_EQ(caption.right, width) << "the close button's room is taken off";
+        EXPECT_EQ(bar->closeDrawn, 1);
+        EXPECT_EQ(bar->markDrawn, 1);
+        EXPECT_EQ(c.At(std::max(width, 1) - 1, 18), 0u) << "the line below the caption";
+        int ink = 0;
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 100; ++x)
+                ink += c.At(x, y) != 0xFFFFFF;
+        EXPECT_EQ(ink > 0, width > 0) << width;
+    }
 }
 
 TEST_F(PainterWindows, BaseMarkArrowIsASevenByFourTriangle)
