@@ -2,6 +2,7 @@
 
 #include "bars/BarDrawRoutines.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarEdit.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
@@ -60,6 +61,22 @@ const TdxBarToolbarPainterSite& ToolbarSiteOf(const TCustomdxBarControl* bar)
     static const TdxBarToolbarPainterSite plain;
     const auto* site = dynamic_cast<const TdxBarToolbarPainterSite*>(bar);
     return site ? *site : plain;
+}
+
+const TdxBarWindowPainterSite& WindowSiteOf(const TCustomdxBarControl* bar)
+{
+    static const TdxBarWindowPainterSite plain;
+    const auto* site = dynamic_cast<const TdxBarWindowPainterSite*>(bar);
+    return site ? *site : plain;
+}
+
+std::string ComboTextOf(const TdxBarItem* item, int index)
+{
+    if (const auto* combo = dynamic_cast<const TdxBarComboPainterSite*>(item))
+        return index == -1 ? combo->Text() : combo->ItemText(index);
+    if (const auto* edit = dynamic_cast<const TdxBarEdit*>(item); edit && index == -1)
+        return edit->Text();
+    return {};
 }
 
 TdxBarPainterClass PainterOf(const TCustomdxBarControl* bar)
@@ -268,10 +285,9 @@ void FillBackgroundOf(
         painter->BarDrawFloatingBackground(window, dc, r, r, brush, color);
 }
 
-bool IsTransparentBar(const TCustomdxBarControl* /*bar*/)
+bool IsTransparentBar(const TCustomdxBarControl* bar)
 {
-    // Bar windows show no background bitmaps yet.
-    return false;
+    return WindowSiteOf(bar).IsTransparent();
 }
 
 const TdxBarFlatBrushes& FlatBrushesOf(const TdxBarManager* manager)

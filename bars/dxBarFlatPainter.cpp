@@ -852,9 +852,11 @@ void F::SubItemControlDraw(
     }
 }
 
-void F::CustomComboDrawItem(TdxBarCustomCombo* /*combo*/, vcl::TCanvas* /*canvas*/, int /*index*/,
-    const RECT& /*r*/, unsigned /*state*/, bool /*flag*/) const
+void F::CustomComboDrawItem(
+    TdxBarItem* combo, vcl::TCanvas* canvas, int index, const RECT& r, unsigned /*state*/, bool flag) const
 {
+    canvas->FillRect(r);
+    canvas->TextOut(r.left + 2, r.top + (flag ? 2 : 0), ComboTextOf(combo, index));
 }
 
 int F::EditControlCaptionWidth(TdxBarItemControl* control, int textWidth) const

@@ -126,7 +126,7 @@ public:
     int SubItemControlDefaultWidth(TdxBarItemControl* control) const override;
     void SubItemControlDraw(TdxBarItemControl* control, HDC dc, RECT r, bool selected, bool down,
         TdxBarPaintType paintType) const override;
-    void CustomComboDrawItem(TdxBarCustomCombo* combo, vcl::TCanvas* canvas, int index, const RECT& r,
+    void CustomComboDrawItem(TdxBarItem* combo, vcl::TCanvas* canvas, int index, const RECT& r,
         unsigned state, bool flag) const override;
     int EditControlCaptionWidth(TdxBarItemControl* control, int textWidth) const override;
     void EditControlDrawBorder(

@@ -642,9 +642,11 @@ void P::EditDrawInterior(
     win::SetBkMode(dc, win::OPAQUE);
 }
 
-void P::CustomComboDrawItem(TdxBarCustomCombo* /*combo*/, vcl::TCanvas* /*canvas*/, int /*index*/,
-    const RECT& /*r*/, unsigned /*state*/, bool /*flag*/) const
+void P::CustomComboDrawItem(
+    TdxBarItem* combo, vcl::TCanvas* canvas, int index, const RECT& r, unsigned /*state*/, bool /*flag*/) const
 {
+    canvas->FillRect(r);
+    canvas->TextOut(r.left + 2, r.top, ComboTextOf(combo, index));
 }
 
 int P::EditControlCaptionWidth(TdxBarItemControl* control, int textWidth) const
@@ -702,9 +704,14 @@ void P::EditControlDrawTextField(TdxBarItemControl* control, HDC dc, const RECT&
     canvas->Font()->SetColor(static_cast<TColor>(text));
     canvas->Brush()->SetColor(static_cast<TColor>(background));
     canvas->Brush()->SetStyle(vcl::bsSolid);
+    canvas->Handle();
+    const win::HFONT editFont = WindowSiteOf(bar).EditFontHandle();
+    const win::HGDIOBJ previous = editFont ? win::SelectObject(dc, editFont) : win::HGDIOBJ();
     // The edit item's own interior; a plain edit shows its text.
     EditDrawInterior(control, dynamic_cast<TdxBarEdit*>(control ? control->Item() : nullptr), canvas, r,
         control ? control->ItemLink() : nullptr);
+    if (previous && win::GetObjectType(previous) == win::OBJ_FONT)
+        win::SelectObject(dc, previous);
     RestoreClipRgn(dc, saved, hadRgn);
 }
 

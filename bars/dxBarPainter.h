@@ -37,7 +37,6 @@ class TdxBar;
 class TdxBarButtonControl;
 class TdxBarComboControl;
 class TdxBarContainerItemControl;
-class TdxBarCustomCombo;
 class TdxBarEdit;
 class TdxBarItem;
 class TdxBarItemControl;
@@ -280,7 +279,7 @@ public:
     // Edits and combos.
     virtual void EditDrawInterior(TdxBarItemControl* control, TdxBarEdit* item, vcl::TCanvas* canvas,
         const RECT& r, TdxBarItemLink* link) const;
-    virtual void CustomComboDrawItem(TdxBarCustomCombo* combo, vcl::TCanvas* canvas, int index, const RECT& r,
+    virtual void CustomComboDrawItem(TdxBarItem* combo, vcl::TCanvas* canvas, int index, const RECT& r,
         unsigned state, bool flag) const;
     virtual int EditControlCaptionWidth(TdxBarItemControl* control, int textWidth) const;
     virtual void EditControlDrawBorder(

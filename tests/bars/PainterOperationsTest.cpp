@@ -6,11 +6,15 @@
 #include "bars/BarPainterSites.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarFlatPainter.h"
+#include "bars/dxBarItem.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Surface.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Font.h"
+#include "platform/vcl/Brush.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Environment.h"
@@ -190,6 +194,17 @@ public:
 
     int markHeight = 12;
     int arrowSize = 4;
+};
+
+// A combo item's list as the painters see it.
+class ComboDouble : public TdxBarItem, public TdxBarComboPainterSite {
+public:
+    explicit ComboDouble(vcl::TComponent* owner)
+        : TdxBarItem(owner)
+    {
+    }
+    std::string ItemText(int index) const override { return index == 1 ? "Second" : ""; }
+    std::string Text() const override { return "Current"; }
 };
 
 // One character per pixel from a legend of colours; '?' for any other.
@@ -417,6 +432,34 @@ TEST_F(PainterWindows, ButtonArrowWidthIsOddAndOneLessInFlat)
         EXPECT_EQ(Flat()->RealButtonArrowWidth(manager), c.base - 1) << c.large;
     }
     EXPECT_EQ(Flat()->RealLargeButtonArrowWidth(manager), manager->LargeButtonArrowWidth() - 1);
+}
+
+TEST_F(PainterWindows, ComboListEntriesShowTheirTextLowerInFlatWhenAsked)
+{
+    vcl::TForm* form = nullptr;
+    vcl::Application()->CreateForm(form);
+    auto* combo = vcl::Create<ComboDouble>(form);
+    // The first row with ink, and whether anything was written at all.
+    auto firstInkRow = [&](const TdxBarItemControlPainter* painter, int index, bool flag) {
+        gditest::Canvas c(80, 20);
+        vcl::TCanvas canvas;
+        canvas.SetHandle(c.dc);
+        canvas.Brush()->SetColor(vcl::clWhite);
+        canvas.Font()->SetColor(vcl::clBlack);
+        painter->CustomComboDrawItem(combo, &canvas, index, win::RECT { 0, 0, 80, 20 }, 0, flag);
+        canvas.SetHandle({});
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (c.At(x, y) != 0xFFFFFF)
+                    return y;
+        return -1;
+    };
+    const int base = firstInkRow(Base(), 1, true);
+    ASSERT_GE(base, 0) << "the list's string is written";
+    EXPECT_EQ(firstInkRow(Flat(), 1, false), base);
+    EXPECT_EQ(firstInkRow(Flat(), 1, true), base + 2);
+    EXPECT_GE(firstInkRow(Base(), -1, false), 0) << "index -1 writes the current text";
+    EXPECT_EQ(firstInkRow(Base(), 5, false), -1) << "an index outside the list writes nothing";
 }
 
 TEST_F(PainterWindows, MenuMeasuresOfAnEmptyMenu)
