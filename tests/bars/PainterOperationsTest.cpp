@@ -11,6 +11,7 @@
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/Text.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Font.h"
@@ -143,6 +144,40 @@ TEST_F(PainterOperations, ProgressBlocksAreTwoThirdsOfTheThicknessApart)
     for (int x = 0; x < 20; ++x)
         row += c.At(x, 2) == 0 ? '#' : '.';
     EXPECT_EQ(row, "####..####..####..##");
+}
+
+TEST_F(PainterOperations, VerticalCaptionMarksItsAcceleratorWithALineAsLongAsTheLetter)
+{
+    // With the caption laid along the bar, the text moves half the rectangle's width right; the
+    // accelerator's line stays near the left, alone in its column.
+    struct Case {
+        const char* caption;
+        const char* before; // the text before the accelerator letter
+        const char* letter; // empty: no line
+    };
+    const Case cases[] = { { "Ab&cd", "Ab", "c" }, { "&Wide", "", "W" }, { "A&&b", "", "" } };
+    for (const Case& k : cases) {
+        gditest::Canvas c(20, 100);
+        win::TEXTMETRIC metrics {};
+        win::GetTextMetricsA(c.dc, &metrics);
+        win::SIZE zero {};
+        win::GetTextExtentPoint32A(c.dc, "0", 1, &zero);
+        Base()->DrawItemText(nullptr, c.dc, k.caption, win::RECT { 0, 0, 20, 100 }, 0, true, false, true, false, false);
+        const int x = (20 - zero.cy) / 2 + metrics.tmDescent - 2;
+        int first = -1, count = 0;
+        for (int y = 0; y < 100; ++y)
+            if (c.At(x, y) != 0xFFFFFF) {
+                first = first < 0 ? y : first;
+                ++count;
+            }
+        win::SIZE before {}, letter {};
+        win::GetTextExtentPoint32A(c.dc, k.before, static_cast<int>(std::string(k.before).size()), &before);
+        win::GetTextExtentPoint32A(c.dc, k.letter, static_cast<int>(std::string(k.letter).size()), &letter);
+        EXPECT_EQ(count, letter.cx) << k.caption;
+        if (letter.cx > 0) {
+            EXPECT_EQ(first, before.cx) << k.caption;
+        }
+    }
 }
 
 TEST_F(PainterOperations, ComboArrowBoxIsTwoCharactersLessOne)
