@@ -11,9 +11,9 @@
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Font.h"
-#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/win/SysColors.h"
 
@@ -302,7 +302,8 @@ const TdxBarFlatBrushes& FlatBrushesOf(const TdxBarManager* manager)
         return system;
     }
     const std::array<win::COLORREF, 5> now { vcl::ColorToRGB(manager->GetFlatToolbarsColor()),
-        vcl::ColorToRGB(manager->GetFlatToolbarsBorderColor()), vcl::ColorToRGB(manager->GetFlatToolbarsSelColor()),
+        vcl::ColorToRGB(manager->GetFlatToolbarsBorderColor()),
+        vcl::ColorToRGB(manager->GetFlatToolbarsSelColor()),
         vcl::ColorToRGB(manager->GetFlatToolbarsDownedColor()),
         vcl::ColorToRGB(manager->GetFlatToolbarsDownedSelColor()) };
     std::array<win::HBRUSH*, 5> slots { &brushes.toolbars, &brushes.border, &brushes.sel, &brushes.downed,

@@ -1,10 +1,10 @@
 #pragma once
 
-// What the painters ask of bar windows and combo items beyond what their classes answer today. The windows implement these classes next to TCustomdxBarControl; every answer has a
-// default that describes the plainest window (a menu without side bar, scroll arrows, expand mark
-// or detach caption; a floating toolbar without mark, close button or grip), so a window answers
-// only what it has. Painters reach them through the ...SiteOf functions of BarPainterAccess.h,
-// which answer the defaults for a window that implements nothing.
+// What the painters ask of bar windows and combo items beyond what their classes answer today. The windows
+// implement these classes next to TCustomdxBarControl; every answer has a default that describes the plainest
+// window (a menu without side bar, scroll arrows, expand mark or detach caption; a floating toolbar without
+// mark, close button or grip), so a window answers only what it has. Painters reach them through the
+// ...SiteOf functions of BarPainterAccess.h, which answer the defaults for a window that implements nothing.
 //
 // User-interface thread only, inside painting and layout.
 

@@ -55,8 +55,8 @@ public:
     void BarDrawFloatingBarBorder(
         TCustomdxBarControl* bar, HDC dc, RECT& r, RECT& second, HBRUSH brush) const override;
     void BarDrawMark(TCustomdxBarControl* bar, HDC dc, const RECT& r) const override;
-    void BarDrawMDIButton(TCustomdxBarControl* bar, TdxBarMDIButton button, bool selected, bool pressed, HDC dc,
-        const RECT& r) const override;
+    void BarDrawMDIButton(TCustomdxBarControl* bar, TdxBarMDIButton button, bool selected, bool pressed,
+        HDC dc, const RECT& r) const override;
     RECT BarMarkItemRect(TCustomdxBarControl* bar) const override;
     HBRUSH BarToolbarBrushEx2(TCustomdxBarControl* barControl) const override;
     bool IsQuickControlPopupOnRight() const override { return true; }

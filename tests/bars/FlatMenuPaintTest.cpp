@@ -182,16 +182,17 @@ TEST_F(MenuPaint, EntryStatesPerPainter)
         TdxBarManagerStyle style;
         const char* golden;
     };
-    for (const Look look : { Look { bmsStandard, "bars/base-menu-states" }, Look { bmsFlat, "bars/flat-menu-states" } }) {
+    for (const Look look :
+        { Look { bmsStandard, "bars/base-menu-states" }, Look { bmsFlat, "bars/flat-menu-states" } }) {
         SCOPED_TRACE(look.golden);
         TearDown();
         SetUp();
         manager_->SetStyle(look.style);
         ShowStates();
-        TdxBarSubMenuControl* window = Show({ { "&Open..." }, { "&Connect" },
-            { "Show &Grid", false, true, false, true }, { "&Units", false, true, false, false, true },
-            { "E&xport CSV", true, false }, { "&Disabled", false, false },
-            { "Checked and &selected", false, true, true, true } });
+        TdxBarSubMenuControl* window
+            = Show({ { "&Open..." }, { "&Connect" }, { "Show &Grid", false, true, false, true },
+                { "&Units", false, true, false, false, true }, { "E&xport CSV", true, false },
+                { "&Disabled", false, false }, { "Checked and &selected", false, true, true, true } });
         ASSERT_TRUE(window);
         auto shown = Pixels(window);
         ASSERT_TRUE(shown);

@@ -13,10 +13,10 @@
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Canvas.h"
-#include "platform/vcl/Font.h"
 #include "platform/vcl/Brush.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Create.h"
+#include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Rects.h"
@@ -162,7 +162,8 @@ TEST_F(PainterOperations, VerticalCaptionMarksItsAcceleratorWithALineAsLongAsThe
         win::GetTextMetricsA(c.dc, &metrics);
         win::SIZE zero {};
         win::GetTextExtentPoint32A(c.dc, "0", 1, &zero);
-        Base()->DrawItemText(nullptr, c.dc, k.caption, win::RECT { 0, 0, 20, 100 }, 0, true, false, true, false, false);
+        Base()->DrawItemText(
+            nullptr, c.dc, k.caption, win::RECT { 0, 0, 20, 100 }, 0, true, false, true, false, false);
         const int x = (20 - zero.cy) / 2 + metrics.tmDescent - 2;
         int first = -1, count = 0;
         for (int y = 0; y < 100; ++y)
@@ -310,8 +311,8 @@ TEST_F(PainterWindows, FlatMarkItemRectFollowsTheDockingStyle)
         bar->canClose = c.canClose;
         bar->caption = c.caption;
         const win::RECT r = Flat()->BarMarkItemRect(bar.get());
-        EXPECT_TRUE(win::EqualRect(&r, &c.mark))
-            << c.docking << " " << c.canClose << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        EXPECT_TRUE(win::EqualRect(&r, &c.mark)) << c.docking << " " << c.canClose << ": " << r.left << ","
+                                                 << r.top << "," << r.right << "," << r.bottom;
     }
     const win::RECT none = Base()->BarMarkItemRect(bar.get());
     EXPECT_TRUE(win::IsRectEmpty(&none)) << "the base look has no mark";
@@ -345,7 +346,8 @@ TEST_F(PainterWindows, FlatDockedBorderHasRoundedCornersAndAStripedGrip)
     const win::COLORREF face = win::GetSysColor(win::COLOR_BTNFACE);
     const win::COLORREF shadow = win::GetSysColor(win::COLOR_BTNSHADOW);
     gditest::Canvas c(12, 14);
-    Flat()->BarDrawDockedBarBorder(bar.get(), c.dc, win::RECT { 0, 0, 12, 14 }, win::GetSysColorBrush(win::COLOR_WINDOW));
+    Flat()->BarDrawDockedBarBorder(
+        bar.get(), c.dc, win::RECT { 0, 0, 12, 14 }, win::GetSysColorBrush(win::COLOR_WINDOW));
     const std::map<win::COLORREF, char> legend { { face, 'f' }, { shadow, 's' }, { 0xFFFFFF, '.' } };
     EXPECT_EQ(Art(c, legend),
         gditest::Rows({
@@ -373,10 +375,12 @@ TEST_F(PainterWindows, ToolbarGroupSeparatorIsAShadowLineInFlatAndAnEtchedEdgeIn
     const win::COLORREF highlight = win::GetSysColor(win::COLOR_BTNHIGHLIGHT);
     const std::map<win::COLORREF, char> legend { { shadow, 's' }, { highlight, 'h' }, { 0, '#' } };
     gditest::Canvas flat(5, 4);
-    Flat()->BarDrawBeginGroup(bar.get(), flat.dc, win::RECT { 0, 0, 5, 4 }, win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)), false);
+    Flat()->BarDrawBeginGroup(bar.get(), flat.dc, win::RECT { 0, 0, 5, 4 },
+        win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)), false);
     EXPECT_EQ(Art(flat, legend), gditest::Rows({ "##s##", "##s##", "##s##", "##s##" }));
     gditest::Canvas base(6, 4);
-    Base()->BarDrawBeginGroup(bar.get(), base.dc, win::RECT { 0, 0, 6, 4 }, win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)), false);
+    Base()->BarDrawBeginGroup(bar.get(), base.dc, win::RECT { 0, 0, 6, 4 },
+        win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)), false);
     EXPECT_EQ(Art(base, legend), gditest::Rows({ "##sh##", "##sh##", "##sh##", "##sh##" }));
 }
 
@@ -502,7 +506,8 @@ TEST_F(PainterWindows, MenuMeasuresOfAnEmptyMenu)
     auto menu = Make<TdxBarSubMenuControl>(nullptr);
     menu->CalcDrawingConsts();
     const int t = menu->TextSize();
-    for (const TdxBarItemControlPainter* painter : { Base(), static_cast<const TdxBarItemControlPainter*>(Flat()) }) {
+    for (const TdxBarItemControlPainter* painter :
+        { Base(), static_cast<const TdxBarItemControlPainter*>(Flat()) }) {
         win::POINT size { 0, 0 };
         win::RECT last { 0, 1, 0, 1 };
         painter->SubMenuControlCalcSize(menu.get(), &size, last);
