@@ -2,6 +2,7 @@
 
 #include "bars/BarDrawRoutines.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarEdit.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
@@ -10,9 +11,9 @@
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Font.h"
-#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/win/SysColors.h"
 
@@ -60,6 +61,22 @@ const TdxBarToolbarPainterSite& ToolbarSiteOf(const TCustomdxBarControl* bar)
     static const TdxBarToolbarPainterSite plain;
     const auto* site = dynamic_cast<const TdxBarToolbarPainterSite*>(bar);
     return site ? *site : plain;
+}
+
+const TdxBarWindowPainterSite& WindowSiteOf(const TCustomdxBarControl* bar)
+{
+    static const TdxBarWindowPainterSite plain;
+    const auto* site = dynamic_cast<const TdxBarWindowPainterSite*>(bar);
+    return site ? *site : plain;
+}
+
+std::string ComboTextOf(const TdxBarItem* item, int index)
+{
+    if (const auto* combo = dynamic_cast<const TdxBarComboPainterSite*>(item))
+        return index == -1 ? combo->Text() : combo->ItemText(index);
+    if (const auto* edit = dynamic_cast<const TdxBarEdit*>(item); edit && index == -1)
+        return edit->Text();
+    return {};
 }
 
 TdxBarPainterClass PainterOf(const TCustomdxBarControl* bar)
@@ -273,10 +290,9 @@ void FillBackgroundOf(
         painter->BarDrawFloatingBackground(window, dc, r, r, brush, color);
 }
 
-bool IsTransparentBar(const TCustomdxBarControl* /*bar*/)
+bool IsTransparentBar(const TCustomdxBarControl* bar)
 {
-    // Bar windows show no background bitmaps yet.
-    return false;
+    return WindowSiteOf(bar).IsTransparent();
 }
 
 const TdxBarFlatBrushes& FlatBrushesOf(const TdxBarManager* manager)
@@ -291,7 +307,8 @@ const TdxBarFlatBrushes& FlatBrushesOf(const TdxBarManager* manager)
         return system;
     }
     const std::array<win::COLORREF, 5> now { vcl::ColorToRGB(manager->GetFlatToolbarsColor()),
-        vcl::ColorToRGB(manager->GetFlatToolbarsBorderColor()), vcl::ColorToRGB(manager->GetFlatToolbarsSelColor()),
+        vcl::ColorToRGB(manager->GetFlatToolbarsBorderColor()),
+        vcl::ColorToRGB(manager->GetFlatToolbarsSelColor()),
         vcl::ColorToRGB(manager->GetFlatToolbarsDownedColor()),
         vcl::ColorToRGB(manager->GetFlatToolbarsDownedSelColor()) };
     std::array<win::HBRUSH*, 5> slots { &brushes.toolbars, &brushes.border, &brushes.sel, &brushes.downed,

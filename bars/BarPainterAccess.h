@@ -23,6 +23,7 @@ class TCustomImageList;
 namespace bars {
 
 class TCustomdxBarControl;
+class TdxBarItem;
 class TdxBarItemControl;
 class TdxBarManager;
 class TdxBarSubMenuControl;
@@ -30,6 +31,9 @@ class TdxBarSubMenuControl;
 // The bar window's sites; a window that implements none answers the defaults.
 const TdxBarSubMenuPainterSite& SubMenuSiteOf(const TCustomdxBarControl* bar);
 const TdxBarToolbarPainterSite& ToolbarSiteOf(const TCustomdxBarControl* bar);
+const TdxBarWindowPainterSite& WindowSiteOf(const TCustomdxBarControl* bar);
+// The text a combo item shows at index (its current text for -1); an edit item shows its text.
+std::string ComboTextOf(const TdxBarItem* item, int index);
 // The painter that measures and draws the window (the base painter without a window).
 TdxBarPainterClass PainterOf(const TCustomdxBarControl* bar);
 

@@ -1,11 +1,10 @@
 #pragma once
 
-// What the painters ask of a sub-menu window and of a toolbar window beyond what every bar window
-// answers. The windows implement these classes next to TCustomdxBarControl; every answer has a
-// default that describes the plainest window (a menu without side bar, scroll arrows, expand mark
-// or detach caption; a floating toolbar without mark, close button or grip), so a window answers
-// only what it has. Painters reach them through SubMenuSiteOf / ToolbarSiteOf (BarPainterAccess.h),
-// which answer the defaults for a window that implements nothing.
+// What the painters ask of bar windows and combo items beyond what their classes answer today. The windows
+// implement these classes next to TCustomdxBarControl; every answer has a default that describes the plainest
+// window (a menu without side bar, scroll arrows, expand mark or detach caption; a floating toolbar without
+// mark, close button or grip), so a window answers only what it has. Painters reach them through the
+// ...SiteOf functions of BarPainterAccess.h, which answer the defaults for a window that implements nothing.
 //
 // User-interface thread only, inside painting and layout.
 
@@ -24,6 +23,27 @@ namespace bars {
 
 class TCustomdxBarControl;
 class TdxBarItemControl;
+
+// Every bar window: whether a background bitmap shows through its entries, and the font of its
+// edit and combo entries.
+class TdxBarWindowPainterSite {
+public:
+    virtual ~TdxBarWindowPainterSite() = default;
+
+    virtual bool IsTransparent() const { return false; }
+    // Null while the window has no font of its own for edits: the DC keeps its font.
+    virtual win::HFONT EditFontHandle() const { return {}; }
+};
+
+// A combo item: the strings of its list and its current text.
+class TdxBarComboPainterSite {
+public:
+    virtual ~TdxBarComboPainterSite() = default;
+
+    // Empty for an index outside the list.
+    virtual std::string ItemText(int index) const = 0;
+    virtual std::string Text() const = 0;
+};
 
 class TdxBarSubMenuPainterSite {
 public:

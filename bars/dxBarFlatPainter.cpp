@@ -4,27 +4,27 @@
 #include "bars/BarPainterAccess.h"
 #include "bars/BarPainterShapes.h"
 #include "bars/TransparentDraw.h"
-#include "bars/dxBarItemControl.h"
 #include "bars/dxBarCommon.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarItemControl.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "lookandfeel/dxOffice11.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Clip.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
 #include "platform/gdi/Edge.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Pen.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/win/Window.h"
-#include "platform/gdi/Dc.h"
-#include "platform/gdi/Draw.h"
-#include "platform/gdi/GdiObject.h"
-#include "platform/gdi/Pen.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Rects.h"
 #include "platform/win/SysColors.h"
+#include "platform/win/Window.h"
 
 #include <algorithm>
 
@@ -232,8 +232,9 @@ void F::BarDrawDockedBarBorder(TCustomdxBarControl* bar, HDC dc, const RECT& r, 
     win::FrameRect(dc, &inner, face);
     win::InflateRect(&inner, -1, -1);
     // Rounded corners: the four corner pixels take the frame's colour.
-    for (const win::POINT p : { win::POINT { inner.left, inner.top }, win::POINT { inner.right - 1, inner.top },
-             win::POINT { inner.left, inner.bottom - 1 }, win::POINT { inner.right - 1, inner.bottom - 1 } }) {
+    for (const win::POINT p :
+        { win::POINT { inner.left, inner.top }, win::POINT { inner.right - 1, inner.top },
+            win::POINT { inner.left, inner.bottom - 1 }, win::POINT { inner.right - 1, inner.bottom - 1 } }) {
         const RECT pixel { p.x, p.y, p.x + 1, p.y + 1 };
         win::FillRect(dc, &pixel, face);
     }
@@ -284,8 +285,8 @@ void F::BarDrawMark(TCustomdxBarControl* bar, HDC dc, const RECT& r) const
     TdxBarItemControlPainter::BarDrawMark(bar, dc, r);
 }
 
-void F::BarDrawMDIButton(
-    TCustomdxBarControl* bar, TdxBarMDIButton button, bool selected, bool pressed, HDC dc, const RECT& r) const
+void F::BarDrawMDIButton(TCustomdxBarControl* bar, TdxBarMDIButton button, bool selected, bool pressed,
+    HDC dc, const RECT& r) const
 {
     RECT cell = r;
     win::InflateRect(&cell, -1, -1);
@@ -312,8 +313,8 @@ void F::BarDrawMDIButton(
             pressed && selected ? ToolbarDownedSelBrushOf(bar)
                 : pressed       ? ToolbarDownedBrushOf(bar)
                                 : ToolbarSelBrushOf(bar));
-    TransparentDraw(dc, ToolbarBrushOf(bar), cell, cell, &picture, nullptr, -1, true, false, false, false, false,
-        false, false, true, vcl::clNone, vcl::clNone);
+    TransparentDraw(dc, ToolbarBrushOf(bar), cell, cell, &picture, nullptr, -1, true, false, false, false,
+        false, false, false, true, vcl::clNone, vcl::clNone);
     if (selected || pressed)
         FrameFlatSelRect(dc, grown);
 }
@@ -400,7 +401,8 @@ int F::SubMenuControlDetachCaptionAreaSize(TdxBarSubMenuControl* subMenu) const
     return SubMenuSiteOf(subMenu).GetDetachCaptionSize() + 1;
 }
 
-void F::SubMenuControlDrawArrowsArea(TdxBarSubMenuControl* subMenu, HDC dc, HBRUSH /*brush*/, int visibleCount) const
+void F::SubMenuControlDrawArrowsArea(
+    TdxBarSubMenuControl* subMenu, HDC dc, HBRUSH /*brush*/, int visibleCount) const
 {
     if (!subMenu)
         return;
@@ -455,9 +457,9 @@ void F::SubMenuControlDrawBorder(TdxBarSubMenuControl* subMenu, HDC dc, RECT r) 
     win::InflateRect(&r, -1, -1);
     const HBRUSH window = win::SysColorPseudoBrush(win::COLOR_WINDOW);
     const int h = site.GetDetachCaptionSize();
-    for (const RECT& part : { RECT { r.left, r.top, r.right, r.top + 1 },
-             RECT { r.left, r.top + 1, r.left + 1, r.top + 1 + h },
-             RECT { r.right - 1, r.top + 1, r.right, r.top + 1 + h } })
+    for (const RECT& part :
+        { RECT { r.left, r.top, r.right, r.top + 1 }, RECT { r.left, r.top + 1, r.left + 1, r.top + 1 + h },
+            RECT { r.right - 1, r.top + 1, r.right, r.top + 1 + h } })
         win::FillRect(dc, &part, window);
     SubMenuControlDrawDetachCaption(subMenu, dc, site.DetachCaptionRect());
 }
@@ -556,7 +558,8 @@ void F::DrawGlyphCheckMark(TdxBarItemControl* control, HDC dc, int x, int y, int
 
 void F::DrawGlyphImage(TdxBarItemControl* control, HDC dc, HBRUSH brush, bool fits, RECT r,
     const RECT& glyphRect, vcl::TBitmap* glyph, vcl::TCustomImageList* images, int imageIndex, bool selected,
-    bool down, bool pressed, bool /*flagFive*/, bool flagSix, bool /*dropDown*/, TdxBarPaintType paintType) const
+    bool down, bool pressed, bool /*flagFive*/, bool flagSix, bool /*dropDown*/,
+    TdxBarPaintType paintType) const
 {
     if (fits)
         win::InflateRect(&r, -1, -1);
@@ -588,17 +591,19 @@ void F::DrawGlyphAndTextInSubMenu(
     else {
         // The ring is repainted so that a selection frame drawn before leaves nothing behind.
         const int x1 = r.left + (r.bottom - r.top) + 1;
-        for (const RECT& part : { RECT { r.left, r.top, x1, r.top + 1 }, RECT { r.left, r.bottom - 1, x1, r.bottom },
-                 RECT { r.left, r.top + 1, r.left + 1, r.bottom - 1 } })
+        for (const RECT& part :
+            { RECT { r.left, r.top, x1, r.top + 1 }, RECT { r.left, r.bottom - 1, x1, r.bottom },
+                RECT { r.left, r.top + 1, r.left + 1, r.bottom - 1 } })
             DrawBackground(control, dc, part, column, solid);
-        for (const RECT& part : { RECT { x1, r.top, r.right, r.top + 1 }, RECT { x1, r.bottom - 1, r.right, r.bottom },
-                 RECT { r.right - 1, r.top + 1, r.right, r.bottom - 1 } })
+        for (const RECT& part :
+            { RECT { x1, r.top, r.right, r.top + 1 }, RECT { x1, r.bottom - 1, r.right, r.bottom },
+                RECT { r.right - 1, r.top + 1, r.right, r.bottom - 1 } })
             DrawBackground(control, dc, part, itemBrush, solid);
     }
     win::InflateRect(&r, -1, -1);
     const RECT cell { r.left, r.top, r.left + (r.bottom - r.top), r.bottom };
-    DrawGlyph(control, cell, nullptr, ptMenu, !(ImageExistsOf(control) && showGlyph), selected, down, false, false,
-        false, false, false);
+    DrawGlyph(control, cell, nullptr, ptMenu, !(ImageExistsOf(control) && showGlyph), selected, down, false,
+        false, false, false, false);
     const RECT gap { cell.right, r.top, cell.right + 2, r.bottom };
     DrawBackground(control, dc, gap, selected ? selBrush : column, solid);
     r.left = cell.right + 2;
@@ -683,7 +688,8 @@ int F::TextAreaOffset(TdxBarItemControl* control) const
     return IsInSubMenu(control) ? TextSizeOf(control) + 3 : 0;
 }
 
-void F::DrawQuickCustItemFrame(TdxBarItemControl* control, HDC dc, RECT& cell, RECT& rest, bool selected) const
+void F::DrawQuickCustItemFrame(
+    TdxBarItemControl* control, HDC dc, RECT& cell, RECT& rest, bool selected) const
 {
     const RECT square { cell.left, cell.top, cell.left + (cell.bottom - cell.top), cell.bottom };
     if (!selected)
@@ -745,7 +751,8 @@ void F::ComboControlDrawArrow(
     TdxBarItemControl* control, HDC dc, RECT r, bool selected, TdxBarPaintType paintType) const
 {
     TCustomdxBarControl* bar = BarWindowOf(control);
-    const int arrowWidth = bar ? PainterOf(bar)->ComboBoxArrowWidth(bar, dc, bar->Canvas()->TextWidth("0")) : 0;
+    const int arrowWidth
+        = bar ? PainterOf(bar)->ComboBoxArrowWidth(bar, dc, bar->Canvas()->TextWidth("0")) : 0;
     RECT box { r.right - arrowWidth, r.top, r.right, r.bottom };
     const bool enabled = EnabledOf(control);
     const bool droppedDown = false; // combo drop-downs open with the combo item controls
@@ -830,9 +837,8 @@ void F::SubItemControlDraw(
     DrawGlyph(control, r, nullptr, paintType, false, selected, down, false, false, false, true, false);
     RECT text = r;
     const bool showCaption = ShowsCaptionOf(control);
-    const int shift = ImageExistsOf(control) || !showCaption
-        ? (manager ? manager->GlyphSize() : 0)
-        : SubItemControlCaptionOffset(control);
+    const int shift = ImageExistsOf(control) || !showCaption ? (manager ? manager->GlyphSize() : 0)
+                                                             : SubItemControlCaptionOffset(control);
     if (paintType == ptHorz)
         text.left += shift;
     else
@@ -852,9 +858,11 @@ void F::SubItemControlDraw(
     }
 }
 
-void F::CustomComboDrawItem(TdxBarCustomCombo* /*combo*/, vcl::TCanvas* /*canvas*/, int /*index*/,
-    const RECT& /*r*/, unsigned /*state*/, bool /*flag*/) const
+void F::CustomComboDrawItem(
+    TdxBarItem* combo, vcl::TCanvas* canvas, int index, const RECT& r, unsigned /*state*/, bool flag) const
 {
+    canvas->FillRect(r);
+    canvas->TextOut(r.left + 2, r.top + (flag ? 2 : 0), ComboTextOf(combo, index));
 }
 
 int F::EditControlCaptionWidth(TdxBarItemControl* control, int textWidth) const
@@ -961,7 +969,7 @@ void F::SpinEditControlDrawButton(TdxBarItemControl* control, HDC dc, const RECT
     FrameAndFillRect(control, dc, frame, enabled, selected, button == activeButton && pressed);
     const int x = part.left + arrowHeight;
     const int y = (part.top + part.bottom - arrowHeight) / 2 + (button == sbUp ? arrowHeight - 1 : 0);
-    const int colorIndex = !enabled ? win::COLOR_BTNSHADOW
+    const int colorIndex = !enabled                      ? win::COLOR_BTNSHADOW
         : selected && lookandfeel::IsHighContrastWhite() ? win::COLOR_BTNFACE
                                                          : win::COLOR_BTNTEXT;
     SpinEditControlDrawOneArrow(dc, x, y, arrowWidth, arrowHeight, colorIndex, button);
@@ -1026,7 +1034,8 @@ void F::BarDrawBarControlOwnerBorder(TCustomdxBarControl* barControl, HDC dc, co
         // The owner's link is in its client coordinates: bring it to the screen, then into ours.
         win::MapWindowPoints(owner->WindowHandle(), win::HWND(), reinterpret_cast<win::POINT*>(&link), 2);
         if (barControl && barControl->HandleAllocated())
-            win::MapWindowPoints(win::HWND(), barControl->WindowHandle(), reinterpret_cast<win::POINT*>(&link), 2);
+            win::MapWindowPoints(
+                win::HWND(), barControl->WindowHandle(), reinterpret_cast<win::POINT*>(&link), 2);
         if (!win::IsRectEmpty(&link)) {
             BarDrawBarControlOwnerLink(barControl, dc, r, link, control);
             win::ExcludeClipRect(dc, link.left, link.top, link.right, link.bottom);

@@ -55,8 +55,8 @@ public:
     void BarDrawFloatingBarBorder(
         TCustomdxBarControl* bar, HDC dc, RECT& r, RECT& second, HBRUSH brush) const override;
     void BarDrawMark(TCustomdxBarControl* bar, HDC dc, const RECT& r) const override;
-    void BarDrawMDIButton(TCustomdxBarControl* bar, TdxBarMDIButton button, bool selected, bool pressed, HDC dc,
-        const RECT& r) const override;
+    void BarDrawMDIButton(TCustomdxBarControl* bar, TdxBarMDIButton button, bool selected, bool pressed,
+        HDC dc, const RECT& r) const override;
     RECT BarMarkItemRect(TCustomdxBarControl* bar) const override;
     HBRUSH BarToolbarBrushEx2(TCustomdxBarControl* barControl) const override;
     bool IsQuickControlPopupOnRight() const override { return true; }
@@ -126,7 +126,7 @@ public:
     int SubItemControlDefaultWidth(TdxBarItemControl* control) const override;
     void SubItemControlDraw(TdxBarItemControl* control, HDC dc, RECT r, bool selected, bool down,
         TdxBarPaintType paintType) const override;
-    void CustomComboDrawItem(TdxBarCustomCombo* combo, vcl::TCanvas* canvas, int index, const RECT& r,
+    void CustomComboDrawItem(TdxBarItem* combo, vcl::TCanvas* canvas, int index, const RECT& r,
         unsigned state, bool flag) const override;
     int EditControlCaptionWidth(TdxBarItemControl* control, int textWidth) const override;
     void EditControlDrawBorder(

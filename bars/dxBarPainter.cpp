@@ -5,12 +5,12 @@
 #include "bars/BarPainterAccess.h"
 #include "bars/BarPainterShapes.h"
 #include "bars/TransparentDraw.h"
+#include "bars/dxBarCommon.h"
+#include "bars/dxBarControl.h"
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
-#include "bars/dxBarCommon.h"
-#include "bars/dxBarControl.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "lookandfeel/dxOffice11.h"
@@ -28,16 +28,16 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Brush.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/WinControl.h"
-#include "platform/vcl/ImageList.h"
-#include "platform/win/Window.h"
 #include "platform/vcl/Font.h"
+#include "platform/vcl/ImageList.h"
+#include "platform/vcl/WinControl.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Rects.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/SystemParameters.h"
+#include "platform/win/Window.h"
 
 #include <algorithm>
 
@@ -197,7 +197,8 @@ void P::DrawGlyphEmptyImage(TdxBarItemControl* control, HDC dc, RECT r, HBRUSH b
 
 void P::DrawGlyphImage(TdxBarItemControl* control, HDC dc, HBRUSH brush, bool fits, RECT r,
     const RECT& glyphRect, vcl::TBitmap* glyph, vcl::TCustomImageList* images, int imageIndex, bool selected,
-    bool down, bool pressed, bool /*flagFive*/, bool flagSix, bool /*dropDown*/, TdxBarPaintType paintType) const
+    bool down, bool pressed, bool /*flagFive*/, bool flagSix, bool /*dropDown*/,
+    TdxBarPaintType paintType) const
 {
     if (fits)
         win::InflateRect(&r, -1, -1);
@@ -374,13 +375,15 @@ void P::DrawGlyph(TdxBarItemControl* control, const RECT& r, const RECT* backgro
         }
     }
     const RECT background = backgroundRect ? *backgroundRect : r;
-    DrawGlyphAndBkgnd(control, background, g, paintType, GlyphOf(control), ImagesOf(control, paintType != ptMenu),
-        ImageIndexOf(control), none, selected, down, pressed, flagSix, false, dropDown, dropDownButton);
+    DrawGlyphAndBkgnd(control, background, g, paintType, GlyphOf(control),
+        ImagesOf(control, paintType != ptMenu), ImageIndexOf(control), none, selected, down, pressed, flagSix,
+        false, dropDown, dropDownButton);
 }
 
 void P::DrawGlyphAndBkgnd(TdxBarItemControl* control, const RECT& r, const RECT& glyphRect,
-    TdxBarPaintType paintType, vcl::TBitmap* glyph, vcl::TCustomImageList* images, int imageIndex, bool noGlyph,
-    bool selected, bool down, bool pressed, bool flagFive, bool flagSix, bool dropDown, bool dropDownButton) const
+    TdxBarPaintType paintType, vcl::TBitmap* glyph, vcl::TCustomImageList* images, int imageIndex,
+    bool noGlyph, bool selected, bool down, bool pressed, bool flagFive, bool flagSix, bool dropDown,
+    bool dropDownButton) const
 {
     TCustomdxBarControl* bar = BarWindowOf(control);
     if (!bar)
@@ -397,16 +400,16 @@ void P::DrawGlyphAndBkgnd(TdxBarItemControl* control, const RECT& r, const RECT&
     } else
         fits = glyphRect.right - glyphRect.left + 2 <= rw && glyphRect.bottom - glyphRect.top + 2 <= rh;
     auto border = [&] {
-        DrawGlyphBorder(
-            control, dc, brush, fits, r, paintType, noGlyph, selected, down, pressed, dropDown, dropDownButton);
+        DrawGlyphBorder(control, dc, brush, fits, r, paintType, noGlyph, selected, down, pressed, dropDown,
+            dropDownButton);
     };
     if (IsNativeBackground())
         border();
     if (noGlyph)
         DrawGlyphEmptyImage(control, dc, r, brush, fits, paintType, selected, down, pressed);
     else
-        DrawGlyphImage(control, dc, brush, fits, r, glyphRect, glyph, images, imageIndex, selected, down, pressed,
-            flagFive, flagSix, dropDown, paintType);
+        DrawGlyphImage(control, dc, brush, fits, r, glyphRect, glyph, images, imageIndex, selected, down,
+            pressed, flagFive, flagSix, dropDown, paintType);
     if (!IsNativeBackground())
         border();
 }
@@ -627,8 +630,8 @@ void P::SubItemControlDraw(
     }
 }
 
-void P::EditDrawInterior(
-    TdxBarItemControl* control, TdxBarEdit* item, vcl::TCanvas* canvas, const RECT& r, TdxBarItemLink* /*link*/) const
+void P::EditDrawInterior(TdxBarItemControl* control, TdxBarEdit* item, vcl::TCanvas* canvas, const RECT& r,
+    TdxBarItemLink* /*link*/) const
 {
     (void)control;
     RECT rect = r;
@@ -637,14 +640,16 @@ void P::EditDrawInterior(
     EditOffsetInteriorRect(rect);
     const HDC dc = canvas->Handle();
     const std::string text = item ? item->Text() : std::string();
-    const int oldMode = win::SetBkMode(dc, win::TRANSPARENT);
+    win::SetBkMode(dc, win::TRANSPARENT);
     win::DrawTextA(dc, text, -1, &rect, win::DT_NOPREFIX);
-    win::SetBkMode(dc, oldMode == win::TRANSPARENT ? win::TRANSPARENT : win::OPAQUE);
+    win::SetBkMode(dc, win::OPAQUE);
 }
 
-void P::CustomComboDrawItem(TdxBarCustomCombo* /*combo*/, vcl::TCanvas* /*canvas*/, int /*index*/,
-    const RECT& /*r*/, unsigned /*state*/, bool /*flag*/) const
+void P::CustomComboDrawItem(TdxBarItem* combo, vcl::TCanvas* canvas, int index, const RECT& r,
+    unsigned /*state*/, bool /*flag*/) const
 {
+    canvas->FillRect(r);
+    canvas->TextOut(r.left + 2, r.top, ComboTextOf(combo, index));
 }
 
 int P::EditControlCaptionWidth(TdxBarItemControl* control, int textWidth) const
@@ -702,9 +707,14 @@ void P::EditControlDrawTextField(TdxBarItemControl* control, HDC dc, const RECT&
     canvas->Font()->SetColor(static_cast<TColor>(text));
     canvas->Brush()->SetColor(static_cast<TColor>(background));
     canvas->Brush()->SetStyle(vcl::bsSolid);
+    canvas->Handle();
+    const win::HFONT editFont = WindowSiteOf(bar).EditFontHandle();
+    const win::HGDIOBJ previous = editFont ? win::SelectObject(dc, editFont) : win::HGDIOBJ();
     // The edit item's own interior; a plain edit shows its text.
     EditDrawInterior(control, dynamic_cast<TdxBarEdit*>(control ? control->Item() : nullptr), canvas, r,
         control ? control->ItemLink() : nullptr);
+    if (previous && win::GetObjectType(previous) == win::OBJ_FONT)
+        win::SelectObject(dc, previous);
     RestoreClipRgn(dc, saved, hadRgn);
 }
 
@@ -743,8 +753,9 @@ void P::ColorComboDrawCustomButton(
         r.right = r.left + w;
         if (enabled)
             win::FillRect(dc, &r,
-                win::SysColorPseudoBrush(
-                    lookandfeel::IsHighContrastWhite() && selected ? win::COLOR_BTNFACE : win::COLOR_BTNTEXT));
+                win::SysColorPseudoBrush(lookandfeel::IsHighContrastWhite() && selected
+                        ? win::COLOR_BTNFACE
+                        : win::COLOR_BTNTEXT));
         else
             DrawDisabledShadowRect(control, dc, r);
     }
@@ -842,7 +853,8 @@ void P::SpinEditControlDrawButton(TdxBarItemControl* control, HDC dc, const RECT
     if (enabled)
         SpinEditControlDrawOneArrow(dc, x, y, arrowWidth, arrowHeight, win::COLOR_BTNTEXT, button);
     else {
-        SpinEditControlDrawOneArrow(dc, x + 1, y + 1, arrowWidth, arrowHeight, win::COLOR_BTNHIGHLIGHT, button);
+        SpinEditControlDrawOneArrow(
+            dc, x + 1, y + 1, arrowWidth, arrowHeight, win::COLOR_BTNHIGHLIGHT, button);
         SpinEditControlDrawOneArrow(dc, x, y, arrowWidth, arrowHeight, win::COLOR_BTNSHADOW, button);
     }
 }

@@ -37,7 +37,6 @@ class TdxBar;
 class TdxBarButtonControl;
 class TdxBarComboControl;
 class TdxBarContainerItemControl;
-class TdxBarCustomCombo;
 class TdxBarEdit;
 class TdxBarItem;
 class TdxBarItemControl;
@@ -185,7 +184,8 @@ public:
     virtual int BarBorderSize() const { return 1; }
     virtual void BarBorderSizes(TdxBar* bar, TdxBarDockingStyle style, RECT& r) const;
     virtual int BarCaptionAreaSize() const;
-    virtual void BarCaptionFillBackground(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
+    virtual void BarCaptionFillBackground(
+        TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
     virtual int BarCaptionSize() const;
     virtual bool BarCaptionTransparent() const { return false; }
     virtual win::SIZE BarCloseButtonSize() const;
@@ -200,10 +200,11 @@ public:
         TCustomdxBarControl* bar, HDC dc, RECT& captionRect, RECT& second, HBRUSH brush) const;
     virtual void BarDrawMark(TCustomdxBarControl* bar, HDC dc, const RECT& r) const;
     virtual void BarDrawMarks(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
-    virtual void BarDrawMDIButton(
-        TCustomdxBarControl* bar, TdxBarMDIButton button, bool selected, bool pressed, HDC dc, const RECT& r) const;
+    virtual void BarDrawMDIButton(TCustomdxBarControl* bar, TdxBarMDIButton button, bool selected,
+        bool pressed, HDC dc, const RECT& r) const;
     virtual void BarDrawStatusBarGrip(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
-    virtual void BarDrawStatusBarTopBorder(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
+    virtual void BarDrawStatusBarTopBorder(
+        TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const;
     virtual int BarHorSize() const { return 0; }
     virtual RECT BarMarkRect(TCustomdxBarControl* bar) const;
     virtual RECT BarMarkItemRect(TCustomdxBarControl* bar) const;
@@ -280,8 +281,8 @@ public:
     // Edits and combos.
     virtual void EditDrawInterior(TdxBarItemControl* control, TdxBarEdit* item, vcl::TCanvas* canvas,
         const RECT& r, TdxBarItemLink* link) const;
-    virtual void CustomComboDrawItem(TdxBarCustomCombo* combo, vcl::TCanvas* canvas, int index, const RECT& r,
-        unsigned state, bool flag) const;
+    virtual void CustomComboDrawItem(
+        TdxBarItem* combo, vcl::TCanvas* canvas, int index, const RECT& r, unsigned state, bool flag) const;
     virtual int EditControlCaptionWidth(TdxBarItemControl* control, int textWidth) const;
     virtual void EditControlDrawBorder(
         TdxBarItemControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const;

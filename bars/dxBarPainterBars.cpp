@@ -280,7 +280,9 @@ void P::BarDrawMarkArrow(TCustomdxBarControl* bar, HDC dc, const RECT& r) const
     FillTriangle(dc, points, BarMarkArrowColor(bar, ToolbarSiteOf(bar).MarkState()));
 }
 
-void P::BarDrawMarkAtPos(TCustomdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, int /*position*/) const { }
+void P::BarDrawMarkAtPos(TCustomdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, int /*position*/) const
+{
+}
 
 void P::BarDrawMarkBackground(
     TCustomdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
@@ -592,7 +594,8 @@ void P::SubMenuControlDrawMark(TdxBarSubMenuControl* subMenu, HDC dc, const RECT
     win::DeleteObject(pen);
 }
 
-void P::SubMenuControlDrawArrowsArea(TdxBarSubMenuControl* subMenu, HDC dc, HBRUSH /*brush*/, int visibleCount) const
+void P::SubMenuControlDrawArrowsArea(
+    TdxBarSubMenuControl* subMenu, HDC dc, HBRUSH /*brush*/, int visibleCount) const
 {
     if (!subMenu)
         return;
@@ -700,9 +703,10 @@ void P::SubMenuControlDrawBeginGroup(
     const int indent = SubMenuBeginGroupIndent();
     const int left = band.left - k * offset;
     const int right = band.right + 2 * k;
-    const RECT parts[4] = { { left, band.top, right, band.top + 4 }, { left, band.bottom - 4, right, band.bottom },
-        { left, band.top + 4, band.left + indent, band.bottom - 4 },
-        { band.right - indent, band.top + 4, right, band.bottom - 4 } };
+    const RECT parts[4]
+        = { { left, band.top, right, band.top + 4 }, { left, band.bottom - 4, right, band.bottom },
+              { left, band.top + 4, band.left + indent, band.bottom - 4 },
+              { band.right - indent, band.top + 4, right, band.bottom - 4 } };
     for (const RECT& part : parts)
         DrawBackground(control, dc, part, brush, solid);
     win::InflateRect(&band, -indent, -4);

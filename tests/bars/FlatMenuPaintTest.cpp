@@ -14,6 +14,7 @@
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/gdi/Draw.h"
 #include "platform/gdi/Surface.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
@@ -25,6 +26,7 @@
 #include "platform/win/SysColors.h"
 #include "platform/win/Rects.h"
 #include "platform/win/Window.h"
+#include "tests/platform/gdi/GdiFixture.h"
 #include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
@@ -190,16 +192,17 @@ TEST_F(MenuPaint, EntryStatesPerPainter)
         TdxBarManagerStyle style;
         const char* golden;
     };
-    for (const Look look : { Look { bmsStandard, "bars/base-menu-states" }, Look { bmsFlat, "bars/flat-menu-states" } }) {
+    for (const Look look :
+        { Look { bmsStandard, "bars/base-menu-states" }, Look { bmsFlat, "bars/flat-menu-states" } }) {
         SCOPED_TRACE(look.golden);
         TearDown();
         SetUp();
         manager_->SetStyle(look.style);
         ShowStates();
-        TdxBarSubMenuControl* window = Show({ { "&Open..." }, { "&Connect" },
-            { "Show &Grid", false, true, false, true }, { "&Units", false, true, false, false, true },
-            { "E&xport CSV", true, false }, { "&Disabled", false, false },
-            { "Checked and &selected", false, true, true, true } });
+        TdxBarSubMenuControl* window
+            = Show({ { "&Open..." }, { "&Connect" }, { "Show &Grid", false, true, false, true },
+                { "&Units", false, true, false, false, true }, { "E&xport CSV", true, false },
+                { "&Disabled", false, false }, { "Checked and &selected", false, true, true, true } });
         ASSERT_TRUE(window);
         auto shown = Pixels(window);
         ASSERT_TRUE(shown);
@@ -224,6 +227,39 @@ TEST_F(MenuPaint, MovingTheSelectionAwayLeavesNoFrame)
     EXPECT_EQ(ColorOf(*shown, first.left + 3, first.top), column);
     EXPECT_EQ(ColorOf(*shown, first.right - 1, first.top + 3), text);
     EXPECT_EQ(ColorOf(*shown, first.right - 10, first.bottom - 1), text);
+}
+
+TEST_F(MenuPaint, FlatGlyphCellTakesTheBrushOfItsState)
+{
+    TdxBarSubMenuControl* window = Show({ { "&Load Settings" } });
+    ASSERT_TRUE(window);
+    TdxBarItemControl* control = menu_->ItemLinks()->Items(0)->Control();
+    const auto* flat = TdxBarItemControlFlatPainter::Painter();
+    struct Case {
+        bool selected, down, pressed, dropDown;
+        TdxBarPaintType paintType;
+        vcl::TColor color;
+    };
+    const Case cases[] = {
+        { false, false, false, false, ptMenu, manager_->GetFlatToolbarsColor() },
+        { true, false, false, false, ptMenu, manager_->GetFlatToolbarsSelColor() },
+        { false, true, false, false, ptMenu, manager_->GetFlatToolbarsDownedColor() },
+        { true, true, false, false, ptMenu, manager_->GetFlatToolbarsDownedSelColor() },
+        { true, false, true, false, ptMenu, manager_->GetFlatToolbarsDownedSelColor() },
+        // A down split button whose menu is open looks joined to it.
+        { true, true, false, true, ptMenu, manager_->GetFlatToolbarsColor() },
+        // Outside menus a plain cell takes the window's entry brush (clWindow in a menu window).
+        { false, false, false, false, ptHorz, vcl::clWindow },
+    };
+    for (const Case& c : cases) {
+        const win::HBRUSH brush = flat->GlyphBkgndBrush(
+            control, c.paintType, true, c.selected, c.down, c.pressed, false, false, c.dropDown);
+        gditest::Canvas probe(1, 1);
+        const win::RECT pixel { 0, 0, 1, 1 };
+        win::FillRect(probe.dc, &pixel, brush);
+        EXPECT_EQ(gdi::ColorFromPixel(probe.Pixels().At(0, 0)), vcl::ColorToRGB(c.color))
+            << c.selected << c.down << c.pressed << c.dropDown << " " << c.paintType;
+    }
 }
 
 TEST_F(MenuPaint, DisabledCaptionsAreGreyOnceInFlatAndEngravedInTheBase)

@@ -6,12 +6,17 @@
 #include "bars/BarPainterSites.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarFlatPainter.h"
+#include "bars/dxBarItem.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/Text.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Brush.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Create.h"
+#include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Rects.h"
@@ -141,6 +146,41 @@ TEST_F(PainterOperations, ProgressBlocksAreTwoThirdsOfTheThicknessApart)
     EXPECT_EQ(row, "####..####..####..##");
 }
 
+TEST_F(PainterOperations, VerticalCaptionMarksItsAcceleratorWithALineAsLongAsTheLetter)
+{
+    // With the caption laid along the bar, the text moves half the rectangle's width right; the
+    // accelerator's line stays near the left, alone in its column.
+    struct Case {
+        const char* caption;
+        const char* before; // the text before the accelerator letter
+        const char* letter; // empty: no line
+    };
+    const Case cases[] = { { "Ab&cd", "Ab", "c" }, { "&Wide", "", "W" }, { "A&&b", "", "" } };
+    for (const Case& k : cases) {
+        gditest::Canvas c(20, 100);
+        win::TEXTMETRIC metrics {};
+        win::GetTextMetricsA(c.dc, &metrics);
+        win::SIZE zero {};
+        win::GetTextExtentPoint32A(c.dc, "0", 1, &zero);
+        Base()->DrawItemText(
+            nullptr, c.dc, k.caption, win::RECT { 0, 0, 20, 100 }, 0, true, false, true, false, false);
+        const int x = (20 - zero.cy) / 2 + metrics.tmDescent - 2;
+        int first = -1, count = 0;
+        for (int y = 0; y < 100; ++y)
+            if (c.At(x, y) != 0xFFFFFF) {
+                first = first < 0 ? y : first;
+                ++count;
+            }
+        win::SIZE before {}, letter {};
+        win::GetTextExtentPoint32A(c.dc, k.before, static_cast<int>(std::string(k.before).size()), &before);
+        win::GetTextExtentPoint32A(c.dc, k.letter, static_cast<int>(std::string(k.letter).size()), &letter);
+        EXPECT_EQ(count, letter.cx) << k.caption;
+        if (letter.cx > 0) {
+            EXPECT_EQ(first, before.cx) << k.caption;
+        }
+    }
+}
+
 TEST_F(PainterOperations, ComboArrowBoxIsTwoCharactersLessOne)
 {
     EXPECT_EQ(Flat()->ComboBoxArrowWidth(nullptr, {}, 6), 11);
@@ -160,8 +200,15 @@ public:
     bool HasHiddenItems() const override { return hiddenItems; }
     TdxBarMarkState CloseButtonState() const override { return closeState; }
     win::RECT CaptionRect() const override { return caption; }
+    bool MarkExists() const override { return markExists; }
+    std::string Caption() const override { return "Tools"; }
+    void DrawCloseButton(win::HDC) const override { ++closeDrawn; }
+    void DrawMark(win::HDC) const override { ++markDrawn; }
 
     TdxBarDockingStyle docking = dsTop;
+    bool markExists = false;
+    mutable int closeDrawn = 0;
+    mutable int markDrawn = 0;
     bool vertical = false;
     bool canClose = false;
     bool canMoving = false;
@@ -183,6 +230,17 @@ public:
 
     int markHeight = 12;
     int arrowSize = 4;
+};
+
+// A combo item's list as the painters see it.
+class ComboDouble : public TdxBarItem, public TdxBarComboPainterSite {
+public:
+    explicit ComboDouble(vcl::TComponent* owner)
+        : TdxBarItem(owner)
+    {
+    }
+    std::string ItemText(int index) const override { return index == 1 ? "Second" : ""; }
+    std::string Text() const override { return "Current"; }
 };
 
 // One character per pixel from a legend of colours; '?' for any other.
@@ -253,8 +311,8 @@ TEST_F(PainterWindows, FlatMarkItemRectFollowsTheDockingStyle)
         bar->canClose = c.canClose;
         bar->caption = c.caption;
         const win::RECT r = Flat()->BarMarkItemRect(bar.get());
-        EXPECT_TRUE(win::EqualRect(&r, &c.mark))
-            << c.docking << " " << c.canClose << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        EXPECT_TRUE(win::EqualRect(&r, &c.mark)) << c.docking << " " << c.canClose << ": " << r.left << ","
+                                                 << r.top << "," << r.right << "," << r.bottom;
     }
     const win::RECT none = Base()->BarMarkItemRect(bar.get());
     EXPECT_TRUE(win::IsRectEmpty(&none)) << "the base look has no mark";
@@ -288,7 +346,8 @@ TEST_F(PainterWindows, FlatDockedBorderHasRoundedCornersAndAStripedGrip)
     const win::COLORREF face = win::GetSysColor(win::COLOR_BTNFACE);
     const win::COLORREF shadow = win::GetSysColor(win::COLOR_BTNSHADOW);
     gditest::Canvas c(12, 14);
-    Flat()->BarDrawDockedBarBorder(bar.get(), c.dc, win::RECT { 0, 0, 12, 14 }, win::GetSysColorBrush(win::COLOR_WINDOW));
+    Flat()->BarDrawDockedBarBorder(
+        bar.get(), c.dc, win::RECT { 0, 0, 12, 14 }, win::GetSysColorBrush(win::COLOR_WINDOW));
     const std::map<win::COLORREF, char> legend { { face, 'f' }, { shadow, 's' }, { 0xFFFFFF, '.' } };
     EXPECT_EQ(Art(c, legend),
         gditest::Rows({
@@ -316,11 +375,42 @@ TEST_F(PainterWindows, ToolbarGroupSeparatorIsAShadowLineInFlatAndAnEtchedEdgeIn
     const win::COLORREF highlight = win::GetSysColor(win::COLOR_BTNHIGHLIGHT);
     const std::map<win::COLORREF, char> legend { { shadow, 's' }, { highlight, 'h' }, { 0, '#' } };
     gditest::Canvas flat(5, 4);
-    Flat()->BarDrawBeginGroup(bar.get(), flat.dc, win::RECT { 0, 0, 5, 4 }, win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)), false);
+    Flat()->BarDrawBeginGroup(bar.get(), flat.dc, win::RECT { 0, 0, 5, 4 },
+        win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)), false);
     EXPECT_EQ(Art(flat, legend), gditest::Rows({ "##s##", "##s##", "##s##", "##s##" }));
     gditest::Canvas base(6, 4);
-    Base()->BarDrawBeginGroup(bar.get(), base.dc, win::RECT { 0, 0, 6, 4 }, win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)), false);
+    Base()->BarDrawBeginGroup(bar.get(), base.dc, win::RECT { 0, 0, 6, 4 },
+        win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)), false);
     EXPECT_EQ(Art(base, legend), gditest::Rows({ "##sh##", "##sh##", "##sh##", "##sh##" }));
+}
+
+TEST_F(PainterWindows, FloatingCaptionWithoutRoomDrawsNoTextButItsLineCloseButtonAndMark)
+{
+    auto bar = Make<ToolbarDouble>();
+    bar->docking = dsNone;
+    bar->canClose = true;
+    bar->markExists = true;
+    SetColor(win::COLOR_INACTIVECAPTION, 0xFFFFFF);
+    SetColor(win::COLOR_CAPTIONTEXT, 0);
+    for (const int width : { 0, 80 }) {
+        gditest::Canvas c(100, 24);
+        const int captionSize = Base()->BarCaptionSize();
+        // The close button takes its width from the caption: a caption as wide as it leaves none.
+        win::RECT caption { 0, 0, width + captionSize, 18 };
+        win::RECT client {};
+        bar->closeDrawn = bar->markDrawn = 0;
+        Base()->BarDrawFloatingBarCaption(
+            bar.get(), c.dc, caption, client, win::HBRUSH(win::GetStockObject(win::BLACK_BRUSH)));
+        EXPECT_EQ(caption.right, width) << "the close button's room is taken off";
+        EXPECT_EQ(bar->closeDrawn, 1);
+        EXPECT_EQ(bar->markDrawn, 1);
+        EXPECT_EQ(c.At(std::max(width, 1) - 1, 18), 0u) << "the line below the caption";
+        int ink = 0;
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 100; ++x)
+                ink += c.At(x, y) != 0xFFFFFF;
+        EXPECT_EQ(ink > 0, width > 0) << width;
+    }
 }
 
 TEST_F(PainterWindows, BaseMarkArrowIsASevenByFourTriangle)
@@ -383,12 +473,41 @@ TEST_F(PainterWindows, ButtonArrowWidthIsOddAndOneLessInFlat)
     EXPECT_EQ(Flat()->RealLargeButtonArrowWidth(manager), manager->LargeButtonArrowWidth() - 1);
 }
 
+TEST_F(PainterWindows, ComboListEntriesShowTheirTextLowerInFlatWhenAsked)
+{
+    vcl::TForm* form = nullptr;
+    vcl::Application()->CreateForm(form);
+    auto* combo = vcl::Create<ComboDouble>(form);
+    // The first row with ink, and whether anything was written at all.
+    auto firstInkRow = [&](const TdxBarItemControlPainter* painter, int index, bool flag) {
+        gditest::Canvas c(80, 20);
+        vcl::TCanvas canvas;
+        canvas.SetHandle(c.dc);
+        canvas.Brush()->SetColor(vcl::clWhite);
+        canvas.Font()->SetColor(vcl::clBlack);
+        painter->CustomComboDrawItem(combo, &canvas, index, win::RECT { 0, 0, 80, 20 }, 0, flag);
+        canvas.SetHandle({});
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (c.At(x, y) != 0xFFFFFF)
+                    return y;
+        return -1;
+    };
+    const int base = firstInkRow(Base(), 1, true);
+    ASSERT_GE(base, 0) << "the list's string is written";
+    EXPECT_EQ(firstInkRow(Flat(), 1, false), base);
+    EXPECT_EQ(firstInkRow(Flat(), 1, true), base + 2);
+    EXPECT_GE(firstInkRow(Base(), -1, false), 0) << "index -1 writes the current text";
+    EXPECT_EQ(firstInkRow(Base(), 5, false), -1) << "an index outside the list writes nothing";
+}
+
 TEST_F(PainterWindows, MenuMeasuresOfAnEmptyMenu)
 {
     auto menu = Make<TdxBarSubMenuControl>(nullptr);
     menu->CalcDrawingConsts();
     const int t = menu->TextSize();
-    for (const TdxBarItemControlPainter* painter : { Base(), static_cast<const TdxBarItemControlPainter*>(Flat()) }) {
+    for (const TdxBarItemControlPainter* painter :
+        { Base(), static_cast<const TdxBarItemControlPainter*>(Flat()) }) {
         win::POINT size { 0, 0 };
         win::RECT last { 0, 1, 0, 1 };
         painter->SubMenuControlCalcSize(menu.get(), &size, last);
