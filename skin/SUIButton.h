@@ -76,7 +76,7 @@ class TsuiCustomButton : public vcl::TCustomControl {
 protected:
     virtual void AutoSizeChanged();
     virtual void CaptionChanged() { }
-    virtual void FontChanged();
+    void FontChanged() override;
     virtual void TransparentChanged();
     virtual void EnableChanged() { }
     virtual void UIStyleChanged() { }
