@@ -83,6 +83,11 @@ TEST(Group, PrefixingTwiceKeepsOnePrefix)
     EXPECT_EQ(s.GetGroup(57).GetSetting(0).GetName(), "Tavrinox Group 7");
     // Ordinary settings keep their names.
     EXPECT_EQ(s.GetGroup(57).GetSetting(1).GetName(), "Inlet Temp");
+    // A port without a device name shows the names as they are, with no leading blank.
+    s.PrefixGroupNames("");
+    EXPECT_EQ(s.GetGroup(0).GetName(), "Unit");
+    EXPECT_EQ(s.GetGroup(57).GetName(), "Q70 2");
+    EXPECT_EQ(s.GetGroup(57).GetSetting(0).GetName(), "Group 7");
 }
 
 TEST(Group, ExclusionCheckAndPartnerNames)
@@ -228,7 +233,10 @@ TEST_F(GroupPage, RowsOfOneControllerSkipDisabledCopies)
     EXPECT_EQ(controller2.GetHeaderLabel(0), nullptr);
     EXPECT_EQ(inlet.GetValueLabel(), nullptr);
     EXPECT_EQ(poll.GetValueLabel(), nullptr);
-    // A plain group has no rows of its own: its page is its device-wide settings.
+    // A plain group has no rows of its own: its page is its device-wide settings, with no column
+    // headings over them.
+    for (int i = 0; i < TGroup::kHeaderCount; ++i)
+        EXPECT_EQ(s.GetGroup(0).GetHeaderLabel(i), nullptr) << i;
     auto& status = dynamic_cast<TSettingLabel&>(s.GetGroup(0).GetSetting(0));
     ASSERT_NE(status.GetValueLabel(), nullptr);
     EXPECT_EQ(status.GetValueLabel()->Parent(), wideArea);
