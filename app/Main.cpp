@@ -319,6 +319,8 @@ void TfmMain::btConnectClick(rtl::TObject*)
         stores_[static_cast<size_t>(i)]->Reset();
         deviceSettings.SetRowArea(sbMainArea);
         deviceSettings.SetDeviceWideArea(sbGlobalArea);
+        // The selectors are made again once the port's name is known, with the names it prefixes.
+        deviceSettings.SetSelectorArea(sbSettingsGroups);
         deviceSettings.CreateGroupSelectors(sbSettingsGroups);
         reading_ = true;
         ConnectionChanged(this, true);

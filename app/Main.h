@@ -100,6 +100,11 @@ class TfmMain : public vcl::TForm, public devicelink::ISerialHost, public device
     int ProgressMax() const noexcept { return progressMax_; }
     const std::string& FailureText() const noexcept { return failureText_; }
     settings::TDevice* CurrentDevice() const noexcept { return currentDevice_; }
+    // The device connected on a port, or null.
+    settings::TDevice* UnitDevice(int portIndex) const noexcept
+    {
+        return portIndex >= 0 && portIndex < 3 ? unitDevices_[static_cast<size_t>(portIndex)] : nullptr;
+    }
     settings::TDevices* Devices() const noexcept { return devices_.get(); }
     devicelink::TSerialManager* SerialManager() const noexcept { return serialManager_.get(); }
     devicelink::TRegisterDataStore* Store(int portIndex) const;

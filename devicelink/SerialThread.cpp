@@ -36,6 +36,12 @@ TRegisterDataStore& StoreOf(const TSerialLinks& links, int portIndex)
     return *links.stores[portIndex];
 }
 
+// The name a COM unit's port is opened by: the port index itself, so unit 0 is on "COM0".
+std::string ComPortName(int portIndex)
+{
+    return "COM" + std::to_string(portIndex);
+}
+
 } // namespace
 
 TSerialThread::TSerialThread(
@@ -72,7 +78,7 @@ bool TSerialThread::Open()
         text = usb.OpenErrorText().empty() ? MbusMasterFunctions::ErrorText(result) : usb.OpenErrorText();
     } else {
         auto& com = static_cast<MbusRtuMasterProtocol&>(*master_);
-        const std::string name = "COM" + std::to_string(portIndex_);
+        const std::string name = ComPortName(portIndex_);
         result = com.OpenPort(name.c_str(), kBaudRate, kDataBits, kStopBits, kParity);
         text = MbusMasterFunctions::ErrorText(result);
         const std::string reason = io::CommOpenErrorText();
@@ -110,7 +116,8 @@ std::string TSerialThread::DeviceName() const
 {
     if (connectionType_ == TModbusHandler::kUsbConnection)
         return static_cast<const MbusRtuOverUSBMasterProtocol&>(*master_).GetDeviceName();
-    return {};
+    // A COM master has no name of its own; the port's name tells the units of several lines apart.
+    return ComPortName(portIndex_);
 }
 
 void TSerialThread::Link()

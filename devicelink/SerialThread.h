@@ -101,8 +101,8 @@ public:
     TRegisterDataStore& Store() const { return store_; }
     int DeviceType() const { return deviceType_.load(); }
     bool Found() const { return found_.load() != 0; }
-    // The master's device name: the USB converter's (empty for the converters we know), or empty
-    // on a COM port.
+    // The master's device name: the USB converter's (empty for the converters we know), or the
+    // port's name ("COM<port index>") on a COM port.
     std::string DeviceName() const;
 
     // Hands the opened master to the port's store; the worker starts serving the port.

@@ -72,6 +72,11 @@ constexpr int kMaxPadding = 200;
 
 } // namespace
 
+std::string PrefixedName(const std::string& prefix, const std::string& name)
+{
+    return prefix.empty() ? name : prefix + " " + name;
+}
+
 std::string FitCaption(const std::string& name)
 {
     const auto measure = vcl::MakeOwned<vcl::TBitmap>();
@@ -201,7 +206,7 @@ void TGroup::SetName(std::string name)
 
 void TGroup::PrefixName(const std::string& prefix)
 {
-    name_ = prefix + " " + baseName_;
+    name_ = PrefixedName(prefix, baseName_);
 }
 
 vcl::TLabel* TGroup::GetHeaderLabel(int index) const
@@ -239,7 +244,9 @@ void TGroup::ShowPage(bool keepEdited)
 {
     vcl::TScrollBox* rowArea = owner_.GetRowArea();
     vcl::TScrollBox* deviceWideArea = owner_.GetDeviceWideArea();
-    if (rowArea)
+    // The headings name the columns of a controller's live-status rows; a plain group's page has
+    // no such rows, so headings there would head nothing.
+    if (rowArea && controllerNumber_ != 0)
         CreateStatusHeader(rowArea);
     const bool hide = !(keepEdited && owner_.IsAnySettingEdited());
     BeginPage(rowArea, hide);

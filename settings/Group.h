@@ -38,6 +38,10 @@ namespace settings {
 
 class TSetting;
 
+// A name shown for the unit of one port: "<device name> <name>". A port whose device name is empty
+// (a USB converter answers none) leaves the name as it is rather than giving it a leading blank.
+std::string PrefixedName(const std::string& prefix, const std::string& name);
+
 // The name padded with blanks until it is at least 140 pixels wide in the selector's font.
 std::string FitCaption(const std::string& name);
 class TSettings;
@@ -125,7 +129,7 @@ public:
     const std::string& GetBaseName() const noexcept { return baseName_; }
     // Sets the name that prefixes are put before.
     void SetName(std::string name);
-    // name := "<prefix> " + the name set last (so a second prefix replaces the first).
+    // name := PrefixedName(prefix, the name set last) (so a second prefix replaces the first).
     void PrefixName(const std::string& prefix);
     const std::string& GetDescription() const noexcept { return description_; }
     void SetDescription(std::string description) { description_ = std::move(description); }

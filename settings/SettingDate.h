@@ -15,6 +15,9 @@ namespace settings {
 class TSettingDate : public TSetting {
 public:
     static constexpr int kCaptionWidth = 100;
+    static constexpr int kMonthWidth = 90;
+    static constexpr int kGap = 5;
+    static constexpr int kDayWidth = 45;
 
     TSettingDate(TGroup& owner, int groupIndex);
     ~TSettingDate() override;

@@ -1,5 +1,7 @@
 #include "settings/SettingSectionLabel.h"
 
+#include "settings/Group.h"
+
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Label.h"
 
@@ -56,7 +58,7 @@ void TSettingSectionLabel::QueueWrite() { }
 
 void TSettingSectionLabel::Prefix(const std::string& prefix)
 {
-    SetName(prefix + " " + caption_);
+    SetName(PrefixedName(prefix, caption_));
 }
 
 } // namespace settings

@@ -12,9 +12,16 @@
 #include "platform/vcl/UpDown.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
+#include "platform/vcl/ScrollBox.h"
 #include "settings/Device.h"
+#include "settings/Group.h"
 #include "settings/Settings.h"
 #include "skin/SUIButton.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -55,6 +62,30 @@ TEST_F(ReadingTest, TheFirstReadEndsOnlyWhenEveryUnitIsReadWithEveryUnitsOwnItem
     PumpUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_FALSE(main->lbProgress->Visible()) << main->lbProgress->Caption();
     EXPECT_TRUE(messages.empty());
+}
+
+// Every unit has its own selectors, "Q70 1" to "Q70 5": the user must see which unit each one
+// belongs to, and no name gets a blank in front.
+TEST_F(ReadingTest, EachUnitsSelectorsAndGroupsNameItsPort)
+{
+    PressConnect(2);
+    ASSERT_TRUE(ReadEnds());
+    std::vector<std::string> captions;
+    for (int i = 0; i < main->sbSettingsGroups->ControlCount(); ++i) {
+        auto* button = dynamic_cast<skin::TsuiImageButton*>(main->sbSettingsGroups->Controls(i));
+        if (button && button->Visible())
+            captions.push_back(button->Caption().substr(0, button->Caption().find_last_not_of(' ') + 1));
+    }
+    ASSERT_EQ(captions.size(), 10u);
+    EXPECT_EQ(std::set<std::string>(captions.begin(), captions.end()).size(), captions.size());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "COM0 Q70 1"), captions.end());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "COM1 Q70 5"), captions.end());
+    for (int port = 0; port < 2; ++port) {
+        settings::TSettings& unit = main->UnitDevice(port)->GetSettings();
+        for (int g = 0; g < unit.GetGroupCount(); ++g)
+            ASSERT_EQ(unit.GetGroup(g).GetName().rfind("COM" + std::to_string(port) + " ", 0), 0u)
+                << unit.GetGroup(g).GetName();
+    }
 }
 
 TEST_F(ReadingTest, AStatusTextAfterTheReadLeavesThePageWhereTheUserPutIt)

@@ -242,7 +242,8 @@ TEST_F(SerialLinkTest, FirstReadIsReportedRunByRunThenSettingsArePolled)
     Scope scope(*this);
     Manager().StartSearch(0, 1, [](TSerialThread*, int, bool) {});
     Connect(device);
-    EXPECT_EQ(settings.Prefixes(), std::vector<std::string> { "" }); // a COM port has no device name
+    // A COM master has no name of its own: the unit is named by its port.
+    EXPECT_EQ(settings.Prefixes(), std::vector<std::string> { "COM0" });
 
     ASSERT_TRUE(PumpUntil([&] { return window.totalSteps.load() == 1020; }));
     EXPECT_TRUE(stores[0]->IsTransferComplete());

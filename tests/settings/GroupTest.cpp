@@ -6,7 +6,13 @@
 #include "platform/vcl/ScrollBox.h"
 #include "skin/SUIButton.h"
 #include "platform/vcl/Image.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Font.h"
+#include "platform/win/SystemMetrics.h"
+#include "settings/SettingDate.h"
 #include "settings/SettingDropDown.h"
+#include "skin/SUIComboBox.h"
 #include "settings/SettingInt.h"
 #include "settings/SettingLabel.h"
 #include "settings/SettingSectionLabel.h"
@@ -83,6 +89,11 @@ TEST(Group, PrefixingTwiceKeepsOnePrefix)
     EXPECT_EQ(s.GetGroup(57).GetSetting(0).GetName(), "Tavrinox Group 7");
     // Ordinary settings keep their names.
     EXPECT_EQ(s.GetGroup(57).GetSetting(1).GetName(), "Inlet Temp");
+    // A port without a device name shows the names as they are, with no leading blank.
+    s.PrefixGroupNames("");
+    EXPECT_EQ(s.GetGroup(0).GetName(), "Unit");
+    EXPECT_EQ(s.GetGroup(57).GetName(), "Q70 2");
+    EXPECT_EQ(s.GetGroup(57).GetSetting(0).GetName(), "Group 7");
 }
 
 TEST(Group, ExclusionCheckAndPartnerNames)
@@ -228,11 +239,46 @@ TEST_F(GroupPage, RowsOfOneControllerSkipDisabledCopies)
     EXPECT_EQ(controller2.GetHeaderLabel(0), nullptr);
     EXPECT_EQ(inlet.GetValueLabel(), nullptr);
     EXPECT_EQ(poll.GetValueLabel(), nullptr);
-    // A plain group has no rows of its own: its page is its device-wide settings.
+    // A plain group has no rows of its own: its page is its device-wide settings, with no column
+    // headings over them.
+    for (int i = 0; i < TGroup::kHeaderCount; ++i)
+        EXPECT_EQ(s.GetGroup(0).GetHeaderLabel(i), nullptr) << i;
     auto& status = dynamic_cast<TSettingLabel&>(s.GetGroup(0).GetSetting(0));
     ASSERT_NE(status.GetValueLabel(), nullptr);
     EXPECT_EQ(status.GetValueLabel()->Parent(), wideArea);
     EXPECT_EQ(status.GetValueLabel()->Top(), 10);
+}
+
+// The date's two boxes show the longest month and a two-digit day beside their drop arrows (the
+// combo box keeps 3 pixels on either side of its text), and end where a 140-pixel entry box ends.
+TEST_F(GroupPage, DateBoxesHoldTheirLongestTextBesideTheDropArrow)
+{
+    TDefinition def("<group name=\"Unit\" description=\"d\">"
+                    "<setting name=\"Commissioning Date\" value_type=\"date\" register=\"16\" type=\"holding_register\" XOffset=\"10\"/>"
+                    "</group>",
+        0);
+    auto& date = dynamic_cast<TSettingDate&>(def.Setting(0, 0));
+    int top = 5;
+    date.CreateControls(wideArea, 0, top);
+    skin::TsuiComboBox* month = date.GetCombo(0);
+    skin::TsuiComboBox* day = date.GetCombo(1);
+    ASSERT_NE(month, nullptr);
+    ASSERT_NE(day, nullptr);
+    const auto measure = vcl::MakeOwned<vcl::TBitmap>();
+    vcl::TCanvas* canvas = measure->Canvas();
+    const int arrow = win::GetSystemMetrics(win::SM_CXVSCROLL);
+    const struct {
+        skin::TsuiComboBox* box;
+        const char* longest;
+    } cases[] = { { month, "September" }, { day, "31" } };
+    for (const auto& c : cases) {
+        canvas->Font()->Assign(c.box->Font());
+        EXPECT_GE(c.box->Width() - 2 - arrow - 1 - 3 - 3, canvas->TextWidth(c.longest)) << c.longest;
+    }
+    EXPECT_EQ(month->Left(), 110);
+    EXPECT_GT(day->Left(), month->Left() + month->Width());
+    EXPECT_EQ(day->Left() + day->Width(), 110 + 140);
+    date.DestroyControls();
 }
 
 TEST_F(GroupPage, FreeingTheAreaFirstLeavesNoDanglingControl)
