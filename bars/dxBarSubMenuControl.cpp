@@ -16,6 +16,7 @@
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/win/DisplayBackend.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
 #include "platform/win/Layered.h"
@@ -401,6 +402,10 @@ void TdxBarSubMenuControl::CreateWnd()
 {
     CreateLightBrush();
     TCustomdxBarControl::CreateWnd();
+    // The menu takes no capture: a display with a real pointer grabs it for the menu instead, so
+    // that a press outside the program still closes it.
+    if (win::DisplayBackend* display = win::GetDisplayBackend())
+        display->SetMenuWindow(WindowHandle());
     savedLeft_ = Left();
     savedTop_ = Top();
     CalcDrawingConsts();

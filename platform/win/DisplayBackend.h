@@ -62,6 +62,14 @@ public:
     // pointer grabs it meanwhile, so that input outside the program's windows still comes here.
     // Called without the window system's lock.
     virtual void CaptureChanged(HWND /*capture*/) { }
+
+    // The top-level pop-up is a menu that closes on a press outside it but takes no capture (a
+    // toolbar menu; the window system's own menus hold the capture instead). While such a menu
+    // is shown, a display that owns a real pointer grabs it, so that a press outside every
+    // window of the program still reaches the program: it goes through the mouse hooks of the
+    // menu's thread with no window (hit test HTNOWHERE) and then reaches no window. The mark
+    // lasts as long as the window and does not move to a display set later.
+    virtual void SetMenuWindow(HWND /*hwnd*/) { }
 };
 
 // The display in use; the caller keeps it alive until it is replaced or removed (null). A new

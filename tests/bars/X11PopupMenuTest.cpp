@@ -30,10 +30,64 @@
 #include <thread>
 #include <vector>
 
+// Last: its macros (None, Bool) would break the headers above.
+#include <X11/Xlib.h>
+
 namespace {
 
 using namespace bars;
 using testsupport::XvfbServer;
+
+// Another program on the same server, with a window of its own.
+class OtherProgram {
+public:
+    OtherProgram(const std::string& display, const win::RECT& r)
+        : dpy_(XOpenDisplay(display.c_str()))
+    {
+        if (!dpy_)
+            return;
+        XSetWindowAttributes a {};
+        a.background_pixel = 0x336699;
+        a.override_redirect = True;
+        window_ = XCreateWindow(dpy_, DefaultRootWindow(dpy_), r.left, r.top,
+            static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top), 0,
+            CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
+        XSelectInput(dpy_, window_, ButtonPressMask);
+        XMapRaised(dpy_, window_);
+        XSync(dpy_, False);
+    }
+    ~OtherProgram()
+    {
+        if (dpy_)
+            XCloseDisplay(dpy_);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    bool Connected() const { return dpy_ != nullptr; }
+    unsigned long FocusedWindow()
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(dpy_, &focus, &revert);
+        return focus;
+    }
+    // Whether the pointer is free for this program to take (given back at once).
+    bool CanGrabThePointer()
+    {
+        const bool got = XGrabPointer(dpy_, window_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                             None, None, CurrentTime)
+            == GrabSuccess;
+        if (got)
+            XUngrabPointer(dpy_, CurrentTime);
+        XSync(dpy_, False);
+        return got;
+    }
+
+private:
+    Display* dpy_;
+    Window window_ = 0;
+};
 
 class X11PopupMenuTest : public ::testing::Test {
 protected:
@@ -194,6 +248,35 @@ TEST_F(X11PopupMenuTest, TheMenuClosesWhenTheProgramLosesTheFocus)
     server_->FocusWindow(0);
     EXPECT_TRUE(PumpUntil([&] { return !menu_->SubMenuControl(); }));
     EXPECT_TRUE(clicks_.empty());
+}
+
+TEST_F(X11PopupMenuTest, AClickOutsideEveryWindowOfTheProgramClosesTheMenuAndTheFormKeepsTheFocus)
+{
+    OtherProgram other(server_->Name(), { 420, 300, 600, 440 });
+    ASSERT_TRUE(other.Connected());
+    const unsigned long formWindow = display_->XWindowOf(form_->Handle());
+    server_->FocusWindow(formWindow);
+    ASSERT_TRUE(PumpUntil([&] { return win::GetActiveWindow() == form_->Handle(); }));
+    menu_->SetDropDownMode(true);
+    const struct {
+        const char* where;
+        win::POINT p;
+    } outside[] = { { "on the desktop", { 30, 400 } }, { "on another program's window", { 500, 370 } } };
+    for (const auto& c : outside) {
+        SCOPED_TRACE(c.where);
+        menu_->Popup(120, 90);
+        Pump();
+        ASSERT_TRUE(menu_->SubMenuControl());
+        EXPECT_FALSE(other.CanGrabThePointer()) << "the open menu holds the pointer";
+        server_->Click(c.p);
+        EXPECT_TRUE(PumpUntil([&] { return !menu_->SubMenuControl(); }));
+        EXPECT_TRUE(clicks_.empty());
+        EXPECT_EQ(ActiveBarControl(), nullptr);
+        EXPECT_EQ(win::GetActiveWindow(), form_->Handle());
+        EXPECT_EQ(other.FocusedWindow(), formWindow) << "the X focus never left the form";
+        Pump();
+        EXPECT_TRUE(other.CanGrabThePointer()) << "the closed menu let the pointer go";
+    }
 }
 
 } // namespace

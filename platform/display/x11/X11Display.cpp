@@ -8,6 +8,7 @@
 #include "platform/rtl/Utf8.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DisplayInput.h"
+#include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitors.h"
@@ -87,6 +88,20 @@ bool IsPopup(const TopLevelState& s)
     // A bare layered window of another window (the strips of a menu's shadow) is drawn beside
     // its owner, not managed as a window of its own.
     return (s.exStyle & WS_EX_LAYERED) && s.owner && !(s.style & (WS_THICKFRAME | WS_SYSMENU));
+}
+
+// A press outside every window of the program, seen under a menu's grab: the menu thread's
+// mouse hooks get it as a press on no window, which is how a menu learns that it should close.
+void HookOutsidePress(MouseButton button, POINT p)
+{
+    const UINT message = button == MouseButton::Left ? WM_LBUTTONDOWN
+        : button == MouseButton::Right               ? WM_RBUTTONDOWN
+                                                     : WM_MBUTTONDOWN;
+    MOUSEHOOKSTRUCT info;
+    info.pt = p;
+    info.hwnd = HWND();
+    info.wHitTestCode = static_cast<UINT>(HTNOWHERE);
+    detail::CallHooks(WH_MOUSE, HC_ACTION, message, reinterpret_cast<LPARAM>(&info));
 }
 
 RECT Clip(RECT r, int width, int height)
@@ -186,6 +201,7 @@ struct X11Display::Impl {
         std::optional<gdi::Region> shape;
         bool popup = false;
         bool mapped = false;
+        bool menu = false; // marked as a menu: grabs the pointer while mapped
         bool above = false;
         // The window manager's state as we last asked for it or learnt it.
         bool iconic = false;
@@ -237,7 +253,9 @@ struct X11Display::Impl {
     Cursor current = 0;
     std::optional<std::string> clipboardText; // while we own CLIPBOARD
     HWND capture;
-    bool grabbed = false;
+    bool grabbed = false; // the pointer and keyboard, for the capture
+    bool menuGrab = false; // the pointer alone, for the shown menus
+    bool menuGrabTried = false; // since a menu was last shown: a failed grab is not asked again
     HWND focusTop; // the top-level window holding the X focus as we last saw it
     bool outsidePress = false; // a grabbed press outside our windows, not yet answered
     HWND deactivate; // a top-level window whose thread is to deactivate the program
@@ -965,6 +983,38 @@ struct X11Display::Impl {
         XFlush(dpy);
     }
 
+    HWND ShownMenu()
+    {
+        for (auto& [key, t] : tops)
+            if (t.menu && t.mapped)
+                return t.hwnd;
+        return HWND();
+    }
+
+    // The grab on the root window, with owner events: our windows get their own events as
+    // without it, a press anywhere else comes to us. The capture's grab replaces it while it
+    // lasts. Called after every change of the windows, the capture or the marks.
+    void UpdateMenuGrab()
+    {
+        const bool want = ShownMenu() && !grabbed;
+        if (!want) {
+            if (menuGrab && !grabbed)
+                XUngrabPointer(dpy, CurrentTime);
+            menuGrab = false;
+            if (!ShownMenu())
+                menuGrabTried = false;
+            return;
+        }
+        if (menuGrab || menuGrabTried)
+            return;
+        menuGrabTried = true;
+        // Another client holding the pointer (AlreadyGrabbed) leaves the menu without outside
+        // presses; it still works by its own window and the keyboard.
+        menuGrab = XGrabPointer(dpy, root, True, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+                       GrabModeAsync, None, None, CurrentTime)
+            == GrabSuccess;
+    }
+
     bool OverOurWindows(int x, int y)
     {
         for (auto& [key, t] : tops)
@@ -1154,6 +1204,12 @@ struct X11Display::Impl {
             // has left the program and deactivates it.
             if (down && grabbed)
                 outsidePress = !OverOurWindows(p.x, p.y);
+            // Under the menus' grab a press outside our windows is reported to the root window.
+            if (down && menuGrab && !FindTopOf(e.xbutton.window))
+                if (const HWND menu = ShownMenu())
+                    actions.push_back([menu, button, p] {
+                        RunOnWindowThread(menu, [button, p] { HookOutsidePress(button, p); });
+                    });
             break;
         }
         case KeyPress:
@@ -1476,6 +1532,7 @@ void X11Display::CreateTopLevel(HWND hwnd, const TopLevelState& state)
     d.CreateX(t);
     t.state.visible = false;
     d.Apply(t, state, true);
+    d.UpdateMenuGrab();
     XFlush(d.dpy);
 }
 
@@ -1489,6 +1546,7 @@ void X11Display::DestroyTopLevel(HWND hwnd)
     if (d.capture == hwnd) {
         d.capture = HWND();
         d.Grab(HWND());
+        d.menuGrabTried = false;
     }
     if (d.focusTop == hwnd)
         d.focusTop = HWND();
@@ -1496,6 +1554,7 @@ void X11Display::DestroyTopLevel(HWND hwnd)
         d.deactivate = HWND();
     d.DestroyX(*t);
     d.tops.erase(hwnd.raw());
+    d.UpdateMenuGrab();
     XFlush(d.dpy);
     d.WakeIfQueued();
 }
@@ -1508,6 +1567,7 @@ void X11Display::UpdateTopLevel(HWND hwnd, const TopLevelState& state)
     if (!t)
         return;
     d.Apply(*t, state, false);
+    d.UpdateMenuGrab();
     XFlush(d.dpy);
     d.WakeIfQueued();
 }
@@ -1661,6 +1721,23 @@ void X11Display::CaptureChanged(HWND capture)
     d.outsidePress = false;
     d.capture = top;
     d.Grab(top);
+    // Back from a capture, the shown menus take the pointer again.
+    d.menuGrabTried = false;
+    d.UpdateMenuGrab();
+    XFlush(d.dpy);
+    d.WakeIfQueued();
+}
+
+void X11Display::SetMenuWindow(HWND hwnd)
+{
+    std::lock_guard lock(impl_->mutex);
+    Impl& d = *impl_;
+    Impl::Top* t = d.FindTop(hwnd);
+    if (!t)
+        return;
+    t->menu = true;
+    d.UpdateMenuGrab();
+    XFlush(d.dpy);
     d.WakeIfQueued();
 }
 

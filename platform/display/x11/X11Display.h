@@ -44,6 +44,12 @@ public:
     int EventFd() const override;
     void ProcessEvents() override;
     void CaptureChanged(HWND capture) override;
+    // While a marked menu is mapped and no capture holds the pointer, the pointer is grabbed
+    // with owner events on the root window: our own windows get their events as without it,
+    // and a press anywhere else goes to the menu thread's mouse hooks. Keyboard focus is left
+    // alone. Where another client holds the pointer the grab is not taken (the menu works but
+    // sees no outside press) and is tried again when a menu next opens.
+    void SetMenuWindow(HWND hwnd) override;
 
     // The monitors (Xinerama screens where the server has them, else the whole screen), each
     // with its share of the work area.

@@ -9,6 +9,8 @@
 #include "platform/gdi/Icon.h"
 #include "platform/gdi/Regions.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/Hooks.h"
+#include "platform/win/Kernel.h"
 #include "platform/win/Input.h"
 #include "platform/win/Layered.h"
 #include "platform/win/Monitors.h"
@@ -19,6 +21,8 @@
 #include "tests/platform/win/WinTestSupport.h"
 #include "tests/support/x11/TinyWindowManager.h"
 #include "tests/support/x11/XvfbServer.h"
+
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -448,6 +452,170 @@ TEST_F(X11Test, CaptureGrabsThePointerSoThatAClickOutsideStillArrives)
     server->Click({ 500, 400 });
     Settle();
     EXPECT_FALSE(Received(hwnd, WM_LBUTTONDOWN));
+}
+
+// The presses the calling thread's mouse hooks saw.
+struct HookedPress {
+    UINT message;
+    HWND hwnd;
+    POINT pt;
+    UINT hit;
+};
+std::vector<HookedPress> hookedPresses;
+
+LRESULT RecordPresses(int code, WPARAM message, LPARAM lParam)
+{
+    if (code == HC_ACTION
+        && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)) {
+        const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+        hookedPresses.push_back({ static_cast<UINT>(message), info->hwnd, info->pt, info->wHitTestCode });
+    }
+    return CallNextHookEx(HHOOK(), code, message, lParam);
+}
+
+// Another program on the same server, to see whether ours holds the pointer.
+class OtherClient {
+public:
+    explicit OtherClient(const std::string& name)
+        : dpy_(XOpenDisplay(name.c_str()))
+    {
+    }
+    ~OtherClient()
+    {
+        if (dpy_)
+            XCloseDisplay(dpy_);
+    }
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+
+    // Takes the pointer if nobody holds it; keep: holds it until Release.
+    bool Grab(bool keep = false)
+    {
+        const bool got = XGrabPointer(dpy_, DefaultRootWindow(dpy_), False, ButtonPressMask, GrabModeAsync,
+                             GrabModeAsync, None, None, CurrentTime)
+            == GrabSuccess;
+        if (got && !keep)
+            Release();
+        return got;
+    }
+    void Release()
+    {
+        XUngrabPointer(dpy_, CurrentTime);
+        XSync(dpy_, False);
+    }
+    bool Connected() const { return dpy_ != nullptr; }
+
+private:
+    Display* dpy_;
+};
+
+class X11MenuGrabTest : public X11Test {
+protected:
+    void SetUp() override
+    {
+        X11Test::SetUp();
+        if (IsSkipped())
+            return;
+        hookedPresses.clear();
+        hook = SetWindowsHookEx(WH_MOUSE, &RecordPresses, HINSTANCE(), GetCurrentThreadId());
+        form = Painted(40, 40, 240, 180, RGB(200, 200, 200), RGB(0, 0, 0));
+    }
+    void TearDown() override
+    {
+        if (hook)
+            UnhookWindowsHookEx(hook);
+        X11Test::TearDown();
+    }
+    // A menu as the toolbars make it: a pop-up that takes no activation, marked as a menu.
+    HWND Menu()
+    {
+        const HWND menu = Painted(100, 100, 80, 60, RGB(255, 255, 255), RGB(0, 0, 255), WS_POPUP,
+            WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, form);
+        display->SetMenuWindow(menu);
+        Settle();
+        return menu;
+    }
+    bool HookedOutside(POINT p)
+    {
+        for (const HookedPress& h : hookedPresses)
+            if (h.message == WM_LBUTTONDOWN && !h.hwnd && h.pt.x == p.x && h.pt.y == p.y
+                && h.hit == static_cast<UINT>(HTNOWHERE))
+                return true;
+        return false;
+    }
+
+    HHOOK hook;
+    HWND form;
+};
+
+TEST_F(X11MenuGrabTest, AShownMenuGrabsThePointerSoThatAPressOutsideReachesTheMouseHooksWithNoWindow)
+{
+    OtherClient other(server->Name());
+    ASSERT_TRUE(other.Connected());
+    const HWND menu = Menu();
+    EXPECT_FALSE(other.Grab()) << "the pointer is ours while the menu shows";
+
+    server->Click({ 500, 400 });
+    EXPECT_TRUE(PumpUntil([&] { return HookedOutside({ 500, 400 }); }));
+
+    // Our own windows get their presses as without the grab.
+    hookedPresses.clear();
+    rec.Clear();
+    server->Click({ 60, 200 });
+    ASSERT_TRUE(PumpUntil([&] { return Received(form, WM_LBUTTONDOWN); }));
+    ASSERT_EQ(hookedPresses.size(), 1u);
+    EXPECT_EQ(hookedPresses[0].hwnd, form);
+    server->Click({ 120, 120 });
+    EXPECT_TRUE(PumpUntil([&] { return Received(menu, WM_LBUTTONDOWN); }));
+
+    // A capture holds the pointer for itself meanwhile; the menu takes it back afterwards.
+    SetCapture(form);
+    Settle();
+    hookedPresses.clear();
+    rec.Clear();
+    server->Click({ 500, 400 });
+    ASSERT_TRUE(PumpUntil([&] { return Received(form, WM_LBUTTONDOWN); }));
+    EXPECT_FALSE(HookedOutside({ 500, 400 }));
+    ReleaseCapture();
+    Settle();
+    server->Click({ 510, 410 });
+    EXPECT_TRUE(PumpUntil([&] { return HookedOutside({ 510, 410 }); }));
+
+    // Hidden, shown again, destroyed: no grab outlives the shown menu.
+    ShowWindow(menu, SW_HIDE);
+    Settle();
+    EXPECT_TRUE(other.Grab());
+    ShowWindow(menu, SW_SHOWNA);
+    Settle();
+    EXPECT_FALSE(other.Grab());
+    DestroyWindow(menu);
+    Settle();
+    EXPECT_TRUE(other.Grab());
+    hookedPresses.clear();
+    server->Click({ 500, 400 });
+    Settle();
+    EXPECT_TRUE(hookedPresses.empty()) << "no menu: a press outside is not ours";
+}
+
+TEST_F(X11MenuGrabTest, AMenuShownWhileAnotherClientHoldsThePointerWorksWithoutOutsidePresses)
+{
+    OtherClient other(server->Name());
+    ASSERT_TRUE(other.Connected());
+    ASSERT_TRUE(other.Grab(true));
+    const HWND menu = Menu();
+    server->Click({ 500, 400 });
+    Settle();
+    EXPECT_FALSE(HookedOutside({ 500, 400 }));
+    other.Release();
+
+    // Closing the menu leaves no grab behind, and the next menu takes the pointer.
+    ShowWindow(menu, SW_HIDE);
+    Settle();
+    EXPECT_TRUE(other.Grab());
+    ShowWindow(menu, SW_SHOWNA);
+    Settle();
+    server->Click({ 500, 400 });
+    EXPECT_TRUE(PumpUntil([&] { return HookedOutside({ 500, 400 }); }));
 }
 
 TEST_F(X11Test, TheClipboardIsTheServersClipboardSelection)
