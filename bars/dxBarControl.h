@@ -178,6 +178,8 @@ protected:
     virtual void DoMouseLeave();
 
 private:
+    // The window's long hint follows the selection (and the application's, under a popup menu).
+    void UpdateLongHint(TdxBarItemControl* control, TdxBarManager* manager);
     // A release chooses an entry only after a press in this window: the release of the press
     // that opened the menu may fall on an entry and must not choose it.
     bool pressedHere_ = false;
