@@ -140,7 +140,6 @@ class TCustomdxBarControl : public vcl::TCustomControl {
 
 protected:
     void CreateParams(vcl::TCreateParams& params) override;
-    void SetTextSize(int value) { textSize_ = value; }
     // Builds one control for each visible link (a link keeps its control while the window exists).
     virtual void CreateControls();
     virtual void DestroyControls();
