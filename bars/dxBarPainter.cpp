@@ -815,15 +815,8 @@ void P::DateNavigatorDrawButton(
         win::DrawFrameControl(dc, &r, win::DFC_BUTTON, win::DFCS_BUTTONPUSH | win::DFCS_PUSHED);
         shift = 1;
     } else {
-        auto line = [&](int color, std::initializer_list<win::POINT> points) {
-            const win::HPEN pen = win::CreatePen(win::PS_SOLID, 1, win::GetSysColor(color));
-            const win::HGDIOBJ old = win::SelectObject(dc, pen);
-            auto p = points.begin();
-            win::MoveToEx(dc, p->x, p->y, nullptr);
-            for (++p; p != points.end(); ++p)
-                win::LineTo(dc, p->x, p->y);
-            win::SelectObject(dc, old);
-            win::DeleteObject(pen);
+        auto line = [dc](int color, std::initializer_list<win::POINT> points) {
+            DrawPolyline(dc, win::GetSysColor(color), points);
         };
         line(win::COLOR_BTNTEXT,
             { { r.left, r.bottom - 1 }, { r.right - 1, r.bottom - 1 }, { r.right - 1, r.top } });
