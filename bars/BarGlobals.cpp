@@ -1,7 +1,9 @@
 #include "bars/BarGlobals.h"
 
+#include "bars/BarHooks.h"
 #include "bars/BuiltInItemKinds.h"
 #include "bars/ItemRegistry.h"
+#include "bars/dxBarHintWindow.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarManagerHints.h"
 #include "platform/gdi/Bitmap.h"
@@ -123,6 +125,7 @@ void dxBarStartup()
     g.barControls.clear();
     RegisterBuiltInItemKinds();
     LoadCursors();
+    dxBarHintWindowClass = TdxBarHintWindow::StaticClass();
 }
 
 void dxBarShutdown()
@@ -137,6 +140,7 @@ void dxBarShutdown()
         std::erase(g.managers, manager);
     }
     detail::ResetBarHints();
+    dxBarHintWindowClass = nullptr;
     UnregisterBuiltInItemKinds();
     g.barControls.clear();
     g.activeBarControl = 0;

@@ -29,7 +29,8 @@ void UnregisterBarManager(TdxBarManager* manager);
 bool BarHooksInstalled();
 
 // The class of the hint window the managers share (a control class created with no owner); while
-// it is null no hint window is made. The hint window's unit sets it at start-up.
+// it is null no hint window is made. dxBarStartup sets it to TdxBarHintWindow; an application
+// may replace it before its first manager is created.
 extern vcl::TClass dxBarHintWindowClass;
 // The shared hint window, or null.
 vcl::TCustomControl* dxBarHintWindow();

@@ -7,7 +7,6 @@
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarManager.h"
-#include "bars/dxBarFlatPainter.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "lookandfeel/dxOffice11.h"
@@ -76,7 +75,7 @@ void TdxBarButtonControl::Paint(
     vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const
 {
     TCustomdxBarControl* bar = Parent();
-    if (type != ptMenu || !bar || bar->Painter() != TdxBarItemControlFlatPainter::Painter()) {
+    if (type != ptMenu || !bar) {
         TdxBarItemControl::Paint(canvas, r, type, selected);
         return;
     }

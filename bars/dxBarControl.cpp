@@ -5,6 +5,7 @@
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarShadow.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/GdiObject.h"
@@ -12,6 +13,8 @@
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/HintWindow.h"
+#include "platform/vcl/Application.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
 #include "platform/win/MessageQueue.h"
@@ -211,11 +214,43 @@ void TCustomdxBarControl::SetSelectedLink(TdxBarItemLink* link)
     if (old == link)
         return;
     selectedLink_ = link;
+    TdxBarItemControl* control = link ? link->Control() : nullptr;
+    TdxBarManager* manager = BarManager();
+    if (manager && manager->GetIsCustomizing()) {
+        // Customizing follows the selection across windows and may close this one.
+        const TBarControlHandle self = barHandle_;
+        manager->SetSelectedItem(control);
+        if (!BarControlExists(self))
+            return;
+    } else if (manager) {
+        // The hints work from the manager's selection.
+        manager->RecordSelectedItem(control);
+    }
     InvalidateLink(old);
     InvalidateLink(link);
     win::POINT cursor {};
     win::GetCursorPos(&cursor);
     lastMousePos_ = cursor;
+    if (!manager)
+        return;
+    const TBarControlHandle self = barHandle_;
+    manager->HintActivate(true, std::string());
+    if (!BarControlExists(self))
+        return;
+    UpdateLongHint(control, manager);
+}
+
+void TCustomdxBarControl::UpdateLongHint(TdxBarItemControl* control, TdxBarManager* manager)
+{
+    const TdxBarItem* item = control ? control->Item() : nullptr;
+    const bool shows = item && (control->Enabled() || manager->ShowHintForDisabledItems());
+    SetHint(shows ? vcl::GetLongHint(item->Hint()) : std::string());
+    // A popup menu that runs its own loop keeps the application's hint (a status line) current.
+    const TCustomdxBarControl* root = RootBar();
+    const TdxBarItemLinks* rootLinks = root ? root->ItemLinks() : nullptr;
+    const auto* menu = rootLinks ? dynamic_cast<const TdxBarPopupMenu*>(rootLinks->Owner()) : nullptr;
+    if (menu && menu->Shown() && !menu->DropDownMode())
+        vcl::Application()->SetHint(Hint());
 }
 
 TdxBarItemLink* TCustomdxBarControl::NextSelectable(TdxBarItemLink* link, bool forward) const
@@ -267,9 +302,15 @@ void TCustomdxBarControl::SetMouseSelectedItem(TdxBarItemControl* control)
 
 void TCustomdxBarControl::SetIsActive(bool value)
 {
+    TdxBarManager* manager = BarManager();
+    if (manager) {
+        const TBarControlHandle self = barHandle_;
+        manager->HintActivate(false, std::string());
+        if (!BarControlExists(self))
+            return;
+    }
     if (isActive_ == value)
         return;
-    TdxBarManager* manager = BarManager();
     const bool customizing = manager && manager->GetIsCustomizing();
     if (value) {
         // A new chain starts collapsed (expanded while customizing).

@@ -140,7 +140,6 @@ class TCustomdxBarControl : public vcl::TCustomControl {
 
 protected:
     void CreateParams(vcl::TCreateParams& params) override;
-    void SetTextSize(int value) { textSize_ = value; }
     // Builds one control for each visible link (a link keeps its control while the window exists).
     virtual void CreateControls();
     virtual void DestroyControls();
@@ -178,6 +177,8 @@ protected:
     virtual void DoMouseLeave();
 
 private:
+    // The window's long hint follows the selection (and the application's, under a popup menu).
+    void UpdateLongHint(TdxBarItemControl* control, TdxBarManager* manager);
     // A release chooses an entry only after a press in this window: the release of the press
     // that opened the menu may fall on an entry and must not choose it.
     bool pressedHere_ = false;

@@ -6,7 +6,6 @@
 #include "bars/dxBarButton.h"
 #include "bars/dxBarButtonControl.h"
 #include "bars/dxBarControl.h"
-#include "bars/dxBarFlatPainter.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
@@ -179,15 +178,14 @@ int TdxBarItemControl::Height(TdxBarPaintType type) const
 void TdxBarItemControl::Paint(
     vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const
 {
-    // Flat menus draw their rows through the painter's entry routine; the other styles keep the
-    // plain system-coloured row until their painters draw entries.
     TCustomdxBarControl* bar = Parent();
-    if (type == ptMenu && bar && bar->Painter() == TdxBarItemControlFlatPainter::Painter()) {
+    if (type == ptMenu && bar) {
         win::RECT entry = r;
         bar->Painter()->DrawGlyphAndTextInSubMenu(
             const_cast<TdxBarItemControl*>(this), canvas->Handle(), entry, selected, true, false);
         return;
     }
+    // Off menus a kind without its own drawing shows a plain row until toolbar windows draw it.
     const bool enabled = Enabled();
     canvas->Brush()->SetStyle(vcl::bsSolid);
     canvas->Brush()->SetColor(selected && enabled ? vcl::clHighlight : vcl::clMenu);
@@ -195,8 +193,7 @@ void TdxBarItemControl::Paint(
     if (!link_)
         return;
     win::RECT text = r;
-    const int indent = type == ptMenu && Parent() ? Parent()->TextSize() + 2 : 4;
-    text.left += indent;
+    text.left += 4;
     canvas->Font()->SetColor(!enabled ? vcl::clGrayText : selected ? vcl::clHighlightText : vcl::clMenuText);
     canvas->Brush()->SetStyle(vcl::bsClear);
     win::DrawText(canvas->Handle(), GetCaption(), -1, &text, win::DT_SINGLELINE | win::DT_VCENTER | win::DT_LEFT);

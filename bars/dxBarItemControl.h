@@ -126,9 +126,6 @@ public:
     virtual void Repaint();
     virtual void RepaintBar();
 
-    // Whether the control is the selected control of an active bar window (such a control is
-    // repainted by its window, not by item updates).
-    virtual bool IsSelectedInActiveBar() const { return false; }
     // Whether keyboard navigation may stop on the control: always, except in customizing mode,
     // where only controls of the bar's own manager can be chosen.
     virtual bool CanSelect() const;

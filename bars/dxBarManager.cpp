@@ -665,6 +665,12 @@ void TdxBarManager::SetSelectedItem(TdxBarItemControl* control)
         dxBarDesigner->SelectComponent(this, control ? control->Item() : nullptr);
 }
 
+void TdxBarManager::RecordSelectedItem(TdxBarItemControl* control)
+{
+    if (control != SelectedItem())
+        selectedItem_.reset(control ? lookandfeel::cxAddObjectLink(control) : nullptr);
+}
+
 void DrawDraggingMark(win::HDC dc, const win::RECT& r, bool after, bool horizontal)
 {
     win::POINT points[12];

@@ -321,6 +321,8 @@ class TdxBarManager : public vcl::TComponent {
     // The item control under the pointer, or selected in customizing mode; null once it is gone.
     TdxBarItemControl* SelectedItem() const;
     void SetSelectedItem(TdxBarItemControl* control);
+    // Outside customizing mode a bar window's selection is only noted (nothing repaints).
+    void RecordSelectedItem(TdxBarItemControl* control);
     bool IsDragging() const { return dragging_; }
     void SetDragging(bool v) { dragging_ = v; }
     // Draws, or with a second identical call erases, customizing mode's insertion mark at one

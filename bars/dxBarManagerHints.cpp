@@ -1,5 +1,7 @@
 #include "bars/dxBarManagerHints.h"
 
+#include "bars/BarHooks.h"
+
 #include "bars/dxBarControl.h"
 #include "bars/dxBarHintWindow.h"
 #include "bars/dxBarItem.h"
@@ -9,7 +11,6 @@
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Action.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Create.h"
 #include "platform/vcl/HintWindow.h"
 #include "platform/win/InputState.h"
 #include "platform/win/Timers.h"
@@ -20,27 +21,25 @@ namespace bars {
 
 namespace {
 
-// The framework's own hint window behind the display interface; made on first use.
+// The hint window the managers share (made by the first manager that registers) behind the
+// display interface. A designing manager makes none, and no hint shows then.
 class TdxBarHintWindowDisplay : public TdxBarHintDisplay {
 public:
     void ActivateHint(win::POINT p, const std::string& text, TdxBarManager* manager) override
     {
-        if (!window_)
-            window_ = vcl::MakeOwned<TdxBarHintWindow>(nullptr);
-        window_->ActivateHint(p, text, manager);
+        if (auto* window = dynamic_cast<TdxBarHintWindow*>(dxBarHintWindow()))
+            window->ActivateHint(p, text, manager);
     }
     void HideHint() override
     {
-        if (window_ && window_->HandleAllocated())
-            win::ShowWindow(window_->Handle(), win::SW_HIDE);
+        if (vcl::TCustomControl* window = dxBarHintWindow(); window && window->HandleAllocated())
+            win::ShowWindow(window->Handle(), win::SW_HIDE);
     }
     bool IsHintVisible() const override
     {
-        return window_ && window_->HandleAllocated() && win::IsWindowVisible(window_->Handle());
+        vcl::TCustomControl* window = dxBarHintWindow();
+        return window && window->HandleAllocated() && win::IsWindowVisible(window->Handle());
     }
-
-private:
-    vcl::TOwned<TdxBarHintWindow> window_;
 };
 
 struct Timers {

@@ -37,7 +37,7 @@ public:
     virtual bool IsHintVisible() const = 0;
 };
 
-// The display hints go to: the framework's hint window (dxBarHintWindow.h) unless another was
+// The display hints go to: the hint window the managers share (BarHooks.h) unless another was
 // set; null until the first hint is shown.
 TdxBarHintDisplay* BarHintDisplay();
 void SetBarHintDisplay(std::unique_ptr<TdxBarHintDisplay> display);

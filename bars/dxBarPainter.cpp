@@ -414,9 +414,21 @@ void P::DrawGlyphAndBkgnd(TdxBarItemControl* control, const RECT& r, const RECT&
         border();
 }
 
-void P::DrawGlyphAndTextInSubMenu(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*r*/, bool /*selected*/,
-    bool /*showGlyph*/, bool /*down*/) const
+// The base look of a menu entry, until a style draws its own: the row in the menu colour (the
+// highlight when selected), the glyph in the column as high as the row, and the caption after it.
+void P::DrawGlyphAndTextInSubMenu(
+    TdxBarItemControl* control, HDC dc, RECT& r, bool selected, bool showGlyph, bool down) const
 {
+    const win::HBRUSH brush = win::GetSysColorBrush(selected ? win::COLOR_HIGHLIGHT : win::COLOR_MENU);
+    win::FillRect(dc, &r, brush);
+    const int textSize = TextSizeOf(control);
+    if (showGlyph && ImageExistsOf(control)) {
+        const RECT cell { r.left, r.top, r.left + (r.bottom - r.top), r.bottom };
+        DrawGlyph(control, cell, nullptr, ptMenu, false, selected, down, false, false, false, false, false);
+    }
+    RECT text = r;
+    text.left += textSize + 2;
+    DrawItemText(control, dc, CaptionOf(control), text, 0, EnabledOf(control), selected, false, false, false);
 }
 
 void P::DrawItemText(TdxBarItemControl* control, HDC dc, const std::string& text, RECT r, int alignment,
@@ -803,15 +815,8 @@ void P::DateNavigatorDrawButton(
         win::DrawFrameControl(dc, &r, win::DFC_BUTTON, win::DFCS_BUTTONPUSH | win::DFCS_PUSHED);
         shift = 1;
     } else {
-        auto line = [&](int color, std::initializer_list<win::POINT> points) {
-            const win::HPEN pen = win::CreatePen(win::PS_SOLID, 1, win::GetSysColor(color));
-            const win::HGDIOBJ old = win::SelectObject(dc, pen);
-            auto p = points.begin();
-            win::MoveToEx(dc, p->x, p->y, nullptr);
-            for (++p; p != points.end(); ++p)
-                win::LineTo(dc, p->x, p->y);
-            win::SelectObject(dc, old);
-            win::DeleteObject(pen);
+        auto line = [dc](int color, std::initializer_list<win::POINT> points) {
+            DrawPolyline(dc, win::GetSysColor(color), points);
         };
         line(win::COLOR_BTNTEXT,
             { { r.left, r.bottom - 1 }, { r.right - 1, r.bottom - 1 }, { r.right - 1, r.top } });

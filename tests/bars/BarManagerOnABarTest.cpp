@@ -1,6 +1,8 @@
 #include "bars/BarGlobals.h"
 #include "bars/dxBarButton.h"
+#include "bars/BarHooks.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarHintWindow.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
@@ -287,18 +289,52 @@ TEST_F(BarManagerOnABar, AManagerThatDiesWhileItsHintWaitsLeavesNothingBehind)
     EXPECT_EQ(display_->activations, 0);
 }
 
-TEST_F(BarManagerOnABar, WithoutADisplayOfItsOwnTheHintGoesToTheHintWindow)
+// The pointer alone drives the hint: moving onto a row selects it, and after the pause the one
+// hint window that the managers share shows the row's hint below the pointer.
+TEST_F(BarManagerOnABar, ThePointerRestingOnARowShowsItsHintInTheSharedWindow)
 {
     SetBarHintDisplay(nullptr);
     display_ = nullptr;
-    Hover(open_);
-    Advance(kHintShowPause);
+    auto* window = dynamic_cast<TdxBarHintWindow*>(dxBarHintWindow());
+    ASSERT_NE(window, nullptr) << "the manager made the shared hint window";
+    auto moveTo = [this](TdxBarItem* item) {
+        const win::RECT r = Row(item)->ItemRect();
+        win::POINT p { r.left + 5, r.top + 5 };
+        win::POINT screen = p;
+        win::ClientToScreen(bar_->Handle(), &screen);
+        win::SetCursorPos(screen.x, screen.y);
+        win::SendMessage(bar_->Handle(), win::WM_MOUSEMOVE, 0, win::PointToLParam(p.x, p.y));
+        return screen;
+    };
+    const win::POINT at = moveTo(save_);
+    EXPECT_EQ(manager_->SelectedItem(), Row(save_));
+    EXPECT_EQ(bar_->Hint(), "Save") << "a hint without a long part is its own long hint";
+    Advance(kHintShowPause - 1);
+    EXPECT_FALSE(win::IsWindowVisible(window->Handle()));
+    Advance(1);
+    ASSERT_TRUE(win::IsWindowVisible(window->Handle()));
+    EXPECT_EQ(window->Caption(), "Save");
+    win::RECT bounds {};
+    win::GetWindowRect(window->Handle(), &bounds);
+    EXPECT_EQ(bounds.left, at.x);
+    EXPECT_EQ(bounds.top, at.y + kHintOffsetY);
     TdxBarHintDisplay* display = BarHintDisplay();
     ASSERT_NE(display, nullptr);
-    EXPECT_TRUE(display->IsHintVisible());
-    EXPECT_EQ(dynamic_cast<TFakeHintDisplay*>(display), nullptr);
-    Leave();
-    EXPECT_FALSE(display->IsHintVisible());
+    EXPECT_TRUE(display->IsHintVisible()) << "the display shows through the shared window";
+
+    // The next row within the quick-reshow time: at once, in the same window; its long hint
+    // becomes the bar window's.
+    moveTo(open_);
+    EXPECT_EQ(manager_->SelectedItem(), Row(open_));
+    EXPECT_TRUE(win::IsWindowVisible(window->Handle()));
+    EXPECT_EQ(window->Caption(), "Open");
+    EXPECT_EQ(bar_->Hint(), "Opens a settings file");
+    EXPECT_EQ(dxBarHintWindow(), window);
+
+    // The bar window becoming active (a menu chain opening) hides the hint first.
+    bar_->SetIsActive(true);
+    EXPECT_FALSE(win::IsWindowVisible(window->Handle()));
+    bar_->SetIsActive(false);
 }
 
 // Where customizing mode's insertion mark goes for a control of a bar with two rows (Open above

@@ -1,79 +1,34 @@
 // The Flat painter drawing the entries of a shown popup menu through their item controls: the
 // caption comes from the link, the state from the item, the measures from the sub-menu window.
 
-#include "bars/BarGlobals.h"
-#include "bars/dxBarButton.h"
 #include "bars/dxBarFlatPainter.h"
-#include "bars/dxBarItemLink.h"
-#include "bars/dxBarItemLinks.h"
-#include "bars/dxBarManager.h"
-#include "bars/dxBarPopupMenu.h"
-#include "bars/dxBarSubMenuControl.h"
-#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/ShortCuts.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/Form.h"
-#include "platform/win/DisplayBackend.h"
-#include "platform/win/DisplayInput.h"
-#include "platform/win/Environment.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/VirtualKeys.h"
-#include "platform/win/Window.h"
-#include "tests/platform/gdi/GdiFixture.h"
-
 #include "platform/win/Rects.h"
+#include "platform/win/SysColors.h"
+#include "tests/bars/PopupMenuFixture.h"
+#include "tests/platform/gdi/GdiFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
 
 namespace {
 
 using namespace bars;
 
-class FlatMenuControls : public ::testing::Test {
+// The command menu of the menu tests with the captions of the main window's file menu.
+class FlatMenuControls : public bars::testing::PopupMenuFixture {
 protected:
     void SetUp() override
     {
-        win::ResetEnvironment();
-        win::ResetWindowSystem();
-        display_ = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 640, 480 });
-        win::SetDisplayBackend(display_.get());
-        vcl::Application()->Initialize();
-        dxBarStartup();
-        vcl::Application()->CreateForm(form_);
-        form_->Show();
-        manager_ = vcl::Create<TdxBarManager>(form_);
-        menu_ = vcl::Create<TdxBarPopupMenu>(form_);
+        PopupMenuFixture::SetUp();
         const char* captions[] = { "&Load Settings", "&Save Settings", "&Restore Factory Defaults" };
-        for (int i = 0; i < 3; ++i) {
-            buttons_[i] = vcl::Create<TdxBarButton>(form_);
+        for (int i = 0; i < 3; ++i)
             buttons_[i]->SetCaption(captions[i]);
-            TdxBarItemLink* link = menu_->ItemLinks()->Add();
-            link->SetItem(buttons_[i]);
-            link->SetBeginGroup(i == 2);
-        }
     }
-    void TearDown() override
-    {
-        vcl::DoneApplication();
-        dxBarShutdown();
-        win::SetDisplayBackend(nullptr);
-        display_.reset();
-        win::ResetWindowSystem();
-        win::ResetEnvironment();
-    }
-
-    std::unique_ptr<win::headless::HeadlessDisplay> display_;
-    vcl::TForm* form_ = nullptr;
-    TdxBarManager* manager_ = nullptr;
-    TdxBarPopupMenu* menu_ = nullptr;
-    TdxBarButton* buttons_[3] {};
 };
 
 TEST_F(FlatMenuControls, EntriesTakeCaptionStateAndMeasuresFromTheirControls)
@@ -83,7 +38,7 @@ TEST_F(FlatMenuControls, EntriesTakeCaptionStateAndMeasuresFromTheirControls)
     int textAreaOffset = -1;
     win::COLORREF selectedFrame = 0, disabledInk = 0;
     bool inkInFirst = false;
-    menu_->OnPopup = [&](rtl::TObject*) {
+    onShown_ = [&] {
         TdxBarItemControl* first = menu_->ItemLinks()->Items(0)->Control();
         TdxBarItemControl* last = menu_->ItemLinks()->Items(2)->Control();
         ASSERT_TRUE(first && last);

@@ -12,6 +12,7 @@
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarSubItem.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Draw.h"
@@ -38,37 +39,6 @@
 namespace {
 
 using namespace bars;
-
-// A button's control that shows what the button controls do not show yet: its Down state and,
-// for a button tagged 1, the look of a sub item with its arrow.
-class StateControl : public TdxBarItemControl {
-public:
-    using TdxBarItemControl::TdxBarItemControl;
-    void Paint(vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const override
-    {
-        auto* self = const_cast<StateControl*>(this);
-        TdxBarPainterClass painter = Parent()->Painter();
-        const bool flat = painter == TdxBarItemControlFlatPainter::Painter();
-        auto* button = dynamic_cast<TdxBarButton*>(Item());
-        win::RECT entry = r;
-        if (button && button->Tag() == 1) {
-            if (!flat)
-                TdxBarItemControl::Paint(canvas, r, type, selected);
-            painter->SubItemControlDraw(self, canvas->Handle(), r, selected, false, ptMenu);
-        } else if (flat)
-            painter->DrawGlyphAndTextInSubMenu(
-                self, canvas->Handle(), entry, selected, true, button && button->Down());
-        else
-            TdxBarItemControl::Paint(canvas, r, type, selected);
-    }
-};
-
-TdxBarItemControl* CreateStateControl(TdxBarItemLink* link)
-{
-    return new StateControl(link);
-}
-
-const TdxBarItemControlClassInfo kStateControl { "StateControl", &CreateStateControl };
 
 struct Entry {
     std::string caption;
@@ -103,10 +73,6 @@ protected:
     }
     void TearDown() override
     {
-        if (statesRegistered_) {
-            dxBarUnregisterItem(TdxBarButton::StaticClass());
-            dxBarRegisterItem(TdxBarButton::StaticClass(), TdxBarButtonControl::StaticControlClass(), true);
-        }
         vcl::DoneApplication();
         dxBarShutdown();
         win::SetDisplayBackend(nullptr);
@@ -115,30 +81,27 @@ protected:
         win::ResetEnvironment();
     }
 
-    // Buttons show their Down state and sub items their arrow from here on.
-    void ShowStates()
-    {
-        dxBarUnregisterItem(TdxBarButton::StaticClass());
-        dxBarRegisterItem(TdxBarButton::StaticClass(), &kStateControl, true);
-        statesRegistered_ = true;
-    }
-
     // Shows the menu with the entries (dropped down, so Popup returns once it has painted) and
     // answers its window.
     TdxBarSubMenuControl* Show(const std::vector<Entry>& entries)
     {
         TdxBarItemLink* selected = nullptr;
         for (const Entry& e : entries) {
-            auto* button = vcl::Create<TdxBarButton>(form_);
-            button->SetCaption(e.caption);
-            button->SetEnabled(e.enabled);
-            if (e.down) {
-                button->SetButtonStyle(bsChecked);
-                button->SetDown(true);
+            TdxBarItem* item = nullptr;
+            if (e.subItem) {
+                item = vcl::Create<TdxBarSubItem>(form_);
+            } else {
+                auto* button = vcl::Create<TdxBarButton>(form_);
+                if (e.down) {
+                    button->SetButtonStyle(bsChecked);
+                    button->SetDown(true);
+                }
+                item = button;
             }
-            button->SetTag(e.subItem ? 1 : 0);
+            item->SetCaption(e.caption);
+            item->SetEnabled(e.enabled);
             TdxBarItemLink* link = menu_->ItemLinks()->Add();
-            link->SetItem(button);
+            link->SetItem(item);
             link->SetBeginGroup(e.beginGroup);
             if (e.selected)
                 selected = link;
@@ -171,7 +134,6 @@ protected:
     vcl::TForm* form_ = nullptr;
     TdxBarManager* manager_ = nullptr;
     TdxBarPopupMenu* menu_ = nullptr;
-    bool statesRegistered_ = false;
 };
 
 TEST_F(MenuPaint, TheMainWindowsFileMenuInTheFlatLook)
@@ -198,7 +160,6 @@ TEST_F(MenuPaint, EntryStatesPerPainter)
         TearDown();
         SetUp();
         manager_->SetStyle(look.style);
-        ShowStates();
         TdxBarSubMenuControl* window
             = Show({ { "&Open..." }, { "&Connect" }, { "Show &Grid", false, true, false, true },
                 { "&Units", false, true, false, false, true }, { "E&xport CSV", true, false },

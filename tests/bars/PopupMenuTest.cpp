@@ -451,4 +451,35 @@ end
     win::ResetEnvironment();
 }
 
+// Inside the menu's own loop the entry under the pointer hands its long hint to the application
+// (for a status line); the hint window stays hidden over an open menu, even past the pause.
+TEST_F(PopupMenuTest, EntryUnderThePointerGivesTheApplicationItsLongHint)
+{
+    struct Seen {
+        std::string applicationHint;
+        bool hintWindowShown = true;
+    };
+    static Seen seen;
+    seen = Seen {};
+    buttons_[1]->SetHint("Save|Writes the settings to a file");
+    vcl::Application()->SetHint("before");
+    onShown_ = [&] {
+        win::InputMouseMove(Entry(1));
+        // Runs after the move, past the hint pause.
+        win::SetTimer(win::HWND(), 0, 1100, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+            win::KillTimer(win::HWND(), id);
+            seen.applicationHint = vcl::Application()->Hint();
+            vcl::TCustomControl* window = dxBarHintWindow();
+            seen.hintWindowShown = window && window->HandleAllocated() && win::IsWindowVisible(window->Handle());
+            Key(win::VK_ESCAPE);
+            Backstop();
+        });
+    };
+    menu_->Popup(10, 10);
+    EXPECT_EQ(seen.applicationHint, "Writes the settings to a file");
+    EXPECT_FALSE(seen.hintWindowShown);
+    EXPECT_EQ(closeUps_, 1);
+    EXPECT_FALSE(Drain()) << "the backstop had to end the menu";
+}
+
 } // namespace
