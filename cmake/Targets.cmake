@@ -10,6 +10,22 @@ function(tav_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(TAV_UNITY AND name IN_LIST TAV_UNITY_LIBRARIES)
+    tav_unity(${name} ${ARG_SOURCES})
+  endif()
+endfunction()
+
+# Batches a library's sources (see TAV_UNITY in cmake/Toolchain.cmake), leaving out the sources
+# whose file-scope using-directives or macros would change what the next source of a batch means.
+function(tav_unity name)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAV_UNITY_BATCH})
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(STRINGS ${path} leaks REGEX "^(using namespace |#[ \t]*define )")
+    if(leaks)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # The sources of a test or benchmark program: see TAV_PROGRAMS_O0 in cmake/Toolchain.cmake.
