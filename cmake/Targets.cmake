@@ -1,5 +1,4 @@
 # Helpers that keep each folder's CMakeLists.txt to a few lines.
-include(GoogleTest)
 
 add_custom_target(tav_tsan_tests)
 add_custom_target(tav_fuzz_targets)
@@ -11,6 +10,22 @@ function(tav_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(TAV_UNITY AND name IN_LIST TAV_UNITY_LIBRARIES)
+    tav_unity(${name} ${ARG_SOURCES})
+  endif()
+endfunction()
+
+# Batches a library's sources (see TAV_UNITY in cmake/Toolchain.cmake), leaving out the sources
+# whose file-scope using-directives or macros would change what the next source of a batch means.
+function(tav_unity name)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAV_UNITY_BATCH})
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(STRINGS ${path} leaks REGEX "^(using namespace |#[ \t]*define )")
+    if(leaks)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # The sources of a test or benchmark program: see TAV_PROGRAMS_O0 in cmake/Toolchain.cmake.
@@ -20,11 +35,29 @@ function(tav_program_options name)
   endif()
 endfunction()
 
-# tav_test(<name> SOURCES ... [DEPS ...] [TSAN] [LABELS ...] [TIMEOUT s])
-# A GoogleTest program; each test case becomes one ctest entry. TSAN also runs it in the
-# ThreadSanitizer build.
+# About the seconds the slowest test programs take on their own (ASan, one core). `ctest -j` starts
+# the costly ones first; a tree that ran before uses its own timings instead, a fresh clone these.
+# One list here rather than an argument on each folder's line, so that those lines stay as they are.
+set(TAV_TEST_COSTS
+  test_app=9 test_app_x11=8 test_vcl_lists=5 test_display_x11=5 test_serial_manager=4
+  test_settings_model=4 test_register_store_threads=3 test_vcl_panels=3 test_usb_master=2
+  test_vcl_treeview=2 test_mbus_rtu=2)
+
+# tav_test(<name> SOURCES ... [DEPS ...] [TSAN] [LABELS ...] [TIMEOUT s] [COST n])
+# A GoogleTest program, run by ctest as one entry: starting a sanitized program once per case
+# cost more than most cases themselves. Its cases run in their declared order (never shuffled), so
+# each must leave the process as it found it; on a failure the output names the failing case.
+# COST overrides the program's entry in TAV_TEST_COSTS. TSAN also runs it in the ThreadSanitizer
+# build.
 function(tav_test name)
-  cmake_parse_arguments(ARG "TSAN" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "TSAN" "TIMEOUT;COST" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT ARG_COST)
+    foreach(entry IN LISTS TAV_TEST_COSTS)
+      if(entry MATCHES "^${name}=(.+)$")
+        set(ARG_COST ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endif()
   if(TAV_FUZZ)
     return()
   endif()
@@ -39,19 +72,20 @@ function(tav_test name)
     list(APPEND labels tsan)
     add_dependencies(tav_tsan_tests ${name})
   endif()
-  # Tests never read or write the real user's settings store.
-  set(properties TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
-  if(labels)
-    list(APPEND properties LABELS "${labels}")
-  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   tav_program_options(${name})
   target_compile_definitions(${name} PRIVATE TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ${properties})
+  add_test(NAME ${name} COMMAND ${name} --gtest_shuffle=0 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # Tests never read or write the real user's settings store.
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+  if(labels)
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  endif()
+  if(ARG_COST)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+  endif()
 endfunction()
 
 # tav_bench(<name> SOURCES ... [DEPS ...]): a Google Benchmark program, built but never run by the tests.

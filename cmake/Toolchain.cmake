@@ -54,6 +54,25 @@ if(TAV_USE_LLD)
   endif()
 endif()
 
+# TAV_UNITY: the sanitizer trees compile each library's sources in batches, one compiler run per
+# batch, so the headers they share are parsed and instrumented once rather than once per source:
+# the libraries build in well under half the CPU time. The plain tree (scripts/run) keeps one
+# compiler run per source, so a source that leans on another's includes still fails there. What a
+# source declares for itself at file scope must not leak into the next one of its batch, so
+# tav_library leaves out of the batches every source with a file-scope `using namespace` or
+# `#define`, and a folder leaves out (SKIP_UNITY_BUILD_INCLUSION) each source whose file-local
+# helpers share a name with another source's: in one batch they would clash or, worse, overload.
+# Only the large, settled libraries are batched; a folder joins TAV_UNITY_LIBRARIES once its
+# file-local names are unique.
+if(TAV_SANITIZE)
+  set(tav_unity_default ON)
+else()
+  set(tav_unity_default OFF)
+endif()
+option(TAV_UNITY "Compile the libraries in batches of sources (sanitizer trees)" ${tav_unity_default})
+set(TAV_UNITY_BATCH 8 CACHE STRING "Sources per batch when TAV_UNITY is on")
+set(TAV_UNITY_LIBRARIES tav_rtl tav_winbase tav_win tav_gdi tav_io tav_vcl tav_devicelink tav_settings)
+
 # TAV_FUZZ: a clang build that makes only the libFuzzer targets.
 option(TAV_FUZZ "Build libFuzzer targets (clang only)" OFF)
 if(TAV_FUZZ)

@@ -27,7 +27,12 @@ using Kind = testsupport::Fault::Kind;
 
 namespace {
 
-constexpr int kTimeoutMs = 40;
+// How long the master waits for a reply. The simulator always answers unless a test makes it fall
+// silent, so the wait ends with the reply; the bound only matters on a machine so loaded that the
+// simulator's thread is not scheduled for a while, and a short one made reads fail there.
+constexpr int kReplyWaitMs = 2000;
+// The wait in the one test that expects silence: every request in it times out.
+constexpr int kSilenceMs = 40;
 
 // (function, wire address, count or value) of each request the unit received.
 using Request = std::tuple<int, int, int>;
@@ -196,11 +201,11 @@ protected:
         store.SetProtocol(&master);
     }
 
-    void OpenMaster(int retries)
+    void OpenMaster(int retries, int timeoutMs = kReplyWaitMs)
     {
         store.SetProtocol(nullptr);
         master.ClosePort();
-        ASSERT_EQ(master.SetTimeout(kTimeoutMs), 0);
+        ASSERT_EQ(master.SetTimeout(timeoutMs), 0);
         ASSERT_EQ(master.SetRetryCount(retries), 0);
         ASSERT_EQ(master.OpenPort(unit.DevicePath().c_str(), 57600, 8, 1, 0), 0);
         store.SetProtocol(&master);
@@ -434,7 +439,7 @@ TEST_F(RegisterDataStoreRead, ReReadFailureIsAcknowledgedOnTheWorkerAndKeepsTheI
 
 TEST_F(RegisterDataStoreRead, UsbRunWithoutRepliesIsSentTenTimes)
 {
-    OpenMaster(1); // the worker's retry count
+    OpenMaster(1, kSilenceMs); // the worker's retry count
     handler.SetConnectionType(TModbusHandler::kUsbConnection);
     AddRegisters(store, 1, 3);
     store.StartRead();

@@ -275,6 +275,9 @@ void MakeGlyph(vcl::TBitmap& glyph, bool two)
 
 TEST_F(SkinButtonTest, LooksOfWinXPAndDeepBlue)
 {
+    // The pressed button's repeat timer looks at the cursor, which is far away: on the real clock
+    // it would let the button go whenever painting the form takes longer than the interval.
+    win::UseVirtualClock(1000);
     form->SetColor(vcl::TColor(GetInsideThemeColor(WinXP, SUI_THEME_FORM_BACKGROUND_COLOR)));
     form->SetBounds(0, 0, 560, 200);
     vcl::TBitmap one, two;
