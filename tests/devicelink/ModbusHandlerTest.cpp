@@ -17,14 +17,17 @@ using Kind = testsupport::Fault::Kind;
 
 namespace {
 
-constexpr int kTimeoutMs = 20;
+// Where only silence is expected the wait is short; where a reply must arrive, the wait leaves a
+// simulator thread that a loaded machine schedules late enough time to answer.
+constexpr int kSilenceTimeoutMs = 20;
+constexpr int kReplyTimeoutMs = 250;
 
 class ModbusHandlerTest : public ::testing::Test {
 protected:
-    void Open(int retries)
+    void Open(int retries, int timeoutMs = kSilenceTimeoutMs)
     {
         master.ClosePort();
-        ASSERT_EQ(master.SetTimeout(kTimeoutMs), 0);
+        ASSERT_EQ(master.SetTimeout(timeoutMs), 0);
         ASSERT_EQ(master.SetRetryCount(retries), 0);
         ASSERT_EQ(master.OpenPort(unit.DevicePath().c_str(), 57600, 8, 1, 0), 0);
     }
@@ -55,7 +58,7 @@ TEST_F(ModbusHandlerTest, FailingRequestIsSentTriesTimesRetries)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.connectionType << " retries " << c.retries);
-        Open(c.retries);
+        Open(c.retries, c.fault.kind == Kind::Silence ? kSilenceTimeoutMs : kReplyTimeoutMs);
         handler.SetConnectionType(c.connectionType);
         unit.ClearRequests();
         unit.SetFault(c.fault);
@@ -69,7 +72,7 @@ TEST_F(ModbusHandlerTest, FailingRequestIsSentTriesTimesRetries)
 
 TEST_F(ModbusHandlerTest, StopsAtTheFirstSuccess)
 {
-    Open(0);
+    Open(0, kReplyTimeoutMs);
     handler.SetConnectionType(TModbusHandler::kUsbConnection);
     unit.SetRegister(10, 0x1234);
     unit.SetCoil(4, true);
