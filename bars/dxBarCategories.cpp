@@ -162,6 +162,22 @@ bool TdxBarManagerCategories::HasNonDefaultVisibility() const
     return false;
 }
 
+void TdxBarManagerCategories::ReadPerCategory(
+    rtl::TReader& reader, const std::function<void(rtl::TReader&, int)>& readOne)
+{
+    BeginUpdate();
+    try {
+        reader.ReadListBegin();
+        for (int i = 0; !reader.EndOfList(); ++i)
+            readOne(reader, i);
+        reader.ReadListEnd();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
 void TdxBarManagerCategories::DefineProperties(vcl::TFiler& filer)
 {
     vcl::TPersistent::DefineProperties(filer);
@@ -171,20 +187,11 @@ void TdxBarManagerCategories::DefineProperties(vcl::TFiler& filer)
     filer.DefineProperty(
         "ItemsVisibles",
         [this](rtl::TReader& reader) {
-            BeginUpdate();
-            try {
-                reader.ReadListBegin();
-                for (int i = 0; !reader.EndOfList(); ++i) {
-                    const int v = reader.ReadInteger();
-                    if (i < Count() && v >= ivNever && v <= ivAlways)
-                        manager_->SetCategoryItemsVisible(i, static_cast<TdxBarItemVisible>(v));
-                }
-                reader.ReadListEnd();
-            } catch (...) {
-                EndUpdate();
-                throw;
-            }
-            EndUpdate();
+            ReadPerCategory(reader, [this](rtl::TReader& r, int i) {
+                const int v = r.ReadInteger();
+                if (i < Count() && v >= ivNever && v <= ivAlways)
+                    manager_->SetCategoryItemsVisible(i, static_cast<TdxBarItemVisible>(v));
+            });
         },
         [this](rtl::TWriter& writer) {
             writer.WriteListBegin();
@@ -196,20 +203,11 @@ void TdxBarManagerCategories::DefineProperties(vcl::TFiler& filer)
     filer.DefineProperty(
         "Visibles",
         [this](rtl::TReader& reader) {
-            BeginUpdate();
-            try {
-                reader.ReadListBegin();
-                for (int i = 0; !reader.EndOfList(); ++i) {
-                    const bool v = reader.ReadBoolean();
-                    if (i < Count())
-                        manager_->SetCategoryVisible(i, v);
-                }
-                reader.ReadListEnd();
-            } catch (...) {
-                EndUpdate();
-                throw;
-            }
-            EndUpdate();
+            ReadPerCategory(reader, [this](rtl::TReader& r, int i) {
+                const bool v = r.ReadBoolean();
+                if (i < Count())
+                    manager_->SetCategoryVisible(i, v);
+            });
         },
         [this](rtl::TWriter& writer) {
             writer.WriteListBegin();

@@ -13,6 +13,12 @@
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Persistent.h"
 
+#include <functional>
+
+namespace rtl {
+class TReader;
+}
+
 namespace bars {
 
 class TdxBarManager;
@@ -60,6 +66,9 @@ private:
     void Renumber(int from, int to);
     void AddDefault();
     bool HasNonDefaultVisibility() const;
+    // Reads a streamed list of one value per category in one update; values past the last
+    // category are read and dropped.
+    void ReadPerCategory(rtl::TReader& reader, const std::function<void(rtl::TReader&, int)>& readOne);
 
     TdxBarManager* manager_;
     bool moving_ = false;
