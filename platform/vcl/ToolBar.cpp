@@ -621,11 +621,14 @@ void TToolBar::InsertButton(TToolButton* button)
     if (std::find(buttons_.begin(), buttons_.end(), button) != buttons_.end())
         return;
     // A button read from a resource keeps the resource's order; a new one goes where it stands,
-    // before the first button whose middle lies right of (or below) its left edge.
+    // before the first button whose middle lies right of (or below) its left edge. Hidden buttons
+    // keep the bounds they had when last shown, so they say nothing about where it stands.
     size_t at = buttons_.size();
     if (!ComponentState().Contains(csLoading) && !button->ComponentState().Contains(csLoading)) {
         for (size_t i = 0; i < buttons_.size(); ++i) {
             const TToolButton* b = buttons_[i];
+            if (!b->Visible())
+                continue;
             if (button->Top() < b->Top() + b->Height() && button->Left() < b->Left() + b->Width() / 2) {
                 at = i;
                 break;

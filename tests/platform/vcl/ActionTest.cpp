@@ -194,6 +194,9 @@ TEST(ActionList, HandlesActionsFirstAndFollowsItsParts)
     EXPECT_EQ(changes, 2); // set, then the images changed
     Free(images);
     EXPECT_EQ(list->Images(), nullptr);
+    // The handlers see this test's locals, which die before the owner frees the list.
+    list->OnChange = nullptr;
+    list->OnExecute = nullptr;
 }
 
 } // namespace

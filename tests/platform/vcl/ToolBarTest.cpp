@@ -334,6 +334,32 @@ TEST_F(ToolBarTest, MenuBarButtonsComeInOrderWrapAndDropTheirMenus)
     EXPECT_NE(GetClass("TToolButton"), nullptr);
 }
 
+// A hidden button keeps the size it had when last shown; a button dropped on the bar goes before
+// the visible button it lands on, even where a hidden one's old height still reaches that row.
+TEST_F(ToolBarTest, ADroppedButtonGoesBeforeTheVisibleButtonItLandsOn)
+{
+    MakeBar();
+    bar->SetAlign(alNone);
+    bar->SetBounds(0, 0, 60, 100); // two buttons a row
+    bar->SetButtonHeight(40);
+    Add("A");
+    TToolButton* hidden = Add("H");
+    Add("B");
+    Add("C");
+    TToolButton* last = Add("D");
+    ShowForm();
+    hidden->SetVisible(false);
+    bar->SetButtonHeight(22);
+    Pump();
+    ASSERT_GT(last->Top(), 0);
+    ASSERT_LT(last->Top(), hidden->Top() + hidden->Height()) << "the hidden button is meant to be tall";
+
+    auto* dropped = Create<TToolButton>(form);
+    dropped->SetBounds(last->Left(), last->Top(), 23, 22);
+    dropped->SetParent(bar);
+    EXPECT_EQ(dropped->Index(), last->Index() - 1);
+}
+
 // Long random runs of adding, inserting, freeing, hiding, wrapping, restyling and renaming
 // buttons, with the bar's width, captions and auto size changing: after every step the visible
 // buttons lie in rows in their order, a row breaks only after a Wrap button or where the next
@@ -349,18 +375,24 @@ TEST_F(ToolBarTest, RandomEditsKeepTheButtonsInOrderedRows)
         state = state * 6364136223846793005ull + 1442695040888963407ull;
         return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
     };
-    auto caption
-        = [&] { return std::string(static_cast<size_t>(1 + rnd(12)), static_cast<char>('a' + rnd(26))); };
+    // The draws are sequenced one by one: compilers order a call's arguments differently.
+    auto caption = [&] {
+        const auto letter = static_cast<char>('a' + rnd(26));
+        const auto length = static_cast<size_t>(1 + rnd(12));
+        return std::string(length, letter);
+    };
     for (int step = 0; step < 300; ++step) {
         const int count = bar->ButtonCount();
         TToolButton* pick = count ? bar->Buttons(rnd(count)) : nullptr;
         const int op = rnd(pick ? 11 : 1);
         std::string what;
         switch (op) {
-        case 0:
-            Add(caption(), rnd(5) ? tbsButton : (rnd(2) ? tbsSeparator : tbsDropDown))->SetName("");
+        case 0: {
+            const TToolButtonStyle style = rnd(5) ? tbsButton : (rnd(2) ? tbsSeparator : tbsDropDown);
+            Add(caption(), style)->SetName("");
             what = "add";
             break;
+        }
         case 1: {
             // Dropped where a visible button stands: it goes before that one.
             if (!pick->Visible())

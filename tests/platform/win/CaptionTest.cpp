@@ -97,7 +97,6 @@ protected:
 class Sheet {
 public:
     Sheet(int width, int height)
-        : width_(width)
     {
         dc_ = CreateCompatibleDC({});
         bitmap_ = CreateBitmap(width, height, 1, 32, nullptr);
@@ -121,7 +120,6 @@ public:
     const gdi::Surface& Pixels() const { return gdi::ObjectTable::FindAs<gdi::Bitmap>(bitmap_)->Pixels(); }
 
 private:
-    int width_;
     int y_ = 4;
     HDC dc_;
     HBITMAP bitmap_;
