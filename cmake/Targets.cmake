@@ -4,12 +4,19 @@ add_custom_target(tav_tsan_tests)
 add_custom_target(tav_fuzz_targets)
 
 # tav_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# A static library; every header is included from the repository root ("platform/rtl/...").
+# A static library (shared in the sanitizer trees, see TAV_SHARED); every header is included from the repository root ("platform/rtl/...").
 function(tav_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  if(TAV_SHARED)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(TAV_SANITIZE AND name IN_LIST TAV_HOT_LIBRARIES)
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   if(TAV_UNITY AND name IN_LIST TAV_UNITY_LIBRARIES)
     tav_unity(${name} ${ARG_SOURCES})
   endif()
@@ -35,6 +42,21 @@ function(tav_program_options name)
   endif()
 endfunction()
 
+# The precompiled header every test program reuses (TAV_TEST_PCH in cmake/Toolchain.cmake). Its
+# flags are the test programs' own, or clang refuses to reuse it.
+if(TAV_TEST_PCH)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tav_test_pch.cpp CONTENT "")
+  add_library(tav_test_pch OBJECT ${CMAKE_BINARY_DIR}/tav_test_pch.cpp)
+  target_link_libraries(tav_test_pch PRIVATE GTest::gtest)
+  target_precompile_headers(tav_test_pch PRIVATE
+    <gtest/gtest.h> <algorithm> <chrono> <cstdint> <cstdlib> <cstring> <filesystem> <fstream>
+    <functional> <map> <memory> <string> <thread> <vector>)
+  # Without the timestamp the header hashes the same in every clone, so ccache can reuse it.
+  target_compile_options(tav_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+  target_compile_definitions(tav_test_pch PRIVATE TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  tav_program_options(tav_test_pch)
+endif()
+
 # About the seconds the slowest test programs take on their own (ASan, one core). `ctest -j` starts
 # the costly ones first; a tree that ran before uses its own timings instead, a fresh clone these.
 # One list here rather than an argument on each folder's line, so that those lines stay as they are.
@@ -58,9 +80,6 @@ function(tav_test name)
       endif()
     endforeach()
   endif()
-  if(TAV_FUZZ)
-    return()
-  endif()
   if(TAV_TSAN_ONLY AND NOT ARG_TSAN)
     return()
   endif()
@@ -76,6 +95,9 @@ function(tav_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   tav_program_options(${name})
   target_compile_definitions(${name} PRIVATE TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(TAV_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM tav_test_pch)
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_shuffle=0 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   # Tests never read or write the real user's settings store.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
@@ -91,7 +113,7 @@ endfunction()
 # tav_bench(<name> SOURCES ... [DEPS ...]): a Google Benchmark program, built but never run by the tests.
 function(tav_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  if(TAV_FUZZ OR TAV_TSAN_ONLY OR NOT benchmark_FOUND)
+  if(TAV_TSAN_ONLY OR NOT benchmark_FOUND)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
@@ -101,8 +123,8 @@ function(tav_bench name)
 endfunction()
 
 # tav_fuzz(<name> SOURCES ... [DEPS ...] [CORPUS dir] [SECONDS n])
-# The sources define LLVMFuzzerTestOneInput. In the clang fuzz build this is a libFuzzer program
-# run for SECONDS; in the ordinary build it replays the corpus under the build's sanitizers.
+# The sources define LLVMFuzzerTestOneInput. With TAV_FUZZ this is a libFuzzer program run for
+# SECONDS; otherwise it replays the corpus under the build's sanitizers.
 function(tav_fuzz name)
   cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;DEPS" ${ARGN})
   if(TAV_TSAN_ONLY)
@@ -117,11 +139,21 @@ function(tav_fuzz name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(tav_fuzz_targets ${name})
+    # The libraries a target names get coverage counters too, or the fuzzer explores only the
+    # harness; the libraries beneath them do not, to keep the tree's other programs as they are.
+    foreach(dep IN LISTS ARG_DEPS)
+      if(TARGET ${dep})
+        get_target_property(imported ${dep} IMPORTED)
+        if(NOT imported)
+          target_compile_options(${dep} PRIVATE -fsanitize=fuzzer-no-link)
+        endif()
+      endif()
+    endforeach()
     set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
     file(MAKE_DIRECTORY ${workdir})
     add_test(NAME ${name}
       COMMAND ${name} -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 ${workdir} ${ARG_CORPUS})
-    set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 120)
+    set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 120 COST ${ARG_SECONDS})
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
     add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})

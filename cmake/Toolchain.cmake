@@ -41,9 +41,15 @@ if(TAV_SANITIZE AND TAV_DEBUG_INFO STREQUAL "lines")
 endif()
 
 # TAV_PROGRAMS_O0: in the sanitizer trees the test and benchmark programs compile their own sources
-# without optimisation. GoogleTest bodies cost twice the compile time at -O1; the code under test,
-# the libraries, keeps the build type's flags, and the sanitizers instrument -O0 code in full.
+# without optimisation. GoogleTest bodies cost twice the compile time at -O1, and the sanitizers
+# instrument -O0 code in full. The ASan tree (scripts/asan-tree.sh) builds everything at -O0 but
+# the libraries named in TAV_HOT_LIBRARIES.
 option(TAV_PROGRAMS_O0 "Compile test and benchmark sources at -O0 in sanitizer trees" ON)
+
+# TAV_HOT_LIBRARIES: libraries whose loops the tests spend their time in keep -O1 in the sanitizer
+# trees. Everything else compiles faster at -O0 than the tests it would save; the drawing library
+# is the exception: its pixel loops under ASan make the drawing tests half again as slow at -O0.
+set(TAV_HOT_LIBRARIES tav_gdi)
 
 # lld links the large sanitized test programs in about half the time of the default linker.
 option(TAV_USE_LLD "Link with lld when it is installed" ON)
@@ -74,11 +80,28 @@ set(TAV_UNITY_BATCH 8 CACHE STRING "Sources per batch when TAV_UNITY is on")
 set(TAV_UNITY_LIBRARIES tav_rtl tav_winbase tav_win tav_gdi tav_io tav_vcl tav_devicelink tav_settings
     tav_skin tav_bars tav_app)
 
-# TAV_FUZZ: a clang build that makes only the libFuzzer targets.
-option(TAV_FUZZ "Build libFuzzer targets (clang only)" OFF)
-if(TAV_FUZZ)
-  # Libraries under a fuzz target get coverage counters too, or the fuzzer explores only the harness.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+# TAV_SHARED: the sanitizer trees make every library a shared object. A test program then links
+# only its own objects against a few .so files instead of copying every sanitized archive member
+# it reaches: on 2 cores the 120 test programs link in a third of the time.
+option(TAV_SHARED "Build the libraries as shared objects (sanitizer trees)" ${tav_unity_default})
+
+# TAV_TEST_PCH: the test programs share one precompiled header of GoogleTest, GoogleMock and the
+# standard headers they use, parsed once instead of once per test source. clang only: its PCH is
+# one file that ccache can hash (see CCACHE_SLOPPINESS in scripts/test).
+if(TAV_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(tav_pch_default ON)
+else()
+  set(tav_pch_default OFF)
+endif()
+option(TAV_TEST_PCH "Precompile the test programs' common headers" ${tav_pch_default})
+
+# TAV_FUZZ: the fuzz targets are libFuzzer programs (clang only), built and run beside the tests;
+# without it they replay their corpus under the tree's sanitizers. Coverage counters go only into
+# the fuzz targets' own sources and the libraries they name (see tav_fuzz), so the rest of the tree
+# is built as the tests need it.
+option(TAV_FUZZ "Build the fuzz targets as libFuzzer programs (clang only)" OFF)
+if(TAV_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "TAV_FUZZ needs clang (CC=clang CXX=clang++)")
 endif()
 # TAV_TSAN_ONLY: a ThreadSanitizer build that makes only the tests marked TSAN.
 option(TAV_TSAN_ONLY "Build only the tests marked for ThreadSanitizer" OFF)
