@@ -23,7 +23,7 @@ constexpr COLORREF kHotLight = RGB(248, 184, 88);
 constexpr COLORREF kText = RGB(0, 0, 0);
 constexpr COLORREF kTextOff = RGB(160, 163, 168);
 constexpr COLORREF kGlyph = RGB(52, 66, 100);
-constexpr COLORREF kCheck = RGB(34, 128, 52);
+constexpr COLORREF kCheckColour = RGB(34, 128, 52);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 enum class Look { Normal, Hot, Pressed, Disabled, Default };
@@ -166,7 +166,8 @@ std::optional<ThemeLook> ButtonLook(int part, int state)
         l.fillBottom = off ? RGB(245, 244, 240) : RGB(255, 255, 255);
         l.content = { 0, 0, 0, 0 };
         if (state >= RBS_CHECKEDNORMAL)
-            l = WithGlyph(l, ThemeGlyph::Dot, { 5, 5 }, state == RBS_CHECKEDDISABLED ? kFrameOff : kCheck);
+            l = WithGlyph(
+                l, ThemeGlyph::Dot, { 5, 5 }, state == RBS_CHECKEDDISABLED ? kFrameOff : kCheckColour);
         return l;
     }
     case BP_CHECKBOX: {
@@ -177,7 +178,7 @@ std::optional<ThemeLook> ButtonLook(int part, int state)
         l.fillTop = look == Look::Disabled ? RGB(245, 244, 240) : RGB(222, 226, 233);
         l.fillBottom = look == Look::Disabled ? RGB(245, 244, 240) : RGB(255, 255, 255);
         l.content = { 0, 0, 0, 0 };
-        const COLORREF mark = look == Look::Disabled ? kFrameOff : kCheck;
+        const COLORREF mark = look == Look::Disabled ? kFrameOff : kCheckColour;
         if (state >= CBS_MIXEDNORMAL)
             l = WithGlyph(l, ThemeGlyph::Mixed, { 7, 7 }, mark);
         else if (state >= CBS_CHECKEDNORMAL)

@@ -17,6 +17,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/TextBuffer.h"
 #include "platform/win/ThemeGlyphs.h"
 #include "platform/win/ThemeLook.h"
 #include "platform/win/ThemeParts.h"
@@ -31,15 +32,6 @@
 namespace win {
 
 namespace {
-
-void CopyText(const char* text, char* out, int chars)
-{
-    if (!out || chars <= 0)
-        return;
-    const size_t n = std::min(std::strlen(text), static_cast<size_t>(chars - 1));
-    std::memcpy(out, text, n);
-    out[n] = 0;
-}
 
 int Width(const RECT& r)
 {
@@ -254,9 +246,9 @@ public:
     HRESULT GetCurrentThemeName(char* fileName, int fileChars, char* colorName, int colorChars,
         char* sizeName, int sizeChars) override
     {
-        CopyText("C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", fileName, fileChars);
-        CopyText("NormalColor", colorName, colorChars);
-        CopyText("NormalSize", sizeName, sizeChars);
+        CopyToBuffer("C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", fileName, fileChars);
+        CopyToBuffer("NormalColor", colorName, colorChars);
+        CopyToBuffer("NormalSize", sizeName, sizeChars);
         return S_OK;
     }
     DWORD GetThemeAppProperties() override { return appProperties_; }
