@@ -13,6 +13,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/Rects.h"
 #include "platform/win/Window.h"
+#include "skin/SUICaption.h"
 #include "skin/SUIFileThemeLink.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUIPublic.h"
@@ -64,11 +65,6 @@ void DrawArrow(vcl::TCanvas* canvas, bool enabled, vcl::TColor arrowColor, int x
         triangle(vcl::clWhite, 1);
         triangle(vcl::clGray, 0);
     }
-}
-
-bool MiddleEastRightToLeft(const vcl::TControl* control)
-{
-    return control->BiDiMode() == vcl::bdRightToLeft && rtl::CurrentLocale()->rightToLeft;
 }
 
 } // namespace
