@@ -72,7 +72,7 @@ endif()
 option(TAV_UNITY "Compile the libraries in batches of sources (sanitizer trees)" ${tav_unity_default})
 set(TAV_UNITY_BATCH 8 CACHE STRING "Sources per batch when TAV_UNITY is on")
 set(TAV_UNITY_LIBRARIES tav_rtl tav_winbase tav_win tav_gdi tav_io tav_vcl tav_devicelink tav_settings
-    tav_skin tav_bars tav_app)
+    tav_skin tav_lookandfeel tav_bars tav_app)
 
 # TAV_FUZZ: a clang build that makes only the libFuzzer targets.
 option(TAV_FUZZ "Build libFuzzer targets (clang only)" OFF)
