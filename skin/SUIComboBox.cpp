@@ -45,7 +45,7 @@ void ApplyStyle(TsuiComboLook& look, TsuiUIStyle value)
     look.buttonColor = ThemeColor(look.fileTheme, value, SUI_THEME_FORM_BACKGROUND_COLOR);
 }
 
-void SwapFileTheme(vcl::TComponent& self, TsuiComboLook& look, TsuiFileTheme* value)
+void SwapComboFileTheme(vcl::TComponent& self, TsuiComboLook& look, TsuiFileTheme* value)
 {
     RelinkFileTheme(&self, look.fileTheme, value);
 }
@@ -147,7 +147,7 @@ void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look)
     }                                                                                                        \
     void Self::SetFileTheme(TsuiFileTheme* value)                                                            \
     {                                                                                                        \
-        SwapFileTheme(*this, look_, value);                                                                  \
+        SwapComboFileTheme(*this, look_, value);                                                             \
         SetUIStyle(look_.uiStyle);                                                                           \
     }                                                                                                        \
     void Self::SetEnabled(bool value)                                                                        \

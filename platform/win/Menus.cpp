@@ -90,14 +90,14 @@ Item FromFlags(UINT flags, UINT_PTR idOrSub, const char* text)
     return i;
 }
 
-void DestroyTree(HMENU h)
+void DestroyMenuTree(HMENU h)
 {
     auto m = TheMenus().menus.Remove(h.raw());
     if (!m)
         return;
     for (Item& i : m->items)
         if (i.sub)
-            DestroyTree(i.sub);
+            DestroyMenuTree(i.sub);
 }
 
 HMENU Make(bool popup)
@@ -226,7 +226,7 @@ BOOL DestroyMenu(HMENU menu)
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
-    DestroyTree(menu);
+    DestroyMenuTree(menu);
     return TRUE;
 }
 
@@ -317,7 +317,7 @@ BOOL Take(HMENU menu, UINT position, UINT flags, bool destroy)
     const HMENU sub = i->sub;
     owner->items.erase(owner->items.begin() + (i - owner->items.data()));
     if (destroy && sub)
-        DestroyTree(sub);
+        DestroyMenuTree(sub);
     return TRUE;
 }
 } // namespace
@@ -623,7 +623,7 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert)
     auto it = menus.find(hwnd.raw());
     if (revert) {
         if (it != menus.end()) {
-            DestroyTree(it->second);
+            DestroyMenuTree(it->second);
             menus.erase(it);
         }
         return HMENU();
@@ -663,7 +663,7 @@ void ForgetMenusOf(HWND hwnd)
     TheMenus().bars.erase(hwnd.raw());
     auto it = TheMenus().systemMenus.find(hwnd.raw());
     if (it != TheMenus().systemMenus.end()) {
-        DestroyTree(it->second);
+        DestroyMenuTree(it->second);
         TheMenus().systemMenus.erase(it);
     }
 }
