@@ -16,7 +16,7 @@ namespace app {
 
 namespace {
 
-template<class T> T* Bind(vcl::TComponent* form, const char* name)
+template<class T> T* BindDialogControl(vcl::TComponent* form, const char* name)
 {
     auto* control = dynamic_cast<T*>(form->FindComponent(name));
     if (!control)
@@ -52,12 +52,12 @@ void TfmConnect::BindControls()
 {
     if (lbInstructions)
         return;
-    lbInstructions = Bind<vcl::TLabel>(this, "lbInstructions");
-    edNumOfTavrinoxs = Bind<vcl::TEdit>(this, "edNumOfTavrinoxs");
-    spinnerNumOfTavrinoxs = Bind<vcl::TUpDown>(this, "spinnerNumOfTavrinoxs");
-    btnConnect = Bind<skin::TsuiButton>(this, "btnConnect");
-    btnCancel = Bind<skin::TsuiButton>(this, "btnCancel");
-    CallBackTimer = Bind<vcl::TTimer>(this, "CallBackTimer");
+    lbInstructions = BindDialogControl<vcl::TLabel>(this, "lbInstructions");
+    edNumOfTavrinoxs = BindDialogControl<vcl::TEdit>(this, "edNumOfTavrinoxs");
+    spinnerNumOfTavrinoxs = BindDialogControl<vcl::TUpDown>(this, "spinnerNumOfTavrinoxs");
+    btnConnect = BindDialogControl<skin::TsuiButton>(this, "btnConnect");
+    btnCancel = BindDialogControl<skin::TsuiButton>(this, "btnCancel");
+    CallBackTimer = BindDialogControl<vcl::TTimer>(this, "CallBackTimer");
 }
 
 void TfmConnect::FormCreate(rtl::TObject*)

@@ -7,9 +7,16 @@
 // thread's message loop.
 
 #include "platform/rtl/ShortCuts.h"
+#include "platform/win/Input.h"
 #include "platform/win/Types.h"
 
 namespace bars {
+
+// The key is down as the thread's messages so far have it (GetKeyState).
+inline bool IsKeyDown(int vk)
+{
+    return win::GetKeyState(vk) < 0;
+}
 
 // The physical left (right) button is down, whatever the button swap says.
 bool LeftButtonPressed();

@@ -1,5 +1,6 @@
 #include "bars/dxBarContainerItemControl.h"
 
+#include "bars/BarCustomizing.h"
 #include "bars/dxBarContainerItem.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarItemLink.h"
@@ -20,12 +21,6 @@ TdxBarItemControl* CreateContainerItemControl(TdxBarItemLink* link)
 
 const TdxBarItemControlClassInfo kContainerItemControl { "TdxBarContainerItemControl",
     &CreateContainerItemControl };
-
-bool Customizing(const TdxBarItemControl* control)
-{
-    TdxBarManager* manager = control->GetBarManager();
-    return manager && manager->GetIsCustomizing();
-}
 
 } // namespace
 

@@ -34,11 +34,6 @@ namespace {
 
 bool g_menusExpanded = false;
 
-bool IsKeyDown(int vk)
-{
-    return win::GetKeyState(vk) < 0;
-}
-
 // The chain of parent bars is short; the bound guards against a cycle a fault might make.
 constexpr int kMaxChainDepth = 64;
 

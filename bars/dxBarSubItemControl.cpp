@@ -1,5 +1,6 @@
 #include "bars/dxBarSubItemControl.h"
 
+#include "bars/BarCustomizing.h"
 #include "bars/BarGlobals.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarItemLink.h"
@@ -83,12 +84,6 @@ void StartPending(TdxBarSubItemControl* control, bool open)
     p.timer = win::SetTimer(
         win::HWND(), 0, static_cast<win::UINT>(dxBarWaitForSubMenuTime > 0 ? dxBarWaitForSubMenuTime : 0),
         &HoverTimerProc);
-}
-
-bool Customizing(const TdxBarItemControl* control)
-{
-    TdxBarManager* manager = control->GetBarManager();
-    return manager && manager->GetIsCustomizing();
 }
 
 } // namespace

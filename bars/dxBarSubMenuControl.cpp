@@ -91,11 +91,6 @@ bool ShowRecentItemsFirst(const TdxBarManager* manager)
     return manager && manager->MenusShowRecentItemsFirst() && manager->CanShowRecentItems();
 }
 
-bool IsKeyDown(int vk)
-{
-    return win::GetKeyState(vk) < 0;
-}
-
 } // namespace
 
 VCL_IMPLEMENT_CLASS(TdxBarSubMenuControl)

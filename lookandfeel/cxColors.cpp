@@ -215,15 +215,15 @@ bool SameName(const char* a, const std::string& b)
     return i == b.size();
 }
 
-int Clamp(int v)
+int ClampChannel(int v)
 {
     return std::clamp(v, 0, 255);
 }
 
 TColor FromChannels(int r, int g, int b)
 {
-    return static_cast<TColor>(win::RGB(static_cast<win::BYTE>(Clamp(r)), static_cast<win::BYTE>(Clamp(g)),
-        static_cast<win::BYTE>(Clamp(b))));
+    return static_cast<TColor>(win::RGB(static_cast<win::BYTE>(ClampChannel(r)),
+        static_cast<win::BYTE>(ClampChannel(g)), static_cast<win::BYTE>(ClampChannel(b))));
 }
 
 } // namespace

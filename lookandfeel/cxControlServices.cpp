@@ -41,7 +41,7 @@ struct ServicesState {
     vcl::TDragObject* dragObject = nullptr;
 };
 
-ServicesState& State()
+ServicesState& TheServices()
 {
     static ServicesState state;
     return state;
@@ -51,7 +51,7 @@ ServicesState& State()
 
 void cxSettingsControllerAddControl(vcl::TWinControl* control)
 {
-    ServicesState& s = State();
+    ServicesState& s = TheServices();
     if (!control)
         return;
     if (!s.settings)
@@ -63,7 +63,7 @@ void cxSettingsControllerAddControl(vcl::TWinControl* control)
 
 void cxSettingsControllerRemoveControl(vcl::TWinControl* control)
 {
-    ServicesState& s = State();
+    ServicesState& s = TheServices();
     if (!s.settings)
         return;
     std::erase_if(s.settings->controls, [control](const auto& l) { return !l.Get() || l.Get() == control; });
@@ -73,12 +73,12 @@ void cxSettingsControllerRemoveControl(vcl::TWinControl* control)
 
 bool cxSettingsControllerHasWindow()
 {
-    return State().settings != nullptr;
+    return TheServices().settings != nullptr;
 }
 
 TcxDesignController* DesignController()
 {
-    ServicesState& s = State();
+    ServicesState& s = TheServices();
     if (!s.design)
         s.design = std::make_unique<TcxDesignController>();
     return s.design.get();
@@ -86,12 +86,12 @@ TcxDesignController* DesignController()
 
 vcl::TDragObject* GetDragObject()
 {
-    return State().dragObject;
+    return TheServices().dragObject;
 }
 
 void SetDragObject(vcl::TDragObject* dragObject)
 {
-    State().dragObject = dragObject;
+    TheServices().dragObject = dragObject;
 }
 
 void DialogApplyFont(vcl::TCustomForm* form, vcl::TFont* font)
@@ -108,7 +108,7 @@ void DialogApplyFont(vcl::TCustomForm* form, vcl::TFont* font)
 
 void cxControlServicesFinalize()
 {
-    ServicesState& s = State();
+    ServicesState& s = TheServices();
     s.design.reset();
     s.settings.reset();
     s.dragObject = nullptr;

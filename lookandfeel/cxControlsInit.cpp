@@ -23,7 +23,7 @@ struct ControlsState {
     std::function<void(const std::string&)> report;
 };
 
-ControlsState& State()
+ControlsState& TheControls()
 {
     static ControlsState state;
     return state;
@@ -56,8 +56,8 @@ constexpr LibraryCursor kCursors[] = {
 
 void Report(const std::string& text)
 {
-    if (State().report)
-        State().report(text);
+    if (TheControls().report)
+        TheControls().report(text);
     else
         std::fprintf(stderr, "%s\n", text.c_str());
 }
@@ -66,7 +66,7 @@ void Report(const std::string& text)
 
 void cxControlsInitialize()
 {
-    ControlsState& s = State();
+    ControlsState& s = TheControls();
     if (s.initCount++ > 0)
         return;
     cxMessageWindowsSetShuttingDown(false);
@@ -84,7 +84,7 @@ void cxControlsInitialize()
 
 void cxControlsFinalize()
 {
-    ControlsState& s = State();
+    ControlsState& s = TheControls();
     if (s.initCount == 0 || --s.initCount > 0)
         return;
     cxMessageWindowsSetShuttingDown(true);
@@ -101,22 +101,22 @@ void cxControlsFinalize()
 
 win::UINT dxWMGetSkinnedMessage()
 {
-    return State().getSkinned;
+    return TheControls().getSkinned;
 }
 
 win::UINT dxWMSetSkinnedMessage()
 {
-    return State().setSkinned;
+    return TheControls().setSkinned;
 }
 
 TSetLayeredWindowAttributes cxSetLayeredWindowAttributes()
 {
-    return State().setLayered;
+    return TheControls().setLayered;
 }
 
 void SetControlsReportHandler(std::function<void(const std::string&)> handler)
 {
-    State().report = std::move(handler);
+    TheControls().report = std::move(handler);
 }
 
 } // namespace lookandfeel

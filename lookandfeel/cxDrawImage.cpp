@@ -21,7 +21,7 @@ struct DrawImageState {
     std::unique_ptr<TcxScreenCanvas> screenCanvas;
 };
 
-DrawImageState& State()
+DrawImageState& TheDrawImage()
 {
     static DrawImageState state;
     return state;
@@ -55,7 +55,7 @@ void cxDrawImage(win::HDC dc, const win::RECT& glyphRect, const win::RECT& backg
     const bool hasGlyph = IsGlyphAssigned(glyph);
     if (!hasGlyph && !IsImageAssigned(images, imageIndex))
         return;
-    DrawImageState& s = State();
+    DrawImageState& s = TheDrawImage();
     const int bw = backgroundRect.right - backgroundRect.left,
               bh = backgroundRect.bottom - backgroundRect.top;
     if (bw <= 0 || bh <= 0)
@@ -185,7 +185,7 @@ void cxMakeMaskBitmap(vcl::TBitmap* source, vcl::TBitmap* destination)
 
 TcxScreenCanvas* cxScreenCanvas()
 {
-    DrawImageState& s = State();
+    DrawImageState& s = TheDrawImage();
     if (!s.screenCanvas)
         s.screenCanvas = std::make_unique<TcxScreenCanvas>();
     return s.screenCanvas.get();
@@ -193,7 +193,7 @@ TcxScreenCanvas* cxScreenCanvas()
 
 void cxDrawImageFinalize()
 {
-    DrawImageState& s = State();
+    DrawImageState& s = TheDrawImage();
     s.background.reset();
     s.image.reset();
     s.mask.reset();

@@ -24,7 +24,7 @@ struct GraphicsState {
     std::array<win::HBRUSH, 31> systemBrushes {};
 };
 
-GraphicsState& State()
+GraphicsState& TheGraphics()
 {
     static GraphicsState state;
     return state;
@@ -34,7 +34,7 @@ GraphicsState& State()
 
 void cxGraphicsInitialize()
 {
-    GraphicsState& s = State();
+    GraphicsState& s = TheGraphics();
     if (s.initCount++ > 0)
         return;
     win::RegisterMsimg32Exports();
@@ -52,7 +52,7 @@ void cxGraphicsInitialize()
 
 void cxGraphicsFinalize()
 {
-    GraphicsState& s = State();
+    GraphicsState& s = TheGraphics();
     if (s.initCount == 0 || --s.initCount > 0)
         return;
     cxDrawImageFinalize();
@@ -68,17 +68,17 @@ void cxGraphicsFinalize()
 
 TAlphaBlendProc BoundAlphaBlend()
 {
-    return State().alphaBlend;
+    return TheGraphics().alphaBlend;
 }
 
 win::HBRUSH cxHalfToneBrush()
 {
-    return State().halfTone;
+    return TheGraphics().halfTone;
 }
 
 bool IsSystemBrush(win::HBRUSH brush)
 {
-    const auto& b = State().systemBrushes;
+    const auto& b = TheGraphics().systemBrushes;
     return brush && std::find(b.begin(), b.end(), brush) != b.end();
 }
 

@@ -28,7 +28,7 @@ struct WindowsState {
     std::vector<TcxTimer*> running;
 };
 
-WindowsState& State()
+WindowsState& TheWindows()
 {
     static WindowsState state;
     return state;
@@ -36,7 +36,7 @@ WindowsState& State()
 
 TcxTimerWindow* TimerWindow()
 {
-    WindowsState& s = State();
+    WindowsState& s = TheWindows();
     if (!s.timerWindow && !s.shuttingDown)
         s.timerWindow = std::make_unique<TcxTimerWindow>();
     return s.timerWindow.get();
@@ -46,7 +46,7 @@ TcxTimerWindow* TimerWindow()
 
 void DispatchTimer(win::UINT_PTR id)
 {
-    const auto& running = State().running;
+    const auto& running = TheWindows().running;
     const auto it = std::find_if(running.begin(), running.end(),
         [id](TcxTimer* t) { return reinterpret_cast<win::UINT_PTR>(t) == id; });
     if (it != running.end())
@@ -80,7 +80,7 @@ void TcxMessageWindow::WndProc(vcl::TMessage& message)
 
 TcxMessageWindow* cxMessageWindow()
 {
-    WindowsState& s = State();
+    WindowsState& s = TheWindows();
     if (!s.messageWindow && !s.shuttingDown)
         s.messageWindow = std::make_unique<TcxMessageWindow>();
     return s.messageWindow.get();
@@ -88,12 +88,12 @@ TcxMessageWindow* cxMessageWindow()
 
 void cxMessageWindowsSetShuttingDown(bool value)
 {
-    State().shuttingDown = value;
+    TheWindows().shuttingDown = value;
 }
 
 void cxMessageWindowsFinalize()
 {
-    WindowsState& s = State();
+    WindowsState& s = TheWindows();
     s.timerWindow.reset();
     s.running.clear();
     s.messageWindow.reset();
@@ -146,7 +146,7 @@ void TcxTimer::Start()
         return;
     if (win::SetTimer(window->Handle(), reinterpret_cast<win::UINT_PTR>(this), interval_, nullptr)) {
         running_ = true;
-        State().running.push_back(this);
+        TheWindows().running.push_back(this);
     }
 }
 
@@ -155,9 +155,9 @@ void TcxTimer::Stop()
     if (!running_)
         return;
     running_ = false;
-    if (TcxTimerWindow* window = State().timerWindow.get())
+    if (TcxTimerWindow* window = TheWindows().timerWindow.get())
         win::KillTimer(window->Handle(), reinterpret_cast<win::UINT_PTR>(this));
-    std::erase(State().running, this);
+    std::erase(TheWindows().running, this);
 }
 
 void TcxTimer::Restart()

@@ -46,7 +46,7 @@ struct TrackingState {
     std::vector<vcl::TOwned<TMouseTrackingTimer>> retired;
 };
 
-TrackingState& State()
+TrackingState& TheTracking()
 {
     static TrackingState state;
     return state;
@@ -54,14 +54,14 @@ TrackingState& State()
 
 auto Find(IcxMouseTrackingCaller* caller)
 {
-    auto& timers = State().timers;
+    auto& timers = TheTracking().timers;
     return std::find_if(
         timers.begin(), timers.end(), [caller](const auto& t) { return t->Caller() == caller; });
 }
 
 void TMouseTrackingTimer::Check()
 {
-    State().retired.clear(); // no retired timer is running its handler now: this one is alive
+    TheTracking().retired.clear(); // no retired timer is running its handler now: this one is alive
     const win::POINT cursor = GetMouseCursorPos();
     vcl::TWinControl* control = control_.Get();
     const bool hasWindow = control && control->HandleAllocated();
@@ -94,7 +94,7 @@ void TMouseTrackingTimer::Check()
 
 void BeginMouseTracking(vcl::TWinControl* control, const win::RECT& bounds, IcxMouseTrackingCaller* caller)
 {
-    TrackingState& s = State();
+    TrackingState& s = TheTracking();
     if (s.shuttingDown || !caller || Find(caller) != s.timers.end())
         return;
     win::RECT screenBounds = bounds;
@@ -106,7 +106,7 @@ void BeginMouseTracking(vcl::TWinControl* control, const win::RECT& bounds, IcxM
 
 void EndMouseTracking(IcxMouseTrackingCaller* caller)
 {
-    TrackingState& s = State();
+    TrackingState& s = TheTracking();
     const auto it = Find(caller);
     if (it == s.timers.end())
         return;
@@ -117,17 +117,17 @@ void EndMouseTracking(IcxMouseTrackingCaller* caller)
 
 bool IsMouseTracking(IcxMouseTrackingCaller* caller)
 {
-    return Find(caller) != State().timers.end();
+    return Find(caller) != TheTracking().timers.end();
 }
 
 int MouseTrackingCount()
 {
-    return static_cast<int>(State().timers.size());
+    return static_cast<int>(TheTracking().timers.size());
 }
 
 int cxMouseTrackingFinalize()
 {
-    TrackingState& s = State();
+    TrackingState& s = TheTracking();
     s.shuttingDown = true;
     const int left = static_cast<int>(s.timers.size());
     s.timers.clear();

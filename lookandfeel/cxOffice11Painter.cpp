@@ -1,5 +1,6 @@
 #include "lookandfeel/cxOffice11Painter.h"
 
+#include "lookandfeel/cxClassicPaint.h"
 #include "lookandfeel/cxParentBackground.h"
 #include "lookandfeel/cxStandardPainter.h"
 #include "lookandfeel/cxWinXPPainter.h"
@@ -12,12 +13,6 @@
 namespace lookandfeel {
 
 namespace {
-
-TRect Shrunk(TRect r, int by = 1)
-{
-    win::InflateRect(&r, -by, -by);
-    return r;
-}
 
 // A canvas pixel as a colour (white where the canvas cannot be read).
 TColor CanvasPixel(TcxCanvas* canvas, int x, int y)
@@ -309,7 +304,7 @@ void TcxOffice11LookAndFeelPainter::DrawFilterDropDownButton(
     TcxCanvas* canvas, const TRect& r, TcxButtonState state, bool isFilterActive) const
 {
     canvas->FrameRect(r, FilterDropDownButtonBorderColor(state));
-    const TRect inner = Shrunk(r);
+    const TRect inner = classic::Shrunk(r);
     canvas->FillRect(inner, ButtonColor(state));
     DrawButtonArrow(canvas, inner, isFilterActive ? vcl::clBlue : ButtonSymbolColor(state, vcl::clDefault));
 }
@@ -334,7 +329,7 @@ void TcxOffice11LookAndFeelPainter::DrawMonthHeader(TcxCanvas* canvas, const TRe
     const std::string& text, TcxNeighbors /*neighbors*/, const TcxViewParams& viewParams,
     TcxHeaderArrows arrows, int sideWidth, const TcxDrawBackgroundEvent& onDrawBackground) const
 {
-    const TRect r = Shrunk(bounds);
+    const TRect r = classic::Shrunk(bounds);
     if (!(onDrawBackground && onDrawBackground(canvas, r)))
         canvas->FillRect(r, viewParams);
     if (!text.empty()) {

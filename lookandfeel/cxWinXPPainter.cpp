@@ -1,6 +1,7 @@
 #include "lookandfeel/cxWinXPPainter.h"
 
 #include "lookandfeel/cxBitmap.h"
+#include "lookandfeel/cxClassicPaint.h"
 #include "lookandfeel/cxFlatPainter.h"
 #include "lookandfeel/cxOffice11Painter.h"
 #include "lookandfeel/cxParentBackground.h"
@@ -83,12 +84,6 @@ TSize PartSize(HTHEME theme, int part, int state, win::THEMESIZE kind = win::TS_
     win::SIZE size {};
     lookandfeel::GetThemePartSize(theme, win::HDC {}, part, state, kind, size);
     return size;
-}
-
-TRect Shrunk(TRect r, int by = 1)
-{
-    win::InflateRect(&r, -by, -by);
-    return r;
 }
 
 } // namespace
@@ -184,7 +179,7 @@ void TcxWinXPLookAndFeelPainter::DrawBorder(TcxCanvas* canvas, TRect r) const
         return;
     }
     canvas->SaveDC();
-    canvas->ExcludeClipRect(Shrunk(r));
+    canvas->ExcludeClipRect(classic::Shrunk(r));
     Draw(theme, canvas, 5, 0, r);
     canvas->RestoreDC();
 }
@@ -445,7 +440,7 @@ TRect TcxWinXPLookAndFeelPainter::HeaderControlSectionContentBounds(
 {
     if (!OpenTheme(totHeader))
         return TcxStandardLookAndFeelPainter::HeaderControlSectionContentBounds(r, state);
-    return Shrunk(r, HeaderBorderSize());
+    return classic::Shrunk(r, HeaderBorderSize());
 }
 
 void TcxWinXPLookAndFeelPainter::DrawFooterCell(TcxCanvas* canvas, const TRect& r,

@@ -1,5 +1,6 @@
 #include "lookandfeel/dxOffice11.h"
 
+#include "platform/gdi/AsciiCase.h"
 #include "platform/rtl/ProcessStatic.h"
 
 #include "lookandfeel/cxColors.h"
@@ -105,7 +106,7 @@ struct Office11State {
 
 // Never destroyed at exit: dxOffice11Finalize frees the brushes and bitmaps; without it the GDI
 // they belong to may be gone before this state would be.
-Office11State& State()
+Office11State& TheOffice11()
 {
     static rtl::ProcessStatic<Office11State> state;
     return state.get();
@@ -172,13 +173,6 @@ TColor Join(int r, int g, int b)
     return static_cast<TColor>(win::RGB(clamp(r), clamp(g), clamp(b)));
 }
 
-std::string UpperAscii(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 TOffice11Scheme DetectScheme()
 {
     if (!AreVisualStylesAvailable(TdxThemedObjectTypes {}))
@@ -193,9 +187,9 @@ TOffice11Scheme DetectScheme()
         name.erase(0, cut + 1);
     win::OSVERSIONINFO version;
     const bool vistaOrLater = win::GetVersionEx(&version) && version.dwMajorVersion >= 6;
-    if (UpperAscii(name) != "LUNA.MSSTYLES" && !vistaOrLater)
+    if (gdi::UpperAscii(name) != "LUNA.MSSTYLES" && !vistaOrLater)
         return schUnknown;
-    const std::string colorName = UpperAscii(color.data());
+    const std::string colorName = gdi::UpperAscii(color.data());
     if (colorName == "NORMALCOLOR")
         return schNormalColor;
     if (colorName == "HOMESTEAD")
@@ -301,7 +295,7 @@ void ColorsFromSystem()
 
 void ComputeColors()
 {
-    Office11State& s = State();
+    Office11State& s = TheOffice11();
     s.scheme = DetectScheme();
     s.xpStandardScheme = AreVisualStylesAvailable(TdxThemedObjectTypes {}) && s.scheme != schUnknown;
     if (s.xpStandardScheme)
@@ -370,7 +364,7 @@ void RecolorSubMenuExpand(vcl::TBitmap& bitmap)
 
 void CreateBrushesAndBitmaps()
 {
-    Office11State& s = State();
+    Office11State& s = TheOffice11();
     dxOffice11BarFingerBrush1 = SolidBrush(dxOffice11BarFingerColor1);
     dxOffice11BarFingerBrush2 = SolidBrush(dxOffice11BarFingerColor2);
     dxOffice11BarSeparatorBrush1 = SolidBrush(dxOffice11BarSeparatorColor1);
@@ -399,7 +393,7 @@ void CreateBrushesAndBitmaps()
 
 void DeleteBrushesAndBitmaps()
 {
-    Office11State& s = State();
+    Office11State& s = TheOffice11();
     dxOffice11SubMenuExpandBitmap = dxOffice11ExpandButtonBitmap1 = dxOffice11ExpandButtonBitmap2 = nullptr;
     s.subMenuExpand.reset();
     s.expandMinus.reset();
@@ -434,7 +428,7 @@ TColor BandColor(const Channels& c1, const Channels& c2, int i, int n)
 
 void dxOffice11Initialize()
 {
-    Office11State& s = State();
+    Office11State& s = TheOffice11();
     if (s.initCount++ > 0)
         return;
     win::RegisterMsimg32Exports();
@@ -445,7 +439,7 @@ void dxOffice11Initialize()
 
 void dxOffice11Finalize()
 {
-    Office11State& s = State();
+    Office11State& s = TheOffice11();
     if (s.initCount == 0 || --s.initCount > 0)
         return;
     if (s.colorsRefCount > 0) {
@@ -460,17 +454,17 @@ void dxOffice11Finalize()
 
 bool IsGradientFillBound()
 {
-    return State().gradientFill != nullptr;
+    return TheOffice11().gradientFill != nullptr;
 }
 
 TOffice11Scheme GetOffice11Scheme()
 {
-    return State().scheme;
+    return TheOffice11().scheme;
 }
 
 bool IsXPStandardScheme()
 {
-    return State().xpStandardScheme;
+    return TheOffice11().xpStandardScheme;
 }
 
 bool IsHighContrastBlack()
@@ -490,7 +484,7 @@ bool IsHighContrast2()
 
 void CreateOffice11Colors()
 {
-    Office11State& s = State();
+    Office11State& s = TheOffice11();
     if (s.colorsRefCount == 0) {
         ComputeColors();
         CreateBrushesAndBitmaps();
@@ -501,7 +495,7 @@ void CreateOffice11Colors()
 void RefreshOffice11Colors()
 {
     ComputeColors();
-    if (State().colorsRefCount > 0) {
+    if (TheOffice11().colorsRefCount > 0) {
         DeleteBrushesAndBitmaps();
         CreateBrushesAndBitmaps();
     }
@@ -509,7 +503,7 @@ void RefreshOffice11Colors()
 
 void ReleaseOffice11Colors()
 {
-    Office11State& s = State();
+    Office11State& s = TheOffice11();
     if (s.colorsRefCount == 0)
         return;
     if (--s.colorsRefCount == 0)
@@ -518,7 +512,7 @@ void ReleaseOffice11Colors()
 
 int Office11ColorsRefCount()
 {
-    return State().colorsRefCount;
+    return TheOffice11().colorsRefCount;
 }
 
 TColor GetMiddleRGB(TColor color1, TColor color2, int percent)
@@ -566,7 +560,7 @@ void FillGradientRect(win::HDC dc, const win::RECT& rect, TColor color1, TColor 
         return;
     }
     const Channels c1 = Split(color1), c2 = Split(color2);
-    if (GradientFillProc fill = State().gradientFill) {
+    if (GradientFillProc fill = TheOffice11().gradientFill) {
         auto shift = [](int c) { return static_cast<win::COLOR16>(c << 8); };
         win::TRIVERTEX v[2];
         v[0] = { rect.left, rect.top, shift(c1.r), shift(c1.g), shift(c1.b), 0 };

@@ -7,7 +7,7 @@ namespace lookandfeel {
 namespace {
 
 constexpr uint32_t kTransparent = 0xFFFF00FF; // fuchsia
-constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
 vcl::TOwned<vcl::TBitmap> NewBitmap(int width, int height)
 {
@@ -43,11 +43,11 @@ vcl::TOwned<vcl::TBitmap> CreateSubMenuExpandGlyph()
         const int top = 3 + chevron * 4;
         for (int i = 0; i < 3; ++i) {
             uint32_t* row = bitmap->ScanLine(top + i);
-            row[cx - 2 + i] = kBlack;
-            row[cx + 2 - i] = kBlack;
+            row[cx - 2 + i] = kOpaqueBlack;
+            row[cx + 2 - i] = kOpaqueBlack;
             if (i < 2) {
-                row[cx - 1 + i] = kBlack;
-                row[cx + 1 - i] = kBlack;
+                row[cx - 1 + i] = kOpaqueBlack;
+                row[cx + 1 - i] = kOpaqueBlack;
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "lookandfeel/dxThemeManager.h"
 
+#include "platform/gdi/AsciiCase.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/UtilWindow.h"
 #include "platform/win/DefWindowProc.h"
@@ -33,22 +34,15 @@ struct ThemeManagerState {
     std::unique_ptr<std::vector<TdxThemeChangedNotificator*>> notificators;
 };
 
-ThemeManagerState& State()
+ThemeManagerState& TheThemeManager()
 {
     static ThemeManagerState state;
     return state;
 }
 
-std::string UpperAscii(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 void ThemeChanged(vcl::TMessage& message, win::HWND window)
 {
-    ThemeManagerState& s = State();
+    ThemeManagerState& s = TheThemeManager();
     CloseAllThemes();
     message.Result = win::DefWindowProc(window, message.Msg, message.WParam, message.LParam);
     s.themesActive = lookandfeel::IsThemeActive() != 0;
@@ -68,7 +62,7 @@ void ThemeChanged(vcl::TMessage& message, win::HWND window)
 
 void ReceiverProc(vcl::TMessage& message)
 {
-    const win::HWND window = State().receiver;
+    const win::HWND window = TheThemeManager().receiver;
     if (message.Msg != win::WM_THEMECHANGED) {
         message.Result = win::DefWindowProc(window, message.Msg, message.WParam, message.LParam);
         return;
@@ -90,7 +84,7 @@ const char* DefaultThemeClassName(TdxThemedObjectType type)
 
 void dxThemeManagerInitialize()
 {
-    ThemeManagerState& s = State();
+    ThemeManagerState& s = TheThemeManager();
     if (s.initCount++ > 0)
         return;
     dxUxThemeInitialize();
@@ -103,7 +97,7 @@ void dxThemeManagerInitialize()
 
 void dxThemeManagerFinalize()
 {
-    ThemeManagerState& s = State();
+    ThemeManagerState& s = TheThemeManager();
     if (s.initCount == 0 || --s.initCount > 0)
         return;
     if (IsThemeLibraryLoaded()) {
@@ -123,11 +117,11 @@ HTHEME OpenTheme(TdxThemedObjectType type, const char* classList)
 {
     if (!AreVisualStylesAvailable(TdxThemedObjectTypes {}))
         return {};
-    TdxThemeData& entry = State().cache[static_cast<size_t>(type)];
+    TdxThemeData& entry = TheThemeManager().cache[static_cast<size_t>(type)];
     if (entry.handle) {
         if (!classList)
             return entry.handle;
-        if (UpperAscii(classList) == UpperAscii(entry.classList))
+        if (gdi::UpperAscii(classList) == gdi::UpperAscii(entry.classList))
             return entry.handle;
         CloseTheme(type);
     }
@@ -152,7 +146,7 @@ HRESULT CloseTheme(TdxThemedObjectType type)
 {
     if (!AreVisualStylesAvailable(TdxThemedObjectTypes {}))
         return 1;
-    TdxThemeData& entry = State().cache[static_cast<size_t>(type)];
+    TdxThemeData& entry = TheThemeManager().cache[static_cast<size_t>(type)];
     if (!entry.handle)
         return 0;
     const HRESULT result = lookandfeel::CloseThemeData(entry.handle);
@@ -163,7 +157,7 @@ HRESULT CloseTheme(TdxThemedObjectType type)
 
 void CloseAllThemes()
 {
-    for (TdxThemeData& entry : State().cache) {
+    for (TdxThemeData& entry : TheThemeManager().cache) {
         if (entry.handle)
             lookandfeel::CloseThemeData(entry.handle);
         entry.handle = {};
@@ -172,17 +166,17 @@ void CloseAllThemes()
 
 std::string CachedThemeClassList(TdxThemedObjectType type)
 {
-    return State().cache[static_cast<size_t>(type)].classList;
+    return TheThemeManager().cache[static_cast<size_t>(type)].classList;
 }
 
 bool AreVisualStylesAvailable(TdxThemedObjectType type)
 {
-    return State().themesActive && IsThemeLibraryLoaded() && OpenTheme(type);
+    return TheThemeManager().themesActive && IsThemeLibraryLoaded() && OpenTheme(type);
 }
 
 bool AreVisualStylesAvailable(TdxThemedObjectTypes types)
 {
-    if (!State().themesActive || !IsThemeLibraryLoaded())
+    if (!TheThemeManager().themesActive || !IsThemeLibraryLoaded())
         return false;
     for (int t = 0; t < kThemedObjectTypeCount; ++t) {
         const auto type = static_cast<TdxThemedObjectType>(t);
@@ -203,20 +197,20 @@ bool IsStandardTheme()
     const size_t cut = name.find_last_of("\\:");
     if (cut != std::string::npos)
         name.erase(0, cut + 1);
-    name = UpperAscii(name);
+    name = gdi::UpperAscii(name);
     return name == "LUNA.MSSTYLES" || name == "ROYALE.MSSTYLES";
 }
 
 TdxThemeChangedNotificator::TdxThemeChangedNotificator()
 {
-    ThemeManagerState& s = State();
+    ThemeManagerState& s = TheThemeManager();
     if (IsThemeLibraryLoaded() && s.notificators)
         s.notificators->push_back(this);
 }
 
 TdxThemeChangedNotificator::~TdxThemeChangedNotificator()
 {
-    ThemeManagerState& s = State();
+    ThemeManagerState& s = TheThemeManager();
     if (s.notificators)
         std::erase(*s.notificators, this);
 }

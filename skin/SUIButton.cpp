@@ -16,6 +16,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
+#include "skin/SUICaption.h"
 #include "skin/SUIFileThemeLink.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUIPublic.h"
@@ -31,11 +32,6 @@ VCL_IMPLEMENT_CLASS(TsuiImageButton)
 namespace {
 
 constexpr vcl::TColor kGrey = 0x808080;
-
-bool Blank(const std::string& text)
-{
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
 
 bool HasGraphic(const vcl::TPicture* picture)
 {

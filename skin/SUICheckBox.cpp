@@ -11,6 +11,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
+#include "skin/SUICaption.h"
 #include "skin/SUIFileThemeLink.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUIPublic.h"
@@ -21,15 +22,6 @@ namespace skin {
 
 VCL_IMPLEMENT_CLASS(TsuiCheckBox)
 VCL_IMPLEMENT_CLASS(TsuiRadioButton)
-
-namespace {
-
-bool MiddleEastRightToLeft(const vcl::TControl* control)
-{
-    return control->BiDiMode() == vcl::bdRightToLeft && rtl::CurrentLocale()->rightToLeft;
-}
-
-} // namespace
 
 TsuiCheckBox::TsuiCheckBox(vcl::TComponent* owner)
     : vcl::TCustomControl(owner)

@@ -13,6 +13,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/Rects.h"
 #include "platform/win/Window.h"
+#include "skin/SUICaption.h"
 #include "skin/SUIFileThemeLink.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUIPublic.h"
@@ -44,7 +45,7 @@ void ApplyStyle(TsuiComboLook& look, TsuiUIStyle value)
     look.buttonColor = ThemeColor(look.fileTheme, value, SUI_THEME_FORM_BACKGROUND_COLOR);
 }
 
-void SwapFileTheme(vcl::TComponent& self, TsuiComboLook& look, TsuiFileTheme* value)
+void SwapComboFileTheme(vcl::TComponent& self, TsuiComboLook& look, TsuiFileTheme* value)
 {
     RelinkFileTheme(&self, look.fileTheme, value);
 }
@@ -64,11 +65,6 @@ void DrawArrow(vcl::TCanvas* canvas, bool enabled, vcl::TColor arrowColor, int x
         triangle(vcl::clWhite, 1);
         triangle(vcl::clGray, 0);
     }
-}
-
-bool MiddleEastRightToLeft(const vcl::TControl* control)
-{
-    return control->BiDiMode() == vcl::bdRightToLeft && rtl::CurrentLocale()->rightToLeft;
 }
 
 } // namespace
@@ -151,7 +147,7 @@ void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look)
     }                                                                                                        \
     void Self::SetFileTheme(TsuiFileTheme* value)                                                            \
     {                                                                                                        \
-        SwapFileTheme(*this, look_, value);                                                                  \
+        SwapComboFileTheme(*this, look_, value);                                                             \
         SetUIStyle(look_.uiStyle);                                                                           \
     }                                                                                                        \
     void Self::SetEnabled(bool value)                                                                        \

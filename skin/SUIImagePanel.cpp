@@ -11,6 +11,7 @@
 #include "platform/vcl/Picture.h"
 #include "platform/win/InputState.h"
 #include "platform/win/Messages.h"
+#include "skin/SUICaption.h"
 #include "skin/SUIFileThemeLink.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUIPublic.h"
@@ -24,16 +25,6 @@ VCL_IMPLEMENT_CLASS(TsuiImagePanel)
 VCL_IMPLEMENT_CLASS(TsuiPanel)
 
 namespace {
-
-bool Blank(const std::string& text)
-{
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
-bool MiddleEastRightToLeft(const vcl::TControl* control)
-{
-    return control->BiDiMode() == vcl::bdRightToLeft && rtl::CurrentLocale()->rightToLeft;
-}
 
 constexpr int kStep = 15;
 

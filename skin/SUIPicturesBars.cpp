@@ -8,8 +8,6 @@ using namespace art;
 
 namespace {
 
-const Rgb kWhite = Hex(0xFFFFFF);
-
 bool IsMac(const Palette& p)
 {
     return std::strcmp(p.prefix, "MACOS") == 0;

@@ -8,7 +8,6 @@ using namespace art;
 
 namespace {
 
-const Rgb kWhite = Hex(0xFFFFFF);
 const Rgb kDisabledBorder = Hex(0xB4B2AA);
 const Rgb kDisabledFace = Hex(0xF2F1EC);
 const Rgb kDisabledMark = Hex(0xA3A29C);

@@ -12,6 +12,8 @@ namespace skin::pictures {
 
 using art::Rgb;
 
+inline constexpr Rgb kWhite = art::Hex(0xFFFFFF);
+
 struct Palette {
     const char* prefix; // the pictures' name prefix, "WINXP"
     bool keyedButton; // the button picture is see-through (its top-left pixel is the key)

@@ -1,6 +1,7 @@
 #include "platform/gdi/Blit.h"
 
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DcLookup.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Rop.h"
@@ -244,14 +245,6 @@ bool SpanRect(int x, int y, int width, int height, win::RECT* out)
     return true;
 }
 
-DeviceContext* Dc(win::HDC dc)
-{
-    DeviceContext* d = DeviceContext::Find(dc);
-    if (!d)
-        win::SetLastError(win::ERROR_INVALID_HANDLE);
-    return d;
-}
-
 } // namespace
 
 } // namespace gdi
@@ -260,7 +253,7 @@ namespace win {
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
 {
-    gdi::DeviceContext* d = gdi::Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return FALSE;
     if (gdi::Rop3UsesSource(gdi::Rop3Index(rop))) {
@@ -277,13 +270,13 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
     int srcHeight, DWORD rop)
 {
-    gdi::DeviceContext* d = gdi::Dc(dest);
+    gdi::DeviceContext* d = gdi::DcOrError(dest);
     if (!d)
         return FALSE;
     const uint8_t code = gdi::Rop3Index(rop);
     if (!gdi::Rop3UsesSource(code))
         return PatBlt(dest, x, y, width, height, rop);
-    gdi::DeviceContext* s = gdi::Dc(src);
+    gdi::DeviceContext* s = gdi::DcOrError(src);
     if (!s)
         return FALSE;
     if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
@@ -427,8 +420,8 @@ uint32_t AddSaturated(uint32_t a, uint32_t b)
 BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
     int srcHeight, BLENDFUNCTION blend)
 {
-    gdi::DeviceContext* d = gdi::Dc(dest);
-    gdi::DeviceContext* s = gdi::Dc(src);
+    gdi::DeviceContext* d = gdi::DcOrError(dest);
+    gdi::DeviceContext* s = gdi::DcOrError(src);
     if (!d || !s)
         return FALSE;
     if (width < 0 || height < 0 || srcWidth < 0 || srcHeight < 0 || blend.BlendOp != AC_SRC_OVER
@@ -489,8 +482,8 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
     int srcHeight, UINT transparent)
 {
-    gdi::DeviceContext* d = gdi::Dc(dest);
-    gdi::DeviceContext* s = gdi::Dc(src);
+    gdi::DeviceContext* d = gdi::DcOrError(dest);
+    gdi::DeviceContext* s = gdi::DcOrError(src);
     if (!d || !s)
         return FALSE;
     if (width < 0 || height < 0 || srcWidth < 0 || srcHeight < 0) {

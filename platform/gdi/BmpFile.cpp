@@ -1,5 +1,7 @@
 #include "platform/gdi/BmpFile.h"
 
+#include "platform/gdi/LittleEndian.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -11,11 +13,6 @@ namespace {
 
 constexpr size_t kFileHeader = 14;
 constexpr size_t kMaxFile = size_t(1) << 30;
-
-uint32_t Read32(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 void Put16(std::vector<uint8_t>& v, uint32_t x)
 {

@@ -1,5 +1,6 @@
 #include "platform/gdi/Clip.h"
 
+#include "platform/gdi/DcLookup.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Regions.h"
 #include "platform/win/Kernel.h"
@@ -8,14 +9,6 @@ namespace win {
 
 namespace {
 
-gdi::DeviceContext* Dc(HDC dc)
-{
-    gdi::DeviceContext* d = gdi::DeviceContext::Find(dc);
-    if (!d)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return d;
-}
-
 // The clip's kind as the DC sees it: its clip together with the visible region.
 int ClipKind(gdi::DeviceContext& d)
 {
@@ -23,7 +16,7 @@ int ClipKind(gdi::DeviceContext& d)
 }
 
 // Logical rectangle -> device units (clip regions live in device units).
-RECT ToDevice(gdi::DeviceContext& d, int left, int top, int right, int bottom)
+RECT RectToDevice(gdi::DeviceContext& d, int left, int top, int right, int bottom)
 {
     const POINT a = d.LogicalToDevice(POINT { left, top });
     const POINT b = d.LogicalToDevice(POINT { right, bottom });
@@ -44,7 +37,7 @@ gdi::Region DeviceExtent(gdi::DeviceContext& d)
 
 int ExtSelectClipRgn(HDC dc, HRGN region, int mode)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return ERROR;
     gdi::DcState& s = d->State();
@@ -95,7 +88,7 @@ int SelectClipRgn(HDC dc, HRGN region)
 
 int GetClipRgn(HDC dc, HRGN region)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     gdi::Region* r = gdi::FindRegion(region);
     if (!d || !r)
         return -1;
@@ -107,7 +100,7 @@ int GetClipRgn(HDC dc, HRGN region)
 
 int GetClipBox(HDC dc, RECT* box)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || !box)
         return ERROR;
     const gdi::Region& clip = d->EffectiveClip();
@@ -119,12 +112,12 @@ int GetClipBox(HDC dc, RECT* box)
 
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return ERROR;
     gdi::DcState& s = d->State();
     gdi::Region current = s.clip ? *s.clip : DeviceExtent(*d);
-    current.Intersect(ToDevice(*d, left, top, right, bottom));
+    current.Intersect(RectToDevice(*d, left, top, right, bottom));
     s.clip = std::move(current);
     d->ClipChanged();
     return ClipKind(*d);
@@ -132,12 +125,12 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
 
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return ERROR;
     gdi::DcState& s = d->State();
     gdi::Region current = s.clip ? *s.clip : DeviceExtent(*d);
-    current.Subtract(ToDevice(*d, left, top, right, bottom));
+    current.Subtract(RectToDevice(*d, left, top, right, bottom));
     s.clip = std::move(current);
     d->ClipChanged();
     return ClipKind(*d);
@@ -145,7 +138,7 @@ int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom)
 
 int OffsetClipRgn(HDC dc, int dx, int dy)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return ERROR;
     if (d->State().clip) {
@@ -157,7 +150,7 @@ int OffsetClipRgn(HDC dc, int dx, int dy)
 
 BOOL RectVisible(HDC dc, const RECT* rect)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || !rect)
         return FALSE;
     const RECT n = gdi::NormalizedRect(*rect);
@@ -166,7 +159,7 @@ BOOL RectVisible(HDC dc, const RECT* rect)
 
 BOOL PtVisible(HDC dc, int x, int y)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return FALSE;
     const POINT p = d->LogicalToSurface(POINT { x, y });

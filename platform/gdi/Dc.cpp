@@ -3,6 +3,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Clip.h"
+#include "platform/gdi/DcLookup.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Pen.h"
 #include "platform/win/Kernel.h"
@@ -11,17 +12,9 @@ namespace win {
 
 namespace {
 
-gdi::DeviceContext* Dc(HDC dc)
-{
-    gdi::DeviceContext* d = gdi::DeviceContext::Find(dc);
-    if (!d)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return d;
-}
-
 template<class T, class F> T Swap(HDC dc, T fail, F&& member, T value)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return fail;
     T& slot = member(d->State());
@@ -32,13 +25,13 @@ template<class T, class F> T Swap(HDC dc, T fail, F&& member, T value)
 
 template<class T, class F> T Read(HDC dc, T fail, F&& member)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     return d ? member(d->State()) : fail;
 }
 
 BOOL MovePoint(HDC dc, POINT gdi::DcState::*field, int x, int y, bool relative, POINT* previous)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return FALSE;
     POINT& p = d->State().*field;
@@ -51,7 +44,7 @@ BOOL MovePoint(HDC dc, POINT gdi::DcState::*field, int x, int y, bool relative, 
 
 BOOL ReadPoint(HDC dc, POINT gdi::DcState::*field, POINT* out)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || !out)
         return FALSE;
     *out = d->State().*field;
@@ -62,7 +55,7 @@ BOOL ReadPoint(HDC dc, POINT gdi::DcState::*field, POINT* out)
 
 HDC CreateCompatibleDC(HDC dc)
 {
-    if (dc && !Dc(dc))
+    if (dc && !gdi::DcOrError(dc))
         return {};
     return gdi::DeviceContext::CreateMemory();
 }
@@ -78,19 +71,19 @@ BOOL DeleteDC(HDC dc)
 
 int SaveDC(HDC dc)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     return d ? d->Save() : 0;
 }
 
 BOOL RestoreDC(HDC dc, int savedDc)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     return d && d->Restore(savedDc) ? TRUE : FALSE;
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return {};
     gdi::GdiObject* o = gdi::ObjectTable::Find(object);
@@ -107,7 +100,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
 
 HGDIOBJ GetCurrentObject(HDC dc, UINT type)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return {};
     switch (type) {
@@ -129,7 +122,7 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type)
 
 DWORD GetObjectType(HDC dc)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return 0;
     return d->DcKind() == gdi::DeviceContext::Kind::Memory ? OBJ_MEMDC : OBJ_DC;
@@ -170,7 +163,7 @@ BOOL GetBrushOrgEx(HDC dc, POINT* origin)
 
 BOOL GetDCOrgEx(HDC dc, POINT* origin)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || !origin)
         return FALSE;
     *origin = d->Origin();
@@ -179,7 +172,7 @@ BOOL GetDCOrgEx(HDC dc, POINT* origin)
 
 BOOL LPtoDP(HDC dc, POINT* points, int count)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || (count > 0 && !points))
         return FALSE;
     for (int i = 0; i < count; ++i)
@@ -189,7 +182,7 @@ BOOL LPtoDP(HDC dc, POINT* points, int count)
 
 BOOL DPtoLP(HDC dc, POINT* points, int count)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || (count > 0 && !points))
         return FALSE;
     for (int i = 0; i < count; ++i)
@@ -200,7 +193,7 @@ BOOL DPtoLP(HDC dc, POINT* points, int count)
 int SetMapMode(HDC dc, int mode)
 {
     // Only the pixel mapping exists; the Parts draw in pixels.
-    if (!Dc(dc))
+    if (!gdi::DcOrError(dc))
         return 0;
     if (mode != MM_TEXT) {
         SetLastError(ERROR_NOT_SUPPORTED);
@@ -211,12 +204,12 @@ int SetMapMode(HDC dc, int mode)
 
 int GetMapMode(HDC dc)
 {
-    return Dc(dc) ? MM_TEXT : 0;
+    return gdi::DcOrError(dc) ? MM_TEXT : 0;
 }
 
 int GetDeviceCaps(HDC dc, int index)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return 0;
     const gdi::Surface& s = d->Target();

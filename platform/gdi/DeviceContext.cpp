@@ -10,7 +10,7 @@ namespace gdi {
 
 namespace {
 
-win::HandleTable<DeviceContext>& Table()
+win::HandleTable<DeviceContext>& DcTable()
 {
     static win::HandleTable<DeviceContext> table;
     return table;
@@ -53,7 +53,7 @@ win::HDC DeviceContext::CreateMemory()
     dc->kind_ = Kind::Memory;
     InitDefaults(dc->state_);
     DeviceContext* raw = dc.get();
-    raw->handle_ = win::HDC(Table().Add(std::move(dc)));
+    raw->handle_ = win::HDC(DcTable().Add(std::move(dc)));
     raw->HoldState(raw->state_);
     raw->AttachBitmap(DefaultBitmap());
     return raw->handle_;
@@ -70,19 +70,19 @@ win::HDC DeviceContext::CreateOnSurface(SurfacePtr surface, win::POINT origin, c
     dc->visible_ = visible;
     InitDefaults(dc->state_);
     DeviceContext* raw = dc.get();
-    raw->handle_ = win::HDC(Table().Add(std::move(dc)));
+    raw->handle_ = win::HDC(DcTable().Add(std::move(dc)));
     raw->HoldState(raw->state_);
     return raw->handle_;
 }
 
 DeviceContext* DeviceContext::Find(win::HDC dc)
 {
-    return Table().Find(dc.raw());
+    return DcTable().Find(dc.raw());
 }
 
 bool DeviceContext::Delete(win::HDC dc)
 {
-    return Table().Remove(dc.raw()) != nullptr;
+    return DcTable().Remove(dc.raw()) != nullptr;
 }
 
 void DeviceContext::SetGeometry(win::POINT origin, const Region& visible)

@@ -4,6 +4,7 @@
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/LittleEndian.h"
 #include "platform/win/Kernel.h"
 
 #include <bit>
@@ -14,16 +15,7 @@ namespace gdi {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
-
-uint32_t Read32(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t Read16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+constexpr int kMaxDibSide = 16384;
 
 // Scales a masked field to 8 bits.
 uint32_t Field(uint32_t value, uint32_t mask)
@@ -48,7 +40,7 @@ bool MaskOk(uint32_t m)
 
 void CheckFormat(DibFormat& f, bool explicitMasks)
 {
-    if (f.width <= 0 || f.height <= 0 || f.width > kMaxSide || f.height > kMaxSide)
+    if (f.width <= 0 || f.height <= 0 || f.width > kMaxDibSide || f.height > kMaxDibSide)
         throw DibError("Bitmap size out of range");
     switch (f.compression) {
     case win::BI_RGB:

@@ -1,5 +1,6 @@
 #include "platform/gdi/Draw.h"
 
+#include "platform/gdi/DcLookup.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Raster.h"
 #include "platform/win/Kernel.h"
@@ -7,14 +8,6 @@
 namespace win {
 
 namespace {
-
-gdi::DeviceContext* Dc(HDC dc)
-{
-    gdi::DeviceContext* d = gdi::DeviceContext::Find(dc);
-    if (!d)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return d;
-}
 
 gdi::Ink PatCopy(gdi::DeviceContext& d, HBRUSH brush)
 {
@@ -27,7 +20,7 @@ gdi::Ink PatCopy(gdi::DeviceContext& d, HBRUSH brush)
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || !rect)
         return FALSE;
     gdi::Canvas canvas(*d);
@@ -37,7 +30,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
 
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || !rect)
         return FALSE;
     const RECT r = d->LogicalToSurface(*rect);
@@ -56,7 +49,7 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
 
 BOOL InvertRect(HDC dc, const RECT* rect)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || !rect)
         return FALSE;
     gdi::Canvas canvas(*d);
@@ -66,7 +59,7 @@ BOOL InvertRect(HDC dc, const RECT* rect)
 
 BOOL DrawFocusRect(HDC dc, const RECT* rect)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || !rect)
         return FALSE;
     const RECT r = d->LogicalToSurface(*rect);
@@ -96,7 +89,7 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect)
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return CLR_INVALID;
     const POINT p = d->LogicalToSurface(POINT { x, y });
@@ -115,7 +108,7 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF color)
 
 COLORREF GetPixel(HDC dc, int x, int y)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return CLR_INVALID;
     const POINT p = d->LogicalToSurface(POINT { x, y });

@@ -14,7 +14,7 @@ namespace gdi {
 
 namespace {
 
-win::HandleTable<GdiObject>& Table()
+win::HandleTable<GdiObject>& ObjectsTable()
 {
     static win::HandleTable<GdiObject> table;
     return table;
@@ -101,12 +101,12 @@ win::HGDIOBJ ObjectTable::Add(std::unique_ptr<GdiObject> object)
 {
     if (!object)
         return {};
-    return win::HGDIOBJ(Table().Add(std::move(object)));
+    return win::HGDIOBJ(ObjectsTable().Add(std::move(object)));
 }
 
 GdiObject* ObjectTable::Find(win::HGDIOBJ handle)
 {
-    return Table().Find(handle.raw());
+    return ObjectsTable().Find(handle.raw());
 }
 
 bool ObjectTable::Delete(win::HGDIOBJ handle)
@@ -114,13 +114,13 @@ bool ObjectTable::Delete(win::HGDIOBJ handle)
     GdiObject* object = Find(handle);
     if (!object || object->stock_ || object->selections_ > 0)
         return false;
-    Table().Remove(handle.raw());
+    ObjectsTable().Remove(handle.raw());
     return true;
 }
 
 size_t ObjectTable::Count()
 {
-    return Table().Count();
+    return ObjectsTable().Count();
 }
 
 void Selection::Hold(win::HGDIOBJ handle)

@@ -1,5 +1,6 @@
 #include "platform/gdi/Icon.h"
 
+#include "platform/gdi/AsciiCase.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Dc.h"
@@ -45,13 +46,6 @@ IconState& State()
     return state;
 }
 
-std::string Upper(std::string s)
-{
-    std::transform(
-        s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
 win::HICON Add(IconObject object)
 {
     IconState& s = State();
@@ -60,7 +54,7 @@ win::HICON Add(IconObject object)
 }
 
 // A copy of the object (frames are immutable and shared).
-bool Find(win::HICON icon, IconObject* out)
+bool FindIcon(win::HICON icon, IconObject* out)
 {
     IconState& s = State();
     std::lock_guard lock(s.mutex);
@@ -184,7 +178,7 @@ void RegisterNamedIcons(std::span<const NamedIcon> entries)
     IconState& s = State();
     std::lock_guard lock(s.mutex);
     for (const NamedIcon& e : entries) {
-        const std::string key = Upper(e.name);
+        const std::string key = UpperAscii(e.name);
         s.named[key] = std::span<const uint8_t>(e.ico, e.size);
         for (auto it = s.loaded.begin(); it != s.loaded.end();)
             it = it->first.rfind(key + "#", 0) == 0 ? s.loaded.erase(it) : std::next(it);
@@ -251,7 +245,7 @@ HICON CreateIconIndirect(const ICONINFO* info)
 BOOL GetIconInfo(HICON icon, ICONINFO* info)
 {
     IconObject o;
-    if (!info || !gdi::Find(icon, &o)) {
+    if (!info || !gdi::FindIcon(icon, &o)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -284,7 +278,7 @@ BOOL DestroyIcon(HICON icon)
 HICON CopyIcon(HICON icon)
 {
     IconObject o;
-    if (!gdi::Find(icon, &o)) {
+    if (!gdi::FindIcon(icon, &o)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return {};
     }
@@ -295,7 +289,7 @@ HICON CopyIcon(HICON icon)
 bool GetIconSize(HICON icon, SIZE* size)
 {
     IconObject o;
-    if (!size || !gdi::Find(icon, &o))
+    if (!size || !gdi::FindIcon(icon, &o))
         return false;
     *size = { o.frame.color->Width(), o.frame.color->Height() };
     return true;
@@ -304,7 +298,7 @@ bool GetIconSize(HICON icon, SIZE* size)
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH flickerFree, UINT flags)
 {
     IconObject o;
-    if (!gdi::Find(icon, &o)) {
+    if (!gdi::FindIcon(icon, &o)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -399,7 +393,7 @@ HICON LoadIconImage(HINSTANCE, const char* name, int cx, int cy, UINT flags)
         return CreateIconFromIcoBytes(bytes.data(), bytes.size(), cx, cy);
     }
     gdi::IconState& s = gdi::State();
-    const std::string key = gdi::Upper(name);
+    const std::string key = gdi::UpperAscii(name);
     std::span<const uint8_t> bytes;
     {
         std::lock_guard lock(s.mutex);
@@ -451,7 +445,7 @@ HICON LoadIconA(HINSTANCE instance, uintptr_t id)
 HICON CopyImage(HICON icon, UINT type, int cx, int cy, UINT flags)
 {
     IconObject o;
-    if ((type != IMAGE_ICON && type != IMAGE_CURSOR) || cx < 0 || cy < 0 || !gdi::Find(icon, &o)) {
+    if ((type != IMAGE_ICON && type != IMAGE_CURSOR) || cx < 0 || cy < 0 || !gdi::FindIcon(icon, &o)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return {};
     }

@@ -108,7 +108,7 @@ win::HandleTable<ImageList>& Lists()
     return lists;
 }
 
-ImageList* Find(win::HIMAGELIST h)
+ImageList* FindList(win::HIMAGELIST h)
 {
     ImageList* l = Lists().Find(h.raw());
     if (!l)
@@ -151,13 +151,13 @@ BOOL ImageList_Destroy(HIMAGELIST list)
 
 int ImageList_GetImageCount(HIMAGELIST list)
 {
-    gdi::ImageList* l = gdi::Find(list);
+    gdi::ImageList* l = gdi::FindList(list);
     return l ? static_cast<int>(l->Images().size()) : 0;
 }
 
 BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy)
 {
-    gdi::ImageList* l = gdi::Find(list);
+    gdi::ImageList* l = gdi::FindList(list);
     if (!l || !cx || !cy)
         return FALSE;
     *cx = l->Cx();
@@ -167,7 +167,7 @@ BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy)
 
 int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask)
 {
-    gdi::ImageList* l = gdi::Find(list);
+    gdi::ImageList* l = gdi::FindList(list);
     auto* img = gdi::ObjectTable::FindAs<gdi::Bitmap>(image);
     if (!l || !img)
         return -1;
@@ -185,7 +185,7 @@ int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask)
 
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor)
 {
-    gdi::ImageList* l = gdi::Find(list);
+    gdi::ImageList* l = gdi::FindList(list);
     auto* img = gdi::ObjectTable::FindAs<gdi::Bitmap>(image);
     if (!l || !img)
         return -1;
@@ -214,7 +214,7 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor)
 
 BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask)
 {
-    gdi::ImageList* l = gdi::Find(list);
+    gdi::ImageList* l = gdi::FindList(list);
     auto* img = gdi::ObjectTable::FindAs<gdi::Bitmap>(image);
     if (!l || !img || !gdi::ValidIndex(*l, index))
         return FALSE;
@@ -229,7 +229,7 @@ BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask)
 
 BOOL ImageList_Remove(HIMAGELIST list, int index)
 {
-    gdi::ImageList* l = gdi::Find(list);
+    gdi::ImageList* l = gdi::FindList(list);
     if (!l)
         return FALSE;
     if (index == -1) {
@@ -246,7 +246,7 @@ BOOL ImageList_Remove(HIMAGELIST list, int index)
 BOOL ImageList_DrawEx(
     HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF fg, UINT style)
 {
-    gdi::ImageList* l = gdi::Find(list);
+    gdi::ImageList* l = gdi::FindList(list);
     gdi::DeviceContext* d = gdi::DeviceContext::Find(dc);
     if (!l || !d || !gdi::ValidIndex(*l, index))
         return FALSE;
@@ -311,7 +311,7 @@ BOOL ImageList_DrawEx(
 
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style)
 {
-    gdi::ImageList* l = gdi::Find(list);
+    gdi::ImageList* l = gdi::FindList(list);
     if (!l)
         return FALSE;
     return ImageList_DrawEx(list, index, dc, x, y, 0, 0, l->bk, CLR_DEFAULT, style);
@@ -319,8 +319,8 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
 
 BOOL ImageList_Copy(HIMAGELIST dst, int iDst, HIMAGELIST src, int iSrc, UINT flags)
 {
-    gdi::ImageList* d = gdi::Find(dst);
-    gdi::ImageList* s = gdi::Find(src);
+    gdi::ImageList* d = gdi::FindList(dst);
+    gdi::ImageList* s = gdi::FindList(src);
     if (!d || !s || !gdi::ValidIndex(*d, iDst) || !gdi::ValidIndex(*s, iSrc) || d->Cx() != s->Cx()
         || d->Cy() != s->Cy())
         return FALSE;
@@ -341,7 +341,7 @@ BOOL ImageList_Copy(HIMAGELIST dst, int iDst, HIMAGELIST src, int iSrc, UINT fla
 
 BOOL ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info)
 {
-    gdi::ImageList* l = gdi::Find(list);
+    gdi::ImageList* l = gdi::FindList(list);
     if (!l || !info || !gdi::ValidIndex(*l, index))
         return FALSE;
     info->hbmImage = l->Strip();
@@ -352,7 +352,7 @@ BOOL ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info)
 
 COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color)
 {
-    gdi::ImageList* l = gdi::Find(list);
+    gdi::ImageList* l = gdi::FindList(list);
     if (!l)
         return CLR_NONE;
     const COLORREF old = l->bk;
@@ -362,7 +362,7 @@ COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color)
 
 COLORREF ImageList_GetBkColor(HIMAGELIST list)
 {
-    gdi::ImageList* l = gdi::Find(list);
+    gdi::ImageList* l = gdi::FindList(list);
     return l ? l->bk : CLR_NONE;
 }
 

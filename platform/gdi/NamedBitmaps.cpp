@@ -1,5 +1,6 @@
 #include "platform/gdi/NamedBitmaps.h"
 
+#include "platform/gdi/AsciiCase.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/BmpFile.h"
@@ -16,14 +17,7 @@ namespace gdi {
 
 namespace {
 
-std::string Upper(std::string s)
-{
-    std::transform(
-        s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
-std::map<std::string, std::span<const uint8_t>>& Table()
+std::map<std::string, std::span<const uint8_t>>& NameTable()
 {
     static std::map<std::string, std::span<const uint8_t>> table;
     return table;
@@ -110,13 +104,13 @@ void RegisterNamedBitmaps(std::span<const NamedBitmap> entries)
 {
     for (const NamedBitmap& e : entries)
         if (e.name && e.bmp)
-            Table()[Upper(e.name)] = std::span<const uint8_t>(e.bmp, e.size);
+            NameTable()[UpperAscii(e.name)] = std::span<const uint8_t>(e.bmp, e.size);
 }
 
 std::span<const uint8_t> FindNamedBitmap(const std::string& name)
 {
-    const auto it = Table().find(Upper(name));
-    return it == Table().end() ? std::span<const uint8_t>() : it->second;
+    const auto it = NameTable().find(UpperAscii(name));
+    return it == NameTable().end() ? std::span<const uint8_t>() : it->second;
 }
 
 } // namespace gdi

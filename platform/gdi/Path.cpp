@@ -1,6 +1,7 @@
 #include "platform/gdi/Path.h"
 
 #include "platform/gdi/Clip.h"
+#include "platform/gdi/DcLookup.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/Raster.h"
@@ -41,14 +42,6 @@ void Path::CloseFigure()
 namespace win {
 
 namespace {
-
-gdi::DeviceContext* Dc(HDC dc)
-{
-    gdi::DeviceContext* d = gdi::DeviceContext::Find(dc);
-    if (!d)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return d;
-}
 
 // The closed path of a DC, or nullptr (a path must be ended before use).
 gdi::Path* Closed(gdi::DeviceContext& d)
@@ -98,7 +91,7 @@ void Stroke(gdi::DeviceContext& d, const gdi::Path& path)
 
 BOOL BeginPath(HDC dc)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return FALSE;
     d->NewPath();
@@ -107,7 +100,7 @@ BOOL BeginPath(HDC dc)
 
 BOOL EndPath(HDC dc)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || !d->CurrentPath() || !d->CurrentPath()->Recording())
         return FALSE;
     d->CurrentPath()->SetRecording(false);
@@ -116,7 +109,7 @@ BOOL EndPath(HDC dc)
 
 BOOL AbortPath(HDC dc)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return FALSE;
     d->DiscardPath();
@@ -125,7 +118,7 @@ BOOL AbortPath(HDC dc)
 
 BOOL CloseFigure(HDC dc)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || !d->CurrentPath() || !d->CurrentPath()->Recording())
         return FALSE;
     d->CurrentPath()->CloseFigure();
@@ -134,7 +127,7 @@ BOOL CloseFigure(HDC dc)
 
 BOOL FillPath(HDC dc)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     gdi::Path* p = d ? Closed(*d) : nullptr;
     if (!p)
         return FALSE;
@@ -145,7 +138,7 @@ BOOL FillPath(HDC dc)
 
 BOOL StrokePath(HDC dc)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     gdi::Path* p = d ? Closed(*d) : nullptr;
     if (!p)
         return FALSE;
@@ -156,7 +149,7 @@ BOOL StrokePath(HDC dc)
 
 BOOL StrokeAndFillPath(HDC dc)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     gdi::Path* p = d ? Closed(*d) : nullptr;
     if (!p)
         return FALSE;
@@ -168,7 +161,7 @@ BOOL StrokeAndFillPath(HDC dc)
 
 BOOL WidenPath(HDC dc)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     gdi::Path* p = d ? Closed(*d) : nullptr;
     if (!p)
         return FALSE;
@@ -205,7 +198,7 @@ BOOL WidenPath(HDC dc)
 
 HRGN PathToRegion(HDC dc)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     gdi::Path* p = d ? Closed(*d) : nullptr;
     if (!p)
         return {};

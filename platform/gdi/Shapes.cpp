@@ -1,6 +1,7 @@
 #include "platform/gdi/Draw.h"
 
 #include "platform/gdi/Brush.h"
+#include "platform/gdi/DcLookup.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Path.h"
 #include "platform/gdi/Pen.h"
@@ -17,14 +18,6 @@ namespace win {
 
 namespace {
 
-gdi::DeviceContext* Dc(HDC dc)
-{
-    gdi::DeviceContext* d = gdi::DeviceContext::Find(dc);
-    if (!d)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return d;
-}
-
 gdi::Path* Recording(gdi::DeviceContext& d)
 {
     gdi::Path* p = d.CurrentPath();
@@ -39,7 +32,7 @@ std::vector<POINT> ToSurface(gdi::DeviceContext& d, const POINT* points, size_t 
     return out;
 }
 
-std::vector<POINT> ToDevice(gdi::DeviceContext& d, const std::vector<POINT>& logical)
+std::vector<POINT> PointsToDevice(gdi::DeviceContext& d, const std::vector<POINT>& logical)
 {
     std::vector<POINT> out;
     out.reserve(logical.size());
@@ -161,7 +154,7 @@ enum class ArcKind { Arc, Pie, Chord };
 
 BOOL DrawArc(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return FALSE;
     const RECT box = gdi::NormalizedRect(d->LogicalToSurface(RECT { l, t, r, b }));
@@ -216,7 +209,7 @@ BOOL DrawArc(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, i
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return FALSE;
     if (previous)
@@ -229,7 +222,7 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT* previous)
 
 BOOL LineTo(HDC dc, int x, int y)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return FALSE;
     const POINT from = d->State().currentPos;
@@ -245,7 +238,7 @@ BOOL LineTo(HDC dc, int x, int y)
 
 BOOL Polyline(HDC dc, const POINT* points, int count)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || !points || count < 2)
         return FALSE;
     if (gdi::Path* p = Recording(*d)) {
@@ -260,7 +253,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count)
 
 BOOL PolylineTo(HDC dc, const POINT* points, DWORD count)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || !points || count == 0 || count > 1u << 24)
         return FALSE;
     std::vector<POINT> all { d->State().currentPos };
@@ -292,12 +285,12 @@ BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polyli
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return FALSE;
     if (gdi::Path* p = Recording(*d)) {
         const RECT r = gdi::NormalizedRect({ left, top, right, bottom });
-        p->AddPolygon(ToDevice(
+        p->AddPolygon(PointsToDevice(
             *d, { { r.left, r.top }, { r.right, r.top }, { r.right, r.bottom }, { r.left, r.bottom } }));
         return TRUE;
     }
@@ -327,13 +320,13 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return FALSE;
     if (gdi::Path* p = Recording(*d)) {
         const gdi::RowShape s
             = gdi::RoundRectShape({ left, top, right, bottom }, ellipseWidth, ellipseHeight);
-        p->AddPolygon(ToDevice(*d, OutlineOf(s)));
+        p->AddPolygon(PointsToDevice(*d, OutlineOf(s)));
         return TRUE;
     }
     DrawBoxShape(
@@ -345,11 +338,11 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidt
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d)
         return FALSE;
     if (gdi::Path* p = Recording(*d)) {
-        p->AddPolygon(ToDevice(*d, OutlineOf(gdi::EllipseShape({ left, top, right, bottom }))));
+        p->AddPolygon(PointsToDevice(*d, OutlineOf(gdi::EllipseShape({ left, top, right, bottom }))));
         return TRUE;
     }
     DrawBoxShape(*d, d->LogicalToSurface(RECT { left, top, right, bottom }),
@@ -374,7 +367,7 @@ BOOL Chord(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
 
 BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons)
 {
-    gdi::DeviceContext* d = Dc(dc);
+    gdi::DeviceContext* d = gdi::DcOrError(dc);
     if (!d || !points || !counts || polygons <= 0)
         return FALSE;
     std::vector<std::vector<POINT>> surface;

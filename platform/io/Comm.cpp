@@ -36,7 +36,7 @@ win::HandleTable<Slot>& Table()
     return table;
 }
 
-thread_local std::string openErrorText;
+thread_local std::string commOpenErrorText;
 
 std::shared_ptr<CommFile> Lookup(HANDLE h)
 {
@@ -110,11 +110,11 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
     (void)securityAttributes;
     (void)flagsAndAttributes;
     (void)templateFile;
-    openErrorText.clear();
+    commOpenErrorText.clear();
     if (!fileName || (desiredAccess & (GENERIC_READ | GENERIC_WRITE)) == 0 || shareMode != 0
         || creationDisposition != OPEN_EXISTING) {
         win::SetLastError(win::ERROR_INVALID_PARAMETER);
-        openErrorText = "invalid request to open a serial port";
+        commOpenErrorText = "invalid request to open a serial port";
         return win::INVALID_HANDLE_VALUE;
     }
     std::string path;
@@ -125,14 +125,14 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
         path = fileName;
     } else {
         win::SetLastError(win::ERROR_FILE_NOT_FOUND);
-        openErrorText = std::string(fileName) + ": not a serial port name";
+        commOpenErrorText = std::string(fileName) + ": not a serial port name";
         return win::INVALID_HANDLE_VALUE;
     }
 
     auto file = std::make_shared<CommFile>();
     if (const int err = file->line.Open(path)) {
         win::SetLastError(ErrorOf(err));
-        openErrorText = Describe(fileName, path, err);
+        commOpenErrorText = Describe(fileName, path, err);
         return win::INVALID_HANDLE_VALUE;
     }
     // Fails on lines that are not USB converters; those need no help.
@@ -148,7 +148,7 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
 
 std::string CommOpenErrorText()
 {
-    return openErrorText;
+    return commOpenErrorText;
 }
 
 BOOL GetCommState(HANDLE handle, DCB* dcb)

@@ -20,7 +20,7 @@ constexpr unsigned kFtdiVendor = 0x0403;
 // than this is not one.
 constexpr int kMaxWalkUp = 8;
 
-thread_local std::string openErrorText;
+thread_local std::string ftdiOpenErrorText;
 
 // The tty number of "ttyUSB<n>", or -1 for any other name.
 long PortNumber(const std::string& name)
@@ -200,17 +200,17 @@ DWORD FtdiDriver::DescriptionByIndex(DWORD index, char* text)
 
 HANDLE FtdiDriver::OpenByDescription(const char* description)
 {
-    openErrorText.clear();
+    ftdiOpenErrorText.clear();
     if (!description) {
         win::SetLastError(win::ERROR_INVALID_PARAMETER);
-        openErrorText = "no converter description given";
+        ftdiOpenErrorText = "no converter description given";
         return win::INVALID_HANDLE_VALUE;
     }
     const std::string wanted = description;
     std::vector<FtdiDeviceInfo> devices;
     if (!Enumerate(devices)) {
         win::SetLastError(win::ERROR_GEN_FAILURE);
-        openErrorText
+        ftdiOpenErrorText
             = "the list of USB converters (" + sysfsRoot_ + "/bus/usb-serial/devices) cannot be read";
         return win::INVALID_HANDLE_VALUE;
     }
@@ -233,17 +233,18 @@ HANDLE FtdiDriver::OpenByDescription(const char* description)
     if (!chosen) {
         win::SetLastError(win::ERROR_FILE_NOT_FOUND);
         if (anyMatch) {
-            openErrorText = "every USB converter with the description " + Quoted(wanted)
+            ftdiOpenErrorText = "every USB converter with the description " + Quoted(wanted)
                 + " is already in use by this program";
         } else if (devices.empty()) {
-            openErrorText = "no USB converter with the description " + Quoted(wanted)
+            ftdiOpenErrorText = "no USB converter with the description " + Quoted(wanted)
                 + " is attached (no FTDI USB converter is attached at all)";
         } else {
-            openErrorText
+            ftdiOpenErrorText
                 = "no USB converter with the description " + Quoted(wanted) + " is attached (attached:";
             for (size_t i = 0; i < devices.size(); ++i)
-                openErrorText += (i ? ", " : " ") + Quoted(devices[i].description) + " on " + devices[i].port;
-            openErrorText += ")";
+                ftdiOpenErrorText
+                    += (i ? ", " : " ") + Quoted(devices[i].description) + " on " + devices[i].port;
+            ftdiOpenErrorText += ")";
         }
         return win::INVALID_HANDLE_VALUE;
     }
@@ -252,7 +253,7 @@ HANDLE FtdiDriver::OpenByDescription(const char* description)
         chosen->devicePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, HANDLE());
     if (h == win::INVALID_HANDLE_VALUE) {
         const DWORD error = win::GetLastError();
-        openErrorText = "USB converter " + Quoted(wanted) + " at " + CommOpenErrorText();
+        ftdiOpenErrorText = "USB converter " + Quoted(wanted) + " at " + CommOpenErrorText();
         win::SetLastError(error);
         return h;
     }
@@ -348,7 +349,7 @@ DWORD FtdiDriver::LastError(HANDLE handle)
 
 std::string FtdiDriver::OpenErrorText()
 {
-    return openErrorText;
+    return ftdiOpenErrorText;
 }
 
 } // namespace io

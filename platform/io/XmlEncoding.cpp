@@ -30,7 +30,7 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
-[[noreturn]] void Fail(const std::string& decoded, const std::string& reason)
+[[noreturn]] void FailDecoding(const std::string& decoded, const std::string& reason)
 {
     const TextPosition at = PositionInUtf8(decoded, decoded.size());
     throw EDOMParseError("", reason, at.line, at.column);
@@ -50,20 +50,20 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian)
         const char16_t u = unit(i);
         if (u >= 0xD800 && u <= 0xDBFF) {
             if (i + 3 >= bytes.size())
-                Fail(out, "UTF-16 text ends inside a surrogate pair");
+                FailDecoding(out, "UTF-16 text ends inside a surrogate pair");
             const char16_t low = unit(i + 2);
             if (low < 0xDC00 || low > 0xDFFF)
-                Fail(out, "UTF-16 high surrogate without its low half");
+                FailDecoding(out, "UTF-16 high surrogate without its low half");
             AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00));
             i += 2;
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            Fail(out, "UTF-16 low surrogate without its high half");
+            FailDecoding(out, "UTF-16 low surrogate without its high half");
         } else {
             AppendUtf8(out, u);
         }
     }
     if (i != bytes.size())
-        Fail(out, "UTF-16 text with an odd number of bytes");
+        FailDecoding(out, "UTF-16 text with an odd number of bytes");
     return out;
 }
 

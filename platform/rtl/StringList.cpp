@@ -1,5 +1,6 @@
 #include "platform/rtl/StringList.h"
 
+#include "platform/rtl/CharClass.h"
 #include "platform/rtl/Consts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -13,11 +14,6 @@
 namespace rtl {
 
 namespace {
-
-bool IsBlankOrControl(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
 
 [[noreturn]] void IndexError(int index)
 {

@@ -1,5 +1,7 @@
 #include "platform/rtl/Utf8.h"
 
+#include "platform/rtl/CharClass.h"
+
 #include <cwctype>
 #include <locale.h>
 
@@ -73,11 +75,6 @@ template<class Map> std::string MapChars(std::string_view text, Map map)
 int Sign(long v) noexcept
 {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
-}
-
-bool IsBlank(char c) noexcept
-{
-    return static_cast<unsigned char>(c) <= ' ';
 }
 
 } // namespace
@@ -282,9 +279,9 @@ std::string Trim(std::string_view text)
 {
     size_t b = 0;
     size_t e = text.size();
-    while (b < e && IsBlank(text[b]))
+    while (b < e && IsBlankOrControl(text[b]))
         ++b;
-    while (e > b && IsBlank(text[e - 1]))
+    while (e > b && IsBlankOrControl(text[e - 1]))
         --e;
     return std::string(text.substr(b, e - b));
 }
@@ -292,7 +289,7 @@ std::string Trim(std::string_view text)
 std::string TrimLeft(std::string_view text)
 {
     size_t b = 0;
-    while (b < text.size() && IsBlank(text[b]))
+    while (b < text.size() && IsBlankOrControl(text[b]))
         ++b;
     return std::string(text.substr(b));
 }
@@ -300,7 +297,7 @@ std::string TrimLeft(std::string_view text)
 std::string TrimRight(std::string_view text)
 {
     size_t e = text.size();
-    while (e > 0 && IsBlank(text[e - 1]))
+    while (e > 0 && IsBlankOrControl(text[e - 1]))
         --e;
     return std::string(text.substr(0, e));
 }

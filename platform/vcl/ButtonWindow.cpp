@@ -6,6 +6,7 @@
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/RadioButton.h"
 #include "platform/vcl/SpeedButton.h"
+#include "platform/vcl/WindowStates.h"
 
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
@@ -43,23 +44,6 @@ struct Button {
     win::HFONT font;
 };
 
-std::unordered_map<uintptr_t, std::unique_ptr<Button>>& States()
-{
-    static std::unordered_map<uintptr_t, std::unique_ptr<Button>> states;
-    return states;
-}
-
-Button* StateOf(win::HWND hwnd)
-{
-    auto it = States().find(hwnd.raw());
-    return it == States().end() ? nullptr : it->second.get();
-}
-
-win::DWORD StyleOf(win::HWND hwnd)
-{
-    return static_cast<win::DWORD>(win::GetWindowLong(hwnd, win::GWL_STYLE));
-}
-
 win::DWORD KindOf(win::DWORD style)
 {
     return style & win::BS_TYPEMASK;
@@ -79,11 +63,6 @@ bool IsRadioKind(win::DWORD kind)
 bool IsThreeState(win::DWORD kind)
 {
     return kind == win::BS_3STATE || kind == win::BS_AUTO3STATE;
-}
-
-void Redraw(win::HWND hwnd)
-{
-    win::InvalidateRect(hwnd, nullptr, win::FALSE);
 }
 
 void Notify(win::HWND hwnd, win::WORD code)
@@ -141,7 +120,7 @@ void ApplyClick(win::HWND hwnd, Button& b)
 
 void Click(win::HWND hwnd)
 {
-    Button* b = StateOf(hwnd);
+    Button* b = WindowStateOf<Button>(hwnd);
     if (!b)
         return;
     ApplyClick(hwnd, *b);
@@ -330,7 +309,7 @@ void PaintOwner(
         win::SendMessage(parent, win::WM_DRAWITEM, dis.CtlID, reinterpret_cast<win::LPARAM>(&dis));
 }
 
-void Paint(win::HWND hwnd, win::HDC dc, const Button& b)
+void PaintButton(win::HWND hwnd, win::HDC dc, const Button& b)
 {
     const win::DWORD style = StyleOf(hwnd);
     win::RECT r;
@@ -387,17 +366,17 @@ win::LRESULT DialogCode(win::DWORD style)
 win::LRESULT ButtonProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
     if (msg == win::WM_NCCREATE) {
-        States()[hwnd.raw()] = std::make_unique<Button>();
+        WindowStates<Button>()[hwnd.raw()] = std::make_unique<Button>();
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    Button* b = StateOf(hwnd);
+    Button* b = WindowStateOf<Button>(hwnd);
     if (!b)
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     const win::DWORD style = StyleOf(hwnd);
     const win::DWORD kind = KindOf(style);
     switch (msg) {
     case win::WM_NCDESTROY:
-        States().erase(hwnd.raw());
+        WindowStates<Button>().erase(hwnd.raw());
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     case win::WM_NCHITTEST:
         // A group box lets the mouse through to what lies inside it.
@@ -408,7 +387,7 @@ win::LRESULT ButtonProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::
         return 1; // painting covers everything
     case win::WM_PAINT:
     case win::WM_PRINTCLIENT:
-        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { Paint(hwnd, dc, *b); });
+        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { PaintButton(hwnd, dc, *b); });
         return 0;
     case win::WM_SETFONT:
         b->font = win::HFONT(static_cast<uintptr_t>(wParam));

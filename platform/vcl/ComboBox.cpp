@@ -5,6 +5,7 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ListIndex.h"
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
@@ -16,15 +17,6 @@ namespace vcl {
 
 VCL_IMPLEMENT_CLASS(TCustomComboBox)
 VCL_IMPLEMENT_CLASS(TComboBox)
-
-namespace {
-
-[[noreturn]] void IndexError(int index)
-{
-    throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
-}
-
-} // namespace
 
 // ---- TComboBoxStrings
 
@@ -39,7 +31,7 @@ const std::string& TComboBoxStrings::Get(int index) const
         return combo_->saved_.Get(index);
     const win::LRESULT len = combo_->Send(win::CB_GETLBTEXTLEN, static_cast<win::WPARAM>(index));
     if (len < 0)
-        IndexError(index);
+        ThrowListIndexError(index);
     got_.assign(static_cast<size_t>(len) + 1, '\0');
     combo_->Send(
         win::CB_GETLBTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(got_.data()));
@@ -63,7 +55,7 @@ rtl::TObject* TComboBoxStrings::GetObject(int index) const
         return combo_->saved_.GetObject(index);
     const win::LRESULT data = combo_->Send(win::CB_GETITEMDATA, static_cast<win::WPARAM>(index));
     if (data == win::CB_ERR)
-        IndexError(index);
+        ThrowListIndexError(index);
     return reinterpret_cast<rtl::TObject*>(data);
 }
 
@@ -76,7 +68,7 @@ void TComboBoxStrings::PutObject(int index, rtl::TObject* object)
     if (combo_->Send(
             win::CB_SETITEMDATA, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(object))
         == win::CB_ERR)
-        IndexError(index);
+        ThrowListIndexError(index);
 }
 
 void TComboBoxStrings::InsertObject(int index, std::string s, rtl::TObject* object)
@@ -90,7 +82,7 @@ void TComboBoxStrings::InsertObject(int index, std::string s, rtl::TObject* obje
     const win::LRESULT at = combo_->Send(
         win::CB_INSERTSTRING, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(s.c_str()));
     if (at < 0)
-        IndexError(index);
+        ThrowListIndexError(index);
     combo_->Send(win::CB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
 }
 
@@ -124,7 +116,7 @@ void TComboBoxStrings::Delete(int index)
         return;
     }
     if (combo_->Send(win::CB_DELETESTRING, static_cast<win::WPARAM>(index)) == win::CB_ERR)
-        IndexError(index);
+        ThrowListIndexError(index);
 }
 
 void TComboBoxStrings::Clear()

@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/CheckListBox.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ListIndex.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/FilterComboBox.h"
@@ -20,15 +21,6 @@ namespace vcl {
 
 VCL_IMPLEMENT_CLASS(TCustomListBox)
 VCL_IMPLEMENT_CLASS(TListBox)
-
-namespace {
-
-[[noreturn]] void IndexError(int index)
-{
-    throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
-}
-
-} // namespace
 
 void RegisterListControls()
 {
@@ -56,7 +48,7 @@ const std::string& TListBoxStrings::Get(int index) const
         return listBox_->saved_.Get(index);
     const win::LRESULT len = listBox_->Send(win::LB_GETTEXTLEN, static_cast<win::WPARAM>(index));
     if (len < 0)
-        IndexError(index);
+        ThrowListIndexError(index);
     got_.assign(static_cast<size_t>(len) + 1, '\0');
     listBox_->Send(
         win::LB_GETTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(got_.data()));
@@ -80,7 +72,7 @@ rtl::TObject* TListBoxStrings::GetObject(int index) const
         return listBox_->saved_.GetObject(index);
     const win::LRESULT data = listBox_->Send(win::LB_GETITEMDATA, static_cast<win::WPARAM>(index));
     if (data == win::LB_ERR)
-        IndexError(index);
+        ThrowListIndexError(index);
     return reinterpret_cast<rtl::TObject*>(data);
 }
 
@@ -93,7 +85,7 @@ void TListBoxStrings::PutObject(int index, rtl::TObject* object)
     if (listBox_->Send(
             win::LB_SETITEMDATA, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(object))
         == win::LB_ERR)
-        IndexError(index);
+        ThrowListIndexError(index);
 }
 
 void TListBoxStrings::InsertObject(int index, std::string s, rtl::TObject* object)
@@ -109,7 +101,7 @@ void TListBoxStrings::InsertObject(int index, std::string s, rtl::TObject* objec
     const win::LRESULT at = listBox_->Send(
         win::LB_INSERTSTRING, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(s.c_str()));
     if (at < 0)
-        IndexError(index);
+        ThrowListIndexError(index);
     listBox_->Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
     listBox_->RowInserted(static_cast<int>(at));
 }
@@ -140,7 +132,7 @@ void TListBoxStrings::Delete(int index)
 {
     if (!listBox_->Windowed()) {
         if (index < 0 || index >= listBox_->saved_.Count())
-            IndexError(index);
+            ThrowListIndexError(index);
         listBox_->saved_.Delete(index);
         listBox_->savedSelected_.erase(listBox_->savedSelected_.begin() + index);
         if (listBox_->savedIndex_ == index)
@@ -151,7 +143,7 @@ void TListBoxStrings::Delete(int index)
         return;
     }
     if (listBox_->Send(win::LB_DELETESTRING, static_cast<win::WPARAM>(index)) == win::LB_ERR)
-        IndexError(index);
+        ThrowListIndexError(index);
     listBox_->RowDeleted(index);
 }
 
@@ -351,12 +343,12 @@ bool TCustomListBox::Selected(int index) const
 {
     if (!Windowed()) {
         if (index < 0 || index >= saved_.Count())
-            IndexError(index);
+            ThrowListIndexError(index);
         return multiSelect_ ? savedSelected_[static_cast<size_t>(index)] : index == savedIndex_;
     }
     const win::LRESULT r = Send(win::LB_GETSEL, static_cast<win::WPARAM>(index));
     if (r < 0)
-        IndexError(index);
+        ThrowListIndexError(index);
     return r > 0;
 }
 
@@ -364,7 +356,7 @@ void TCustomListBox::SetSelected(int index, bool value)
 {
     if (!Windowed()) {
         if (index < 0 || index >= saved_.Count())
-            IndexError(index);
+            ThrowListIndexError(index);
         if (multiSelect_)
             savedSelected_[static_cast<size_t>(index)] = value;
         else
@@ -373,10 +365,10 @@ void TCustomListBox::SetSelected(int index, bool value)
     }
     if (multiSelect_) {
         if (Send(win::LB_SETSEL, value ? 1 : 0, index) < 0)
-            IndexError(index);
+            ThrowListIndexError(index);
     } else if (value) {
         if (Send(win::LB_SETCURSEL, static_cast<win::WPARAM>(index)) < 0)
-            IndexError(index);
+            ThrowListIndexError(index);
     } else if (ItemIndex() == index) {
         Send(win::LB_SETCURSEL, static_cast<win::WPARAM>(-1));
     }

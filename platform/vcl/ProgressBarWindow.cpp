@@ -7,6 +7,7 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ProgressBar.h"
+#include "platform/vcl/WindowStates.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Paint.h"
@@ -33,23 +34,6 @@ struct Progress {
     win::HFONT font;
 };
 
-std::unordered_map<uintptr_t, std::unique_ptr<Progress>>& States()
-{
-    static std::unordered_map<uintptr_t, std::unique_ptr<Progress>> states;
-    return states;
-}
-
-Progress* StateOf(win::HWND hwnd)
-{
-    auto it = States().find(hwnd.raw());
-    return it == States().end() ? nullptr : it->second.get();
-}
-
-void Redraw(win::HWND hwnd)
-{
-    win::InvalidateRect(hwnd, nullptr, win::FALSE);
-}
-
 // Sets the position, clamped to the range, and answers the previous one.
 int SetPos(win::HWND hwnd, Progress& p, int64_t pos)
 {
@@ -73,7 +57,7 @@ void SetRange(win::HWND hwnd, Progress& p, int low, int high)
 
 // The classic look: a thin sunken frame, the face colour behind, highlight-coloured blocks (or
 // one smooth band) from the left, or from the bottom of a vertical bar.
-void Paint(win::HWND hwnd, win::HDC dc, const Progress& p)
+void PaintProgress(win::HWND hwnd, win::HDC dc, const Progress& p)
 {
     const auto style = static_cast<win::DWORD>(win::GetWindowLong(hwnd, win::GWL_STYLE));
     win::RECT r;
@@ -117,21 +101,21 @@ void Paint(win::HWND hwnd, win::HDC dc, const Progress& p)
 win::LRESULT ProgressProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
     if (msg == win::WM_NCCREATE) {
-        States()[hwnd.raw()] = std::make_unique<Progress>();
+        WindowStates<Progress>()[hwnd.raw()] = std::make_unique<Progress>();
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    Progress* p = StateOf(hwnd);
+    Progress* p = WindowStateOf<Progress>(hwnd);
     if (!p)
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
     case win::WM_NCDESTROY:
-        States().erase(hwnd.raw());
+        WindowStates<Progress>().erase(hwnd.raw());
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     case win::WM_ERASEBKGND:
         return 1; // painting covers everything
     case win::WM_PAINT:
     case win::WM_PRINTCLIENT:
-        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { Paint(hwnd, dc, *p); });
+        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { PaintProgress(hwnd, dc, *p); });
         return 0;
     case win::WM_SETFONT:
         p->font = win::HFONT(static_cast<uintptr_t>(wParam));

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ScrollBar.h"
+#include "platform/vcl/WindowStates.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
@@ -22,7 +23,6 @@ namespace vcl {
 
 namespace {
 
-constexpr win::UINT_PTR kRepeatTimer = 1;
 constexpr win::LRESULT kWantArrows = 0x0001; // DLGC_WANTARROWS
 
 class Bar final : public win::ScrollTracker::Host {
@@ -89,19 +89,7 @@ private:
     win::ScrollTracker tracker_;
 };
 
-std::unordered_map<uintptr_t, std::unique_ptr<Bar>>& States()
-{
-    static std::unordered_map<uintptr_t, std::unique_ptr<Bar>> states;
-    return states;
-}
-
-Bar* StateOf(win::HWND hwnd)
-{
-    auto it = States().find(hwnd.raw());
-    return it == States().end() ? nullptr : it->second.get();
-}
-
-void Paint(win::HDC dc, Bar& b)
+void PaintScrollBar(win::HDC dc, Bar& b)
 {
     const win::ScrollPart pressed = b.Tracker().PressedPart();
     win::DrawScrollBar(dc, b.Layout(), pressed, b.arrows, b.Enabled());
@@ -134,22 +122,22 @@ win::WORD KeyCode(win::WPARAM vk, bool* known)
 win::LRESULT ScrollBarProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
     if (msg == win::WM_NCCREATE) {
-        States()[hwnd.raw()] = std::make_unique<Bar>(hwnd);
+        WindowStates<Bar>()[hwnd.raw()] = std::make_unique<Bar>(hwnd);
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    Bar* b = StateOf(hwnd);
+    Bar* b = WindowStateOf<Bar>(hwnd);
     if (!b)
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
     case win::WM_NCDESTROY:
         b->Tracker().Cancel();
-        States().erase(hwnd.raw());
+        WindowStates<Bar>().erase(hwnd.raw());
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     case win::WM_ERASEBKGND:
         return 1;
     case win::WM_PAINT:
     case win::WM_PRINTCLIENT:
-        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { Paint(dc, *b); });
+        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { PaintScrollBar(dc, *b); });
         return 0;
     case win::WM_ENABLE:
     case win::WM_STYLECHANGED:

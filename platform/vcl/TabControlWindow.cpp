@@ -12,6 +12,7 @@
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/PageControl.h"
+#include "platform/vcl/WindowStates.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
@@ -56,24 +57,12 @@ struct TabControl {
     bool hasFocus = false;
 };
 
-std::unordered_map<uintptr_t, std::unique_ptr<TabControl>>& States()
-{
-    static std::unordered_map<uintptr_t, std::unique_ptr<TabControl>> states;
-    return states;
-}
-
-TabControl* StateOf(win::HWND hwnd)
-{
-    auto it = States().find(hwnd.raw());
-    return it == States().end() ? nullptr : it->second.get();
-}
-
 win::HFONT FontOf(const TabControl& t)
 {
     return t.font ? t.font : win::HFONT(win::GetStockObject(win::DEFAULT_GUI_FONT).raw());
 }
 
-win::SIZE Measure(const TabControl& t, const std::string& text)
+win::SIZE MeasureTab(const TabControl& t, const std::string& text)
 {
     win::SIZE size { 0, 0 };
     const win::HDC dc = win::CreateCompatibleDC(win::HDC());
@@ -113,7 +102,7 @@ int TabHeight(const TabControl& t)
     int imageHeight = 0, w = 0;
     if (t.images)
         win::ImageList_GetIconSize(t.images, &w, &imageHeight);
-    return std::max(Measure(t, "").cy, imageHeight) + 5;
+    return std::max(MeasureTab(t, "").cy, imageHeight) + 5;
 }
 
 // The tabs' rectangles in their unselected places, in one row from the left.
@@ -128,7 +117,7 @@ std::vector<win::RECT> Layout(win::HWND hwnd, const TabControl& t)
         if ((style & win::TCS_FIXEDWIDTH) && t.fixedWidth > 0) {
             w = t.fixedWidth;
         } else {
-            w = Measure(t, WithoutPrefix(tab.text)).cx + 2 * kTabPadding;
+            w = MeasureTab(t, WithoutPrefix(tab.text)).cx + 2 * kTabPadding;
             if (t.images && tab.image >= 0)
                 w += ImageWidth(t) + 3;
         }
@@ -169,7 +158,7 @@ int HitTest(win::HWND hwnd, const TabControl& t, win::POINT p, win::UINT* flags)
     return -1;
 }
 
-win::LRESULT Notify(win::HWND hwnd, win::UINT code)
+win::LRESULT SendNotify(win::HWND hwnd, win::UINT code)
 {
     win::NMHDR nm;
     nm.hwndFrom = hwnd;
@@ -182,20 +171,20 @@ win::LRESULT Notify(win::HWND hwnd, win::UINT code)
 // Moves the selection as the user asked, if the parent lets it.
 void UserSelect(win::HWND hwnd, int index)
 {
-    TabControl* t = StateOf(hwnd);
+    TabControl* t = WindowStateOf<TabControl>(hwnd);
     if (!t || index < 0 || index >= static_cast<int>(t->tabs.size()) || index == t->selected)
         return;
-    if (Notify(hwnd, win::TCN_SELCHANGING) != 0)
+    if (SendNotify(hwnd, win::TCN_SELCHANGING) != 0)
         return;
-    t = StateOf(hwnd); // the parent may have destroyed the control
+    t = WindowStateOf<TabControl>(hwnd); // the parent may have destroyed the control
     if (!t || index >= static_cast<int>(t->tabs.size()))
         return;
     t->selected = t->focused = index;
     win::InvalidateRect(hwnd, nullptr, win::TRUE);
-    Notify(hwnd, win::TCN_SELCHANGE);
+    SendNotify(hwnd, win::TCN_SELCHANGE);
 }
 
-void Paint(win::HWND hwnd, win::HDC dc, const TabControl& t)
+void PaintTabs(win::HWND hwnd, win::HDC dc, const TabControl& t)
 {
     win::RECT client;
     win::GetClientRect(hwnd, &client);
@@ -271,23 +260,23 @@ void Paint(win::HWND hwnd, win::HDC dc, const TabControl& t)
 win::LRESULT TabProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
     if (msg == win::WM_NCCREATE) {
-        States()[hwnd.raw()] = std::make_unique<TabControl>();
+        WindowStates<TabControl>()[hwnd.raw()] = std::make_unique<TabControl>();
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    TabControl* t = StateOf(hwnd);
+    TabControl* t = WindowStateOf<TabControl>(hwnd);
     if (!t)
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     const int count = static_cast<int>(t->tabs.size());
     auto redraw = [hwnd] { win::InvalidateRect(hwnd, nullptr, win::TRUE); };
     switch (msg) {
     case win::WM_NCDESTROY:
-        States().erase(hwnd.raw());
+        WindowStates<TabControl>().erase(hwnd.raw());
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     case win::WM_ERASEBKGND:
         return 1;
     case win::WM_PAINT:
     case win::WM_PRINTCLIENT:
-        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { Paint(hwnd, dc, *t); });
+        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { PaintTabs(hwnd, dc, *t); });
         return 0;
     case win::WM_SETFONT:
         t->font = win::HFONT(static_cast<uintptr_t>(wParam));

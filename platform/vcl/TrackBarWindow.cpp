@@ -7,6 +7,7 @@
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/TrackBar.h"
+#include "platform/vcl/WindowStates.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
@@ -29,7 +30,6 @@ namespace vcl {
 
 namespace {
 
-constexpr win::UINT_PTR kRepeatTimer = 1;
 constexpr win::UINT kRepeatDelay = 400;
 constexpr win::UINT kRepeatInterval = 100;
 
@@ -51,23 +51,6 @@ struct TrackBar {
     win::UINT pageCode = 0;
     int pageTarget = 0;
 };
-
-std::unordered_map<uintptr_t, std::unique_ptr<TrackBar>>& States()
-{
-    static std::unordered_map<uintptr_t, std::unique_ptr<TrackBar>> states;
-    return states;
-}
-
-TrackBar* StateOf(win::HWND hwnd)
-{
-    auto it = States().find(hwnd.raw());
-    return it == States().end() ? nullptr : it->second.get();
-}
-
-win::DWORD StyleOf(win::HWND hwnd)
-{
-    return static_cast<win::DWORD>(win::GetWindowLong(hwnd, win::GWL_STYLE));
-}
 
 // Geometry in along/across coordinates: along the channel (x of a horizontal bar, y of a vertical
 // one) and across it.
@@ -156,7 +139,7 @@ std::vector<int> TickPositions(win::HWND hwnd, const TrackBar& t)
     return ticks;
 }
 
-void SetPos(win::HWND hwnd, TrackBar& t, int64_t pos)
+void SetTrackPos(win::HWND hwnd, TrackBar& t, int64_t pos)
 {
     const int clamped = static_cast<int>(std::clamp<int64_t>(pos, t.min, std::max(t.min, t.max)));
     if (clamped == t.pos)
@@ -165,7 +148,7 @@ void SetPos(win::HWND hwnd, TrackBar& t, int64_t pos)
     win::InvalidateRect(hwnd, nullptr, win::FALSE);
 }
 
-void Scroll(win::HWND hwnd, win::UINT code, int pos = 0)
+void ReportScroll(win::HWND hwnd, win::UINT code, int pos = 0)
 {
     const win::UINT msg = (StyleOf(hwnd) & win::TBS_VERT) ? win::WM_VSCROLL : win::WM_HSCROLL;
     const bool withPos = code == win::TB_THUMBPOSITION || code == win::TB_THUMBTRACK;
@@ -176,7 +159,7 @@ void Scroll(win::HWND hwnd, win::UINT code, int pos = 0)
 
 // Moves by a line, a page or to an end, as the keys and clicks beside the thumb do, and tells
 // the parent.
-void Step(win::HWND hwnd, TrackBar& t, win::UINT code)
+void StepTrack(win::HWND hwnd, TrackBar& t, win::UINT code)
 {
     int64_t pos = t.pos;
     switch (code) {
@@ -201,8 +184,8 @@ void Step(win::HWND hwnd, TrackBar& t, win::UINT code)
     default:
         break;
     }
-    SetPos(hwnd, t, pos);
-    Scroll(hwnd, code);
+    SetTrackPos(hwnd, t, pos);
+    ReportScroll(hwnd, code);
 }
 
 win::LRESULT CustomDraw(win::HWND hwnd, win::HDC dc, win::DWORD stage, uintptr_t item, const win::RECT& rc)
@@ -215,7 +198,8 @@ win::LRESULT CustomDraw(win::HWND hwnd, win::HDC dc, win::DWORD stage, uintptr_t
     cd.hdc = dc;
     cd.rc = rc;
     cd.dwItemSpec = item;
-    if (TrackBar* t = StateOf(hwnd); t && item == win::TBCD_THUMB && (t->dragging || t->focused))
+    if (TrackBar* t = WindowStateOf<TrackBar>(hwnd);
+        t && item == win::TBCD_THUMB && (t->dragging || t->focused))
         cd.uItemState = (t->dragging ? win::CDIS_SELECTED : 0) | (t->focused ? win::CDIS_FOCUS : 0);
     return win::SendMessage(
         win::GetParent(hwnd), win::WM_NOTIFY, cd.hdr.idFrom, reinterpret_cast<win::LPARAM>(&cd));
@@ -303,7 +287,7 @@ void DrawThumb(win::HWND hwnd, win::HDC dc, const Geometry& g, const TrackBar& t
     }
 }
 
-void Paint(win::HWND hwnd, win::HDC dc, TrackBar& t)
+void PaintTrackBar(win::HWND hwnd, win::HDC dc, TrackBar& t)
 {
     win::RECT client;
     win::GetClientRect(hwnd, &client);
@@ -341,7 +325,7 @@ void EndGesture(win::HWND hwnd, TrackBar& t, bool notify)
 {
     const bool was = t.dragging || t.paging;
     if (t.dragging && notify)
-        Scroll(hwnd, win::TB_THUMBPOSITION, t.pos);
+        ReportScroll(hwnd, win::TB_THUMBPOSITION, t.pos);
     t.dragging = false;
     if (t.paging)
         win::KillTimer(hwnd, kRepeatTimer);
@@ -351,7 +335,7 @@ void EndGesture(win::HWND hwnd, TrackBar& t, bool notify)
             win::ReleaseCapture();
         win::InvalidateRect(hwnd, nullptr, win::FALSE);
         if (notify)
-            Scroll(hwnd, win::TB_ENDTRACK);
+            ReportScroll(hwnd, win::TB_ENDTRACK);
     }
 }
 
@@ -363,7 +347,7 @@ void PageTowardsTarget(win::HWND hwnd, TrackBar& t)
     const int a0 = g.vertical ? thumb.top : thumb.left, a1 = a0 + g.thumbWidth;
     if ((t.pageCode == win::TB_PAGEUP && t.pageTarget < a0)
         || (t.pageCode == win::TB_PAGEDOWN && t.pageTarget >= a1))
-        Step(hwnd, t, t.pageCode);
+        StepTrack(hwnd, t, t.pageCode);
 }
 
 int Along(const Geometry& g, win::LPARAM lParam)
@@ -381,10 +365,10 @@ int Across(const Geometry& g, win::LPARAM lParam)
 win::LRESULT TrackProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
     if (msg == win::WM_NCCREATE) {
-        States()[hwnd.raw()] = std::make_unique<TrackBar>();
+        WindowStates<TrackBar>()[hwnd.raw()] = std::make_unique<TrackBar>();
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    TrackBar* t = StateOf(hwnd);
+    TrackBar* t = WindowStateOf<TrackBar>(hwnd);
     if (!t)
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     auto redraw = [&] {
@@ -393,13 +377,13 @@ win::LRESULT TrackProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::L
     };
     switch (msg) {
     case win::WM_NCDESTROY:
-        States().erase(hwnd.raw());
+        WindowStates<TrackBar>().erase(hwnd.raw());
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     case win::WM_ERASEBKGND:
         return 1;
     case win::WM_PAINT:
     case win::WM_PRINTCLIENT:
-        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { Paint(hwnd, dc, *t); });
+        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { PaintTrackBar(hwnd, dc, *t); });
         return 0;
     case win::WM_GETDLGCODE:
         return DLGC_WANTARROWS;
@@ -434,7 +418,7 @@ win::LRESULT TrackProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::L
         default:
             return win::DefWindowProc(hwnd, msg, wParam, lParam);
         }
-        Step(hwnd, *t, code);
+        StepTrack(hwnd, *t, code);
         return 0;
     }
     case win::WM_KEYUP:
@@ -447,7 +431,7 @@ win::LRESULT TrackProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::L
         case win::VK_NEXT:
         case win::VK_HOME:
         case win::VK_END:
-            Scroll(hwnd, win::TB_ENDTRACK);
+            ReportScroll(hwnd, win::TB_ENDTRACK);
             return 0;
         default:
             return win::DefWindowProc(hwnd, msg, wParam, lParam);
@@ -455,7 +439,7 @@ win::LRESULT TrackProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::L
     case win::WM_LBUTTONDOWN: {
         if (win::GetFocus() != hwnd)
             win::SetFocus(hwnd);
-        t = StateOf(hwnd);
+        t = WindowStateOf<TrackBar>(hwnd);
         if (!t)
             return 0;
         const Geometry g = GeometryOf(hwnd, *t);
@@ -482,8 +466,8 @@ win::LRESULT TrackProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::L
             const Geometry g = GeometryOf(hwnd, *t);
             const int pos = PosAt(g, *t, Along(g, lParam) - t->dragOffset);
             if (pos != t->pos) {
-                SetPos(hwnd, *t, pos);
-                Scroll(hwnd, win::TB_THUMBTRACK, t->pos);
+                SetTrackPos(hwnd, *t, pos);
+                ReportScroll(hwnd, win::TB_THUMBTRACK, t->pos);
             }
         } else if (t->paging) {
             t->pageTarget = Along(GeometryOf(hwnd, *t), lParam);
@@ -505,7 +489,7 @@ win::LRESULT TrackProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::L
     case win::TBM_GETPOS:
         return t->pos;
     case win::TBM_SETPOS:
-        SetPos(hwnd, *t, static_cast<int>(lParam));
+        SetTrackPos(hwnd, *t, static_cast<int>(lParam));
         return 0;
     case win::TBM_GETRANGEMIN:
         return t->min;
@@ -514,13 +498,13 @@ win::LRESULT TrackProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::L
     case win::TBM_SETRANGE:
         t->min = static_cast<int16_t>(lParam & 0xFFFF);
         t->max = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
-        SetPos(hwnd, *t, t->pos);
+        SetTrackPos(hwnd, *t, t->pos);
         redraw();
         return 0;
     case win::TBM_SETRANGEMIN:
     case win::TBM_SETRANGEMAX:
         (msg == win::TBM_SETRANGEMIN ? t->min : t->max) = static_cast<int>(lParam);
-        SetPos(hwnd, *t, t->pos);
+        SetTrackPos(hwnd, *t, t->pos);
         redraw();
         return 0;
     case win::TBM_SETTIC: {

@@ -3,6 +3,7 @@
 #include "platform/gdi/Edge.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/UpDown.h"
+#include "platform/vcl/WindowStates.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
@@ -28,7 +29,6 @@ namespace vcl {
 
 namespace {
 
-constexpr win::UINT_PTR kRepeatTimer = 1;
 
 enum class Arrow { None, Up, Down };
 
@@ -45,18 +45,6 @@ struct UpDown {
     bool keyDown = false;
 };
 
-std::unordered_map<uintptr_t, std::unique_ptr<UpDown>>& States()
-{
-    static std::unordered_map<uintptr_t, std::unique_ptr<UpDown>> states;
-    return states;
-}
-
-UpDown* StateOf(win::HWND hwnd)
-{
-    auto it = States().find(hwnd.raw());
-    return it == States().end() ? nullptr : it->second.get();
-}
-
 // Buddies whose Up and Down keys step an up-down: their own procedure and their up-down.
 struct Buddy {
     win::WNDPROC proc = nullptr;
@@ -67,11 +55,6 @@ std::unordered_map<uintptr_t, Buddy>& Buddies()
 {
     static std::unordered_map<uintptr_t, Buddy> buddies;
     return buddies;
-}
-
-win::DWORD StyleOf(win::HWND hwnd)
-{
-    return static_cast<win::DWORD>(win::GetWindowLong(hwnd, win::GWL_STYLE));
 }
 
 int Low(const UpDown& u)
@@ -135,11 +118,6 @@ bool ReadBuddy(win::HWND hwnd, UpDown& u)
     return true;
 }
 
-void Redraw(win::HWND hwnd)
-{
-    win::InvalidateRect(hwnd, nullptr, win::FALSE);
-}
-
 void Scroll(win::HWND hwnd, const UpDown& u, win::WORD code)
 {
     if (const win::HWND parent = win::GetParent(hwnd))
@@ -163,7 +141,7 @@ void Step(win::HWND hwnd, UpDown& u, int direction, int increment)
     nm.iDelta = delta;
     if (parent && win::SendMessage(parent, win::WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<win::LPARAM>(&nm)))
         return;
-    if (!StateOf(hwnd))
+    if (!WindowStateOf<UpDown>(hwnd))
         return;
     long long next = static_cast<long long>(u.pos) + nm.iDelta;
     const bool wrap = StyleOf(hwnd) & win::UDS_WRAP;
@@ -200,7 +178,7 @@ Arrow ArrowAt(win::HWND hwnd, win::POINT pt)
     return pt.y < (r.top + r.bottom) / 2 ? Arrow::Up : Arrow::Down;
 }
 
-void Paint(win::HWND hwnd, win::HDC dc, const UpDown& u)
+void PaintUpDown(win::HWND hwnd, win::HDC dc, const UpDown& u)
 {
     win::RECT r;
     win::GetClientRect(hwnd, &r);
@@ -292,10 +270,10 @@ void EndPress(win::HWND hwnd, UpDown& u)
 win::LRESULT UpDownProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
     if (msg == win::WM_NCCREATE) {
-        States()[hwnd.raw()] = std::make_unique<UpDown>();
+        WindowStates<UpDown>()[hwnd.raw()] = std::make_unique<UpDown>();
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    UpDown* u = StateOf(hwnd);
+    UpDown* u = WindowStateOf<UpDown>(hwnd);
     if (!u)
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
@@ -310,13 +288,13 @@ win::LRESULT UpDownProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::
     case win::WM_NCDESTROY:
         if (u->buddy)
             Unhook(u->buddy);
-        States().erase(hwnd.raw());
+        WindowStates<UpDown>().erase(hwnd.raw());
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
     case win::WM_ERASEBKGND:
         return 1;
     case win::WM_PAINT:
     case win::WM_PRINTCLIENT:
-        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { Paint(hwnd, dc, *u); });
+        win::PaintWithMessageDC(hwnd, wParam, [&](win::HDC dc) { PaintUpDown(hwnd, dc, *u); });
         return 0;
     case win::WM_ENABLE:
     case win::WM_STYLECHANGED:
@@ -335,7 +313,7 @@ win::LRESULT UpDownProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::
         if (u->buddy && win::IsWindow(u->buddy) && win::GetFocus() != u->buddy)
             win::SetFocus(u->buddy);
         Step(hwnd, *u, a == Arrow::Up ? 1 : -1, CurrentIncrement(*u));
-        if ((u = StateOf(hwnd)) && u->pressed != Arrow::None)
+        if ((u = WindowStateOf<UpDown>(hwnd)) && u->pressed != Arrow::None)
             win::SetTimer(hwnd, kRepeatTimer, kUpDownFirstDelay, nullptr);
         return 0;
     }
@@ -365,7 +343,7 @@ win::LRESULT UpDownProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::
         }
         if (u->over)
             Step(hwnd, *u, u->pressed == Arrow::Up ? 1 : -1, CurrentIncrement(*u));
-        if ((u = StateOf(hwnd)) && u->pressed != Arrow::None)
+        if ((u = WindowStateOf<UpDown>(hwnd)) && u->pressed != Arrow::None)
             win::SetTimer(hwnd, kRepeatTimer, kUpDownRepeatDelay, nullptr);
         return 0;
     case win::WM_KEYDOWN:

@@ -15,20 +15,20 @@ namespace {
 
 constexpr const char* kUtilWindowClass = "TPUtilWindow";
 
-struct Registry {
+struct MethodRegistry {
     std::mutex mutex;
     std::unordered_map<uintptr_t, std::shared_ptr<TWndMethod>> methods;
 };
 
-Registry& Methods()
+MethodRegistry& Methods()
 {
-    static Registry registry;
+    static MethodRegistry registry;
     return registry;
 }
 
 std::shared_ptr<TWndMethod> MethodOf(win::HWND hwnd)
 {
-    Registry& r = Methods();
+    MethodRegistry& r = Methods();
     std::lock_guard lock(r.mutex);
     auto it = r.methods.find(hwnd.raw());
     return it == r.methods.end() ? nullptr : it->second;
@@ -39,7 +39,7 @@ win::LRESULT UtilWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, w
     // Held by a copy: the method may deallocate its own window.
     std::shared_ptr<TWndMethod> method = MethodOf(hwnd);
     if (msg == win::WM_NCDESTROY) {
-        Registry& r = Methods();
+        MethodRegistry& r = Methods();
         std::lock_guard lock(r.mutex);
         r.methods.erase(hwnd.raw());
     }
@@ -63,7 +63,7 @@ win::HWND AllocateHWnd(TWndMethod method)
         0, 0, 0, win::HWND(), win::HMENU(), win::HINSTANCE(), nullptr);
     if (hwnd == win::HWND())
         throw rtl::EOutOfResources("Error creating window");
-    Registry& r = Methods();
+    MethodRegistry& r = Methods();
     std::lock_guard lock(r.mutex);
     r.methods[hwnd.raw()] = std::make_shared<TWndMethod>(std::move(method));
     return hwnd;
@@ -72,14 +72,14 @@ win::HWND AllocateHWnd(TWndMethod method)
 void DeallocateHWnd(win::HWND wnd)
 {
     {
-        Registry& r = Methods();
+        MethodRegistry& r = Methods();
         std::lock_guard lock(r.mutex);
         if (!r.methods.contains(wnd.raw()))
             return;
     }
     win::DestroyWindow(wnd);
     // A window the window system dropped without a last message is forgotten all the same.
-    Registry& r = Methods();
+    MethodRegistry& r = Methods();
     std::lock_guard lock(r.mutex);
     r.methods.erase(wnd.raw());
 }

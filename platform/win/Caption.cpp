@@ -10,6 +10,7 @@
 #include "platform/gdi/Gradient.h"
 #include "platform/gdi/Icon.h"
 #include "platform/win/Menus.h"
+#include "platform/win/RectExtent.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/SystemParameters.h"
@@ -26,11 +27,6 @@ namespace {
 bool Empty(const RECT& r)
 {
     return r.right <= r.left || r.bottom <= r.top;
-}
-
-bool Contains(const RECT& r, POINT p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 // The thickness of the frame around the caption.
@@ -145,16 +141,16 @@ CaptionLayout LayoutCaption(HWND hwnd)
 
 LRESULT CaptionHitTest(const CaptionLayout& c, POINT p)
 {
-    if (Empty(c.bar) || !Contains(c.bar, p))
+    if (Empty(c.bar) || !RectContains(c.bar, p))
         return HTNOWHERE;
     // Between and around the buttons the bar is caption: a button is hit only on its face.
-    if (Contains(c.close, p))
+    if (RectContains(c.close, p))
         return HTCLOSE;
-    if (Contains(c.max, p))
+    if (RectContains(c.max, p))
         return HTMAXBUTTON;
-    if (Contains(c.min, p))
+    if (RectContains(c.min, p))
         return HTMINBUTTON;
-    if (Contains(c.help, p))
+    if (RectContains(c.help, p))
         return HTHELP;
     if (!Empty(c.icon) && p.x < c.icon.right)
         return HTSYSMENU;

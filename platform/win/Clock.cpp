@@ -17,7 +17,7 @@ struct ClockState {
     std::map<int, std::function<void()>> listeners;
 };
 
-ClockState& State()
+ClockState& TheClock()
 {
     static ClockState state;
     return state;
@@ -33,7 +33,7 @@ uint64_t RealNow()
 
 uint64_t GetTickCount64()
 {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::lock_guard lock(s.mutex);
     return s.isVirtual ? s.virtualNow : RealNow();
 }
@@ -45,7 +45,7 @@ DWORD GetTickCount()
 
 void UseVirtualClock(uint64_t startMs)
 {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::lock_guard lock(s.mutex);
     s.isVirtual = true;
     s.virtualNow = startMs;
@@ -53,21 +53,21 @@ void UseVirtualClock(uint64_t startMs)
 
 void UseRealClock()
 {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::lock_guard lock(s.mutex);
     s.isVirtual = false;
 }
 
 bool IsClockVirtual()
 {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::lock_guard lock(s.mutex);
     return s.isVirtual;
 }
 
 void AdvanceClock(uint64_t milliseconds)
 {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::vector<std::function<void()>> toCall;
     {
         std::lock_guard lock(s.mutex);
@@ -84,7 +84,7 @@ void AdvanceClock(uint64_t milliseconds)
 
 int AddClockListener(std::function<void()> listener)
 {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::lock_guard lock(s.mutex);
     const int id = s.nextListener++;
     s.listeners.emplace(id, std::move(listener));
@@ -93,7 +93,7 @@ int AddClockListener(std::function<void()> listener)
 
 void RemoveClockListener(int id)
 {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::lock_guard lock(s.mutex);
     s.listeners.erase(id);
 }

@@ -19,7 +19,7 @@ struct CursorState {
     int showCount = 0;
 };
 
-CursorState& State()
+CursorState& TheCursor()
 {
     static CursorState state;
     return state;
@@ -38,7 +38,7 @@ HCURSOR LoadCursor(HINSTANCE instance, uintptr_t idcName)
         SetLastError(ERROR_FILE_NOT_FOUND);
         return HCURSOR();
     }
-    CursorState& s = State();
+    CursorState& s = TheCursor();
     std::lock_guard lock(s.mutex);
     auto it = s.stock.find(idcName);
     if (it != s.stock.end())
@@ -53,14 +53,14 @@ HCURSOR LoadCursor(HINSTANCE instance, uintptr_t idcName)
 
 HCURSOR CreateCursorShape(uintptr_t shape, POINT hotSpot, SIZE size)
 {
-    CursorState& s = State();
+    CursorState& s = TheCursor();
     std::lock_guard lock(s.mutex);
     return HCURSOR(s.cursors.Add(std::make_unique<CursorInfo>(CursorInfo { shape, hotSpot, size })));
 }
 
 BOOL DestroyCursor(HCURSOR cursor)
 {
-    CursorState& s = State();
+    CursorState& s = TheCursor();
     std::lock_guard lock(s.mutex);
     for (auto& [id, h] : s.stock)
         if (h == cursor)
@@ -76,7 +76,7 @@ BOOL DestroyCursor(HCURSOR cursor)
 
 bool GetCursorInfoOf(HCURSOR cursor, CursorInfo* info)
 {
-    CursorState& s = State();
+    CursorState& s = TheCursor();
     std::lock_guard lock(s.mutex);
     const CursorInfo* c = s.cursors.Find(cursor.raw());
     if (!c || !info)
@@ -89,7 +89,7 @@ HCURSOR SetCursor(HCURSOR cursor)
 {
     HCURSOR old;
     {
-        CursorState& s = State();
+        CursorState& s = TheCursor();
         std::lock_guard lock(s.mutex);
         if (cursor && !s.cursors.Find(cursor.raw()))
             cursor = HCURSOR();
@@ -104,14 +104,14 @@ HCURSOR SetCursor(HCURSOR cursor)
 
 HCURSOR GetCursor()
 {
-    CursorState& s = State();
+    CursorState& s = TheCursor();
     std::lock_guard lock(s.mutex);
     return s.current;
 }
 
 int ShowCursor(BOOL show)
 {
-    CursorState& s = State();
+    CursorState& s = TheCursor();
     std::lock_guard lock(s.mutex);
     s.showCount += show ? 1 : -1;
     return s.showCount;

@@ -73,7 +73,7 @@ SIZE TextSize(HDC dc, const std::string& text)
     return { r.right - r.left, r.bottom - r.top };
 }
 
-void Fill(HDC dc, const RECT& r, int colour)
+void FillMenuRect(HDC dc, const RECT& r, int colour)
 {
     FillRect(dc, &r, GetSysColorBrush(colour));
 }
@@ -256,7 +256,7 @@ SIZE LayoutPopup(HWND owner, std::vector<MenuRow>& rows)
 void PaintPopup(HWND owner, HMENU menu, HDC dc, const std::vector<MenuRow>& rows, SIZE size, int selected)
 {
     RECT all { 0, 0, size.cx, size.cy };
-    Fill(dc, all, COLOR_MENU);
+    FillMenuRect(dc, all, COLOR_MENU);
     DrawEdge(dc, &all, EDGE_RAISED, BF_RECT);
     int accelRight = 0;
     for (const MenuRow& row : rows)
@@ -275,7 +275,7 @@ void PaintPopup(HWND owner, HMENU menu, HDC dc, const std::vector<MenuRow>& rows
             continue;
         }
         if (hot)
-            Fill(dc, row.rect, COLOR_HIGHLIGHT);
+            FillMenuRect(dc, row.rect, COLOR_HIGHLIGHT);
         const bool disabled = row.Disabled();
         const COLORREF ink = GetSysColor(disabled ? (hot ? COLOR_GRAYTEXT : COLOR_3DSHADOW)
                 : hot                             ? COLOR_HIGHLIGHTTEXT
@@ -339,7 +339,7 @@ int LayoutBar(HWND owner, std::vector<MenuRow>& rows, const RECT& bar)
 void PaintBar(HWND owner, HMENU menu, HDC dc, const std::vector<MenuRow>& rows, const RECT& bar, int selected,
     bool pressed)
 {
-    Fill(dc, bar, COLOR_MENU);
+    FillMenuRect(dc, bar, COLOR_MENU);
     MenuFont font(dc, false);
     for (size_t i = 0; i < rows.size(); ++i) {
         const MenuRow& row = rows[i];

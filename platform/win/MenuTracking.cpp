@@ -8,6 +8,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitors.h"
 #include "platform/win/Paint.h"
+#include "platform/win/RectExtent.h"
 #include "platform/win/Sound.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
@@ -131,11 +132,6 @@ RECT WorkAreaAt(POINT pt)
 void Post(HWND owner, bool sys, UINT command)
 {
     PostMessage(owner, sys ? WM_SYSCOMMAND : WM_COMMAND, command, 0);
-}
-
-bool Contains(const RECT& r, POINT p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 // Keeps the system menu's entries in step with the window's state.
@@ -396,18 +392,18 @@ Spot Tracker::SpotAt(POINT pt)
             GetWindowRect(owner_, &wr);
             p = { pt.x - wr.left, pt.y - wr.top };
             const RECT bar = MenuBarRect(owner_);
-            if (!Contains(bar, p))
+            if (!RectContains(bar, p))
                 continue;
         } else {
             const RECT box { level.origin.x, level.origin.y, level.origin.x + level.content.size.cx,
                 level.origin.y + level.content.size.cy };
-            if (!Contains(box, pt))
+            if (!RectContains(box, pt))
                 continue;
             p = { pt.x - level.origin.x, pt.y - level.origin.y };
         }
         const auto& rows = level.Rows();
         for (size_t r = 0; r < rows.size(); ++r)
-            if (Contains(rows[r].rect, p))
+            if (RectContains(rows[r].rect, p))
                 return { i, static_cast<int>(r) };
         return { i, -1 };
     }
@@ -775,7 +771,7 @@ void TrackMenuWithMouse(HWND hwnd, POINT screen)
     const POINT p { screen.x - wr.left, screen.y - wr.top };
     int item = -1;
     for (size_t i = 0; i < rows.size(); ++i)
-        if (Contains(rows[i].rect, p) && rows[i].Selectable())
+        if (RectContains(rows[i].rect, p) && rows[i].Selectable())
             item = static_cast<int>(i);
     if (item < 0)
         return;

@@ -39,7 +39,7 @@ struct MenuState {
     std::map<uintptr_t, HMENU> systemMenus; // window -> its system menu
 };
 
-MenuState& State()
+MenuState& TheMenus()
 {
     static MenuState s;
     return s;
@@ -47,7 +47,7 @@ MenuState& State()
 
 Menu* FindMenu(HMENU h)
 {
-    return State().menus.Find(h.raw());
+    return TheMenus().menus.Find(h.raw());
 }
 
 // The item by position or by command id (searching sub-menus too); sets *owner to its menu.
@@ -90,21 +90,21 @@ Item FromFlags(UINT flags, UINT_PTR idOrSub, const char* text)
     return i;
 }
 
-void DestroyTree(HMENU h)
+void DestroyMenuTree(HMENU h)
 {
-    auto m = State().menus.Remove(h.raw());
+    auto m = TheMenus().menus.Remove(h.raw());
     if (!m)
         return;
     for (Item& i : m->items)
         if (i.sub)
-            DestroyTree(i.sub);
+            DestroyMenuTree(i.sub);
 }
 
 HMENU Make(bool popup)
 {
     auto m = std::make_unique<Menu>();
     m->popup = popup;
-    return HMENU(State().menus.Add(std::move(m)));
+    return HMENU(TheMenus().menus.Add(std::move(m)));
 }
 
 bool ValidCbSize(UINT cb)
@@ -209,36 +209,36 @@ std::pair<Menu*, size_t> InsertionPoint(HMENU menu, UINT position, bool byPositi
 
 HMENU CreateMenu()
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     return Make(false);
 }
 
 HMENU CreatePopupMenu()
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     return Make(true);
 }
 
 BOOL DestroyMenu(HMENU menu)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     if (!FindMenu(menu)) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
-    DestroyTree(menu);
+    DestroyMenuTree(menu);
     return TRUE;
 }
 
 BOOL IsMenu(HMENU menu)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     return FindMenu(menu) ? TRUE : FALSE;
 }
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrSub, const char* text)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Menu* m = FindMenu(menu);
     if (!m) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
@@ -254,7 +254,7 @@ BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrSub, const char* text)
 
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSub, const char* text)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Menu* m = FindMenu(menu);
     if (!m) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
@@ -276,7 +276,7 @@ BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* 
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     if (!FindMenu(menu)) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
@@ -293,7 +293,7 @@ BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* 
 
 BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSub, const char* text)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Menu* owner = nullptr;
     Item* i = Locate(menu, position, flags & MF_BYPOSITION, &owner);
     if (!i || !AcceptableFlags(flags, idOrSub, owner)) {
@@ -307,7 +307,7 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSub, const c
 namespace {
 BOOL Take(HMENU menu, UINT position, UINT flags, bool destroy)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Menu* owner = nullptr;
     Item* i = Locate(menu, position, flags & MF_BYPOSITION, &owner);
     if (!i) {
@@ -317,7 +317,7 @@ BOOL Take(HMENU menu, UINT position, UINT flags, bool destroy)
     const HMENU sub = i->sub;
     owner->items.erase(owner->items.begin() + (i - owner->items.data()));
     if (destroy && sub)
-        DestroyTree(sub);
+        DestroyMenuTree(sub);
     return TRUE;
 }
 } // namespace
@@ -334,7 +334,7 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags)
 
 int GetMenuItemCount(HMENU menu)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Menu* m = FindMenu(menu);
     if (!m) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
@@ -345,21 +345,21 @@ int GetMenuItemCount(HMENU menu)
 
 UINT GetMenuItemID(HMENU menu, int position)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Item* i = position < 0 ? nullptr : Locate(menu, static_cast<UINT>(position), true);
     return (!i || i->sub) ? 0xFFFFFFFFu : i->id;
 }
 
 HMENU GetSubMenu(HMENU menu, int position)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Item* i = position < 0 ? nullptr : Locate(menu, static_cast<UINT>(position), true);
     return i ? i->sub : HMENU();
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Item* i = Locate(menu, item, flags & MF_BYPOSITION);
     if (!i)
         return 0xFFFFFFFFu;
@@ -373,7 +373,7 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags)
 
 int GetMenuString(HMENU menu, UINT item, char* buffer, int size, UINT flags)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Item* i = Locate(menu, item, flags & MF_BYPOSITION);
     if (!i)
         return 0;
@@ -398,7 +398,7 @@ BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Item* i = Locate(menu, item, byPosition);
     if (!i) {
         SetLastError(FindMenu(menu) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
@@ -441,7 +441,7 @@ BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO*
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Menu* owner = nullptr;
     Item* i = Locate(menu, item, byPosition, &owner);
     if (!i) {
@@ -458,7 +458,7 @@ BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO*
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Item* i = Locate(menu, item, check & MF_BYPOSITION);
     if (!i)
         return 0xFFFFFFFFu;
@@ -469,7 +469,7 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check)
 
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Item* i = Locate(menu, item, enable & MF_BYPOSITION);
     if (!i)
         return -1;
@@ -480,7 +480,7 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable)
 
 BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Menu* m = FindMenu(menu);
     if (!m) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
@@ -505,7 +505,7 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition)
 
 UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT flags)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     for (int depth = 0; depth < 32; ++depth) {
         Menu* m = FindMenu(menu);
         if (!m)
@@ -530,7 +530,7 @@ UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT flags)
 
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Menu* m = FindMenu(menu);
     if (!m)
         return FALSE;
@@ -553,7 +553,7 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
 
 BOOL HiliteMenuItem(HWND, HMENU menu, UINT item, UINT hilite)
 {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheMenus().mutex);
     Item* i = Locate(menu, item, hilite & MF_BYPOSITION);
     if (!i)
         return FALSE;
@@ -568,9 +568,9 @@ bool IsMagicMenuBitmap(HBITMAP bitmap)
 
 HMENU GetMenu(HWND hwnd)
 {
-    std::lock_guard lock(State().mutex);
-    auto it = State().bars.find(hwnd.raw());
-    return it == State().bars.end() ? HMENU() : it->second;
+    std::lock_guard lock(TheMenus().mutex);
+    auto it = TheMenus().bars.find(hwnd.raw());
+    return it == TheMenus().bars.end() ? HMENU() : it->second;
 }
 
 BOOL SetMenu(HWND hwnd, HMENU menu)
@@ -585,15 +585,15 @@ BOOL SetMenu(HWND hwnd, HMENU menu)
         return FALSE;
     }
     {
-        std::lock_guard lock(State().mutex);
+        std::lock_guard lock(TheMenus().mutex);
         if (menu && !FindMenu(menu)) {
             SetLastError(ERROR_INVALID_MENU_HANDLE);
             return FALSE;
         }
         if (menu)
-            State().bars[hwnd.raw()] = menu;
+            TheMenus().bars[hwnd.raw()] = menu;
         else
-            State().bars.erase(hwnd.raw());
+            TheMenus().bars.erase(hwnd.raw());
     }
     return DrawMenuBar(hwnd);
 }
@@ -618,12 +618,12 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert)
     // The window is asked first: the menu lock is never held while the window system's is taken.
     const LONG style = GetWindowLong(hwnd, GWL_STYLE);
     const bool zoomed = IsZoomed(hwnd), iconic = IsIconic(hwnd);
-    std::lock_guard lock(State().mutex);
-    auto& menus = State().systemMenus;
+    std::lock_guard lock(TheMenus().mutex);
+    auto& menus = TheMenus().systemMenus;
     auto it = menus.find(hwnd.raw());
     if (revert) {
         if (it != menus.end()) {
-            DestroyTree(it->second);
+            DestroyMenuTree(it->second);
             menus.erase(it);
         }
         return HMENU();
@@ -659,12 +659,12 @@ namespace detail {
 
 void ForgetMenusOf(HWND hwnd)
 {
-    std::lock_guard lock(State().mutex);
-    State().bars.erase(hwnd.raw());
-    auto it = State().systemMenus.find(hwnd.raw());
-    if (it != State().systemMenus.end()) {
-        DestroyTree(it->second);
-        State().systemMenus.erase(it);
+    std::lock_guard lock(TheMenus().mutex);
+    TheMenus().bars.erase(hwnd.raw());
+    auto it = TheMenus().systemMenus.find(hwnd.raw());
+    if (it != TheMenus().systemMenus.end()) {
+        DestroyMenuTree(it->second);
+        TheMenus().systemMenus.erase(it);
     }
 }
 

@@ -35,7 +35,7 @@ struct ModuleState {
     HandleTable<Loaded> loaded;
 };
 
-ModuleState& State()
+ModuleState& TheModules()
 {
     static ModuleState state;
     return state;
@@ -60,7 +60,7 @@ HMODULE FindLoaded(const ModuleState& s, const std::string& module)
 
 HMODULE LoadLibrary(const char* name)
 {
-    ModuleState& s = State();
+    ModuleState& s = TheModules();
     std::lock_guard lock(s.mutex);
     const std::string module = Canonical(name ? name : "");
     if (!Available(s, module)) {
@@ -76,7 +76,7 @@ HMODULE LoadLibrary(const char* name)
 
 HMODULE GetModuleHandle(const char* name)
 {
-    ModuleState& s = State();
+    ModuleState& s = TheModules();
     std::lock_guard lock(s.mutex);
     const std::string module = Canonical(name ? name : "");
     HMODULE h = Available(s, module) ? FindLoaded(s, module) : HMODULE();
@@ -87,7 +87,7 @@ HMODULE GetModuleHandle(const char* name)
 
 BOOL FreeLibrary(HMODULE module)
 {
-    ModuleState& s = State();
+    ModuleState& s = TheModules();
     std::lock_guard lock(s.mutex);
     Loaded* l = s.loaded.Find(module.raw());
     if (!l) {
@@ -101,7 +101,7 @@ BOOL FreeLibrary(HMODULE module)
 
 FARPROC GetProcAddress(HMODULE module, const char* name)
 {
-    ModuleState& s = State();
+    ModuleState& s = TheModules();
     std::lock_guard lock(s.mutex);
     const Loaded* l = s.loaded.Find(module.raw());
     if (!l) {
@@ -124,14 +124,14 @@ FARPROC GetProcAddress(HMODULE module, const char* name)
 
 void RegisterExport(const std::string& module, const std::string& name, FARPROC proc)
 {
-    ModuleState& s = State();
+    ModuleState& s = TheModules();
     std::lock_guard lock(s.mutex);
     s.exports[Canonical(module)][name] = proc;
 }
 
 void SetModuleAvailable(const std::string& module, bool available)
 {
-    ModuleState& s = State();
+    ModuleState& s = TheModules();
     std::lock_guard lock(s.mutex);
     if (available)
         s.withdrawnModules.erase(Canonical(module));
@@ -141,7 +141,7 @@ void SetModuleAvailable(const std::string& module, bool available)
 
 void SetExportAvailable(const std::string& module, const std::string& name, bool available)
 {
-    ModuleState& s = State();
+    ModuleState& s = TheModules();
     std::lock_guard lock(s.mutex);
     if (available)
         s.withdrawnExports.erase({ Canonical(module), name });
@@ -151,7 +151,7 @@ void SetExportAvailable(const std::string& module, const std::string& name, bool
 
 void ResetModuleAvailability()
 {
-    ModuleState& s = State();
+    ModuleState& s = TheModules();
     std::lock_guard lock(s.mutex);
     s.withdrawnModules.clear();
     s.withdrawnExports.clear();

@@ -23,7 +23,7 @@ std::vector<MonitorLayout> DefaultMonitors()
     return { { { 0, 0, 1024, 768 }, { 0, 0, 1024, 738 } } };
 }
 
-MonitorState& State()
+MonitorState& TheMonitors()
 {
     static MonitorState state { {}, DefaultMonitors(), 1, 32, 96 };
     return state;
@@ -90,7 +90,7 @@ bool SetMonitors(std::vector<MonitorLayout> monitors)
 {
     if (monitors.empty())
         return false;
-    MonitorState& s = State();
+    MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     s.monitors = std::move(monitors);
     if (++s.generation == 0)
@@ -100,7 +100,7 @@ bool SetMonitors(std::vector<MonitorLayout> monitors)
 
 std::vector<MonitorLayout> GetMonitors()
 {
-    MonitorState& s = State();
+    MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     return s.monitors;
 }
@@ -114,35 +114,35 @@ void ResetMonitors()
 
 int ScreenBitsPerPixel()
 {
-    MonitorState& s = State();
+    MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     return s.bitsPerPixel;
 }
 
 void SetScreenBitsPerPixel(int bits)
 {
-    MonitorState& s = State();
+    MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     s.bitsPerPixel = bits;
 }
 
 int ScreenLogPixels()
 {
-    MonitorState& s = State();
+    MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     return s.logPixels;
 }
 
 void SetScreenLogPixels(int dpi)
 {
-    MonitorState& s = State();
+    MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     s.logPixels = dpi;
 }
 
 HMONITOR MonitorFromPoint(POINT pt, DWORD flags)
 {
-    MonitorState& s = State();
+    MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     for (size_t i = 0; i < s.monitors.size(); ++i)
         if (DistanceSquared(s.monitors[i].monitor, pt) == 0)
@@ -152,7 +152,7 @@ HMONITOR MonitorFromPoint(POINT pt, DWORD flags)
 
 HMONITOR MonitorFromRect(const RECT& rc, DWORD flags)
 {
-    MonitorState& s = State();
+    MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     size_t best = 0;
     int64_t bestArea = 0;
@@ -175,7 +175,7 @@ BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    MonitorState& s = State();
+    MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     const long index = Decode(s, monitor);
     if (index < 0) {
@@ -190,14 +190,14 @@ BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info)
 
 RECT PrimaryMonitorRect()
 {
-    MonitorState& s = State();
+    MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     return s.monitors[0].monitor;
 }
 
 RECT PrimaryWorkArea()
 {
-    MonitorState& s = State();
+    MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     return s.monitors[0].work;
 }
@@ -206,7 +206,7 @@ bool SetPrimaryWorkArea(const RECT& work)
 {
     if (work.right <= work.left || work.bottom <= work.top)
         return false;
-    MonitorState& s = State();
+    MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     s.monitors[0].work = work;
     return true;
@@ -214,7 +214,7 @@ bool SetPrimaryWorkArea(const RECT& work)
 
 RECT VirtualScreenRect()
 {
-    MonitorState& s = State();
+    MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     RECT r = s.monitors[0].monitor;
     for (const auto& m : s.monitors) {

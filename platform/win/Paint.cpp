@@ -9,6 +9,7 @@
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitors.h"
+#include "platform/win/RectExtent.h"
 #include "platform/win/WindowSystem.h"
 
 #include <algorithm>
@@ -33,18 +34,9 @@ struct PaintState {
 
 namespace {
 
-LONG Width(const RECT& r)
-{
-    return r.right - r.left;
-}
-LONG Height(const RECT& r)
-{
-    return r.bottom - r.top;
-}
-
 RECT ClientRectOf(const Window& w)
 {
-    return { 0, 0, Width(w.client), Height(w.client) };
+    return { 0, 0, RectWidth(w.client), RectHeight(w.client) };
 }
 
 // The window rectangle in client coordinates.
@@ -169,7 +161,7 @@ bool GeometryOf(HWND hwnd, bool window, DWORD flags, Geometry& g)
     const POINT client = ClientOrigin(hwnd);
     const POINT o = window ? POINT { screen.left, screen.top } : client;
     g.origin = { o.x - g.rootScreen.x, o.y - g.rootScreen.y };
-    const RECT own = window ? RECT { 0, 0, Width(screen), Height(screen) } : ClientRectOf(*w);
+    const RECT own = window ? RECT { 0, 0, RectWidth(screen), RectHeight(screen) } : ClientRectOf(*w);
     g.visible = gdi::Region(RECT {
         g.origin.x + own.left, g.origin.y + own.top, g.origin.x + own.right, g.origin.y + own.bottom });
     if (!IsVisibleChain(hwnd)) {
@@ -190,7 +182,7 @@ bool GeometryOf(HWND hwnd, bool window, DWORD flags, Geometry& g)
             break;
         const POINT pc = ClientOrigin(p->handle);
         g.visible.Intersect(RECT { pc.x - g.rootScreen.x, pc.y - g.rootScreen.y,
-            pc.x - g.rootScreen.x + Width(p->client), pc.y - g.rootScreen.y + Height(p->client) });
+            pc.x - g.rootScreen.x + RectWidth(p->client), pc.y - g.rootScreen.y + RectHeight(p->client) });
         if ((c->style & WS_CLIPSIBLINGS) && (c != w || !useStyle || true)) {
             for (HWND s : p->children) {
                 if (s == c->handle)
@@ -226,9 +218,9 @@ HDC MakeDc(HWND hwnd, bool window, DWORD flags, const gdi::Region* extraScreen, 
         if (!hwnd || IsDesktop(hwnd)) {
             const RECT s = PrimaryMonitorRect();
             auto& screen = ScreenSurface();
-            if (!screen || screen->Width() != Width(s) || screen->Height() != Height(s))
+            if (!screen || screen->Width() != RectWidth(s) || screen->Height() != RectHeight(s))
                 screen = std::make_shared<gdi::Surface>(
-                    std::max(Width(s), LONG { 1 }), std::max(Height(s), LONG { 1 }));
+                    std::max(RectWidth(s), LONG { 1 }), std::max(RectHeight(s), LONG { 1 }));
             HDC dc = gdi::DeviceContext::CreateOnSurface(screen, POINT {}, gdi::Region(screen->Bounds()));
             Dcs()[dc.raw()] = { HWND(), HWND(), {} };
             return dc;
@@ -277,7 +269,7 @@ void PaintAttach(Window& w)
     if (IsTopLevel(w)) {
         if (!w.surface)
             w.surface = std::make_shared<gdi::Surface>(
-                std::max(Width(w.rect), LONG { 1 }), std::max(Height(w.rect), LONG { 1 }));
+                std::max(RectWidth(w.rect), LONG { 1 }), std::max(RectHeight(w.rect), LONG { 1 }));
     } else {
         w.surface.reset();
     }
@@ -286,7 +278,7 @@ void PaintAttach(Window& w)
 void PaintResize(Window& w)
 {
     if (w.surface)
-        w.surface->Resize(std::max(Width(w.rect), LONG { 1 }), std::max(Height(w.rect), LONG { 1 }));
+        w.surface->Resize(std::max(RectWidth(w.rect), LONG { 1 }), std::max(RectHeight(w.rect), LONG { 1 }));
 }
 
 bool ShapeContains(const Window& w, int x, int y)
@@ -604,7 +596,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
         // Copy through a temporary so that overlapping rows are safe.
         gdi::Surface& s = *g.surface;
         for (const RECT& r : moved.Rects()) {
-            const int w0 = Width(r), h0 = Height(r);
+            const int w0 = RectWidth(r), h0 = RectHeight(r);
             std::vector<gdi::Pixel> tmp(static_cast<size_t>(w0) * static_cast<size_t>(h0));
             for (int y = 0; y < h0; ++y) {
                 const int sy = g.origin.y + r.top - dy + y, sx = g.origin.x + r.left - dx;

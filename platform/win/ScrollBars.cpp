@@ -175,7 +175,7 @@ private:
 // only replaced when the next press starts.
 thread_local std::unique_ptr<WindowBarTracking> tracking;
 
-WindowBarTracking* Tracking(HWND hwnd, int bar)
+WindowBarTracking* TrackingOf(HWND hwnd, int bar)
 {
     WindowBarTracking* t = tracking.get();
     return t && t->Tracker().Active() && t->Window() == hwnd && t->Bar() == bar ? t : nullptr;
@@ -187,7 +187,7 @@ void PaintBar(HWND hwnd, HDC dc, int bar)
     if (!ReadBar(hwnd, bar, v) || !v.shown)
         return;
     ScrollPart pressed = ScrollPart::None;
-    if (WindowBarTracking* t = Tracking(hwnd, bar)) {
+    if (WindowBarTracking* t = TrackingOf(hwnd, bar)) {
         pressed = t->Tracker().PressedPart();
         if (t->Tracker().Dragging())
             v.state.pos = t->Tracker().TrackPos();
@@ -348,7 +348,7 @@ BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info)
         return SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)) ? TRUE : FALSE;
     if (!info || !ValidBar(bar) || info->cbSize != sizeof(SCROLLINFO))
         return Fail<BOOL>(ERROR_INVALID_PARAMETER);
-    const WindowBarTracking* t = Tracking(hwnd, bar);
+    const WindowBarTracking* t = TrackingOf(hwnd, bar);
     const bool dragging = t && tracking->Tracker().Dragging();
     const int trackPos = dragging ? tracking->Tracker().TrackPos() : 0;
     Lock lock;
@@ -469,7 +469,7 @@ BOOL GetScrollBarInfo(HWND hwnd, LONG object, SCROLLBARINFO* info)
     if (!ReadBar(hwnd, bar, v))
         return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
     ScrollPart pressed = ScrollPart::None;
-    if (WindowBarTracking* t = Tracking(hwnd, bar)) {
+    if (WindowBarTracking* t = TrackingOf(hwnd, bar)) {
         pressed = t->Tracker().Dragging() ? ScrollPart::Thumb : t->Tracker().PressedPart();
         if (t->Tracker().Dragging())
             v.state.pos = t->Tracker().TrackPos();

@@ -4,15 +4,13 @@
 // argument to the opener program, never through a shell, so no character of it is interpreted.
 
 #include "platform/win/Types.h"
+#include "platform/win/WindowStyles.h" // SW_SHOWNORMAL, SW_SHOWMAXIMIZED
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace win {
-
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_SHOWMAXIMIZED = 3;
 
 inline constexpr uintptr_t SE_ERR_FNF = 2; // no file given
 inline constexpr uintptr_t SE_ERR_OOM = 8;

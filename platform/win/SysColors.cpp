@@ -53,7 +53,7 @@ struct ColourState {
     std::atomic<uint32_t> version { 1 };
 };
 
-ColourState& State()
+ColourState& TheColours()
 {
     static ColourState state;
     return state;
@@ -65,7 +65,7 @@ COLORREF GetSysColor(int index)
 {
     if (index < 0 || index >= COLOR_COUNT)
         return 0;
-    ColourState& s = State();
+    ColourState& s = TheColours();
     std::lock_guard lock(s.mutex);
     return s.colours[index];
 }
@@ -81,7 +81,7 @@ BOOL SetSysColors(int count, const int* indices, const COLORREF* colours)
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
-    ColourState& s = State();
+    ColourState& s = TheColours();
     {
         std::lock_guard lock(s.mutex);
         for (int i = 0; i < count; ++i)
@@ -94,7 +94,7 @@ BOOL SetSysColors(int count, const int* indices, const COLORREF* colours)
 
 void ResetSysColors()
 {
-    ColourState& s = State();
+    ColourState& s = TheColours();
     std::lock_guard lock(s.mutex);
     s.colours = kClassic;
     ++s.version;
@@ -102,7 +102,7 @@ void ResetSysColors()
 
 uint32_t SysColorsVersion()
 {
-    return State().version.load();
+    return TheColours().version.load();
 }
 
 } // namespace win

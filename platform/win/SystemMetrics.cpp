@@ -14,7 +14,7 @@ struct MetricState {
     std::map<int, int> overrides;
 };
 
-MetricState& State()
+MetricState& TheMetrics()
 {
     static MetricState state;
     return state;
@@ -153,7 +153,7 @@ bool FromScreen(int index, int& value)
 int GetSystemMetrics(int index)
 {
     {
-        MetricState& s = State();
+        MetricState& s = TheMetrics();
         std::lock_guard lock(s.mutex);
         if (auto it = s.overrides.find(index); it != s.overrides.end())
             return it->second;
@@ -166,14 +166,14 @@ int GetSystemMetrics(int index)
 
 void SetSystemMetric(int index, int value)
 {
-    MetricState& s = State();
+    MetricState& s = TheMetrics();
     std::lock_guard lock(s.mutex);
     s.overrides[index] = value;
 }
 
 void ResetSystemMetrics()
 {
-    MetricState& s = State();
+    MetricState& s = TheMetrics();
     std::lock_guard lock(s.mutex);
     s.overrides.clear();
 }

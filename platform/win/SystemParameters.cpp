@@ -80,7 +80,7 @@ struct ParameterState {
     std::string highContrastScheme;
 };
 
-ParameterState& State()
+ParameterState& TheParameters()
 {
     static ParameterState state;
     return state;
@@ -96,7 +96,7 @@ BOOL Fail()
 
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pv, UINT winIni)
 {
-    ParameterState& s = State();
+    ParameterState& s = TheParameters();
     bool changed = false;
     {
         std::lock_guard lock(s.mutex);
@@ -191,14 +191,14 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pv, UINT winIni)
 
 UINT GetDoubleClickTime()
 {
-    ParameterState& s = State();
+    ParameterState& s = TheParameters();
     std::lock_guard lock(s.mutex);
     return s.doubleClickTime;
 }
 
 BOOL SetDoubleClickTime(UINT milliseconds)
 {
-    ParameterState& s = State();
+    ParameterState& s = TheParameters();
     std::lock_guard lock(s.mutex);
     s.doubleClickTime = milliseconds == 0 ? 500 : milliseconds;
     return TRUE;
@@ -206,14 +206,14 @@ BOOL SetDoubleClickTime(UINT milliseconds)
 
 void SetHighContrastScheme(const char* scheme)
 {
-    ParameterState& s = State();
+    ParameterState& s = TheParameters();
     std::lock_guard lock(s.mutex);
     s.highContrastScheme = scheme ? scheme : "";
 }
 
 void ResetSystemParameters()
 {
-    ParameterState& s = State();
+    ParameterState& s = TheParameters();
     std::lock_guard lock(s.mutex);
     s.metrics = DefaultMetrics();
     s.iconTitleFont = SystemFont(400);

@@ -2,6 +2,7 @@
 
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
+#include "platform/win/TextBuffer.h"
 #include "platform/win/WindowStyles.h"
 
 #include <algorithm>
@@ -18,15 +19,6 @@ std::string Upper(std::string s)
     std::transform(
         s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
-}
-
-void CopyText(const std::string& text, char* out, int chars)
-{
-    if (!out || chars <= 0)
-        return;
-    const size_t n = std::min(text.size(), static_cast<size_t>(chars - 1));
-    std::memcpy(out, text.data(), n);
-    out[n] = 0;
 }
 
 } // namespace
@@ -142,9 +134,9 @@ HRESULT ThemeFake::GetCurrentThemeName(
     log_.push_back({ "GetCurrentThemeName", {}, 0, 0, {}, 0 });
     if (!active)
         return E_PROP_ID_UNSUPPORTED;
-    CopyText(fileName, file, fileChars);
-    CopyText(colorName, color, colorChars);
-    CopyText(sizeName, size, sizeChars);
+    CopyToBuffer(fileName, file, fileChars);
+    CopyToBuffer(colorName, color, colorChars);
+    CopyToBuffer(sizeName, size, sizeChars);
     return S_OK;
 }
 

@@ -23,7 +23,7 @@ constexpr COLORREF kHotLight = RGB(248, 184, 88);
 constexpr COLORREF kText = RGB(0, 0, 0);
 constexpr COLORREF kTextOff = RGB(160, 163, 168);
 constexpr COLORREF kGlyph = RGB(52, 66, 100);
-constexpr COLORREF kCheck = RGB(34, 128, 52);
+constexpr COLORREF kCheckColour = RGB(34, 128, 52);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 enum class Look { Normal, Hot, Pressed, Disabled, Default };
@@ -136,7 +136,7 @@ ThemeLook Flat(COLORREF fill)
     return l;
 }
 
-ThemeLook Empty(SIZE size = {})
+ThemeLook EmptyLook(SIZE size = {})
 {
     ThemeLook l;
     l.shape = ThemeShape::Empty;
@@ -166,7 +166,8 @@ std::optional<ThemeLook> ButtonLook(int part, int state)
         l.fillBottom = off ? RGB(245, 244, 240) : RGB(255, 255, 255);
         l.content = { 0, 0, 0, 0 };
         if (state >= RBS_CHECKEDNORMAL)
-            l = WithGlyph(l, ThemeGlyph::Dot, { 5, 5 }, state == RBS_CHECKEDDISABLED ? kFrameOff : kCheck);
+            l = WithGlyph(
+                l, ThemeGlyph::Dot, { 5, 5 }, state == RBS_CHECKEDDISABLED ? kFrameOff : kCheckColour);
         return l;
     }
     case BP_CHECKBOX: {
@@ -177,7 +178,7 @@ std::optional<ThemeLook> ButtonLook(int part, int state)
         l.fillTop = look == Look::Disabled ? RGB(245, 244, 240) : RGB(222, 226, 233);
         l.fillBottom = look == Look::Disabled ? RGB(245, 244, 240) : RGB(255, 255, 255);
         l.content = { 0, 0, 0, 0 };
-        const COLORREF mark = look == Look::Disabled ? kFrameOff : kCheck;
+        const COLORREF mark = look == Look::Disabled ? kFrameOff : kCheckColour;
         if (state >= CBS_MIXEDNORMAL)
             l = WithGlyph(l, ThemeGlyph::Mixed, { 7, 7 }, mark);
         else if (state >= CBS_CHECKEDNORMAL)
@@ -204,7 +205,7 @@ std::optional<ThemeLook> ToolBarLook(int part, int state)
     if (part == 0)
         return Flat(kFace);
     if (part == TP_SEPARATOR || part == TP_SEPARATORVERT) {
-        ThemeLook l = Empty({ 6, 6 });
+        ThemeLook l = EmptyLook({ 6, 6 });
         l.shape = part == TP_SEPARATOR ? ThemeShape::LineV : ThemeShape::LineH;
         l.centred = false;
         l.border = RGB(197, 194, 184);
@@ -279,14 +280,14 @@ std::optional<ThemeLook> ScrollBarLook(int part, int state)
     case SBP_GRIPPERVERT: {
         if (!InRange(state, 4))
             return std::nullopt;
-        ThemeLook l = Empty({ 8, 8 });
+        ThemeLook l = EmptyLook({ 8, 8 });
         return WithGlyph(l, part == SBP_GRIPPERHORZ ? ThemeGlyph::GripLines : ThemeGlyph::GripLinesVert,
             { 7, 7 }, state == SCRBS_DISABLED ? kFrameOff : RGB(238, 244, 254));
     }
     case SBP_SIZEBOX:
         if (!InRange(state, 2))
             return std::nullopt;
-        return WithGlyph(Empty({ 13, 13 }), ThemeGlyph::SizeBox, { 11, 11 }, RGB(184, 180, 162));
+        return WithGlyph(EmptyLook({ 13, 13 }), ThemeGlyph::SizeBox, { 11, 11 }, RGB(184, 180, 162));
     default:
         return std::nullopt;
     }
@@ -398,7 +399,7 @@ std::optional<ThemeLook> ExplorerBarLook(int part, int state)
         if (!InRange(state, 6))
             return std::nullopt;
         const Look look = FourStates((state - 1) % 3 + 1);
-        ThemeLook l = look == Look::Normal ? Empty() : FieldButton(look, 2);
+        ThemeLook l = look == Look::Normal ? EmptyLook() : FieldButton(look, 2);
         l.size = l.minSize = { 16, 16 };
         l.centred = true;
         static constexpr ThemeGlyph glyphs[] = { ThemeGlyph::Close, ThemeGlyph::Pin, ThemeGlyph::ArrowDown };
@@ -482,7 +483,7 @@ std::optional<ThemeLook> ClassLook(ThemeClass cls, int part, int state)
         if (part == HP_HEADERSORTARROW) {
             if (!InRange(state, 2))
                 return std::nullopt;
-            return WithGlyph(Empty({ 9, 5 }),
+            return WithGlyph(EmptyLook({ 9, 5 }),
                 state == HSAS_SORTEDUP ? ThemeGlyph::ArrowUp : ThemeGlyph::ArrowDown, { 9, 5 },
                 RGB(172, 168, 153));
         }
@@ -521,12 +522,12 @@ std::optional<ThemeLook> ClassLook(ThemeClass cls, int part, int state)
             return l;
         }
         if (part == RP_GRIPPER || part == RP_GRIPPERVERT)
-            return WithGlyph(Empty(part == RP_GRIPPER ? SIZE { 5, 0 } : SIZE { 0, 5 }), ThemeGlyph::GripDots,
-                part == RP_GRIPPER ? SIZE { 2, 0 } : SIZE { 0, 2 }, RGB(168, 164, 150));
+            return WithGlyph(EmptyLook(part == RP_GRIPPER ? SIZE { 5, 0 } : SIZE { 0, 5 }),
+                ThemeGlyph::GripDots, part == RP_GRIPPER ? SIZE { 2, 0 } : SIZE { 0, 2 }, RGB(168, 164, 150));
         if (part == RP_BAND)
-            return Empty();
+            return EmptyLook();
         if ((part == RP_CHEVRON || part == RP_CHEVRONVERT) && InRange(state, 3)) {
-            ThemeLook l = state == CHEVS_NORMAL ? Empty() : Face(FourStates(state));
+            ThemeLook l = state == CHEVS_NORMAL ? EmptyLook() : Face(FourStates(state));
             l.size = part == RP_CHEVRON ? SIZE { 12, 0 } : SIZE { 0, 12 };
             l.minSize = { 12, 12 };
             return WithGlyph(
@@ -547,9 +548,9 @@ std::optional<ThemeLook> ClassLook(ThemeClass cls, int part, int state)
         if (part == 0)
             return Flat(kFace);
         if (part == SP_PANE || part == SP_GRIPPERPANE)
-            return Empty();
+            return EmptyLook();
         if (part == SP_GRIPPER)
-            return WithGlyph(Empty({ 13, 13 }), ThemeGlyph::SizeBox, { 11, 11 }, RGB(184, 180, 162));
+            return WithGlyph(EmptyLook({ 13, 13 }), ThemeGlyph::SizeBox, { 11, 11 }, RGB(184, 180, 162));
         return std::nullopt;
     case ThemeClass::Tab: {
         if (part == TABP_PANE) {
@@ -602,7 +603,7 @@ std::optional<ThemeLook> ClassLook(ThemeClass cls, int part, int state)
             return l;
         }
         if (part == TKP_TICS || part == TKP_TICSVERT)
-            return WithGlyph(Empty(part == TKP_TICS ? SIZE { 1, 4 } : SIZE { 4, 1 }),
+            return WithGlyph(EmptyLook(part == TKP_TICS ? SIZE { 1, 4 } : SIZE { 4, 1 }),
                 part == TKP_TICS ? ThemeGlyph::Tics : ThemeGlyph::TicsVert,
                 part == TKP_TICS ? SIZE { 1, 4 } : SIZE { 4, 1 }, RGB(157, 156, 153));
         return std::nullopt;
@@ -618,7 +619,7 @@ std::optional<ThemeLook> ClassLook(ThemeClass cls, int part, int state)
         }
         if (part == TVP_TREEITEM && InRange(state, 6)) {
             if (state == 1)
-                return Empty();
+                return EmptyLook();
             ThemeLook l = Flat(state == 2 ? RGB(232, 240, 252)
                     : state == 4          ? RGB(226, 226, 222)
                                           : RGB(196, 216, 250));
@@ -627,7 +628,7 @@ std::optional<ThemeLook> ClassLook(ThemeClass cls, int part, int state)
             return l;
         }
         if (part == TVP_BRANCH)
-            return Empty();
+            return EmptyLook();
         return std::nullopt;
     }
     case ThemeClass::ToolTip: {

@@ -15,8 +15,10 @@
 #include "platform/win/HandleTable.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
+#include "platform/win/RectExtent.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/TextBuffer.h"
 #include "platform/win/ThemeGlyphs.h"
 #include "platform/win/ThemeLook.h"
 #include "platform/win/ThemeParts.h"
@@ -32,23 +34,6 @@ namespace win {
 
 namespace {
 
-void CopyText(const char* text, char* out, int chars)
-{
-    if (!out || chars <= 0)
-        return;
-    const size_t n = std::min(std::strlen(text), static_cast<size_t>(chars - 1));
-    std::memcpy(out, text, n);
-    out[n] = 0;
-}
-
-int Width(const RECT& r)
-{
-    return r.right - r.left;
-}
-int Height(const RECT& r)
-{
-    return r.bottom - r.top;
-}
 RECT Deflate(RECT r, int left, int top, int right, int bottom)
 {
     return { r.left + left, r.top + top, r.right - right, r.bottom - bottom };
@@ -63,11 +48,11 @@ RECT CentreIn(const RECT& r, SIZE size)
 {
     RECT c = r;
     if (size.cx > 0) {
-        c.left = r.left + (Width(r) - size.cx) / 2;
+        c.left = r.left + (RectWidth(r) - size.cx) / 2;
         c.right = c.left + size.cx;
     }
     if (size.cy > 0) {
-        c.top = r.top + (Height(r) - size.cy) / 2;
+        c.top = r.top + (RectHeight(r) - size.cy) / 2;
         c.bottom = c.top + size.cy;
     }
     return c;
@@ -90,7 +75,7 @@ HRGN ShapeRegion(ThemeShape shape, const RECT& r, int radius)
         return CreateRectRgn(0, 0, 0, 0);
     if (shape == ThemeShape::Round)
         return CreateEllipticRgn(r.left, r.top, r.right, r.bottom);
-    const int k = std::min({ radius, Width(r) / 2, Height(r) / 2 });
+    const int k = std::min({ radius, RectWidth(r) / 2, RectHeight(r) / 2 });
     if (k <= 0)
         return CreateRectRgnIndirect(&r);
     if (shape == ThemeShape::TabTop) {
@@ -254,9 +239,9 @@ public:
     HRESULT GetCurrentThemeName(char* fileName, int fileChars, char* colorName, int colorChars,
         char* sizeName, int sizeChars) override
     {
-        CopyText("C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", fileName, fileChars);
-        CopyText("NormalColor", colorName, colorChars);
-        CopyText("NormalSize", sizeName, sizeChars);
+        CopyToBuffer("C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", fileName, fileChars);
+        CopyToBuffer("NormalColor", colorName, colorChars);
+        CopyToBuffer("NormalSize", sizeName, sizeChars);
         return S_OK;
     }
     DWORD GetThemeAppProperties() override { return appProperties_; }
@@ -414,9 +399,9 @@ public:
         }
         if (kind == TS_DRAW && rect) {
             if (look->size.cx <= 0 || !look->centred)
-                s.cx = look->size.cx > 0 && look->centred ? s.cx : Width(*rect);
+                s.cx = look->size.cx > 0 && look->centred ? s.cx : RectWidth(*rect);
             if (look->size.cy <= 0 || !look->centred)
-                s.cy = look->size.cy > 0 && look->centred ? s.cy : Height(*rect);
+                s.cy = look->size.cy > 0 && look->centred ? s.cy : RectHeight(*rect);
         }
         *size = s;
         return S_OK;
@@ -524,7 +509,7 @@ public:
         buffer->target = target;
         buffer->rect = *rect;
         buffer->dc = dc;
-        buffer->bitmap = CreateBitmap(Width(*rect), Height(*rect), 1, 32, nullptr);
+        buffer->bitmap = CreateBitmap(RectWidth(*rect), RectHeight(*rect), 1, 32, nullptr);
         buffer->oldBitmap = SelectObject(dc, buffer->bitmap);
         buffer->oldFont = SelectObject(dc, GetCurrentObject(target, OBJ_FONT));
         SetTextColor(dc, GetTextColor(target));
@@ -542,7 +527,8 @@ public:
             return E_HANDLE;
         const RECT& r = buffer->rect;
         if (updateTarget)
-            BitBlt(buffer->target, r.left, r.top, Width(r), Height(r), buffer->dc, r.left, r.top, SRCCOPY);
+            BitBlt(buffer->target, r.left, r.top, RectWidth(r), RectHeight(r), buffer->dc, r.left, r.top,
+                SRCCOPY);
         return S_OK;
     }
 

@@ -17,7 +17,7 @@ struct VersionState {
     DWORD build = 2600;
 };
 
-VersionState& State()
+VersionState& TheVersion()
 {
     static VersionState state;
     return state;
@@ -31,7 +31,7 @@ BOOL GetVersionEx(OSVERSIONINFO* info)
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
-    VersionState& s = State();
+    VersionState& s = TheVersion();
     std::lock_guard lock(s.mutex);
     info->dwMajorVersion = s.major;
     info->dwMinorVersion = s.minor;
@@ -44,7 +44,7 @@ BOOL GetVersionEx(OSVERSIONINFO* info)
 
 DWORD GetVersion()
 {
-    VersionState& s = State();
+    VersionState& s = TheVersion();
     std::lock_guard lock(s.mutex);
     DWORD v = (s.major & 0xFF) | ((s.minor & 0xFF) << 8) | ((s.build & 0x7FFF) << 16);
     if (s.platform != VER_PLATFORM_WIN32_NT)
@@ -54,7 +54,7 @@ DWORD GetVersion()
 
 void SetReportedVersion(DWORD platform, DWORD major, DWORD minor, DWORD build)
 {
-    VersionState& s = State();
+    VersionState& s = TheVersion();
     std::lock_guard lock(s.mutex);
     s.platform = platform;
     s.major = major;

@@ -4,6 +4,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitors.h"
 #include "platform/win/Paint.h"
+#include "platform/win/RectExtent.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowSystem.h"
 
@@ -23,20 +24,6 @@ std::string Lower(const char* s)
     std::transform(
         r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return r;
-}
-
-LONG Width(const RECT& r)
-{
-    return r.right - r.left;
-}
-LONG Height(const RECT& r)
-{
-    return r.bottom - r.top;
-}
-
-bool Contains(const RECT& r, POINT p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 size_t FirstNonTopmost(const std::vector<HWND>& list)
@@ -291,8 +278,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
             }
             if (cx == CW_USEDEFAULT) {
                 const RECT work = PrimaryWorkArea();
-                cx = Width(work) * 3 / 4;
-                cy = Height(work) * 3 / 4;
+                cx = RectWidth(work) * 3 / 4;
+                cy = RectHeight(work) * 3 / 4;
             }
         } else {
             if (x == CW_USEDEFAULT)
@@ -398,7 +385,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         id = w->id;
     }
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
-        MAKELPARAM(static_cast<WORD>(Width(client)), static_cast<WORD>(Height(client))));
+        MAKELPARAM(static_cast<WORD>(RectWidth(client)), static_cast<WORD>(RectHeight(client))));
     SendMessage(hwnd, WM_MOVE, 0, PointToLParam(client.left, client.top));
     if ((style & WS_CHILD) && !(exNow & WS_EX_NOPARENTNOTIFY) && IsWindow(hwnd))
         SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(WM_CREATE), static_cast<WORD>(id)),
@@ -808,8 +795,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             flags |= SWP_NOZORDER;
         wp.x = (flags & SWP_NOMOVE) ? w->rect.left : x;
         wp.y = (flags & SWP_NOMOVE) ? w->rect.top : y;
-        wp.cx = (flags & SWP_NOSIZE) ? Width(w->rect) : std::max(cx, 0);
-        wp.cy = (flags & SWP_NOSIZE) ? Height(w->rect) : std::max(cy, 0);
+        wp.cx = (flags & SWP_NOSIZE) ? RectWidth(w->rect) : std::max(cx, 0);
+        wp.cy = (flags & SWP_NOSIZE) ? RectHeight(w->rect) : std::max(cy, 0);
         wasVisible = w->style & WS_VISIBLE;
         if ((flags & SWP_SHOWWINDOW) && wasVisible)
             flags &= ~SWP_SHOWWINDOW;
@@ -817,7 +804,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             flags &= ~SWP_HIDEWINDOW;
         if (wp.x == w->rect.left && wp.y == w->rect.top)
             flags |= SWP_NOMOVE;
-        if (wp.cx == Width(w->rect) && wp.cy == Height(w->rect))
+        if (wp.cx == RectWidth(w->rect) && wp.cy == RectHeight(w->rect))
             flags |= SWP_NOSIZE;
         wp.flags = flags;
     }
@@ -837,12 +824,14 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         top = IsTopLevel(*w);
         newRect = { wp.x, wp.y, wp.x + std::max(wp.cx, 0), wp.y + std::max(wp.cy, 0) };
         if (flags & SWP_NOMOVE)
-            newRect
-                = { oldRect.left, oldRect.top, oldRect.left + Width(newRect), oldRect.top + Height(newRect) };
-        if (flags & SWP_NOSIZE)
-            newRect.right = newRect.left + Width(oldRect), newRect.bottom = newRect.top + Height(oldRect);
+            newRect = { oldRect.left, oldRect.top, oldRect.left + RectWidth(newRect),
+                oldRect.top + RectHeight(newRect) };
+        if (flags & SWP_NOSIZE) {
+            newRect.right = newRect.left + RectWidth(oldRect);
+            newRect.bottom = newRect.top + RectHeight(oldRect);
+        }
     }
-    const bool sized = Width(newRect) != Width(oldRect) || Height(newRect) != Height(oldRect);
+    const bool sized = RectWidth(newRect) != RectWidth(oldRect) || RectHeight(newRect) != RectHeight(oldRect);
     const bool moved = newRect.left != oldRect.left || newRect.top != oldRect.top;
     RECT newClient
         = { oldClient.left + newRect.left - oldRect.left, oldClient.top + newRect.top - oldRect.top,
@@ -879,15 +868,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         parent = w->parent;
         if (sized && top)
             PaintResize(*w);
-        if (Width(newClient) == Width(oldClient) && Height(newClient) == Height(oldClient))
+        if (RectWidth(newClient) == RectWidth(oldClient) && RectHeight(newClient) == RectHeight(oldClient))
             wp.flags |= SWP_NOCLIENTSIZE;
         if (newClient.left - newRect.left == oldClient.left - oldRect.left
             && newClient.top - newRect.top == oldClient.top - oldRect.top && !moved)
             wp.flags |= SWP_NOCLIENTMOVE;
         wp.x = newRect.left;
         wp.y = newRect.top;
-        wp.cx = Width(newRect);
-        wp.cy = Height(newRect);
+        wp.cx = RectWidth(newRect);
+        wp.cy = RectHeight(newRect);
     }
     if (top) {
         DisplaySync(hwnd);
@@ -1010,7 +999,7 @@ BOOL ShowWindow(HWND hwnd, int command)
             const int mw = 160, mh = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME);
             if (child) {
                 Window* p = Find(parent);
-                const LONG ph = p ? Height(p->client) : 0;
+                const LONG ph = p ? RectHeight(p->client) : 0;
                 target = { 0, ph - mh, mw, ph };
             } else {
                 target = { -32000, -32000, -32000 + mw, -32000 + mh };
@@ -1019,7 +1008,7 @@ BOOL ShowWindow(HWND hwnd, int command)
             w->style |= WS_MAXIMIZE;
             if (child) {
                 Window* p = Find(parent);
-                target = p ? RECT { 0, 0, Width(p->client), Height(p->client) } : rect;
+                target = p ? RECT { 0, 0, RectWidth(p->client), RectHeight(p->client) } : rect;
             } else {
                 const RECT work = PrimaryWorkArea();
                 const int fx = (w->style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : 0;
@@ -1039,7 +1028,7 @@ BOOL ShowWindow(HWND hwnd, int command)
         if (!IsWindow(hwnd))
             return wasVisible;
     }
-    SetWindowPos(hwnd, HWND_TOP, target.left, target.top, Width(target), Height(target), flags);
+    SetWindowPos(hwnd, HWND_TOP, target.left, target.top, RectWidth(target), RectHeight(target), flags);
     if (!show && child) {
         HWND focus = GetFocus();
         if (focus && (focus == hwnd || IsChild(hwnd, focus)))
@@ -1070,13 +1059,13 @@ BOOL GetClientRect(HWND hwnd, RECT* rect)
     Lock lock;
     if (IsDesktop(hwnd)) {
         const RECT s = PrimaryMonitorRect();
-        *rect = { 0, 0, Width(s), Height(s) };
+        *rect = { 0, 0, RectWidth(s), RectHeight(s) };
         return TRUE;
     }
     Window* w = Find(hwnd);
     if (!w)
         return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
-    *rect = { 0, 0, Width(w->client), Height(w->client) };
+    *rect = { 0, 0, RectWidth(w->client), RectHeight(w->client) };
     return TRUE;
 }
 
@@ -1144,9 +1133,9 @@ HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags)
     Window* p = Find(parent);
     if (!p)
         return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
-    const RECT client
-        = IsDesktop(parent) ? PrimaryMonitorRect() : RECT { 0, 0, Width(p->client), Height(p->client) };
-    if (!Contains(client, pt))
+    const RECT client = IsDesktop(parent) ? PrimaryMonitorRect()
+                                          : RECT { 0, 0, RectWidth(p->client), RectHeight(p->client) };
+    if (!RectContains(client, pt))
         return HWND();
     for (HWND h : p->children) {
         Window* c = Find(h);
@@ -1158,7 +1147,7 @@ HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags)
             continue;
         if ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT))
             continue;
-        if (Contains(c->rect, pt))
+        if (RectContains(c->rect, pt))
             return h;
     }
     return parent;

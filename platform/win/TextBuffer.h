@@ -1,0 +1,22 @@
+#pragma once
+
+// Answers that a caller receives in its own character buffer.
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace win {
+
+// Cut to the buffer's `chars` (terminator included) and always terminated; a buffer without room
+// for anything is left alone.
+inline void CopyToBuffer(std::string_view text, char* out, int chars)
+{
+    if (!out || chars <= 0)
+        return;
+    const size_t n = std::min(text.size(), static_cast<size_t>(chars - 1));
+    std::memcpy(out, text.data(), n);
+    out[n] = 0;
+}
+
+} // namespace win
