@@ -66,10 +66,9 @@ endif()
 # compiler run per source, so a source that leans on another's includes still fails there. What a
 # source declares for itself at file scope must not leak into the next one of its batch, so
 # tav_library leaves out of the batches every source with a file-scope `using namespace` or
-# `#define`, and a folder leaves out (SKIP_UNITY_BUILD_INCLUSION) each source whose file-local
-# helpers share a name with another source's: in one batch they would clash or, worse, overload.
-# Only the large, settled libraries are batched; a folder joins TAV_UNITY_LIBRARIES once its
-# file-local names are unique.
+# `#define`. Any other source may share a batch with its neighbours, so file-local names are unique
+# within a library: in one batch two helpers of one name would clash or, worse, overload. A helper
+# two sources need alike lives once in a small header of their folder.
 if(TAV_SANITIZE)
   set(tav_unity_default ON)
 else()
