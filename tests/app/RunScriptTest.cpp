@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <map>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -47,14 +49,23 @@ bool Bluish(win::COLORREF c)
     return std::abs(lo - hi) > 40;
 }
 
-// Types text into the focused window, one key per character.
+// Types text into the focused window, one key per character. A capital or a symbol on a shifted
+// key is typed with Shift held, as a user types it: the key alone gives its unshifted character,
+// and the path typed here is wherever the build tree lies.
 void Type(XvfbServer& server, const std::string& text)
 {
     static const std::map<char, std::string> named { { '/', "slash" }, { '.', "period" }, { '-', "minus" },
         { '_', "underscore" } };
+    static constexpr std::string_view shiftedSymbols = "_~!@#$%^&*()+{}|:\"<>?";
     for (char c : text) {
         const auto it = named.find(c);
+        const bool shifted
+            = std::isupper(static_cast<unsigned char>(c)) || shiftedSymbols.find(c) != std::string_view::npos;
+        if (shifted)
+            server.KeyDown("Shift_L");
         server.PressKey(it != named.end() ? it->second : std::string(1, c));
+        if (shifted)
+            server.KeyUp("Shift_L");
     }
 }
 
