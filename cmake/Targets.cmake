@@ -42,6 +42,19 @@ function(tav_program_options name)
   endif()
 endfunction()
 
+# TAV_SOURCE_DIR, the clone's path, for the test and benchmark sources that read files of the
+# repository. Only those get it: on every command line it would make ccache hash each clone's
+# compiles differently, and a fresh clone would miss on every one.
+function(tav_source_dir)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(STRINGS ${path} uses REGEX "TAV_SOURCE_DIR")
+    if(uses)
+      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    endif()
+  endforeach()
+endfunction()
+
 # The precompiled header every test program reuses (TAV_TEST_PCH in cmake/Toolchain.cmake). Its
 # flags are the test programs' own, or clang refuses to reuse it.
 if(TAV_TEST_PCH)
@@ -51,10 +64,21 @@ if(TAV_TEST_PCH)
   target_precompile_headers(tav_test_pch PRIVATE
     <gtest/gtest.h> <algorithm> <chrono> <cstdint> <cstdlib> <cstring> <filesystem> <fstream>
     <functional> <map> <memory> <string> <thread> <vector>)
-  # Without the timestamp the header hashes the same in every clone, so ccache can reuse it.
   target_compile_options(tav_test_pch PRIVATE -Xclang -fno-pch-timestamp)
-  target_compile_definitions(tav_test_pch PRIVATE TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   tav_program_options(tav_test_pch)
+  # The header records the clone's paths, so ccache would hash every clone's differently and a
+  # fresh clone would miss on every test source. It hashes this checksum of what went into the
+  # header instead (CCACHE_PCH_EXTSUM=1 in scripts/test): the preprocessed headers, which change
+  # whenever an installed header does.
+  set(pch_dir ${CMAKE_BINARY_DIR}/CMakeFiles/tav_test_pch.dir)
+  add_custom_command(OUTPUT ${pch_dir}/cmake_pch.hxx.pch.sum
+    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -E -P -x c++ -Wno-pragma-system-header-outside-header
+      -o cmake_pch.hxx.ii cmake_pch.hxx
+    COMMAND sh -c "cksum < cmake_pch.hxx.ii > cmake_pch.hxx.pch.sum"
+    DEPENDS ${pch_dir}/cmake_pch.hxx.pch
+    WORKING_DIRECTORY ${pch_dir}
+    VERBATIM)
+  add_custom_target(tav_test_pch_sum DEPENDS ${pch_dir}/cmake_pch.hxx.pch.sum)
 endif()
 
 # About the seconds the slowest test programs take on their own (ASan, one core). `ctest -j` starts
@@ -94,9 +118,12 @@ function(tav_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   tav_program_options(${name})
-  target_compile_definitions(${name} PRIVATE TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  tav_source_dir(${ARG_SOURCES})
   if(TAV_TEST_PCH)
-    target_precompile_headers(${name} REUSE_FROM tav_test_pch)
+    # The driver's -include finds the header's .pch beside it; unlike CMake's own reuse, which
+    # passes the paths behind -Xclang, ccache sees the path and hashes it relative to the clone.
+    target_compile_options(${name} PRIVATE -include ${CMAKE_BINARY_DIR}/CMakeFiles/tav_test_pch.dir/cmake_pch.hxx)
+    add_dependencies(${name} tav_test_pch_sum)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_shuffle=0 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   # Tests never read or write the real user's settings store.
@@ -119,7 +146,7 @@ function(tav_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark Threads::Threads)
   tav_program_options(${name})
-  target_compile_definitions(${name} PRIVATE TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  tav_source_dir(${ARG_SOURCES})
 endfunction()
 
 # tav_fuzz(<name> SOURCES ... [DEPS ...] [CORPUS dir] [SECONDS n])
