@@ -4,7 +4,8 @@ add_custom_target(tav_tsan_tests)
 add_custom_target(tav_fuzz_targets)
 
 # tav_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# A static library (shared in the sanitizer trees, see TAV_SHARED); every header is included from the repository root ("platform/rtl/...").
+# A static library (shared in the sanitizer trees, see TAV_SHARED); every header is included from
+# the repository root ("platform/rtl/...").
 function(tav_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(TAV_SHARED)

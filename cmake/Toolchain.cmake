@@ -42,8 +42,9 @@ endif()
 
 # TAV_PROGRAMS_O0: in the sanitizer trees the test and benchmark programs compile their own sources
 # without optimisation. GoogleTest bodies cost twice the compile time at -O1, and the sanitizers
-# instrument -O0 code in full. The ASan tree (scripts/asan-tree.sh) builds everything at -O0 but
-# the libraries named in TAV_HOT_LIBRARIES.
+# instrument -O0 code in full. scripts/test configures both its trees at -O0 throughout, but for
+# the libraries named in TAV_HOT_LIBRARIES; this keeps the programs at -O0 in a tree configured
+# with more.
 option(TAV_PROGRAMS_O0 "Compile test and benchmark sources at -O0 in sanitizer trees" ON)
 
 # TAV_HOT_LIBRARIES: libraries whose loops the tests spend their time in keep -O1 in the sanitizer
@@ -81,12 +82,12 @@ set(TAV_UNITY_LIBRARIES tav_rtl tav_winbase tav_win tav_gdi tav_io tav_vcl tav_d
 
 # TAV_SHARED: the sanitizer trees make every library a shared object. A test program then links
 # only its own objects against a few .so files instead of copying every sanitized archive member
-# it reaches: on 2 cores the 120 test programs link in a third of the time.
+# it reaches: the test programs link in under half the time.
 option(TAV_SHARED "Build the libraries as shared objects (sanitizer trees)" ${tav_unity_default})
 
-# TAV_TEST_PCH: the test programs share one precompiled header of GoogleTest, GoogleMock and the
-# standard headers they use, parsed once instead of once per test source. clang only: its PCH is
-# one file that ccache can hash (see CCACHE_SLOPPINESS in scripts/test).
+# TAV_TEST_PCH: the test programs share one precompiled header of GoogleTest and the standard
+# headers they use, parsed once instead of once per test source (see tav_test_pch for how ccache
+# reuses it). In the clang tree only: the g++ TSan tree builds too few test programs to pay for it.
 if(TAV_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(tav_pch_default ON)
 else()
