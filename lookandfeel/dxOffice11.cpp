@@ -1,6 +1,6 @@
 #include "lookandfeel/dxOffice11.h"
 
-#include "platform/gdi/AsciiCase.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/rtl/ProcessStatic.h"
 
 #include "lookandfeel/cxColors.h"
@@ -187,9 +187,9 @@ TOffice11Scheme DetectScheme()
         name.erase(0, cut + 1);
     win::OSVERSIONINFO version;
     const bool vistaOrLater = win::GetVersionEx(&version) && version.dwMajorVersion >= 6;
-    if (gdi::UpperAscii(name) != "LUNA.MSSTYLES" && !vistaOrLater)
+    if (rtl::UpperCase(name) != "LUNA.MSSTYLES" && !vistaOrLater)
         return schUnknown;
-    const std::string colorName = gdi::UpperAscii(color.data());
+    const std::string colorName = rtl::UpperCase(color.data());
     if (colorName == "NORMALCOLOR")
         return schNormalColor;
     if (colorName == "HOMESTEAD")

@@ -1,6 +1,6 @@
 #include "lookandfeel/dxThemeManager.h"
 
-#include "platform/gdi/AsciiCase.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/UtilWindow.h"
 #include "platform/win/DefWindowProc.h"
@@ -121,7 +121,7 @@ HTHEME OpenTheme(TdxThemedObjectType type, const char* classList)
     if (entry.handle) {
         if (!classList)
             return entry.handle;
-        if (gdi::UpperAscii(classList) == gdi::UpperAscii(entry.classList))
+        if (rtl::UpperCase(classList) == rtl::UpperCase(entry.classList))
             return entry.handle;
         CloseTheme(type);
     }
@@ -197,7 +197,7 @@ bool IsStandardTheme()
     const size_t cut = name.find_last_of("\\:");
     if (cut != std::string::npos)
         name.erase(0, cut + 1);
-    name = gdi::UpperAscii(name);
+    name = rtl::UpperCase(name);
     return name == "LUNA.MSSTYLES" || name == "ROYALE.MSSTYLES";
 }
 

@@ -1,6 +1,7 @@
 #include "platform/gdi/IcoFile.h"
 
 #include "platform/gdi/Dib.h"
+#include "platform/gdi/LittleEndian.h"
 #include "platform/gdi/PngFile.h"
 
 #include <cstring>
@@ -10,24 +11,13 @@ namespace gdi {
 
 namespace {
 
-uint16_t Le16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t Le32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
-        | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 IconFrame ReadDibFrame(const uint8_t* data, size_t size)
 {
     // The header gives the height of colour and mask rows together.
     if (size < 40)
         throw IcoError("Icon picture is truncated");
     std::vector<uint8_t> header(data, data + size);
-    const int32_t doubled = static_cast<int32_t>(Le32(data + 8));
+    const int32_t doubled = static_cast<int32_t>(Read32(data + 8));
     if (doubled <= 0 || doubled % 2 != 0)
         throw IcoError("Icon picture has a bad height");
     const int32_t height = doubled / 2;
@@ -98,10 +88,10 @@ IconFrame ReadPngFrame(const uint8_t* data, size_t size)
 
 std::vector<IconFrame> ReadIco(const uint8_t* data, size_t size)
 {
-    if (size < 6 || Le16(data) != 0 || (Le16(data + 2) != 1 && Le16(data + 2) != 2))
+    if (size < 6 || Read16(data) != 0 || (Read16(data + 2) != 1 && Read16(data + 2) != 2))
         throw IcoError("Not an icon file");
-    const bool cursor = Le16(data + 2) == 2;
-    const size_t count = Le16(data + 4);
+    const bool cursor = Read16(data + 2) == 2;
+    const size_t count = Read16(data + 4);
     if (count == 0)
         throw IcoError("Icon file holds no picture");
     if (6 + count * 16 > size)
@@ -110,15 +100,15 @@ std::vector<IconFrame> ReadIco(const uint8_t* data, size_t size)
     frames.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* entry = data + 6 + i * 16;
-        const uint32_t bytes = Le32(entry + 8);
-        const uint32_t offset = Le32(entry + 12);
+        const uint32_t bytes = Read32(entry + 8);
+        const uint32_t offset = Read32(entry + 12);
         if (offset > size || bytes > size - offset || bytes < 8)
             throw IcoError("Icon picture " + std::to_string(i + 1) + " lies outside the file");
         static constexpr uint8_t kPngSignature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
         IconFrame frame = std::memcmp(data + offset, kPngSignature, 8) == 0 ? ReadPngFrame(data + offset, bytes)
                                                                            : ReadDibFrame(data + offset, bytes);
         if (cursor)
-            frame.hotSpot = { static_cast<win::LONG>(Le16(entry + 4)), static_cast<win::LONG>(Le16(entry + 6)) };
+            frame.hotSpot = { static_cast<win::LONG>(Read16(entry + 4)), static_cast<win::LONG>(Read16(entry + 6)) };
         frames.push_back(std::move(frame));
     }
     return frames;

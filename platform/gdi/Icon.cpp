@@ -1,6 +1,5 @@
 #include "platform/gdi/Icon.h"
 
-#include "platform/gdi/AsciiCase.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Dc.h"
@@ -8,12 +7,12 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/IcoFile.h"
 #include "platform/gdi/ImageList.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/win/HandleTable.h"
 #include "platform/win/Kernel.h"
 #include "platform/win/SystemMetrics.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -178,7 +177,7 @@ void RegisterNamedIcons(std::span<const NamedIcon> entries)
     IconState& s = State();
     std::lock_guard lock(s.mutex);
     for (const NamedIcon& e : entries) {
-        const std::string key = UpperAscii(e.name);
+        const std::string key = rtl::UpperCase(e.name);
         s.named[key] = std::span<const uint8_t>(e.ico, e.size);
         for (auto it = s.loaded.begin(); it != s.loaded.end();)
             it = it->first.rfind(key + "#", 0) == 0 ? s.loaded.erase(it) : std::next(it);
@@ -393,7 +392,7 @@ HICON LoadIconImage(HINSTANCE, const char* name, int cx, int cy, UINT flags)
         return CreateIconFromIcoBytes(bytes.data(), bytes.size(), cx, cy);
     }
     gdi::IconState& s = gdi::State();
-    const std::string key = gdi::UpperAscii(name);
+    const std::string key = rtl::UpperCase(name);
     std::span<const uint8_t> bytes;
     {
         std::lock_guard lock(s.mutex);

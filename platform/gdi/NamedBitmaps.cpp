@@ -1,16 +1,15 @@
 #include "platform/gdi/NamedBitmaps.h"
 
-#include "platform/gdi/AsciiCase.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/BmpFile.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Edge.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/win/Kernel.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace gdi {
@@ -104,12 +103,12 @@ void RegisterNamedBitmaps(std::span<const NamedBitmap> entries)
 {
     for (const NamedBitmap& e : entries)
         if (e.name && e.bmp)
-            NameTable()[UpperAscii(e.name)] = std::span<const uint8_t>(e.bmp, e.size);
+            NameTable()[rtl::UpperCase(e.name)] = std::span<const uint8_t>(e.bmp, e.size);
 }
 
 std::span<const uint8_t> FindNamedBitmap(const std::string& name)
 {
-    const auto it = NameTable().find(UpperAscii(name));
+    const auto it = NameTable().find(rtl::UpperCase(name));
     return it == NameTable().end() ? std::span<const uint8_t>() : it->second;
 }
 

@@ -2,15 +2,15 @@
 
 // The lists' answer to an index outside them, the same from every list control.
 
+#include "platform/rtl/Consts.h"
 #include "platform/rtl/Exceptions.h"
-
-#include <string>
+#include "platform/rtl/Format.h"
 
 namespace vcl {
 
 [[noreturn]] inline void ThrowListIndexError(int index)
 {
-    throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    throw rtl::EListError(rtl::Format(rtl::msg::ListIndexError, { index }));
 }
 
 } // namespace vcl

@@ -10,7 +10,7 @@
 #include "platform/gdi/Gradient.h"
 #include "platform/gdi/Icon.h"
 #include "platform/win/Menus.h"
-#include "platform/win/RectExtent.h"
+#include "platform/win/Rects.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/SystemParameters.h"
@@ -141,16 +141,16 @@ CaptionLayout LayoutCaption(HWND hwnd)
 
 LRESULT CaptionHitTest(const CaptionLayout& c, POINT p)
 {
-    if (Empty(c.bar) || !RectContains(c.bar, p))
+    if (Empty(c.bar) || !PtInRect(&c.bar, p))
         return HTNOWHERE;
     // Between and around the buttons the bar is caption: a button is hit only on its face.
-    if (RectContains(c.close, p))
+    if (PtInRect(&c.close, p))
         return HTCLOSE;
-    if (RectContains(c.max, p))
+    if (PtInRect(&c.max, p))
         return HTMAXBUTTON;
-    if (RectContains(c.min, p))
+    if (PtInRect(&c.min, p))
         return HTMINBUTTON;
-    if (RectContains(c.help, p))
+    if (PtInRect(&c.help, p))
         return HTHELP;
     if (!Empty(c.icon) && p.x < c.icon.right)
         return HTSYSMENU;

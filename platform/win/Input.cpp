@@ -6,7 +6,7 @@
 #include "platform/win/Hooks.h"
 #include "platform/win/InputState.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/RectExtent.h"
+#include "platform/win/Rects.h"
 #include "platform/win/Sound.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/SystemParameters.h"
@@ -414,7 +414,7 @@ Hit HitWindow(HWND hwnd, POINT pt)
         if (!w || !(w->style & WS_VISIBLE))
             return {};
         const RECT r = ScreenRect(hwnd);
-        if (!RectContains(r, pt))
+        if (!PtInRect(&r, pt))
             return {};
         if (w->shape) {
             if (!ShapeContains(*w, pt.x - r.left, pt.y - r.top))
@@ -423,7 +423,7 @@ Hit HitWindow(HWND hwnd, POINT pt)
         const POINT o = ClientOrigin(hwnd);
         const RECT client { o.x, o.y, o.x + (w->client.right - w->client.left),
             o.y + (w->client.bottom - w->client.top) };
-        inClient = !(w->style & WS_DISABLED) && RectContains(client, pt);
+        inClient = !(w->style & WS_DISABLED) && PtInRect(&client, pt);
         if (inClient)
             children = w->children;
         thread = w->thread;
@@ -509,7 +509,10 @@ std::shared_ptr<ThreadQueue> QueueForMouse(POINT pt)
         return QueueOf(c->thread);
     for (HWND h : TopLevels()) {
         Window* w = Find(h);
-        if (w && (w->style & WS_VISIBLE) && RectContains(ScreenRect(h), pt))
+        if (!w || !(w->style & WS_VISIBLE))
+            continue;
+        const RECT screen = ScreenRect(h);
+        if (PtInRect(&screen, pt))
             return QueueOf(w->thread);
     }
     if (Window* a = Find(s.active))
@@ -1045,7 +1048,7 @@ BOOL DragDetect(HWND hwnd, POINT pt)
         if (m.message == WM_MOUSEMOVE) {
             POINT p { GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam) };
             ClientToScreen(m.hwnd, &p);
-            if (!RectContains(area, p)) {
+            if (!PtInRect(&area, p)) {
                 result = TRUE;
                 break;
             }

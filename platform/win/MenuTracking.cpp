@@ -8,7 +8,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitors.h"
 #include "platform/win/Paint.h"
-#include "platform/win/RectExtent.h"
+#include "platform/win/Rects.h"
 #include "platform/win/Sound.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
@@ -392,18 +392,18 @@ Spot Tracker::SpotAt(POINT pt)
             GetWindowRect(owner_, &wr);
             p = { pt.x - wr.left, pt.y - wr.top };
             const RECT bar = MenuBarRect(owner_);
-            if (!RectContains(bar, p))
+            if (!PtInRect(&bar, p))
                 continue;
         } else {
             const RECT box { level.origin.x, level.origin.y, level.origin.x + level.content.size.cx,
                 level.origin.y + level.content.size.cy };
-            if (!RectContains(box, pt))
+            if (!PtInRect(&box, pt))
                 continue;
             p = { pt.x - level.origin.x, pt.y - level.origin.y };
         }
         const auto& rows = level.Rows();
         for (size_t r = 0; r < rows.size(); ++r)
-            if (RectContains(rows[r].rect, p))
+            if (PtInRect(&rows[r].rect, p))
                 return { i, static_cast<int>(r) };
         return { i, -1 };
     }
@@ -771,7 +771,7 @@ void TrackMenuWithMouse(HWND hwnd, POINT screen)
     const POINT p { screen.x - wr.left, screen.y - wr.top };
     int item = -1;
     for (size_t i = 0; i < rows.size(); ++i)
-        if (RectContains(rows[i].rect, p) && rows[i].Selectable())
+        if (PtInRect(&rows[i].rect, p) && rows[i].Selectable())
             item = static_cast<int>(i);
     if (item < 0)
         return;

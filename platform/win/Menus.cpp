@@ -3,6 +3,7 @@
 #include "platform/win/HandleTable.h"
 #include "platform/win/Kernel.h"
 #include "platform/win/Messages.h"
+#include "platform/win/TextBuffer.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>
@@ -379,10 +380,7 @@ int GetMenuString(HMENU menu, UINT item, char* buffer, int size, UINT flags)
         return 0;
     if (!buffer || size <= 0)
         return static_cast<int>(i->text.size());
-    const size_t n = std::min(i->text.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, i->text.data(), n);
-    buffer[n] = 0;
-    return static_cast<int>(n);
+    return CopyToBuffer(i->text, buffer, size);
 }
 
 BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info)
@@ -420,10 +418,7 @@ BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info)
         info->dwItemData = i->data;
     if ((mask & (MIIM_TYPE | MIIM_STRING)) && HasText(*i)) {
         if (info->dwTypeData && info->cch > 0) {
-            const size_t n = std::min(i->text.size(), static_cast<size_t>(info->cch - 1));
-            std::memcpy(info->dwTypeData, i->text.data(), n);
-            info->dwTypeData[n] = 0;
-            info->cch = static_cast<UINT>(n);
+            info->cch = static_cast<UINT>(CopyToBuffer(i->text, info->dwTypeData, static_cast<int>(info->cch)));
         } else {
             info->cch = static_cast<UINT>(i->text.size());
         }

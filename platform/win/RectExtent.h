@@ -1,7 +1,7 @@
 #pragma once
 
-// A rectangle's size and hit test as the window code measures them: right and bottom edges are
-// outside, and an inverted rectangle has a negative size and contains nothing.
+// A rectangle's size as the window code measures it: right and bottom edges are outside, and an
+// inverted rectangle has a negative size. Hit tests are PtInRect's (Rects.h).
 
 #include "platform/win/Types.h"
 
@@ -15,11 +15,6 @@ inline LONG RectWidth(const RECT& r)
 inline LONG RectHeight(const RECT& r)
 {
     return r.bottom - r.top;
-}
-
-inline bool RectContains(const RECT& r, POINT p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 } // namespace win

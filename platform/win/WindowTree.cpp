@@ -5,7 +5,9 @@
 #include "platform/win/Monitors.h"
 #include "platform/win/Paint.h"
 #include "platform/win/RectExtent.h"
+#include "platform/win/Rects.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/TextBuffer.h"
 #include "platform/win/WindowSystem.h"
 
 #include <algorithm>
@@ -189,11 +191,7 @@ int GetClassName(HWND hwnd, char* buffer, int size)
         return Fail<int>(ERROR_INVALID_PARAMETER);
     if (!IsWindow(hwnd))
         return Fail<int>(ERROR_INVALID_WINDOW_HANDLE);
-    const std::string name = GetClassNameOf(hwnd);
-    const size_t n = std::min(name.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, name.data(), n);
-    buffer[n] = 0;
-    return static_cast<int>(n);
+    return CopyToBuffer(GetClassNameOf(hwnd), buffer, size);
 }
 
 ULONG_PTR GetClassLongPtr(HWND hwnd, int index)
@@ -1135,7 +1133,7 @@ HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags)
         return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
     const RECT client = IsDesktop(parent) ? PrimaryMonitorRect()
                                           : RECT { 0, 0, RectWidth(p->client), RectHeight(p->client) };
-    if (!RectContains(client, pt))
+    if (!PtInRect(&client, pt))
         return HWND();
     for (HWND h : p->children) {
         Window* c = Find(h);
@@ -1147,7 +1145,7 @@ HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags)
             continue;
         if ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT))
             continue;
-        if (RectContains(c->rect, pt))
+        if (PtInRect(&c->rect, pt))
             return h;
     }
     return parent;
@@ -1293,11 +1291,7 @@ int GetWindowText(HWND hwnd, char* buffer, int size)
     case Access::Dead:
         return Fail<int>(ERROR_INVALID_WINDOW_HANDLE);
     case Access::OtherThread: {
-        const std::string t = GetWindowTextOf(hwnd);
-        const size_t n = std::min(t.size(), static_cast<size_t>(size - 1));
-        std::memcpy(buffer, t.data(), n);
-        buffer[n] = 0;
-        return static_cast<int>(n);
+        return CopyToBuffer(GetWindowTextOf(hwnd), buffer, size);
     }
     case Access::Ok:
         break;
