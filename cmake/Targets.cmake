@@ -69,9 +69,10 @@ if(TAV_TEST_PCH)
   tav_program_options(tav_test_pch)
   # The header records the clone's paths, so ccache would hash every clone's differently and a
   # fresh clone would miss on every test source. It hashes this checksum of what went into the
-  # header instead (CCACHE_PCH_EXTSUM=1 in scripts/test): the preprocessed headers, which change
+  # header instead (CCACHE_PCH_EXTSUM=1 in scripts/build-env.sh): the preprocessed headers, which change
   # whenever an installed header does.
   set(pch_dir ${CMAKE_BINARY_DIR}/CMakeFiles/tav_test_pch.dir)
+  set(TAV_TEST_PCH_HEADER ${pch_dir}/cmake_pch.hxx)
   add_custom_command(OUTPUT ${pch_dir}/cmake_pch.hxx.pch.sum
     COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -E -P -x c++ -Wno-pragma-system-header-outside-header
       -o cmake_pch.hxx.ii cmake_pch.hxx
@@ -123,7 +124,7 @@ function(tav_test name)
   if(TAV_TEST_PCH)
     # The driver's -include finds the header's .pch beside it; unlike CMake's own reuse, which
     # passes the paths behind -Xclang, ccache sees the path and hashes it relative to the clone.
-    target_compile_options(${name} PRIVATE -include ${CMAKE_BINARY_DIR}/CMakeFiles/tav_test_pch.dir/cmake_pch.hxx)
+    target_compile_options(${name} PRIVATE -include ${TAV_TEST_PCH_HEADER})
     add_dependencies(${name} tav_test_pch_sum)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_shuffle=0 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -168,7 +169,7 @@ function(tav_fuzz name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(tav_fuzz_targets ${name})
     # The libraries a target names get coverage counters too, or the fuzzer explores only the
-    # harness; the libraries beneath them do not, to keep the tree's other programs as they are.
+    # harness; the libraries beneath them are left as the tests build them.
     foreach(dep IN LISTS ARG_DEPS)
       if(TARGET ${dep})
         get_target_property(imported ${dep} IMPORTED)
