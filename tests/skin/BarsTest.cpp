@@ -4,6 +4,7 @@
 #include "skin/SUIScrollBar.h"
 #include "skin/SUITrackBar.h"
 
+#include "platform/rtl/Arith.h"
 #include "platform/vcl/Picture.h"
 #include "platform/win/Clock.h"
 #include "platform/win/VirtualKeys.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace skin;
+
 using vcltest::ColorAt;
 
 class SkinBarsTest : public vcltest::CommonControlTest {
@@ -198,6 +200,230 @@ TEST_F(SkinBarsTest, ProgressBarCaptionRules)
     EXPECT_TRUE(captionShown());
     bar->SetShowCaption(false);
     EXPECT_FALSE(captionShown());
+}
+
+// ---- track bar
+
+// The columns (horizontal) or rows (vertical) where a tick is drawn.
+std::vector<int> TickPlaces(const gdi::Surface& s, bool vertical)
+{
+    std::vector<int> out;
+    const int n = vertical ? s.Height() : s.Width();
+    for (int i = 0; i < n; ++i)
+        if (ColorAt(s, vertical ? 1 : i, vertical ? i : s.Height() - 1) == 0)
+            out.push_back(i);
+    return out;
+}
+
+TEST_F(SkinBarsTest, TrackBarTicksAtEveryFrequencyStepAndBothEnds)
+{
+    auto* track = Make<TsuiTrackBar>(10, 10, 211, 30);
+    track->SetTransparent(false);
+    track->SetTabStop(false);
+    ShowForm();
+    track->Slider()->SetVisible(false); // it would cover the tick under it
+    const int half = track->Slider()->Width() / 2;
+    const int span = 211 - track->Slider()->Width(); // 200
+    auto at = [&](int64_t offset, int64_t range) { return int(offset * span / range) + half; };
+    track->SetFrequency(3);
+    EXPECT_EQ(TickPlaces(*Pixels(track->Handle()), false),
+        (std::vector<int> { at(0, 10), at(3, 10), at(6, 10), at(9, 10), at(10, 10) }));
+
+    // Below 1: the ends only (a Frequency of 0 used never to get past the first tick).
+    for (int frequency : { 0, -4 }) {
+        track->SetFrequency(frequency);
+        EXPECT_EQ(TickPlaces(*Pixels(track->Handle()), false), (std::vector<int> { at(0, 10), at(10, 10) }));
+    }
+
+    // Two thousand million values, one tick a value: each pixel gets one tick, at once.
+    track->SetMax(2000000000);
+    track->SetFrequency(1);
+    std::vector<int> every;
+    for (int x = half; x <= half + span; ++x)
+        every.push_back(x);
+    EXPECT_EQ(TickPlaces(*Pixels(track->Handle()), false), every);
+    // Wide steps still land where the 64-bit position puts them.
+    track->SetFrequency(700000000);
+    EXPECT_EQ(TickPlaces(*Pixels(track->Handle()), false),
+        (std::vector<int> { at(0, 2000000000), at(700000000, 2000000000), at(1400000000, 2000000000),
+            at(2000000000, 2000000000) }));
+
+    track->SetOrientation(suiVertical);
+    track->SetBounds(10, 10, 30, 211);
+    track->SetMax(10);
+    track->SetFrequency(5);
+    const int vhalf = track->Slider()->Height() / 2;
+    const int vspan = 211 - track->Slider()->Height();
+    auto pixels = Pixels(track->Handle());
+    EXPECT_EQ(TickPlaces(*pixels, true), (std::vector<int> { vhalf, 5 * vspan / 10 + vhalf, vspan + vhalf }));
+    EXPECT_EQ(ColorAt(*pixels, track->Width() - 2, vhalf), 0u); // both edges
+
+    track->SetShowTick(false);
+    EXPECT_TRUE(TickPlaces(*Pixels(track->Handle()), true).empty());
+}
+
+TEST_F(SkinBarsTest, TrackBarKeepsItsValuesInRangeAndReportsEveryChange)
+{
+    auto* track = Make<TsuiTrackBar>(10, 10, 200, 30);
+    std::vector<int> changes;
+    track->OnChange = [&](rtl::TObject* sender) {
+        EXPECT_EQ(sender, track);
+        changes.push_back(track->GetLastChange());
+    };
+    EXPECT_EQ(track->Height(), std::max(track->BarImage()->Height(), track->Slider()->Height()));
+    track->SetPosition(7);
+    track->SetPosition(99); // clamped to Max
+    EXPECT_EQ(track->Position(), 10);
+    track->SetMax(4); // Position follows
+    EXPECT_EQ(track->Position(), 4);
+    track->SetMin(8); // above Max: becomes Max
+    EXPECT_EQ(track->Min(), 4);
+    track->SetMin(2);
+    track->SetMax(1); // below Min: becomes Min
+    EXPECT_EQ(track->Max(), 2);
+    EXPECT_EQ(track->Position(), 2);
+    EXPECT_EQ(changes, (std::vector<int> { 7, 3, -6, -2 }));
+
+    track->SetMax(10);
+    for (int bad : { -1, 11 }) {
+        track->SetPageSize(bad);
+        track->SetLineSize(bad);
+    }
+    EXPECT_EQ(track->PageSize(), 2);
+    EXPECT_EQ(track->LineSize(), 1);
+    track->SetPageSize(10);
+    track->SetLineSize(0);
+    EXPECT_EQ(track->PageSize(), 10);
+    EXPECT_EQ(track->LineSize(), 0);
+
+    // The extremes of the 32-bit range place the slider without overflowing.
+    track->SetMin(INT_MIN);
+    track->SetMax(INT_MAX);
+    track->SetPosition(INT_MAX);
+    EXPECT_EQ(track->Slider()->Left(), 200 - track->Slider()->Width());
+    track->SetPosition(0);
+    EXPECT_EQ(track->Slider()->Left(), (200 - track->Slider()->Width()) / 2);
+}
+
+TEST_F(SkinBarsTest, TrackBarPositionFromAPointRoundsHalvesToEven)
+{
+    auto* track = Make<TsuiTrackBar>(10, 10, 100, 30);
+    const int sw = track->Slider()->Width();
+    track->SetBounds(10, 10, 100 + sw, 30);
+    track->SetMax(100);
+    // One pixel is one value; the point is taken at the slider's middle (sw / 2 may be a half).
+    const double middle = sw / 2.0;
+    for (int x = 0; x < 20; ++x) {
+        const double exact = x - middle;
+        const int64_t expected = rtl::Round(exact);
+        EXPECT_EQ(track->GetPositionFromFromSliderPos(x, 0), expected) << x;
+    }
+}
+
+TEST_F(SkinBarsTest, TrackBarKeys)
+{
+    auto* track = Make<TsuiTrackBar>(10, 10, 200, 30);
+    track->SetMax(100);
+    track->SetPageSize(20);
+    track->SetLineSize(5);
+    ShowForm();
+    track->SetFocus();
+    Pump();
+    struct Step {
+        int vk, position;
+    };
+    for (const Step& s : { Step { win::VK_NEXT, 20 }, { win::VK_RIGHT, 25 }, { win::VK_DOWN, 30 },
+             { win::VK_LEFT, 25 }, { win::VK_UP, 20 }, { win::VK_PRIOR, 0 }, { win::VK_PRIOR, 0 },
+             { win::VK_END, 100 }, { win::VK_NEXT, 100 }, { win::VK_HOME, 0 } }) {
+        Key(s.vk);
+        EXPECT_EQ(track->Position(), s.position) << s.vk;
+    }
+    EXPECT_TRUE(track->Focused()); // the arrows stay with the track bar
+}
+
+TEST_F(SkinBarsTest, HoldingTheMouseOnTheBarPagesTowardsIt)
+{
+    auto* across = Make<TsuiTrackBar>(10, 10, 300, 30);
+    across->SetMax(100);
+    across->SetPageSize(2);
+    ShowForm();
+    // Pressed near the right end: one page at once, then three pages every 100 ms.
+    const int y = across->Height() / 2;
+    Move(across, 280, y);
+    Press(across, 280, y);
+    EXPECT_EQ(across->Position(), 2);
+    EXPECT_TRUE(across->Focused());
+    Advance(100);
+    EXPECT_EQ(across->Position(), 8);
+    Advance(200);
+    EXPECT_EQ(across->Position(), 20);
+    // Leaving the control stops the paging though the button is still down.
+    Move(across, 280, 200);
+    Advance(300);
+    EXPECT_EQ(across->Position(), 20);
+    EXPECT_FALSE(across->Paging());
+    Release(across, 280, 200);
+
+    // Held long enough, the paging stops where the mouse is.
+    const int target = across->GetPositionFromFromSliderPos(100, y);
+    Move(across, 100, y);
+    Press(across, 100, y);
+    Advance(1000);
+    EXPECT_EQ(across->Position(), target);
+    Release(across, 100, y);
+    EXPECT_FALSE(across->Paging());
+    Advance(300);
+    EXPECT_EQ(across->Position(), target);
+
+    // Upright, one page every tick, towards the top.
+    auto* upright = Make<TsuiTrackBar>(350, 10, 30, 250);
+    upright->SetOrientation(suiVertical);
+    upright->SetBounds(350, 10, 30, 250);
+    upright->SetMax(100);
+    upright->SetPosition(100);
+    upright->SetPageSize(5);
+    Pump();
+    const int x = upright->Width() / 2;
+    Move(upright, x, 5);
+    Press(upright, x, 5);
+    EXPECT_EQ(upright->Position(), 95);
+    Advance(300);
+    EXPECT_EQ(upright->Position(), 80);
+    Release(upright, x, 5);
+}
+
+TEST_F(SkinBarsTest, DraggingTheSliderIsClampedAtBothEnds)
+{
+    auto* track = Make<TsuiTrackBar>(50, 10, 200, 30);
+    track->SetMax(50);
+    track->SetPosition(25);
+    std::vector<int> changes;
+    track->OnChange = [&](rtl::TObject*) { changes.push_back(track->Position()); };
+    win::POINT down {};
+    track->OnMouseDown = [&](rtl::TObject* sender, vcl::TMouseButton, vcl::TShiftState, int x, int y) {
+        EXPECT_EQ(sender, track);
+        down = { x, y };
+    };
+    ShowForm();
+    vcl::TControl* slider = track->Slider();
+    const int grabX = slider->Left() + slider->Width() / 2, grabY = slider->Top() + 3;
+    Move(track, grabX, grabY);
+    Press(track, grabX, grabY);
+    EXPECT_TRUE(track->Dragging());
+    EXPECT_EQ(down.x, grabX); // in the track bar's coordinates
+    EXPECT_EQ(down.y, grabY);
+    Move(track, -40, grabY);
+    EXPECT_EQ(track->Position(), 0);
+    EXPECT_EQ(slider->Left(), 0);
+    Move(track, 400, grabY + 60);
+    EXPECT_EQ(track->Position(), 50);
+    EXPECT_EQ(slider->Left(), 200 - slider->Width());
+    Release(track, 400, grabY + 60);
+    EXPECT_FALSE(track->Dragging());
+    Move(track, 10, grabY);
+    EXPECT_EQ(track->Position(), 50);
+    EXPECT_EQ(changes, (std::vector<int> { 0, 50 }));
+    EXPECT_EQ(track->GetLastChange(), 50);
 }
 
 } // namespace
