@@ -426,4 +426,97 @@ TEST_F(SkinBarsTest, DraggingTheSliderIsClampedAtBothEnds)
     EXPECT_EQ(track->GetLastChange(), 50);
 }
 
+// ---- scroll bar
+
+TEST_F(SkinBarsTest, ScrollBarThumbLengthFollowsPageSizeOrLineButton)
+{
+    auto* bar = Make<TsuiScrollBar>(10, 10, 20, 185);
+    bar->SetOrientation(suiVertical);
+    bar->SetBounds(10, 10, 20, 185);
+    TsuiScrollTrackBar* track = bar->Track();
+    const int buttons = bar->DecButton()->Height() + bar->IncButton()->Height();
+    ASSERT_EQ(track->Height(), 185 - buttons - 1);
+    EXPECT_EQ(bar->Width(), bar->DecButton()->Width());
+    EXPECT_EQ(track->Slider()->Width(), bar->DecButton()->Width());
+    const int length = track->Height();
+    struct Case {
+        int pageSize, lineButton, thumb;
+    };
+    for (const Case& c : { Case { 5, 0, length * 10 / 100 }, { 50, 0, length / 2 }, { 100, 0, length },
+             { 50, 12, 18 }, { 50, 40, 40 } }) {
+        bar->SetPageSize(c.pageSize);
+        bar->SetLineButton(c.lineButton);
+        EXPECT_EQ(track->Slider()->Height(), c.thumb) << c.pageSize << " " << c.lineButton;
+    }
+    EXPECT_EQ(bar->LineButton(), 40);
+    bar->SetLineButton(12);
+    EXPECT_EQ(bar->LineButton(), 18); // raised and stored back
+    bar->SetLineButton(length + 1); // longer than the track: refused
+    EXPECT_EQ(bar->LineButton(), 18);
+    EXPECT_EQ(track->Slider()->Height(), 18);
+    bar->SetLineButton(0);
+    EXPECT_EQ(track->Slider()->Height(), length / 2);
+    bar->SetLargeChange(20); // the track's page, the thumb stays
+    EXPECT_EQ(bar->PageSize(), 20);
+    EXPECT_EQ(track->Slider()->Height(), length / 2);
+}
+
+TEST_F(SkinBarsTest, HorizontalScrollBarLayout)
+{
+    auto* bar = Make<TsuiScrollBar>(10, 10, 200, 185);
+    TsuiScrollTrackBar* track = bar->Track();
+    EXPECT_EQ(bar->Height(), bar->DecButton()->Height());
+    // The arrow pictures are turned to point left and right.
+    EXPECT_GT(bar->DecButton()->Width(), bar->DecButton()->Height());
+    EXPECT_EQ(bar->DecButton()->Left(), 0);
+    EXPECT_EQ(track->Left(), bar->DecButton()->Width());
+    EXPECT_EQ(track->Width(), 200 - bar->DecButton()->Width() - bar->IncButton()->Width());
+    EXPECT_EQ(bar->IncButton()->Left(), 200 - bar->IncButton()->Width());
+    EXPECT_EQ(track->Slider()->Width(), track->Width() / 10); // PageSize 2 counts as 10
+    EXPECT_EQ(track->Slider()->Height(), bar->Height());
+    EXPECT_FALSE(track->TabStop());
+    EXPECT_FALSE(track->ShowTick());
+    EXPECT_EQ(bar->Max(), 100);
+
+    bar->SetColor(0x123456);
+    EXPECT_EQ(track->Color(), 0x123456);
+    bar->SetVisible(false);
+    EXPECT_FALSE(track->Visible());
+    EXPECT_FALSE(bar->IncButton()->Visible());
+    bar->SetVisible(true);
+    EXPECT_TRUE(bar->DecButton()->Visible());
+
+    bar->SetWidth(0); // nothing to show
+    EXPECT_FALSE(bar->Visible());
+}
+
+TEST_F(SkinBarsTest, HoldingAnArrowButtonStepsEvery100Ms)
+{
+    auto* bar = Make<TsuiScrollBar>(10, 10, 200, 185);
+    bar->SetSmallChange(7);
+    int changes = 0;
+    bar->SetOnChange([&](rtl::TObject*) { ++changes; });
+    ShowForm();
+    TsuiImageButton* inc = bar->IncButton();
+    Move(inc, 5, 5);
+    Press(inc, 5, 5);
+    Advance(350);
+    EXPECT_EQ(bar->Position(), 21);
+    Release(inc, 5, 5);
+    Advance(300);
+    EXPECT_EQ(bar->Position(), 21);
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(bar->GetLastChange(), 7);
+
+    TsuiImageButton* dec = bar->DecButton();
+    Move(dec, 5, 5);
+    Press(dec, 5, 5);
+    Advance(500);
+    EXPECT_EQ(bar->Position(), 0); // stops at Min
+    Release(dec, 5, 5);
+    // The thumb follows the position.
+    bar->SetPosition(100);
+    EXPECT_EQ(bar->Track()->Slider()->Left(), bar->Track()->Width() - bar->Track()->Slider()->Width());
+}
+
 } // namespace
