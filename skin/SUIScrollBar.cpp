@@ -319,7 +319,8 @@ void TsuiScrollBar::UpdateSliderPic()
     picture->SetBitmap(thumb.get());
     track_->SetSliderImage(picture.get());
     track_->UpdateSliderSize();
-    track_->UpdateSlider();
+    // The track is as thick as its new thumb.
+    track_->UpdateControl();
 }
 
 void TsuiScrollBar::Resize()

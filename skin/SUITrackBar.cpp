@@ -29,6 +29,19 @@ namespace {
 
 constexpr unsigned kTrackRepeatMs = 100;
 
+// An opaque slider shows the track bar's colour where its picture has the key colour.
+void FillKeyColor(vcl::TBitmap& picture, vcl::TColor color)
+{
+    const uint32_t rgb = vcl::ColorToRGB(color) & 0xFFFFFF;
+    const uint32_t pixel = 0xFF000000 | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    for (int y = 0; y < picture.Height(); ++y) {
+        uint32_t* row = picture.ScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x)
+            if ((row[x] & 0xFFFFFF) == 0xFF00FF)
+                row[x] = pixel;
+    }
+}
+
 int ClampToInt(int64_t value, int low, int high)
 {
     return int(std::clamp<int64_t>(value, low, high));
@@ -223,6 +236,8 @@ void TsuiTrackBar::UpdatePicture()
         auto slider = vcl::MakeOwned<vcl::TBitmap>();
         ThemeBitmap(fileTheme_, uiStyle_,
             Horizontal() ? SUI_THEME_TRACKBAR_SLIDER_IMAGE : SUI_THEME_TRACKBAR_SLIDER_V_IMAGE, slider.get());
+        if (!SliderTransparent())
+            FillKeyColor(*slider, Color());
         auto picture = vcl::MakeOwned<vcl::TPicture>();
         picture->SetBitmap(slider.get());
         slider_->SetPicture(picture.get());
@@ -533,6 +548,11 @@ void TsuiTrackBar::Dispatch(vcl::TMessage& m)
     case vcl::CM_FOCUSCHANGED:
         vcl::TCustomPanel::Dispatch(m);
         Invalidate();
+        return;
+    case vcl::CM_COLORCHANGED:
+        // The bar cache (and an opaque slider) carry the colour.
+        vcl::TCustomPanel::Dispatch(m);
+        UpdateControl();
         return;
     default:
         vcl::TCustomPanel::Dispatch(m);

@@ -1,6 +1,7 @@
 #include "skin/SUIButton.h"
 #include "skin/SUIImagePanel.h"
 #include "skin/SUIProgressBar.h"
+#include "skin/SUIRadioGroup.h"
 #include "skin/SUIScrollBar.h"
 #include "skin/SUITrackBar.h"
 
@@ -9,6 +10,7 @@
 #include "platform/win/Clock.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -517,6 +519,98 @@ TEST_F(SkinBarsTest, HoldingAnArrowButtonStepsEvery100Ms)
     // The thumb follows the position.
     bar->SetPosition(100);
     EXPECT_EQ(bar->Track()->Slider()->Left(), bar->Track()->Width() - bar->Track()->Slider()->Width());
+}
+
+// ---- looks
+
+class SkinBarsLookTest : public SkinBarsTest,
+                         public ::testing::WithParamInterface<TsuiUIStyle> { };
+
+// Each bar across and upright, enabled (left or top) and disabled, on the style's form colour.
+TEST_P(SkinBarsLookTest, BarsAcrossAndUpright)
+{
+    const TsuiUIStyle style = GetParam();
+    form->SetBounds(0, 0, 470, 250);
+    form->SetColor(vcl::TColor(GetInsideThemeColor(style, SUI_THEME_FORM_BACKGROUND_COLOR)));
+    form->Font()->SetHeight(-11);
+    for (int i = 0; i < 2; ++i) {
+        const bool enabled = i == 0;
+        const int x = 10 + i * 170;
+        auto style_ = [&](auto* c) {
+            c->SetUIStyle(style);
+            c->SetEnabled(enabled);
+            return c;
+        };
+        auto* progress = style_(Make<TsuiProgressBar>(x, 10, 150, 14));
+        progress->SetPosition(40);
+        auto* track = style_(Make<TsuiTrackBar>(x, 40, 150, 30));
+        track->SetPosition(3);
+        auto* scroll = style_(Make<TsuiScrollBar>(x, 90, 150, 185));
+        scroll->SetPageSize(30);
+        scroll->SetPosition(40);
+
+        const int vx = 350 + i * 55;
+        auto* vprogress = style_(Make<TsuiProgressBar>(vx, 10, 14, 150));
+        vprogress->SetOrientation(suiVertical);
+        vprogress->SetPosition(65);
+        auto* vtrack = style_(Make<TsuiTrackBar>(vx + 20, 10, 30, 150));
+        vtrack->SetOrientation(suiVertical);
+        vtrack->SetBounds(vx + 20, 10, 30, 150);
+        vtrack->SetPosition(7);
+        auto* vscroll = style_(Make<TsuiScrollBar>(vx, 170, 20, 70));
+        vscroll->SetOrientation(suiVertical);
+        vscroll->SetBounds(vx, 170, 20, 70);
+        vscroll->SetPosition(60);
+        vscroll->SetLineButton(18);
+    }
+    ShowForm();
+    EXPECT_GOLDEN(*Pixels(form->Handle()), std::string("skin/bars-") + (style == WinXP ? "winxp" : "macos"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, SkinBarsLookTest, ::testing::Values(WinXP, MacOS),
+    [](const auto& info) { return info.param == WinXP ? std::string("WinXP") : std::string("MacOS"); });
+
+// What a user sees of these controls in the program's own style.
+TEST_F(SkinBarsTest, BarsAndGroupsInWinXP)
+{
+    form->SetBounds(0, 0, 420, 330);
+    form->SetColor(vcl::TColor(GetInsideThemeColor(WinXP, SUI_THEME_FORM_BACKGROUND_COLOR)));
+    form->Font()->SetHeight(-11);
+    int y = 10;
+    for (int position : { 0, 50, 100 }) {
+        auto* progress = Make<TsuiProgressBar>(10, y, 180, 16);
+        progress->SetPosition(position);
+        y += 24;
+    }
+    auto* track = Make<TsuiTrackBar>(210, 10, 200, 30);
+    track->SetMax(20);
+    track->SetFrequency(2);
+    track->SetPosition(12);
+    auto* scroll = Make<TsuiScrollBar>(210, 55, 200, 185);
+    scroll->SetPageSize(25);
+    scroll->SetPosition(30);
+
+    auto* checks = vcl::Create<TsuiCheckGroup>(form);
+    checks->SetParent(form);
+    checks->SetUIStyle(WinXP);
+    checks->SetBounds(10, 90, 400, 110);
+    checks->SetGroupCaption("Show");
+    checks->SetColumns(3);
+    for (const char* item : { "Inputs", "Outputs", "Alarms", "Counters", "Timers", "Network", "Service" })
+        checks->Items()->Add(item);
+    for (int i : { 0, 2, 3 })
+        checks->SetChecked(i, true);
+    auto* radios = vcl::Create<TsuiRadioGroup>(form);
+    radios->SetParent(form);
+    radios->SetUIStyle(WinXP);
+    radios->SetBounds(10, 210, 400, 110);
+    radios->SetGroupCaption("Units");
+    radios->SetColumns(3);
+    for (const char* item : { "m/sec", "ft/min", "Pa", "ins Wg", "mm Wg", "kPa" })
+        radios->Items()->Add(item);
+    radios->SetItemIndex(2);
+    ShowForm();
+    EXPECT_GOLDEN(*Pixels(form->Handle()), "skin/bars-and-groups-winxp");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/vcl/FormStream.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -258,5 +259,42 @@ TEST_F(RadioGroupTest, CheckGroupFocusFontCursorAndStyleReachTheButtons)
     EXPECT_EQ(group->Buttons(2)->UIStyle(), MacOS);
     EXPECT_TRUE(group->Buttons(2)->Transparent());
 }
+
+class RadioGroupLookTest : public RadioGroupTest,
+                           public ::testing::WithParamInterface<TsuiUIStyle> { };
+
+// A check group and a radio group, enabled (left) and disabled with their items (right).
+TEST_P(RadioGroupLookTest, GroupsEnabledAndDisabled)
+{
+    const TsuiUIStyle style = GetParam();
+    form->SetBounds(0, 0, 500, 230);
+    form->SetColor(vcl::TColor(GetInsideThemeColor(style, SUI_THEME_FORM_BACKGROUND_COLOR)));
+    for (int i = 0; i < 2; ++i) {
+        const int x = 10 + i * 245;
+        auto* checks = Make<TsuiCheckGroup>({ "Alarm", "Relay", "Buzzer", "Lamp", "Fan" }, { x, 10, x + 235, 110 });
+        checks->SetUIStyle(style);
+        checks->SetGroupCaption("Outputs");
+        checks->SetColumns(2);
+        checks->SetChecked(0, true);
+        checks->SetChecked(3, true);
+        auto* radios = Make({ "m/sec", "ft/min", "Pa", "ins Wg" }, { x, 120, x + 235, 220 });
+        radios->SetUIStyle(style);
+        radios->SetGroupCaption("Units");
+        radios->SetColumns(2);
+        radios->SetItemIndex(2);
+        if (i == 1) {
+            for (TsuiCheckGroup* g : { checks, static_cast<TsuiCheckGroup*>(radios) }) {
+                g->SetEnabled(false);
+                for (int k = 0; k < g->ButtonCount(); ++k)
+                    g->SetItemEnabled(k, false);
+            }
+        }
+    }
+    ShowForm();
+    EXPECT_GOLDEN(*Pixels(form->Handle()), std::string("skin/groups-") + (style == WinXP ? "winxp" : "macos"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, RadioGroupLookTest, ::testing::Values(WinXP, MacOS),
+    [](const auto& info) { return info.param == WinXP ? std::string("WinXP") : std::string("MacOS"); });
 
 } // namespace
