@@ -260,6 +260,37 @@ TEST_F(RadioGroupTest, CheckGroupFocusFontCursorAndStyleReachTheButtons)
     EXPECT_TRUE(group->Buttons(2)->Transparent());
 }
 
+// The focus mark: a check-group button shows it while focused; a radio-group button while it or
+// its group is focused, and only when it is the chosen one.
+TEST_F(RadioGroupTest, FocusMarks)
+{
+    auto* radios = Make({ "a", "b" });
+    auto* checks = Make<TsuiCheckGroup>({ "x", "y" }, { 10, 150, 310, 270 });
+    auto* elsewhere = Make<TsuiCheckGroup>({}, { 320, 10, 390, 60 });
+    radios->SetItemIndex(1);
+    ShowForm();
+    elsewhere->SetFocus();
+    const auto plainChosen = Pixels(radios->Buttons(1)->Handle());
+    const auto plainOther = Pixels(radios->Buttons(0)->Handle());
+    const auto plainCheck = Pixels(checks->Buttons(0)->Handle());
+    auto same = [](const gdi::Surface& a, const gdi::Surface& b) {
+        if (a.Width() != b.Width() || a.Height() != b.Height())
+            return false;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                if (vcltest::ColorAt(a, x, y) != vcltest::ColorAt(b, x, y))
+                    return false;
+        return true;
+    };
+    radios->Buttons(0)->SetFocus(); // not the chosen one: no mark
+    EXPECT_TRUE(same(*Pixels(radios->Buttons(0)->Handle()), *plainOther));
+    radios->Buttons(1)->SetFocus();
+    EXPECT_FALSE(same(*Pixels(radios->Buttons(1)->Handle()), *plainChosen));
+    checks->Buttons(0)->SetFocus();
+    EXPECT_TRUE(same(*Pixels(radios->Buttons(1)->Handle()), *plainChosen));
+    EXPECT_FALSE(same(*Pixels(checks->Buttons(0)->Handle()), *plainCheck));
+}
+
 class RadioGroupLookTest : public RadioGroupTest,
                            public ::testing::WithParamInterface<TsuiUIStyle> { };
 
