@@ -72,8 +72,8 @@ void TsuiProgressBar::SetPosition(int value)
 void TsuiProgressBar::StepBy(int delta)
 {
     const int64_t next = int64_t(position_) + delta;
-    SetPosition(int(std::clamp<int64_t>(
-        next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    SetPosition(
+        int(std::clamp<int64_t>(next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 int TsuiProgressBar::GetPercentFromPosition() const
@@ -83,7 +83,8 @@ int TsuiProgressBar::GetPercentFromPosition() const
     // Position and the bounds may lie anywhere in 32 bits: their differences need 33, the
     // product with 100 needs 40.
     const int64_t percent = (int64_t(position_) - min_) * 100 / (int64_t(max_) - min_);
-    return int(std::clamp<int64_t>(percent, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return int(
+        std::clamp<int64_t>(percent, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int TsuiProgressBar::GetWidthFromPosition(int length) const

@@ -243,8 +243,8 @@ void TsuiCheckGroup::ArrangeButtons()
     for (int i = 0; i < count; ++i) {
         TsuiCheckBox* button = buttons_[size_t(i)];
         const int column = i / rows, row = i % rows;
-        const int left = rightToLeft ? Width() - column * columnWidth - 8 - button->Width()
-                                     : column * columnWidth + 8;
+        const int left
+            = rightToLeft ? Width() - column * columnWidth - 8 - button->Width() : column * columnWidth + 8;
         button->SetBounds(left, row * rowHeight + firstTop, button->Width(), button->Height());
     }
 }

@@ -8,8 +8,8 @@
 #include "platform/win/Messages.h"
 #include "skin/SUIButton.h"
 #include "skin/SUIFileThemeLink.h"
-#include "skin/SUIMgr.h"
 #include "skin/SUIImagePanel.h"
+#include "skin/SUIMgr.h"
 #include "skin/SUIPublic.h"
 #include "skin/SUITrackBar.h"
 
@@ -169,12 +169,14 @@ void TsuiScrollBar::SetOnChange(rtl::TNotifyEvent value)
 
 void TsuiScrollBar::MouseContinuouslyDownInc()
 {
-    track_->SetPosition(int(std::clamp<int64_t>(int64_t(track_->Position()) + smallChange_, track_->Min(), track_->Max())));
+    track_->SetPosition(
+        int(std::clamp<int64_t>(int64_t(track_->Position()) + smallChange_, track_->Min(), track_->Max())));
 }
 
 void TsuiScrollBar::MouseContinuouslyDownDec()
 {
-    track_->SetPosition(int(std::clamp<int64_t>(int64_t(track_->Position()) - smallChange_, track_->Min(), track_->Max())));
+    track_->SetPosition(
+        int(std::clamp<int64_t>(int64_t(track_->Position()) - smallChange_, track_->Min(), track_->Max())));
 }
 
 // ---- style and layout
@@ -228,8 +230,8 @@ void TsuiScrollBar::UpdatePictures()
     ThemeBitmap(fileTheme_, uiStyle_, SUI_THEME_SCROLLBAR_SLIDER_IMAGE, thumbTail_.get(), 3, 3);
 
     using Setter = void (TsuiImageButton::*)(const vcl::TPicture*);
-    const Setter setters[3]
-        = { &TsuiImageButton::SetPicNormal, &TsuiImageButton::SetPicMouseOn, &TsuiImageButton::SetPicMouseDown };
+    const Setter setters[3] = { &TsuiImageButton::SetPicNormal, &TsuiImageButton::SetPicMouseOn,
+        &TsuiImageButton::SetPicMouseDown };
     for (int i = 0; i < 6; ++i) {
         auto frame = vcl::MakeOwned<vcl::TBitmap>();
         ThemeBitmap(fileTheme_, uiStyle_, SUI_THEME_SCROLLBAR_BUTTON_IMAGE, frame.get(), 6, i + 1);
@@ -266,8 +268,8 @@ void TsuiScrollBar::PlaceTrackBarAndButton()
     }
     if (orientation_ == suiHorizontal) {
         decButton_->SetBounds(0, 0, decButton_->Width(), decButton_->Height());
-        track_->SetBounds(decButton_->Width(), 0, Width() - decButton_->Width() - incButton_->Width(),
-            track_->Height());
+        track_->SetBounds(
+            decButton_->Width(), 0, Width() - decButton_->Width() - incButton_->Width(), track_->Height());
         incButton_->SetBounds(Width() - incButton_->Width(), 0, incButton_->Width(), incButton_->Height());
         SetHeight(decButton_->Height());
     } else {

@@ -13,8 +13,8 @@
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
 #include "skin/SUIFileThemeLink.h"
-#include "skin/SUIMgr.h"
 #include "skin/SUIImagePanel.h"
+#include "skin/SUIMgr.h"
 #include "skin/SUIPublic.h"
 
 #include <algorithm>
@@ -60,8 +60,8 @@ TsuiTrackBar::TsuiTrackBar(vcl::TComponent* owner)
     SetBevelOuter(vcl::bvNone);
     slider_ = vcl::Create<TsuiImagePanel>(this);
     slider_->SetParent(this);
-    slider_->OnMouseDown = [this](rtl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x,
-                               int y) { OnSliderMouseDown(sender, button, shift, x, y); };
+    slider_->OnMouseDown = [this](rtl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift,
+                               int x, int y) { OnSliderMouseDown(sender, button, shift, x, y); };
     slider_->OnMouseUp = [this](rtl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x,
                              int y) { OnSliderMouseUp(sender, button, shift, x, y); };
     SetParentColor(true);
@@ -291,7 +291,8 @@ int TsuiTrackBar::GetPositionFromFromSliderPos(int x, int y) const
         return 0;
     const double range = double(int64_t(max_) - min_);
     const double value = (at - sliderLength / 2.0) * range / double(length - sliderLength);
-    return ClampToInt(min_ + rtl::Round(value), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return ClampToInt(
+        min_ + rtl::Round(value), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 void TsuiTrackBar::PlaceSlider()
@@ -500,7 +501,8 @@ void TsuiTrackBar::OnSliderMouseDown(
         OnMouseDown(this, button, shift, x + slider_->Left(), y + slider_->Top());
 }
 
-void TsuiTrackBar::OnSliderMouseUp(rtl::TObject*, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y)
+void TsuiTrackBar::OnSliderMouseUp(
+    rtl::TObject*, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y)
 {
     if (slider_ && OnMouseUp)
         OnMouseUp(this, button, shift, x + slider_->Left(), y + slider_->Top());

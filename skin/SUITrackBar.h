@@ -113,8 +113,10 @@ private:
     void MoveBy(int64_t delta);
     void UpdatePositionValue(int x, int y, bool notify);
     void PaintTicks(vcl::TCanvas* canvas);
-    void OnSliderMouseDown(rtl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
-    void OnSliderMouseUp(rtl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+    void OnSliderMouseDown(
+        rtl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+    void OnSliderMouseUp(
+        rtl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
 
     std::unique_ptr<vcl::TPicture, vcl::TFreeDeleter> barImage_;
     std::unique_ptr<vcl::TTimer, vcl::TFreeDeleter> repeatTimer_;

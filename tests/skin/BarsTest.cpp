@@ -84,16 +84,11 @@ TEST_F(SkinBarsTest, ProgressBarPercentAndFillAcrossThe32BitRange)
         int fill; // of 100 pixels
     };
     const Case cases[] = {
-        { 0, 100, 75, "75%", 75 },
-        { 0, 100, -5, "-5%", 0 },
-        { 0, 100, 0, "0%", 0 },
-        { 0, 100, 150, "150%", 100 },
-        { 7, 7, 7, "0%", 0 }, // Max = Min
+        { 0, 100, 75, "75%", 75 }, { 0, 100, -5, "-5%", 0 }, { 0, 100, 0, "0%", 0 },
+        { 0, 100, 150, "150%", 100 }, { 7, 7, 7, "0%", 0 }, // Max = Min
         { 10, 0, 5, "50%", 0 }, // Max below Min: never a fill
-        { 0, 2000000000, 1000000000, "50%", 50 },
-        { 0, 2000000000, 1999999999, "99%", 99 },
-        { 0, 2000000000, 2000000000, "100%", 100 },
-        { -2000000000, 2000000000, 0, "50%", 50 },
+        { 0, 2000000000, 1000000000, "50%", 50 }, { 0, 2000000000, 1999999999, "99%", 99 },
+        { 0, 2000000000, 2000000000, "100%", 100 }, { -2000000000, 2000000000, 0, "50%", 50 },
         { INT_MIN, INT_MAX, INT_MAX, "100%", 100 },
         { 0, 1, INT_MAX, "2147483647%", 100 }, // the percentage saturates
     };
@@ -329,8 +324,11 @@ TEST_F(SkinBarsTest, TrackBarKeys)
     track->SetPageSize(20);
     track->SetLineSize(5);
     ShowForm();
+    const auto unfocused = Pixels(track->Handle());
     track->SetFocus();
     Pump();
+    // The focus rectangle runs round the whole control.
+    EXPECT_NE(ColorAt(*Pixels(track->Handle()), 0, 0), ColorAt(*unfocused, 0, 0));
     struct Step {
         int vk, position;
     };
@@ -523,8 +521,7 @@ TEST_F(SkinBarsTest, HoldingAnArrowButtonStepsEvery100Ms)
 
 // ---- looks
 
-class SkinBarsLookTest : public SkinBarsTest,
-                         public ::testing::WithParamInterface<TsuiUIStyle> { };
+class SkinBarsLookTest : public SkinBarsTest, public ::testing::WithParamInterface<TsuiUIStyle> { };
 
 // Each bar across and upright, enabled (left or top) and disabled, on the style's form colour.
 TEST_P(SkinBarsLookTest, BarsAcrossAndUpright)

@@ -291,8 +291,7 @@ TEST_F(RadioGroupTest, FocusMarks)
     EXPECT_FALSE(same(*Pixels(checks->Buttons(0)->Handle()), *plainCheck));
 }
 
-class RadioGroupLookTest : public RadioGroupTest,
-                           public ::testing::WithParamInterface<TsuiUIStyle> { };
+class RadioGroupLookTest : public RadioGroupTest, public ::testing::WithParamInterface<TsuiUIStyle> { };
 
 // A check group and a radio group, enabled (left) and disabled with their items (right).
 TEST_P(RadioGroupLookTest, GroupsEnabledAndDisabled)
@@ -302,7 +301,8 @@ TEST_P(RadioGroupLookTest, GroupsEnabledAndDisabled)
     form->SetColor(vcl::TColor(GetInsideThemeColor(style, SUI_THEME_FORM_BACKGROUND_COLOR)));
     for (int i = 0; i < 2; ++i) {
         const int x = 10 + i * 245;
-        auto* checks = Make<TsuiCheckGroup>({ "Alarm", "Relay", "Buzzer", "Lamp", "Fan" }, { x, 10, x + 235, 110 });
+        auto* checks
+            = Make<TsuiCheckGroup>({ "Alarm", "Relay", "Buzzer", "Lamp", "Fan" }, { x, 10, x + 235, 110 });
         checks->SetUIStyle(style);
         checks->SetGroupCaption("Outputs");
         checks->SetColumns(2);
@@ -322,7 +322,8 @@ TEST_P(RadioGroupLookTest, GroupsEnabledAndDisabled)
         }
     }
     ShowForm();
-    EXPECT_GOLDEN(*Pixels(form->Handle()), std::string("skin/groups-") + (style == WinXP ? "winxp" : "macos"));
+    EXPECT_GOLDEN(
+        *Pixels(form->Handle()), std::string("skin/groups-") + (style == WinXP ? "winxp" : "macos"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, RadioGroupLookTest, ::testing::Values(WinXP, MacOS),
