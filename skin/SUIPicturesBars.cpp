@@ -118,9 +118,8 @@ gdi::Surface ProgressTile(const Palette& p)
 {
     Picture pic(6, 10);
     const Rgb c = p.accent;
-    // A chunk and a one-pixel gap, so a filled bar reads as steps.
-    pic.Fill(Rect(0, 0, 6, 10), Lighter(c, 0.9f));
-    pic.Fill(Rect(0, 0, 5, 10), Glass(0, 4, 10, Lighter(c, 0.55f), Lighter(c, 0.15f), c, Lighter(c, 0.25f)));
+    // The progress bar stretches it over the filled part, so it has no gap of its own.
+    pic.Fill(Rect(0, 0, 6, 10), Glass(0, 4, 10, Lighter(c, 0.55f), Lighter(c, 0.15f), c, Lighter(c, 0.25f)));
     return pic.Finish(false, p.background);
 }
 

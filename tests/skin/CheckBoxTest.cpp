@@ -7,6 +7,7 @@
 #include "platform/vcl/Panel.h"
 #include "platform/win/VirtualKeys.h"
 #include "skin/SUIMgr.h"
+#include "skin/SUIRadioGroup.h"
 #include "skin/SUIThemeFile.h"
 #include "tests/platform/rtl/TempDir.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
@@ -30,23 +31,6 @@ class TBoxForm : public vcl::TForm {
 } // namespace
 
 VCL_IMPLEMENT_CLASS(TBoxForm)
-
-namespace {
-
-// Stands for a button of a radio group: its window class carries the name the radio button looks
-// for.
-class TsuiRadioGroupButton : public vcl::TCustomControl {
-    VCL_DECLARE_CLASS(TsuiRadioGroupButton, vcl::TCustomControl)
-    explicit TsuiRadioGroupButton(vcl::TComponent* owner)
-        : vcl::TCustomControl(owner)
-    {
-        SetTabStop(true);
-    }
-};
-
-} // namespace
-
-VCL_IMPLEMENT_CLASS(TsuiRadioGroupButton)
 
 namespace {
 
@@ -140,9 +124,11 @@ TEST_F(CheckBoxTest, AcceleratorClicksAndGroupFocusChooses)
 {
     auto* box = Make<TsuiCheckBox>(form, 10, 10, "&Alarm");
     auto* radio = Make<TsuiRadioButton>(form, 10, 40, "Radio");
-    auto* groupButton = vcl::Create<TsuiRadioGroupButton>(form);
-    groupButton->SetParent(form);
-    groupButton->SetBounds(10, 70, 20, 20);
+    auto* group = vcl::Create<TsuiRadioGroup>(form);
+    group->SetParent(form);
+    group->SetBounds(120, 10, 100, 60);
+    group->Items()->Add("In a group");
+    vcl::TWinControl* groupButton = group->Buttons(0);
     auto* plain = Make<TsuiCheckBox>(form, 10, 100, "Plain");
     ShowForm();
     display->KeyDown(win::VK_MENU);
