@@ -574,7 +574,12 @@ TModalResult TCustomForm::ShowModal()
         modalResult_ = mrNone;
         Show();
         while (self) {
-            Application()->HandleMessage();
+            // A handler that raises is reported and the dialog stays usable, as in the main loop.
+            try {
+                Application()->HandleMessage();
+            } catch (...) {
+                Application()->HandleException(this);
+            }
             if (!self)
                 break;
             if (Application()->Terminated())

@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Label.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/UpDown.h"
 #include "skin/SUIButton.h"
@@ -93,16 +94,17 @@ TEST_F(ConnectTest, APortThatDoesNotOpenOrAUnitThatDoesNotAnswerLeavesTheDialogU
             dialog->btConnectClick(dialog->btnConnect);
             ADD_FAILURE() << "no exception";
         } catch (const rtl::Exception& e) {
-            EXPECT_EQ(
-                std::string(e.what()), "Tavrinox failed to connect, please check settings and try again");
+            EXPECT_TRUE(std::string(e.what()).starts_with(
+                "Tavrinox failed to connect, please check settings and try again"))
+                << e.what();
         }
         EXPECT_TRUE(dialog->btnConnect->Enabled());
         EXPECT_EQ(dialog->btnConnect->Caption(), "&Connect");
         Advance(100);
         EXPECT_EQ(dialog->ModalResult(), vcl::mrNone);
     }
-    // Unit 0's worker stays: pressing Connect again does not open its port a second time.
-    EXPECT_TRUE(main->SerialManager()->HasThread(0));
+    // The failed attempt let go of unit 0's port again.
+    EXPECT_FALSE(main->SerialManager()->HasThread(0));
 }
 
 TEST_F(ConnectTest, AUnitAnsweringTypeZeroIsNamedAndTheDialogStaysOpen)
@@ -129,6 +131,66 @@ TEST_F(ConnectTest, CancelAfterASearchClosesThePortsItOpened)
     dialog->CloseOpenedPorts();
     EXPECT_FALSE(main->SerialManager()->HasThread(0));
     EXPECT_FALSE(main->SerialManager()->HasThread(1));
+}
+
+
+// The connect command as a user meets it: the dialog runs modally over the main window and the
+// buttons are clicked in its loop.
+class ConnectCommandTest : public AppFixture {
+protected:
+    static app::TfmConnect* ShownDialog()
+    {
+        for (int i = 0; i < vcl::Screen()->FormCount(); ++i)
+            if (auto* d = dynamic_cast<app::TfmConnect*>(vcl::Screen()->Forms(i)); d && d->Visible())
+                return d;
+        return nullptr;
+    }
+};
+
+TEST_F(ConnectCommandTest, AFailedConnectShowsItsCauseKeepsTheDialogOpenAndHoldsNoPort)
+{
+    AddUnit(0, "AV400.map");
+    registry->MapCom(1, "/dev/tav-no-such-port");
+    CreateMain();
+    bool openAfterMessage = false;
+    bool portHeld = true;
+    WhileModal({
+        [&] {
+            app::TfmConnect* d = ShownDialog();
+            if (!d)
+                return false;
+            d->spinnerNumOfTavrinoxs->SetPosition(2);
+            Click(d->btnConnect);
+            return true;
+        },
+        [&] {
+            if (messages.empty())
+                return false;
+            app::TfmConnect* d = ShownDialog();
+            openAfterMessage = d && d->btnConnect->Enabled() && d->btnConnect->Caption() == "&Connect";
+            portHeld = main->SerialManager()->HasThread(0) || main->SerialManager()->HasThread(1);
+            // Again: unit 0's port opens anew.
+            Click(d->btnConnect);
+            return true;
+        },
+        [&] {
+            if (messages.size() < 2)
+                return false;
+            Click(ShownDialog()->btnCancel);
+            return true;
+        },
+    });
+    main->btConnectClick(main->btConnect);
+    EXPECT_FALSE(stepsTimedOut);
+    EXPECT_TRUE(StepsDone());
+    EXPECT_TRUE(openAfterMessage);
+    EXPECT_FALSE(portHeld);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].starts_with("Tavrinox failed to connect, please check settings and try again"))
+        << messages[0];
+    EXPECT_EQ(messages[1], messages[0]);
+    EXPECT_FALSE(main->SerialManager()->HasThread(0));
+    EXPECT_EQ(main->lbConnectStatus->Caption(), "Disconnected.");
 }
 
 } // namespace
