@@ -108,11 +108,14 @@ void TfmConnect::btConnectClick(rtl::TObject*)
                     SearchDone(worker, deviceType, found);
                 });
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         CallBackTimer->SetEnabled(false);
         ClosePorts(openedNow);
         EnableConnect();
-        throw rtl::Exception("Tavrinox failed to connect, please check settings and try again");
+        // The cause (the device, busy, no permission, no converter) goes under the generic text:
+        // without it the user cannot tell what to check.
+        throw rtl::Exception("Tavrinox failed to connect, please check settings and try again\n\n"
+            + std::string(e.what()));
     }
 }
 

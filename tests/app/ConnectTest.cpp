@@ -95,7 +95,7 @@ TEST_F(ConnectTest, APortThatDoesNotOpenOrAUnitThatDoesNotAnswerLeavesTheDialogU
             ADD_FAILURE() << "no exception";
         } catch (const rtl::Exception& e) {
             EXPECT_TRUE(std::string(e.what()).starts_with(
-                "Tavrinox failed to connect, please check settings and try again"))
+                "Tavrinox failed to connect, please check settings and try again\n\n"))
                 << e.what();
         }
         EXPECT_TRUE(dialog->btnConnect->Enabled());
@@ -186,8 +186,10 @@ TEST_F(ConnectCommandTest, AFailedConnectShowsItsCauseKeepsTheDialogOpenAndHolds
     EXPECT_TRUE(openAfterMessage);
     EXPECT_FALSE(portHeld);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_TRUE(messages[0].starts_with("Tavrinox failed to connect, please check settings and try again"))
+    EXPECT_TRUE(messages[0].starts_with("Tavrinox failed to connect, please check settings and try again\n\n"))
         << messages[0];
+    // The cause names the device that is missing.
+    EXPECT_NE(messages[0].find("/dev/tav-no-such-port"), std::string::npos) << messages[0];
     EXPECT_EQ(messages[1], messages[0]);
     EXPECT_FALSE(main->SerialManager()->HasThread(0));
     EXPECT_EQ(main->lbConnectStatus->Caption(), "Disconnected.");
