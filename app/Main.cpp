@@ -303,7 +303,20 @@ void TfmMain::btConnectClick(rtl::TObject*)
     for (int i = 0; i < unitCount_; ++i) {
         // Each unit is bound to the definition of the type it answered with.
         const TDeviceInfo& unit = units[static_cast<size_t>(i)];
-        settings::TDevice& device = devices_->FindDevice(unit.deviceType, i);
+        settings::TDevice* found = nullptr;
+        try {
+            found = &devices_->FindDevice(unit.deviceType, i);
+        } catch (const std::exception&) {
+            // The units before it stay connected and read on; this one and the later ones are
+            // not connected, so their ports are let go and the read waits for none of them.
+            // The count goes first: stopping a worker serves the reports already posted.
+            const int asked = std::exchange(unitCount_, std::max(i, 1));
+            for (int rest = i; rest < asked; ++rest)
+                if (serialManager_->HasThread(rest))
+                    serialManager_->DestroyThread(serialManager_->FindThread(rest), true);
+            throw;
+        }
+        settings::TDevice& device = *found;
         currentDevice_ = &device;
         unitDevices_[static_cast<size_t>(i)] = &device;
         device.SetPortIndex(i);

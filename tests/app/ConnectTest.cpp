@@ -4,7 +4,12 @@
 #include "devicelink/SerialManager.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Create.h"
+#include "bars/dxBarButton.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Label.h"
+#include "platform/vcl/ProgressBar.h"
+#include "platform/win/Clock.h"
+#include "settings/Group.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/UpDown.h"
@@ -193,6 +198,63 @@ TEST_F(ConnectCommandTest, AFailedConnectShowsItsCauseKeepsTheDialogOpenAndHolds
     EXPECT_EQ(messages[1], messages[0]);
     EXPECT_FALSE(main->SerialManager()->HasThread(0));
     EXPECT_EQ(main->lbConnectStatus->Caption(), "Disconnected.");
+}
+
+// A unit that answers a device type no definition has: the connect command raises, the units
+// before it read on and show, and its port and the later units' are let go.
+TEST_F(ConnectCommandTest, AUnitOfAnUnknownTypeNeverLeavesTheWindowStuck)
+{
+    struct Case {
+        int units;
+        int unknownUnit;
+    };
+    AddUnit(0, "AV400.map");
+    AddUnit(1, "ZC80.map");
+    for (const Case c : { Case { 2, 1 }, Case { 1, 0 } }) {
+        SCOPED_TRACE(c.units);
+        units[0]->SetRegister(27, c.unknownUnit == 0 ? 99 : 41);
+        units[1]->SetRegister(27, 99);
+        if (!main)
+            CreateMain();
+        messages.clear();
+        answer = vcl::mrYes;
+        WhileModal({ [&] {
+            app::TfmConnect* d = ShownDialog();
+            if (!d)
+                return false;
+            d->spinnerNumOfTavrinoxs->SetPosition(c.units);
+            Click(d->btnConnect);
+            return true;
+        },
+            [&] {
+                // The answers are in at once; the dialog closes 100 ms later.
+                win::AdvanceClock(100);
+                return true;
+            } });
+        // As the main loop does with a handler that raises.
+        try {
+            main->btConnectClick(main->btConnect);
+        } catch (...) {
+            vcl::Application()->HandleException(main);
+        }
+        EXPECT_FALSE(stepsTimedOut);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), "Could not find device with ID '99' in the XML device definitions list.");
+        for (int port = c.unknownUnit; port < 2; ++port)
+            EXPECT_FALSE(main->SerialManager()->HasThread(port)) << port;
+        if (c.unknownUnit == 0) {
+            EXPECT_EQ(main->CurrentDevice(), nullptr);
+            continue;
+        }
+        // Unit 0 reads to the end, and its first group shows.
+        ASSERT_TRUE(ReadEnds());
+        EXPECT_FALSE(main->ProgressBar1->Visible());
+        EXPECT_FALSE(main->lbProgress->Visible());
+        EXPECT_TRUE(main->tbLoadSettings->Enabled());
+        Advance(100);
+        EXPECT_NE(settings::TGroup::CurrentGroup(), nullptr);
+        EXPECT_EQ(main->lbConnectStatus->Caption(), "Connected to Tavrinox AV400.");
+    }
 }
 
 } // namespace
