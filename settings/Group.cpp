@@ -182,6 +182,7 @@ TSetting& TGroup::CreateSetting(const io::IXMLNode& node, int groupIndex)
         throw rtl::Exception("Unknown setting type " + valueType);
     setting->SetDeviceIndex(portIndex_);
     setting->LoadFromXml(node);
+    setting->CheckRegisterRange();
     return AddSetting(std::move(setting));
 }
 

@@ -15,6 +15,7 @@
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -276,6 +277,30 @@ void TSetting::RequestRegisters()
         for (int i = 0; i < numOfRegisters_; ++i)
             store->AddHoldingRegister(register_ + i);
     }
+}
+
+int TSetting::RegisterSpan() const
+{
+    if (registerType_ == TRegisterType::Coil)
+        return 1;
+    if (registerType_ == TRegisterType::HoldingRegister)
+        return std::max(numOfRegisters_, 1);
+    return 0;
+}
+
+void TSetting::CheckRegisterRange() const
+{
+    const int span = RegisterSpan();
+    if (span <= 0)
+        return;
+    // register_ is the reference (address + 1); the file gives addresses, 0 to 65535.
+    const int64_t first = static_cast<int64_t>(register_) - 1;
+    const int64_t last = first + span - 1;
+    if (first >= 0 && last <= 65535)
+        return;
+    throw rtl::Exception("the setting '" + name_ + "' of group '" + owner_.GetName() + "' reads register "
+        + (span == 1 ? std::to_string(first) : std::to_string(first) + " to " + std::to_string(last))
+        + ", beyond the registers 0 to 65535 a unit has.");
 }
 
 bool TSetting::ReadRawWord(uint32_t& raw) const

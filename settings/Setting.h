@@ -92,6 +92,12 @@ public:
     virtual void AddCsvLine(rtl::TStrings& list);
     // Registers the coil or the NumOfRegisters holding registers with the port's store.
     virtual void RequestRegisters();
+    // How many consecutive coils or holding registers, from GetRegister, the kind reads (0 for
+    // none).
+    virtual int RegisterSpan() const;
+    // Raises rtl::Exception naming the setting and its group when a coil or register it reads lies
+    // beyond the 65536 a unit can have (the definition file is wrong; the unit cannot answer).
+    void CheckRegisterRange() const;
     // One transfer step (worker): the pending store, then the pending read. Always true.
     virtual bool ProcessWrite(int slaveAddress, devicelink::MbusMasterFunctions* master);
     // Decodes the value from the store when a read is pending (worker or user-interface thread).

@@ -157,6 +157,11 @@ bool TSettingTime::IsValidTime() const noexcept
     return hours_ >= 0 && hours_ <= 23 && minutes_ >= 0 && minutes_ <= 59;
 }
 
+int TSettingTime::RegisterSpan() const
+{
+    return 2;
+}
+
 void TSettingTime::RequestRegisters()
 {
     RequestRegisterPair();
