@@ -336,6 +336,7 @@ void TfmMain::btConnectClick(rtl::TObject*)
         deviceSettings.SetSelectorArea(sbSettingsGroups);
         deviceSettings.CreateGroupSelectors(sbSettingsGroups);
         reading_ = true;
+        firstGroupPending_ = true;
         ConnectionChanged(this, true);
         serialManager_->AddDevice(device);
     }
@@ -359,6 +360,8 @@ void TfmMain::DisconnectUnits()
 {
     currentDevice_ = nullptr;
     reading_ = false;
+    firstGroupPending_ = false;
+    readFailures_ = {};
     ReadCompleteTimer->SetEnabled(false);
     ReadAgainTimer->SetEnabled(false);
     for (settings::TDevice*& device : unitDevices_) {
@@ -424,6 +427,7 @@ void TfmMain::SettingProgressEvent(rtl::TObject*, const std::string& text, bool 
         return;
     ProgressBar1->SetVisible(false);
     lbProgress->SetVisible(false);
+    ShowReadFailures();
     for (settings::TDevice* device : unitDevices_)
         if (device)
             device->GetSettings().SetGroupsEnabled(true);
@@ -436,6 +440,7 @@ void TfmMain::SettingProgressEvent(rtl::TObject*, const std::string& text, bool 
 void TfmMain::ReadCompleteTimerTimer(rtl::TObject*)
 {
     ReadCompleteTimer->SetEnabled(false);
+    firstGroupPending_ = false;
     serialManager_->ShowFirstDevice();
 }
 
@@ -475,8 +480,10 @@ void TfmMain::AcknowledgeFailedRead(devicelink::TRegisterDataStore& store, const
             port = i;
     for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
         const uint64_t start = win::GetTickCount64();
-        if (serialManager_ && serialManager_->Reopen(port))
+        if (serialManager_ && serialManager_->Reopen(port)) {
+            PostToWindow([this, port, text] { ShowRecoveredFailure(port, text); });
             return;
+        }
         // A second after the attempt. The attempt's time on the line (its time-outs) is real
         // time, which a virtual clock does not count: there the second runs from its start.
         const uint64_t end = win::IsClockVirtual() ? start : win::GetTickCount64();
@@ -498,7 +505,54 @@ void TfmMain::PostReadAgainTimer(unsigned intervalMs)
     PostToWindow([this, intervalMs] {
         ReadAgainTimer->SetInterval(intervalMs);
         ReadAgainTimer->SetEnabled(true);
+        ForgetRecoveredFailures();
     });
+}
+
+void TfmMain::ShowRecoveredFailure(int portIndex, const std::string& text)
+{
+    if (portIndex < 0 || portIndex >= settings::kPortCount || !unitDevices_[static_cast<size_t>(portIndex)])
+        return;
+    readFailures_[static_cast<size_t>(portIndex)] = text;
+    ShowReadFailures();
+    // The page shows at once which values the read did not get; after a first read that failed
+    // the first group is shown as after one that went through, for the values it did get.
+    if (firstGroupPending_)
+        ReadCompleteTimer->SetEnabled(true);
+    else if (settings::TGroup* group = settings::TGroup::CurrentGroup())
+        group->Redisplay();
+}
+
+void TfmMain::ForgetRecoveredFailures()
+{
+    bool forgotten = false;
+    for (int port = 0; port < settings::kPortCount; ++port) {
+        std::string& failure = readFailures_[static_cast<size_t>(port)];
+        const devicelink::TRegisterDataStore& store = *stores_[static_cast<size_t>(port)];
+        if (!failure.empty() && store.IsReadComplete() && !store.HasFailed()) {
+            failure.clear();
+            forgotten = true;
+        }
+    }
+    if (!forgotten)
+        return;
+    ShowReadFailures();
+    if (settings::TGroup* group = settings::TGroup::CurrentGroup())
+        group->Redisplay();
+}
+
+void TfmMain::ShowReadFailures()
+{
+    for (const std::string& failure : readFailures_) {
+        if (failure.empty())
+            continue;
+        ProgressBar1->SetVisible(false);
+        lbProgress->SetCaption(failure);
+        lbProgress->SetVisible(true);
+        return;
+    }
+    if (!reading_)
+        lbProgress->SetVisible(false);
 }
 
 void TfmMain::ReportWorkerFault(int portIndex, const std::string& text)

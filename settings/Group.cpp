@@ -370,6 +370,7 @@ void TGroup::RereadAll()
     for (const auto& setting : settings_) {
         setting->QueueRead();
         setting->ProcessRead();
+        setting->NoteWhetherRead();
     }
 }
 

@@ -288,6 +288,17 @@ int TSetting::RegisterSpan() const
     return 0;
 }
 
+void TSetting::NoteWhetherRead()
+{
+    devicelink::TRegisterDataStore* store = GetStore();
+    const int span = RegisterSpan();
+    bool held = true;
+    if (store && span > 0)
+        held = registerType_ == TRegisterType::Coil ? store->HoldsCoil(register_)
+                                                    : store->HoldsRegisters(register_, span);
+    unread_.store(!held);
+}
+
 void TSetting::CheckRegisterRange() const
 {
     const int span = RegisterSpan();

@@ -182,6 +182,12 @@ public:
     bool IsStatusPending() const noexcept { return statusPending_.load(); }
     bool HasError() const noexcept { return error_.load(); }
     bool IsValueRead() const noexcept { return valueRead_.load(); }
+    // True when the value was taken from the image while the image did not hold the unit's answer
+    // for it (a read failed before reaching its registers): the kinds that show a number show "-".
+    bool IsUnread() const noexcept { return unread_.load(); }
+    // After the value was taken from the image (user-interface thread): notes whether the image
+    // held the unit's answer for every register the setting reads.
+    void NoteWhetherRead();
     // "Reading setting <name>..." after a read, "Writing setting <name>..." after a store alone,
     // empty before the first transfer.
     std::string GetStatusText() const;
@@ -266,6 +272,7 @@ private:
     std::atomic<bool> statusPending_ { false };
     std::atomic<bool> error_ { false };
     std::atomic<bool> valueRead_ { false };
+    std::atomic<bool> unread_ { false };
     std::atomic<StatusKind> statusKind_ { StatusKind::None };
     int valueOffset_ = 0;
     float scaleBy_ = 1.0f;

@@ -35,7 +35,7 @@ void TSettingInt::LoadFromXml(const io::IXMLNode& node)
 
 std::string TSettingInt::FormatValue(bool full) const
 {
-    if (GetValue() == disabledValue_)
+    if (GetValue() == disabledValue_ || IsUnread())
         return "-";
     std::string text = std::to_string(GetValue());
     if (full)

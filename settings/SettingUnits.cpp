@@ -57,6 +57,8 @@ std::string TSettingUnits::FormatUnitsValue(bool full) const
     const TDisplayUnit unit = GetDisplayUnit();
     if (unit == TDisplayUnit::None)
         return {};
+    if (IsUnread())
+        return "-";
     const float x = ConvertToDisplay(static_cast<uint16_t>(GetValue() & 0xFFFF), unit);
     std::string text = IsFractional(unit) ? TwoDecimals(x) : std::to_string(static_cast<int64_t>(std::trunc(x)));
     if (full)
