@@ -436,8 +436,7 @@ bool TRegisterDataStore::HoldsCoil(int coilIndex) const
     const int32_t position = coilMap_[static_cast<size_t>(coilIndex)];
     if (position < 0)
         return false;
-    const uint64_t readIn = coilReadIn_[static_cast<size_t>(position)];
-    return readIn != 0 && readIn >= staleBefore_;
+    return coilReadIn_[static_cast<size_t>(position)] >= staleBefore_;
 }
 
 bool TRegisterDataStore::HoldsRegisters(int registerIndex, int count) const
@@ -450,8 +449,7 @@ bool TRegisterDataStore::HoldsRegisters(int registerIndex, int count) const
         const int32_t position = registerMap_[static_cast<size_t>(index)];
         if (position < 0)
             return false;
-        const uint64_t readIn = registerReadIn_[static_cast<size_t>(position)];
-        if (readIn == 0 || readIn < staleBefore_)
+        if (registerReadIn_[static_cast<size_t>(position)] < staleBefore_)
             return false;
     }
     return true;

@@ -125,9 +125,8 @@ public:
     ProgressBarUpdateStruct GetProgress();
 
     // Whether the image holds what the unit answered for the coil or the count registers from the
-    // index: false until a read has reached them, and again from a failed read until a read
-    // reaches them, so a value the last read did not get never passes for one it got. False for
-    // indices not registered.
+    // index: false from a read that failed before reaching them until a read gets them, so a value
+    // the last read did not get never passes for one it got. False for indices not registered.
     bool HoldsCoil(int coilIndex) const;
     bool HoldsRegisters(int registerIndex, int count) const;
 
@@ -184,7 +183,7 @@ private:
     std::vector<uint16_t> registerValues_;
     std::vector<int32_t> registerMap_;
     // Per position: the read (counted by readPass_) that last got its value from the unit, 0 for
-    // none. A value counts as held when it was got in the failed read or after it.
+    // none. After a failed read, a value counts as held only when that read or a later one got it.
     std::vector<uint64_t> coilReadIn_;
     std::vector<uint64_t> registerReadIn_;
     uint64_t readPass_ = 0;
