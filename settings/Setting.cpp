@@ -521,7 +521,29 @@ void TSetting::LoadValueFromNode(const io::IXMLNode& node)
 
 void TSetting::CheckValueAttribute(const io::IXMLNode& node) const
 {
-    rtl::AttributeToInt(GetXmlAttribute(node, "value"));
+    const std::string text = GetXmlAttribute(node, "value");
+    if (!TakesValue(rtl::AttributeToInt(text)))
+        RefuseFileValue(text);
+}
+
+bool TSetting::TakesValue(int value) const
+{
+    // The units selector keeps its choice outside the register image.
+    if (unitsSelector_ || bitmask_ != 0)
+        return true;
+    if (registerType_ == TRegisterType::Coil)
+        return value == 0 || value == 1 || DecodeRaw(EncodeRaw(value) != 0 ? 1 : 0) == value;
+    if (registerType_ != TRegisterType::HoldingRegister || numOfRegisters_ <= 0)
+        return true;
+    const int64_t raw = EncodeRaw(value);
+    const uint32_t word = numOfRegisters_ >= 2 ? SwapWords(static_cast<uint32_t>(raw)) : static_cast<uint32_t>(raw & 0xFFFF);
+    return DecodeRaw(DecodeNumber(word)) == value;
+}
+
+void TSetting::RefuseFileValue(const std::string& value) const
+{
+    throw rtl::Exception("The settings file gives '" + name_ + "' in group '" + owner_.GetName() + "' the value "
+        + value + ", which it cannot take. Nothing was loaded.");
 }
 
 void TSetting::ReadValueAttribute(const io::IXMLNode& node)

@@ -114,6 +114,9 @@ public:
     // Raises what ReadValueAttribute would raise for the node, changing nothing (a settings file
     // is checked whole before any value is taken).
     virtual void CheckValueAttribute(const io::IXMLNode& node) const;
+    // Whether the value is one the setting can take: it reads back unchanged from the registers
+    // it is stored in; the kinds add their own range.
+    virtual bool TakesValue(int value) const;
     // Takes the value of a settings file's <setting> node: ReadValueAttribute, WriteValue and
     // ShowValue, as LoadValueFromXml does for the node it finds.
     virtual void LoadValueFromNode(const io::IXMLNode& node);
@@ -226,6 +229,8 @@ public:
     // lies outside [lo, hi].
     static bool ParseIntEntry(const std::string& text, int32_t& n);
     static bool CheckIntRange(int32_t n, int lo, int hi);
+    // The refusal of a settings file that gives the setting a value it cannot take.
+    [[noreturn]] void RefuseFileValue(const std::string& value) const;
 
 protected:
 

@@ -43,6 +43,12 @@ std::string TSettingInt::FormatValue(bool full) const
     return text;
 }
 
+bool TSettingInt::TakesValue(int value) const
+{
+    const bool inRange = value >= std::min(minimum_, maximum_) && value <= std::max(minimum_, maximum_);
+    return (inRange || value == disabledValue_) && TSetting::TakesValue(value);
+}
+
 bool TSettingInt::CheckInput(const std::string& text)
 {
     int32_t n = 0;

@@ -98,6 +98,12 @@ bool TSettingUnits::CheckInput(const std::string& text)
     return true;
 }
 
+bool TSettingUnits::TakesValue(int value) const
+{
+    return value >= std::min(minimum_, maximum_) && value <= std::max(minimum_, maximum_)
+        && TSetting::TakesValue(value);
+}
+
 bool TSettingUnits::AcceptText(const std::string& text)
 {
     if (!CheckInput(text))

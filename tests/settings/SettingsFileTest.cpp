@@ -142,7 +142,18 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsFileFault,
         FileFault { "group", "<group name=\"Unit\" ID=\"\\d+\"", "<group name=\"Unit\" ID=\"-5\"",
             "Could not find settings group 'Unit' in the XML document" },
         // A bad value late in the file: the values before it are not taken either.
-        FileFault { "bad_value", "Day=\"\\d+\"", "Day=\"x\"", "'x' is not a valid integer value" }),
+        FileFault { "bad_value", "Day=\"\\d+\"", "Day=\"x\"", "'x' is not a valid integer value" },
+        // A value the setting cannot take: beyond its range (70000 would also not fit its register),
+        // or no time of day.
+        FileFault { "beyond_max", "value=\"42\"", "value=\"70000\"",
+            "The settings file gives 'Speed' in group 'Unit' the value 70000, which it cannot take. Nothing was "
+            "loaded." },
+        FileFault { "beyond_range", "value=\"42\"", "value=\"101\"",
+            "The settings file gives 'Speed' in group 'Unit' the value 101, which it cannot take. Nothing was "
+            "loaded." },
+        FileFault { "hour", "Hour=\"9\"", "Hour=\"25\"",
+            "The settings file gives 'Start' in group 'Unit' the value 25:15, which it cannot take. Nothing was "
+            "loaded." }),
     [](const testing::TestParamInfo<FileFault>& info) { return info.param.name; });
 
 TEST_F(SettingsFile, TwoDevicesReadTheLastAndAnotherPortDoesNotFit)
