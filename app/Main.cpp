@@ -372,6 +372,9 @@ void TfmMain::DisconnectUnits()
         unit->SetConnected(false);
         serialManager_->RemoveDevice(*unit);
     }
+    // A read cut short by the disconnect leaves no progress on show.
+    ProgressBar1->SetVisible(false);
+    lbProgress->SetVisible(false);
 }
 
 void TfmMain::ShowDisconnected()
