@@ -2,6 +2,13 @@
 
 #include "app/AppPictures.h"
 #include "app/Program.h"
+#include "app/Startup.h"
+#include "lookandfeel/cxControlsInit.h"
+#include "lookandfeel/cxFlatPainter.h"
+#include "lookandfeel/cxLookAndFeels.h"
+#include "lookandfeel/cxOffice11Painter.h"
+#include "lookandfeel/cxStandardPainter.h"
+#include "lookandfeel/cxUltraFlatPainter.h"
 #include "bars/dxBarButton.h"
 #include "devicelink/RegisterDataStore.h"
 #include "platform/vcl/Application.h"
@@ -156,6 +163,27 @@ TEST_F(StartupTest, WithoutADeviceTheFileCommandsAndClearCountersAskNothing)
     EXPECT_TRUE(messages.empty());
     // No unit is connected, so no request is kept for a unit that comes later.
     EXPECT_FALSE(form->Store(0)->SendClearCounters());
+}
+
+} // namespace
+} // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The program's own start-up (what its entry point runs) gives every look-and-feel kind its
+// painter and the native style the themed one; shutting down takes them back.
+TEST(ProgramStartup, TheLibrariesStartWithEveryPainterRegistered)
+{
+    using namespace lookandfeel;
+    app::StartLibraries();
+    EXPECT_EQ(cxLookAndFeelKindPainter(lfFlat), TcxFlatLookAndFeelPainter::Instance());
+    EXPECT_EQ(cxLookAndFeelKindPainter(lfStandard), TcxStandardLookAndFeelPainter::Instance());
+    EXPECT_EQ(cxLookAndFeelKindPainter(lfUltraFlat), TcxUltraFlatLookAndFeelPainter::Instance());
+    EXPECT_EQ(cxLookAndFeelKindPainter(lfOffice11), TcxOffice11LookAndFeelPainter::Instance());
+    EXPECT_NE(dxWMGetSkinnedMessage(), 0u);
+    app::StopLibraries();
+    EXPECT_EQ(cxLookAndFeelKindPainter(lfFlat), TcxCustomLookAndFeelPainter::Instance());
 }
 
 } // namespace
