@@ -1,5 +1,6 @@
 #include "tests/app/AppFixture.h"
 
+#include "app/About.h"
 #include "app/Connect.h"
 #include "devicelink/SerialManager.h"
 #include "platform/rtl/Exceptions.h"
@@ -9,6 +10,7 @@
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ProgressBar.h"
 #include "platform/win/Clock.h"
+#include "platform/win/VirtualKeys.h"
 #include "settings/Group.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
@@ -255,6 +257,43 @@ TEST_F(ConnectCommandTest, AUnitOfAnUnknownTypeNeverLeavesTheWindowStuck)
         EXPECT_NE(settings::TGroup::CurrentGroup(), nullptr);
         EXPECT_EQ(main->lbConnectStatus->Caption(), "Connected to Tavrinox AV400.");
     }
+}
+
+// Dialogs open with their first control in tab order focused, so the keys work at once: Up counts
+// the units up in the connect dialog, Return presses the about box's Ok.
+TEST_F(ConnectCommandTest, DialogsOpenWithTheKeysWorking)
+{
+    CreateMain();
+    int counted = 0;
+    WhileModal({ [&] {
+        if (!ShownDialog())
+            return false;
+        PressKey(win::VK_UP);
+        return true;
+    },
+        [&] {
+            counted = ShownDialog()->spinnerNumOfTavrinoxs->Position();
+            PressKey(win::VK_ESCAPE);
+            return true;
+        } },
+        std::chrono::seconds(5));
+    main->btConnectClick(main->btConnect);
+    EXPECT_FALSE(stepsTimedOut) << "the dialog did not close on Escape";
+    EXPECT_EQ(counted, 2);
+
+    bool shown = false;
+    WhileModal({ [&] {
+        for (int i = 0; i < vcl::Screen()->FormCount(); ++i)
+            if (dynamic_cast<app::TfmAbout*>(vcl::Screen()->Forms(i)) && vcl::Screen()->Forms(i)->Visible())
+                shown = true;
+        if (shown)
+            PressKey(win::VK_RETURN);
+        return shown;
+    } },
+        std::chrono::seconds(5));
+    main->Image1Click(main);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(stepsTimedOut) << "Return did not press Ok";
 }
 
 } // namespace
