@@ -83,6 +83,9 @@ void TfmConnect::EnableConnect()
 void TfmConnect::btConnectClick(rtl::TObject*)
 {
     BindControls();
+    // The ports this attempt opens; a failed attempt closes them again, so none stays held by a
+    // dialog that connected nothing.
+    std::array<bool, 3> openedNow { false, false, false };
     try {
         btnConnect->SetEnabled(false);
         btnConnect->SetCaption("&Connecting");
@@ -99,15 +102,20 @@ void TfmConnect::btConnectClick(rtl::TObject*)
             deviceInfo_[static_cast<size_t>(i)].unitIndex = i;
             deviceInfo_[static_cast<size_t>(i)].searchArgument = 1;
             if (!manager_->HasThread(i))
-                opened_[static_cast<size_t>(i)] = true;
+                opened_[static_cast<size_t>(i)] = openedNow[static_cast<size_t>(i)] = true;
             manager_->StartSearch(
                 i, 1, [this](devicelink::TSerialThread* worker, int deviceType, bool found) {
                     SearchDone(worker, deviceType, found);
                 });
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        CallBackTimer->SetEnabled(false);
+        ClosePorts(openedNow);
         EnableConnect();
-        throw rtl::Exception("Tavrinox failed to connect, please check settings and try again");
+        // The cause (the device, busy, no permission, no converter) goes under the generic text:
+        // without it the user cannot tell what to check.
+        throw rtl::Exception("Tavrinox failed to connect, please check settings and try again\n\n"
+            + std::string(e.what()));
     }
 }
 
@@ -144,13 +152,19 @@ void TfmConnect::CallBackTimerTimer(rtl::TObject*)
 
 void TfmConnect::CloseOpenedPorts()
 {
+    ClosePorts(opened_);
+}
+
+void TfmConnect::ClosePorts(std::array<bool, 3> ports)
+{
     if (!manager_)
         return;
-    for (int i = 0; i < static_cast<int>(opened_.size()); ++i) {
-        if (!opened_[static_cast<size_t>(i)] || !manager_->HasThread(i))
+    for (int i = 0; i < static_cast<int>(ports.size()); ++i) {
+        if (!ports[static_cast<size_t>(i)])
             continue;
         opened_[static_cast<size_t>(i)] = false;
-        manager_->DestroyThread(manager_->FindThread(i), true);
+        if (manager_->HasThread(i))
+            manager_->DestroyThread(manager_->FindThread(i), true);
     }
 }
 

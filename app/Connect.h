@@ -67,6 +67,8 @@ class TfmConnect : public vcl::TForm {
 private:
     void BindControls();
     void EnableConnect();
+    // Stops the workers of the marked ports and closes them.
+    void ClosePorts(std::array<bool, 3> ports);
 
     devicelink::TSerialManager* manager_ = nullptr;
     std::array<int, 3> found_ { -1, -1, -1 };

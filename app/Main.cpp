@@ -303,7 +303,20 @@ void TfmMain::btConnectClick(rtl::TObject*)
     for (int i = 0; i < unitCount_; ++i) {
         // Each unit is bound to the definition of the type it answered with.
         const TDeviceInfo& unit = units[static_cast<size_t>(i)];
-        settings::TDevice& device = devices_->FindDevice(unit.deviceType, i);
+        settings::TDevice* found = nullptr;
+        try {
+            found = &devices_->FindDevice(unit.deviceType, i);
+        } catch (const std::exception&) {
+            // The units before it stay connected and read on; this one and the later ones are
+            // not connected, so their ports are let go and the read waits for none of them.
+            // The count goes first: stopping a worker serves the reports already posted.
+            const int asked = std::exchange(unitCount_, std::max(i, 1));
+            for (int rest = i; rest < asked; ++rest)
+                if (serialManager_->HasThread(rest))
+                    serialManager_->DestroyThread(serialManager_->FindThread(rest), true);
+            throw;
+        }
+        settings::TDevice& device = *found;
         currentDevice_ = &device;
         unitDevices_[static_cast<size_t>(i)] = &device;
         device.SetPortIndex(i);
@@ -323,6 +336,7 @@ void TfmMain::btConnectClick(rtl::TObject*)
         deviceSettings.SetSelectorArea(sbSettingsGroups);
         deviceSettings.CreateGroupSelectors(sbSettingsGroups);
         reading_ = true;
+        firstGroupPending_ = true;
         ConnectionChanged(this, true);
         serialManager_->AddDevice(device);
     }
@@ -346,6 +360,8 @@ void TfmMain::DisconnectUnits()
 {
     currentDevice_ = nullptr;
     reading_ = false;
+    firstGroupPending_ = false;
+    readFailures_ = {};
     ReadCompleteTimer->SetEnabled(false);
     ReadAgainTimer->SetEnabled(false);
     for (settings::TDevice*& device : unitDevices_) {
@@ -356,6 +372,9 @@ void TfmMain::DisconnectUnits()
         unit->SetConnected(false);
         serialManager_->RemoveDevice(*unit);
     }
+    // A read cut short by the disconnect leaves no progress on show.
+    ProgressBar1->SetVisible(false);
+    lbProgress->SetVisible(false);
 }
 
 void TfmMain::ShowDisconnected()
@@ -411,6 +430,7 @@ void TfmMain::SettingProgressEvent(rtl::TObject*, const std::string& text, bool 
         return;
     ProgressBar1->SetVisible(false);
     lbProgress->SetVisible(false);
+    ShowReadFailures();
     for (settings::TDevice* device : unitDevices_)
         if (device)
             device->GetSettings().SetGroupsEnabled(true);
@@ -423,6 +443,7 @@ void TfmMain::SettingProgressEvent(rtl::TObject*, const std::string& text, bool 
 void TfmMain::ReadCompleteTimerTimer(rtl::TObject*)
 {
     ReadCompleteTimer->SetEnabled(false);
+    firstGroupPending_ = false;
     serialManager_->ShowFirstDevice();
 }
 
@@ -462,8 +483,10 @@ void TfmMain::AcknowledgeFailedRead(devicelink::TRegisterDataStore& store, const
             port = i;
     for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
         const uint64_t start = win::GetTickCount64();
-        if (serialManager_ && serialManager_->Reopen(port))
+        if (serialManager_ && serialManager_->Reopen(port)) {
+            PostToWindow([this, port, text] { ShowRecoveredFailure(port, text); });
             return;
+        }
         // A second after the attempt. The attempt's time on the line (its time-outs) is real
         // time, which a virtual clock does not count: there the second runs from its start.
         const uint64_t end = win::IsClockVirtual() ? start : win::GetTickCount64();
@@ -485,7 +508,54 @@ void TfmMain::PostReadAgainTimer(unsigned intervalMs)
     PostToWindow([this, intervalMs] {
         ReadAgainTimer->SetInterval(intervalMs);
         ReadAgainTimer->SetEnabled(true);
+        ForgetRecoveredFailures();
     });
+}
+
+void TfmMain::ShowRecoveredFailure(int portIndex, const std::string& text)
+{
+    if (portIndex < 0 || portIndex >= settings::kPortCount || !unitDevices_[static_cast<size_t>(portIndex)])
+        return;
+    readFailures_[static_cast<size_t>(portIndex)] = text;
+    ShowReadFailures();
+    // The page shows at once which values the read did not get; after a first read that failed
+    // the first group is shown as after one that went through, for the values it did get.
+    if (firstGroupPending_)
+        ReadCompleteTimer->SetEnabled(true);
+    else if (settings::TGroup* group = settings::TGroup::CurrentGroup())
+        group->Redisplay();
+}
+
+void TfmMain::ForgetRecoveredFailures()
+{
+    bool forgotten = false;
+    for (int port = 0; port < settings::kPortCount; ++port) {
+        std::string& failure = readFailures_[static_cast<size_t>(port)];
+        const devicelink::TRegisterDataStore& store = *stores_[static_cast<size_t>(port)];
+        if (!failure.empty() && store.IsReadComplete() && !store.HasFailed()) {
+            failure.clear();
+            forgotten = true;
+        }
+    }
+    if (!forgotten)
+        return;
+    ShowReadFailures();
+    if (settings::TGroup* group = settings::TGroup::CurrentGroup())
+        group->Redisplay();
+}
+
+void TfmMain::ShowReadFailures()
+{
+    for (const std::string& failure : readFailures_) {
+        if (failure.empty())
+            continue;
+        ProgressBar1->SetVisible(false);
+        lbProgress->SetCaption(failure);
+        lbProgress->SetVisible(true);
+        return;
+    }
+    if (!reading_)
+        lbProgress->SetVisible(false);
 }
 
 void TfmMain::ReportWorkerFault(int portIndex, const std::string& text)

@@ -151,6 +151,13 @@ private:
     void DisconnectUnits();
     // The items of every connected unit's store; a store lists its items when its read starts.
     int CountProgressItems() const;
+    // A read of the port failed and the port was reopened: its text stays in the status line
+    // until a later read of the port goes through, and the shown page marks what was not read.
+    void ShowRecoveredFailure(int portIndex, const std::string& text);
+    // Forgets the failures of ports whose last read went through; the status line follows.
+    void ForgetRecoveredFailures();
+    // The status line: the first remembered failure, or nothing (outside the first read).
+    void ShowReadFailures();
     // Runs work on the user-interface thread later, unless the window has gone by then.
     void PostToWindow(std::function<void()> work);
 
@@ -166,6 +173,10 @@ private:
     // Set while the first read after a connect runs; the page goes to the first group only when
     // that read ends, never on a later status text.
     bool reading_ = false;
+    // Set from a connect until the first group is shown.
+    bool firstGroupPending_ = false;
+    // Per port: the text of a failed read that a reopen recovered from, until a read goes through.
+    std::array<std::string, 3> readFailures_ {};
     bool closing_ = false;
     std::array<std::unique_ptr<devicelink::TRegisterDataStore>, 3> stores_;
     std::unique_ptr<devicelink::TModbusHandler> handler_;

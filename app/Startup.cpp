@@ -7,10 +7,12 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
 #include "lookandfeel/cxClasses.h"
+#include "lookandfeel/cxControlsInit.h"
 #include "lookandfeel/cxGeometryClasses.h"
 #include "lookandfeel/cxGraphicsSystem.h"
 #include "lookandfeel/cxLookAndFeelPainterResources.h"
 #include "lookandfeel/cxLookAndFeels.h"
+#include "lookandfeel/cxStylePainters.h"
 #include "lookandfeel/dxOffice11.h"
 #include "lookandfeel/dxThemeManager.h"
 #include "lookandfeel/dxUxTheme.h"
@@ -57,6 +59,9 @@ void StartLibraries()
     lookandfeel::dxOffice11Initialize();
     lookandfeel::cxLookAndFeelsInitialize();
     lookandfeel::cxLookAndFeelPaintersInitialize();
+    // Once the look-and-feel objects exist: each kind gets its painter.
+    lookandfeel::cxStylePaintersInitialize();
+    lookandfeel::cxControlsInitialize();
     bars::dxBarStartup();
     skin::RegisterSUIButtonClasses();
     skin::RegisterSUICheckBoxClasses();
@@ -81,6 +86,8 @@ void StopLibraries()
     if (started == 0 || --started > 0)
         return;
     bars::dxBarShutdown();
+    lookandfeel::cxControlsFinalize();
+    lookandfeel::cxStylePaintersFinalize();
     lookandfeel::cxLookAndFeelPaintersFinalize();
     lookandfeel::cxLookAndFeelsFinalize();
     lookandfeel::dxOffice11Finalize();

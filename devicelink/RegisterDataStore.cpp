@@ -94,6 +94,8 @@ void TRegisterDataStore::ResetImage()
     coilMap_.clear();
     registerValues_.clear();
     registerMap_.clear();
+    coilReadIn_.clear();
+    registerReadIn_.clear();
     itemCount_ = 0;
     highestCoil_ = 0;
     highestRegister_ = 0;
@@ -129,6 +131,7 @@ void TRegisterDataStore::AddCoil(int coilIndex)
     if (!Insert(coilMap_, highestCoil_, coilCount_, coilIndex, kCoilWhere))
         return;
     coilValues_.push_back(false);
+    coilReadIn_.push_back(0);
     ++coilCount_;
     ++itemCount_;
 }
@@ -139,6 +142,7 @@ void TRegisterDataStore::AddHoldingRegister(int registerIndex)
     if (!Insert(registerMap_, highestRegister_, registerCount_, registerIndex, kRegisterWhere))
         return;
     registerValues_.push_back(0);
+    registerReadIn_.push_back(0);
     ++registerCount_;
     ++itemCount_;
 }
@@ -151,6 +155,7 @@ void TRegisterDataStore::StartRead()
         nextCoil_ = 0;
         nextRegister_ = 0;
         state_ = StoreState::Read;
+        ++readPass_;
     }
     work_.Notify();
 }
@@ -238,16 +243,23 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
             if (result == kMbusSuccess) {
                 for (int i = 0; i < run.count; ++i) {
                     const auto index = static_cast<size_t>(run.first + i);
-                    if (coils)
-                        coilValues_[static_cast<size_t>(coilMap_[index])] = bits[i] != 0;
-                    else
-                        registerValues_[static_cast<size_t>(registerMap_[index])]
-                            = static_cast<uint16_t>(words[i]);
+                    if (coils) {
+                        const auto position = static_cast<size_t>(coilMap_[index]);
+                        coilValues_[position] = bits[i] != 0;
+                        coilReadIn_[position] = readPass_;
+                    } else {
+                        const auto position = static_cast<size_t>(registerMap_[index]);
+                        registerValues_[position] = static_cast<uint16_t>(words[i]);
+                        registerReadIn_[position] = readPass_;
+                    }
                 }
                 text = (coils ? "Reading Coils " : "Reading Holding Registers ") + bounds + "\n";
                 acknowledge = Progress(text, false, run.count);
             } else {
                 failed_ = true;
+                // What this read did not get is no longer the unit's value; set before the host
+                // hears of the failure, so what it shows then already knows.
+                staleBefore_ = readPass_;
                 text = (coils ? "Reading coils" : "Reading Holding Registers ") + bounds + "Failed";
                 acknowledge = Progress(text, true, 0);
             }
@@ -414,6 +426,33 @@ ProgressBarUpdateStruct TRegisterDataStore::GetProgress()
     report_.Steps = 0;
     report_.Pending = false;
     return report;
+}
+
+bool TRegisterDataStore::HoldsCoil(int coilIndex) const
+{
+    std::lock_guard lock(mutex_);
+    if (coilIndex < 0 || static_cast<size_t>(coilIndex) >= coilMap_.size())
+        return false;
+    const int32_t position = coilMap_[static_cast<size_t>(coilIndex)];
+    if (position < 0)
+        return false;
+    return coilReadIn_[static_cast<size_t>(position)] >= staleBefore_;
+}
+
+bool TRegisterDataStore::HoldsRegisters(int registerIndex, int count) const
+{
+    std::lock_guard lock(mutex_);
+    for (int i = 0; i < count; ++i) {
+        const int64_t index = static_cast<int64_t>(registerIndex) + i;
+        if (index < 0 || static_cast<uint64_t>(index) >= registerMap_.size())
+            return false;
+        const int32_t position = registerMap_[static_cast<size_t>(index)];
+        if (position < 0)
+            return false;
+        if (registerReadIn_[static_cast<size_t>(position)] < staleBefore_)
+            return false;
+    }
+    return true;
 }
 
 int TRegisterDataStore::CoilPosition(int coilIndex) const

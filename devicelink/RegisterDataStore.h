@@ -124,6 +124,12 @@ public:
     // The report gathered since the last call; clears its steps and pending flag.
     ProgressBarUpdateStruct GetProgress();
 
+    // Whether the image holds what the unit answered for the coil or the count registers from the
+    // index: false from a read that failed before reaching them until a read gets them, so a value
+    // the last read did not get never passes for one it got. False for indices not registered.
+    bool HoldsCoil(int coilIndex) const;
+    bool HoldsRegisters(int registerIndex, int count) const;
+
     // Getters and setters of the image. An index beyond the map or not registered raises
     // std::out_of_range "vector" ("vector<bool>" for an unregistered coil); a multi-register
     // setter checks every index before it changes anything.
@@ -176,6 +182,12 @@ private:
     std::vector<int32_t> coilMap_; // index -> position in coilValues_, -1 when not registered
     std::vector<uint16_t> registerValues_;
     std::vector<int32_t> registerMap_;
+    // Per position: the read (counted by readPass_) that last got its value from the unit, 0 for
+    // none. After a failed read, a value counts as held only when that read or a later one got it.
+    std::vector<uint64_t> coilReadIn_;
+    std::vector<uint64_t> registerReadIn_;
+    uint64_t readPass_ = 0;
+    uint64_t staleBefore_ = 0;
     int nextCoil_ = 0;
     int nextRegister_ = 0;
     bool turnEnd_ = false;

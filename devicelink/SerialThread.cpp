@@ -158,6 +158,7 @@ bool TSerialThread::Reopen()
 
 void TSerialThread::Stop()
 {
+    serving_->store(false);
     stopping_.store(true);
     Terminate();
     {
@@ -288,8 +289,9 @@ void TSerialThread::Refresh()
 void TSerialThread::Post(std::function<void()> work)
 {
     std::shared_ptr<bool> alive = links_.alive;
-    Queue([alive = std::move(alive), work = std::move(work)] {
-        if (!alive || *alive)
+    Queue([alive = std::move(alive), serving = serving_, work = std::move(work)] {
+        // A report of a worker stopped since (its unit was disconnected) is old news.
+        if ((!alive || *alive) && serving->load())
             work();
     });
 }

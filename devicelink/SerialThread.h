@@ -120,7 +120,8 @@ public:
     // progress bar is initialised ahead of the read's first report.
     void RequestInitProgress() { initProgress_.store(true); }
 
-    // Asks the worker to end and wakes it wherever it waits (idle, pacing, Pause).
+    // Asks the worker to end and wakes it wherever it waits (idle, pacing, Pause); its posts that
+    // the window has not handled yet are dropped.
     void Stop();
 
     // On a port worker: waits ms, or less when the worker is being stopped; false then. On any
@@ -158,6 +159,8 @@ private:
     std::atomic<bool> linked_ { false };
     std::atomic<bool> initProgress_ { false };
     std::atomic<bool> stopping_ { false };
+    // Cleared by Stop: what the worker posted and the window has not yet handled is dropped.
+    std::shared_ptr<std::atomic<bool>> serving_ = std::make_shared<std::atomic<bool>>(true);
     std::mutex stopMutex_;
     std::condition_variable stopped_;
     // Worker only.

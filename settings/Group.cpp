@@ -182,6 +182,7 @@ TSetting& TGroup::CreateSetting(const io::IXMLNode& node, int groupIndex)
         throw rtl::Exception("Unknown setting type " + valueType);
     setting->SetDeviceIndex(portIndex_);
     setting->LoadFromXml(node);
+    setting->CheckRegisterRange();
     return AddSetting(std::move(setting));
 }
 
@@ -369,6 +370,7 @@ void TGroup::RereadAll()
     for (const auto& setting : settings_) {
         setting->QueueRead();
         setting->ProcessRead();
+        setting->NoteWhetherRead();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -278,6 +279,41 @@ void TSetting::RequestRegisters()
     }
 }
 
+int TSetting::RegisterSpan() const
+{
+    if (registerType_ == TRegisterType::Coil)
+        return 1;
+    if (registerType_ == TRegisterType::HoldingRegister)
+        return std::max(numOfRegisters_, 1);
+    return 0;
+}
+
+void TSetting::NoteWhetherRead()
+{
+    devicelink::TRegisterDataStore* store = GetStore();
+    const int span = RegisterSpan();
+    bool held = true;
+    if (store && span > 0)
+        held = registerType_ == TRegisterType::Coil ? store->HoldsCoil(register_)
+                                                    : store->HoldsRegisters(register_, span);
+    unread_.store(!held);
+}
+
+void TSetting::CheckRegisterRange() const
+{
+    const int span = RegisterSpan();
+    if (span <= 0)
+        return;
+    // register_ is the reference (address + 1); the file gives addresses, 0 to 65535.
+    const int64_t first = static_cast<int64_t>(register_) - 1;
+    const int64_t last = first + span - 1;
+    if (first >= 0 && last <= 65535)
+        return;
+    throw rtl::Exception("the setting '" + name_ + "' of group '" + owner_.GetName() + "' reads register "
+        + (span == 1 ? std::to_string(first) : std::to_string(first) + " to " + std::to_string(last))
+        + ", beyond the registers 0 to 65535 a unit has.");
+}
+
 bool TSetting::ReadRawWord(uint32_t& raw) const
 {
     devicelink::TRegisterDataStore* store = GetStore();
@@ -485,7 +521,29 @@ void TSetting::LoadValueFromNode(const io::IXMLNode& node)
 
 void TSetting::CheckValueAttribute(const io::IXMLNode& node) const
 {
-    rtl::AttributeToInt(GetXmlAttribute(node, "value"));
+    const std::string text = GetXmlAttribute(node, "value");
+    if (!TakesValue(rtl::AttributeToInt(text)))
+        RefuseFileValue(text);
+}
+
+bool TSetting::TakesValue(int value) const
+{
+    // The units selector keeps its choice outside the register image.
+    if (unitsSelector_ || bitmask_ != 0)
+        return true;
+    if (registerType_ == TRegisterType::Coil)
+        return value == 0 || value == 1 || DecodeRaw(EncodeRaw(value) != 0 ? 1 : 0) == value;
+    if (registerType_ != TRegisterType::HoldingRegister || numOfRegisters_ <= 0)
+        return true;
+    const int64_t raw = EncodeRaw(value);
+    const uint32_t word = numOfRegisters_ >= 2 ? SwapWords(static_cast<uint32_t>(raw)) : static_cast<uint32_t>(raw & 0xFFFF);
+    return DecodeRaw(DecodeNumber(word)) == value;
+}
+
+void TSetting::RefuseFileValue(const std::string& value) const
+{
+    throw rtl::Exception("The settings file gives '" + name_ + "' in group '" + owner_.GetName() + "' the value "
+        + value + ", which it cannot take. Nothing was loaded.");
 }
 
 void TSetting::ReadValueAttribute(const io::IXMLNode& node)

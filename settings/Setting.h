@@ -92,6 +92,12 @@ public:
     virtual void AddCsvLine(rtl::TStrings& list);
     // Registers the coil or the NumOfRegisters holding registers with the port's store.
     virtual void RequestRegisters();
+    // How many consecutive coils or holding registers, from GetRegister, the kind reads (0 for
+    // none).
+    virtual int RegisterSpan() const;
+    // Raises rtl::Exception naming the setting and its group when a coil or register it reads lies
+    // beyond the 65536 a unit can have (the definition file is wrong; the unit cannot answer).
+    void CheckRegisterRange() const;
     // One transfer step (worker): the pending store, then the pending read. Always true.
     virtual bool ProcessWrite(int slaveAddress, devicelink::MbusMasterFunctions* master);
     // Decodes the value from the store when a read is pending (worker or user-interface thread).
@@ -108,6 +114,9 @@ public:
     // Raises what ReadValueAttribute would raise for the node, changing nothing (a settings file
     // is checked whole before any value is taken).
     virtual void CheckValueAttribute(const io::IXMLNode& node) const;
+    // Whether the value is one the setting can take: it reads back unchanged from the registers
+    // it is stored in; the kinds add their own range.
+    virtual bool TakesValue(int value) const;
     // Takes the value of a settings file's <setting> node: ReadValueAttribute, WriteValue and
     // ShowValue, as LoadValueFromXml does for the node it finds.
     virtual void LoadValueFromNode(const io::IXMLNode& node);
@@ -176,6 +185,12 @@ public:
     bool IsStatusPending() const noexcept { return statusPending_.load(); }
     bool HasError() const noexcept { return error_.load(); }
     bool IsValueRead() const noexcept { return valueRead_.load(); }
+    // True when the value was taken from the image while the image did not hold the unit's answer
+    // for it (a read failed before reaching its registers): the kinds that show a number show "-".
+    bool IsUnread() const noexcept { return unread_.load(); }
+    // After the value was taken from the image (user-interface thread): notes whether the image
+    // held the unit's answer for every register the setting reads.
+    void NoteWhetherRead();
     // "Reading setting <name>..." after a read, "Writing setting <name>..." after a store alone,
     // empty before the first transfer.
     std::string GetStatusText() const;
@@ -214,6 +229,8 @@ public:
     // lies outside [lo, hi].
     static bool ParseIntEntry(const std::string& text, int32_t& n);
     static bool CheckIntRange(int32_t n, int lo, int hi);
+    // The refusal of a settings file that gives the setting a value it cannot take.
+    [[noreturn]] void RefuseFileValue(const std::string& value) const;
 
 protected:
 
@@ -260,6 +277,7 @@ private:
     std::atomic<bool> statusPending_ { false };
     std::atomic<bool> error_ { false };
     std::atomic<bool> valueRead_ { false };
+    std::atomic<bool> unread_ { false };
     std::atomic<StatusKind> statusKind_ { StatusKind::None };
     int valueOffset_ = 0;
     float scaleBy_ = 1.0f;

@@ -149,6 +149,11 @@ void TSetting4PartID::SyncValue() noexcept
     SetValue(static_cast<int32_t>(PackParts()));
 }
 
+int TSetting4PartID::RegisterSpan() const
+{
+    return 2;
+}
+
 void TSetting4PartID::RequestRegisters()
 {
     RequestRegisterPair();

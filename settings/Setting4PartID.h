@@ -37,6 +37,7 @@ public:
     io::IXMLNode SaveValueToXml(io::IXMLNode groupNode) override;
     void AddCsvLine(rtl::TStrings& list) override;
     void RequestRegisters() override;
+    int RegisterSpan() const override;
     void ProcessRead() override;
     int PendingCount() const override;
     void WriteValue() override;

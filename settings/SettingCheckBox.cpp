@@ -97,6 +97,11 @@ void TSettingCheckBox::LoadFromXml(const io::IXMLNode& node)
     TSetting::LoadFromXml(node);
 }
 
+int TSettingCheckBox::RegisterSpan() const
+{
+    return GetRegisterType() == TRegisterType::Coil || GetRegisterType() == TRegisterType::HoldingRegister ? 1 : 0;
+}
+
 void TSettingCheckBox::RequestRegisters()
 {
     devicelink::TRegisterDataStore* store = GetStore();

@@ -28,6 +28,7 @@ public:
     void LoadFromXml(const io::IXMLNode& node) override;
     void AddCsvLine(rtl::TStrings& list) override;
     void RequestRegisters() override;
+    int RegisterSpan() const override;
     void ProcessRead() override;
     void WriteValue() override;
 

@@ -130,6 +130,11 @@ bool TSettingDate::Choose(int which, int index)
     return true;
 }
 
+int TSettingDate::RegisterSpan() const
+{
+    return 2;
+}
+
 void TSettingDate::RequestRegisters()
 {
     RequestRegisterPair();

@@ -35,12 +35,18 @@ void TSettingInt::LoadFromXml(const io::IXMLNode& node)
 
 std::string TSettingInt::FormatValue(bool full) const
 {
-    if (GetValue() == disabledValue_)
+    if (GetValue() == disabledValue_ || IsUnread())
         return "-";
     std::string text = std::to_string(GetValue());
     if (full)
         text += " " + valueText_;
     return text;
+}
+
+bool TSettingInt::TakesValue(int value) const
+{
+    const bool inRange = value >= std::min(minimum_, maximum_) && value <= std::max(minimum_, maximum_);
+    return (inRange || value == disabledValue_) && TSetting::TakesValue(value);
 }
 
 bool TSettingInt::CheckInput(const std::string& text)

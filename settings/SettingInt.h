@@ -24,6 +24,7 @@ public:
     bool IsBeingEdited() const override;
     void CommitPendingEntry() override;
     void AddCsvLine(rtl::TStrings& list) override;
+    bool TakesValue(int value) const override;
 
     // "-" for the disabled value; otherwise the value, with " <value text>" when full.
     std::string FormatValue(bool full) const;

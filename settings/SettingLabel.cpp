@@ -70,6 +70,8 @@ void TSettingLabel::SetEnabled(bool enabled)
 
 std::string TSettingLabel::FormatValueText(bool full) const
 {
+    if (IsUnread())
+        return "-";
     std::string text = std::to_string(GetValue());
     if (full)
         text += " " + valueText_;

@@ -157,6 +157,11 @@ bool TSettingTime::IsValidTime() const noexcept
     return hours_ >= 0 && hours_ <= 23 && minutes_ >= 0 && minutes_ <= 59;
 }
 
+int TSettingTime::RegisterSpan() const
+{
+    return 2;
+}
+
 void TSettingTime::RequestRegisters()
 {
     RequestRegisterPair();
@@ -239,8 +244,14 @@ void TSettingTime::RestoreDefault()
 
 void TSettingTime::CheckValueAttribute(const io::IXMLNode& node) const
 {
-    rtl::AttributeToInt(GetXmlAttribute(node, "Hour"));
-    rtl::AttributeToInt(GetXmlAttribute(node, "Minute"));
+    const std::string hourText = GetXmlAttribute(node, "Hour");
+    const std::string minuteText = GetXmlAttribute(node, "Minute");
+    const int hour = rtl::AttributeToInt(hourText);
+    const int minute = rtl::AttributeToInt(minuteText);
+    // A time of day, or the 99:99 of a time not in use.
+    const bool valid = (hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59) || (hour == kDisabled && minute == kDisabled);
+    if (!valid)
+        RefuseFileValue(hourText + ":" + minuteText);
 }
 
 void TSettingTime::ReadValueAttribute(const io::IXMLNode& node)

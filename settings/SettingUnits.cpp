@@ -57,6 +57,8 @@ std::string TSettingUnits::FormatUnitsValue(bool full) const
     const TDisplayUnit unit = GetDisplayUnit();
     if (unit == TDisplayUnit::None)
         return {};
+    if (IsUnread())
+        return "-";
     const float x = ConvertToDisplay(static_cast<uint16_t>(GetValue() & 0xFFFF), unit);
     std::string text = IsFractional(unit) ? TwoDecimals(x) : std::to_string(static_cast<int64_t>(std::trunc(x)));
     if (full)
@@ -94,6 +96,12 @@ bool TSettingUnits::CheckInput(const std::string& text)
         return false;
     }
     return true;
+}
+
+bool TSettingUnits::TakesValue(int value) const
+{
+    return value >= std::min(minimum_, maximum_) && value <= std::max(minimum_, maximum_)
+        && TSetting::TakesValue(value);
 }
 
 bool TSettingUnits::AcceptText(const std::string& text)

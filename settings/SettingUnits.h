@@ -26,6 +26,7 @@ public:
 
     void LoadFromXml(const io::IXMLNode& node) override;
     void AddCsvLine(rtl::TStrings& list) override;
+    bool TakesValue(int value) const override;
     // Bounds between settings compare in whole metres per second or whole pascal.
     double ToDisplayValue(int value) const override;
 

@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
 
+#include <map>
 #include <set>
 #include <utility>
 
@@ -49,6 +50,20 @@ struct TMatch {
     TSetting* setting;
     io::IXMLNode node;
 };
+
+// A group's name as a file gives it, without the port's name that a unit on a COM line puts
+// before it ("COM1 Unit" is "Unit").
+std::string WithoutPortName(const std::string& name)
+{
+    if (name.rfind("COM", 0) != 0)
+        return name;
+    std::size_t i = 3;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9')
+        ++i;
+    if (i == 3 || i >= name.size() || name[i] != ' ')
+        return name;
+    return name.substr(i + 1);
+}
 
 // A setting that carries no value of its own (a repeated group's caption line).
 bool HasNoValue(const TSetting& setting)
@@ -92,8 +107,12 @@ std::vector<std::string> LoadSettingsFile(TSettings& settings, const std::string
     std::vector<TMatch> matches;
     std::vector<std::string> report;
     const std::vector<io::IXMLNode> groupElements = Children(device, "group");
+    // How many groups of each name came before: a file from another port (other IDs) gives the
+    // k-th group of a name the values of its k-th group element of that name.
+    std::map<std::string, int> seen;
     for (int g = 0; g < settings.GetGroupCount(); ++g) {
         TGroup& group = settings.GetGroup(g);
+        const int ordinal = seen[group.GetBaseName()]++;
         std::vector<io::IXMLNode> values;
         bool found = false;
         for (const io::IXMLNode& element : groupElements) {
@@ -103,6 +122,14 @@ std::vector<std::string> LoadSettingsFile(TSettings& settings, const std::string
                 for (const io::IXMLNode& value : Children(element, "setting"))
                     values.push_back(value);
             }
+        }
+        int sameName = 0;
+        for (std::size_t e = 0; !found && e < groupElements.size(); ++e) {
+            if (WithoutPortName(groupElements[e].GetAttribute("name")) != group.GetBaseName() || sameName++ != ordinal)
+                continue;
+            found = true;
+            for (const io::IXMLNode& value : Children(groupElements[e], "setting"))
+                values.push_back(value);
         }
         if (!found)
             throw rtl::Exception("Could not find settings group '" + group.GetName() + "' in the XML document");

@@ -573,8 +573,18 @@ TModalResult TCustomForm::ShowModal()
         formState_.Include(fsModal);
         modalResult_ = mrNone;
         Show();
+        // A dialog without an active control starts on its first control in tab order, so its
+        // keys work before anything is clicked.
+        if (self && !ActiveControl())
+            if (TWinControl* first = FindNextControl(nullptr, true, true, false); first && first->CanFocus())
+                win::SetFocus(first->Handle());
         while (self) {
-            Application()->HandleMessage();
+            // A handler that raises is reported and the dialog stays usable, as in the main loop.
+            try {
+                Application()->HandleMessage();
+            } catch (...) {
+                Application()->HandleException(this);
+            }
             if (!self)
                 break;
             if (Application()->Terminated())

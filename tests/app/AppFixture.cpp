@@ -12,7 +12,9 @@
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/UpDown.h"
 #include "platform/win/Clock.h"
+#include "platform/win/DisplayInput.h"
 #include "platform/win/Environment.h"
+#include "platform/win/Kernel.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
@@ -125,6 +127,45 @@ void AppFixture::PressConnect(int n)
     main->btConnectClick(main->btConnect);
     vcl::Application()->OnIdle = nullptr;
     ASSERT_TRUE(driven);
+}
+
+void AppFixture::Click(vcl::TWinControl* control)
+{
+    win::POINT p { control->Width() / 2, control->Height() / 2 };
+    win::ClientToScreen(control->Handle(), &p);
+    win::InputMouseMove(p);
+    win::InputMouseButton(win::MouseButton::Left, true, p);
+    win::InputMouseButton(win::MouseButton::Left, false, p);
+}
+
+void AppFixture::PressKey(int vk)
+{
+    win::InputKey(vk, true);
+    win::InputKey(vk, false);
+}
+
+void AppFixture::WhileModal(std::vector<std::function<bool()>> steps, std::chrono::milliseconds limit)
+{
+    steps_ = std::move(steps);
+    step_ = 0;
+    stepsTimedOut = false;
+    stepsDeadline_ = std::chrono::steady_clock::now() + limit;
+    vcl::Application()->OnIdle = [this](rtl::TObject*) {
+        if (step_ < steps_.size() && steps_[step_]())
+            ++step_;
+        if (step_ == steps_.size())
+            return;
+        if (std::chrono::steady_clock::now() > stepsDeadline_) {
+            stepsTimedOut = true;
+            step_ = steps_.size();
+            vcl::Application()->Terminate();
+            return;
+        }
+        // Nothing may be queued for the loop to wake on (the clock is virtual): it looks again
+        // after a moment of real time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        win::PostThreadMessage(win::GetCurrentThreadId(), win::WM_NULL, 0, 0);
+    };
 }
 
 bool AppFixture::ReadEnds()

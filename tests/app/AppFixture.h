@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace vcl {
+class TWinControl;
+}
+
 namespace apptest {
 
 class AppFixture : public ::testing::Test {
@@ -38,6 +42,17 @@ protected:
     // Waits for the end of the first read after connecting (the window arms the jump to the
     // first group).
     bool ReadEnds();
+    // A user's click in the middle of the control: press and release through the display's input,
+    // delivered to whatever window is under the pointer.
+    static void Click(vcl::TWinControl* control);
+    // A user's key press (down and up) to the focused window.
+    static void PressKey(int vk);
+    // Acts inside the modal loops of the next call: on every idle turn of a loop the current step
+    // runs, and the next one takes over once it answers true. Past the limit of real time the
+    // program is asked to end, which ends every modal loop, and stepsTimedOut is set.
+    void WhileModal(std::vector<std::function<bool()>> steps,
+        std::chrono::milliseconds limit = std::chrono::seconds(20));
+    bool StepsDone() const { return step_ == steps_.size(); }
 
     std::unique_ptr<testsupport::PrivateRegistry> registry;
     std::vector<std::unique_ptr<testsupport::UnitSimulator>> units;
@@ -46,6 +61,12 @@ protected:
     // What the user answers to every message dialog.
     vcl::TModalResult answer = vcl::mrOk;
     app::TfmMain* main = nullptr;
+    bool stepsTimedOut = false;
+
+private:
+    std::vector<std::function<bool()>> steps_;
+    size_t step_ = 0;
+    std::chrono::steady_clock::time_point stepsDeadline_;
 };
 
 } // namespace apptest

@@ -1,10 +1,18 @@
 #include "tests/app/AppFixture.h"
 
+#include "app/About.h"
 #include "app/Connect.h"
 #include "devicelink/SerialManager.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Create.h"
+#include "bars/dxBarButton.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Label.h"
+#include "platform/vcl/ProgressBar.h"
+#include "platform/win/Clock.h"
+#include "platform/win/VirtualKeys.h"
+#include "settings/Group.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/UpDown.h"
 #include "skin/SUIButton.h"
@@ -93,16 +101,17 @@ TEST_F(ConnectTest, APortThatDoesNotOpenOrAUnitThatDoesNotAnswerLeavesTheDialogU
             dialog->btConnectClick(dialog->btnConnect);
             ADD_FAILURE() << "no exception";
         } catch (const rtl::Exception& e) {
-            EXPECT_EQ(
-                std::string(e.what()), "Tavrinox failed to connect, please check settings and try again");
+            EXPECT_TRUE(std::string(e.what()).starts_with(
+                "Tavrinox failed to connect, please check settings and try again\n\n"))
+                << e.what();
         }
         EXPECT_TRUE(dialog->btnConnect->Enabled());
         EXPECT_EQ(dialog->btnConnect->Caption(), "&Connect");
         Advance(100);
         EXPECT_EQ(dialog->ModalResult(), vcl::mrNone);
     }
-    // Unit 0's worker stays: pressing Connect again does not open its port a second time.
-    EXPECT_TRUE(main->SerialManager()->HasThread(0));
+    // The failed attempt let go of unit 0's port again.
+    EXPECT_FALSE(main->SerialManager()->HasThread(0));
 }
 
 TEST_F(ConnectTest, AUnitAnsweringTypeZeroIsNamedAndTheDialogStaysOpen)
@@ -129,6 +138,162 @@ TEST_F(ConnectTest, CancelAfterASearchClosesThePortsItOpened)
     dialog->CloseOpenedPorts();
     EXPECT_FALSE(main->SerialManager()->HasThread(0));
     EXPECT_FALSE(main->SerialManager()->HasThread(1));
+}
+
+
+// The connect command as a user meets it: the dialog runs modally over the main window and the
+// buttons are clicked in its loop.
+class ConnectCommandTest : public AppFixture {
+protected:
+    static app::TfmConnect* ShownDialog()
+    {
+        for (int i = 0; i < vcl::Screen()->FormCount(); ++i)
+            if (auto* d = dynamic_cast<app::TfmConnect*>(vcl::Screen()->Forms(i)); d && d->Visible())
+                return d;
+        return nullptr;
+    }
+};
+
+TEST_F(ConnectCommandTest, AFailedConnectShowsItsCauseKeepsTheDialogOpenAndHoldsNoPort)
+{
+    AddUnit(0, "AV400.map");
+    registry->MapCom(1, "/dev/tav-no-such-port");
+    CreateMain();
+    bool openAfterMessage = false;
+    bool portHeld = true;
+    WhileModal({
+        [&] {
+            app::TfmConnect* d = ShownDialog();
+            if (!d)
+                return false;
+            d->spinnerNumOfTavrinoxs->SetPosition(2);
+            Click(d->btnConnect);
+            return true;
+        },
+        [&] {
+            if (messages.empty())
+                return false;
+            app::TfmConnect* d = ShownDialog();
+            openAfterMessage = d && d->btnConnect->Enabled() && d->btnConnect->Caption() == "&Connect";
+            portHeld = main->SerialManager()->HasThread(0) || main->SerialManager()->HasThread(1);
+            // Again: unit 0's port opens anew.
+            Click(d->btnConnect);
+            return true;
+        },
+        [&] {
+            if (messages.size() < 2)
+                return false;
+            Click(ShownDialog()->btnCancel);
+            return true;
+        },
+    });
+    main->btConnectClick(main->btConnect);
+    EXPECT_FALSE(stepsTimedOut);
+    EXPECT_TRUE(StepsDone());
+    EXPECT_TRUE(openAfterMessage);
+    EXPECT_FALSE(portHeld);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].starts_with("Tavrinox failed to connect, please check settings and try again\n\n"))
+        << messages[0];
+    // The cause names the device that is missing.
+    EXPECT_NE(messages[0].find("/dev/tav-no-such-port"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[1], messages[0]);
+    EXPECT_FALSE(main->SerialManager()->HasThread(0));
+    EXPECT_EQ(main->lbConnectStatus->Caption(), "Disconnected.");
+}
+
+// A unit that answers a device type no definition has: the connect command raises, the units
+// before it read on and show, and its port and the later units' are let go.
+TEST_F(ConnectCommandTest, AUnitOfAnUnknownTypeNeverLeavesTheWindowStuck)
+{
+    struct Case {
+        int units;
+        int unknownUnit;
+    };
+    AddUnit(0, "AV400.map");
+    AddUnit(1, "ZC80.map");
+    for (const Case c : { Case { 2, 1 }, Case { 1, 0 } }) {
+        SCOPED_TRACE(c.units);
+        units[0]->SetRegister(27, c.unknownUnit == 0 ? 99 : 41);
+        units[1]->SetRegister(27, 99);
+        if (!main)
+            CreateMain();
+        messages.clear();
+        answer = vcl::mrYes;
+        WhileModal({ [&] {
+            app::TfmConnect* d = ShownDialog();
+            if (!d)
+                return false;
+            d->spinnerNumOfTavrinoxs->SetPosition(c.units);
+            Click(d->btnConnect);
+            return true;
+        },
+            [&] {
+                // The answers are in at once; the dialog closes 100 ms later.
+                win::AdvanceClock(100);
+                return true;
+            } });
+        // As the main loop does with a handler that raises.
+        try {
+            main->btConnectClick(main->btConnect);
+        } catch (...) {
+            vcl::Application()->HandleException(main);
+        }
+        EXPECT_FALSE(stepsTimedOut);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), "Could not find device with ID '99' in the XML device definitions list.");
+        for (int port = c.unknownUnit; port < 2; ++port)
+            EXPECT_FALSE(main->SerialManager()->HasThread(port)) << port;
+        if (c.unknownUnit == 0) {
+            EXPECT_EQ(main->CurrentDevice(), nullptr);
+            continue;
+        }
+        // Unit 0 reads to the end, and its first group shows.
+        ASSERT_TRUE(ReadEnds());
+        EXPECT_FALSE(main->ProgressBar1->Visible());
+        EXPECT_FALSE(main->lbProgress->Visible());
+        EXPECT_TRUE(main->tbLoadSettings->Enabled());
+        Advance(100);
+        EXPECT_NE(settings::TGroup::CurrentGroup(), nullptr);
+        EXPECT_EQ(main->lbConnectStatus->Caption(), "Connected to Tavrinox AV400.");
+    }
+}
+
+// Dialogs open with their first control in tab order focused, so the keys work at once: Up counts
+// the units up in the connect dialog, Return presses the about box's Ok.
+TEST_F(ConnectCommandTest, DialogsOpenWithTheKeysWorking)
+{
+    CreateMain();
+    int counted = 0;
+    WhileModal({ [&] {
+        if (!ShownDialog())
+            return false;
+        PressKey(win::VK_UP);
+        return true;
+    },
+        [&] {
+            counted = ShownDialog()->spinnerNumOfTavrinoxs->Position();
+            PressKey(win::VK_ESCAPE);
+            return true;
+        } },
+        std::chrono::seconds(5));
+    main->btConnectClick(main->btConnect);
+    EXPECT_FALSE(stepsTimedOut) << "the dialog did not close on Escape";
+    EXPECT_EQ(counted, 2);
+
+    bool shown = false;
+    WhileModal({ [&] {
+        for (int i = 0; i < vcl::Screen()->FormCount(); ++i)
+            if (dynamic_cast<app::TfmAbout*>(vcl::Screen()->Forms(i)) && vcl::Screen()->Forms(i)->Visible())
+                shown = true;
+        if (shown)
+            PressKey(win::VK_RETURN);
+        return shown;
+    } },
+        std::chrono::seconds(5));
+    main->Image1Click(main);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(stepsTimedOut) << "Return did not press Ok";
 }
 
 } // namespace

@@ -124,5 +124,24 @@ TEST_F(ReadingTest, DisconnectingStopsEveryUnitsWorkerAndPort)
     EXPECT_TRUE(ReadEnds());
 }
 
+// Disconnecting while the first read runs: what the stopped workers posted before they stopped
+// does not bring the progress back.
+TEST_F(ReadingTest, DisconnectingDuringTheFirstReadLeavesNoProgressOnShow)
+{
+    for (auto& unit : units)
+        unit->SetFault(testsupport::Fault(testsupport::Fault::Kind::Delay, 5));
+    PressConnect(3);
+    ASSERT_TRUE(PumpUntil([&] { return main->lbProgress->Caption().starts_with("Reading Holding Registers"); }))
+        << main->lbProgress->Caption();
+    ASSERT_FALSE(main->Store(0)->IsTransferComplete());
+    PressConnect(0);
+    EXPECT_EQ(main->lbConnectStatus->Caption(), "Disconnected.");
+    // Whatever was still queued for the window is handled now.
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_FALSE(main->lbProgress->Visible()) << main->lbProgress->Caption();
+    EXPECT_FALSE(main->ProgressBar1->Visible());
+    EXPECT_FALSE(main->ReadCompleteTimer->Enabled());
+}
+
 } // namespace
 } // namespace apptest

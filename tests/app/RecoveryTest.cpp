@@ -224,5 +224,55 @@ TEST_F(FirstReadFailureTest, TheFirstReadCutShortIsReportedAndTheUnitCanBeConnec
     EXPECT_EQ(main->lbConnectStatus->Caption(), "Connected to Tavrinox AV400.");
 }
 
+// A unit that answers every read covering a few registers with an exception: the read fails at
+// that block, the reopen works, and the user sees both: the failed range in the status line and
+// "-" for the values the read did not get, until a read goes through again.
+TEST_F(FirstReadFailureTest, AReadThatFailsAndIsRecoveredShowsTheFailedRangeAndNoUnreadValue)
+{
+    auto& unit = AddUnit(0, "AV400-hole.map");
+    CreateMain();
+    PressConnect(1);
+    auto shown = [&](const char* name) {
+        auto& setting = dynamic_cast<settings::TSettingInt&>(
+            main->CurrentDevice()->GetSettings().FindSettingByName(name));
+        return setting.GetEdit() ? setting.GetEdit()->Text() : "(no edit)";
+    };
+    auto failureShown = [&] {
+        const std::string text = main->lbProgress->Caption();
+        return main->lbProgress->Visible() && text.starts_with("Reading Holding Registers ")
+            && text.ends_with("Failed");
+    };
+    // The failure, the reopen and then the first group as after any first read.
+    ASSERT_TRUE(PumpUntil([&] { return failureShown() && main->ReadCompleteTimer->Enabled(); }))
+        << main->lbProgress->Caption();
+    EXPECT_FALSE(main->ProgressBar1->Visible());
+    Advance(100);
+    EXPECT_EQ(shown("Duct Pressure Setpoint"), "50 Pa");
+    EXPECT_EQ(shown("Heat Stage Delay"), "120 s");
+    for (const char* unread : { "Night Setback", "High Temp Alarm", "Low Temp Alarm", "Minimum Airflow" })
+        EXPECT_EQ(shown(unread), "-") << unread;
+    EXPECT_TRUE(failureShown());
+    EXPECT_EQ(main->lbConnectStatus->Caption(), "Connected to Tavrinox AV400.");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+
+    // Every re-read fails the same way and says so again.
+    Advance(30000);
+    ASSERT_TRUE(PumpUntil([&] { return main->ReadAgainTimer->Enabled(); }));
+    PumpUntil([] { return false; }, 50ms);
+    EXPECT_TRUE(failureShown());
+    EXPECT_EQ(shown("Low Temp Alarm"), "-");
+
+    // The registers are there again: the next read goes through and everything shows.
+    unit.SetRegister(50, 0);
+    unit.SetRegister(51, 3);
+    unit.SetRegister(52, 35);
+    Advance(30000);
+    ASSERT_TRUE(PumpUntil([&] { return !main->lbProgress->Visible() && shown("Low Temp Alarm") != "-"; }))
+        << main->lbProgress->Caption();
+    EXPECT_EQ(shown("Night Setback"), "3 °C");
+    EXPECT_EQ(shown("Low Temp Alarm"), "8 °C");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 } // namespace
 } // namespace apptest

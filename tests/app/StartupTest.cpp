@@ -2,6 +2,13 @@
 
 #include "app/AppPictures.h"
 #include "app/Program.h"
+#include "app/Startup.h"
+#include "lookandfeel/cxControlsInit.h"
+#include "lookandfeel/cxFlatPainter.h"
+#include "lookandfeel/cxLookAndFeels.h"
+#include "lookandfeel/cxOffice11Painter.h"
+#include "lookandfeel/cxStandardPainter.h"
+#include "lookandfeel/cxUltraFlatPainter.h"
 #include "bars/dxBarButton.h"
 #include "devicelink/RegisterDataStore.h"
 #include "platform/vcl/Application.h"
@@ -112,7 +119,20 @@ TEST_F(StartupTest, AMissingOrBrokenDefinitionFileIsNamedAndTheProgramEndsCleanl
     std::filesystem::create_directories(dir);
     for (const BadDefinition& c : { BadDefinition { "missing", nullptr, "Could not find XML document" },
              BadDefinition { "malformed", "<ruv><device name=\"x\"", "Devices.xml" },
-             BadDefinition { "wrong root", "<other/>", "Could not find parent tag: ruv" } }) {
+             BadDefinition { "wrong root", "<other/>", "Could not find parent tag: ruv" },
+             // A register a unit cannot have is refused here, not when a unit is connected.
+             BadDefinition { "register beyond",
+                 "<ruv><device name=\"D\" device_id=\"1\" live_status_id=\"1\" settings_id=\"1\"/>"
+                 "<settings settings_id=\"1\"><group name=\"Unit\" description=\"u\">"
+                 "<setting name=\"Far\" value_type=\"int\" register=\"70000\" type=\"holding_register\""
+                 " min=\"0\" max=\"9\" default=\"0\" value_text=\"\"/></group></settings></ruv>",
+                 "the setting 'Far' of group 'Unit' reads register 70000, beyond the registers 0 to 65535" },
+             BadDefinition { "two registers across the end",
+                 "<ruv><device name=\"D\" device_id=\"1\" live_status_id=\"1\" settings_id=\"1\"/>"
+                 "<settings settings_id=\"1\"><group name=\"Unit\" description=\"u\">"
+                 "<setting name=\"Date\" value_type=\"date\" register=\"65535\" type=\"holding_register\""
+                 " NumOfRegisters=\"2\"/></group></settings></ruv>",
+                 "the setting 'Date' of group 'Unit' reads register 65535 to 65536" } }) {
         const std::string path = (dir / c.name / "Devices.xml").string();
         std::filesystem::create_directories(dir / c.name);
         if (c.content)
@@ -143,6 +163,27 @@ TEST_F(StartupTest, WithoutADeviceTheFileCommandsAndClearCountersAskNothing)
     EXPECT_TRUE(messages.empty());
     // No unit is connected, so no request is kept for a unit that comes later.
     EXPECT_FALSE(form->Store(0)->SendClearCounters());
+}
+
+} // namespace
+} // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The program's own start-up (what its entry point runs) gives every look-and-feel kind its
+// painter and the native style the themed one; shutting down takes them back.
+TEST(ProgramStartup, TheLibrariesStartWithEveryPainterRegistered)
+{
+    using namespace lookandfeel;
+    app::StartLibraries();
+    EXPECT_EQ(cxLookAndFeelKindPainter(lfFlat), TcxFlatLookAndFeelPainter::Instance());
+    EXPECT_EQ(cxLookAndFeelKindPainter(lfStandard), TcxStandardLookAndFeelPainter::Instance());
+    EXPECT_EQ(cxLookAndFeelKindPainter(lfUltraFlat), TcxUltraFlatLookAndFeelPainter::Instance());
+    EXPECT_EQ(cxLookAndFeelKindPainter(lfOffice11), TcxOffice11LookAndFeelPainter::Instance());
+    EXPECT_NE(dxWMGetSkinnedMessage(), 0u);
+    app::StopLibraries();
+    EXPECT_EQ(cxLookAndFeelKindPainter(lfFlat), TcxCustomLookAndFeelPainter::Instance());
 }
 
 } // namespace

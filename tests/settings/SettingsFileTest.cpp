@@ -139,13 +139,24 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsFileFault,
         FileFault { "name", "name=\"D\"", "name=\"E\"",
             "Device name is not ' D.'\nThis settings file has been created for a different type of device." },
         FileFault { "id", "device_id=\"1\"", "device_id=\"2\"", "Device id is not ' 1'" },
-        FileFault { "group", "<group name=\"Unit\" ID=\"\\d+\"", "<group name=\"Unit\" ID=\"-5\"",
+        FileFault { "group", "<group name=\"Unit\" ID=\"\\d+\"", "<group name=\"Other\" ID=\"-5\"",
             "Could not find settings group 'Unit' in the XML document" },
         // A bad value late in the file: the values before it are not taken either.
-        FileFault { "bad_value", "Day=\"\\d+\"", "Day=\"x\"", "'x' is not a valid integer value" }),
+        FileFault { "bad_value", "Day=\"\\d+\"", "Day=\"x\"", "'x' is not a valid integer value" },
+        // A value the setting cannot take: beyond its range (70000 would also not fit its register),
+        // or no time of day.
+        FileFault { "beyond_max", "value=\"42\"", "value=\"70000\"",
+            "The settings file gives 'Speed' in group 'Unit' the value 70000, which it cannot take. Nothing was "
+            "loaded." },
+        FileFault { "beyond_range", "value=\"42\"", "value=\"101\"",
+            "The settings file gives 'Speed' in group 'Unit' the value 101, which it cannot take. Nothing was "
+            "loaded." },
+        FileFault { "hour", "Hour=\"9\"", "Hour=\"25\"",
+            "The settings file gives 'Start' in group 'Unit' the value 25:15, which it cannot take. Nothing was "
+            "loaded." }),
     [](const testing::TestParamInfo<FileFault>& info) { return info.param.name; });
 
-TEST_F(SettingsFile, TwoDevicesReadTheLastAndAnotherPortDoesNotFit)
+TEST_F(SettingsFile, TwoDevicesReadTheLast)
 {
     const std::string path = TempPath("two.ruv");
     def.Settings().SaveToFile(path);
@@ -158,15 +169,25 @@ TEST_F(SettingsFile, TwoDevicesReadTheLastAndAnotherPortDoesNotFit)
     def.Settings().RestoreDefaults();
     def.Settings().LoadFromFile(path);
     EXPECT_EQ(Values(def.Settings())[0], "Speed,42 %") << "the last device element counts";
+}
 
-    // The same definition loaded for port 1 has other group IDs.
-    TDefinition port1(kDefinition, 1);
-    try {
-        port1.Settings().LoadFromFile(path);
-        FAIL();
-    } catch (const rtl::Exception& e) {
-        EXPECT_EQ(e.Message(), "Could not find settings group 'Unit' in the XML document");
+// The same definition on another port has other group and setting IDs, and a unit on a COM line
+// puts its port's name before the group names: the groups are found by their names without it.
+TEST_F(SettingsFile, AFileSavedOnOnePortLoadsOnAnother)
+{
+    def.Settings().PrefixGroupNames("COM0");
+    const std::string path = TempPath("port0.ruv");
+    def.Settings().SaveToFile(path);
+    ASSERT_NE(ReadText(path).find("name=\"COM0 Unit\""), std::string::npos);
+    TBoundStore bound1(1);
+    for (const char* prefix : { "COM1", "" }) {
+        TDefinition port1(kDefinition, 1);
+        port1.Settings().RequestAllRegisters();
+        port1.Settings().PrefixGroupNames(prefix);
+        EXPECT_TRUE(port1.Settings().LoadFromFile(path).empty()) << prefix;
+        EXPECT_EQ(Values(port1.Settings()), Values(def.Settings())) << prefix;
     }
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 // A file saved before the definition gained a setting: every value still lands in its own setting;
