@@ -226,8 +226,9 @@ TEST_F(DragWindowsTest, TheArrowIsKeyedOrCutOutInEachPlace)
                 for (int x = bounds.left; x < bounds.right; ++x) {
                     const win::COLORREF c = ColourAt(*screen, x, y);
                     EXPECT_NE(c, win::RGB(255, 0, 255)) << x << "," << y;
-                    if (!shape.PtInRegion(x - bounds.left, y - bounds.top))
+                    if (!shape.PtInRegion(x - bounds.left, y - bounds.top)) {
                         EXPECT_EQ(c, win::RGB(0, 0, 255)) << x << "," << y;
+                    }
                     green += c == win::RGB(0, 255, 0);
                 }
             EXPECT_GT(green, 10);

@@ -210,8 +210,9 @@ TEST_F(HintWindowTest, TheWindowHasNoBorderAShadowWhereTheSystemDrawsOneAndStays
         EXPECT_EQ((style & win::WS_BORDER) != 0, c.border || c.standard);
         EXPECT_EQ((cls & win::CS_DROPSHADOW) != 0, c.xp && !c.standard);
         EXPECT_TRUE(ex & win::WS_EX_TOPMOST);
-        if (!c.standard) // the background is left alone
+        if (!c.standard) { // the background is left alone
             EXPECT_EQ(win::SendMessage(hint->Handle(), win::WM_ERASEBKGND, 0, 0), 1);
+        }
         // The class style belongs to the class, registered by its first window.
         hint.reset();
         win::UnregisterClass("TcxBaseHintWindow", win::HINSTANCE());
