@@ -10,7 +10,9 @@
 #include "platform/win/Input.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Monitors.h"
 #include "platform/win/Paint.h"
+#include "platform/win/Rects.h"
 #include "platform/win/SystemParameters.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
@@ -92,6 +94,12 @@ TCustomForm::TCustomForm(TComponent* owner)
     formState_.Include(fsCreating);
 }
 
+TCustomForm::TCustomForm(TComponent* owner, TCreateNew)
+    : TCustomForm(owner)
+{
+    createdNew_ = true;
+}
+
 TCustomForm::~TCustomForm()
 {
     if (Screen())
@@ -107,6 +115,8 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& p)
     p.Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
         .Default(TBorderIcons { biSystemMenu, biMinimize, biMaximize });
     p.Property("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
+    p.Property("DefaultMonitor", &TCustomForm::DefaultMonitor, &TCustomForm::SetDefaultMonitor)
+        .Default(dmActiveForm);
     p.Property("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
     p.Property("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight);
     p.Property("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth);
@@ -117,6 +127,12 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& p)
     p.Property("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled).Default(true);
     p.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDefaultPosOnly);
     p.Property("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
+    p.Property("TransparentColor", &TCustomForm::TransparentColor, &TCustomForm::SetTransparentColor)
+        .Default(false);
+    p.Property("TransparentColorValue", &TCustomForm::TransparentColorValue,
+         &TCustomForm::SetTransparentColorValue)
+        .Default(clBlack)
+        .Idents(ColorIdents());
     p.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal);
     p.Event(
         "OnActivate", [](const TCustomForm& f) { return f.OnActivate; },
@@ -157,7 +173,7 @@ void TCustomForm::AfterConstruction()
         Screen()->AddForm(this);
     // A form class of the program reads its resource now that it is whole, so
     // that the properties it publishes are known and their setters are its own.
-    if (ClassType() != TForm::StaticClass() && ClassType() != TCustomForm::StaticClass())
+    if (!createdNew_ && ClassType() != TForm::StaticClass() && ClassType() != TCustomForm::StaticClass())
         InitInheritedComponent(this);
     formState_.Exclude(fsCreating);
     DoCreate();
@@ -292,14 +308,32 @@ void TCustomForm::SetAlphaBlendValue(uint8_t value)
     UpdateLayered();
 }
 
+void TCustomForm::SetTransparentColor(bool value)
+{
+    if (transparentColor_ == value)
+        return;
+    transparentColor_ = value;
+    UpdateLayered();
+}
+
+void TCustomForm::SetTransparentColorValue(TColor value)
+{
+    if (transparentColorValue_ == value)
+        return;
+    transparentColorValue_ = value;
+    UpdateLayered();
+}
+
 void TCustomForm::UpdateLayered()
 {
     if (!HandleAllocated())
         return;
     const auto ex = static_cast<win::DWORD>(win::GetWindowLong(handle_, win::GWL_EXSTYLE));
-    if (alphaBlend_) {
+    if (alphaBlend_ || transparentColor_) {
         win::SetWindowLong(handle_, win::GWL_EXSTYLE, static_cast<win::LONG>(ex | win::WS_EX_LAYERED));
-        win::SetLayeredWindowAttributes(handle_, 0, alphaBlendValue_, win::LWA_ALPHA);
+        const win::DWORD flags
+            = (alphaBlend_ ? win::LWA_ALPHA : 0u) | (transparentColor_ ? win::LWA_COLORKEY : 0u);
+        win::SetLayeredWindowAttributes(handle_, ColorToRGB(transparentColorValue_), alphaBlendValue_, flags);
     } else if (ex & win::WS_EX_LAYERED) {
         win::SetWindowLong(handle_, win::GWL_EXSTYLE, static_cast<win::LONG>(ex & ~win::WS_EX_LAYERED));
     }
@@ -355,7 +389,7 @@ void TCustomForm::CreateParams(TCreateParams& params)
     }
     if (formStyle_ == fsStayOnTop)
         params.ExStyle |= win::WS_EX_TOPMOST;
-    if (alphaBlend_)
+    if (alphaBlend_ || transparentColor_)
         params.ExStyle |= win::WS_EX_LAYERED;
 }
 
@@ -456,6 +490,38 @@ TCustomForm* TCustomForm::ActiveMDIChild() const
     return dynamic_cast<TCustomForm*>(TWinControl::FindControl(active));
 }
 
+// The work area and rectangle of the monitor DefaultMonitor names; false for dmDesktop, or when
+// the form it names is missing, has no window yet or is this one.
+bool TCustomForm::OnMonitor(win::RECT& work, win::RECT& monitor) const
+{
+    const TCustomForm* by = nullptr;
+    switch (defaultMonitor_) {
+    case dmDesktop:
+        return false;
+    case dmPrimary:
+        break;
+    case dmMainForm:
+        by = Application() ? Application()->MainForm() : nullptr;
+        break;
+    case dmActiveForm:
+        by = Screen() ? Screen()->ActiveCustomForm() : nullptr;
+        break;
+    }
+    win::HMONITOR m;
+    if (defaultMonitor_ == dmPrimary)
+        m = win::MonitorFromPoint(win::POINT {}, win::MONITOR_DEFAULTTOPRIMARY);
+    else if (by && by != this && by->HandleAllocated())
+        m = win::MonitorFromWindow(by->handle_, win::MONITOR_DEFAULTTOPRIMARY);
+    else
+        return false; // no such form yet: the form opens where its position puts it
+    win::MONITORINFO info;
+    if (!win::GetMonitorInfo(m, &info))
+        return false;
+    work = info.rcWork;
+    monitor = info.rcMonitor;
+    return true;
+}
+
 void TCustomForm::PlaceOnFirstShow()
 {
     if (placed_ || parent_ || formStyle_ == fsMDIChild)
@@ -463,6 +529,8 @@ void TCustomForm::PlaceOnFirstShow()
     placed_ = true;
     win::RECT area {};
     win::SystemParametersInfo(win::SPI_GETWORKAREA, 0, &area, 0);
+    win::RECT monitorWork {}, monitor {};
+    const bool onMonitor = OnMonitor(monitorWork, monitor);
     auto centreOn = [&](const win::RECT& r) {
         SetBounds(r.left + (r.right - r.left - Width()) / 2, r.top + (r.bottom - r.top - Height()) / 2,
             Width(), Height());
@@ -470,6 +538,8 @@ void TCustomForm::PlaceOnFirstShow()
     TCustomForm* reference = nullptr;
     switch (position_) {
     case poScreenCenter:
+        centreOn(onMonitor ? monitorWork : area);
+        break;
     case poDesktopCenter:
         centreOn(area);
         break;
@@ -482,12 +552,22 @@ void TCustomForm::PlaceOnFirstShow()
             reference = Application() ? Application()->MainForm() : nullptr;
         break;
     default:
+        // A form placed by its own bounds that lies on another monitor keeps its place relative
+        // to that monitor's corner on the one asked for.
+        if (onMonitor) {
+            const win::RECT r = BoundsRect();
+            win::MONITORINFO now;
+            if (win::GetMonitorInfo(win::MonitorFromRect(r, win::MONITOR_DEFAULTTONEAREST), &now)
+                && !win::EqualRect(&now.rcMonitor, &monitor))
+                SetBounds(r.left - now.rcMonitor.left + monitor.left, r.top - now.rcMonitor.top + monitor.top,
+                    Width(), Height());
+        }
         break;
     }
     if (reference && reference != this)
         centreOn(reference->BoundsRect());
     else if (position_ == poMainFormCenter || position_ == poOwnerFormCenter)
-        centreOn(area);
+        centreOn(onMonitor ? monitorWork : area);
 }
 
 void TCustomForm::Show()

@@ -30,6 +30,13 @@ enum TPosition {
     poOwnerFormCenter,
 };
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+// The monitor a form opens on: wherever its position puts it on the desktop, the primary one, the
+// main form's or the active form's.
+enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
+// Marks the constructor of a form that reads no form resource, whatever its class.
+struct TCreateNew {
+    explicit TCreateNew() = default;
+};
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
@@ -55,6 +62,8 @@ class TCustomForm : public TCustomControl {
     VCL_DECLARE_CLASS(TCustomForm, TCustomControl)
 
     explicit TCustomForm(TComponent* owner);
+    // A form built in code: no form resource is read for it.
+    TCustomForm(TComponent* owner, TCreateNew);
     ~TCustomForm() override;
     static void Publish(TPublisher<TCustomForm>& p);
     // Reads the form resource of the class (if it has one), then OnCreate.
@@ -84,6 +93,13 @@ class TCustomForm : public TCustomControl {
     void SetAlphaBlend(bool value);
     uint8_t AlphaBlendValue() const noexcept { return alphaBlendValue_; }
     void SetAlphaBlendValue(uint8_t value);
+    // The colour keyed out of the window (it shows what lies beneath) while TransparentColor is on.
+    bool TransparentColor() const noexcept { return transparentColor_; }
+    void SetTransparentColor(bool value);
+    TColor TransparentColorValue() const noexcept { return transparentColorValue_; }
+    void SetTransparentColorValue(TColor value);
+    TDefaultMonitor DefaultMonitor() const noexcept { return defaultMonitor_; }
+    void SetDefaultMonitor(TDefaultMonitor monitor) { defaultMonitor_ = monitor; }
     int PixelsPerInch() const noexcept { return pixelsPerInch_; }
     void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
     int TextHeight() const noexcept { return textHeight_; }
@@ -167,6 +183,7 @@ protected:
 
 private:
     void PlaceOnFirstShow();
+    bool OnMonitor(win::RECT& work, win::RECT& monitor) const;
     void CloseModal();
     void UpdateLayered();
 
@@ -179,6 +196,10 @@ private:
     bool keyPreview_ = false;
     bool alphaBlend_ = false;
     uint8_t alphaBlendValue_ = 255;
+    bool transparentColor_ = false;
+    TColor transparentColorValue_ = clBlack;
+    TDefaultMonitor defaultMonitor_ = dmActiveForm;
+    bool createdNew_ = false;
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
     bool oldCreateOrder_ = false;
@@ -226,4 +247,5 @@ VCL_ENUM_NAMES(vcl::TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize", "bi
 VCL_ENUM_NAMES(vcl::TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
     "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
 VCL_ENUM_NAMES(vcl::TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
+VCL_ENUM_NAMES(vcl::TDefaultMonitor, "dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm")
 VCL_ENUM_NAMES(vcl::TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
