@@ -181,7 +181,8 @@ void TCustomdxBarComboControl::WndProc(vcl::TMessage& m)
         }
     }
     const bool arrowKey = m.WParam == static_cast<win::WPARAM>(win::VK_UP) || m.WParam == static_cast<win::WPARAM>(win::VK_DOWN);
-    if ((m.Msg == win::WM_SYSKEYDOWN || m.Msg == win::WM_SYSKEYUP) && arrowKey && IsKeyDown(win::VK_MENU)) {
+    const bool altHeld = IsKeyDown(win::VK_MENU) || (static_cast<uint32_t>(m.LParam) & 0x20000000u) != 0;
+    if ((m.Msg == win::WM_SYSKEYDOWN || m.Msg == win::WM_SYSKEYUP) && arrowKey && altHeld) {
         if (m.Msg == win::WM_SYSKEYDOWN)
             SetDroppedDown(!droppedDown_);
         m.WParam = 0;

@@ -80,6 +80,9 @@ void TdxBarDropDownListBox::CreateWnd()
     // A list without parent window: the edit field keeps the focus, and the list draws as
     // focused all the same.
     win::SetParent(WindowHandle(), win::HWND());
+    // A window of its own, not a child: a press on it leaves the focus in the edit field.
+    const auto style = static_cast<win::DWORD>(win::GetWindowLongPtr(WindowHandle(), win::GWL_STYLE));
+    win::SetWindowLongPtr(WindowHandle(), win::GWL_STYLE, static_cast<win::LONG_PTR>((style & ~win::WS_CHILD) | win::WS_POPUP));
     vcl::TMessage focus { win::WM_SETFOCUS, 0, 0, 0 };
     DefaultHandler(focus);
 }
@@ -184,6 +187,10 @@ void TdxBarDropDownListBox::Dispatch(vcl::TMessage& m)
     }
     case win::WM_ERASEBKGND:
         m.Result = 1;
+        return;
+    case win::WM_MOUSEACTIVATE:
+        // A press on the list leaves the activation (and the focus) where they are.
+        m.Result = win::MA_NOACTIVATE;
         return;
     case win::WM_LBUTTONUP:
         ButtonUp(m);

@@ -367,9 +367,13 @@ void TdxBarWinControl::WndProc(vcl::TMessage& m)
                 return;
             --sysKeyCount_;
         }
-        const bool altItself = m.Msg == win::WM_SYSKEYDOWN && m.WParam == static_cast<win::WPARAM>(win::VK_MENU);
-        if (IsKeyDown(win::VK_MENU) || altItself) {
-            if (!altItself)
+        // Alt itself, going down or (the end of a chord such as Alt+Down) coming up, leaves the
+        // field as it is.
+        const bool altItself = m.WParam == static_cast<win::WPARAM>(win::VK_MENU);
+        // Alt held: physically, or as the key message says it was when the key went down.
+        const bool altHeld = IsKeyDown(win::VK_MENU) || (static_cast<uint32_t>(m.LParam) & 0x20000000u) != 0;
+        if (altHeld || altItself) {
+            if (!(altItself && m.Msg == win::WM_SYSKEYDOWN))
                 DefaultWndProc(m);
             return;
         }
