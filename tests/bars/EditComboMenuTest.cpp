@@ -8,7 +8,12 @@
 #include "bars/dxBarDropDownListBox.h"
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarWinControl.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Rects.h"
 #include "tests/bars/PopupMenuFixture.h"
+#include "tests/support/golden/Golden.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -331,6 +336,73 @@ TEST_F(EditComboMenuTest, AHandlerThatFreesTheItemWhileItsFieldHasTheFocus)
     EXPECT_TRUE(gone);
     EXPECT_FALSE(menu_->SubMenuControl());
     EXPECT_EQ(win::GetFocus(), field_->Handle());
+}
+
+// The part of the screen that shows the menu and, when it is open, the combo's list.
+std::unique_ptr<gdi::Surface> MenuPicture(const win::headless::HeadlessDisplay& display, win::HWND menu, win::HWND list)
+{
+    win::RECT r {};
+    win::GetWindowRect(menu, &r);
+    if (list && win::IsWindowVisible(list)) {
+        win::RECT l {};
+        win::GetWindowRect(list, &l);
+        win::UnionRect(&r, &r, &l);
+    }
+    win::InflateRect(&r, 6, 6);
+    const auto screen = display.Snapshot();
+    r.left = std::max<int>(r.left, 0);
+    r.top = std::max<int>(r.top, 0);
+    r.right = std::min<int>(r.right, screen->Width());
+    r.bottom = std::min<int>(r.bottom, screen->Height());
+    auto out = std::make_unique<gdi::Surface>(r.right - r.left, r.bottom - r.top);
+    for (int y = 0; y < out->Height(); ++y)
+        for (int x = 0; x < out->Width(); ++x)
+            out->At(x, y) = screen->At(r.left + x, r.top + y);
+    return out;
+}
+
+TEST_F(EditComboMenuTest, PicturesUnfocusedFocusedAndDroppedDown)
+{
+    struct Look {
+        TdxBarManagerStyle style;
+        const char* name;
+    };
+    for (const Look look : { Look { bmsStandard, "base" }, Look { bmsFlat, "flat" } }) {
+        SCOPED_TRACE(look.name);
+        manager_->SetStyle(look.style);
+        auto picture = [&](const char* state) {
+            TdxBarSubMenuControl* window = menu_->SubMenuControl();
+            ASSERT_TRUE(window);
+            window->Update();
+            if (const win::HWND list = combo_->GetDropDownWindow())
+                win::UpdateWindow(list);
+            auto shot = MenuPicture(*display_, window->Handle(), combo_->GetDropDownWindow());
+            EXPECT_GOLDEN(*shot, std::string("bars/") + look.name + "-edit-combo-" + state);
+        };
+        Steps({
+            [&] { win::InputMouseMove(Entry(1)); },
+            [&] {
+                picture("unfocused");
+                Click(Entry(3));
+            },
+            [&] { Type("typed"); },
+            [&] {
+                picture("focused");
+                Click(Entry(4));
+            },
+            [&] { Key(win::VK_F4); },
+            [&] {
+                picture("dropped-down");
+                Key(win::VK_ESCAPE);
+            },
+            [&] {
+                EXPECT_FALSE(ComboControl()->Focused()) << "Escape leaves the field and closes the list";
+                EXPECT_FALSE(combo_->GetDropDownWindow());
+                Key(win::VK_ESCAPE);
+            },
+        });
+        EXPECT_FALSE(menu_->SubMenuControl());
+    }
 }
 
 } // namespace
