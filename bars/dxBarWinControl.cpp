@@ -262,7 +262,7 @@ void TdxBarWinControl::SetFocused(bool value)
     // Escape held (without Ctrl and Alt) leaves the item's text as it was.
     const bool escaping = IsKeyDown(win::VK_ESCAPE) && !IsKeyDown(win::VK_CONTROL) && !IsKeyDown(win::VK_MENU);
     if (manager && manager->AlwaysSaveText() && !escaping)
-        if (TdxBarWindowItem* item = WindowItem())
+        if (TdxBarWindowItem* item = WindowItem(); item && !item->GetIsDestroying())
             item->SetText(GetText());
 }
 
