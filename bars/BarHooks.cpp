@@ -4,6 +4,8 @@
 #include "bars/BarInput.h"
 #include "bars/BarWindowServices.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarComboControl.h"
+#include "bars/ItemLinkOwners.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenuLinks.h"
 #include "bars/dxBarSubMenuControl.h"
@@ -146,6 +148,10 @@ win::LRESULT KeyboardDispatch(int code, win::WPARAM key, win::LPARAM keyData)
     }
     if (TCustomdxBarControl* active = ActiveBarControl()) {
         TdxBarManager* manager = active->BarManager();
+        // An edit field of the active bar window that is being typed in takes its keys itself.
+        if (const IdxBarWindowControl* window = AsWindowControl(active->SelectedControl());
+            window && window->WindowFocused() && !(manager && manager->GetIsCustomizing()))
+            return 0;
         if (!manager || !manager->GetIsCustomizing()) {
             // While a menu is up it owns the keyboard; the focused control sees none of the keys.
             if (!released)
@@ -189,6 +195,20 @@ win::LRESULT KeyboardDispatch(int code, win::WPARAM key, win::LPARAM keyData)
     return DispatchShortCut(key, menuManager, formManager) ? 1 : 0;
 }
 
+} // namespace
+
+bool DispatchBarKey(win::WPARAM key, win::LPARAM keyData)
+{
+    HookState& s = State();
+    const bool was = s.inPlaceForwarding;
+    s.inPlaceForwarding = true;
+    const win::LRESULT result = KeyboardDispatch(win::HC_ACTION, key, keyData);
+    s.inPlaceForwarding = was;
+    return result != 0;
+}
+
+namespace {
+
 win::LRESULT KeyboardHook(int code, win::WPARAM key, win::LPARAM keyData)
 {
     const win::LRESULT result = KeyboardDispatch(code, key, keyData);
@@ -225,10 +245,22 @@ bool IsRightOrMiddleRelease(win::WPARAM message)
         || message == win::WM_NCMBUTTONUP;
 }
 
+// The open and shown drop-down window of the combo control selected in the bar window, or null.
+win::HWND OpenDropDownOf(const TCustomdxBarControl* bar)
+{
+    auto* combo = bar ? dynamic_cast<TCustomdxBarComboControl*>(bar->SelectedControl()) : nullptr;
+    if (!combo || !combo->DroppedDown())
+        return {};
+    const win::HWND window = combo->GetDropDownWindow();
+    return window && win::IsWindowVisible(window) ? window : win::HWND();
+}
+
 // Whether the window belongs to a bar window of the active chain (the active window and the
-// parent bars it hangs from).
+// parent bars it hangs from), or to the open drop-down of the active window's combo.
 bool InActiveChain(TCustomdxBarControl* active, win::HWND wnd)
 {
+    if (const win::HWND dropDown = OpenDropDownOf(active); dropDown && (wnd == dropDown || win::IsChild(dropDown, wnd)))
+        return true;
     for (int depth = 0; active && depth < 64; ++depth) {
         if (active->HandleAllocated()) {
             const win::HWND own = active->WindowHandle();
@@ -250,7 +282,10 @@ TdxBarItemControl* ConcernedControl(win::HWND wnd)
     if (win::GetCapture() && active) {
         win::POINT p {};
         win::GetCursorPos(&p);
-        if (active->HandleAllocated() && GetWindowAtPos(p) == active->WindowHandle())
+        const win::HWND under = GetWindowAtPos(p);
+        if (active->HandleAllocated() && under == active->WindowHandle())
+            return active->SelectedControl();
+        if (under && OpenDropDownOf(active))
             return active->SelectedControl();
     }
     return nullptr;

@@ -50,5 +50,8 @@ void SetBarToolbarDragging(bool value);
 // Set by a window item control while it passes a key to its in-place editor: the keyboard hook
 // then leaves the key alone and calls no further hook.
 void SetBarInPlaceForwarding(bool value);
+// The keyboard hook's handling of a key that an edit field passes on (an Alt combination typed
+// while it has the focus: shortcuts and accelerators); true when it was used.
+bool DispatchBarKey(win::WPARAM key, win::LPARAM keyData);
 
 } // namespace bars

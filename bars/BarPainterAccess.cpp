@@ -8,6 +8,7 @@
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarSubItem.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/GdiObject.h"
@@ -175,10 +176,10 @@ TCustomdxBarControl* OwnedBarControlOf(const TdxBarItemControl* control)
     return bar && bar->SelectedControl() == control ? bar->ChildBar() : nullptr;
 }
 
-bool ShowsCaptionOf(const TdxBarItemControl* /*control*/)
+bool ShowsCaptionOf(const TdxBarItemControl* control)
 {
-    // Sub items show their caption unless told otherwise; the sub-item kinds will say.
-    return true;
+    const auto* sub = control ? dynamic_cast<const TCustomdxBarSubItem*>(control->Item()) : nullptr;
+    return !sub || sub->ShowCaption();
 }
 
 win::COLORREF BrushColorOf(win::HBRUSH brush)

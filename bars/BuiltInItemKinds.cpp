@@ -3,11 +3,15 @@
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarButton.h"
 #include "bars/dxBarButtonControl.h"
+#include "bars/dxBarCombo.h"
+#include "bars/dxBarComboControl.h"
 #include "bars/dxBarContainerItem.h"
 #include "bars/dxBarContainerItemControl.h"
 #include "bars/dxBarEdit.h"
+#include "bars/dxBarListItem.h"
 #include "bars/dxBarSubItem.h"
 #include "bars/dxBarSubItemControl.h"
+#include "bars/dxBarWinControl.h"
 
 #include <iterator>
 
@@ -21,12 +25,15 @@ struct BuiltInKind {
     bool visible;
 };
 
-// In registration order. The kinds join this table as their classes are built; a kind whose
-// control class is not built yet shows no control.
+// In registration order. The framework's hidden kinds (quick customizing and system menu) join
+// this table with their classes.
 constexpr BuiltInKind kKinds[] = {
     { &TdxBarButton::StaticClass, &TdxBarButtonControl::StaticControlClass, true },
-    { &TdxBarEdit::StaticClass, nullptr, true },
+    { &TdxBarEdit::StaticClass, &TdxBarEditControl::StaticControlClass, true },
+    { &TCustomdxBarCombo::StaticClass, &TCustomdxBarComboControl::StaticControlClass, true },
+    { &TdxBarCombo::StaticClass, &TdxBarComboControl::StaticControlClass, true },
     { &TdxBarSubItem::StaticClass, &TdxBarSubItemControl::StaticControlClass, true },
+    { &TdxBarListItem::StaticClass, &TdxBarContainerItemControl::StaticControlClass, true },
     { &TdxBarContainerItem::StaticClass, &TdxBarContainerItemControl::StaticControlClass, true },
 };
 

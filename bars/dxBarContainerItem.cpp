@@ -28,6 +28,8 @@ void TCustomdxBarContainerItem::AddListedItemLinks(TdxBarItemLinks*, int, TdxBar
         ClearItemList();
     if (!firstTime || !OnGetData)
         return;
+    // The changes the handler makes stay quiet while it runs, and only then: the flag is cleared
+    // whether the handler returns or raises.
     inGetData_ = true;
     vcl::TWeakLink<TCustomdxBarContainerItem> self(this);
     try {
@@ -40,6 +42,13 @@ void TCustomdxBarContainerItem::AddListedItemLinks(TdxBarItemLinks*, int, TdxBar
 }
 
 void TCustomdxBarContainerItem::DeleteListedItemLinks(TdxBarItemLinks*, int) { }
+
+void TCustomdxBarContainerItem::ItemLinksChanged()
+{
+    // The entries an open sub-menu generates into the links change nothing of the row.
+    if (!inGetData_ && !ItemLinks()->BarControl())
+        VisibleChanged();
+}
 
 TdxBarContainerItem::TdxBarContainerItem(vcl::TComponent* owner)
     : TCustomdxBarContainerItem(owner)

@@ -30,6 +30,8 @@ class TCustomdxBarContainerItem : public TCustomdxBarSubItem {
     bool InGetData() const { return inGetData_; }
 
     bool InternalActuallyVisible() const override { return static_cast<bool>(OnGetData); }
+    // The item's own links changed: its visibility may follow (not while OnGetData runs).
+    void ItemLinksChanged() override;
 
     vcl::TNotifyEvent OnGetData;
 

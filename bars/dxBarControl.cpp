@@ -1,16 +1,23 @@
 #include "bars/dxBarControl.h"
 
 #include "bars/BarInput.h"
+#include "bars/ItemLinkOwners.h"
+#include "bars/dxBarWinControl.h"
+#include "lookandfeel/cxObjectLinks.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarShadow.h"
+#include "platform/gdi/Brush.h"
 #include "platform/gdi/Clip.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Text.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Regions.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/HintWindow.h"
@@ -20,6 +27,8 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
+#include "platform/win/EditControl.h"
+#include "platform/win/SysColors.h"
 #include "platform/win/Rects.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
@@ -159,6 +168,28 @@ void TCustomdxBarControl::CalcDrawingConsts()
     Canvas()->SetFont(Font());
     textSize_ = Canvas()->TextHeight("0") + 6;
     arrowSize_ = std::max(4, textSize_ / 5);
+    const win::HDC dc = win::GetDC(win::HWND());
+    const win::HFONT editFont = EditFontHandle();
+    const win::HGDIOBJ previous = editFont ? win::SelectObject(dc, editFont) : win::HGDIOBJ();
+    win::SIZE extent {};
+    win::GetTextExtentPoint32A(dc, "0", 1, &extent);
+    if (previous)
+        win::SelectObject(dc, previous);
+    editTextSize_ = Painter()->EditTextSize(this, dc, extent.cy);
+    comboBoxArrowWidth_ = Painter()->ComboBoxArrowWidth(this, dc, extent.cx);
+    win::ReleaseDC(win::HWND(), dc);
+}
+
+win::HFONT TCustomdxBarControl::EditFontHandle() const
+{
+    TdxBarManager* manager = BarManager();
+    return manager ? manager->Font()->Handle() : Font()->Handle();
+}
+
+bool TCustomdxBarControl::SelectedWindowFocused() const
+{
+    const IdxBarWindowControl* window = AsWindowControl(SelectedControl());
+    return window && window->WindowFocused();
 }
 
 void TCustomdxBarControl::CreateControls()
@@ -281,7 +312,7 @@ void TCustomdxBarControl::SetKeySelectedLink(TdxBarItemLink* link)
 void TCustomdxBarControl::SetMouseSelectedItem(TdxBarItemControl* control)
 {
     TdxBarItemControl* old = SelectedControl();
-    if (!HandleAllocated() || old == control)
+    if (!HandleAllocated() || old == control || SelectedWindowFocused())
         return;
     const TBarControlHandle self = barHandle_;
     if (old && old->IsActive())
@@ -512,8 +543,14 @@ bool TCustomdxBarControl::DoKeyDown(win::WPARAM key)
     default:
         return SelectByAccelerator(key);
     }
-    if (direction != 0)
+    if (direction != 0) {
+        const TBarControlHandle self = barHandle_;
         SetKeySelectedLink(NextSelectable(SelectedLink(), direction > 0));
+        // Tab onto an edit field starts editing it.
+        if (key == win::VK_TAB && BarControlExists(self))
+            if (TdxBarItemControl* selected = SelectedControl(); selected && AsWindowControl(selected))
+                selected->Click(false);
+    }
     return direction != 0 || key == win::VK_UP || key == win::VK_DOWN;
 }
 
@@ -592,6 +629,14 @@ void TCustomdxBarControl::DoMouseMove(win::POINT p)
     if (HandleAllocated() && !IsMouseLeaveTracked(WindowHandle()))
         BeginMouseLeaveTracking(WindowHandle());
     TdxBarItemLink* link = ItemLinkAt(p);
+    // Over the field of an edit that is not being typed in: the I-beam.
+    auto* window = link ? dynamic_cast<TdxBarWinControl*>(link->Control()) : nullptr;
+    const win::RECT field = window ? window->GetWindowRect() : win::RECT {};
+    const bool otherFocused = SelectedWindowFocused() && SelectedControl() != window;
+    const bool onlyChain = !ActiveBarControl() || IsChildBar(ActiveBarControl());
+    SetCursor(onlyChain && window && win::PtInRect(&field, p) && !otherFocused ? vcl::crIBeam : vcl::crDefault);
+    if (SelectedWindowFocused())
+        return;
     TdxBarItemControl* control = link && link->Control()->CanMouseSelect() ? link->Control() : nullptr;
     // Off the rows, an entry whose sub-menu is open keeps the selection.
     if (!control) {
@@ -625,6 +670,24 @@ void TCustomdxBarControl::DoLButtonDown(win::POINT p)
         return;
     control->SetSelectedByMouse(true);
     control->ControlClick(true);
+    ForwardToWindow(control, win::WM_LBUTTONDOWN, p);
+}
+
+void TCustomdxBarControl::ForwardToWindow(TdxBarItemControl* control, win::UINT message, win::POINT p)
+{
+    // An edit field hears of a press beside its window (on a combo's arrow part) in its own
+    // coordinates.
+    const TBarControlHandle self = barHandle_;
+    if (!BarControlExists(self) || !HandleAllocated() || SelectedControl() != control)
+        return;
+    auto* window = dynamic_cast<TdxBarWinControl*>(control);
+    if (!window || !window->Handle() || !win::IsWindowVisible(window->Handle()))
+        return;
+    const win::RECT field = window->GetWindowRect();
+    if (win::PtInRect(&field, p))
+        return;
+    win::MapWindowPoints(WindowHandle(), window->Handle(), &p, 1);
+    win::SendMessage(window->Handle(), message, message == win::WM_LBUTTONUP ? 0 : win::MK_LBUTTON, win::MAKELPARAM(p.x, p.y));
 }
 
 void TCustomdxBarControl::DoLButtonUp(win::POINT p)
@@ -635,7 +698,12 @@ void TCustomdxBarControl::DoLButtonUp(win::POINT p)
     TdxBarItemControl* control = link ? link->Control() : nullptr;
     if (!control || !control->WantMouse() || !control->Enabled() || control != SelectedControl())
         return;
-    control->ControlUnclick(true);
+    const lookandfeel::TcxObjectLink* alive = lookandfeel::cxAddObjectLink(control);
+    ForwardToWindow(control, win::WM_LBUTTONUP, p);
+    const bool still = alive->Ref && BarControlExists(barHandle_) && SelectedControl() == control;
+    lookandfeel::cxRemoveObjectLink(const_cast<lookandfeel::TcxObjectLink*>(alive));
+    if (still)
+        control->ControlUnclick(true);
 }
 
 void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
@@ -663,8 +731,29 @@ void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
         return;
     }
     case win::WM_SETFOCUS:
-        HandleSetFocus();
+        if (AsWindowControl(SelectedControl()))
+            vcl::TCustomControl::Dispatch(m);
+        else
+            HandleSetFocus();
         return;
+    case win::WM_CTLCOLOREDIT:
+    case win::WM_CTLCOLORSTATIC: {
+        // The edit fields of edit and combo items.
+        const auto dc = win::FromParam<win::HDC>(static_cast<uintptr_t>(m.WParam));
+        win::SetTextColor(dc, win::GetSysColor(win::COLOR_WINDOWTEXT));
+        win::SetBkColor(dc, win::GetSysColor(win::COLOR_WINDOW));
+        m.Result = static_cast<win::LRESULT>(win::GetSysColorBrush(win::COLOR_WINDOW).raw());
+        return;
+    }
+    case win::WM_COMMAND: {
+        vcl::TCustomControl::Dispatch(m);
+        // An edit field sees its own changes.
+        const auto child = win::FromParam<win::HWND>(static_cast<uintptr_t>(m.LParam));
+        if (win::HIWORD(static_cast<win::DWORD>(m.WParam)) == win::EN_CHANGE && child && m.Result == 0
+            && win::IsWindow(child))
+            win::SendMessage(child, win::WM_COMMAND, m.WParam, m.LParam);
+        return;
+    }
     case win::WM_MOUSEACTIVATE:
         m.Result = win::MA_NOACTIVATE;
         return;

@@ -10,6 +10,7 @@
 // handler, hiding a menu) keeps its handle and tests BarControlExists before touching it again.
 
 #include "bars/BarGlobals.h"
+#include "bars/BarPainterSites.h"
 #include "bars/dxBarItemControl.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/WeakLink.h"
@@ -31,7 +32,7 @@ inline constexpr win::UINT WM_REPAINTBAR = 0x8065;
 bool MenusExpanded();
 void SetMenusExpanded(bool value);
 
-class TCustomdxBarControl : public vcl::TCustomControl {
+class TCustomdxBarControl : public vcl::TCustomControl, public TdxBarWindowPainterSite {
     VCL_DECLARE_CLASS(TCustomdxBarControl, vcl::TCustomControl)
     TCustomdxBarControl(vcl::TComponent* owner, TdxBarItemLinks* links);
     ~TCustomdxBarControl() override;
@@ -58,7 +59,13 @@ class TCustomdxBarControl : public vcl::TCustomControl {
     int ArrowSize() const { return arrowSize_; }
     // The width of a button's drop-down arrow part (set by menus).
     int DropDownArrowWidth() const { return dropDownArrowWidth_; }
+    // The height of edit and combo fields and the width of a combo's arrow part, from the edit
+    // font.
+    int EditTextSize() const { return editTextSize_; }
+    int ComboBoxArrowWidth() const { return comboBoxArrowWidth_; }
     virtual void CalcDrawingConsts();
+    // The font of the window's edit and combo fields: the manager's.
+    win::HFONT EditFontHandle() const override;
 
     // The control of the selected link, or null; selecting repaints the old and new rows.
     TdxBarItemControl* SelectedControl() const;
@@ -175,8 +182,12 @@ protected:
     void ForgetPress() { pressedHere_ = false; }
     virtual void DoLButtonUp(win::POINT p);
     virtual void DoMouseLeave();
+    // Passes a press or release beside an edit field's window on to that window.
+    void ForwardToWindow(TdxBarItemControl* control, win::UINT message, win::POINT p);
 
 private:
+    // The selected control is an edit field being typed in.
+    bool SelectedWindowFocused() const;
     // The window's long hint follows the selection (and the application's, under a popup menu).
     void UpdateLongHint(TdxBarItemControl* control, TdxBarManager* manager);
     // A release chooses an entry only after a press in this window: the release of the press
@@ -194,6 +205,8 @@ private:
     int textSize_ = 0;
     int arrowSize_ = 4;
     int dropDownArrowWidth_ = 0;
+    int editTextSize_ = 0;
+    int comboBoxArrowWidth_ = 0;
     TdxBarMarkState markState_ = msNone;
     win::RECT ownerBounds_ {};
     std::unique_ptr<TdxBarShadow> shadow_;

@@ -21,6 +21,7 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/win/EditControl.h"
+#include "bars/dxBarComboControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Rects.h"
 #include "platform/win/SysColors.h"
@@ -751,11 +752,12 @@ void F::ComboControlDrawArrow(
     TdxBarItemControl* control, HDC dc, RECT r, bool selected, TdxBarPaintType paintType) const
 {
     TCustomdxBarControl* bar = BarWindowOf(control);
-    const int arrowWidth
-        = bar ? PainterOf(bar)->ComboBoxArrowWidth(bar, dc, bar->Canvas()->TextWidth("0")) : 0;
-    RECT box { r.right - arrowWidth, r.top, r.right, r.bottom };
+    auto* combo = dynamic_cast<TCustomdxBarComboControl*>(control);
+    RECT box { r.right - (bar ? bar->ComboBoxArrowWidth() : 0), r.top, r.right, r.bottom };
+    if (combo)
+        combo->SetArrowRect(box);
     const bool enabled = EnabledOf(control);
-    const bool droppedDown = false; // combo drop-downs open with the combo item controls
+    const bool droppedDown = combo && combo->DroppedDown();
     HBRUSH brush;
     int colorIndex;
     ComboControlGetArrowParams(control, paintType, enabled, selected, droppedDown, brush, colorIndex);

@@ -100,7 +100,7 @@ class TdxBarItem : public vcl::TComponent {
     // Click chain.
     virtual bool CanClicked() const { return true; }
     virtual void Click();
-    void DirectClick();
+    virtual void DirectClick();
     virtual void DoClick();
     // The link whose control is being clicked; set only during a control's click.
     TdxBarItemLink* ClickItemLink() const { return clickItemLink_; }

@@ -32,6 +32,7 @@
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/WinControl.h"
 #include "platform/win/EditControl.h"
+#include "bars/dxBarComboControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Rects.h"
 #include "platform/win/SysColors.h"
@@ -533,9 +534,45 @@ void P::OffsetCaptionBounds(TdxBarItemControl* /*control*/, bool /*pressed*/, RE
 
 void P::OffsetEllipsisBounds(TdxBarItemControl* /*control*/, bool /*pressed*/, RECT& /*r*/) const { }
 
-void P::ComboControlDrawArrow(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT /*r*/, bool /*selected*/,
-    TdxBarPaintType /*paintType*/) const
+void P::ComboControlDrawArrow(
+    TdxBarItemControl* control, HDC dc, RECT r, bool selected, TdxBarPaintType paintType) const
 {
+    // The plain look stands in for the three-dimensional one: a raised arrow button.
+    TCustomdxBarControl* bar = BarWindowOf(control);
+    auto* combo = dynamic_cast<TCustomdxBarComboControl*>(control);
+    RECT a { r.right - (bar ? bar->ComboBoxArrowWidth() : 0), r.top, r.right, r.bottom };
+    if (combo)
+        combo->SetArrowRect(a);
+    const bool enabled = EnabledOf(control);
+    const bool droppedDown = combo && combo->DroppedDown();
+    HBRUSH brush {};
+    int colorIndex = win::COLOR_BTNTEXT;
+    ComboControlGetArrowParams(control, paintType, enabled, selected, droppedDown, brush, colorIndex);
+    HBRUSH frame;
+    if (selected && enabled) {
+        win::DrawEdge(dc, &a, droppedDown ? win::BDR_SUNKENOUTER : win::BDR_RAISEDINNER, win::BF_RECT);
+        frame = ItemBrushOf(control);
+    } else {
+        frame = enabled ? win::GetSysColorBrush(win::COLOR_BTNHIGHLIGHT) : ItemBrushOf(control);
+        win::FrameRect(dc, &a, frame);
+    }
+    const RECT column { a.left - 1, a.top, a.left, a.bottom };
+    win::FillRect(dc, &column, frame);
+    win::InflateRect(&a, -1, -1);
+    win::FillRect(dc, &a, brush);
+    if (droppedDown)
+        win::OffsetRect(&a, 1, 1);
+    int w = (a.right - a.left) / 2;
+    if (w % 2 == 0)
+        ++w;
+    const int x = (a.left + a.right - w) / 2;
+    const int y = (a.top + a.bottom - w / 2) / 2;
+    if (enabled) {
+        ComboControlDrawOneArrow(control, dc, x, y, w, colorIndex);
+    } else {
+        ComboControlDrawOneArrow(control, dc, x + 1, y + 1, w, win::COLOR_BTNHIGHLIGHT);
+        ComboControlDrawOneArrow(control, dc, x, y, w, win::COLOR_BTNSHADOW);
+    }
 }
 
 void P::ComboControlGetArrowParams(TdxBarItemControl* control, TdxBarPaintType paintType, bool enabled,
@@ -643,7 +680,7 @@ void P::SubItemControlDraw(
 }
 
 void P::EditDrawInterior(TdxBarItemControl* control, TdxBarEdit* item, vcl::TCanvas* canvas, const RECT& r,
-    TdxBarItemLink* /*link*/) const
+    TdxBarItemLink* link) const
 {
     (void)control;
     RECT rect = r;
@@ -651,7 +688,9 @@ void P::EditDrawInterior(TdxBarItemControl* control, TdxBarEdit* item, vcl::TCan
     win::InflateRect(&rect, -2, 0);
     EditOffsetInteriorRect(rect);
     const HDC dc = canvas->Handle();
-    const std::string text = item ? item->Text() : std::string();
+    // The edited text while this link's field has the focus.
+    const bool edited = item && link && item->GetFocusedItemLink() == link;
+    const std::string text = item ? (edited ? item->GetCurText() : item->Text()) : std::string();
     win::SetBkMode(dc, win::TRANSPARENT);
     win::DrawTextA(dc, text, -1, &rect, win::DT_NOPREFIX);
     win::SetBkMode(dc, win::OPAQUE);
@@ -722,9 +761,12 @@ void P::EditControlDrawTextField(TdxBarItemControl* control, HDC dc, const RECT&
     canvas->Handle();
     const win::HFONT editFont = WindowSiteOf(bar).EditFontHandle();
     const win::HGDIOBJ previous = editFont ? win::SelectObject(dc, editFont) : win::HGDIOBJ();
-    // The edit item's own interior; a plain edit shows its text.
-    EditDrawInterior(control, dynamic_cast<TdxBarEdit*>(control ? control->Item() : nullptr), canvas, r,
-        control ? control->ItemLink() : nullptr);
+    // The edit item's own interior: a plain edit shows its text, a combo its current string.
+    TdxBarItemLink* link = control ? control->ItemLink() : nullptr;
+    if (auto* edit = dynamic_cast<TdxBarEdit*>(control ? control->Item() : nullptr))
+        edit->DrawInterior(control, canvas, r, link);
+    else
+        EditDrawInterior(control, nullptr, canvas, r, link);
     if (previous && win::GetObjectType(previous) == win::OBJ_FONT)
         win::SelectObject(dc, previous);
     RestoreClipRgn(dc, saved, hadRgn);

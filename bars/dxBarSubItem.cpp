@@ -20,6 +20,7 @@ TCustomdxBarSubItem::TCustomdxBarSubItem(vcl::TComponent* owner)
 
 TCustomdxBarSubItem::~TCustomdxBarSubItem()
 {
+    SetDetachingBar(-1);
     // An open sub-menu shows these links: it closes before they go.
     if (TCustomdxBarControl* window = itemLinks_->BarControl())
         window->Hide();
@@ -30,6 +31,9 @@ void TCustomdxBarSubItem::Publish(vcl::TPublisher<TCustomdxBarSubItem>& p)
 {
     using S = TCustomdxBarSubItem;
     p.Property("BarSize", &S::BarSize, &S::SetBarSize).Default(0);
+    p.Property("Detachable", &S::Detachable, &S::SetDetachable).Default(false);
+    p.Property("DetachingBar", &S::DetachingBar, &S::SetDetachingBar).Default(-1);
+    p.Property("ShowCaption", &S::ShowCaption, &S::SetShowCaption).Default(true);
     p.Property("ImageIndex", &S::ImageIndex, [](S& s, int v) { s.SetImageIndex(v); }).Default(-1);
     p.Event(
         "OnClick", [](const S& s) { return s.OnClick; }, [](S& s, vcl::TNotifyEvent e) { s.SetOnClick(e); });
@@ -38,6 +42,24 @@ void TCustomdxBarSubItem::Publish(vcl::TPublisher<TCustomdxBarSubItem>& p)
 void TCustomdxBarSubItem::SetItemLinks(TdxBarItemLinks* links)
 {
     itemLinks_->Assign(links);
+}
+
+void TCustomdxBarSubItem::SetDetachingBar(int v)
+{
+    // The manager has no toolbar collection yet: no index names a toolbar.
+    const int barCount = 0;
+    if (v < -1 || v >= barCount)
+        v = -1;
+    detachingBar_ = v;
+}
+
+void TCustomdxBarSubItem::SetShowCaption(bool v)
+{
+    if (v == showCaption_)
+        return;
+    showCaption_ = v;
+    if (!GetIsLoading())
+        UpdateEx();
 }
 
 bool TCustomdxBarSubItem::CanContainItem(const TdxBarItem* item) const

@@ -35,6 +35,16 @@ class TCustomdxBarSubItem : public TdxBarItem, public IdxBarSubItem {
     void SetBarSize(int v) { barSize_ = v < 0 ? 0 : v; }
     TdxBarItemLinks* ItemLinks() const { return itemLinks_.get(); }
     void SetItemLinks(TdxBarItemLinks* links);
+    // The sub-menu can be torn off as a toolbar.
+    bool Detachable() const { return detachable_; }
+    void SetDetachable(bool v) { detachable_ = v; }
+    // The index of the toolbar the torn-off sub-menu becomes, -1 for none; an index that names
+    // no toolbar of the manager stores -1.
+    int DetachingBar() const { return detachingBar_; }
+    void SetDetachingBar(int v);
+    // The caption shows on toolbars.
+    bool ShowCaption() const { return showCaption_; }
+    void SetShowCaption(bool v);
 
     // A sub-menu item runs no command of its own; its click opens the sub-menu.
     bool CanClicked() const override { return false; }
@@ -59,6 +69,9 @@ class TCustomdxBarSubItem : public TdxBarItem, public IdxBarSubItem {
 
 private:
     int barSize_ = 0;
+    bool detachable_ = false;
+    int detachingBar_ = -1;
+    bool showCaption_ = true;
     std::unique_ptr<TdxBarItemLinks> itemLinks_;
 };
 

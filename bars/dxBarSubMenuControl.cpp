@@ -15,6 +15,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/Font.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Input.h"
@@ -775,6 +776,13 @@ void TdxBarSubMenuControl::SetSelectedLink(TdxBarItemLink* link)
             win::InvalidateRect(WindowHandle(), nullptr, false);
     }
     TCustomdxBarControl::SetSelectedLink(link);
+}
+
+win::HFONT TdxBarSubMenuControl::EditFontHandle() const
+{
+    if (const TCustomdxBarControl* parent = ParentBar())
+        return parent->EditFontHandle();
+    return Font()->Handle();
 }
 
 bool TdxBarSubMenuControl::DoKeyDown(win::WPARAM key)

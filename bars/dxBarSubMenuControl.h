@@ -71,6 +71,9 @@ class TdxBarSubMenuControl : public TCustomdxBarControl, public TdxBarSubMenuPai
     int MarkHeight() const override { return markHeight_; }
     int NormalItemHeight() const { return normalItemHeight_; }
     void CalcDrawingConsts() override;
+    // The parent bar window's edit font; a menu of its own uses its font (its popup menu's or
+    // the manager's).
+    win::HFONT EditFontHandle() const override;
 
     // Scrolling: the first visible row shown, how many rows the last layout placed, the arrows.
     int TopIndex() const override { return topIndex_; }
