@@ -249,7 +249,11 @@ void TsuiPanel::SetUIStyle(TsuiUIStyle value)
     uiStyle_ = value;
     if (styleLock_ && value != FromThemeFile)
         return;
-    SetColor(vcl::clWhite);
+    if (!ComponentState().Contains(vcl::csLoading) || (!colorRead_ && !ParentColor())) {
+        stylingColor_ = true;
+        SetColor(vcl::clWhite);
+        stylingColor_ = false;
+    }
     ThemeBitmap(fileTheme_, uiStyle_, SUI_THEME_SIDECHANNEL_BAR_IMAGE, bar_.get());
     borderColor_ = ThemeColor(fileTheme_, uiStyle_, SUI_THEME_CONTROL_BORDER_COLOR);
     TsuiUIStyle use;
@@ -395,7 +399,15 @@ void TsuiPanel::Dispatch(vcl::TMessage& m)
         m.Result = 1;
         return;
     }
+    if (m.Msg == vcl::CM_COLORCHANGED && !stylingColor_ && ComponentState().Contains(vcl::csLoading))
+        colorRead_ = true;
     vcl::TCustomPanel::Dispatch(m);
+}
+
+void TsuiPanel::Loaded()
+{
+    vcl::TCustomPanel::Loaded();
+    colorRead_ = false;
 }
 
 void TsuiPanel::MouseMove(vcl::TShiftState shift, int x, int y)
