@@ -153,20 +153,21 @@ void TsuiCustomPanel::Paint()
     auto buffer = vcl::MakeOwned<vcl::TBitmap>();
     buffer->SetSize(Width(), Height());
     vcl::TCanvas* canvas = buffer->Canvas();
-    if (transparent_)
+    // An opaque panel shows its colour wherever the picture leaves room (a new bitmap is black).
+    if (transparent_) {
         DoTrans(canvas, this);
-    vcl::TGraphic* graphic = picture_->Graphic();
-    if (!graphic || graphic->Empty()) {
-        if (!transparent_) {
-            canvas->Brush()->SetColor(Color());
-            canvas->FillRect(ClientRect());
-        }
-    } else if (drawStyle_ == suiStretch) {
-        canvas->StretchDraw(ClientRect(), graphic);
-    } else if (drawStyle_ == suiTile) {
-        TileDraw(canvas, picture_.get(), ClientRect());
     } else {
-        canvas->Draw(0, 0, graphic);
+        canvas->Brush()->SetColor(Color());
+        canvas->FillRect(ClientRect());
+    }
+    vcl::TGraphic* graphic = picture_->Graphic();
+    if (graphic && !graphic->Empty()) {
+        if (drawStyle_ == suiStretch)
+            canvas->StretchDraw(ClientRect(), graphic);
+        else if (drawStyle_ == suiTile)
+            TileDraw(canvas, picture_.get(), ClientRect());
+        else
+            canvas->Draw(0, 0, graphic);
     }
     canvas->Brush()->SetStyle(vcl::bsClear);
     const std::string caption = Caption();

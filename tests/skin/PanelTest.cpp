@@ -97,6 +97,26 @@ TEST_F(SkinPanelTest, ImagePanelAutoSizeFollowsOnlyTheFreeSides)
     EXPECT_EQ(free->Height(), 25);
 }
 
+// A picture drawn unscaled and smaller than the panel: the panel's colour shows around it.
+TEST_F(SkinPanelTest, ImagePanelShowsItsColourBesideASmallPicture)
+{
+    vcl::TBitmap b;
+    b.SetSize(10, 8);
+    b.Canvas()->Brush()->SetColor(0x0000FF);
+    b.Canvas()->FillRect({ 0, 0, 10, 8 });
+    vcl::TPicture picture;
+    picture.SetBitmap(&b);
+    auto* panel = Make<TsuiImagePanel>(form, { 10, 10, 70, 50 });
+    panel->SetColor(0x00C000);
+    panel->SetPicture(&picture);
+    ShowForm();
+    const auto pixels = Pixels(panel->Handle());
+    EXPECT_EQ(ColorAt(*pixels, 5, 4), 0x0000FFu);
+    EXPECT_EQ(ColorAt(*pixels, 30, 4), 0x00C000u);
+    EXPECT_EQ(ColorAt(*pixels, 5, 30), 0x00C000u);
+    EXPECT_EQ(ColorAt(*pixels, 59, 39), 0x00C000u);
+}
+
 // A panel that tries to collapse or expand again while it moves, as a second click would.
 class TRestlessPanel : public TsuiPanel {
 public:
