@@ -255,12 +255,15 @@ void TcxCanvas::DrawGlyph(int x, int y, TBitmap* glyph, bool enabled, TColor bac
     canvas_->Draw(x, y, background.get());
 }
 
-void TcxCanvas::DrawImage(TcxImageList* images, int x, int y, int index, bool enabled)
+void TcxCanvas::DrawImage(vcl::TCustomImageList* images, int x, int y, int index, bool enabled)
 {
     if (!images || index < 0 || index >= images->Count())
         return;
     SaveDC();
-    images->Draw(canvas_, x, y, index, enabled);
+    if (auto* own = dynamic_cast<TcxImageList*>(images))
+        own->Draw(canvas_, x, y, index, enabled);
+    else
+        images->Draw(canvas_, x, y, index, enabled);
     RestoreDC();
 }
 

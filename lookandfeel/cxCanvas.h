@@ -79,7 +79,8 @@ public:
     // Glyphs and images.
     void DrawGlyph(
         int x, int y, vcl::TBitmap* glyph, bool enabled = true, vcl::TColor backgroundColor = vcl::clNone);
-    void DrawImage(TcxImageList* images, int x, int y, int index, bool enabled = true);
+    // Any image list: the library's own draws with its alpha channel.
+    void DrawImage(vcl::TCustomImageList* images, int x, int y, int index, bool enabled = true);
 
     // Text with the library's text flags (CXTO_*).
     void DrawTexT(const std::string& text, const TRect& r, int flags, bool enabled = true);

@@ -14,6 +14,8 @@
 #include "platform/vcl/PropInfo.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace lookandfeel {
 
@@ -33,6 +35,24 @@ TOwned<TcxCustomBitmap> CopyCell(const TBitmap* source, const TRect& cell)
     win::BitBlt(bitmap->Canvas()->Handle(), 0, 0, cxRectWidth(cell), cxRectHeight(cell),
         const_cast<TBitmap*>(source)->Canvas()->Handle(), cell.left, cell.top, win::SRCCOPY);
     return bitmap;
+}
+
+// What a list's handle holds, as bytes: the cell size, then each image's pixels and mask.
+std::vector<uint32_t> ImageListBytes(TCustomImageList* list)
+{
+    std::vector<uint32_t> out { static_cast<uint32_t>(list->Width()), static_cast<uint32_t>(list->Height()),
+        static_cast<uint32_t>(list->Count()) };
+    for (int i = 0; i < list->Count(); ++i) {
+        auto image = MakeOwned<TBitmap>();
+        auto mask = MakeOwned<TBitmap>();
+        image->SetPixelFormat(pf32bit);
+        mask->SetPixelFormat(pf32bit);
+        TcxImageList::GetImageInfo(list->Handle(), i, image.get(), mask.get());
+        for (TBitmap* b : { image.get(), mask.get() })
+            for (int y = 0; y < b->Height(); ++y)
+                out.insert(out.end(), b->ScanLine(y), b->ScanLine(y) + b->Width());
+    }
+    return out;
 }
 
 } // namespace
@@ -284,6 +304,55 @@ void TcxImageList::InsertMasked(int index, TBitmap* image, TColor maskColor)
     EndUpdate(true);
 }
 
+void TcxImageList::InsertIcon(int index, TIcon* icon)
+{
+    if (index < 0 || index > Count())
+        return;
+    BeginUpdate();
+    const int before = Count();
+    if (AddIcon(icon) >= 0)
+        Move(before, index);
+    EndUpdate(true);
+}
+
+void TcxImageList::ReplaceIcon(int index, TIcon* icon)
+{
+    if (index < 0 || index >= Count() || !icon)
+        return;
+    BeginUpdate();
+    Delete(index);
+    InsertIcon(index, icon);
+    EndUpdate(true);
+}
+
+void TcxImageList::SetHandle(win::HIMAGELIST handle)
+{
+    BeginUpdate();
+    TCustomImageList::SetHandle(handle);
+    SynchronizeImageInfo();
+    EndUpdate(true);
+}
+
+void TcxImageList::SynchronizeImageInfo()
+{
+    imageInfo_->Clear();
+    for (int i = 0; i < Count(); ++i) {
+        auto image = MakeOwned<TcxCustomBitmap>(Width(), Height(), pf32bit);
+        auto mask = MakeOwned<TcxCustomBitmap>(Width(), Height(), pf1bit);
+        GetImageInfo(Handle(), i, image.get(), mask.get());
+        imageInfo_->AddItem(image.get(), mask.get(), clNone);
+    }
+    Changed();
+}
+
+void TcxImageList::Dormant()
+{
+    for (int i = 0; i < imageInfo_->Count(); ++i) {
+        imageInfo_->Items(i)->Image()->Dormant();
+        imageInfo_->Items(i)->Mask()->Dormant();
+    }
+}
+
 void TcxImageList::Replace(int index, TBitmap* image, TBitmap* mask)
 {
     if (index < 0 || index >= Count())
@@ -420,6 +489,14 @@ void TcxImageList::GetImageInfo(int index, TBitmap* image, TBitmap* mask)
     item->Image()->Dormant();
 }
 
+void TcxImageList::GetImageInfo(int index, TcxImageInfo* imageInfo)
+{
+    if (!imageInfo || index < 0 || index >= imageInfo_->Count())
+        return;
+    imageInfo->Assign(imageInfo_->Items(index)->ImageInfo());
+    imageInfo_->Items(index)->Image()->Dormant();
+}
+
 void TcxImageList::GetImageInfo(win::HIMAGELIST handle, int index, TBitmap* image, TBitmap* mask)
 {
     win::IMAGEINFO info {};
@@ -487,6 +564,12 @@ bool TcxImageList::GetInstRes(win::HINSTANCE instance, TResType type, const std:
     return true;
 }
 
+bool TcxImageList::GetInstRes(
+    win::HINSTANCE instance, TResType type, unsigned resId, int width, TLoadResources flags, TColor maskColor)
+{
+    return GetInstRes(instance, type, "#" + std::to_string(resId), width, flags, maskColor);
+}
+
 bool TcxImageList::ResourceLoad(TResType type, const std::string& name, TColor maskColor)
 {
     return ResInstLoad(win::HINSTANCE(), type, name, maskColor);
@@ -532,12 +615,30 @@ void TcxImageList::SynchronizeHandle()
     EndUpdate(true);
 }
 
+bool TcxImageList::WritesDesignInfo(const rtl::TPersistent* ancestor) const
+{
+    auto* other = dynamic_cast<const TcxImageList*>(ancestor);
+    return !other || other->designInfo_ != designInfo_;
+}
+
+bool TcxImageList::WritesImageInfo(const rtl::TPersistent* ancestor) const
+{
+    auto* other = dynamic_cast<const TCustomImageList*>(ancestor);
+    if (!other)
+        return imageInfo_->Count() > 0;
+    return ImageListBytes(const_cast<TcxImageList*>(this))
+        != ImageListBytes(const_cast<TCustomImageList*>(other));
+}
+
 void TcxImageList::DefineProperties(TFiler& filer)
 {
     inherited::DefineProperties(filer);
     filer.DefineProperty(
         "FormatVersion", [this](rtl::TReader& r) { formatVersion_ = r.ReadInteger(); },
         [](rtl::TWriter& w) { w.WriteInteger(1); }, true);
+    filer.DefineProperty(
+        "DesignInfo", [this](rtl::TReader& r) { designInfo_ = static_cast<int32_t>(r.ReadInteger()); },
+        [this](rtl::TWriter& w) { w.WriteInteger(designInfo_); }, WritesDesignInfo(filer.Ancestor()));
     filer.DefineProperty(
         "ImageInfo",
         [this](rtl::TReader& r) {
@@ -579,7 +680,7 @@ void TcxImageList::DefineProperties(TFiler& filer)
             }
             w.WriteListEnd();
         },
-        imageInfo_->Count() > 0);
+        WritesImageInfo(filer.Ancestor()));
 }
 
 } // namespace lookandfeel

@@ -88,8 +88,13 @@ class TcxImageList : public vcl::TDragImageList {
     // 0 <= index <= Count(); other indexes are ignored.
     void Insert(int index, vcl::TBitmap* image, vcl::TBitmap* mask);
     void InsertMasked(int index, vcl::TBitmap* image, vcl::TColor maskColor);
+    void InsertIcon(int index, vcl::TIcon* icon);
+    // 0 <= index < Count(); other indexes are ignored.
     void Replace(int index, vcl::TBitmap* image, vcl::TBitmap* mask);
     void ReplaceMasked(int index, vcl::TBitmap* image, vcl::TColor maskColor);
+    void ReplaceIcon(int index, vcl::TIcon* icon);
+    // Takes over the images of another list handle and stores each of them as well.
+    void SetHandle(win::HIMAGELIST handle);
     // -1 deletes every image.
     void Delete(int index);
     void Clear();
@@ -104,6 +109,8 @@ class TcxImageList : public vcl::TDragImageList {
     void GetImageInfo(int index, vcl::TBitmap* image, vcl::TBitmap* mask);
     void GetImage(int index, vcl::TBitmap* image) { GetImageInfo(index, image, nullptr); }
     void GetMask(int index, vcl::TBitmap* mask) { GetImageInfo(index, nullptr, mask); }
+    // The stored image, mask and mask colour of a valid index.
+    void GetImageInfo(int index, TcxImageInfo* imageInfo);
     // A cell of an image-list handle's image and mask.
     static void GetImageInfo(win::HIMAGELIST handle, int index, vcl::TBitmap* image, vcl::TBitmap* mask);
     // Bits per pixel of the handle's images (0 without any).
@@ -115,6 +122,9 @@ class TcxImageList : public vcl::TDragImageList {
         vcl::TColor maskColor);
     bool GetInstRes(win::HINSTANCE instance, vcl::TResType type, const std::string& name, int width,
         vcl::TLoadResources flags, vcl::TColor maskColor);
+    // By identifier: the bitmap registered under the name "#<id>".
+    bool GetInstRes(win::HINSTANCE instance, vcl::TResType type, unsigned resId, int width,
+        vcl::TLoadResources flags, vcl::TColor maskColor);
     bool ResourceLoad(vcl::TResType type, const std::string& name, vcl::TColor maskColor);
     bool ResInstLoad(
         win::HINSTANCE instance, vcl::TResType type, const std::string& name, vcl::TColor maskColor);
@@ -124,7 +134,17 @@ class TcxImageList : public vcl::TDragImageList {
 
     void BeginUpdate();
     void EndUpdate(bool forceUpdate = true);
+    // Every stored image held as data only (its drawing surface dropped until next used).
+    void Dormant();
 
+    // Where a designer placed the component (left in the low word, top in the high word); kept
+    // in form resources as "DesignInfo".
+    int32_t DesignInfo() const noexcept { return designInfo_; }
+    void SetDesignInfo(int32_t value) noexcept { designInfo_ = value; }
+    // Whether a form resource written against `ancestor` (nullptr: none) carries DesignInfo and
+    // the stored images: only what differs from an ancestor image list is written.
+    bool WritesDesignInfo(const rtl::TPersistent* ancestor) const;
+    bool WritesImageInfo(const rtl::TPersistent* ancestor) const;
     // Centred in r unless stretched; disabled images are drawn in the disabled look.
     void Draw(vcl::TCanvas* canvas, const TRect& r, int index, bool stretch = false, bool smooth = false,
         bool enabled = true);
@@ -141,12 +161,14 @@ protected:
 private:
     // Stores the image (cut into cells when its size is a multiple of the list's) in the collection.
     void StoreImage(const vcl::TBitmap* image, const vcl::TBitmap* mask, vcl::TColor maskColor);
-    // Rebuilds the handle from the collection.
+    // Rebuilds the handle from the collection, and the collection from the handle.
     void SynchronizeHandle();
+    void SynchronizeImageInfo();
     void Changed();
 
     vcl::TOwned<TcxImageInfoCollection> imageInfo_;
     int formatVersion_ = 0;
+    int32_t designInfo_ = 0;
     int updateCount_ = 0;
     bool changedWhileLocked_ = false;
     bool synchronizing_ = false;

@@ -18,6 +18,7 @@ VCL_IMPLEMENT_CLASS(TcxLookAndFeel)
 VCL_IMPLEMENT_CLASS(TcxLookAndFeelController)
 
 bool cxUseSkins = true;
+std::function<bool(rtl::TObject* object)> ClassSupportsSkinProc;
 
 namespace {
 
@@ -535,6 +536,8 @@ void cxLookAndFeelsInitialize()
     TcxLookAndFeel* created = vcl::Create<TcxLookAndFeel>(nullptr);
     created->MakeRoot();
     root = created;
+    ClassSupportsSkinProc
+        = [](rtl::TObject* object) { return dynamic_cast<IdxSkinSupport*>(object) != nullptr; };
 }
 
 void cxLookAndFeelsFinalize()
@@ -545,6 +548,7 @@ void cxLookAndFeelsFinalize()
     vcl::Free(doomed);
     root = nullptr;
     controllerCount = 0;
+    ClassSupportsSkinProc = nullptr;
     // Notifiers that outlive the shut-down (controls never freed) just stop hearing of changes.
     PaletteListener().reset();
 }

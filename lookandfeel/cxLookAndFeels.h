@@ -205,6 +205,9 @@ void cxLookAndFeelsInitialize();
 void cxLookAndFeelsFinalize();
 // Skins are used unless this is cleared.
 extern bool cxUseSkins;
+// Whether an object can be skinned (supports IdxSkinSupport); set at start-up, empty before it and
+// after shut-down. A skin library may put its own test here.
+extern std::function<bool(rtl::TObject* object)> ClassSupportsSkinProc;
 
 // The painter a kind stands for, and the painter of the visual styles; the base painter until the
 // style painters are set here at start-up.

@@ -96,4 +96,17 @@ void cxDrawTransparentControlBackground(
     win::RestoreDC(dc, saved);
 }
 
+void cxDrawThemeParentBackground(vcl::TControl* control, TcxCanvas* canvas, const win::RECT& rect)
+{
+    if (canvas)
+        cxDrawThemeParentBackground(control, canvas->Canvas(), rect);
+}
+
+void cxDrawTransparentControlBackground(
+    vcl::TControl* control, TcxCanvas* canvas, const win::RECT& rect, bool paintParentWithChildren)
+{
+    if (canvas)
+        cxDrawTransparentControlBackground(control, canvas->Canvas(), rect, paintParentWithChildren);
+}
+
 } // namespace lookandfeel

@@ -145,7 +145,9 @@ void DrawCloseButton(HDC dc, RECT& r, bool withEdge, bool pressed, TdxCorner cor
     RECT inside = r;
     InflateRect(&inside, -1, -1);
     IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+    // The glyph's own flat frame falls on the clipped-away ring: only the cross shows.
     RECT glyph = r;
+    InflateRect(&glyph, 1, 1);
     if (w != 22)
         OffsetRect(&glyph, 0, 1);
     DrawFrameControl(dc, &glyph, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_FLAT | (pressed ? DFCS_PUSHED : 0));

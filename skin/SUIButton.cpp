@@ -82,6 +82,10 @@ void TsuiCustomButton::AfterConstruction()
 
 void TsuiCustomButton::Publish(vcl::TPublisher<TsuiCustomButton>& p)
 {
+    // The style first: it chooses Transparent, which a form resource may store otherwise.
+    p.Property(
+        "UIStyle", [](const TsuiCustomButton& c) { return c.PublishedUIStyle(); },
+        [](TsuiCustomButton& c, TsuiUIStyle v) { c.SetUIStyle(v); });
     p.Property("AutoSize", &TsuiCustomButton::AutoSize, &TsuiCustomButton::SetAutoSize);
     p.Property("Transparent", &TsuiCustomButton::Transparent, &TsuiCustomButton::SetTransparent);
     p.Property("ModalResult", &TsuiCustomButton::ModalResult, &TsuiCustomButton::SetModalResult);
@@ -98,9 +102,7 @@ void TsuiCustomButton::Publish(vcl::TPublisher<TsuiCustomButton>& p)
         [](TsuiCustomButton& c, rtl::TNotifyEvent e) { c.OnMouseContinuouslyDown = std::move(e); });
     p.Property("Cancel", &TsuiCustomButton::Cancel, &TsuiCustomButton::SetCancel).Default(false);
     p.Property("Default", &TsuiCustomButton::Default, &TsuiCustomButton::SetDefault).Default(false);
-    p.Property(
-        "UIStyle", [](const TsuiCustomButton& c) { return c.PublishedUIStyle(); },
-        [](TsuiCustomButton& c, TsuiUIStyle v) { c.SetUIStyle(v); });
+    p.Property("TabStop", &TsuiCustomButton::TabStop, &TsuiCustomButton::SetTabStop).Default(true);
     p.Property(
         "FocusedRectMargin", &TsuiCustomButton::FocusedRectMargin, &TsuiCustomButton::SetFocusedRectMargin);
 }
@@ -183,6 +185,7 @@ void TsuiCustomButton::AutoSizeChanged()
 
 void TsuiCustomButton::FontChanged()
 {
+    vcl::TCustomControl::FontChanged();
     Canvas()->SetFont(Font());
     Invalidate();
 }
@@ -358,10 +361,6 @@ void TsuiCustomButton::Dispatch(vcl::TMessage& m)
         vcl::TCustomControl::Dispatch(m);
         CaptionChanged();
         Invalidate();
-        return;
-    case vcl::CM_FONTCHANGED:
-        vcl::TCustomControl::Dispatch(m);
-        FontChanged();
         return;
     default:
         vcl::TCustomControl::Dispatch(m);

@@ -76,6 +76,7 @@ class TsuiCustomButton : public vcl::TCustomControl {
 protected:
     virtual void AutoSizeChanged();
     virtual void CaptionChanged() { }
+    // The framework's font change (which also clears ParentFont), then the canvas takes the font.
     void FontChanged() override;
     virtual void TransparentChanged();
     virtual void EnableChanged() { }

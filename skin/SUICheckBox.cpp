@@ -47,6 +47,8 @@ void TsuiCheckBox::Publish(vcl::TPublisher<TsuiCheckBox>& p)
     p.Property("Checked", &TsuiCheckBox::Checked, &TsuiCheckBox::SetChecked);
     p.Property("State", &TsuiCheckBox::State, &TsuiCheckBox::SetState);
     p.Property("Transparent", &TsuiCheckBox::Transparent, &TsuiCheckBox::SetTransparent);
+    // Its constructor turns it on, so a saved false must be written.
+    p.Property("TabStop", &TsuiCheckBox::TabStop, &TsuiCheckBox::SetTabStop).Default(true);
     p.Event(
         "OnClick", [](const TsuiCheckBox& c) { return c.OnClick; },
         [](TsuiCheckBox& c, rtl::TNotifyEvent e) { c.OnClick = std::move(e); });

@@ -120,6 +120,7 @@ void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look)
         p.Property("BorderColor", &Self::BorderColor, &Self::SetBorderColor).Idents(vcl::ColorIdents());     \
         p.Property("ArrowColor", &Self::ArrowColor, &Self::SetArrowColor).Idents(vcl::ColorIdents());        \
         p.Property("ButtonColor", &Self::ButtonColor, &Self::SetButtonColor).Idents(vcl::ColorIdents());     \
+        p.Property("TabStop", &Self::TabStop, &Self::SetTabStop).Default(true);                              \
     }                                                                                                        \
     Self::~Self()                                                                                            \
     {                                                                                                        \

@@ -91,6 +91,9 @@ void TsuiEdit::Publish(vcl::TPublisher<TsuiEdit>& p)
 {
     p.Property("FileTheme", &TsuiEdit::FileTheme, &TsuiEdit::SetFileTheme);
     p.Property("UIStyle", &TsuiEdit::UIStyle, &TsuiEdit::SetUIStyle);
+    // The constructor's values are the ones a form resource leaves out.
+    p.Property("TabStop", &TsuiEdit::TabStop, &TsuiEdit::SetTabStop).Default(true);
+    p.Property("BorderStyle", &TsuiEdit::BorderStyle, &TsuiEdit::SetBorderStyle).Default(vcl::bsNone);
     p.Property("BorderColor", &TsuiEdit::BorderColor, &TsuiEdit::SetBorderColor).Idents(vcl::ColorIdents());
 }
 
@@ -147,6 +150,9 @@ void TsuiMaskEdit::Publish(vcl::TPublisher<TsuiMaskEdit>& p)
 {
     p.Property("FileTheme", &TsuiMaskEdit::FileTheme, &TsuiMaskEdit::SetFileTheme);
     p.Property("UIStyle", &TsuiMaskEdit::UIStyle, &TsuiMaskEdit::SetUIStyle);
+    // The constructor's values are the ones a form resource leaves out.
+    p.Property("TabStop", &TsuiMaskEdit::TabStop, &TsuiMaskEdit::SetTabStop).Default(true);
+    p.Property("BorderStyle", &TsuiMaskEdit::BorderStyle, &TsuiMaskEdit::SetBorderStyle).Default(vcl::bsNone);
     p.Property("BorderColor", &TsuiMaskEdit::BorderColor, &TsuiMaskEdit::SetBorderColor)
         .Idents(vcl::ColorIdents());
 }

@@ -65,7 +65,24 @@ void TsuiCustomGroupBox::UpdateUIStyle(TsuiUIStyle style, TsuiFileTheme* fileThe
 {
     ContainerApplyUIStyle(this, style, fileTheme);
     SetBorderColor(ThemeColor(fileTheme, style, SUI_THEME_CONTROL_BORDER_COLOR));
-    Font()->SetColor(ThemeColor(fileTheme, style, SUI_THEME_CONTROL_FONT_COLOR));
+    if (!ComponentState().Contains(vcl::csLoading) || (!fontRead_ && !ParentFont())) {
+        stylingFont_ = true;
+        Font()->SetColor(ThemeColor(fileTheme, style, SUI_THEME_CONTROL_FONT_COLOR));
+        stylingFont_ = false;
+    }
+}
+
+void TsuiCustomGroupBox::FontChanged()
+{
+    if (!stylingFont_ && ComponentState().Contains(vcl::csLoading))
+        fontRead_ = true;
+    TsuiCustomPanel::FontChanged();
+}
+
+void TsuiCustomGroupBox::Loaded()
+{
+    TsuiCustomPanel::Loaded();
+    fontRead_ = false;
 }
 
 void TsuiCustomGroupBox::SetFileTheme(TsuiFileTheme* value)

@@ -38,12 +38,18 @@ protected:
     virtual void UpdateUIStyle(TsuiUIStyle style, TsuiFileTheme* fileTheme);
     void AlignControls(vcl::TControl* control, win::RECT& rect) override;
     void Paint() override;
+    void FontChanged() override;
+    void Loaded() override;
 
 private:
     vcl::TColor borderColor_ = 0;
     std::string caption_;
     TsuiFileTheme* fileTheme_ = nullptr;
     TsuiUIStyle uiStyle_ = DeepBlue;
+    // A form resource sets Font before UIStyle: while it is read, a font it gave (or ParentFont)
+    // keeps its colour instead of the style's.
+    bool fontRead_ = false;
+    bool stylingFont_ = false;
 };
 
 class TsuiGroupBox : public TsuiCustomGroupBox {

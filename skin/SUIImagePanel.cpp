@@ -153,20 +153,21 @@ void TsuiCustomPanel::Paint()
     auto buffer = vcl::MakeOwned<vcl::TBitmap>();
     buffer->SetSize(Width(), Height());
     vcl::TCanvas* canvas = buffer->Canvas();
-    if (transparent_)
+    // An opaque panel shows its colour wherever the picture leaves room (a new bitmap is black).
+    if (transparent_) {
         DoTrans(canvas, this);
-    vcl::TGraphic* graphic = picture_->Graphic();
-    if (!graphic || graphic->Empty()) {
-        if (!transparent_) {
-            canvas->Brush()->SetColor(Color());
-            canvas->FillRect(ClientRect());
-        }
-    } else if (drawStyle_ == suiStretch) {
-        canvas->StretchDraw(ClientRect(), graphic);
-    } else if (drawStyle_ == suiTile) {
-        TileDraw(canvas, picture_.get(), ClientRect());
     } else {
-        canvas->Draw(0, 0, graphic);
+        canvas->Brush()->SetColor(Color());
+        canvas->FillRect(ClientRect());
+    }
+    vcl::TGraphic* graphic = picture_->Graphic();
+    if (graphic && !graphic->Empty()) {
+        if (drawStyle_ == suiStretch)
+            canvas->StretchDraw(ClientRect(), graphic);
+        else if (drawStyle_ == suiTile)
+            TileDraw(canvas, picture_.get(), ClientRect());
+        else
+            canvas->Draw(0, 0, graphic);
     }
     canvas->Brush()->SetStyle(vcl::bsClear);
     const std::string caption = Caption();
@@ -249,7 +250,11 @@ void TsuiPanel::SetUIStyle(TsuiUIStyle value)
     uiStyle_ = value;
     if (styleLock_ && value != FromThemeFile)
         return;
-    SetColor(vcl::clWhite);
+    if (!ComponentState().Contains(vcl::csLoading) || (!colorRead_ && !ParentColor())) {
+        stylingColor_ = true;
+        SetColor(vcl::clWhite);
+        stylingColor_ = false;
+    }
     ThemeBitmap(fileTheme_, uiStyle_, SUI_THEME_SIDECHANNEL_BAR_IMAGE, bar_.get());
     borderColor_ = ThemeColor(fileTheme_, uiStyle_, SUI_THEME_CONTROL_BORDER_COLOR);
     TsuiUIStyle use;
@@ -395,7 +400,15 @@ void TsuiPanel::Dispatch(vcl::TMessage& m)
         m.Result = 1;
         return;
     }
+    if (m.Msg == vcl::CM_COLORCHANGED && !stylingColor_ && ComponentState().Contains(vcl::csLoading))
+        colorRead_ = true;
     vcl::TCustomPanel::Dispatch(m);
+}
+
+void TsuiPanel::Loaded()
+{
+    vcl::TCustomPanel::Loaded();
+    colorRead_ = false;
 }
 
 void TsuiPanel::MouseMove(vcl::TShiftState shift, int x, int y)

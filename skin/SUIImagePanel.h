@@ -118,6 +118,7 @@ protected:
     void Resize() override;
     void MouseMove(vcl::TShiftState shift, int x, int y) override;
     void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
+    void Loaded() override;
 
 private:
     bool ButtonShown() const;
@@ -136,6 +137,10 @@ private:
     bool animating_ = false;
     bool styleLock_ = false;
     vcl::TColor captionFontColor_ = 0;
+    // A form resource sets Color before UIStyle: while it is read, a colour it gave (or
+    // ParentColor) is kept instead of the style's white.
+    bool colorRead_ = false;
+    bool stylingColor_ = false;
 };
 
 void RegisterSUIImagePanelClasses();

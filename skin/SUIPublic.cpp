@@ -437,19 +437,20 @@ Bound& Functions()
     return bound;
 }
 
-template<class F> F Bind(F& slot, const char* name, bool& missing, bool* alsoMissing)
+// `missing` may be a verdict shared with a partner function: once it is given, a function bound
+// earlier counts as missing too.
+template<class F> F Bind(F& slot, const char* name, bool& missing)
 {
     Bound& b = Functions();
-    if (slot || missing)
+    if (missing)
+        return nullptr;
+    if (slot)
         return slot;
     if (!b.user32)
         b.user32 = win::LoadLibrary("User32.dll");
     slot = b.user32 ? win::GetProcAs<F>(b.user32, name) : nullptr;
-    if (!slot) {
+    if (!slot)
         missing = true;
-        if (alsoMissing)
-            *alsoMissing = true;
-    }
     return slot;
 }
 
@@ -467,21 +468,21 @@ bool ComputeIsWinXP()
 bool SUIGetScrollBarInfo(win::HWND window, win::LONG objectId, win::SCROLLBARINFO* info)
 {
     Bound& b = Functions();
-    const auto fn = Bind(b.getScrollBarInfo, "GetScrollBarInfo", b.infoMissing, nullptr);
+    const auto fn = Bind(b.getScrollBarInfo, "GetScrollBarInfo", b.infoMissing);
     return fn && fn(window, objectId, info);
 }
 
 bool SUIGetComboBoxInfo(win::HWND window, win::COMBOBOXINFO* info)
 {
     Bound& b = Functions();
-    const auto fn = Bind(b.getComboBoxInfo, "GetComboBoxInfo", b.infoMissing, nullptr);
+    const auto fn = Bind(b.getComboBoxInfo, "GetComboBoxInfo", b.infoMissing);
     return fn && fn(window, info);
 }
 
 bool SUIAnimateWindow(win::HWND window, win::DWORD time, win::DWORD flags)
 {
     Bound& b = Functions();
-    const auto fn = Bind(b.animateWindow, "AnimateWindow", b.animateMissing, nullptr);
+    const auto fn = Bind(b.animateWindow, "AnimateWindow", b.animateMissing);
     return fn && fn(window, time, flags);
 }
 

@@ -74,6 +74,8 @@ void TsuiControlButton::Publish(vcl::TPublisher<TsuiControlButton>& p)
     p.Property("PicIndex", &TsuiControlButton::PicIndex, &TsuiControlButton::SetPicIndex);
     p.Property("PicCount", &TsuiControlButton::PicCount, &TsuiControlButton::SetPicCount);
     p.Property("PicTransparent", &TsuiControlButton::PicTransparent, &TsuiControlButton::SetPicTransparent);
+    // Off from its constructor, unlike the other buttons.
+    p.Property("TabStop", &TsuiControlButton::TabStop, &TsuiControlButton::SetTabStop).Default(false);
 }
 
 void TsuiControlButton::SetPicIndex(int value)

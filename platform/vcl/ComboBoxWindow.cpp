@@ -156,6 +156,9 @@ void ComboBox::Create(const CREATESTRUCT& cs)
         SetWindowPos(hwnd_, HWND(), 0, 0, 0, 0,
             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
+    // A combo box made disabled gets no WM_ENABLE: its parts start disabled with it.
+    if (own & WS_DISABLED)
+        listStyle |= WS_DISABLED;
     if (Simple()) {
         list_ = CreateWindowEx(0, "ComboLBox", "", listStyle | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_,
             HMENU(static_cast<uintptr_t>(kListId)), HINSTANCE(), nullptr);
@@ -164,7 +167,7 @@ void ComboBox::Create(const CREATESTRUCT& cs)
             0, 0, hwnd_, HMENU(), HINSTANCE(), nullptr);
     }
     if (!DropList()) {
-        DWORD editStyle = WS_CHILD | WS_VISIBLE;
+        DWORD editStyle = WS_CHILD | WS_VISIBLE | (own & WS_DISABLED ? WS_DISABLED : 0);
         if (style_ & CBS_AUTOHSCROLL)
             editStyle |= ES_AUTOHSCROLL;
         if (style_ & CBS_UPPERCASE)

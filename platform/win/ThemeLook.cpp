@@ -25,6 +25,9 @@ constexpr COLORREF kTextOff = RGB(160, 163, 168);
 constexpr COLORREF kGlyph = RGB(52, 66, 100);
 constexpr COLORREF kCheckColour = RGB(34, 128, 52);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+// A check box or radio button held down: darker, lit from below.
+constexpr COLORREF kPressedTop = RGB(176, 188, 210);
+constexpr COLORREF kPressedBottom = RGB(232, 236, 244);
 
 enum class Look { Normal, Hot, Pressed, Disabled, Default };
 
@@ -162,8 +165,9 @@ std::optional<ThemeLook> ButtonLook(int part, int state)
         ThemeLook l = Centred(Face(FourStates((state - 1) % 4 + 1), 0), { 13, 13 });
         l.shape = ThemeShape::Round;
         const bool off = l.border == kFrameOff;
-        l.fillTop = off ? RGB(245, 244, 240) : RGB(222, 226, 233);
-        l.fillBottom = off ? RGB(245, 244, 240) : RGB(255, 255, 255);
+        const bool pressed = (state - 1) % 4 + 1 == 3;
+        l.fillTop = off ? RGB(245, 244, 240) : pressed ? kPressedTop : RGB(222, 226, 233);
+        l.fillBottom = off ? RGB(245, 244, 240) : pressed ? kPressedBottom : RGB(255, 255, 255);
         l.content = { 0, 0, 0, 0 };
         if (state >= RBS_CHECKEDNORMAL)
             l = WithGlyph(
@@ -175,8 +179,12 @@ std::optional<ThemeLook> ButtonLook(int part, int state)
             return std::nullopt;
         const Look look = FourStates((state - 1) % 4 + 1);
         ThemeLook l = Centred(Face(look, 0), { 13, 13 });
-        l.fillTop = look == Look::Disabled ? RGB(245, 244, 240) : RGB(222, 226, 233);
-        l.fillBottom = look == Look::Disabled ? RGB(245, 244, 240) : RGB(255, 255, 255);
+        l.fillTop = look == Look::Disabled ? RGB(245, 244, 240)
+            : look == Look::Pressed        ? kPressedTop
+                                           : RGB(222, 226, 233);
+        l.fillBottom = look == Look::Disabled ? RGB(245, 244, 240)
+            : look == Look::Pressed           ? kPressedBottom
+                                              : RGB(255, 255, 255);
         l.content = { 0, 0, 0, 0 };
         const COLORREF mark = look == Look::Disabled ? kFrameOff : kCheckColour;
         if (state >= CBS_MIXEDNORMAL)
@@ -230,8 +238,11 @@ std::optional<ThemeLook> ToolBarLook(int part, int state)
         l = Face(Look::Pressed);
         l.innerLight = kHotLight;
         break;
+    case TS_DISABLED: // a faint face, so that a button drawn as a face does not vanish when disabled
+        l = Face(Look::Disabled);
+        break;
     default: // flat until the pointer comes
-        l = Face(state == TS_DISABLED ? Look::Disabled : Look::Normal);
+        l = Face(Look::Normal);
         l.border = l.fillTop = l.fillBottom = kNoColor;
         break;
     }
@@ -468,6 +479,12 @@ std::optional<ThemeLook> ClassLook(ThemeClass cls, int part, int state)
         return WithGlyph(l, ThemeGlyph::ArrowDown, { 7, 4 });
     }
     case ThemeClass::Edit: {
+        if (part == 0) { // the class as a whole: a field's frame (edges are drawn on it)
+            part = EP_EDITTEXT;
+            state = ETS_NORMAL;
+        }
+        if (part == EP_CARET)
+            return Flat(kText);
         if (part != EP_EDITTEXT || !InRange(state, 7))
             return std::nullopt;
         const COLORREF fill = state == ETS_DISABLED ? RGB(245, 244, 240)
@@ -629,6 +646,30 @@ std::optional<ThemeLook> ClassLook(ThemeClass cls, int part, int state)
         }
         if (part == TVP_BRANCH)
             return EmptyLook();
+        return std::nullopt;
+    }
+    case ThemeClass::ListView: {
+        if (part == 0 || part == LVP_EMPTYTEXT) {
+            // The list's background with its frame: control borders are drawn with it.
+            ThemeLook l = Flat(kWhite);
+            l.border = kFrameSoft;
+            l.content = { 1, 1, 1, 1 };
+            return l;
+        }
+        if (part == LVP_LISTITEM && InRange(state, 5)) {
+            if (state == LIS_NORMAL)
+                return Flat(kWhite);
+            ThemeLook l = Flat(state == LIS_HOT ? RGB(232, 240, 252)
+                    : state == LIS_DISABLED     ? RGB(236, 236, 232)
+                    : state == LIS_SELECTED     ? RGB(196, 216, 250)
+                                                : RGB(226, 226, 222));
+            l.border = state == LIS_DISABLED ? kFrameOff : RGB(128, 168, 236);
+            l.content = { 2, 1, 2, 1 };
+            l.text = state == LIS_DISABLED ? kTextOff : kText;
+            return l;
+        }
+        if (part >= LVP_LISTGROUP && part <= LVP_LISTSORTEDDETAIL)
+            return Flat(part == LVP_LISTSORTEDDETAIL ? RGB(247, 247, 247) : kWhite);
         return std::nullopt;
     }
     case ThemeClass::ToolTip: {

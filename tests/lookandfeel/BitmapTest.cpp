@@ -2,11 +2,13 @@
 #include "lookandfeel/cxImageList.h"
 #include "lookandfeel/cxPackedBitmapData.h"
 
+#include "platform/gdi/Icon.h"
 #include "platform/gdi/NamedBitmaps.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/FormStream.h"
+#include "platform/vcl/Icon.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +289,117 @@ TEST(ImageList, StreamsItsImagesWithTheForm)
     ASSERT_EQ(read->Count(), 2);
     EXPECT_EQ(read->ImageInfo()->Count(), 2);
     EXPECT_EQ(CellNumber(read, 1), 2);
+}
+
+} // namespace
+
+namespace {
+
+// An icon of one cell whose every pixel is 0xFF0000nn.
+win::HICON CellIcon(int number)
+{
+    auto colour = Cells(1, 1);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            colour->ScanLine(y)[x] = 0xFF000000u | static_cast<uint32_t>(number);
+    auto mask = MakeOwned<vcl::TBitmap>();
+    mask->SetMonochrome(true);
+    mask->SetSize(16, 16);
+    mask->Canvas()->Brush()->SetColor(vcl::clBlack);
+    mask->Canvas()->FillRect({ 0, 0, 16, 16 });
+    win::ICONINFO info;
+    info.hbmMask = mask->Handle();
+    info.hbmColor = colour->Handle();
+    return win::CreateIconIndirect(&info);
+}
+
+// Icons, replacements and a handle taken over reach the stored copies too, so that what the list
+// reads back, copies and streams is what it draws.
+TEST(ImageList, IconsAndHandlesKeepTheStoredCopiesInStep)
+{
+    auto list = MakeOwned<TcxImageList>(nullptr);
+    list->Add(Cells(2, 1).get(), nullptr);
+    auto icon = MakeOwned<vcl::TIcon>();
+    icon->SetHandle(CellIcon(7));
+    list->InsertIcon(1, icon.get());
+    ASSERT_EQ(list->Count(), 3);
+    ASSERT_EQ(list->ImageInfo()->Count(), 3);
+    EXPECT_EQ(CellNumber(list.get(), 0), 1);
+    EXPECT_EQ(CellNumber(list.get(), 1), 7);
+    EXPECT_EQ(CellNumber(list.get(), 2), 2);
+    list->InsertIcon(9, icon.get()); // out of range: ignored
+    EXPECT_EQ(list->ImageInfo()->Count(), 3);
+
+    icon->SetHandle(CellIcon(9));
+    list->ReplaceIcon(0, icon.get());
+    ASSERT_EQ(list->ImageInfo()->Count(), 3);
+    EXPECT_EQ(CellNumber(list.get(), 0), 9);
+    auto info = MakeOwned<TcxImageInfo>();
+    list->GetImageInfo(0, info.get());
+    EXPECT_EQ(info->Image()->ScanLine(3)[3] & 0xFF, 9u);
+
+    // Another list's handle, taken over: its images are stored as well, and copy on.
+    auto other = MakeOwned<vcl::TImageList>(nullptr);
+    other->Add(Cells(2, 1).get(), nullptr);
+    auto taken = MakeOwned<TcxImageList>(nullptr);
+    taken->SetHandle(other->Handle());
+    other->SetShareImages(true); // the handle belongs to `taken` now
+    ASSERT_EQ(taken->Count(), 2);
+    ASSERT_EQ(taken->ImageInfo()->Count(), 2);
+    EXPECT_EQ(CellNumber(taken.get(), 1), 2);
+    auto copy = MakeOwned<TcxImageList>(nullptr);
+    copy->Assign(taken.get());
+    EXPECT_EQ(copy->Count(), 2);
+    EXPECT_EQ(CellNumber(copy.get(), 1), 2);
+    taken->Dormant();
+    EXPECT_EQ(CellNumber(taken.get(), 0), 1); // dormant images still read back
+}
+
+TEST(ImageList, DesignInfoAndImagesAreWrittenWhereTheyDifferFromAnAncestor)
+{
+    vcl::RegisterClass(TcxImageList::StaticClass());
+    auto form = MakeOwned<TImageForm>(nullptr);
+    form->SetName("Form1");
+    auto* list = vcl::Create<TcxImageList>(form.get());
+    list->SetName("Images");
+    list->SetDesignInfo(0x00280010);
+    const std::string text = vcl::WriteComponentResText(form.get());
+    EXPECT_NE(text.find("DesignInfo = 2621456"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ImageInfo"), std::string::npos) << "no images, nothing to write: " << text;
+    auto read = MakeOwned<TImageForm>(nullptr);
+    vcl::ReadComponentResText(read.get(), text);
+    EXPECT_EQ(dynamic_cast<TcxImageList*>(read->FindComponent("Images"))->DesignInfo(), 0x00280010);
+
+    auto ancestor = MakeOwned<TcxImageList>(nullptr);
+    ancestor->SetDesignInfo(0x00280010);
+    EXPECT_FALSE(list->WritesDesignInfo(ancestor.get()));
+    EXPECT_TRUE(list->WritesDesignInfo(nullptr));
+    list->Add(Cells(2, 1).get(), nullptr);
+    EXPECT_TRUE(list->WritesImageInfo(nullptr));
+    EXPECT_TRUE(list->WritesImageInfo(ancestor.get()));
+    ancestor->Assign(list);
+    EXPECT_FALSE(list->WritesImageInfo(ancestor.get())) << "the same images as the ancestor";
+    auto plain = MakeOwned<vcl::TImageList>(nullptr);
+    plain->Add(Cells(2, 1).get(), nullptr);
+    EXPECT_FALSE(list->WritesImageInfo(plain.get()));
+    plain->Delete(0);
+    EXPECT_TRUE(list->WritesImageInfo(plain.get()));
+}
+
+TEST(ImageList, LoadsABitmapByIdentifier)
+{
+    auto strip = Cells(2, 1);
+    rtl::TMemoryStream bmp;
+    strip->SaveToStream(bmp);
+    static std::vector<uint8_t> bytes;
+    bytes = bmp.Bytes();
+    const gdi::NamedBitmap entry { "#4711", bytes.data(), bytes.size() };
+    gdi::RegisterNamedBitmaps({ &entry, 1 });
+    auto list = MakeOwned<TcxImageList>(nullptr);
+    ASSERT_TRUE(list->GetInstRes(win::HINSTANCE(), vcl::rtBitmap, 4711u, 16, {}, vcl::clNone));
+    EXPECT_EQ(list->ImageInfo()->Count(), 2);
+    EXPECT_EQ(CellNumber(list.get(), 1), 2);
+    EXPECT_FALSE(list->GetInstRes(win::HINSTANCE(), vcl::rtBitmap, 4712u, 16, {}, vcl::clNone));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "lookandfeel/cxBitmap.h"
 #include "lookandfeel/cxCanvas.h"
+#include "lookandfeel/cxImageList.h"
 #include "lookandfeel/cxRegion.h"
+#include "platform/vcl/ImageList.h"
 #include "tests/lookandfeel/LfSheet.h"
 
 #include "platform/gdi/Clip.h"
@@ -200,6 +202,33 @@ TEST(Canvas, DisabledTextLeavesAHighlightCopyBelowRight)
     EXPECT_GT(shadowPixels, 4) << s.Art();
     EXPECT_GT(highlightPixels, 0) << s.Art();
     EXPECT_EQ(shadowLeftOfHighlight, highlightPixels) << s.Art(); // the highlight is the text moved by (1, 1)
+}
+
+} // namespace
+
+namespace {
+
+// Any image list draws through the canvas: the framework's own as well as the library's.
+TEST(Canvas, DrawImageTakesAnyImageList)
+{
+    auto cell = vcl::MakeOwned<vcl::TBitmap>();
+    cell->SetPixelFormat(vcl::pf32bit);
+    cell->SetSize(16, 16);
+    cell->Canvas()->Brush()->SetColor(0x0000FF);
+    cell->Canvas()->FillRect({ 0, 0, 16, 16 });
+    auto plain = vcl::MakeOwned<vcl::TImageList>(nullptr);
+    plain->Add(cell.get(), nullptr);
+    auto own = vcl::MakeOwned<TcxImageList>(nullptr);
+    own->Add(cell.get(), nullptr);
+    auto target = vcl::MakeOwned<vcl::TBitmap>();
+    target->SetPixelFormat(vcl::pf32bit);
+    target->SetSize(40, 20);
+    TcxCanvas canvas(target->Canvas());
+    canvas.DrawImage(plain.get(), 0, 0, 0);
+    canvas.DrawImage(own.get(), 20, 0, 0);
+    canvas.DrawImage(plain.get(), 0, 0, 5); // a bad index draws nothing
+    EXPECT_EQ(target->ScanLine(8)[8] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(target->ScanLine(8)[28] & 0xFFFFFF, 0xFF0000u);
 }
 
 } // namespace

@@ -354,6 +354,18 @@ TEST_F(ControlServicesTest, TransparentControlShowsItsParentsBackground)
     themed->SetSize(30, 30);
     cxDrawThemeParentBackground(box, themed->Canvas(), win::RECT { 0, 0, 30, 30 });
     EXPECT_EQ(themed->ScanLine(5)[5] & 0xFFFFFF, 0xFF0000u);
+    // The same through the library's canvas.
+    for (const bool theme : { false, true }) {
+        auto drawn = vcl::MakeOwned<vcl::TBitmap>();
+        drawn->SetPixelFormat(vcl::pf32bit);
+        drawn->SetSize(30, 30);
+        TcxCanvas canvas(drawn->Canvas());
+        if (theme)
+            cxDrawThemeParentBackground(box, &canvas, win::RECT { 0, 0, 30, 30 });
+        else
+            cxDrawTransparentControlBackground(box, &canvas, win::RECT { 0, 0, 30, 30 });
+        EXPECT_EQ(drawn->ScanLine(15)[15] & 0xFFFFFF, 0xFF0000u) << theme;
+    }
 }
 
 TEST_F(ControlServicesTest, DragDetectEndsOnAMoveOutOfTheThresholdAReleaseOrEscape)

@@ -374,3 +374,26 @@ TEST(LookAndFeelShutDownDeathTest, ExitWithoutShutDownIsClean)
 }
 
 } // namespace
+
+namespace {
+
+class TSkinnable : public rtl::TObject, public IdxSkinSupport {
+public:
+    int32_t _AddRef() override { return 1; }
+    int32_t _Release() override { return 1; }
+};
+
+TEST_F(LookAndFeel, ClassSupportsSkinProcAnswersFromStartUpToShutDown)
+{
+    ASSERT_TRUE(ClassSupportsSkinProc);
+    TSkinnable skinnable;
+    rtl::TObject plain;
+    EXPECT_TRUE(ClassSupportsSkinProc(&skinnable));
+    EXPECT_FALSE(ClassSupportsSkinProc(&plain));
+    EXPECT_FALSE(ClassSupportsSkinProc(nullptr));
+    cxLookAndFeelsFinalize();
+    EXPECT_FALSE(ClassSupportsSkinProc);
+    cxLookAndFeelsInitialize();
+}
+
+} // namespace

@@ -85,6 +85,10 @@ TEST_F(PopupRoutines, CloseButtonsInTheirLooks)
             win::RECT r { x, 0, x + w + 4, w + 8 };
             DrawCloseButton(c.dc, r, edge, pressed, coBottomRight);
             EXPECT_EQ(r.left, x + 2); // the inside of the button's frame
+            // Inside the frames only the face and the cross: no line of the glyph's own frame.
+            const win::COLORREF face = win::GetSysColor(win::COLOR_BTNFACE) & 0xFFFFFF;
+            for (int px = r.left + 1; px < r.right - 1; ++px)
+                EXPECT_EQ(gdi::ColorFromPixel(c.Pixels().At(px, r.top + 1)), face) << px;
             x += w + 4;
         }
     EXPECT_GOLDEN(c.Pixels(), "lookandfeel/close-buttons");

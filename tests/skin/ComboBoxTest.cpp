@@ -184,6 +184,8 @@ TEST_F(SkinComboTest, SettingRowGolden)
         edit->SetText("1250");
         edit->SetEnabled(enabled);
         auto* combo = Make(form, 178, y, WinXP);
+        combo->SetStyle(vcl::csDropDownList); // as the program's choice settings are
+        combo->SetItemIndex(0);
         combo->SetEnabled(enabled);
         for (int c = 0; c < 2; ++c) {
             auto* box = vcl::Create<TsuiCheckBox>(form);

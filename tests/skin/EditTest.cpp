@@ -11,6 +11,7 @@
 #include "skin/SUIThemeFile.h"
 #include "tests/platform/rtl/TempDir.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -220,4 +221,30 @@ TEST_F(SkinEditTest, NumberEditReadsTheLocalesSeparators)
     number->SetText("abc");
     EXPECT_DOUBLE_EQ(number->Value(), 1234.567);
     EXPECT_EQ(number->Text(), "abc");
+}
+
+// Mask and number edits in each style; the number edit right-aligned, one of each disabled.
+TEST_F(SkinEditTest, MaskAndNumberEditsGolden)
+{
+    form->SetColor(0xEFEBDE);
+    int y = 4;
+    for (TsuiUIStyle style : { MacOS, WinXP, DeepBlue, Protein, BlueGlass }) {
+        auto* masked = Make<TsuiMaskEdit>(4, y);
+        masked->SetUIStyle(style);
+        masked->SetEditMask("99:99;1;_");
+        masked->SetText("12:30");
+        auto* number = Make<TsuiNumberEdit>(110, y);
+        number->SetUIStyle(style);
+        number->SetValue(1234.5);
+        if (style == DeepBlue) {
+            masked->SetEnabled(false);
+            number->SetEnabled(false);
+        }
+        y += 26;
+    }
+    auto* other = Make<TsuiEdit>(220, 4); // holds the focus, outside the picture
+    ShowForm();
+    other->SetFocus();
+    Pump();
+    EXPECT_GOLDEN(*Crop({ 0, 0, 214, y }), "skin/mask-number-edits");
 }

@@ -97,6 +97,63 @@ TEST_F(SkinPanelTest, ImagePanelAutoSizeFollowsOnlyTheFreeSides)
     EXPECT_EQ(free->Height(), 25);
 }
 
+// A picture drawn unscaled and smaller than the panel: the panel's colour shows around it.
+TEST_F(SkinPanelTest, ImagePanelShowsItsColourBesideASmallPicture)
+{
+    vcl::TBitmap b;
+    b.SetSize(10, 8);
+    b.Canvas()->Brush()->SetColor(0x0000FF);
+    b.Canvas()->FillRect({ 0, 0, 10, 8 });
+    vcl::TPicture picture;
+    picture.SetBitmap(&b);
+    auto* panel = Make<TsuiImagePanel>(form, { 10, 10, 70, 50 });
+    panel->SetColor(0x00C000);
+    panel->SetPicture(&picture);
+    ShowForm();
+    const auto pixels = Pixels(panel->Handle());
+    EXPECT_EQ(ColorAt(*pixels, 5, 4), 0x0000FFu);
+    EXPECT_EQ(ColorAt(*pixels, 30, 4), 0x00C000u);
+    EXPECT_EQ(ColorAt(*pixels, 5, 30), 0x00C000u);
+    EXPECT_EQ(ColorAt(*pixels, 59, 39), 0x00C000u);
+}
+
+// Image panels drawing a small picture plainly, stretched and tiled, with their captions; and a
+// collapsible panel in WinXP, expanded and collapsed.
+TEST_F(SkinPanelTest, PanelsGolden)
+{
+    form->SetColor(0xEFEBDE);
+    vcl::TBitmap b;
+    b.SetSize(12, 10);
+    b.Canvas()->Brush()->SetColor(0xD08040);
+    b.Canvas()->FillRect({ 0, 0, 12, 10 });
+    b.Canvas()->Brush()->SetColor(0x40C0F0);
+    b.Canvas()->FillRect({ 3, 2, 9, 8 });
+    vcl::TPicture picture;
+    picture.SetBitmap(&b);
+    const TsuiDrawStyle styles[] = { suiNormal, suiStretch, suiTile };
+    const char* captions[] = { "Normal", "Stretch", "Tile" };
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = Make<TsuiImagePanel>(form, { 4 + i * 70, 4, 68 + i * 70, 48 });
+        panel->SetColor(0xFFFFFF);
+        panel->SetPicture(&picture);
+        panel->SetDrawStyle(styles[i]);
+        panel->SetCaption(captions[i]);
+        panel->SetAlignment(i == 0 ? vcl::taRightJustify : vcl::taCenter);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* panel = Make<TsuiPanel>(form, { 4 + i * 110, 56, 104 + i * 110, 136 });
+        panel->SetUIStyle(WinXP);
+        panel->SetCaption(i == 0 ? "Expanded" : "Collapsed");
+        auto* label = Make<vcl::TLabel>(panel, { 0, 0, 60, 14 });
+        label->SetCaption("Inside");
+        label->SetAlign(vcl::alTop);
+        if (i == 1)
+            panel->Push();
+    }
+    ShowForm();
+    EXPECT_GOLDEN(*Crop({ 0, 0, 218, 140 }), "skin/panels");
+}
+
 // A panel that tries to collapse or expand again while it moves, as a second click would.
 class TRestlessPanel : public TsuiPanel {
 public:

@@ -174,7 +174,7 @@ TEST(SkinPictures, ControlsOfEveryStyleDrawnBySpitDraw)
     const TsuiUIStyle styles[] = { MacOS, WinXP, DeepBlue, Protein, BlueGlass };
     const int rowHeight = 40;
     vcl::TBitmap out;
-    out.SetSize(460, rowHeight * 5 + 8);
+    out.SetSize(460, rowHeight * 5); // the rows fill it to the bottom
     vcl::TCanvas* c = out.Canvas();
     for (int row = 0; row < 5; ++row) {
         const TsuiUIStyle style = styles[row];

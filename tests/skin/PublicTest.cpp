@@ -329,6 +329,23 @@ TEST_F(SkinWindows, BoundFunctionsMissingOnceStayMissing)
     ResetSUIBoundFunctions();
 }
 
+// The two info functions share one verdict: a partner bound before the failed lookup is given up too.
+TEST_F(SkinWindows, FailedComboInfoLookupDisablesABoundScrollBarInfo)
+{
+    ResetSUIBoundFunctions();
+    auto* target = vcl::Create<PatternParent>(form);
+    target->SetBounds(0, 0, 50, 50);
+    target->SetParent(form);
+    win::SCROLLBARINFO bar;
+    win::COMBOBOXINFO combo;
+    ASSERT_TRUE(SUIGetScrollBarInfo(target->Handle(), win::OBJID_VSCROLL, &bar));
+    win::SetExportAvailable("user32", "GetComboBoxInfo", false);
+    EXPECT_FALSE(SUIGetComboBoxInfo(form->Handle(), &combo));
+    EXPECT_FALSE(SUIGetScrollBarInfo(target->Handle(), win::OBJID_VSCROLL, &bar));
+    win::ResetModuleAvailability();
+    ResetSUIBoundFunctions();
+}
+
 TEST_F(SkinWindows, BoundScrollBarInfoAnswersThroughTheWindowSystem)
 {
     ResetSUIBoundFunctions();

@@ -4,8 +4,11 @@
 #include "skin/SUISmallButtons.h"
 
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/FormStream.h"
+#include "skin/SUIThemes.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/support/golden/Golden.h"
 
 namespace {
 
@@ -157,6 +160,49 @@ TEST_F(SkinSmallButtonTest, FormResourcesNameEveryClass)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->DrawStyle(), suiTile);
     EXPECT_TRUE(image->Transparent());
+}
+
+} // namespace
+
+namespace {
+
+// Arrow buttons in every style, pressed too; a control button (the check-box strip) and a tool
+// bar speed button with and without the mouse over it.
+TEST_F(SkinSmallButtonTest, SmallButtonsGolden)
+{
+    form->SetColor(0xEFEBDE);
+    int x = 4;
+    for (TsuiUIStyle style : { MacOS, WinXP, DeepBlue, Protein, BlueGlass }) {
+        auto* up = Make<TsuiArrowButton>({ x, 4, x + 16, 14 });
+        up->SetUIStyle(style);
+        auto* down = Make<TsuiArrowButton>({ x, 14, x + 16, 24 });
+        down->SetUIStyle(style);
+        down->SetArrow(suiDown);
+        auto* big = Make<TsuiArrowButton>({ x + 20, 4, x + 44, 24 });
+        big->SetUIStyle(style);
+        big->SetArrow(suiDown);
+        x += 50;
+    }
+    auto* control = Make<TsuiControlButton>({ 4, 30, 20, 46 });
+    control->SetUIStyle(WinXP);
+    control->SetThemeID(SUI_THEME_CHECKBOX_IMAGE);
+    control->SetPicCount(4);
+    control->SetPicIndex(1);
+    vcl::TBitmap glyph;
+    glyph.SetSize(16, 16);
+    glyph.Canvas()->Brush()->SetColor(0xFF00FF);
+    glyph.Canvas()->FillRect({ 0, 0, 16, 16 });
+    glyph.Canvas()->Brush()->SetColor(0x8B4513);
+    glyph.Canvas()->FillRect({ 3, 3, 13, 13 });
+    for (int i = 0; i < 2; ++i) {
+        auto* speed = Make<TsuiToolBarSpeedButton>({ 40 + i * 24, 30, 58 + i * 24, 48 });
+        speed->SetColor(0xEFEBDE);
+        speed->SetGlyph(&glyph);
+        if (i == 1)
+            speed->Perform(vcl::CM_MOUSEENTER, 0, 0);
+    }
+    ShowForm();
+    EXPECT_GOLDEN(*Crop({ 0, 0, x, 52 }), "skin/small-buttons");
 }
 
 } // namespace

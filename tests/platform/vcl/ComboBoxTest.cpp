@@ -605,6 +605,41 @@ TEST_F(ComboBoxTest, ClosedDroppedAndDisabledLookClassic)
     EXPECT_GOLDEN(cut, "vcl/combo-states");
 }
 
+// A drop-down combo box whose window is made while it is disabled greys its edit as well, like
+// one disabled later.
+TEST_F(ComboBoxTest, ComboMadeDisabledGreysItsEdit)
+{
+    for (const bool early : { true, false }) {
+        TComboBox* combo = Create<TComboBox>(form);
+        combo->SetStyle(csDropDown);
+        combo->SetBounds(early ? 10 : 150, 10, 120, 21);
+        if (early)
+            combo->SetEnabled(false);
+        combo->SetParent(form);
+        combo->SetText("WWWW");
+        combo->SetEnabled(false);
+        Pump();
+        const win::COMBOBOXINFO info = Info(combo);
+        EXPECT_FALSE(win::IsWindowEnabled(info.hwndItem)) << early;
+        EXPECT_FALSE(win::IsWindowEnabled(info.hwndList)) << early;
+        // The edit's text is grey: nothing in it as dark as enabled text.
+        const auto pixels = Pixels(form->Handle());
+        win::RECT window;
+        win::GetWindowRect(form->Handle(), &window);
+        const win::POINT at = combo->ClientToScreen({ info.rcItem.left, info.rcItem.top });
+        int dark = 0, greyish = 0;
+        for (int y = 0; y < info.rcItem.bottom - info.rcItem.top; ++y)
+            for (int x = 0; x < info.rcItem.right - info.rcItem.left; ++x) {
+                const uint32_t c = pixels->At(at.x - window.left + x, at.y - window.top + y);
+                const int g = (c >> 8) & 0xFF;
+                dark += g < 0x50;
+                greyish += g >= 0x50 && g < 0xB0;
+            }
+        EXPECT_EQ(dark, 0) << early;
+        EXPECT_GT(greyish, 10) << early;
+    }
+}
+
 TEST_F(ComboBoxTest, EditStylesLookClassic)
 {
     // The focus rests outside the picture, so that no caret blinks in it.

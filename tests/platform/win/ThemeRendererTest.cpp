@@ -4,6 +4,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Draw.h"
+#include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Regions.h"
 #include "platform/win/ThemeParts.h"
@@ -426,3 +427,81 @@ TEST_F(ParentBackground, ParentPaintsUnderTheChildAtTheChildsOffset)
 }
 
 } // namespace
+
+namespace {
+
+// What the look-and-feel painters and the bar painters ask the renderer to draw (class, part,
+// first and last state); each must leave pixels.
+struct Request {
+    const char* cls;
+    int part, firstState, lastState;
+};
+const Request kPainterRequests[] = {
+    { "Button", BP_PUSHBUTTON, 1, 5 },
+    { "Button", BP_CHECKBOX, 1, 8 },
+    { "Button", BP_RADIOBUTTON, 1, 8 },
+    { "ComboBox", CP_DROPDOWNBUTTON, 1, 4 },
+    { "ExplorerBar", EBP_NORMALGROUPCOLLAPSE, 1, 3 },
+    { "ExplorerBar", EBP_NORMALGROUPEXPAND, 1, 3 },
+    { "Header", HP_HEADERITEM, 1, 3 },
+    { "Header", HP_HEADERITEMRIGHT, 1, 1 },
+    { "ListView", LVP_EMPTYTEXT, 0, 0 }, // control borders
+    { "Progress", PP_BAR, 0, 0 },
+    { "Progress", PP_CHUNK, 0, 0 },
+    { "ScrollBar", SBP_ARROWBTN, 1, 16 },
+    { "ScrollBar", SBP_THUMBBTNHORZ, 1, 4 },
+    { "ScrollBar", SBP_THUMBBTNVERT, 1, 4 },
+    { "ScrollBar", SBP_LOWERTRACKHORZ, 1, 4 },
+    { "ScrollBar", SBP_UPPERTRACKHORZ, 1, 4 },
+    { "ScrollBar", SBP_LOWERTRACKVERT, 1, 4 },
+    { "ScrollBar", SBP_UPPERTRACKVERT, 1, 4 },
+    { "ScrollBar", SBP_GRIPPERHORZ, 0, 0 },
+    { "ScrollBar", SBP_GRIPPERVERT, 0, 0 },
+    { "ScrollBar", SBP_SIZEBOX, 1, 1 },
+    { "Tab", TABP_TABITEM, 1, 5 },
+    { "Tab", TABP_PANE, 0, 0 },
+    { "ToolBar", TP_BUTTON, 2, 5 },
+    { "TrackBar", TKP_TRACK, 1, 1 },
+    { "TreeView", TVP_GLYPH, 1, 2 },
+    { "Window", WP_SMALLCLOSEBUTTON, 1, 4 },
+};
+
+} // namespace
+
+TEST_F(Renderer, EveryPartThePaintersAskForDrawsPixels)
+{
+    for (const Request& q : kPainterRequests)
+        for (int state = q.firstState; state <= q.lastState; ++state) {
+            Canvas c(40, 40, kSentinel);
+            const RECT r { 2, 2, 38, 38 };
+            EXPECT_EQ(DrawThemeBackground(Theme(q.cls), c.dc, q.part, state, &r, nullptr), S_OK)
+                << q.cls << " " << q.part << "/" << state;
+            int drawn = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x)
+                    drawn += c.At(x, y) != kSentinel;
+            EXPECT_GT(drawn, 0) << q.cls << " " << q.part << "/" << state;
+        }
+    // The footer's edge is drawn on the edit class as a whole.
+    Canvas c(40, 20, kSentinel);
+    const RECT r { 0, 0, 40, 20 };
+    EXPECT_EQ(DrawThemeEdge(Theme("Edit"), c.dc, 0, 0, &r, BDR_RAISEDINNER, BF_RECT, nullptr), S_OK);
+    EXPECT_NE(c.At(0, 10), kSentinel);
+}
+
+// A check box or radio button held down looks unlike one at rest.
+TEST_F(Renderer, PressedCheckBoxesAndRadioButtonsHaveTheirOwnLook)
+{
+    for (const int part : { BP_CHECKBOX, BP_RADIOBUTTON })
+        for (const int base : { 0, 4 }) { // unchecked, checked
+            Canvas normal(13, 13, kSentinel), pressed(13, 13, kSentinel);
+            const RECT r { 0, 0, 13, 13 };
+            DrawThemeBackground(Theme("Button"), normal.dc, part, base + 1, &r, nullptr);
+            DrawThemeBackground(Theme("Button"), pressed.dc, part, base + 3, &r, nullptr);
+            int differ = 0;
+            for (int y = 0; y < 13; ++y)
+                for (int x = 0; x < 13; ++x)
+                    differ += normal.At(x, y) != pressed.At(x, y);
+            EXPECT_GT(differ, 20) << part << " " << base;
+        }
+}
