@@ -711,15 +711,42 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
 {
     if (focusedControl_.Get() == control)
         return false;
+    // An exit or enter handler that moves the focus starts a change of its own; the one it
+    // interrupted stops there, and a control already on its way in is not entered twice. Without
+    // both, two exit handlers that focus each other's control recurse until the stack runs out.
+    if (control && control->ControlState().Contains(csFocusing))
+        return false;
+    const unsigned change = ++focusChanges_;
     TWeakLink<TCustomForm> self(this);
     TWeakLink<TWinControl> target(control);
+    struct Focusing {
+        TWeakLink<TWinControl>& control;
+        explicit Focusing(TWeakLink<TWinControl>& c)
+            : control(c)
+        {
+            if (TWinControl* w = control.Get()) {
+                TControlState s = w->ControlState();
+                s.Include(csFocusing);
+                w->SetControlState(s);
+            }
+        }
+        ~Focusing()
+        {
+            if (TWinControl* w = control.Get()) {
+                TControlState s = w->ControlState();
+                s.Exclude(csFocusing);
+                w->SetControlState(s);
+            }
+        }
+    } focusing(target);
+    auto interrupted = [&] { return !self || focusChanges_ != change; };
     TWinControl* old = focusedControl_.Get();
     // A control that loses the focus drops whatever mouse mode it is in (a pressed
     // button, a drag that has not started) before anyone else reacts.
     if (old && old != this) {
         TWeakLink<TWinControl> oldLink(old);
         old->Perform(CM_CANCELMODE, 0, reinterpret_cast<win::LPARAM>(control));
-        if (!self)
+        if (interrupted())
             return false;
         old = oldLink.Get();
     }
@@ -729,17 +756,19 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
     // Exit from the old control and every parent it leaves, then enter the new
     // one.
     if (old && old != this && (!control || !old->ContainsControl(control))) {
-        for (TWinControl* c = old; c && c != this && self; c = c->Parent()) {
+        for (TWinControl* c = old; c && c != this;) {
             if (control && c->ContainsControl(control))
                 break;
+            TWeakLink<TWinControl> parent(c->Parent());
             c->Perform(CM_EXIT);
+            if (interrupted())
+                return false;
+            c = parent.Get();
         }
     }
-    if (!self)
-        return false;
     if (TWinControl* t = target.Get(); t && t != this)
         t->Perform(CM_ENTER);
-    if (!self)
+    if (interrupted())
         return false;
     Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<win::LPARAM>(target.Get()));
     return true;

@@ -191,6 +191,7 @@ private:
     bool placed_ = false;
     TWeakLink<TWinControl> activeControl_;
     TWeakLink<TWinControl> focusedControl_;
+    unsigned focusChanges_ = 0; // counts the focus changes begun, so a nested one stops the outer
     win::HWND clientHandle_;
     std::vector<TCustomForm*> mdiChildren_;
     TWeakLink<TCustomForm> mdiParent_;
