@@ -170,6 +170,8 @@ void TcxControl::BeforeDestruction()
     for (TcxControlChildComponent* c : childComponents_)
         c->control_ = nullptr;
     childComponents_.clear();
+    // The bars and the grip go before the parent frees its child controls.
+    DestroyScrollBars();
     vcl::TCustomControl::BeforeDestruction();
 }
 
@@ -1158,6 +1160,13 @@ void TcxControl::Dispatch(vcl::TMessage& m)
         }
         vcl::TCustomControl::Dispatch(m);
         return;
+    case win::WM_MOUSEWHEEL: {
+        vcl::TWeakLink<TcxControl> alive(this);
+        MouseWheelHandler(m);
+        if (alive && m.Result == 0)
+            vcl::TCustomControl::Dispatch(m);
+        return;
+    }
     case vcl::CM_MOUSEWHEEL: {
         const TcxMouseWheelScrollingKind kind = GetMouseWheelScrollingKind();
         if (kind == mwskNone) {
