@@ -13,6 +13,8 @@
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Paint.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"

@@ -382,8 +382,9 @@ TEST_F(ControlTest, ScrollBarInfoShowsHidesOrDisables)
         d = TcxScrollBarData {};
         c->SetScrollBarInfo(vcl::sbVertical, k.min, k.max, 1, k.page, k.position, k.allowShow, k.allowHide);
         EXPECT_EQ(d.Visible, k.visible) << k.min << ".." << k.max << " page " << k.page;
-        if (k.visible)
+        if (k.visible) {
             EXPECT_EQ(d.Enabled, k.enabled) << k.min << ".." << k.max << " page " << k.page;
+        }
     }
 }
 

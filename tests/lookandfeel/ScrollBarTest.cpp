@@ -140,8 +140,9 @@ TEST_F(ScrollBarTest, PageCoveringTheRangeKeepsTheThumbAtTheStart)
         const TRect t = v->ThumbnailRect();
         EXPECT_EQ(t.top - v->TrackStart(), c.thumbOffset) << c.page << " at " << c.position;
         EXPECT_EQ(t.bottom - t.top, c.thumbLength) << c.page << " at " << c.position;
-        if (c.thumbLength == track)
+        if (c.thumbLength == track) {
             EXPECT_EQ(v->PositionFromThumb(), 50);
+        }
     }
     // Dragging a thumb as long as the track reports Min, never Min - 1.
     bar->SetScrollParams(50, 100, 75, 60);
