@@ -24,6 +24,7 @@ class TCustomForm;
 class TControlActionLink;
 class TDragObject;
 class TDragDockObject;
+class TDragImageList;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -264,6 +265,9 @@ class TControl : public TComponent {
     virtual void DragOver(rtl::TObject* source, int x, int y, TDragState state, bool& accept);
     virtual void DragDrop(rtl::TObject* source, int x, int y);
     virtual void DoEndDrag(rtl::TObject* target, int x, int y);
+    // The images a drag of this control shows under the pointer (its drag image list, with the
+    // image and hot spot chosen), or nullptr for none.
+    virtual TDragImageList* GetDragImages() { return nullptr; }
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
     TStartDragEvent OnStartDrag;

@@ -1,5 +1,6 @@
 #include "platform/vcl/DragObject.h"
 
+#include "platform/vcl/ImageList.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/WinControl.h"
 #include "platform/win/Cursor.h"
@@ -96,6 +97,7 @@ public:
         }
         s->object_->dragPos_ = pos;
         TControl* target = FindDragTarget(pos);
+        s->MoveImages(target, pos);
         TControl* old = s->object_->dragTarget_.Get();
         bool accepted = false;
         if (target != old) {
@@ -131,6 +133,8 @@ public:
         s->Release();
         if (!s->object_)
             return; // it never left its threshold: no drag took place
+        if (TDragImageList* images = s->images_.Get())
+            images->EndDrag();
         TDragObject& object = *s->object_;
         TControl* target = object.dragTarget_.Get();
         const bool accepted = drop && target && s->accepted_;
@@ -184,7 +188,32 @@ private:
         if (!object)
             object = std::make_unique<TDragControlObject>(source);
         object_ = std::move(object);
+        TDragImageList* images = object_->GetDragImages();
+        if (images && images->Count() > 0) {
+            images_ = images;
+            win::POINT at {};
+            win::GetCursorPos(&at);
+            images->BeginDrag(win::HWND(), at.x, at.y);
+            imagesShown_ = true;
+        }
         return true;
+    }
+
+    // The images follow the pointer, and show only over a control that shows drag images.
+    void MoveImages(const TControl* target, win::POINT pos)
+    {
+        TDragImageList* images = images_.Get();
+        if (!images)
+            return;
+        const bool show = target && target->ControlStyle().Contains(csDisplayDragImage);
+        if (show != imagesShown_) {
+            imagesShown_ = show;
+            if (show)
+                images->ShowDragImage();
+            else
+                images->HideDragImage();
+        }
+        images->DragMove(pos.x, pos.y);
     }
 
     // CM_DRAG to a target; answers whether it accepts.
@@ -214,6 +243,8 @@ private:
     TWeakLink<TControl> source_;
     const TControl* sourceIdentity_;
     std::unique_ptr<TDragObject> object_;
+    TWeakLink<TDragImageList> images_;
+    bool imagesShown_ = false;
     win::POINT start_ {};
     int threshold_;
     bool immediate_;
@@ -306,6 +337,12 @@ TCursor TDragControlObject::GetDragCursor(bool accepted, int x, int y)
 {
     TControl* c = Control();
     return accepted && c ? c->DragCursor() : TBaseDragControlObject::GetDragCursor(accepted, x, y);
+}
+
+TDragImageList* TDragControlObject::GetDragImages()
+{
+    TControl* c = Control();
+    return c ? c->GetDragImages() : nullptr;
 }
 
 TDragObject* DragObject()

@@ -12,7 +12,9 @@
 // object; the control under the cursor is asked with CM_DRAG whether it accepts (its OnDragOver),
 // and the cursor shows crDrag or crNoDrop accordingly. Releasing the left button drops on an
 // accepting target (its OnDragDrop); Escape, another button or a lost capture cancel. Either way
-// the source hears OnEndDrag, with the target or nullptr.
+// the source hears OnEndDrag, with the target or nullptr. The drag object's images (the source
+// control's GetDragImages for a plain control drag) follow the pointer while it is over a control
+// that shows drag images (csDisplayDragImage).
 namespace vcl {
 
 // CM_DRAG: WParam is one of these, LParam points to a TDragRec. dmFindTarget answers the control
@@ -37,6 +39,9 @@ public:
     // The drag is over: dropped on an accepting target, or cancelled (target nullptr).
     virtual void Finished(rtl::TObject* target, int x, int y, bool accepted);
     virtual void EndDrag(rtl::TObject* target, int x, int y);
+    // The images that follow the pointer during the drag (shown over controls with
+    // csDisplayDragImage), or nullptr.
+    virtual TDragImageList* GetDragImages() { return nullptr; }
 
     win::POINT DragPos() const noexcept { return dragPos_; }
     TControl* DragTarget() const { return dragTarget_.Get(); }
@@ -76,6 +81,8 @@ public:
     using TBaseDragControlObject::TBaseDragControlObject;
     // The control's DragCursor where it is accepted.
     TCursor GetDragCursor(bool accepted, int x, int y) override;
+    // The control's own drag images.
+    TDragImageList* GetDragImages() override;
 };
 
 // Docking is not carried out; the type exists for the docking events controls publish.

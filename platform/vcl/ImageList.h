@@ -2,6 +2,7 @@
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/Control.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Set.h"
@@ -153,15 +154,48 @@ private:
     std::vector<TChangeLink*> links_;
 };
 
-// The base of image lists whose images are also dragged; dragging draws through the framework's
-// drag objects, so it adds nothing of its own.
+// Image lists whose images can follow the mouse during a drag. One image at a time is dragged,
+// shown in a translucent top-level window that the mouse passes through (a layered tool window
+// that answers every hit test as transparent), its hot spot under the pointer. The framework's
+// drag shows the images the dragged control's GetDragImages answers; a control may also drive a
+// list itself. Points are in client coordinates of the window given to BeginDrag or DragLock
+// (screen coordinates for a null window). User-interface thread only.
 class TDragImageList : public TCustomImageList {
     VCL_DECLARE_CLASS(TDragImageList, TCustomImageList)
 
-    explicit TDragImageList(TComponent* owner)
-        : TCustomImageList(owner)
-    {
-    }
+    explicit TDragImageList(TComponent* owner);
+    ~TDragImageList() override;
+
+    // Chooses the image to drag and where the pointer holds it; false for an index out of range.
+    bool SetDragImage(int index, int hotSpotX, int hotSpotY);
+    int DragIndex() const noexcept { return dragIndex_; }
+    win::POINT GetHotSpot() const noexcept { return hotSpot_; }
+    TCursor DragCursor() const noexcept { return dragCursor_; }
+    void SetDragCursor(TCursor cursor);
+    // Starts the drag: the image shows with its hot spot at (x, y). False when the list has no
+    // image to drag.
+    bool BeginDrag(win::HWND window, int x, int y);
+    bool DragMove(int x, int y);
+    // DragLock shows the image over `window` at (x, y), starting the drag when none runs;
+    // DragUnlock hides it again (the drag goes on).
+    bool DragLock(win::HWND window, int x, int y);
+    void DragUnlock();
+    void ShowDragImage();
+    void HideDragImage();
+    bool EndDrag();
+    bool Dragging() const noexcept { return static_cast<bool>(dragWindow_); }
+    // The window that shows the image while dragging (null otherwise).
+    win::HWND DragImageWindow() const noexcept { return dragWindow_; }
+
+private:
+    void MoveWindowTo(int x, int y);
+
+    int dragIndex_ = 0;
+    win::POINT hotSpot_ {};
+    TCursor dragCursor_ = crNone;
+    win::HWND dragWindow_;
+    win::HWND lockWindow_;
+    bool shown_ = false;
 };
 
 class TImageList : public TDragImageList {

@@ -1,3 +1,4 @@
+#include "platform/vcl/StaticWindow.h"
 #include "platform/vcl/StdClasses.h"
 
 #include "platform/vcl/Bevel.h"
@@ -64,6 +65,7 @@ void RegisterStdClasses()
     RegisterListBoxClass();
     RegisterComboBoxClass();
     RegisterScrollBarClass();
+    RegisterStaticClass();
     RegisterUpDownClass();
     RegisterDataSourceClasses();
     RegisterSqliteDataSetClasses();

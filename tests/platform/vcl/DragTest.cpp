@@ -6,7 +6,21 @@
 #include "platform/vcl/FormStream.h"
 #include "platform/vcl/PaintBox.h"
 #include "platform/vcl/Panel.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/ImageList.h"
 #include "platform/vcl/Screen.h"
+#include "platform/vcl/StaticWindow.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Surface.h"
+#include "platform/win/DisplayBackend.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowStyles.h"
 #include "platform/win/Input.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -300,6 +314,98 @@ TEST_F(DragTest, FormResourcesSetTheDragAndDockPropertiesAndEvents)
     for (const char* line : { "DragKind = dkDock", "DragMode = dmAutomatic", "OnDragDrop = ListDragDrop",
              "OnStartDock = ListStartDock" })
         EXPECT_NE(written.find(line), std::string::npos) << line;
+}
+
+// A panel whose drags carry a 16 x 8 picture held at (4, 2).
+class TPicturePanel : public TPanel {
+public:
+    using TPanel::TPanel;
+    TDragImageList* GetDragImages() override
+    {
+        if (!images_) {
+            images_ = MakeOwned<TDragImageList>(nullptr);
+            images_->SetSize(16, 8);
+            auto bitmap = MakeOwned<TBitmap>();
+            bitmap->SetSize(16, 8);
+            bitmap->Canvas()->Brush()->SetColor(clRed);
+            bitmap->Canvas()->FillRect(win::RECT { 0, 0, 16, 8 });
+            images_->AddMasked(bitmap.get(), clBlack);
+            images_->SetDragImage(0, 4, 2);
+        }
+        return images_.get();
+    }
+    TDragImageList* Images() const { return images_.get(); }
+
+private:
+    TOwned<TDragImageList> images_;
+};
+
+TEST_F(DragTest, DragImagesFollowThePointerOverControlsThatShowThemAndLetTheMouseThrough)
+{
+    auto* pictured = Make<TPicturePanel>("Pictured", 10, 60, 80, 40);
+    pictured->SetDragMode(dmAutomatic);
+    target->SetControlStyle(target->ControlStyle() + TControlStyle { csDisplayDragImage });
+    Mouse()->SetDragThreshold(5);
+    Press(pictured, 20, 20);
+    Move(target, 30, 40);
+    TDragImageList* images = pictured->Images();
+    ASSERT_NE(images, nullptr);
+    ASSERT_TRUE(images->Dragging());
+    const win::HWND window = images->DragImageWindow();
+    EXPECT_TRUE(win::IsWindowVisible(window));
+    win::RECT r {};
+    win::GetWindowRect(window, &r);
+    const win::POINT at = At(target, 30, 40);
+    EXPECT_EQ(r.left, at.x - 4);
+    EXPECT_EQ(r.top, at.y - 2);
+    EXPECT_EQ(r.right - r.left, 16);
+    const auto ex = static_cast<win::DWORD>(win::GetWindowLong(window, win::GWL_EXSTYLE));
+    EXPECT_EQ(ex & (win::WS_EX_LAYERED | win::WS_EX_TRANSPARENT), win::WS_EX_LAYERED | win::WS_EX_TRANSPARENT);
+    EXPECT_EQ(win::WindowFromPoint(at), target->Handle());
+    Move(source, 20, 20); // a control without csDisplayDragImage: the picture hides
+    EXPECT_FALSE(win::IsWindowVisible(window));
+    Move(target, 31, 41);
+    EXPECT_TRUE(win::IsWindowVisible(window));
+    Release(target, 31, 41);
+    EXPECT_FALSE(images->Dragging());
+    EXPECT_FALSE(win::IsWindow(window));
+    // Driven by hand: locked to a window's client coordinates, hidden and shown, ended.
+    ASSERT_TRUE(images->DragLock(target->Handle(), 10, 10));
+    win::GetWindowRect(images->DragImageWindow(), &r);
+    EXPECT_EQ(r.left, At(target, 10, 10).x - 4);
+    images->DragUnlock();
+    EXPECT_FALSE(win::IsWindowVisible(images->DragImageWindow()));
+    images->ShowDragImage();
+    EXPECT_TRUE(win::IsWindowVisible(images->DragImageWindow()));
+    EXPECT_FALSE(images->SetDragImage(3, 0, 0));
+    EXPECT_TRUE(images->EndDrag());
+    EXPECT_FALSE(images->EndDrag());
+}
+
+TEST_F(DragTest, AStaticWindowShowsItsBitmap)
+{
+    // A bitmap of the caller's, not held by any device context.
+    const win::HDC dc = win::CreateCompatibleDC(win::HDC());
+    const win::HBITMAP bitmap = win::CreateBitmap(6, 4, 1, 32, nullptr);
+    const win::HGDIOBJ old = win::SelectObject(dc, bitmap);
+    const win::HBRUSH blue = win::CreateSolidBrush(0xFF0000);
+    const win::RECT all { 0, 0, 6, 4 };
+    win::FillRect(dc, &all, blue);
+    win::SelectObject(dc, old);
+    win::DeleteObject(blue);
+    win::DeleteDC(dc);
+    const win::HWND w = win::CreateWindowEx(win::WS_EX_TOOLWINDOW, "STATIC", "", win::WS_POPUP | SS_BITMAP, 300, 300,
+        6, 4, win::HWND(), win::HMENU(), win::HINSTANCE(), nullptr);
+    ASSERT_TRUE(w);
+    win::SendMessage(w, STM_SETIMAGE, IMAGE_BITMAP, static_cast<win::LPARAM>(bitmap.raw()));
+    EXPECT_EQ(win::SendMessage(w, STM_GETIMAGE, IMAGE_BITMAP, 0), static_cast<win::LRESULT>(bitmap.raw()));
+    win::ShowWindow(w, win::SW_SHOWNOACTIVATE);
+    win::UpdateWindow(w);
+    const auto pixels = win::GetTopLevelPixels(w);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->At(3, 2) & 0xFFFFFF, 0x0000FFu);
+    win::DestroyWindow(w);
+    win::DeleteObject(bitmap);
 }
 
 } // namespace
