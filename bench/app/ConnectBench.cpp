@@ -9,10 +9,21 @@
 // busiest line between the search and the first group, at 10 bits a character; the lines run in
 // parallel); over_floor the measured time over it. The measured time also holds the dialog's own
 // 100 ms before it closes and the window's 100 ms before it shows the first group.
+// read_over_floor: the read itself as the wire saw it, from the first request's first bit to the
+// last reply's last bit on any line, over the busiest line's floor: its frames' characters plus,
+// before each request, the character gap the master keeps (1 ms at 57600). The relays hold the
+// 3.5-character silence between frames, as a real line does. wakeups_per_reply: context switches
+// of the program's threads other than the user-interface thread during the read, per reply.
+//
+// BM_ConnectedIdle: three units connected and read, then 10 s of nothing to do: the program's CPU
+// (user-interface thread and workers, not the simulators) as a percentage of one core, and the
+// workers' wake-ups per second.
 
 #include "app/Connect.h"
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "bench/app/ThreadStats.h"
+#include "devicelink/RtuExchange.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
@@ -37,6 +48,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -78,7 +90,8 @@ template<class Done> void ServeUntil(Done done)
 // Presses the main window's Connect; once the dialog is modal it is set to `units` and its own
 // Connect is pressed (started is then set and the relays' byte counts taken); 0 cancels it.
 void PressConnect(app::TfmMain& main, int units, Clock::time_point* started = nullptr,
-    std::vector<uint64_t>* bytes = nullptr, const std::vector<std::unique_ptr<PacedUnit>>* lines = nullptr)
+    std::vector<uint64_t>* bytes = nullptr, const std::vector<std::unique_ptr<PacedUnit>>* lines = nullptr,
+    const std::function<void()>& searched = nullptr)
 {
     bool driven = false;
     vcl::Application()->OnIdle = [&](rtl::TObject*) {
@@ -98,6 +111,8 @@ void PressConnect(app::TfmMain& main, int units, Clock::time_point* started = nu
                 // The search is over: what the lines carry from here on is the read.
                 for (size_t line = 0; line < bytes->size(); ++line)
                     (*bytes)[line] = (*lines)[line]->relay.BytesRelayed();
+                if (searched)
+                    searched();
             }
             win::PostMessage(dialog->Handle(), win::WM_NULL, 0, 0);
             return;
@@ -137,11 +152,37 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
     double floorSeconds = 0;
     double totalSeconds = 0;
     int rounds = 0;
+    std::vector<double> readRatios;
+    double wakeups = 0;
+    double replies = 0;
+    const double gapSeconds = devicelink::RtuCharacterGap(57600) / 1000.0;
     for (auto _ : state) {
         Clock::time_point started;
         std::vector<uint64_t> before(lines.size());
-        PressConnect(*main, units, &started, &before, &lines);
+        benchsupport::ThreadStats atRead;
+        PressConnect(*main, units, &started, &before, &lines, [&] {
+            for (auto& line : lines)
+                line->relay.TakeFrames();
+            atRead = benchsupport::ProgramThreads();
+        });
         ServeUntil([&] { return main->ReadCompleteTimer->Enabled(); });
+        {
+            wakeups += static_cast<double>(benchsupport::ProgramThreads().workerSwitches - atRead.workerSwitches);
+            double busiestFloor = 0;
+            Clock::time_point first = Clock::time_point::max(), last {};
+            for (auto& line : lines) {
+                double floor = 0;
+                for (const auto& f : line->relay.TakeFrames()) {
+                    floor += static_cast<double>(f.bytes) * kCharSeconds + (f.fromA ? gapSeconds : 0);
+                    replies += f.fromA ? 0 : 1;
+                    first = std::min(first, f.start);
+                    last = std::max(last, f.end);
+                }
+                busiestFloor = std::max(busiestFloor, floor);
+            }
+            if (busiestFloor > 0)
+                readRatios.push_back(std::chrono::duration<double>(last - first).count() / busiestFloor);
+        }
         ServeUntil([&] { return !main->ReadCompleteTimer->Enabled(); });
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
         state.SetIterationTime(seconds);
@@ -159,6 +200,12 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
     state.counters["floor_ms"] = floorSeconds * 1e3;
     if (rounds > 0 && floorSeconds > 0)
         state.counters["over_floor"] = totalSeconds / rounds / floorSeconds;
+    if (!readRatios.empty()) {
+        std::sort(readRatios.begin(), readRatios.end());
+        state.counters["read_over_floor"] = readRatios[readRatios.size() / 2];
+    }
+    if (replies > 0)
+        state.counters["wakeups_per_reply"] = wakeups / replies;
 
     vcl::Free(main);
     vcl::DoneApplication();
@@ -171,11 +218,62 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
     display.reset();
     win::ResetEnvironment();
 }
+void BM_ConnectedIdle(benchmark::State& state)
+{
+    win::ResetEnvironment();
+    win::ResetWindowSystem();
+    auto display = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 1280, 1024 });
+    win::SetDisplayBackend(display.get());
+    auto registry = std::make_unique<testsupport::PrivateRegistry>();
+    registry->SetConnectionType(1);
+    const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
+    std::vector<std::unique_ptr<PacedUnit>> lines;
+    for (int i = 0; i < 3; ++i) {
+        lines.push_back(std::make_unique<PacedUnit>(maps[i]));
+        registry->MapCom(i, lines.back()->relay.EndA());
+    }
+    app::StartLibraries();
+    vcl::Application()->Initialize();
+    vcl::SetFormResourceDir(TAV_SOURCE_DIR "/resources/forms");
+    app::TfmMain* main = nullptr;
+    vcl::Application()->CreateForm(main);
+    main->Show();
+    Clock::time_point started;
+    std::vector<uint64_t> before(lines.size());
+    PressConnect(*main, 3, &started, &before, &lines);
+    ServeUntil([&] { return main->ReadCompleteTimer->Enabled(); });
+    ServeUntil([&] { return !main->ReadCompleteTimer->Enabled(); });
+    for (auto _ : state) {
+        const auto from = benchsupport::ProgramThreads();
+        const auto start = Clock::now();
+        const auto end = start + std::chrono::seconds(10);
+        while (Clock::now() < end) {
+            win::MsgWaitForMultipleObjects(0, nullptr, win::FALSE, 100, win::QS_ALLINPUT);
+            vcl::Application()->ProcessMessages();
+            vcl::CheckSynchronize();
+        }
+        const auto to = benchsupport::ProgramThreads();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["cpu_pct_of_core"] = 100 * (to.cpuSeconds - from.cpuSeconds) / wall;
+        state.counters["worker_wakeups_per_s"] = static_cast<double>(to.workerSwitches - from.workerSwitches) / wall;
+    }
+    vcl::Free(main);
+    vcl::DoneApplication();
+    app::StopLibraries();
+    lines.clear();
+    registry.reset();
+    win::ResetWindowSystem();
+    win::SetDisplayBackend(nullptr);
+    display.reset();
+    win::ResetEnvironment();
+}
+BENCHMARK(BM_ConnectedIdle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_ConnectToFirstGroupShown)
     ->Arg(1)
     ->Arg(3)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
