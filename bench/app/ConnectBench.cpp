@@ -25,6 +25,11 @@
 #include "bench/app/ThreadStats.h"
 #include "devicelink/RtuExchange.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/display/x11/X11Display.h"
+#include "platform/gdi/Surface.h"
+#include "platform/win/DisplayBackend.h"
+#include "platform/win/Paint.h"
+#include "tests/support/x11/XvfbServer.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/FormStream.h"
@@ -218,31 +223,72 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
     display.reset();
     win::ResetEnvironment();
 }
+// The program's main window with `units` simulated units connected and their first read shown, on
+// the headless display or on a private Xvfb server.
+class ConnectedProgram {
+public:
+    ConnectedProgram(int units, bool onX)
+    {
+        win::ResetEnvironment();
+        win::ResetWindowSystem();
+        if (onX) {
+            server_ = testsupport::XvfbServer::Start({ 1280, 1024 });
+            if (!server_)
+                throw std::runtime_error("Xvfb is not installed");
+            x11_ = std::make_unique<win::x11::X11Display>(server_->Name().c_str());
+            x11_->Attach();
+        } else {
+            headless_ = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 1280, 1024 });
+            win::SetDisplayBackend(headless_.get());
+        }
+        registry_ = std::make_unique<testsupport::PrivateRegistry>();
+        registry_->SetConnectionType(1);
+        const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
+        for (int i = 0; i < units; ++i) {
+            lines_.push_back(std::make_unique<PacedUnit>(maps[i]));
+            registry_->MapCom(i, lines_.back()->relay.EndA());
+        }
+        app::StartLibraries();
+        vcl::Application()->Initialize();
+        vcl::SetFormResourceDir(TAV_SOURCE_DIR "/resources/forms");
+        vcl::Application()->CreateForm(main_);
+        main_->Show();
+        Clock::time_point started;
+        std::vector<uint64_t> before(lines_.size());
+        PressConnect(*main_, units, &started, &before, &lines_);
+        ServeUntil([&] { return main_->ReadCompleteTimer->Enabled(); });
+        ServeUntil([&] { return !main_->ReadCompleteTimer->Enabled(); });
+    }
+    ~ConnectedProgram()
+    {
+        vcl::Free(main_);
+        vcl::DoneApplication();
+        app::StopLibraries();
+        lines_.clear();
+        registry_.reset();
+        win::ResetWindowSystem();
+        win::SetDisplayBackend(nullptr);
+        x11_.reset();
+        headless_.reset();
+        server_.reset();
+        win::ResetEnvironment();
+    }
+    app::TfmMain& Main() { return *main_; }
+    win::x11::X11Display* X11() { return x11_.get(); }
+    testsupport::XvfbServer* Server() { return server_.get(); }
+
+private:
+    std::unique_ptr<testsupport::XvfbServer> server_;
+    std::unique_ptr<win::x11::X11Display> x11_;
+    std::unique_ptr<win::headless::HeadlessDisplay> headless_;
+    std::unique_ptr<testsupport::PrivateRegistry> registry_;
+    std::vector<std::unique_ptr<PacedUnit>> lines_;
+    app::TfmMain* main_ = nullptr;
+};
+
 void BM_ConnectedIdle(benchmark::State& state)
 {
-    win::ResetEnvironment();
-    win::ResetWindowSystem();
-    auto display = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 1280, 1024 });
-    win::SetDisplayBackend(display.get());
-    auto registry = std::make_unique<testsupport::PrivateRegistry>();
-    registry->SetConnectionType(1);
-    const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
-    std::vector<std::unique_ptr<PacedUnit>> lines;
-    for (int i = 0; i < 3; ++i) {
-        lines.push_back(std::make_unique<PacedUnit>(maps[i]));
-        registry->MapCom(i, lines.back()->relay.EndA());
-    }
-    app::StartLibraries();
-    vcl::Application()->Initialize();
-    vcl::SetFormResourceDir(TAV_SOURCE_DIR "/resources/forms");
-    app::TfmMain* main = nullptr;
-    vcl::Application()->CreateForm(main);
-    main->Show();
-    Clock::time_point started;
-    std::vector<uint64_t> before(lines.size());
-    PressConnect(*main, 3, &started, &before, &lines);
-    ServeUntil([&] { return main->ReadCompleteTimer->Enabled(); });
-    ServeUntil([&] { return !main->ReadCompleteTimer->Enabled(); });
+    ConnectedProgram program(3, false);
     for (auto _ : state) {
         const auto from = benchsupport::ProgramThreads();
         const auto start = Clock::now();
@@ -257,16 +303,95 @@ void BM_ConnectedIdle(benchmark::State& state)
         state.counters["cpu_pct_of_core"] = 100 * (to.cpuSeconds - from.cpuSeconds) / wall;
         state.counters["worker_wakeups_per_s"] = static_cast<double>(to.workerSwitches - from.workerSwitches) / wall;
     }
-    vcl::Free(main);
-    vcl::DoneApplication();
-    app::StopLibraries();
-    lines.clear();
-    registry.reset();
-    win::ResetWindowSystem();
-    win::SetDisplayBackend(nullptr);
-    display.reset();
-    win::ResetEnvironment();
 }
+
+// A full repaint of the main window with a unit's group page open, until the pixels are on the
+// display: arg 0 the headless display (drawing only), arg 1 a private Xvfb server.
+void BM_RepaintWithGroupPage(benchmark::State& state)
+{
+    std::unique_ptr<ConnectedProgram> program;
+    try {
+        program = std::make_unique<ConnectedProgram>(1, state.range(0) != 0);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const win::HWND hwnd = program->Main().Handle();
+    for (auto _ : state) {
+        win::RedrawWindow(hwnd, nullptr, win::HRGN(),
+            win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+        vcl::Application()->ProcessMessages();
+        if (auto* x = program->X11())
+            x->Sync();
+    }
+}
+// What a user sees after shrinking the main window and enlarging it again: the pixels that differ
+// from a full repaint of the same window (stale_px, 0 when every exposed and grown area was
+// painted). Arg 0: the headless display, sized by the program; arg 1: Xvfb, sized from outside
+// as a window manager does, compared on the server's screen.
+void BM_ResizeLeavesNothingUnpainted(benchmark::State& state)
+{
+    const bool onX = state.range(0) != 0;
+    std::unique_ptr<ConnectedProgram> program;
+    try {
+        program = std::make_unique<ConnectedProgram>(1, onX);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const win::HWND hwnd = program->Main().Handle();
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i) {
+            Serve();
+            if (auto* x = program->X11())
+                x->Sync();
+        }
+    };
+    auto place = [&](const win::RECT& r) {
+        if (onX) {
+            program->Server()->MoveWindow(program->X11()->XWindowOf(hwnd), r);
+            const auto until = Clock::now() + std::chrono::seconds(5);
+            win::RECT now {};
+            do {
+                settle();
+                win::GetWindowRect(hwnd, &now);
+            } while ((now.right - now.left != r.right - r.left || now.bottom - now.top != r.bottom - r.top)
+                && Clock::now() < until);
+        } else {
+            win::SetWindowPos(hwnd, win::HWND(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+        }
+        settle();
+    };
+    auto shown = [&](const win::RECT& r) -> std::unique_ptr<gdi::Surface> {
+        if (onX)
+            return program->Server()->Screenshot(r);
+        auto pixels = win::GetTopLevelPixels(hwnd);
+        return std::make_unique<gdi::Surface>(*pixels);
+    };
+    double stale = 0;
+    for (auto _ : state) {
+        win::RECT r {};
+        win::GetWindowRect(hwnd, &r);
+        place({ r.left, r.top, r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2 });
+        place(r);
+        const auto after = shown(r);
+        win::RedrawWindow(hwnd, nullptr, win::HRGN(),
+            win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+        settle();
+        const auto repainted = shown(r);
+        long differing = 0;
+        for (int y = 0; y < std::min(after->Height(), repainted->Height()); ++y)
+            for (int x = 0; x < std::min(after->Width(), repainted->Width()); ++x)
+                differing += (after->At(x, y) & 0xFFFFFF) != (repainted->At(x, y) & 0xFFFFFF);
+        stale = static_cast<double>(differing);
+    }
+    state.counters["stale_px"] = stale;
+}
+BENCHMARK(BM_ResizeLeavesNothingUnpainted)->ArgName("xvfb")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_RepaintWithGroupPage)->ArgName("xvfb")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_ConnectedIdle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_ConnectToFirstGroupShown)
