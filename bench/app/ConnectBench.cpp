@@ -367,7 +367,11 @@ void BM_ResizeLeavesNothingUnpainted(benchmark::State& state)
         if (onX)
             return program->Server()->Screenshot(r);
         auto pixels = win::GetTopLevelPixels(hwnd);
-        return std::make_unique<gdi::Surface>(*pixels);
+        auto copy = std::make_unique<gdi::Surface>(pixels->Width(), pixels->Height());
+        for (int y = 0; y < pixels->Height(); ++y)
+            for (int x = 0; x < pixels->Width(); ++x)
+                copy->At(x, y) = pixels->At(x, y);
+        return copy;
     };
     double stale = 0;
     for (auto _ : state) {

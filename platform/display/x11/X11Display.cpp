@@ -228,6 +228,9 @@ struct X11Display::Impl {
         // A normal window is mapped once its first paint cycle is over, with its pixels, so
         // that no frame shows it unpainted.
         bool mapWanted = false;
+        // The request number of the last push of the whole window: exposures the server made
+        // before it are already covered.
+        unsigned long wholePushSerial = 0;
         XImage* shmImage = nullptr;
         bool shmBusy = false; // the server may still be reading the segment
         XShmSegmentInfo shm {};
@@ -930,8 +933,13 @@ struct X11Display::Impl {
     // for its first paint. Few rectangles go as they are; many go as their bounds, one request.
     void FlushTop(Top& t)
     {
-        if (t.mapWanted && t.xid) {
+        // Not before the window presented something: an unpainted window is not shown.
+        if (t.mapWanted && t.xid && t.pixels && !t.pending.Empty()) {
             t.mapWanted = false;
+            // The shared segment is set up first: its round trip is not spent while the window
+            // is on the screen without its pixels.
+            if (useShm)
+                EnsureShm(t, t.pixels->Width(), t.pixels->Height());
             XMapWindow(dpy, t.xid);
             t.mapped = true;
             if (t.pixels)
@@ -953,6 +961,9 @@ struct X11Display::Impl {
             rects.assign(1, bounds);
         else if (rects.size() > 16)
             rects.assign(1, bounds);
+        if (rects.size() == 1 && rects.front().left <= 0 && rects.front().top <= 0
+            && rects.front().right >= t.pixels->Width() && rects.front().bottom >= t.pixels->Height())
+            t.wholePushSerial = NextRequest(dpy);
         for (const RECT& r : rects) {
             Push(t, r);
             ReblendAbove(t, r);
@@ -1243,7 +1254,7 @@ struct X11Display::Impl {
     {
         switch (e.type) {
         case Expose: {
-            if (Top* t = FindTopOf(e.xexpose.window))
+            if (Top* t = FindTopOf(e.xexpose.window); t && e.xexpose.serial >= t->wholePushSerial)
                 AddPending(*t,
                     RECT { e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
                         e.xexpose.y + e.xexpose.height });
@@ -1688,8 +1699,9 @@ void X11Display::Present(HWND hwnd, const std::shared_ptr<gdi::Surface>& pixels,
         return;
     t->pixels = pixels;
     d.AddPending(*t, dirty);
-    // A thread that keeps busy still shows its progress now and then.
-    if (std::chrono::steady_clock::now() - t->pendingSince > kLongestBatch) {
+    // A thread that keeps busy still shows its progress now and then (a window still waiting for
+    // its first paint to end stays unmapped).
+    if (t->mapped && std::chrono::steady_clock::now() - t->pendingSince > kLongestBatch) {
         d.FlushTop(*t);
         XFlush(d.dpy);
     }
