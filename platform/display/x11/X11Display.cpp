@@ -1445,6 +1445,9 @@ struct X11Display::Impl {
             t.requested.erase(t.requested.begin(), it + 1);
             return;
         }
+        // Someone else placed the window: what we asked before is over (a request that changed
+        // nothing is never confirmed), so going back to such a geometry later is no echo of ours.
+        t.requested.clear();
         if (t.iconic)
             return;
         const RECT was = t.state.rect;
