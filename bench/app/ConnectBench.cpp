@@ -53,6 +53,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -177,7 +178,20 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
             Clock::time_point first = Clock::time_point::max(), last {};
             for (auto& line : lines) {
                 double floor = 0;
-                for (const auto& f : line->relay.TakeFrames()) {
+                const auto frames = line->relay.TakeFrames();
+                if (getenv("TAV_BENCH_TRACE") && !frames.empty()) {
+                    // The turnarounds: the master's (reply end to next request) and the unit's.
+                    std::vector<double> master, unit;
+                    for (size_t i = 1; i < frames.size(); ++i)
+                        (frames[i].fromA ? master : unit)
+                            .push_back(std::chrono::duration<double, std::micro>(frames[i].start - frames[i - 1].end).count());
+                    std::sort(master.begin(), master.end());
+                    std::sort(unit.begin(), unit.end());
+                    if (!master.empty() && !unit.empty())
+                        fprintf(stderr, "frames %zu master gap median %.0f us max %.0f, unit gap median %.0f us max %.0f\n",
+                            frames.size(), master[master.size() / 2], master.back(), unit[unit.size() / 2], unit.back());
+                }
+                for (const auto& f : frames) {
                     floor += static_cast<double>(f.bytes) * kCharSeconds + (f.fromA ? gapSeconds : 0);
                     replies += f.fromA ? 0 : 1;
                     first = std::min(first, f.start);
@@ -293,8 +307,9 @@ void BM_ConnectedIdle(benchmark::State& state)
         const auto from = benchsupport::ProgramThreads();
         const auto start = Clock::now();
         const auto end = start + std::chrono::seconds(10);
-        while (Clock::now() < end) {
-            win::MsgWaitForMultipleObjects(0, nullptr, win::FALSE, 100, win::QS_ALLINPUT);
+        for (auto now = Clock::now(); now < end; now = Clock::now()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count() + 1;
+            win::MsgWaitForMultipleObjects(0, nullptr, win::FALSE, static_cast<win::DWORD>(left), win::QS_ALLINPUT);
             vcl::Application()->ProcessMessages();
             vcl::CheckSynchronize();
         }
