@@ -17,7 +17,7 @@
 //
 // BM_ConnectedIdle: three units connected and read, then 10 s of nothing to do: the program's CPU
 // (user-interface thread and workers, not the simulators) as a percentage of one core, and the
-// workers' wake-ups per second.
+// workers' wake-ups per second, and the process's peak resident memory.
 
 #include "app/Connect.h"
 #include "app/Main.h"
@@ -54,6 +54,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -318,6 +319,11 @@ void BM_ConnectedIdle(benchmark::State& state)
         state.counters["cpu_pct_of_core"] = 100 * (to.cpuSeconds - from.cpuSeconds) / wall;
         state.counters["worker_wakeups_per_s"] = static_cast<double>(to.workerSwitches - from.workerSwitches) / wall;
     }
+    // The process's peak resident memory (the simulators and relays are a small part of it).
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            state.counters["peak_rss_mb"] = std::stod(line.substr(6)) / 1024.0;
 }
 
 // A full repaint of the main window with a unit's group page open, until the pixels are on the
