@@ -404,11 +404,14 @@ void BM_ResizeLeavesNothingUnpainted(benchmark::State& state)
         win::RedrawWindow(hwnd, nullptr, win::HRGN(),
             win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
         settle();
-        const auto repainted = shown(r);
+        // On the server, the window's own pixels are what it should show; a window system that
+        // did not follow the server's size leaves the rest of the area unpainted.
+        const auto repainted = onX ? win::GetTopLevelPixels(hwnd) : std::shared_ptr<gdi::Surface>(shown(r));
         long differing = 0;
-        for (int y = 0; y < std::min(after->Height(), repainted->Height()); ++y)
-            for (int x = 0; x < std::min(after->Width(), repainted->Width()); ++x)
-                differing += (after->At(x, y) & 0xFFFFFF) != (repainted->At(x, y) & 0xFFFFFF);
+        for (int y = 0; y < after->Height(); ++y)
+            for (int x = 0; x < after->Width(); ++x)
+                differing += !repainted->Contains(x, y)
+                    || (after->At(x, y) & 0xFFFFFF) != (repainted->At(x, y) & 0xFFFFFF);
         stale = static_cast<double>(differing);
     }
     state.counters["stale_px"] = stale;
