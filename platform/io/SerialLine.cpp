@@ -314,7 +314,9 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
         // is on its way: sleep the time it takes instead of waking for every byte.
         if (!slept && intervalMs == 0 && charTimeUs_ > 0 && totalMs != 0
             && Clock::now() - lastByteAt_ < std::chrono::microseconds(2 * charTimeUs_)) {
-            auto until = lastByteAt_ + std::chrono::microseconds(charTimeUs_ * static_cast<long>(count - got));
+            // All but the last character: the last one is awaited as it arrives, so the read
+            // ends when the frame does, not when a timer says it should have.
+            auto until = lastByteAt_ + std::chrono::microseconds(charTimeUs_ * static_cast<long>(count - got - 1));
             if (bounded && until > deadline)
                 until = deadline;
             std::this_thread::sleep_until(until);
