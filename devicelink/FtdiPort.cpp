@@ -4,6 +4,8 @@
 #include "devicelink/PortResult.h"
 #include "platform/win/Kernel.h"
 
+#include <algorithm>
+
 namespace devicelink {
 
 using io::DWORD;
@@ -112,6 +114,11 @@ int TFTDIPort::Read(uint8_t* buffer, int count, int timeoutMs)
     if (!driver_.Read(handle_, buffer, static_cast<DWORD>(count), &got))
         return kPortIoError;
     return got < static_cast<DWORD>(count) ? kPortTimeout : kPortSuccess;
+}
+
+int TFTDIPort::QuietMs() const
+{
+    return IsOpen() ? static_cast<int>(std::min<DWORD>(driver_.QuietMs(handle_), 1000000)) : 0;
 }
 
 int TFTDIPort::Write(const uint8_t* buffer, int count, int timeoutMs)

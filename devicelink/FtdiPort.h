@@ -29,6 +29,7 @@ public:
     int Purge();
     int Read(uint8_t* buffer, int count, int timeoutMs) override;
     int Write(const uint8_t* buffer, int count, int timeoutMs) override;
+    int QuietMs() const override;
     bool IsOpen() const;
 
     // The number of converters attached, or -1 when the driver cannot tell.

@@ -28,6 +28,9 @@ void RtuDrainLine(RtuLine& line, int gapMs, int limitMs)
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
     uint8_t byte;
+    const int quiet = line.QuietMs();
+    if (quiet > 0 && line.Read(&byte, 1, quiet >= gapMs ? 0 : gapMs - quiet) != kPortSuccess)
+        return;
     while (line.Read(&byte, 1, gapMs) == kPortSuccess) {
         if (Clock::now() >= deadline)
             break;

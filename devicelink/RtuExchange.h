@@ -14,7 +14,8 @@ namespace devicelink {
 int RtuBuildFrame(uint8_t* frame, int capacity, int slave, int function, const uint8_t* data, int length);
 
 // Discards what is left on the line: single bytes, each awaited for gapMs, until one does not
-// come. A line that never falls silent is given up on after limitMs.
+// come. The silence the line already kept counts towards the first wait. A line that never
+// falls silent is given up on after limitMs.
 void RtuDrainLine(RtuLine& line, int gapMs, int limitMs);
 
 // Writes the frame: 0, kMbusSendTimeout when the line took fewer bytes in time, else kMbusIoError.

@@ -12,6 +12,8 @@ class RtuLine {
 public:
     virtual int Read(uint8_t* buffer, int count, int timeoutMs) = 0;
     virtual int Write(const uint8_t* buffer, int count, int timeoutMs) = 0;
+    // Milliseconds the line has been quiet (no byte received); 0 where the line cannot tell.
+    virtual int QuietMs() const { return 0; }
 
 protected:
     ~RtuLine() = default;

@@ -4,6 +4,8 @@
 #include "devicelink/PortResult.h"
 #include "platform/win/Kernel.h"
 
+#include <algorithm>
+
 namespace devicelink {
 
 using io::DWORD;
@@ -121,6 +123,11 @@ int SerialPort::Write(const uint8_t* buffer, int count, int timeoutMs)
     if (!io::WriteFile(handle_, buffer, static_cast<DWORD>(count), &put, nullptr))
         return kPortIoError;
     return put < static_cast<DWORD>(count) ? kPortTimeout : kPortSuccess;
+}
+
+int SerialPort::QuietMs() const
+{
+    return IsOpen() ? static_cast<int>(std::min<io::DWORD>(io::CommQuietMs(handle_), 1000000)) : 0;
 }
 
 int SerialPort::Flush()

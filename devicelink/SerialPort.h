@@ -26,6 +26,7 @@ public:
     int Purge();
     int Read(uint8_t* buffer, int count, int timeoutMs) override;
     int Write(const uint8_t* buffer, int count, int timeoutMs) override;
+    int QuietMs() const override;
     // Waits until the output has left; refused under hardware flow control.
     int Flush();
     bool IsOpen() const;

@@ -15,8 +15,9 @@
 //   painting never slows the read), the settings' status refresh through the synchronised call,
 //   never while it holds the device list's lock. Nothing it runs touches a control.
 // - It never spins: a turn that found nothing to do waits on the store's work signal (Reset,
-//   StartRead, a clear-counters request, a queued transfer, a device added, Stop) and otherwise
-//   looks again only after kIdleRecheck. While settings have transfers pending it turns at the
+//   StartRead, which the re-read timer calls, a clear-counters request, a queued transfer, a device
+//   added, Stop). Every source of work signals, so an idle worker neither wakes nor calls the
+//   window; kIdleRecheck, as long as the re-read interval, is only a safety net. While settings have transfers pending it turns at the
 //   pace of one setting per kPollPace; while the store reads it turns without a pause (each turn
 //   already waits for the unit).
 // - A failed report of the first read is posted like the others, and then the worker runs the
@@ -76,7 +77,7 @@ public:
     static constexpr int kSlave = 1;
     static constexpr int kDeviceTypeRegister = 28;
     static constexpr std::chrono::milliseconds kPollPace { 1 };
-    static constexpr std::chrono::milliseconds kIdleRecheck { 250 };
+    static constexpr std::chrono::milliseconds kIdleRecheck { 30000 };
 
     // Creates the master for the connection type (0: FTDI USB, else COM); the thread runs once
     // created through vcl::Create, but does nothing with the port until the manager has linked

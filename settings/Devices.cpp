@@ -34,8 +34,19 @@ void TDevices::LoadFromFile(const std::string& path, int portIndex)
     if (!FileExists(path))
         throw rtl::Exception("Could not find XML document : " + path);
 
-    document_ = io::NewXMLDocument("1.0");
-    document_->LoadFromFile(path);
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
+    if (ec || !document_ || path != parsedPath_ || time != parsedTime_ || size != parsedSize_) {
+        parsedPath_.clear();
+        document_ = io::NewXMLDocument("1.0");
+        document_->LoadFromFile(path);
+        if (!ec) {
+            parsedPath_ = path;
+            parsedTime_ = time;
+            parsedSize_ = size;
+        }
+    }
 
     const io::IXMLNode root = document_->GetDocumentElement();
     if (root.GetNodeName() != "ruv")

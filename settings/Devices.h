@@ -5,6 +5,8 @@
 #include "platform/rtl/Object.h"
 #include "settings/Device.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +22,8 @@ public:
     // Appends one TDevice per <device> element of the file, bound to the port index. Raises
     // rtl::Exception "Could not find XML document : <path>" when there is no such file, "Could not
     // find parent tag: ruv" when the root is another element, and whatever a device's load raises;
-    // the devices appended before a failure stay in the list.
+    // the devices appended before a failure stay in the list. The same file, unchanged since the
+    // last load, is not parsed again (start-up loads it once per port).
     void LoadFromFile(const std::string& path, int portIndex);
     // Appends a device bound to the port index, then loads it from its element.
     TDevice& AddDevice(const io::IXMLNode& deviceNode, const io::IXMLNodeList& rootChildren, int portIndex);
@@ -36,6 +39,10 @@ public:
 
 private:
     io::IXMLDocument document_;
+    // What document_ was parsed from.
+    std::string parsedPath_;
+    std::filesystem::file_time_type parsedTime_ {};
+    std::uintmax_t parsedSize_ = 0;
     std::vector<std::unique_ptr<TDevice>> devices_;
 };
 

@@ -9,11 +9,27 @@
 // busiest line between the search and the first group, at 10 bits a character; the lines run in
 // parallel); over_floor the measured time over it. The measured time also holds the dialog's own
 // 100 ms before it closes and the window's 100 ms before it shows the first group.
+// read_over_floor: the read itself as the wire saw it, from the first request's first bit to the
+// last reply's last bit on any line, over the busiest line's floor: its frames' characters plus,
+// before each request, the character gap the master keeps (1 ms at 57600). The relays hold the
+// 3.5-character silence between frames, as a real line does. wakeups_per_reply: context switches
+// of the program's threads other than the user-interface thread during the read, per reply.
+//
+// BM_ConnectedIdle: three units connected and read, then 10 s of nothing to do: the program's CPU
+// (user-interface thread and workers, not the simulators) as a percentage of one core, and the
+// workers' wake-ups per second, and the process's peak resident memory.
 
 #include "app/Connect.h"
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "bench/app/ThreadStats.h"
+#include "devicelink/RtuExchange.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/display/x11/X11Display.h"
+#include "platform/gdi/Surface.h"
+#include "platform/win/DisplayBackend.h"
+#include "platform/win/Paint.h"
+#include "tests/support/x11/XvfbServer.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/FormStream.h"
@@ -37,6 +53,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -78,7 +97,8 @@ template<class Done> void ServeUntil(Done done)
 // Presses the main window's Connect; once the dialog is modal it is set to `units` and its own
 // Connect is pressed (started is then set and the relays' byte counts taken); 0 cancels it.
 void PressConnect(app::TfmMain& main, int units, Clock::time_point* started = nullptr,
-    std::vector<uint64_t>* bytes = nullptr, const std::vector<std::unique_ptr<PacedUnit>>* lines = nullptr)
+    std::vector<uint64_t>* bytes = nullptr, const std::vector<std::unique_ptr<PacedUnit>>* lines = nullptr,
+    const std::function<void()>& searched = nullptr)
 {
     bool driven = false;
     vcl::Application()->OnIdle = [&](rtl::TObject*) {
@@ -98,6 +118,8 @@ void PressConnect(app::TfmMain& main, int units, Clock::time_point* started = nu
                 // The search is over: what the lines carry from here on is the read.
                 for (size_t line = 0; line < bytes->size(); ++line)
                     (*bytes)[line] = (*lines)[line]->relay.BytesRelayed();
+                if (searched)
+                    searched();
             }
             win::PostMessage(dialog->Handle(), win::WM_NULL, 0, 0);
             return;
@@ -137,11 +159,50 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
     double floorSeconds = 0;
     double totalSeconds = 0;
     int rounds = 0;
+    std::vector<double> readRatios;
+    double wakeups = 0;
+    double replies = 0;
+    const double gapSeconds = devicelink::RtuCharacterGap(57600) / 1000.0;
     for (auto _ : state) {
         Clock::time_point started;
         std::vector<uint64_t> before(lines.size());
-        PressConnect(*main, units, &started, &before, &lines);
+        benchsupport::ThreadStats atRead;
+        PressConnect(*main, units, &started, &before, &lines, [&] {
+            for (auto& line : lines)
+                line->relay.TakeFrames();
+            atRead = benchsupport::ProgramThreads();
+        });
         ServeUntil([&] { return main->ReadCompleteTimer->Enabled(); });
+        {
+            wakeups += static_cast<double>(benchsupport::ProgramThreads().workerSwitches - atRead.workerSwitches);
+            double busiestFloor = 0;
+            Clock::time_point first = Clock::time_point::max(), last {};
+            for (auto& line : lines) {
+                double floor = 0;
+                const auto frames = line->relay.TakeFrames();
+                if (getenv("TAV_BENCH_TRACE") && !frames.empty()) {
+                    // The turnarounds: the master's (reply end to next request) and the unit's.
+                    std::vector<double> master, unit;
+                    for (size_t i = 1; i < frames.size(); ++i)
+                        (frames[i].fromA ? master : unit)
+                            .push_back(std::chrono::duration<double, std::micro>(frames[i].start - frames[i - 1].end).count());
+                    std::sort(master.begin(), master.end());
+                    std::sort(unit.begin(), unit.end());
+                    if (!master.empty() && !unit.empty())
+                        fprintf(stderr, "frames %zu master gap median %.0f us max %.0f, unit gap median %.0f us max %.0f\n",
+                            frames.size(), master[master.size() / 2], master.back(), unit[unit.size() / 2], unit.back());
+                }
+                for (const auto& f : frames) {
+                    floor += static_cast<double>(f.bytes) * kCharSeconds + (f.fromA ? gapSeconds : 0);
+                    replies += f.fromA ? 0 : 1;
+                    first = std::min(first, f.start);
+                    last = std::max(last, f.end);
+                }
+                busiestFloor = std::max(busiestFloor, floor);
+            }
+            if (busiestFloor > 0)
+                readRatios.push_back(std::chrono::duration<double>(last - first).count() / busiestFloor);
+        }
         ServeUntil([&] { return !main->ReadCompleteTimer->Enabled(); });
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
         state.SetIterationTime(seconds);
@@ -159,6 +220,12 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
     state.counters["floor_ms"] = floorSeconds * 1e3;
     if (rounds > 0 && floorSeconds > 0)
         state.counters["over_floor"] = totalSeconds / rounds / floorSeconds;
+    if (!readRatios.empty()) {
+        std::sort(readRatios.begin(), readRatios.end());
+        state.counters["read_over_floor"] = readRatios[readRatios.size() / 2];
+    }
+    if (replies > 0)
+        state.counters["wakeups_per_reply"] = wakeups / replies;
 
     vcl::Free(main);
     vcl::DoneApplication();
@@ -171,11 +238,195 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
     display.reset();
     win::ResetEnvironment();
 }
+// The program's main window with `units` simulated units connected and their first read shown, on
+// the headless display or on a private Xvfb server.
+class ConnectedProgram {
+public:
+    ConnectedProgram(int units, bool onX)
+    {
+        win::ResetEnvironment();
+        win::ResetWindowSystem();
+        if (onX) {
+            server_ = testsupport::XvfbServer::Start({ 1280, 1024 });
+            if (!server_)
+                throw std::runtime_error("Xvfb is not installed");
+            x11_ = std::make_unique<win::x11::X11Display>(server_->Name().c_str());
+            x11_->Attach();
+        } else {
+            headless_ = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 1280, 1024 });
+            win::SetDisplayBackend(headless_.get());
+        }
+        registry_ = std::make_unique<testsupport::PrivateRegistry>();
+        registry_->SetConnectionType(1);
+        const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
+        for (int i = 0; i < units; ++i) {
+            lines_.push_back(std::make_unique<PacedUnit>(maps[i]));
+            registry_->MapCom(i, lines_.back()->relay.EndA());
+        }
+        app::StartLibraries();
+        vcl::Application()->Initialize();
+        vcl::SetFormResourceDir(TAV_SOURCE_DIR "/resources/forms");
+        vcl::Application()->CreateForm(main_);
+        main_->Show();
+        Clock::time_point started;
+        std::vector<uint64_t> before(lines_.size());
+        PressConnect(*main_, units, &started, &before, &lines_);
+        ServeUntil([&] { return main_->ReadCompleteTimer->Enabled(); });
+        ServeUntil([&] { return !main_->ReadCompleteTimer->Enabled(); });
+    }
+    ~ConnectedProgram()
+    {
+        vcl::Free(main_);
+        vcl::DoneApplication();
+        app::StopLibraries();
+        lines_.clear();
+        registry_.reset();
+        win::ResetWindowSystem();
+        win::SetDisplayBackend(nullptr);
+        x11_.reset();
+        headless_.reset();
+        server_.reset();
+        win::ResetEnvironment();
+    }
+    app::TfmMain& Main() { return *main_; }
+    win::x11::X11Display* X11() { return x11_.get(); }
+    testsupport::XvfbServer* Server() { return server_.get(); }
+
+private:
+    std::unique_ptr<testsupport::XvfbServer> server_;
+    std::unique_ptr<win::x11::X11Display> x11_;
+    std::unique_ptr<win::headless::HeadlessDisplay> headless_;
+    std::unique_ptr<testsupport::PrivateRegistry> registry_;
+    std::vector<std::unique_ptr<PacedUnit>> lines_;
+    app::TfmMain* main_ = nullptr;
+};
+
+void BM_ConnectedIdle(benchmark::State& state)
+{
+    ConnectedProgram program(3, false);
+    for (auto _ : state) {
+        const auto from = benchsupport::ProgramThreads();
+        const auto start = Clock::now();
+        const auto end = start + std::chrono::seconds(10);
+        for (auto now = Clock::now(); now < end; now = Clock::now()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count() + 1;
+            win::MsgWaitForMultipleObjects(0, nullptr, win::FALSE, static_cast<win::DWORD>(left), win::QS_ALLINPUT);
+            vcl::Application()->ProcessMessages();
+            vcl::CheckSynchronize();
+        }
+        const auto to = benchsupport::ProgramThreads();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["cpu_pct_of_core"] = 100 * (to.cpuSeconds - from.cpuSeconds) / wall;
+        state.counters["worker_wakeups_per_s"] = static_cast<double>(to.workerSwitches - from.workerSwitches) / wall;
+    }
+    // The process's peak resident memory (the simulators and relays are a small part of it).
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            state.counters["peak_rss_mb"] = std::stod(line.substr(6)) / 1024.0;
+}
+
+// A full repaint of the main window with a unit's group page open, until the pixels are on the
+// display: arg 0 the headless display (drawing only), arg 1 a private Xvfb server.
+void BM_RepaintWithGroupPage(benchmark::State& state)
+{
+    std::unique_ptr<ConnectedProgram> program;
+    try {
+        program = std::make_unique<ConnectedProgram>(1, state.range(0) != 0);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const win::HWND hwnd = program->Main().Handle();
+    for (auto _ : state) {
+        win::RedrawWindow(hwnd, nullptr, win::HRGN(),
+            win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+        vcl::Application()->ProcessMessages();
+        if (auto* x = program->X11())
+            x->Sync();
+    }
+}
+// What a user sees after shrinking the main window and enlarging it again: the pixels that differ
+// from a full repaint of the same window (stale_px, 0 when every exposed and grown area was
+// painted). Arg 0: the headless display, sized by the program; arg 1: Xvfb, sized from outside
+// as a window manager does, compared on the server's screen.
+void BM_ResizeLeavesNothingUnpainted(benchmark::State& state)
+{
+    const bool onX = state.range(0) != 0;
+    std::unique_ptr<ConnectedProgram> program;
+    try {
+        program = std::make_unique<ConnectedProgram>(1, onX);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const win::HWND hwnd = program->Main().Handle();
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i) {
+            Serve();
+            if (auto* x = program->X11())
+                x->Sync();
+        }
+    };
+    auto place = [&](const win::RECT& r) {
+        if (onX) {
+            program->Server()->MoveWindow(program->X11()->XWindowOf(hwnd), r);
+            const auto until = Clock::now() + std::chrono::seconds(5);
+            win::RECT now {};
+            do {
+                settle();
+                win::GetWindowRect(hwnd, &now);
+            } while ((now.right - now.left != r.right - r.left || now.bottom - now.top != r.bottom - r.top)
+                && Clock::now() < until);
+        } else {
+            win::SetWindowPos(hwnd, win::HWND(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+        }
+        settle();
+    };
+    auto shown = [&](const win::RECT& r) -> std::unique_ptr<gdi::Surface> {
+        if (onX)
+            return program->Server()->Screenshot(r);
+        auto pixels = win::GetTopLevelPixels(hwnd);
+        auto copy = std::make_unique<gdi::Surface>(pixels->Width(), pixels->Height());
+        for (int y = 0; y < pixels->Height(); ++y)
+            for (int x = 0; x < pixels->Width(); ++x)
+                copy->At(x, y) = pixels->At(x, y);
+        return copy;
+    };
+    double stale = 0;
+    for (auto _ : state) {
+        win::RECT r {};
+        win::GetWindowRect(hwnd, &r);
+        place({ r.left, r.top, r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2 });
+        place(r);
+        const auto after = shown(r);
+        win::RedrawWindow(hwnd, nullptr, win::HRGN(),
+            win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+        settle();
+        // On the server, the window's own pixels are what it should show; a window system that
+        // did not follow the server's size leaves the rest of the area unpainted.
+        const auto repainted = onX ? win::GetTopLevelPixels(hwnd) : std::shared_ptr<gdi::Surface>(shown(r));
+        long differing = 0;
+        for (int y = 0; y < after->Height(); ++y)
+            for (int x = 0; x < after->Width(); ++x)
+                differing += !repainted->Contains(x, y)
+                    || (after->At(x, y) & 0xFFFFFF) != (repainted->At(x, y) & 0xFFFFFF);
+        stale = static_cast<double>(differing);
+    }
+    state.counters["stale_px"] = stale;
+}
+BENCHMARK(BM_ResizeLeavesNothingUnpainted)->ArgName("xvfb")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_RepaintWithGroupPage)->ArgName("xvfb")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_ConnectedIdle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_ConnectToFirstGroupShown)
     ->Arg(1)
     ->Arg(3)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,8 @@
 // Start-up of the program's main window on the headless display: the application object, the
 // form read from its resource, the definitions loaded for three ports, the window shown and
-// painted; and the resident memory the process holds once it is up.
+// painted; and the resident memory the process holds once it is up. Only the first iteration is a
+// start-up as a user meets it (fonts, pictures and definitions read for the first time): cold_ms;
+// the warm iterations after it show what repeats.
 
 #include "app/Main.h"
 #include "app/Startup.h"
@@ -14,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -37,7 +40,9 @@ void BM_StartupToMainWindowPainted(benchmark::State& state)
     vcl::SetFormResourceDir(TAV_SOURCE_DIR "/resources/forms");
     const long before = ResidentBytes();
     long after = 0;
+    double coldMs = -1;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         vcl::Application()->Initialize();
         app::TfmMain* form = nullptr;
         vcl::Application()->CreateForm(form);
@@ -45,10 +50,13 @@ void BM_StartupToMainWindowPainted(benchmark::State& state)
         win::UpdateWindow(form->Handle());
         vcl::Application()->ProcessMessages();
         state.PauseTiming();
+        if (coldMs < 0)
+            coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         after = ResidentBytes();
         vcl::DoneApplication();
         state.ResumeTiming();
     }
+    state.counters["cold_ms"] = coldMs;
     state.counters["rss_before_bytes"] = static_cast<double>(before);
     state.counters["rss_started_bytes"] = static_cast<double>(after);
     app::StopLibraries();

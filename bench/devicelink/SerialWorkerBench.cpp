@@ -11,12 +11,16 @@
 // requests), for one unit and for three units on three lines at once, while the user-interface
 // thread paints in 8 ms slices between serving its messages; the time from connecting to the last
 // store's completion over the wire-time floor (with the Modbus inter-frame gaps of 1.75 ms before
-// each frame, and without them).
+// each frame, and without them); read_over_floor: the read as the relays logged it, from the first
+// request's first bit to the last reply's last bit, over the busiest line's frames at 10 bits a
+// character plus the master's character gap (1 ms) before each request. The relays hold the
+// 3.5-character silence between frames, so floor and line agree.
 // BM_ReportLatency: from the last byte of a unit's reply leaving the line to that run's progress
 // report reaching the user-interface thread, with that thread waiting for messages (arg 0) or
 // busy painting (arg 1).
 
 #include "devicelink/ModbusHandler.h"
+#include "devicelink/RtuExchange.h"
 #include "devicelink/RegisterDataStore.h"
 #include "devicelink/SerialManager.h"
 #include "tests/support/PacingRelay.h"
@@ -186,6 +190,7 @@ public:
         return true;
     }
     PacingRelay& Relay(int i) { return *relays_[i]; }
+    int Units() const { return units_; }
 
     FakeWindow window;
 
@@ -236,7 +241,11 @@ void BM_FirstFullRead(benchmark::State& state)
     const Floor floor = ImageFloor();
     double wall = 0;
     int reads = 0;
+    std::vector<double> ratios;
+    const double gap = RtuCharacterGap(57600) / 1000.0;
     for (auto _ : state) {
+        for (int i = 0; i < rig.Units(); ++i)
+            rig.Relay(i).TakeFrames();
         const auto start = Clock::now();
         rig.Connect();
         reads += units;
@@ -244,6 +253,23 @@ void BM_FirstFullRead(benchmark::State& state)
         painter.PaintUntil([&] { return rig.AllComplete() && rig.window.readAgainPosts.load() >= reads; });
         const auto end = Clock::time_point(Clock::duration(rig.window.lastReadAgain.load()));
         wall += std::chrono::duration<double>(end - start).count();
+        double busiest = 0;
+        Clock::time_point first = Clock::time_point::max(), last {};
+        for (int i = 0; i < rig.Units(); ++i) {
+            double floorSeconds = 0;
+            for (const auto& f : rig.Relay(i).TakeFrames()) {
+                floorSeconds += static_cast<double>(f.bytes) * kCharSeconds + (f.fromA ? gap : 0);
+                first = std::min(first, f.start);
+                last = std::max(last, f.end);
+            }
+            busiest = std::max(busiest, floorSeconds);
+        }
+        if (busiest > 0)
+            ratios.push_back(std::chrono::duration<double>(last - first).count() / busiest);
+    }
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        state.counters["read_over_floor"] = ratios[ratios.size() / 2];
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["read_ms"] = wall / n * 1e3;
@@ -285,7 +311,7 @@ void BM_ReportLatency(benchmark::State& state)
 }
 
 BENCHMARK(BM_IdleUnits)->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FirstFullRead)->Arg(1)->Arg(3)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstFullRead)->Arg(1)->Arg(3)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReportLatency)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -357,6 +357,12 @@ BOOL PurgeComm(HANDLE handle, DWORD flags)
     return win::TRUE;
 }
 
+DWORD CommQuietMs(HANDLE handle)
+{
+    auto file = LookupOrFail(handle);
+    return file ? static_cast<DWORD>(file->line.QuietMs()) : 0;
+}
+
 BOOL FlushFileBuffers(HANDLE handle)
 {
     auto file = LookupOrFail(handle);

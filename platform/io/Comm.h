@@ -111,6 +111,9 @@ BOOL SetCommTimeouts(HANDLE file, const COMMTIMEOUTS* timeouts);
 BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void* overlapped);
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, void* overlapped);
 BOOL PurgeComm(HANDLE file, DWORD flags);
+// Milliseconds since the line last received a byte (or opened): the silence it has kept. 0 for
+// a handle that is no open line.
+DWORD CommQuietMs(HANDLE file);
 BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE object);
 

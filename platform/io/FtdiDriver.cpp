@@ -308,6 +308,11 @@ BOOL FtdiDriver::Write(HANDLE handle, const void* buffer, DWORD count, DWORD* tr
     return io::WriteFile(handle, buffer, count, transferred, nullptr);
 }
 
+DWORD FtdiDriver::QuietMs(HANDLE handle)
+{
+    return Holds(handle) ? io::CommQuietMs(handle) : 0;
+}
+
 BOOL FtdiDriver::GetLineState(HANDLE handle, DCB* dcb)
 {
     return Holds(handle) ? io::GetCommState(handle, dcb) : win::FALSE;

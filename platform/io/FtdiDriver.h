@@ -80,6 +80,8 @@ public:
     // Read and write as ReadFile and WriteFile, bounded by the time-outs last set.
     virtual BOOL Read(HANDLE handle, void* buffer, DWORD count, DWORD* transferred);
     virtual BOOL Write(HANDLE handle, const void* buffer, DWORD count, DWORD* transferred);
+    // Milliseconds since the converter last received a byte; 0 when unknown.
+    virtual DWORD QuietMs(HANDLE handle);
     virtual BOOL GetLineState(HANDLE handle, DCB* dcb);
     virtual BOOL SetLineState(HANDLE handle, const DCB* dcb);
     virtual BOOL SetTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts);

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace io {
@@ -133,6 +134,7 @@ int SerialLine::Open(const std::string& path)
     }
     ::ioctl(fd, TIOCEXCL);
     fd_ = fd;
+    lastByteAt_ = Clock::now();
     locked_ = true;
     saved_ = tio;
     haveSaved_ = true;
@@ -235,6 +237,8 @@ int SerialLine::Configure(const LineSettings& s)
         return EINVAL;
     if (::tcsetattr(fd_, TCSANOW, &tio) != 0)
         return errno;
+    const int bits = 1 + s.dataBits + (s.parity != 'N' ? 1 : 0) + s.stopBits;
+    charTimeUs_ = static_cast<long>((bits * 1000000L + s.baud - 1) / s.baud);
     return 0;
 }
 
@@ -283,10 +287,13 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
     size_t got = 0;
     const bool bounded = totalMs >= 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(bounded ? totalMs : 0);
+    bool slept = false;
     while (got < count) {
         const ssize_t n = ::read(fd_, out + got, count - got);
         if (n > 0) {
             got += static_cast<size_t>(n);
+            lastByteAt_ = Clock::now();
+            slept = false;
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -302,6 +309,19 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
             if (partial)
                 *partial = got;
             return -EIO;
+        }
+        // In the middle of a frame (a byte came within the last two characters' time) the rest
+        // is on its way: sleep the time it takes instead of waking for every byte.
+        if (!slept && intervalMs == 0 && charTimeUs_ > 0 && totalMs != 0
+            && Clock::now() - lastByteAt_ < std::chrono::microseconds(2 * charTimeUs_)) {
+            // All but the last character: the last one is awaited as it arrives, so the read
+            // ends when the frame does, not when a timer says it should have.
+            auto until = lastByteAt_ + std::chrono::microseconds(charTimeUs_ * static_cast<long>(count - got - 1));
+            if (bounded && until > deadline)
+                until = deadline;
+            std::this_thread::sleep_until(until);
+            slept = true;
+            continue;
         }
         int wait = MillisLeft(bounded, deadline);
         if (got > 0 && intervalMs > 0 && (wait < 0 || intervalMs < wait))
@@ -374,12 +394,22 @@ ssize_t SerialLine::Write(const void* buffer, size_t count, int totalMs, size_t*
     return static_cast<ssize_t>(put);
 }
 
+long SerialLine::QuietMs() const
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByteAt_).count());
+}
+
 int SerialLine::Purge(bool input, bool output)
 {
     if (fd_ < 0)
         return EBADF;
     if (!input && !output)
         return 0;
+    // Bytes thrown away were received: the line was not quiet until now.
+    int queued = 0;
+    if (input && ::ioctl(fd_, FIONREAD, &queued) == 0 && queued > 0)
+        lastByteAt_ = Clock::now();
     const int which = (input && output) ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
     return ::tcflush(fd_, which) == 0 ? 0 : errno;
 }

@@ -4,6 +4,7 @@
 // read and write with millisecond time-outs, purge, drain, and put the line back as it was found
 // when it closes. The COM calls and the USB converter's driver stand-in are both built on it.
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
@@ -47,9 +48,14 @@ public:
     // already there); intervalMs > 0 also ends it when that long passes between two bytes after
     // the first. Returns the bytes read (fewer on time-out) or -errno when the line fails; bytes
     // read before a failure are reported through *partial when given.
+    // Once bytes flow, the rest of a read without intervalMs is waited for as the time the line
+    // needs to carry it, so that a frame costs a wake-up or two instead of one per byte.
     ssize_t Read(void* buffer, size_t count, int totalMs, int intervalMs = 0, size_t* partial = nullptr);
     // Writes count bytes within totalMs (< 0: no bound). Returns the bytes written or -errno.
     ssize_t Write(const void* buffer, size_t count, int totalMs, size_t* partial = nullptr);
+
+    // Milliseconds since the line last received a byte (read or discarded), or since it opened.
+    long QuietMs() const;
 
     // Discards what is queued in either direction. 0 or errno.
     int Purge(bool input, bool output);
@@ -69,6 +75,8 @@ private:
     bool haveSaved_ = false;
     termios saved_ {};
     std::string path_;
+    long charTimeUs_ = 0; // one character on the wire at the configured rate and frame
+    std::chrono::steady_clock::time_point lastByteAt_ {};
 };
 
 } // namespace io

@@ -46,6 +46,9 @@ public:
     virtual void Restack(const HWND* frontToBack, size_t count) = 0;
     // New pixels in `dirty` (window coordinates); the surface stays shared with the window.
     virtual void Present(HWND hwnd, const std::shared_ptr<gdi::Surface>& pixels, const RECT& dirty) = 0;
+    // The calling thread's queue is empty (it is about to wait, or a peek found nothing): a
+    // display that holds presented pixels back pushes those of the thread's windows now.
+    virtual void Flush() { }
     virtual void SetCursorShape(HCURSOR cursor) = 0;
     virtual SIZE ScreenSize() const = 0;
 

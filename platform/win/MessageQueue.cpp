@@ -109,6 +109,8 @@ void PumpDisplay(bool block, int timeoutMs, ThreadQueue& q, const int* fds = nul
     const size_t first = p.size();
     for (DWORD i = 0; i < count; ++i)
         p.push_back({ fds[i], POLLIN, 0 });
+    if (block && backend)
+        backend->Flush();
     int r;
     do {
         r = poll(p.data(), p.size(), block ? timeoutMs : 0);
@@ -418,7 +420,13 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags)
     // A display with its own event source is looked at without waiting.
     if (DisplayBackend* b = GetDisplayBackend(); b && b->EventFd() >= 0)
         PumpDisplay(false, 0, *q);
-    return TakeMessage(*q, msg, hwnd, min, max, removeFlags) ? TRUE : FALSE;
+    if (TakeMessage(*q, msg, hwnd, min, max, removeFlags))
+        return TRUE;
+    // An unfiltered peek that finds nothing ends a turn of the loop: what it painted goes out.
+    if (!hwnd && min == 0 && max == 0)
+        if (DisplayBackend* b = GetDisplayBackend())
+            b->Flush();
+    return FALSE;
 }
 
 namespace {

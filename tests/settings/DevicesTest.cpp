@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -64,6 +65,28 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DevicesLoadFailure,
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
     });
+
+// Start-up loads the file once per port and parses it once; a file changed in between is read anew.
+TEST(Devices, AFileChangedBetweenLoadsIsParsedAgain)
+{
+    const std::string path = testing::TempDir() + "devices_changed.xml";
+    std::filesystem::copy_file(Sample(), path, std::filesystem::copy_options::overwrite_existing);
+    TDevices devices;
+    devices.LoadFromFile(path, 0);
+    devices.LoadFromFile(path, 1);
+    const int perPort = devices.GetCount() / 2;
+    ASSERT_GT(perPort, 0);
+    EXPECT_EQ(devices.FindDevice(devices.GetAt(0).GetDeviceId(), 1).GetName(), devices.GetAt(0).GetName());
+    std::filesystem::copy_file(
+        Fixture("root_not_ruv.xml"), path, std::filesystem::copy_options::overwrite_existing);
+    try {
+        devices.LoadFromFile(path, 2);
+        FAIL() << "the changed file was not read";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Could not find parent tag: ruv");
+    }
+    std::filesystem::remove(path);
+}
 
 TEST(Devices, MissingFileIsReportedByPath)
 {

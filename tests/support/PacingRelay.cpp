@@ -23,6 +23,7 @@ struct Lane {
     std::deque<uint8_t> queue;
     std::deque<Clock::time_point> due;
     Clock::time_point lineFree {};
+    size_t frame = SIZE_MAX; // the frame in the log its last bytes belong to
 };
 
 } // namespace
@@ -46,6 +47,15 @@ PacingRelay::~PacingRelay()
     ::close(wake_[1]);
 }
 
+std::vector<PacingRelay::Frame> PacingRelay::TakeFrames()
+{
+    std::lock_guard lock(trafficMutex_);
+    std::vector<Frame> taken;
+    taken.swap(frames_);
+    framesTaken_ += taken.size();
+    return taken;
+}
+
 std::vector<uint8_t> PacingRelay::TakeTraffic(bool fromA)
 {
     std::lock_guard lock(trafficMutex_);
@@ -58,9 +68,10 @@ void PacingRelay::Run()
 {
     // The default 50 us timer slack would stretch every character time.
     ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+    ::prctl(PR_SET_NAME, "pacing-relay", 0, 0, 0);
     const auto spin = std::chrono::microseconds(60);
-    Lane lanes[2]
-        = { { a_.MasterFd(), b_.MasterFd(), {}, {}, {} }, { b_.MasterFd(), a_.MasterFd(), {}, {}, {} } };
+    Lane lanes[2] = { { a_.MasterFd(), b_.MasterFd(), {}, {}, {}, SIZE_MAX },
+        { b_.MasterFd(), a_.MasterFd(), {}, {}, {}, SIZE_MAX } };
     while (!stop_) {
         // Send every byte that is due. The due moments were fixed when the bytes arrived, on the
         // line's own clock, so a byte that leaves late (the relay was not scheduled in time) does
@@ -113,18 +124,35 @@ void PacingRelay::Run()
                 continue;
             uint8_t buffer[512];
             const ssize_t n = ::read(lanes[i].from, buffer, sizeof buffer);
-            if (n > 0) {
-                std::lock_guard lock(trafficMutex_);
-                traffic_[i].insert(traffic_[i].end(), buffer, buffer + n);
-            }
+            if (n <= 0)
+                continue;
+            std::lock_guard lock(trafficMutex_);
+            traffic_[i].insert(traffic_[i].end(), buffer, buffer + n);
             // A byte is on the wire for one character time from when it arrived or when the line
             // became free, whichever is later: the first byte of a burst starts the line's clock
-            // and each following byte is due one character time after the one before it.
+            // and each following byte is due one character time after the one before it. A burst
+            // that finds the wire idle is a new frame and waits out the silence first.
             Lane& lane = lanes[i];
+            const bool newFrame = arrival >= lane.lineFree || lane.queue.empty();
+            if (newFrame) {
+                const auto wireFree = std::max(lanes[0].lineFree, lanes[1].lineFree);
+                const auto start = wireFree == Clock::time_point {}
+                    ? arrival
+                    : std::max(arrival, wireFree + characterTime_ * 7 / 2);
+                lane.lineFree = start;
+                frames_.push_back({ i == 0, 0, start, start });
+                lane.frame = framesTaken_ + frames_.size() - 1;
+            }
             for (ssize_t k = 0; k < n; ++k) {
                 lane.lineFree = std::max(arrival, lane.lineFree) + characterTime_;
                 lane.queue.push_back(buffer[k]);
                 lane.due.push_back(lane.lineFree);
+            }
+            // A frame already taken by the caller is not added to any more.
+            if (lane.frame >= framesTaken_ && lane.frame - framesTaken_ < frames_.size()) {
+                Frame& f = frames_[lane.frame - framesTaken_];
+                f.bytes += static_cast<size_t>(n);
+                f.end = lane.lineFree;
             }
         }
     }

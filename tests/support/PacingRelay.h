@@ -6,6 +6,10 @@
 // it arrived, and every byte after it one character time after the one before it was due (not
 // after it actually left), so a relay thread that runs late on a busy machine catches up instead
 // of stretching the burst. With a character time of zero it is a plain link.
+//
+// The two directions share one wire, as on an RTU line: a frame (a burst that arrives while the
+// wire is idle) starts no sooner than 3.5 characters after the wire last carried a byte either
+// way. Each frame is logged with its direction, length and wire times.
 
 #include "tests/support/PtyPair.h"
 
@@ -21,6 +25,13 @@ namespace testsupport {
 
 class PacingRelay {
 public:
+    // One frame on the wire: from its first bit to its last.
+    struct Frame {
+        bool fromA = false;
+        size_t bytes = 0;
+        std::chrono::steady_clock::time_point start, end;
+    };
+
     // 10 bits (start, 8 data, stop) at 57600 baud by default.
     explicit PacingRelay(int baud = 57600, int bitsPerCharacter = 10);
     ~PacingRelay();
@@ -42,6 +53,10 @@ public:
     // What has gone from end A to end B (FromA) or back since the last call, for comparing the
     // frames of two peers byte by byte.
     std::vector<uint8_t> TakeTraffic(bool fromA);
+    // The frames passed on since the last call, in the order they went on the wire.
+    std::vector<Frame> TakeFrames();
+    // The silence held before each frame.
+    std::chrono::nanoseconds FrameSilence() const { return characterTime_ * 7 / 2; }
 
 private:
     void Run();
@@ -55,6 +70,8 @@ private:
     std::atomic<int64_t> lastSent_[2] { 0, 0 };
     std::mutex trafficMutex_;
     std::vector<uint8_t> traffic_[2];
+    std::vector<Frame> frames_;
+    size_t framesTaken_ = 0; // frames before frames_[0]
     std::thread thread_;
 };
 

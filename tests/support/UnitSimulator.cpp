@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <termios.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -310,6 +311,8 @@ std::optional<Fault> UnitSimulator::NextFault()
 
 void UnitSimulator::Run()
 {
+    // Benchmarks tell the simulator's thread from the program's by its name.
+    ::prctl(PR_SET_NAME, "unit-sim", 0, 0, 0);
     std::vector<uint8_t> pending;
     uint32_t seed = 0x2545F491u;
     bool lineFailed = false;

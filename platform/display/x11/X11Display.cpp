@@ -10,6 +10,7 @@
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
+#include "platform/win/Kernel.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitors.h"
 #include "platform/win/Window.h"
@@ -65,12 +66,14 @@ struct AtomNames {
     Atom wmProtocols, wmDeleteWindow, netWmPing, motifHints, netWmState, netWmStateAbove, netWmName, utf8,
         netWmOpacity, netWorkArea, clipboard, targets, text, selectionProperty, incr, netWmWindowType,
         typeNormal, typeUtility, typeDialog, netWmStateHidden, netWmStateMaxVert, netWmStateMaxHorz, wmState,
-        netWmIcon;
+        netWmIcon, netWmPid, wmClientMachine;
 };
 
 // WM_STATE, set by the window manager on each window it manages.
 constexpr long kWmStateNormal = 1;
 constexpr long kWmStateIconic = 3;
+// The longest a window's presented pixels wait for its thread to finish a paint cycle.
+constexpr std::chrono::milliseconds kLongestBatch { 50 };
 // How long a window manager may take to carry out a state change we asked of it.
 constexpr std::chrono::milliseconds kWmAnswerTime { 1000 };
 
@@ -196,6 +199,7 @@ XIM OpenInputMethod(Display* dpy)
 struct X11Display::Impl {
     struct Top {
         HWND hwnd;
+        DWORD thread = 0; // the window's thread: the one that flushes its pixels
         Window xid = 0;
         TopLevelState state;
         std::optional<gdi::Region> shape;
@@ -217,7 +221,18 @@ struct X11Display::Impl {
         Window parent = 0; // the root, or the window manager's frame
         std::deque<RECT> requested; // geometries asked of the server and not yet confirmed
         std::shared_ptr<gdi::Surface> pixels;
+        // Presented but not yet pushed: a paint cycle presents piece by piece, and the pieces go
+        // to the server together once the window's thread has nothing left to do.
+        gdi::Region pending;
+        std::chrono::steady_clock::time_point pendingSince;
+        // A normal window is mapped once its first paint cycle is over, with its pixels, so
+        // that no frame shows it unpainted.
+        bool mapWanted = false;
+        // The request number of the last push of the whole window: exposures the server made
+        // before it are already covered.
+        unsigned long wholePushSerial = 0;
         XImage* shmImage = nullptr;
+        bool shmBusy = false; // the server may still be reading the segment
         XShmSegmentInfo shm {};
         XIC ic = nullptr; // the input method's context: the window's typed characters
         // Per-pixel alpha: through a window of the ARGB visual where a compositor runs; else
@@ -320,7 +335,7 @@ struct X11Display::Impl {
             "_NET_WORKAREA", "CLIPBOARD", "TARGETS", "TEXT", "TAV_SELECTION", "INCR", "_NET_WM_WINDOW_TYPE",
             "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DIALOG",
             "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
-            "WM_STATE", "_NET_WM_ICON" };
+            "WM_STATE", "_NET_WM_ICON", "_NET_WM_PID", "WM_CLIENT_MACHINE" };
         constexpr int count = sizeof names / sizeof names[0];
         Atom out[count];
         XInternAtoms(dpy, const_cast<char**>(names), count, False, out);
@@ -329,7 +344,7 @@ struct X11Display::Impl {
             &atoms.netWorkArea, &atoms.clipboard, &atoms.targets, &atoms.text, &atoms.selectionProperty,
             &atoms.incr, &atoms.netWmWindowType, &atoms.typeNormal, &atoms.typeUtility, &atoms.typeDialog,
             &atoms.netWmStateHidden, &atoms.netWmStateMaxVert, &atoms.netWmStateMaxHorz, &atoms.wmState,
-            &atoms.netWmIcon };
+            &atoms.netWmIcon, &atoms.netWmPid, &atoms.wmClientMachine };
         for (int i = 0; i < count; ++i)
             *fields[i] = out[i];
     }
@@ -358,8 +373,10 @@ struct X11Display::Impl {
         for (auto& [key, other] : tops)
             if (&other != &t && other.mapped && other.pixels) {
                 const RECT o = other.state.rect;
-                if (o.left < r.right && r.left < o.right && o.top < r.bottom && r.top < o.bottom)
+                if (o.left < r.right && r.left < o.right && o.top < r.bottom && r.top < o.bottom) {
+                    FlushTop(other);
                     Push(other, RECT { r.left - o.left, r.top - o.top, r.right - o.left, r.bottom - o.top });
+                }
             }
         auto bg = std::make_unique<gdi::Surface>(w, h);
         bg->Fill(0xFF000000u);
@@ -466,6 +483,14 @@ struct X11Display::Impl {
             argbGc = XCreateGC(dpy, t.xid, 0, nullptr);
         Atom protocols[] = { atoms.wmDeleteWindow, atoms.netWmPing };
         XSetWMProtocols(dpy, t.xid, protocols, 2);
+        // _NET_WM_PING names the process it pings by these two.
+        const long pid = static_cast<long>(getpid());
+        XChangeProperty(dpy, t.xid, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(&pid), 1);
+        char host[256] = {};
+        if (gethostname(host, sizeof host - 1) == 0)
+            XChangeProperty(dpy, t.xid, atoms.wmClientMachine, XA_STRING, 8, PropModeReplace,
+                reinterpret_cast<const unsigned char*>(host), static_cast<int>(strlen(host)));
         XClassHint cls;
         // The name desktops match launchers and task-bar entries by.
         cls.res_name = const_cast<char*>("tavrinox-live-status");
@@ -494,6 +519,7 @@ struct X11Display::Impl {
             return;
         XShmDetach(dpy, &t.shm);
         XSync(dpy, False);
+        t.shmBusy = false;
         t.shmImage->data = nullptr;
         XDestroyImage(t.shmImage);
         shmdt(t.shm.shmaddr);
@@ -834,14 +860,22 @@ struct X11Display::Impl {
         if (show && !t.mapped) {
             if (Blends(t))
                 TakeBackground(t);
-            XMapWindow(dpy, t.xid);
-            t.mapped = true;
+            // A pop-up maps at once: a menu grabs the pointer as it opens.
+            if (t.popup) {
+                XMapWindow(dpy, t.xid);
+                t.mapped = true;
+            } else {
+                t.mapWanted = true;
+            }
             if (t.pixels)
-                Push(t, t.pixels->Bounds());
-        } else if (!show && t.mapped) {
-            XUnmapWindow(dpy, t.xid);
-            ++t.unmapsPending;
-            t.mapped = false;
+                AddPending(t, t.pixels->Bounds());
+        } else if (!show) {
+            t.mapWanted = false;
+            if (t.mapped) {
+                XUnmapWindow(dpy, t.xid);
+                ++t.unmapsPending;
+                t.mapped = false;
+            }
         }
     }
 
@@ -888,6 +922,65 @@ struct X11Display::Impl {
         return true;
     }
 
+    void AddPending(Top& t, const RECT& area)
+    {
+        if (t.pending.Empty())
+            t.pendingSince = std::chrono::steady_clock::now();
+        t.pending.Unite(area);
+    }
+
+    // Pushes what the window presented since the last time, mapping it first where it waits
+    // for its first paint. Few rectangles go as they are; many go as their bounds, one request.
+    void FlushTop(Top& t)
+    {
+        // Not before the window presented something: an unpainted window is not shown.
+        if (t.mapWanted && t.xid && t.pixels && !t.pending.Empty()) {
+            t.mapWanted = false;
+            // The shared segment is set up first: its round trip is not spent while the window
+            // is on the screen without its pixels.
+            if (useShm)
+                EnsureShm(t, t.pixels->Width(), t.pixels->Height());
+            XMapWindow(dpy, t.xid);
+            t.mapped = true;
+            if (t.pixels)
+                t.pending = gdi::Region(t.pixels->Bounds());
+        }
+        if (t.pending.Empty() || !t.mapped || !t.pixels)
+            return;
+        if (t.state.colorKey)
+            ApplyShape(t);
+        gdi::Region area;
+        std::swap(area, t.pending);
+        const RECT bounds = area.Bounds();
+        std::vector<RECT> rects = area.Rects();
+        long covered = 0;
+        for (const RECT& r : rects)
+            covered += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+        const long whole = static_cast<long>(bounds.right - bounds.left) * (bounds.bottom - bounds.top);
+        if (rects.size() > 4 && covered * 2 > whole)
+            rects.assign(1, bounds);
+        else if (rects.size() > 16)
+            rects.assign(1, bounds);
+        if (rects.size() == 1 && rects.front().left <= 0 && rects.front().top <= 0
+            && rects.front().right >= t.pixels->Width() && rects.front().bottom >= t.pixels->Height())
+            t.wholePushSerial = NextRequest(dpy);
+        for (const RECT& r : rects) {
+            Push(t, r);
+            ReblendAbove(t, r);
+        }
+    }
+
+    // Every window of the calling thread (all of them: `anyThread`) pushes what it presented.
+    void FlushAll(bool anyThread)
+    {
+        const DWORD me = GetCurrentThreadId();
+        for (auto& [key, t] : tops)
+            if ((!t.pending.Empty() || t.mapWanted)
+                && (anyThread || t.thread == me))
+                FlushTop(t);
+        XFlush(dpy);
+    }
+
     void Push(Top& t, RECT area)
     {
         if (!t.pixels || !t.xid || !t.mapped)
@@ -899,6 +992,12 @@ struct X11Display::Impl {
         const int w = area.right - area.left, h = area.bottom - area.top;
         if (useShm && EnsureShm(t, src.Width(), src.Height())) {
             XImage* image = t.shmImage;
+            // The segment is written again only once the server has read the last push from it:
+            // one round trip per paint cycle, paid when the next one starts.
+            if (t.shmBusy) {
+                XSync(dpy, False);
+                t.shmBusy = false;
+            }
             for (int y = area.top; y < area.bottom; ++y)
                 OutRow(t, y, area.left, w,
                     reinterpret_cast<gdi::Pixel*>(image->data
@@ -906,8 +1005,7 @@ struct X11Display::Impl {
                         + static_cast<ptrdiff_t>(area.left) * 4));
             XShmPutImage(dpy, t.xid, GcOf(t), image, area.left, area.top, area.left, area.top,
                 static_cast<unsigned>(w), static_cast<unsigned>(h), False);
-            // The segment is written again by the next present: the server must have read it.
-            XSync(dpy, False);
+            t.shmBusy = true;
             return;
         }
         XImage image {};
@@ -941,7 +1039,6 @@ struct X11Display::Impl {
             XPutImage(dpy, t.xid, GcOf(t), &image, 0, 0, area.left, area.top, static_cast<unsigned>(w),
                 static_cast<unsigned>(h));
         }
-        XFlush(dpy);
     }
 
     // ------------------------------------------------------------------ cursors and grabs
@@ -1157,8 +1254,8 @@ struct X11Display::Impl {
     {
         switch (e.type) {
         case Expose: {
-            if (Top* t = FindTopOf(e.xexpose.window))
-                Push(*t,
+            if (Top* t = FindTopOf(e.xexpose.window); t && e.xexpose.serial >= t->wholePushSerial)
+                AddPending(*t,
                     RECT { e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
                         e.xexpose.y + e.xexpose.height });
             break;
@@ -1348,6 +1445,9 @@ struct X11Display::Impl {
             t.requested.erase(t.requested.begin(), it + 1);
             return;
         }
+        // Someone else placed the window: what we asked before is over (a request that changed
+        // nothing is never confirmed), so going back to such a geometry later is no echo of ours.
+        t.requested.clear();
         if (t.iconic)
             return;
         const RECT was = t.state.rect;
@@ -1520,12 +1620,14 @@ std::vector<MonitorLayout> X11Display::Monitors() const
 
 void X11Display::CreateTopLevel(HWND hwnd, const TopLevelState& state)
 {
+    const DWORD thread = GetWindowThreadProcessId(hwnd, nullptr);
     std::lock_guard lock(impl_->mutex);
     Impl& d = *impl_;
     if (d.FindTop(hwnd))
         return;
     Impl::Top& t = d.tops[hwnd.raw()];
     t.hwnd = hwnd;
+    t.thread = thread;
     t.state = state;
     t.popup = IsPopup(state);
     t.argb = d.WantsArgb(state);
@@ -1566,6 +1668,9 @@ void X11Display::UpdateTopLevel(HWND hwnd, const TopLevelState& state)
     Impl::Top* t = d.FindTop(hwnd);
     if (!t)
         return;
+    // A change of shape or opacity (a frame of an animation) shows with the pixels it goes with.
+    if (t->mapped)
+        d.FlushTop(*t);
     d.Apply(*t, state, false);
     d.UpdateMenuGrab();
     XFlush(d.dpy);
@@ -1596,11 +1701,21 @@ void X11Display::Present(HWND hwnd, const std::shared_ptr<gdi::Surface>& pixels,
     if (!t)
         return;
     t->pixels = pixels;
-    if (t->state.colorKey)
-        d.ApplyShape(*t);
-    d.Push(*t, dirty);
-    d.ReblendAbove(*t, dirty);
+    d.AddPending(*t, dirty);
+    // A thread that keeps busy still shows its progress now and then (a window still waiting for
+    // its first paint to end stays unmapped).
+    if (t->mapped && std::chrono::steady_clock::now() - t->pendingSince > kLongestBatch) {
+        d.FlushTop(*t);
+        XFlush(d.dpy);
+    }
     d.WakeIfQueued();
+}
+
+void X11Display::Flush()
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->FlushAll(false);
+    impl_->WakeIfQueued();
 }
 
 void X11Display::SetCursorShape(HCURSOR cursor)
@@ -1757,7 +1872,10 @@ bool X11Display::UsesSharedMemory() const
 void X11Display::Sync()
 {
     std::lock_guard lock(impl_->mutex);
+    impl_->FlushAll(true);
     XSync(impl_->dpy, False);
+    for (auto& [key, t] : impl_->tops)
+        t.shmBusy = false;
     impl_->WakeIfQueued();
 }
 

@@ -36,7 +36,10 @@ public:
     void DestroyTopLevel(HWND hwnd) override;
     void UpdateTopLevel(HWND hwnd, const TopLevelState& state) override;
     void Restack(const HWND* frontToBack, size_t count) override;
+    // Presented pixels wait until the window's thread has nothing left to do (Flush), so that a
+    // paint cycle reaches the server as a few pushes and one round trip.
     void Present(HWND hwnd, const std::shared_ptr<gdi::Surface>& pixels, const RECT& dirty) override;
+    void Flush() override;
     void SetCursorShape(HCURSOR cursor) override;
     SIZE ScreenSize() const override;
     bool SetClipboardText(const std::string& text) override;
@@ -60,7 +63,8 @@ public:
     unsigned long XWindowOf(HWND hwnd) const;
     // Whether pixels go through shared memory (false: plain XPutImage, e.g. on a remote server).
     bool UsesSharedMemory() const;
-    // Waits until the server has handled every request sent so far.
+    // Pushes every window's waiting pixels and waits until the server has handled every
+    // request sent so far.
     void Sync();
 
 private:

@@ -29,6 +29,7 @@
 #include <clocale>
 #include <functional>
 #include <thread>
+#include <unistd.h>
 
 using namespace win;
 using namespace wintest;
@@ -666,6 +667,9 @@ TEST_F(X11Test, WindowManagerHintsFollowTheWindowsStyleAndText)
     const auto wmClass = server->PropertyText(xOwner, "WM_CLASS");
     ASSERT_TRUE(wmClass);
     EXPECT_EQ(*wmClass, std::string("tavrinox-live-status\0tavrinox-live-status\0", 42));
+    // The window manager's ping names the process it would end by these.
+    EXPECT_EQ(server->Property32(xOwner, "_NET_WM_PID"), (std::vector<long> { static_cast<long>(getpid()) }));
+    EXPECT_TRUE(server->PropertyText(xOwner, "WM_CLIENT_MACHINE").has_value());
     const auto motif = server->Property32(xOwner, "_MOTIF_WM_HINTS");
     ASSERT_EQ(motif.size(), 5u);
     EXPECT_EQ(motif[0] & 2, 2) << "decorations are given";
@@ -867,6 +871,36 @@ TEST_F(X11Test, AWindowMovedByTheServerMovesInTheWindowSystemAndOurOwnMovesDoNot
     EXPECT_EQ(r.left, 90);
     EXPECT_EQ(r.top, 50);
     EXPECT_EQ(server->PixelAt({ 91 + 100, 51 + 100 }), RGB(9, 9, 9));
+}
+
+// Shrunk and enlarged again to its first size from outside (a window manager, a user dragging the
+// frame), the window follows and shows on the server exactly what it painted: no grown strip is
+// left unpainted.
+TEST_F(X11Test, AWindowShrunkAndEnlargedFromOutsideShowsEveryPixelPainted)
+{
+    HWND hwnd = Painted(100, 80, 240, 180, RGB(30, 140, 60), RGB(200, 20, 20), WS_OVERLAPPEDWINDOW);
+    const unsigned long xid = display->XWindowOf(hwnd);
+    auto placedAt = [&](const RECT& want) {
+        return PumpUntil([&] {
+            RECT r;
+            GetWindowRect(hwnd, &r);
+            return r.left == want.left && r.top == want.top && r.right == want.right && r.bottom == want.bottom;
+        });
+    };
+    for (const RECT& r : { RECT { 100, 80, 260, 200 }, RECT { 100, 80, 340, 260 } }) {
+        server->MoveWindow(xid, r);
+        ASSERT_TRUE(placedAt(r)) << "the window system follows the server";
+        Settle();
+    }
+    auto pixels = GetTopLevelPixels(hwnd);
+    ASSERT_TRUE(pixels);
+    auto shown = server->Screenshot(RECT { 100, 80, 340, 260 });
+    int differing = 0;
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 240; ++x)
+            differing += (shown->At(x, y) & 0xFFFFFF) != (pixels->At(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(server->PixelAt({ 100 + 200, 80 + 150 }), RGB(30, 140, 60)) << "in the grown part";
 }
 
 TEST_F(X11Test, ActivationFollowsTheXFocus)
