@@ -131,6 +131,9 @@ function(tav_test name)
   # Tests never read or write the real user's settings store.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+  # A program whose tests under Xvfb skipped for want of Xvfb did not pass: ctest says skipped.
+  # (Under CI=true the missing Xvfb fails instead; see tests/support/x11/XvfbServer.h.)
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "Xvfb is not installed")
   if(labels)
     set_tests_properties(${name} PROPERTIES LABELS "${labels}")
   endif()

@@ -7,6 +7,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Pen.h"
 #include "platform/win/Kernel.h"
+#include "platform/win/Monitors.h"
 
 namespace win {
 
@@ -228,12 +229,16 @@ int GetDeviceCaps(HDC dc, int index)
         return s.Width() * 254 / 960; // millimetres at 96 dots per inch
     case VERTSIZE:
         return s.Height() * 254 / 960;
+    // Colour DCs answer with the screen's depth (a test may choose a lower one); their pixels
+    // stay 32-bit whatever it is.
     case BITSPIXEL:
-        return d->Monochrome() ? 1 : 32;
+        return d->Monochrome() ? 1 : win::ScreenBitsPerPixel();
     case PLANES:
         return 1;
-    case NUMCOLORS:
-        return d->Monochrome() ? 2 : -1;
+    case NUMCOLORS: {
+        const int bits = d->Monochrome() ? 1 : win::ScreenBitsPerPixel();
+        return bits <= 8 ? 1 << bits : -1;
+    }
     case RASTERCAPS:
         return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
     case LOGPIXELSX:

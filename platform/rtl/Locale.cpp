@@ -249,7 +249,8 @@ LocaleInfo LocaleFromSystem(const std::string& name)
         if (std::string s = utf8(nl_langinfo_l(abday[i], loc)); !s.empty())
             info.shortDayNames[i] = s;
     }
-#ifdef _NL_TIME_FIRST_WEEKDAY
+#ifdef __GLIBC__
+    // _NL_TIME_FIRST_WEEKDAY is an enumerator, not a macro: only the C library can be asked.
     // glibc counts 1 = Sunday (its day list starts on a Sunday); we count 0 = Monday .. 6 = Sunday.
     const int first = static_cast<unsigned char>(nl_langinfo_l(_NL_TIME_FIRST_WEEKDAY, loc)[0]);
     if (first >= 1 && first <= 7)

@@ -250,6 +250,12 @@ uint32_t* TBitmap::ScanLine(int y)
 
 void TBitmap::LoadBmp(std::span<const uint8_t> bytes)
 {
+    // An empty bitmap saves no bytes at all; reading them back gives it again.
+    if (bytes.empty()) {
+        Replace(win::HBITMAP(), 0, 0);
+        Changed();
+        return;
+    }
     gdi::BmpImage image;
     try {
         image = gdi::ReadBmp(bytes.data(), bytes.size());

@@ -8,6 +8,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
+#include "platform/win/MdiClient.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
@@ -27,53 +28,6 @@ VCL_IMPLEMENT_CLASS(TForm)
 VCL_IMPLEMENT_CLASS(TCustomFrame)
 VCL_IMPLEMENT_CLASS(TFrame)
 
-namespace {
-constexpr const char* kMdiClientClass = "MDICLIENT";
-
-// The MDI client window: it keeps which child form is active and tells children
-// when that changes.
-win::LRESULT MdiClientProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
-{
-    switch (msg) {
-    case win::WM_MDIGETACTIVE: {
-        const win::HWND active(reinterpret_cast<uintptr_t>(win::GetProp(hwnd, "MdiActive").raw()));
-        return static_cast<win::LRESULT>(active.raw());
-    }
-    case win::WM_MDIACTIVATE: {
-        const win::HWND next(static_cast<uintptr_t>(wParam));
-        const win::HWND prev(win::GetProp(hwnd, "MdiActive").raw());
-        if (next == prev)
-            return 0;
-        win::SetProp(hwnd, "MdiActive", win::HANDLE(next.raw()));
-        if (prev && win::IsWindow(prev))
-            win::SendMessage(prev, win::WM_MDIACTIVATE, static_cast<win::WPARAM>(prev.raw()),
-                static_cast<win::LPARAM>(next.raw()));
-        if (next) {
-            win::SetWindowPos(next, win::HWND_TOP, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
-            win::SendMessage(next, win::WM_MDIACTIVATE, static_cast<win::WPARAM>(prev.raw()),
-                static_cast<win::LPARAM>(next.raw()));
-        }
-        return 0;
-    }
-    case win::WM_MDIDESTROY:
-        win::DestroyWindow(win::HWND(static_cast<uintptr_t>(wParam)));
-        return 0;
-    default:
-        return win::DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-}
-
-void RegisterMdiClient()
-{
-    win::WNDCLASS wc;
-    if (win::GetClassInfo(win::HINSTANCE(), kMdiClientClass, &wc))
-        return;
-    wc.lpfnWndProc = &MdiClientProc;
-    wc.lpszClassName = kMdiClientClass;
-    wc.hbrBackground = win::HBRUSH(static_cast<uintptr_t>(win::COLOR_APPWORKSPACE + 1));
-    win::RegisterClass(&wc);
-}
-} // namespace
 
 TCustomForm* GetParentForm(const TControl* control)
 {
@@ -118,6 +72,8 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& p)
     p.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDefaultPosOnly);
     p.Property("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
     p.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal);
+    p.Property("WindowMenu", &TCustomForm::WindowMenu, &TCustomForm::SetWindowMenu);
+    p.Property("TileMode", &TCustomForm::TileMode, &TCustomForm::SetTileMode).Default(tbHorizontal);
     p.Event(
         "OnActivate", [](const TCustomForm& f) { return f.OnActivate; },
         [](TCustomForm& f, TNotifyEvent e) { f.OnActivate = e; });
@@ -268,6 +224,13 @@ void TCustomForm::SetFormStyle(TFormStyle style)
 void TCustomForm::SetWindowState(TWindowState state)
 {
     windowState_ = state;
+    // An MDI child is maximised and restored by its client, so that the client keeps the state.
+    if (HandleAllocated() && Visible() && formStyle_ == fsMDIChild && state != wsMinimized) {
+        if (const win::HWND client = win::GetParent(handle_))
+            win::SendMessage(client, state == wsMaximized ? win::WM_MDIMAXIMIZE : win::WM_MDIRESTORE,
+                static_cast<win::WPARAM>(handle_.raw()), 0);
+        return;
+    }
     if (HandleAllocated() && Visible()) {
         const int cmd = state == wsMinimized ? win::SW_MINIMIZE
             : state == wsMaximized           ? win::SW_MAXIMIZE
@@ -393,12 +356,13 @@ void TCustomForm::CreateWnd()
     if (menu_)
         menu_->SetWindowHandle(handle_);
     if (formStyle_ == fsMDIForm && !clientHandle_) {
-        RegisterMdiClient();
+        win::RegisterMdiClientClass();
         win::RECT r;
         win::GetClientRect(handle_, &r);
-        clientHandle_ = win::CreateWindowEx(win::WS_EX_CLIENTEDGE, kMdiClientClass, "",
+        clientHandle_ = win::CreateWindowEx(win::WS_EX_CLIENTEDGE, win::MDI_CLIENT_CLASS, "",
             win::WS_CHILD | win::WS_VISIBLE | win::WS_CLIPCHILDREN | win::WS_CLIPSIBLINGS, 0, 0, r.right,
             r.bottom, handle_, win::HMENU(), win::HINSTANCE(), nullptr);
+        UpdateWindowMenu();
     }
     if (formStyle_ == fsMDIChild) {
         if (TCustomForm* main = Application() ? Application()->MainForm() : nullptr) {
@@ -454,6 +418,51 @@ TCustomForm* TCustomForm::ActiveMDIChild() const
     const win::HWND active(
         static_cast<uintptr_t>(win::SendMessage(clientHandle_, win::WM_MDIGETACTIVE, 0, 0)));
     return dynamic_cast<TCustomForm*>(TWinControl::FindControl(active));
+}
+
+void TCustomForm::SetWindowMenu(TMenuItem* item)
+{
+    if (windowMenu_ == item)
+        return;
+    if (windowMenu_)
+        windowMenu_->RemoveFreeNotification(this);
+    windowMenu_ = item;
+    if (windowMenu_)
+        windowMenu_->FreeNotification(this);
+    UpdateWindowMenu();
+}
+
+void TCustomForm::UpdateWindowMenu()
+{
+    if (formStyle_ != fsMDIForm || !clientHandle_)
+        return;
+    const win::HMENU menu = windowMenu_ ? windowMenu_->Handle() : win::HMENU();
+    win::SendMessage(clientHandle_, win::WM_MDISETMENU, 0, static_cast<win::LPARAM>(menu.raw()));
+}
+
+void TCustomForm::Tile()
+{
+    if (formStyle_ == fsMDIForm && clientHandle_)
+        win::SendMessage(clientHandle_, win::WM_MDITILE,
+            tileMode_ == tbHorizontal ? win::MDITILE_HORIZONTAL : win::MDITILE_VERTICAL, 0);
+}
+
+void TCustomForm::Cascade()
+{
+    if (formStyle_ == fsMDIForm && clientHandle_)
+        win::SendMessage(clientHandle_, win::WM_MDICASCADE, 0, 0);
+}
+
+void TCustomForm::Next()
+{
+    if (formStyle_ == fsMDIForm && clientHandle_)
+        win::SendMessage(clientHandle_, win::WM_MDINEXT, 0, 0);
+}
+
+void TCustomForm::Previous()
+{
+    if (formStyle_ == fsMDIForm && clientHandle_)
+        win::SendMessage(clientHandle_, win::WM_MDINEXT, 0, 1);
 }
 
 void TCustomForm::PlaceOnFirstShow()
@@ -711,15 +720,42 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
 {
     if (focusedControl_.Get() == control)
         return false;
+    // An exit or enter handler that moves the focus starts a change of its own; the one it
+    // interrupted stops there, and a control already on its way in is not entered twice. Without
+    // both, two exit handlers that focus each other's control recurse until the stack runs out.
+    if (control && control->ControlState().Contains(csFocusing))
+        return false;
+    const unsigned change = ++focusChanges_;
     TWeakLink<TCustomForm> self(this);
     TWeakLink<TWinControl> target(control);
+    struct Focusing {
+        TWeakLink<TWinControl>& control;
+        explicit Focusing(TWeakLink<TWinControl>& c)
+            : control(c)
+        {
+            if (TWinControl* w = control.Get()) {
+                TControlState s = w->ControlState();
+                s.Include(csFocusing);
+                w->SetControlState(s);
+            }
+        }
+        ~Focusing()
+        {
+            if (TWinControl* w = control.Get()) {
+                TControlState s = w->ControlState();
+                s.Exclude(csFocusing);
+                w->SetControlState(s);
+            }
+        }
+    } focusing(target);
+    auto interrupted = [&] { return !self || focusChanges_ != change; };
     TWinControl* old = focusedControl_.Get();
     // A control that loses the focus drops whatever mouse mode it is in (a pressed
     // button, a drag that has not started) before anyone else reacts.
     if (old && old != this) {
         TWeakLink<TWinControl> oldLink(old);
         old->Perform(CM_CANCELMODE, 0, reinterpret_cast<win::LPARAM>(control));
-        if (!self)
+        if (interrupted())
             return false;
         old = oldLink.Get();
     }
@@ -729,17 +765,19 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
     // Exit from the old control and every parent it leaves, then enter the new
     // one.
     if (old && old != this && (!control || !old->ContainsControl(control))) {
-        for (TWinControl* c = old; c && c != this && self; c = c->Parent()) {
+        for (TWinControl* c = old; c && c != this;) {
             if (control && c->ContainsControl(control))
                 break;
+            TWeakLink<TWinControl> parent(c->Parent());
             c->Perform(CM_EXIT);
+            if (interrupted())
+                return false;
+            c = parent.Get();
         }
     }
-    if (!self)
-        return false;
     if (TWinControl* t = target.Get(); t && t != this)
         t->Perform(CM_ENTER);
-    if (!self)
+    if (interrupted())
         return false;
     Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<win::LPARAM>(target.Get()));
     return true;
@@ -788,6 +826,8 @@ void TCustomForm::SetMenu(TMainMenu* menu)
 void TCustomForm::Notification(TComponent* component, TOperation operation)
 {
     TCustomControl::Notification(component, operation);
+    if (operation == opRemove && component == windowMenu_)
+        SetWindowMenu(nullptr);
     if (operation == opRemove && component == menu_) {
         menu_ = nullptr;
         if (handle_)
@@ -871,11 +911,25 @@ void TCustomForm::Dispatch(TMessage& m)
     case win::WM_COMMAND:
     case win::WM_INITMENUPOPUP:
     case win::WM_MEASUREITEM:
-    case win::WM_DRAWITEM:
-        if (menu_ && menu_->DispatchMessage(m))
+    case win::WM_DRAWITEM: {
+        TWeakLink<TCustomForm> self(this);
+        const bool handled = menu_ && menu_->DispatchMessage(m);
+        if (!self)
             return;
+        // The window list is brought up to date as its menu drops down; its entries are the
+        // client's commands.
+        if (m.Msg == win::WM_INITMENUPOPUP && clientHandle_ && windowMenu_
+            && win::HMENU(static_cast<uintptr_t>(m.WParam)) == windowMenu_->Handle())
+            win::SendMessage(clientHandle_, win::WM_MDIREFRESHMENU, 0, 0);
+        if (handled)
+            return;
+        if (m.Msg == win::WM_COMMAND && clientHandle_ && (m.WParam & 0xFFFF) >= win::MDI_FIRST_CHILD_ID) {
+            win::SendMessage(clientHandle_, win::WM_COMMAND, m.WParam, m.LParam);
+            return;
+        }
         TCustomControl::Dispatch(m);
         return;
+    }
     case CM_CHILDKEY:
         // Shortcuts of the menus come before the control's own use of the key.
         if (MenuKeyForControl(reinterpret_cast<TWinControl*>(m.LParam), menu_, m.WParam,

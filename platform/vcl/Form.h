@@ -15,6 +15,7 @@
 namespace vcl {
 
 class TMainMenu;
+class TMenuItem;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
@@ -31,6 +32,7 @@ enum TPosition {
 };
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TTileMode { tbHorizontal, tbVertical };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
 using TFormState = TSet<TFormStateItem>;
@@ -138,6 +140,17 @@ class TCustomForm : public TCustomControl {
     int MDIChildCount() const;
     TCustomForm* MDIChildren(int index) const;
     TCustomForm* ActiveMDIChild() const;
+    // The menu entry under which an MDI parent lists its children (not owned; free-notified).
+    TMenuItem* WindowMenu() const noexcept { return windowMenu_; }
+    void SetWindowMenu(TMenuItem* item);
+    TTileMode TileMode() const noexcept { return tileMode_; }
+    void SetTileMode(TTileMode mode) { tileMode_ = mode; }
+    // An MDI parent arranges its children (through its client window, so that whoever subclasses
+    // the client hears of it) and activates the next or previous one; other forms do nothing.
+    void Tile();
+    void Cascade();
+    void Next();
+    void Previous();
 
     TNotifyEvent OnCreate, OnDestroy, OnShow, OnHide, OnActivate, OnDeactivate, OnPaint;
     TCloseEvent OnClose;
@@ -191,8 +204,12 @@ private:
     bool placed_ = false;
     TWeakLink<TWinControl> activeControl_;
     TWeakLink<TWinControl> focusedControl_;
+    unsigned focusChanges_ = 0; // counts the focus changes begun, so a nested one stops the outer
     win::HWND clientHandle_;
     std::vector<TCustomForm*> mdiChildren_;
+    TMenuItem* windowMenu_ = nullptr;
+    TTileMode tileMode_ = tbHorizontal;
+    void UpdateWindowMenu();
     TWeakLink<TCustomForm> mdiParent_;
 };
 
@@ -227,3 +244,4 @@ VCL_ENUM_NAMES(vcl::TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "p
     "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
 VCL_ENUM_NAMES(vcl::TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
 VCL_ENUM_NAMES(vcl::TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
+VCL_ENUM_NAMES(vcl::TTileMode, "tbHorizontal", "tbVertical")

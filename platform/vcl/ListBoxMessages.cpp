@@ -62,6 +62,9 @@ int ListBox::Delete(int index)
     if (!Valid(index))
         return static_cast<int>(LB_ERR);
     const bool wasSelected = Selected(index);
+    NotifyDeleted(index);
+    if (!IsWindow(hwnd_) || !Valid(index))
+        return static_cast<int>(LB_ERR);
     items_.erase(items_.begin() + index);
     auto shift = [&](int& i) {
         if (i == index)
@@ -79,8 +82,29 @@ int ListBox::Delete(int index)
     return Count();
 }
 
+void ListBox::NotifyDeleted(int index)
+{
+    if (!Valid(index) || !items_[static_cast<size_t>(index)].data)
+        return;
+    DELETEITEMSTRUCT dis;
+    dis.CtlType = ODT_LISTBOX;
+    dis.CtlID = static_cast<UINT>(Id());
+    dis.itemID = static_cast<UINT>(index);
+    dis.hwndItem = hwnd_;
+    dis.itemData = items_[static_cast<size_t>(index)].data;
+    SendMessage(owner_, WM_DELETEITEM, static_cast<WPARAM>(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
+}
+
+void ListBox::NotifyAllDeleted()
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        if (i < Count())
+            NotifyDeleted(i);
+}
+
 void ListBox::Reset()
 {
+    NotifyAllDeleted();
     items_.clear();
     cur_ = caret_ = anchor_ = -1;
     top_ = 0;

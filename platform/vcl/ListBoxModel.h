@@ -5,6 +5,7 @@
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/ListBoxControl.h"
+#include "platform/win/OwnerDraw.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Types.h"
 #include "platform/win/Window.h"
@@ -52,6 +53,9 @@ public:
     }
 
     LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // WM_DELETEITEM to the owner for every item with data, from the last to the first (the
+    // window is being destroyed).
+    void NotifyAllDeleted();
     // The answer to an LB_ message; nothing for any other message.
     std::optional<LRESULT> ListMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -91,6 +95,9 @@ private:
     int Insert(int index, const std::string& text, uintptr_t data);
     int Delete(int index);
     void Reset();
+    // WM_DELETEITEM to the owner for an item with data that goes.
+    void NotifyDeleted(int index);
+
     int Find(int start, LPARAM key, bool exact) const;
     int CopyText(int index, char* buffer) const;
 

@@ -850,6 +850,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owned.release()));
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+    if (msg == WM_DESTROY && box)
+        box->NotifyAllDeleted();
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
         std::unique_ptr<ListBox> gone(box);

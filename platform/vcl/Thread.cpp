@@ -3,6 +3,7 @@
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Kernel.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Synch.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowStyles.h"
 
@@ -115,6 +116,7 @@ TThread::TThread(bool createSuspended)
     doneFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (doneFd_ < 0)
         throw EThread("Cannot create a thread: no event descriptor available");
+    handle_ = win::WaitableHandleOf(doneFd_);
 }
 
 TThread::~TThread()
@@ -124,6 +126,7 @@ TThread::~TThread()
         if (thread_.joinable())
             thread_.join();
     }
+    win::CloseHandle(handle_);
     if (doneFd_ >= 0)
         close(doneFd_);
 }

@@ -58,6 +58,9 @@ public:
     int WaitFor();
 
     win::DWORD ThreadID() const { return threadId_.load(); }
+    // Signalled once Execute and OnTerminate have ended: for WaitForSingleObject and
+    // MsgWaitForMultipleObjects. Valid for the object's life.
+    win::HANDLE Handle() const { return handle_; }
     int ReturnValue() const { return returnValue_.load(); }
     // The exception that ended Execute, if one did.
     std::exception_ptr FatalException() const;
@@ -85,6 +88,7 @@ private:
     std::thread thread_;
     std::mutex joinLock_;
     int doneFd_ = -1;
+    win::HANDLE handle_;
     bool suspended_;
     bool started_ = false;
     std::atomic<bool> terminated_ { false };

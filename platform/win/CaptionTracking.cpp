@@ -307,7 +307,11 @@ private:
         if (r.left == rect_.left && r.top == rect_.top && r.right == rect_.right && r.bottom == rect_.bottom)
             return;
         rect_ = r;
-        SetWindowPos(Window(), HWND(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+        // A child window (an MDI child) is placed in its parent's client coordinates.
+        POINT at { r.left, r.top };
+        if (GetWindowLong(Window(), GWL_STYLE) & WS_CHILD)
+            ScreenToClient(GetParent(Window()), &at);
+        SetWindowPos(Window(), HWND(), at.x, at.y, r.right - r.left, r.bottom - r.top,
             SWP_NOZORDER | SWP_NOACTIVATE | (move_ ? SWP_NOSIZE : 0));
     }
     void End(bool cancel)
@@ -380,10 +384,15 @@ void StartSizeMove(HWND hwnd, WPARAM command, POINT screen)
         return;
     const LONG style = GetWindowLong(hwnd, GWL_STYLE);
     const bool move = (command & 0xFFF0) == SC_MOVE;
-    if ((style & WS_CHILD) || IsZoomed(hwnd) || IsIconic(hwnd) || (!move && !(style & WS_THICKFRAME)))
-        return;
     const WPARAM how = command & 0x000F;
     const bool keyboard = how == 0;
+    // A window without a sizing frame that answers a border code from its own WM_NCHITTEST
+    // sizes by the mouse all the same; from the keyboard only a sizing frame sizes. Of the
+    // child windows only MDI children move and size.
+    const bool mdiChild = GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_MDICHILD;
+    if (((style & WS_CHILD) && !mdiChild) || IsZoomed(hwnd) || IsIconic(hwnd)
+        || (!move && keyboard && !(style & WS_THICKFRAME)))
+        return;
     auto t = std::make_unique<SizeMoveTracking>(hwnd, move ? 0 : how, move, keyboard, screen);
     SizeMoveTracking* raw = t.get();
     current = std::move(t);

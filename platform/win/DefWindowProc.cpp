@@ -286,6 +286,26 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         DestroyWindow(hwnd);
         return 0;
     case WM_SYSCOMMAND:
+        // An MDI child is maximised, restored and cycled by its client, so that whoever
+        // subclasses the client hears of it.
+        if (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_MDICHILD) {
+            const HWND client = GetParent(hwnd);
+            const WPARAM self = static_cast<WPARAM>(hwnd.raw());
+            switch (wParam & 0xFFF0) {
+            case SC_MAXIMIZE:
+                SendMessage(client, WM_MDIMAXIMIZE, self, 0);
+                return 0;
+            case SC_RESTORE:
+                SendMessage(client, WM_MDIRESTORE, self, 0);
+                return 0;
+            case SC_NEXTWINDOW:
+            case SC_PREVWINDOW:
+                SendMessage(client, WM_MDINEXT, self, (wParam & 0xFFF0) == SC_PREVWINDOW);
+                return 0;
+            default:
+                break;
+            }
+        }
         switch (wParam & 0xFFF0) {
         case SC_CLOSE:
             SendMessage(hwnd, WM_CLOSE, 0, 0);
@@ -306,6 +326,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         default:
             return 0;
         }
+    case WM_CHILDACTIVATE:
+        // An MDI child placed in front or clicked becomes its client's active child.
+        if (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_MDICHILD)
+            SendMessage(GetParent(hwnd), WM_MDIACTIVATE, static_cast<WPARAM>(hwnd.raw()), 0);
+        return 0;
     case WM_KEYDOWN:
         // F1 asks for help on the window that has the keyboard.
         if (wParam == VK_F1)

@@ -1,6 +1,7 @@
 #include "platform/win/MessageQueue.h"
 
 #include "platform/win/Clock.h"
+#include "platform/win/Synch.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
@@ -506,7 +507,18 @@ DWORD MsgWaitForMultipleObjects(
             return Fail<DWORD>(ERROR_INVALID_HANDLE, WAIT_FAILED);
         fds.push_back(fd);
     }
-    return MsgWaitForMultipleObjects(count, fds.data(), waitAll, milliseconds, wakeMask);
+    const uint64_t start = GetTickCount64();
+    for (;;) {
+        DWORD left = milliseconds;
+        if (milliseconds != INFINITE) {
+            const uint64_t spent = GetTickCount64() - start;
+            left = spent >= milliseconds ? 0 : static_cast<DWORD>(milliseconds - spent);
+        }
+        const DWORD r = MsgWaitForMultipleObjects(count, fds.data(), waitAll, left, wakeMask);
+        // An auto-reset event is taken by the waiter it wakes; another may have been first.
+        if (r >= WAIT_OBJECT_0 + count || TakeSignal(handles[r - WAIT_OBJECT_0]))
+            return r;
+    }
 }
 
 namespace {

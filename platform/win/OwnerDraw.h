@@ -54,4 +54,14 @@ struct DRAWITEMSTRUCT {
     uintptr_t itemData = 0;
 };
 
+// WM_DELETEITEM: an item with item data left a list or combo box (deleted, the list reset, or the
+// control destroyed); sent to the control's owner once per item.
+struct DELETEITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    HWND hwndItem;
+    uintptr_t itemData = 0;
+};
+
 } // namespace win

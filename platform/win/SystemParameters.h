@@ -25,6 +25,8 @@ inline constexpr UINT SPI_GETMOUSEHOVERWIDTH = 0x0062;
 inline constexpr UINT SPI_GETMOUSEHOVERHEIGHT = 0x0064;
 inline constexpr UINT SPI_GETMOUSEHOVERTIME = 0x0066;
 inline constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
+// SPI_GETWHEELSCROLLLINES answers this when the wheel scrolls a page at a time.
+inline constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFF;
 inline constexpr UINT SPI_SETWHEELSCROLLLINES = 0x0069;
 inline constexpr UINT SPI_GETMENUSHOWDELAY = 0x006A;
 inline constexpr UINT SPI_GETMENUANIMATION = 0x1002;

@@ -1007,6 +1007,14 @@ BOOL ShowWindow(HWND hwnd, int command)
             if (child) {
                 Window* p = Find(parent);
                 target = p ? RECT { 0, 0, RectWidth(p->client), RectHeight(p->client) } : rect;
+                // A maximised MDI child shows its client alone: frame and caption lie outside
+                // its parent (the frame's menu bar stands in for them).
+                if (p && (w->exStyle & WS_EX_MDICHILD)) {
+                    const RECT in = NonClientInsets(w->style & ~(WS_VSCROLL | WS_HSCROLL),
+                        w->exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+                    target = { target.left - in.left, target.top - in.top, target.right + in.right,
+                        target.bottom + in.bottom };
+                }
             } else {
                 const RECT work = PrimaryWorkArea();
                 const int fx = (w->style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : 0;
@@ -1018,6 +1026,19 @@ BOOL ShowWindow(HWND hwnd, int command)
         }
         flags &= ~(SWP_NOSIZE | SWP_NOMOVE);
         flags |= SWP_FRAMECHANGED;
+    }
+    if (state == Maximize) {
+        // The window may place and size itself otherwise, as it may in the sizing loop.
+        MINMAXINFO mmi {};
+        mmi.ptMaxSize = { RectWidth(target), RectHeight(target) };
+        mmi.ptMaxPosition = { target.left, target.top };
+        mmi.ptMinTrackSize = { GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK) };
+        mmi.ptMaxTrackSize = { GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK) };
+        SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+        if (!IsWindow(hwnd))
+            return wasVisible;
+        target = { mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+            mmi.ptMaxPosition.y + mmi.ptMaxSize.y };
     }
     if (child)
         flags |= SWP_NOACTIVATE | SWP_NOZORDER;

@@ -5,6 +5,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/Regions.h"
+#include "platform/win/Monitors.h"
 
 using namespace win;
 using gditest::Canvas;
@@ -63,7 +64,15 @@ TEST(DeviceContexts, DeviceCaps)
     EXPECT_EQ(GetDeviceCaps(c.dc, LOGPIXELSY), 96);
     HDC mono = CreateCompatibleDC({});
     EXPECT_EQ(GetDeviceCaps(mono, BITSPIXEL), 1); // a new memory DC holds a 1x1 monochrome bitmap
+    EXPECT_EQ(GetDeviceCaps(mono, NUMCOLORS), 2);
     EXPECT_EQ(GetObjectType(mono), OBJ_MEMDC);
+    // A test chooses a 256-colour screen; monochrome DCs keep their one bit.
+    SetScreenBitsPerPixel(8);
+    EXPECT_EQ(GetDeviceCaps(c.dc, BITSPIXEL), 8);
+    EXPECT_EQ(GetDeviceCaps(c.dc, NUMCOLORS), 256);
+    EXPECT_EQ(GetDeviceCaps(mono, BITSPIXEL), 1);
+    SetScreenBitsPerPixel(32);
+    EXPECT_EQ(GetDeviceCaps(c.dc, NUMCOLORS), -1);
     DeleteDC(mono);
 }
 

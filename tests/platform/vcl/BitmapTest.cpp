@@ -190,6 +190,22 @@ TEST(Bitmap, StreamedDataCarriesItsLength)
     s.SetPosition(0);
     Exposed c;
     EXPECT_THROW(c.ReadData(s), EInvalidGraphic);
+
+    // An empty bitmap reads back its own data, as data and as a stream, and a picture read
+    // over an existing one empties it.
+    Exposed empty;
+    rtl::TMemoryStream e;
+    empty.WriteData(e);
+    e.SetPosition(0);
+    b.ReadData(e);
+    EXPECT_TRUE(b.Empty());
+    EXPECT_EQ(e.Position(), e.Size());
+    rtl::TMemoryStream raw;
+    empty.SaveToStream(raw);
+    raw.SetPosition(0);
+    a.LoadFromStream(raw);
+    EXPECT_TRUE(a.Empty());
+    EXPECT_EQ(a.Width(), 0);
 }
 
 TEST(Picture, LoadsBitmapsByExtensionAndCopiesGraphics)

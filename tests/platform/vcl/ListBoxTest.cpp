@@ -6,6 +6,7 @@
 #include "platform/win/Clock.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/ListBoxControl.h"
+#include "platform/win/OwnerDraw.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowStyles.h"
@@ -100,6 +101,39 @@ TEST_F(ListBoxTest, StandardWindowKeepsSortedStringsDataAndSelection)
     EXPECT_EQ(send(win::LB_GETCOUNT), 0);
     EXPECT_EQ(send(win::LB_SETCURSEL, 0), win::LB_ERR);
     win::DestroyWindow(h);
+}
+
+// An item with data that leaves the list is announced to the owner: deleted, reset or destroyed.
+TEST_F(ListBoxTest, ItemsWithDataLeavingTheListAreAnnouncedToTheOwner)
+{
+    RegisterStdClasses();
+    std::vector<std::pair<win::UINT, uintptr_t>> deleted; // item index, item data
+    form->WindowProc = [this, &deleted](TMessage& m) {
+        if (m.Msg == win::WM_DELETEITEM) {
+            const auto* dis = reinterpret_cast<const win::DELETEITEMSTRUCT*>(m.LParam);
+            EXPECT_EQ(dis->CtlType, win::ODT_LISTBOX);
+            EXPECT_EQ(dis->CtlID, 7u);
+            deleted.emplace_back(dis->itemID, dis->itemData);
+        }
+        form->WndProc(m);
+    };
+    const win::HWND h = win::CreateWindowEx(0, "LISTBOX", "", win::WS_CHILD | win::WS_VISIBLE | win::LBS_OWNERDRAWFIXED,
+        0, 0, 100, 100, form->Handle(), win::HMENU(7), win::HINSTANCE(), nullptr);
+    ASSERT_TRUE(h);
+    for (uintptr_t data : { 11, 0, 33, 44, 55 })
+        win::SendMessage(h, win::LB_ADDSTRING, 0, static_cast<win::LPARAM>(data));
+    win::SendMessage(h, win::LB_DELETESTRING, 0, 0);
+    win::SendMessage(h, win::LB_DELETESTRING, 0, 0); // no data: nothing to say
+    EXPECT_EQ(deleted, (std::vector<std::pair<win::UINT, uintptr_t>> { { 0, 11 } }));
+    deleted.clear();
+    win::SendMessage(h, win::LB_DELETESTRING, 2, 0);
+    win::SendMessage(h, win::LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(deleted, (std::vector<std::pair<win::UINT, uintptr_t>> { { 2, 55 }, { 1, 44 }, { 0, 33 } }));
+    deleted.clear();
+    win::SendMessage(h, win::LB_ADDSTRING, 0, 66);
+    win::DestroyWindow(h);
+    EXPECT_EQ(deleted, (std::vector<std::pair<win::UINT, uintptr_t>> { { 0, 66 } }));
+    form->WindowProc = [this](TMessage& m) { form->WndProc(m); };
 }
 
 TEST_F(ListBoxTest, ArrowsPagesAndTypingMoveTheSelectionAndClick)

@@ -1,4 +1,5 @@
 #include "platform/vcl/Thread.h"
+#include "platform/win/Synch.h"
 #include "platform/vcl/Create.h"
 #include "platform/win/Kernel.h"
 #include "platform/win/MessageQueue.h"
@@ -188,6 +189,26 @@ TEST_F(ThreadTest, WaitForFromTheThreadItselfIsRefused)
     });
     t->WaitFor();
     EXPECT_TRUE(refused);
+}
+
+} // namespace
+
+namespace {
+
+// A thread's handle is signalled when it has ended, for the platform's waits.
+TEST_F(ThreadTest, TheHandleIsSignalledWhenTheThreadEnds)
+{
+    std::atomic<bool> go { false };
+    auto t = Start([&go](TTestThread&) {
+        while (!go)
+            std::this_thread::yield();
+    });
+    const win::HANDLE h = t->Handle();
+    EXPECT_EQ(win::WaitForSingleObject(h, 20), win::WAIT_TIMEOUT);
+    go = true;
+    EXPECT_EQ(win::MsgWaitForMultipleObjects(1, &h, win::FALSE, 5000, 0), win::WAIT_OBJECT_0);
+    EXPECT_EQ(win::WaitForSingleObject(h, 0), win::WAIT_OBJECT_0);
+    EXPECT_TRUE(t->Finished());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Icon.h"
 #include "platform/win/Caption.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/CaptionTracking.h"
 #include "platform/win/Clock.h"
 #include "platform/win/DisplayInput.h"
@@ -497,6 +498,78 @@ TEST_F(SizeMoveTest, KeyboardMovesAndSizesFromTheSystemMenu)
     EXPECT_EQ(r.right - r.left, 310); // 316 cut to a multiple of 10
     EXPECT_EQ(loop.front(), WM_ENTERSIZEMOVE);
     EXPECT_EQ(loop.back(), WM_EXITSIZEMOVE);
+}
+
+// A pop-up without a sizing frame that draws its own frame answers border codes from its own
+// hit test: dragging there sizes it within its limits; from the keyboard it does not size.
+TEST_F(SizeMoveTest, APopupThatAnswersBorderCodesIsSizedByTheMouse)
+{
+    HWND popup = Framed(100, 100, 300, 200, WS_POPUP | WS_BORDER);
+    rec.SetHandler(popup, [this](HWND h, UINT m, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+        switch (m) {
+        case WM_NCHITTEST: {
+            RECT r;
+            GetWindowRect(h, &r);
+            const int x = GET_X_LPARAM(lp) - r.left, y = GET_Y_LPARAM(lp) - r.top;
+            if (x >= r.right - r.left - 6 && y >= r.bottom - r.top - 6)
+                return HTBOTTOMRIGHT;
+            if (x < 6)
+                return HTLEFT;
+            return y < 20 ? HTCAPTION : HTCLIENT;
+        }
+        case WM_ENTERSIZEMOVE:
+        case WM_EXITSIZEMOVE:
+            loop.push_back(m);
+            return 0;
+        case WM_GETMINMAXINFO:
+            reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = { 120, 80 };
+            return 0;
+        default:
+            return std::nullopt;
+        }
+    });
+    POINT grab = At(popup, 298, 198);
+    Press(grab);
+    EXPECT_EQ(detail::SizeMoveWindow(), popup);
+    MoveTo({ grab.x + 40, grab.y + 10 });
+    Release({ grab.x + 40, grab.y + 10 });
+    RECT r = WindowRect(popup);
+    EXPECT_EQ(r.right - r.left, 340);
+    EXPECT_EQ(r.bottom - r.top, 210);
+    // The left border stops at the smallest width; the right edge stays.
+    grab = At(popup, 2, 100);
+    Press(grab);
+    MoveTo({ grab.x + 500, grab.y });
+    Release({ grab.x + 500, grab.y });
+    r = WindowRect(popup);
+    EXPECT_EQ(r.right - r.left, 120);
+    EXPECT_EQ(r.right, 440);
+    EXPECT_EQ(loop, (std::vector<UINT> { WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE }));
+    // From the keyboard only a sizing frame sizes.
+    SendMessage(popup, WM_SYSCOMMAND, SC_SIZE, 0);
+    EXPECT_EQ(detail::SizeMoveWindow(), HWND());
+}
+
+// An MDI child moves and sizes inside its parent, in the parent's coordinates.
+TEST_F(SizeMoveTest, AnMdiChildMovesInsideItsParent)
+{
+    HWND parent = Framed(50, 50, 500, 400, WS_POPUP);
+    HWND child = CreateWindowEx(WS_EX_MDICHILD, wintest::kClass, "Child",
+        WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU, 20, 30, 200, 150, parent, HMENU(),
+        HINSTANCE(), nullptr);
+    ASSERT_TRUE(child);
+    HWND plain = Child(parent, 300, 300, 50, 50, WS_CHILD | WS_VISIBLE | WS_CAPTION);
+    const POINT grab = At(child, 100, GetSystemMetrics(SM_CYFRAME) + 5);
+    ASSERT_EQ(SendMessage(child, WM_NCHITTEST, 0, MAKELPARAM(grab.x, grab.y)), HTCAPTION);
+    Press(grab);
+    MoveTo({ grab.x + 15, grab.y + 25 });
+    Release({ grab.x + 15, grab.y + 25 });
+    RECT r = WindowRect(child);
+    EXPECT_EQ(r.left, 50 + 20 + 15);
+    EXPECT_EQ(r.top, 50 + 30 + 25);
+    // Other child windows keep their place.
+    SendMessage(plain, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    EXPECT_EQ(detail::SizeMoveWindow(), HWND());
 }
 
 } // namespace

@@ -154,14 +154,26 @@ struct XvfbServer::Owner {
     }
 };
 
+// Skipping is for a developer's machine without Xvfb. Under CI (CI=true) every test under Xvfb
+// must run, so a missing Xvfb fails the test that asked for it instead of passing quietly.
+std::optional<std::string> FindXvfb()
+{
+    auto program = FindProgram(kXvfb);
+    const char* ci = getenv("CI");
+    if (!program && ci && std::string(ci) == "true")
+        throw rtl::Exception("Xvfb is missing and CI=true: the tests under Xvfb cannot run "
+                             "(install the xvfb package)");
+    return program;
+}
+
 bool XvfbServer::Available()
 {
-    return FindProgram(kXvfb).has_value();
+    return FindXvfb().has_value();
 }
 
 std::unique_ptr<XvfbServer> XvfbServer::Start(win::SIZE screen, int screens)
 {
-    const auto program = FindProgram(kXvfb);
+    const auto program = FindXvfb();
     if (!program)
         return nullptr;
     int fds[2];

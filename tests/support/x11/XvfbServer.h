@@ -19,12 +19,13 @@ namespace testsupport {
 
 class XvfbServer {
 public:
-    // Null when Xvfb is not installed (the caller skips and says so); throws rtl::Exception when
-    // it is installed but does not come up within a few seconds.
+    // Null when Xvfb is not installed (the caller skips and says so: "Xvfb is not installed",
+    // which makes ctest count the program as skipped); throws rtl::Exception when it is installed
+    // but does not come up within a few seconds, and when it is missing under CI (CI=true).
     // screens > 1: that many screens of the given size joined by Xinerama (Xvfb puts each of them
     // at the origin of the one desktop).
     static std::unique_ptr<XvfbServer> Start(win::SIZE screen = { 1024, 768 }, int screens = 1);
-    static bool Available();
+    static bool Available(); // throws as Start does when missing under CI
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
