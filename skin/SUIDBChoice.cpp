@@ -9,6 +9,7 @@
 #include "platform/win/ButtonControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
+#include "skin/SUIDBScrollBars.h"
 
 #include <string_view>
 
@@ -245,13 +246,26 @@ void TsuiDBRadioGroup::SetDataSource(vcl::TDataSource* source)
 void TsuiDBRadioGroup::SetItems(const rtl::TStrings* value)
 {
     TsuiRadioGroup::SetItems(value);
+    ShowValue();
     DataChange();
 }
 
 void TsuiDBRadioGroup::SetValues(const rtl::TStrings* value)
 {
     values_->Assign(value);
+    ShowValue();
     DataChange();
+}
+
+void TsuiDBRadioGroup::ShowValue()
+{
+    // The value is unchanged, but the button that stands for it may be another now.
+    int index = -1;
+    for (int i = 0; i < ButtonCount() && index < 0; ++i)
+        if (GetButtonValue(i) == value_)
+            index = i;
+    TsuiFlagGuard guard(inSetValue_);
+    SetItemIndex(index);
 }
 
 std::string TsuiDBRadioGroup::GetButtonValue(int index) const
@@ -267,20 +281,14 @@ void TsuiDBRadioGroup::SetValue(const std::string& value)
 {
     if (value == value_)
         return;
-    inSetValue_ = true;
-    try {
+    {
+        TsuiFlagGuard guard(inSetValue_);
         int index = -1;
-        for (int i = 0; i < ButtonCount(); ++i)
-            if (GetButtonValue(i) == value) {
+        for (int i = 0; i < ButtonCount() && index < 0; ++i)
+            if (GetButtonValue(i) == value)
                 index = i;
-                break;
-            }
         SetItemIndex(index);
-    } catch (...) {
-        inSetValue_ = false;
-        throw;
     }
-    inSetValue_ = false;
     value_ = value;
     Change();
 }

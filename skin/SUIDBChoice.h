@@ -115,6 +115,7 @@ protected:
 private:
     void DataChange();
     void UpdateData();
+    void ShowValue();
 
     std::unique_ptr<vcl::TFieldDataLink> link_;
     std::string value_;

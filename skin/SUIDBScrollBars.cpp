@@ -48,13 +48,12 @@ bool SwapMirrorBar(vcl::TComponent* control, TsuiScrollBar*& field, TsuiScrollBa
 
 void MirrorWindowBar(vcl::TWinControl* control, TsuiScrollBar* bar, bool vertical, TsuiBarMirror kind)
 {
-    if (!bar)
+    // Without a window there is nothing to copy yet (and no verdict on the system's functions).
+    if (!bar || !control->HandleAllocated())
         return;
-    const bool handle = control->HandleAllocated();
     win::SCROLLBARINFO info;
     info.cbSize = 60;
-    const bool obtained = handle
-        && SUIGetScrollBarInfo(control->Handle(), vertical ? win::OBJID_VSCROLL : win::OBJID_HSCROLL, &info);
+    const bool obtained = SUIGetScrollBarInfo(control->Handle(), vertical ? win::OBJID_VSCROLL : win::OBJID_HSCROLL, &info);
     // The bar's state as a whole: a state that combines flags still counts as usable.
     const bool usable = obtained && info.rgstate[0] != win::STATE_SYSTEM_INVISIBLE
         && info.rgstate[0] != win::STATE_SYSTEM_UNAVAILABLE;
@@ -82,7 +81,7 @@ void MirrorWindowBar(vcl::TWinControl* control, TsuiScrollBar* bar, bool vertica
     win::SCROLLINFO si;
     si.cbSize = 28;
     si.fMask = win::SIF_ALL;
-    if (handle && win::GetScrollInfo(control->Handle(), vertical ? win::SB_VERT : win::SB_HORZ, &si)) {
+    if (win::GetScrollInfo(control->Handle(), vertical ? win::SB_VERT : win::SB_HORZ, &si)) {
         bar->SetMax(si.nMax - int(si.nPage) + 1);
         bar->SetMin(si.nMin);
         bar->SetPosition(si.nPos);
