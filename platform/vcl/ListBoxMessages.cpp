@@ -1,6 +1,7 @@
 #include "platform/vcl/ListBoxModel.h"
 
 #include "platform/win/ListBoxControl.h"
+#include "platform/win/MessageQueue.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,6 +2,7 @@
 
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Menus.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
