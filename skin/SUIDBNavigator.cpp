@@ -489,17 +489,24 @@ void TsuiDBNavigator::KeyDown(uint16_t& key, vcl::TShiftState shift)
     }
 }
 
+void TsuiDBNavigator::EnableButton(vcl::TNavigateBtn index, bool value)
+{
+    // A button freed on its own is gone from the array.
+    if (TsuiNavButton* button = buttons_[size_t(index)])
+        button->SetEnabled(value);
+}
+
 void TsuiDBNavigator::DataChanged()
 {
     vcl::TDataSet* ds = link_->DataSet();
     const bool active = Enabled() && link_->Active() && ds;
     const bool up = active && !ds->Bof();
     const bool down = active && !ds->Eof();
-    buttons_[vcl::nbFirst]->SetEnabled(up);
-    buttons_[vcl::nbPrior]->SetEnabled(up);
-    buttons_[vcl::nbNext]->SetEnabled(down);
-    buttons_[vcl::nbLast]->SetEnabled(down);
-    buttons_[vcl::nbDelete]->SetEnabled(active && ds->CanModify() && !(ds->Bof() && ds->Eof()));
+    EnableButton(vcl::nbFirst, up);
+    EnableButton(vcl::nbPrior, up);
+    EnableButton(vcl::nbNext, down);
+    EnableButton(vcl::nbLast, down);
+    EnableButton(vcl::nbDelete, active && ds->CanModify() && !(ds->Bof() && ds->Eof()));
 }
 
 void TsuiDBNavigator::EditingChanged()
@@ -507,18 +514,18 @@ void TsuiDBNavigator::EditingChanged()
     vcl::TDataSet* ds = link_->DataSet();
     const bool canModify = Enabled() && link_->Active() && ds && ds->CanModify();
     const bool editing = link_->Editing();
-    buttons_[vcl::nbInsert]->SetEnabled(canModify);
-    buttons_[vcl::nbEdit]->SetEnabled(canModify && !editing);
-    buttons_[vcl::nbPost]->SetEnabled(canModify && editing);
-    buttons_[vcl::nbCancel]->SetEnabled(canModify && editing);
-    buttons_[vcl::nbRefresh]->SetEnabled(canModify);
+    EnableButton(vcl::nbInsert, canModify);
+    EnableButton(vcl::nbEdit, canModify && !editing);
+    EnableButton(vcl::nbPost, canModify && editing);
+    EnableButton(vcl::nbCancel, canModify && editing);
+    EnableButton(vcl::nbRefresh, canModify);
 }
 
 void TsuiDBNavigator::ActiveChanged()
 {
     if (!(Enabled() && link_->Active())) {
-        for (TsuiNavButton* button : buttons_)
-            button->SetEnabled(false);
+        for (int i = 0; i < kNavButtonCount; ++i)
+            EnableButton(NavButtonAt(i), false);
         return;
     }
     DataChanged();

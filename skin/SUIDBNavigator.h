@@ -134,6 +134,7 @@ private:
     void SetSize(int& width, int& height);
     void ClickHandler(rtl::TObject* sender);
     void BtnMouseDown(rtl::TObject* sender);
+    void EnableButton(vcl::TNavigateBtn index, bool value);
     void DataChanged();
     void EditingChanged();
     void ActiveChanged();
