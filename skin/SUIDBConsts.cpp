@@ -4,9 +4,9 @@ namespace skin {
 
 rtl::PResStringRec FindSUIDBString(int identifier)
 {
-    static constexpr rtl::PResStringRec kTable[] = { &SFirstRecord, &SPriorRecord, &SNextRecord,
-        &SLastRecord, &SInsertRecord, &SDeleteRecord, &SEditRecord, &SPostEdit, &SCancelEdit, &SRefreshRecord,
-        &SDeleteRecordQuestion };
+    static constexpr rtl::PResStringRec kTable[]
+        = { &SFirstRecord, &SPriorRecord, &SNextRecord, &SLastRecord, &SInsertRecord, &SDeleteRecord,
+              &SEditRecord, &SPostEdit, &SCancelEdit, &SRefreshRecord, &SDeleteRecordQuestion };
     for (rtl::PResStringRec rec : kTable)
         if (rec->identifier == identifier)
             return rec;

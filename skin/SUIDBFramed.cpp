@@ -68,7 +68,8 @@ void ThemeBars(const TsuiDBFrameLook& look, std::initializer_list<TsuiScrollBar*
 }
 
 // After the control's own handling of a message, what the bars do.
-template<class Control> void ApplyBarAction(Control& control, TsuiBarAction action, std::initializer_list<TsuiScrollBar*> bars)
+template<class Control>
+void ApplyBarAction(Control& control, TsuiBarAction action, std::initializer_list<TsuiScrollBar*> bars)
 {
     switch (action) {
     case TsuiBarAction::None:
@@ -125,7 +126,8 @@ template<class Control> void ApplyBarAction(Control& control, TsuiBarAction acti
         DropBar                                                                                              \
     }
 
-#define SUI_NO_BARS std::initializer_list<TsuiScrollBar*> {}
+#define SUI_NO_BARS                                                                                          \
+    std::initializer_list<TsuiScrollBar*> { }
 
 // ---- TsuiDBEdit and TsuiDBImage -----------------------------------------------------------------
 
@@ -149,7 +151,8 @@ void TsuiDBEdit::Publish(vcl::TPublisher<TsuiDBEdit>& p)
 {
     p.Property("FileTheme", &TsuiDBEdit::FileTheme, &TsuiDBEdit::SetFileTheme);
     p.Property("UIStyle", &TsuiDBEdit::UIStyle, &TsuiDBEdit::SetUIStyle);
-    p.Property("BorderColor", &TsuiDBEdit::BorderColor, &TsuiDBEdit::SetBorderColor).Idents(vcl::ColorIdents());
+    p.Property("BorderColor", &TsuiDBEdit::BorderColor, &TsuiDBEdit::SetBorderColor)
+        .Idents(vcl::ColorIdents());
 }
 
 void TsuiDBEdit::Dispatch(vcl::TMessage& m)
@@ -174,7 +177,8 @@ void TsuiDBImage::Publish(vcl::TPublisher<TsuiDBImage>& p)
 {
     p.Property("FileTheme", &TsuiDBImage::FileTheme, &TsuiDBImage::SetFileTheme);
     p.Property("UIStyle", &TsuiDBImage::UIStyle, &TsuiDBImage::SetUIStyle);
-    p.Property("BorderColor", &TsuiDBImage::BorderColor, &TsuiDBImage::SetBorderColor).Idents(vcl::ColorIdents());
+    p.Property("BorderColor", &TsuiDBImage::BorderColor, &TsuiDBImage::SetBorderColor)
+        .Idents(vcl::ColorIdents());
 }
 
 void TsuiDBImage::Dispatch(vcl::TMessage& m)
@@ -185,7 +189,8 @@ void TsuiDBImage::Dispatch(vcl::TMessage& m)
 
 // ---- TsuiDBMemo ---------------------------------------------------------------------------------
 
-SUI_DB_FRAME_IMPL(TsuiDBMemo, (std::initializer_list<TsuiScrollBar*> { vScrollBar_, hScrollBar_ }),
+SUI_DB_FRAME_IMPL(
+    TsuiDBMemo, (std::initializer_list<TsuiScrollBar*> { vScrollBar_, hScrollBar_ }),
     if (component == vScrollBar_ || component == hScrollBar_) {
         (component == vScrollBar_ ? vScrollBar_ : hScrollBar_) = nullptr;
         UpdateInnerScrollBars();
@@ -211,7 +216,8 @@ void TsuiDBMemo::Publish(vcl::TPublisher<TsuiDBMemo>& p)
 {
     p.Property("FileTheme", &TsuiDBMemo::FileTheme, &TsuiDBMemo::SetFileTheme);
     p.Property("UIStyle", &TsuiDBMemo::UIStyle, &TsuiDBMemo::SetUIStyle);
-    p.Property("BorderColor", &TsuiDBMemo::BorderColor, &TsuiDBMemo::SetBorderColor).Idents(vcl::ColorIdents());
+    p.Property("BorderColor", &TsuiDBMemo::BorderColor, &TsuiDBMemo::SetBorderColor)
+        .Idents(vcl::ColorIdents());
     p.Property("VScrollBar", &TsuiDBMemo::VScrollBar, &TsuiDBMemo::SetVScrollBar);
     p.Property("HScrollBar", &TsuiDBMemo::HScrollBar, &TsuiDBMemo::SetHScrollBar);
 }
@@ -266,8 +272,8 @@ void TsuiDBMemo::UpdateScrollBarsPos()
     }
     if (vScrollBar_) {
         const int vw = vScrollBar_->Width();
-        vScrollBar_->SetBounds(mirrored ? l + 2 : l + w - vw - 2, t + 1, vw,
-            h - 2 - (hScrollBar_ ? hScrollBar_->Height() : 0));
+        vScrollBar_->SetBounds(
+            mirrored ? l + 2 : l + w - vw - 2, t + 1, vw, h - 2 - (hScrollBar_ ? hScrollBar_->Height() : 0));
     }
     UpdateScrollBars();
 }
@@ -304,9 +310,9 @@ void PlaceListScrollBar(vcl::TControl* control, TsuiScrollBar* bar)
         bar->Width(), control->Height() - 2);
 }
 
-#define SUI_DB_LIST_IMPL(Self, Base, Kind)                                                           \
+#define SUI_DB_LIST_IMPL(Self, Base, Kind)                                                                   \
     SUI_DB_FRAME_IMPL(Self, (std::initializer_list<TsuiScrollBar*> { vScrollBar_ }),                         \
-        if (component == vScrollBar_) vScrollBar_ = nullptr;)                                                \
+                      if (component == vScrollBar_) vScrollBar_ = nullptr;)                                  \
     Self::Self(vcl::TComponent* owner)                                                                       \
         : Base(owner)                                                                                        \
     {                                                                                                        \

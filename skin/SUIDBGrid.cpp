@@ -40,7 +40,8 @@ void TsuiDBGrid::Publish(vcl::TPublisher<TsuiDBGrid>& p)
 {
     p.Property("FileTheme", &TsuiDBGrid::FileTheme, &TsuiDBGrid::SetFileTheme);
     p.Property("UIStyle", &TsuiDBGrid::UIStyle, &TsuiDBGrid::SetUIStyle);
-    p.Property("BorderColor", &TsuiDBGrid::BorderColor, &TsuiDBGrid::SetBorderColor).Idents(vcl::ColorIdents());
+    p.Property("BorderColor", &TsuiDBGrid::BorderColor, &TsuiDBGrid::SetBorderColor)
+        .Idents(vcl::ColorIdents());
     p.Property("FocusedColor", &TsuiDBGrid::FocusedColor, &TsuiDBGrid::SetFocusedColor)
         .Idents(vcl::ColorIdents());
     p.Property("SelectedColor", &TsuiDBGrid::SelectedColor, &TsuiDBGrid::SetSelectedColor)
@@ -99,7 +100,8 @@ void TsuiDBGrid::SetUIStyle(TsuiUIStyle value)
     uiStyle_ = value;
     TsuiUIStyle use;
     const bool file = UseFileTheme(fileTheme_, value, use);
-    auto color = [&](int index) { return file ? fileTheme_->GetColor(index) : GetInsideThemeColor(use, index); };
+    auto color
+        = [&](int index) { return file ? fileTheme_->GetColor(index) : GetInsideThemeColor(use, index); };
     SetFixedColor(color(SUI_THEME_MENU_SELECTED_BACKGROUND_COLOR));
     SetColor(color(SUI_THEME_CONTROL_BACKGROUND_COLOR));
     TitleFont()->SetColor(color(SUI_THEME_MENU_SELECTED_FONT_COLOR));

@@ -215,8 +215,9 @@ void TsuiDBNavigator::InitButtons()
         button->SetEnabled(false);
         button->SetEnabled(true);
         button->vcl::TControl::OnClick = [this](rtl::TObject* sender) { ClickHandler(sender); };
-        button->OnMouseDown
-            = [this](rtl::TObject* sender, vcl::TMouseButton, vcl::TShiftState, int, int) { BtnMouseDown(sender); };
+        button->OnMouseDown = [this](rtl::TObject* sender, vcl::TMouseButton, vcl::TShiftState, int, int) {
+            BtnMouseDown(sender);
+        };
         button->SetParent(this);
         buttons_[size_t(i)] = button;
         x += minButtonSize_.x;
@@ -410,7 +411,8 @@ void TsuiDBNavigator::BtnClick(vcl::TNavigateBtn index)
             break;
         case vcl::nbDelete:
             if (!confirmDelete_
-                || vcl::MessageDlg(rtl::LoadResString(&SDeleteRecordQuestion), vcl::mtConfirmation, vcl::mbOKCancel, 0)
+                || vcl::MessageDlg(
+                       rtl::LoadResString(&SDeleteRecordQuestion), vcl::mtConfirmation, vcl::mbOKCancel, 0)
                     != vcl::mrCancel)
                 ds->Delete();
             break;

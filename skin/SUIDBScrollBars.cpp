@@ -4,9 +4,9 @@
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/WinControl.h"
 #include "platform/win/ListBoxControl.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/win/MessageQueue.h"
 #include "skin/SUIPublic.h"
 #include "skin/SUIScrollBar.h"
 
@@ -53,7 +53,8 @@ void MirrorWindowBar(vcl::TWinControl* control, TsuiScrollBar* bar, bool vertica
         return;
     win::SCROLLBARINFO info;
     info.cbSize = 60;
-    const bool obtained = SUIGetScrollBarInfo(control->Handle(), vertical ? win::OBJID_VSCROLL : win::OBJID_HSCROLL, &info);
+    const bool obtained
+        = SUIGetScrollBarInfo(control->Handle(), vertical ? win::OBJID_VSCROLL : win::OBJID_HSCROLL, &info);
     // The bar's state as a whole: a state that combines flags still counts as usable.
     const bool usable = obtained && info.rgstate[0] != win::STATE_SYSTEM_INVISIBLE
         && info.rgstate[0] != win::STATE_SYSTEM_UNAVAILABLE;
@@ -142,7 +143,8 @@ void SendThumbPosition(vcl::TWinControl* control, bool vertical, int position)
 bool MirroredBarLayout(const vcl::TControl* control)
 {
     const vcl::TBiDiMode mode = control->BiDiMode();
-    return (mode == vcl::bdRightToLeft || mode == vcl::bdRightToLeftNoAlign) && rtl::CurrentLocale()->rightToLeft;
+    return (mode == vcl::bdRightToLeft || mode == vcl::bdRightToLeftNoAlign)
+        && rtl::CurrentLocale()->rightToLeft;
 }
 
 } // namespace skin

@@ -423,7 +423,8 @@ TEST_F(SkinDBTest, NavigatorActsEnablesItsButtonsAndAsksBeforeDeleting)
     for (int i = 0; i < 10; ++i)
         EXPECT_FALSE(nav->Buttons(vcl::TNavigateBtn(i))->Enabled()) << "inactive: " << i;
     std::vector<std::string> log;
-    nav->BeforeAction = [&](rtl::TObject*, vcl::TNavigateBtn b) { log.push_back("before " + std::to_string(b)); };
+    nav->BeforeAction
+        = [&](rtl::TObject*, vcl::TNavigateBtn b) { log.push_back("before " + std::to_string(b)); };
     nav->OnClick = [&](rtl::TObject*, vcl::TNavigateBtn b) { log.push_back("click " + std::to_string(b)); };
     nav->BtnClick(vcl::nbNext);
     EXPECT_EQ(log, std::vector<std::string> { "click 2" }) << "no data set: nothing done, OnClick still";
@@ -449,12 +450,13 @@ TEST_F(SkinDBTest, NavigatorActsEnablesItsButtonsAndAsksBeforeDeleting)
 
     std::vector<std::string> asked;
     int answer = vcl::mrCancel;
-    vcl::SetMessageDlgHandler([&](const std::string& text, vcl::TMsgDlgType type, vcl::TMsgDlgButtons buttons) {
-        asked.push_back(text);
-        EXPECT_EQ(type, vcl::mtConfirmation);
-        EXPECT_EQ(buttons, vcl::mbOKCancel);
-        return answer;
-    });
+    vcl::SetMessageDlgHandler(
+        [&](const std::string& text, vcl::TMsgDlgType type, vcl::TMsgDlgButtons buttons) {
+            asked.push_back(text);
+            EXPECT_EQ(type, vcl::mtConfirmation);
+            EXPECT_EQ(buttons, vcl::mbOKCancel);
+            return answer;
+        });
     log.clear();
     nav->BtnClick(vcl::nbDelete);
     EXPECT_EQ(asked, std::vector<std::string> { "Delete record?" });
@@ -535,7 +537,7 @@ TEST_F(SkinDBTimedTest, HoldingNextRepeatsAfter400ThenEvery100MillisecondsAndAnE
     };
     display->Press(win::MouseButton::Left, At(next, 10, 10));
     Pump();
-    vcl::Application()->OnException = [](rtl::TObject*, const std::exception&) { };
+    vcl::Application()->OnException = [](rtl::TObject*, const std::exception&) {};
     Advance(420);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(table->RecNo(), 7);
@@ -589,8 +591,8 @@ TEST_F(SkinDBTest, CheckBoxMatchesItsValueListWithoutRegardToCaseAndWritesTheFir
         bool checked;
     };
     // Records 4, 1, 2, 3 hold "Yes", "No", "y", "".
-    for (const Case c : { Case { 4, "Yes", true }, Case { 2, "y", true }, Case { 1, "No", false },
-             Case { 3, "", false } }) {
+    for (const Case c :
+        { Case { 4, "Yes", true }, Case { 2, "y", true }, Case { 1, "No", false }, Case { 3, "", false } }) {
         table->SetRecNo(c.recNo);
         EXPECT_EQ(Text("answer"), c.text);
         EXPECT_EQ(box->Checked(), c.checked) << c.text;
@@ -623,8 +625,9 @@ TEST_F(SkinDBTest, ACheckBoxThatCannotEditItsFieldIgnoresTheClick)
         const char* what;
         bool readOnlyDataSet, readOnlyControl, autoEdit;
     };
-    for (const Case c : { Case { "read-only data set", true, false, true },
-             Case { "read-only control", false, true, true }, Case { "no editing on demand", false, false, false } }) {
+    for (const Case c :
+        { Case { "read-only data set", true, false, true }, Case { "read-only control", false, true, true },
+            Case { "no editing on demand", false, false, false } }) {
         table->Close();
         table->SetReadOnly(c.readOnlyDataSet);
         table->Open();
@@ -663,7 +666,8 @@ TEST_F(SkinDBTest, RadioGroupShowsTheButtonWhoseValueEqualsTheFieldExactly)
         int index;
     };
     // Records 1, 2, 3, 4 hold "Green", "R", "r", "Red".
-    for (const Case c : { Case { 1, "Green", 1 }, Case { 2, "R", 0 }, Case { 3, "r", -1 }, Case { 4, "Red", -1 } }) {
+    for (const Case c :
+        { Case { 1, "Green", 1 }, Case { 2, "R", 0 }, Case { 3, "r", -1 }, Case { 4, "Red", -1 } }) {
         table->SetRecNo(c.recNo);
         EXPECT_EQ(group->ItemIndex(), c.index) << c.text;
         EXPECT_EQ(group->Value(), c.text);
@@ -696,8 +700,9 @@ TEST_F(SkinDBTest, WinXPFormWithEveryControlBound)
         for (int y = 0; y < picture.Height(); ++y)
             for (int x = 0; x < picture.Width(); ++x) {
                 const bool hill = y > 34 - (x % 40 < 20 ? x % 20 : 20 - x % 20) / 2;
-                picture.At(x, y) = hill ? 0xFF3E8E41 : 0xFF000000 | uint32_t(0x70 + y * 2) << 8 | 0xE0u
-                        | uint32_t(0x90 + y) << 16;
+                picture.At(x, y) = hill
+                    ? 0xFF3E8E41
+                    : 0xFF000000 | uint32_t(0x70 + y * 2) << 8 | 0xE0u | uint32_t(0x90 + y) << 16;
             }
         vcl::SqliteStatement update = db.Db().Prepare("UPDATE items SET picture = ? WHERE rowid = 1");
         const std::vector<uint8_t> bytes = gdi::WriteBmp(picture, 24);
@@ -738,7 +743,8 @@ TEST_F(SkinDBTest, WinXPFormWithEveryControlBound)
     memo->SetVScrollBar(memoBar);
     auto* list = Make<TsuiDBListBox>(220, 200, 120, 90);
     list->SetVScrollBar(Bar(0, 0, 16, 100));
-    for (const char* colour : { "Blue", "Green", "Orange", "Purple", "R", "Red", "Silver", "White", "Yellow" })
+    for (const char* colour :
+        { "Blue", "Green", "Orange", "Purple", "R", "Red", "Silver", "White", "Yellow" })
         list->Items()->Add(colour);
     list->SetDataField("colour");
     auto* lookupList = Make<TsuiDBLookupListBox>(350, 235, 190, 55, "kind");

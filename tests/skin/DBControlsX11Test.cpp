@@ -130,7 +130,10 @@ protected:
         }
         return true;
     }
-    win::POINT Centre(vcl::TControl* c) const { return c->ClientToScreen({ c->Width() / 2, c->Height() / 2 }); }
+    win::POINT Centre(vcl::TControl* c) const
+    {
+        return c->ClientToScreen({ c->Width() / 2, c->Height() / 2 });
+    }
     void ClickButton(vcl::TNavigateBtn b)
     {
         server_->Click(Centre(nav_->Buttons(b)));

@@ -26,8 +26,8 @@ public:
         for (int i = 1; i <= 20; ++i) {
             std::string name = "item " + std::to_string(i);
             keeper_->Exec("INSERT INTO items VALUES ('" + name + "', " + std::to_string(i * 10) + ", "
-                + (i % 2 ? "1" : "0") + ", '" + answers[i % 4] + "', '" + colours[i % 4] + "', 'Notes of " + name
-                + "', " + std::to_string(i % 3 + 1) + ", NULL);");
+                + (i % 2 ? "1" : "0") + ", '" + answers[i % 4] + "', '" + colours[i % 4] + "', 'Notes of "
+                + name + "', " + std::to_string(i % 3 + 1) + ", NULL);");
         }
     }
     const std::string& Name() const { return name_; }
