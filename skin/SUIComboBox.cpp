@@ -69,11 +69,16 @@ void DrawArrow(vcl::TCanvas* canvas, bool enabled, vcl::TColor arrowColor, int x
 
 } // namespace
 
-void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look)
+void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look, bool dataAware)
 {
-    if (!combo || !combo->HandleAllocated() || combo->Style() == vcl::csSimple)
+    if (!combo || !combo->HandleAllocated() || (!dataAware && combo->Style() == vcl::csSimple))
         return;
     const win::HWND hwnd = combo->Handle();
+    win::COMBOBOXINFO info;
+    info.cbSize = win::kClassicComboBoxInfoSize;
+    const bool parts = SUIGetComboBoxInfo(hwnd, &info);
+    if (dataAware && !parts)
+        return;
     auto canvas = vcl::MakeOwned<vcl::TControlCanvas>();
     canvas->SetControl(combo);
     const win::RECT client = combo->ClientRect();
@@ -82,9 +87,7 @@ void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look)
     canvas->Brush()->SetColor(combo->Color());
     canvas->FrameRect({ client.left + 1, client.top + 1, client.right - 1, client.bottom - 1 });
 
-    win::COMBOBOXINFO info;
-    info.cbSize = win::kClassicComboBoxInfoSize;
-    if (!SUIGetComboBoxInfo(hwnd, &info))
+    if (!parts)
         return; // no parts to place a button on: the frame alone
     // On the list's own window, never the screen.
     if (combo->DroppedDown() && info.hwndList)
@@ -219,6 +222,16 @@ void TsuiFilterComboBox::CloseUp()
 {
     if (Parent())
         Parent()->Repaint();
+}
+
+void ApplyComboLookStyle(TsuiComboLook& look, TsuiUIStyle value)
+{
+    ApplyStyle(look, value);
+}
+
+void DrawComboArrow(vcl::TCanvas* canvas, bool enabled, vcl::TColor arrowColor, int x, int y)
+{
+    DrawArrow(canvas, enabled, arrowColor, x, y);
 }
 
 void RegisterSUIComboBoxClasses()

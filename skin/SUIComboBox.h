@@ -16,6 +16,10 @@
 #include "platform/vcl/FilterComboBox.h"
 #include "skin/SUIThemes.h"
 
+namespace vcl {
+class TCanvas;
+} // namespace vcl
+
 namespace skin {
 
 class TsuiFileTheme;
@@ -97,8 +101,14 @@ class TsuiFilterComboBox : public vcl::TFilterComboBox {
 
 #undef SUI_COMBO_LOOK_MEMBERS
 
-// The frame, button and arrow over a combo box's own painting (see above).
-void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look);
+// The frame, button and arrow over a combo box's own painting (see above). `dataAware`: the
+// data-aware combo box's rule, which draws a csSimple box too and draws nothing at all without the
+// window system's combo-box parts.
+void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look, bool dataAware = false);
+// ArrowColor black, BorderColor and ButtonColor from the theme.
+void ApplyComboLookStyle(TsuiComboLook& look, TsuiUIStyle value);
+// The drop-down arrow with its top-left corner at (x, y): in `arrowColor`, or engraved when disabled.
+void DrawComboArrow(vcl::TCanvas* canvas, bool enabled, vcl::TColor arrowColor, int x, int y);
 
 void RegisterSUIComboBoxClasses();
 

@@ -49,18 +49,9 @@ template<class Edit> void SwapFileTheme(Edit& edit, TsuiFileTheme*& field, TsuiF
 template<class Edit> bool EditFrameMessage(Edit& edit, vcl::TMessage& m, vcl::TColor borderColor)
 {
     switch (m.Msg) {
-    case win::WM_NCCALCSIZE: {
-        edit.DefaultHandler(m);
-        auto* r = reinterpret_cast<win::RECT*>(m.LParam);
-        const int band = edit.BorderWidth();
-        if (r && band > 0) {
-            r->left += band;
-            r->top += band;
-            r->right = std::max(r->left, r->right - band);
-            r->bottom = std::max(r->top, r->bottom - band);
-        }
+    case win::WM_NCCALCSIZE:
+        FrameBandCalcSize(&edit, m);
         return true;
-    }
     case win::WM_PAINT:
     case win::WM_ERASEBKGND:
         edit.Edit::inherited::Dispatch(m);

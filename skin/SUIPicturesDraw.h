@@ -63,5 +63,8 @@ gdi::Surface Tab(const Palette& p);
 gdi::Surface TabLine(const Palette& p);
 gdi::Surface SideChannelHandle(const Palette& p);
 gdi::Surface SideChannelBar(const Palette& p);
+// Ten 16 x 16 glyphs on the key colour: first, prior, next, last, insert, delete, edit, post,
+// cancel, refresh.
+gdi::Surface NavigatorGlyphs();
 
 } // namespace skin::pictures

@@ -287,6 +287,19 @@ void DrawControlBorder(vcl::TWinControl* control, vcl::TColor borderColor, vcl::
     DrawWindowBorder(control->Handle(), borderColor, innerColor, inner);
 }
 
+void FrameBandCalcSize(vcl::TWinControl* control, vcl::TMessage& m)
+{
+    control->DefaultHandler(m);
+    auto* r = reinterpret_cast<win::RECT*>(m.LParam);
+    const int band = control->BorderWidth();
+    if (r && band > 0) {
+        r->left += band;
+        r->top += band;
+        r->right = std::max(r->left, r->right - band);
+        r->bottom = std::max(r->top, r->bottom - band);
+    }
+}
+
 void DrawWindowBorder(win::HWND hwnd, vcl::TColor borderColor, vcl::TColor innerColor, bool inner)
 {
     const win::HDC dc = win::GetWindowDC(hwnd);

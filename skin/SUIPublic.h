@@ -23,6 +23,7 @@ class TControl;
 class TCustomForm;
 class TPicture;
 class TWinControl;
+struct TMessage;
 } // namespace vcl
 
 namespace win {
@@ -63,6 +64,9 @@ void SetBitmapWindow(win::HWND window, vcl::TBitmap* bitmap, vcl::TColor color);
 // it in `innerColor`), drawn over the window's frame band through the window's own context.
 void DrawControlBorder(
     vcl::TWinControl* control, vcl::TColor borderColor, vcl::TColor innerColor, bool inner);
+// WM_NCCALCSIZE of a control framed in a band as wide as its BorderWidth: the band lies outside
+// the client area, as a border would. Runs the control's default handling first.
+void FrameBandCalcSize(vcl::TWinControl* control, vcl::TMessage& message);
 // The same for a bare window (one the framework does not wrap, such as a combo box's drop-down list).
 void DrawWindowBorder(win::HWND hwnd, vcl::TColor borderColor, vcl::TColor innerColor, bool inner);
 // Paints the parent's background and its windowless controls into `canvas` at the control's

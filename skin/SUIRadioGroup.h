@@ -34,7 +34,7 @@ protected:
     bool NeedDrawFocus() override;
 
 private:
-    TsuiCheckGroup* group_;
+    [[maybe_unused]] TsuiCheckGroup* group_; // kept like the radio button's, for a group that draws focus
 };
 
 class TsuiRadioGroupButton : public TsuiRadioButton {

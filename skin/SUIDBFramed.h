@@ -1,0 +1,143 @@
+#pragma once
+
+// Framed data-aware controls: the framework's data-aware edit, memo, image, list box and lookup
+// list box, each drawn as it draws itself and then framed in a two-pixel band round its client
+// area (a one-pixel line in BorderColor, the theme's ControlBorderColor, and one in the control's
+// Color). The memo and the list boxes can also show skinned scroll bars in place of their own
+// (see SUIDBScrollBars.h): the memo a vertical and a horizontal one, the list boxes a vertical
+// one. The bars follow the window's range, position and thumb after every message that may move
+// them, and moving a bar scrolls the window.
+//
+// The theme colour is taken when UIStyle is set (and again when FileTheme is); a colour set
+// afterwards wins. A file theme or bar that is destroyed is dropped (the theme's loss sets the
+// style DeepBlue).
+//
+// Callers: forms showing data sets, on the user-interface thread only.
+
+#include "platform/vcl/DBEdit.h"
+#include "platform/vcl/DBImage.h"
+#include "platform/vcl/DBListBox.h"
+#include "platform/vcl/DBLookupListBox.h"
+#include "platform/vcl/DBMemo.h"
+#include "skin/SUIDBScrollBars.h"
+#include "skin/SUIThemes.h"
+
+namespace skin {
+
+class TsuiFileTheme;
+class TsuiScrollBar;
+
+// The colour and theme of a framed control.
+struct TsuiDBFrameLook {
+    vcl::TColor borderColor = 0;
+    TsuiUIStyle uiStyle = DeepBlue;
+    TsuiFileTheme* fileTheme = nullptr;
+};
+
+// Declares the frame's members of a framed class.
+#define SUI_DB_FRAME_MEMBERS                                                                                 \
+public:                                                                                                      \
+    vcl::TColor BorderColor() const noexcept                                                                 \
+    {                                                                                                        \
+        return look_.borderColor;                                                                            \
+    }                                                                                                        \
+    void SetBorderColor(vcl::TColor value);                                                                  \
+    TsuiUIStyle UIStyle() const noexcept                                                                     \
+    {                                                                                                        \
+        return look_.uiStyle;                                                                                \
+    }                                                                                                        \
+    /* Takes BorderColor from the theme and hands the style to the attached bars. */                         \
+    void SetUIStyle(TsuiUIStyle value);                                                                      \
+    TsuiFileTheme* FileTheme() const noexcept                                                                \
+    {                                                                                                        \
+        return look_.fileTheme;                                                                              \
+    }                                                                                                        \
+    void SetFileTheme(TsuiFileTheme* value);                                                                 \
+    void Dispatch(vcl::TMessage& message) override;                                                          \
+    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;                       \
+                                                                                                             \
+private:                                                                                                     \
+    TsuiDBFrameLook look_;
+
+class TsuiDBEdit : public vcl::TDBEdit {
+    VCL_DECLARE_CLASS(TsuiDBEdit, vcl::TDBEdit)
+    explicit TsuiDBEdit(vcl::TComponent* owner);
+    ~TsuiDBEdit() override;
+    static void Publish(vcl::TPublisher<TsuiDBEdit>& p);
+    SUI_DB_FRAME_MEMBERS
+};
+
+class TsuiDBImage : public vcl::TDBImage {
+    VCL_DECLARE_CLASS(TsuiDBImage, vcl::TDBImage)
+    explicit TsuiDBImage(vcl::TComponent* owner);
+    ~TsuiDBImage() override;
+    static void Publish(vcl::TPublisher<TsuiDBImage>& p);
+    SUI_DB_FRAME_MEMBERS
+};
+
+class TsuiDBMemo : public vcl::TDBMemo {
+    VCL_DECLARE_CLASS(TsuiDBMemo, vcl::TDBMemo)
+    explicit TsuiDBMemo(vcl::TComponent* owner);
+    ~TsuiDBMemo() override;
+    static void Publish(vcl::TPublisher<TsuiDBMemo>& p);
+
+    TsuiScrollBar* VScrollBar() const noexcept { return vScrollBar_; }
+    void SetVScrollBar(TsuiScrollBar* value);
+    TsuiScrollBar* HScrollBar() const noexcept { return hScrollBar_; }
+    void SetHScrollBar(TsuiScrollBar* value);
+    void UpdateScrollBars();
+    void UpdateScrollBarsPos();
+    SUI_DB_FRAME_MEMBERS
+
+private:
+    // The memo's own ScrollBars follow the skinned bars attached.
+    void UpdateInnerScrollBars();
+    void ScrollBarChanged(bool vertical);
+
+    TsuiBarFlags flags_;
+    TsuiScrollBar* vScrollBar_ = nullptr;
+    TsuiScrollBar* hScrollBar_ = nullptr;
+};
+
+class TsuiDBListBox : public vcl::TDBListBox {
+    VCL_DECLARE_CLASS(TsuiDBListBox, vcl::TDBListBox)
+    explicit TsuiDBListBox(vcl::TComponent* owner);
+    ~TsuiDBListBox() override;
+    static void Publish(vcl::TPublisher<TsuiDBListBox>& p);
+
+    TsuiScrollBar* VScrollBar() const noexcept { return vScrollBar_; }
+    void SetVScrollBar(TsuiScrollBar* value);
+    void UpdateScrollBars();
+    void UpdateScrollBarsPos();
+    SUI_DB_FRAME_MEMBERS
+
+private:
+    TsuiBarFlags flags_;
+    TsuiScrollBar* vScrollBar_ = nullptr;
+};
+
+class TsuiDBLookupListBox : public vcl::TDBLookupListBox {
+    VCL_DECLARE_CLASS(TsuiDBLookupListBox, vcl::TDBLookupListBox)
+    explicit TsuiDBLookupListBox(vcl::TComponent* owner);
+    ~TsuiDBLookupListBox() override;
+    static void Publish(vcl::TPublisher<TsuiDBLookupListBox>& p);
+
+    TsuiScrollBar* VScrollBar() const noexcept { return vScrollBar_; }
+    void SetVScrollBar(TsuiScrollBar* value);
+    void UpdateScrollBars();
+    void UpdateScrollBarsPos();
+    SUI_DB_FRAME_MEMBERS
+
+private:
+    TsuiBarFlags flags_;
+    TsuiScrollBar* vScrollBar_ = nullptr;
+};
+
+#undef SUI_DB_FRAME_MEMBERS
+
+// The list boxes' bar beside the control (right, or left when mirrored), as high as its frame.
+void PlaceListScrollBar(vcl::TControl* control, TsuiScrollBar* bar);
+
+void RegisterSUIDBFramedClasses();
+
+} // namespace skin
