@@ -229,7 +229,7 @@ TEST_F(FirstReadFailureTest, TheFirstReadCutShortIsReportedAndTheUnitCanBeConnec
 // "-" for the values the read did not get, until a read goes through again.
 TEST_F(FirstReadFailureTest, AReadThatFailsAndIsRecoveredShowsTheFailedRangeAndNoUnreadValue)
 {
-    auto& unit = AddUnit(0, "AV400-hole.map");
+    auto& unit = AddUnit(0, "faults/AV400-hole.map");
     CreateMain();
     PressConnect(1);
     auto shown = [&](const char* name) {
