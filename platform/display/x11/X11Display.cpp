@@ -806,7 +806,8 @@ struct X11Display::Impl {
                 || r.bottom != old.rect.bottom)) {
             XMoveResizeWindow(dpy, t.xid, r.left, r.top, static_cast<unsigned>(w), static_cast<unsigned>(h));
             t.requested.push_back({ r.left, r.top, r.left + w, r.top + h });
-            if (t.requested.size() > 8)
+            // Enough for the frames of a slide or a drag that the server has not confirmed yet.
+            if (t.requested.size() > 64)
                 t.requested.pop_front();
             XSizeHints hints {};
             hints.flags = USPosition | USSize | PPosition | PSize;
@@ -1430,6 +1431,11 @@ struct X11Display::Impl {
     // this only confirms what we asked for.
     void Configured(Top& t, const XConfigureEvent& c, std::vector<Action>& actions)
     {
+        // Nobody but us places an override-redirect window, and a window that moves on every
+        // frame (a slide, a drag image) has more requests in flight than we remember: its
+        // notices are all echoes.
+        if (t.popup)
+            return;
         int x = c.x, y = c.y;
         if (!c.send_event && t.parent && t.parent != root) {
             // Relative to the window manager's frame: where is that on the screen?
