@@ -209,6 +209,7 @@ void RegisterSUIPictures()
         stored.Add("MACOS_COMBOBOX_BUTTON", ComboButton(kMacOS, 16, 17));
         stored.Add("WINXP_COMBOBOX_BUTTON", ComboButton(kWinXP, 16, 18));
         stored.Add("PANEL_BUTTON", PanelButton(kWinXP));
+        stored.Add("MSNPOPFORM", MSNPopBackground());
         gdi::RegisterNamedBitmaps(stored.entries);
     });
 }

@@ -63,5 +63,7 @@ gdi::Surface Tab(const Palette& p);
 gdi::Surface TabLine(const Palette& p);
 gdi::Surface SideChannelHandle(const Palette& p);
 gdi::Surface SideChannelBar(const Palette& p);
+// The notification window's background, 195 x 120, with its close glyph at (162, 6)-(175, 19).
+gdi::Surface MSNPopBackground();
 
 } // namespace skin::pictures

@@ -34,7 +34,7 @@ protected:
     bool NeedDrawFocus() override;
 
 private:
-    TsuiCheckGroup* group_;
+    [[maybe_unused]] TsuiCheckGroup* group_;
 };
 
 class TsuiRadioGroupButton : public TsuiRadioButton {
