@@ -1,5 +1,6 @@
 #include "skin/SUIButton.h"
 
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Action.h"
@@ -20,6 +21,7 @@
 #include "skin/SUIFileThemeLink.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUIPublic.h"
+#include "skin/SUIToolBar.h"
 
 #include <algorithm>
 
@@ -390,14 +392,21 @@ void TsuiCustomButton::Paint()
     vcl::TCanvas* canvas = buffer->Canvas();
 
     if (transparent_) {
-        // On a tab sheet, navigator or tool bar the copy comes from their own parent.
-        vcl::TWinControl* from = this;
         vcl::TWinControl* parent = Parent();
         if (parent && parent->Parent()
             && (dynamic_cast<vcl::TTabSheet*>(parent) || parent->ClassType()->InheritsFrom("TsuiDBNavigator")
-                || parent->ClassType()->InheritsFrom("TsuiToolBar")))
-            from = parent;
-        DoTrans(canvas, from);
+                || dynamic_cast<TsuiToolBar*>(parent))) {
+            // On a tab sheet, navigator or tool bar the copy comes from their own parent, taken
+            // at the button's own place there (not at the parent's top-left corner).
+            const win::HDC dc = canvas->Handle();
+            const int saved = win::SaveDC(dc);
+            win::OffsetViewportOrgEx(dc, -Left(), -Top(), nullptr);
+            DoTrans(canvas, parent);
+            win::RestoreDC(dc, saved);
+            canvas->Refresh();
+        } else {
+            DoTrans(canvas, this);
+        }
     } else {
         canvas->Brush()->SetColor(Color());
         canvas->FillRect(ClientRect());

@@ -210,6 +210,7 @@ void RegisterSUIPictures()
         stored.Add("WINXP_COMBOBOX_BUTTON", ComboButton(kWinXP, 16, 18));
         stored.Add("PANEL_BUTTON", PanelButton(kWinXP));
         stored.Add("DBNAV_BUTTON", NavigatorGlyphs());
+        stored.Add("MSNPOPFORM", MSNPopBackground());
         gdi::RegisterNamedBitmaps(stored.entries);
     });
 }

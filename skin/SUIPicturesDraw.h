@@ -66,5 +66,7 @@ gdi::Surface SideChannelBar(const Palette& p);
 // Ten 16 x 16 glyphs on the key colour: first, prior, next, last, insert, delete, edit, post,
 // cancel, refresh.
 gdi::Surface NavigatorGlyphs();
+// The notification window's background, 195 x 120, with its close glyph at (162, 6)-(175, 19).
+gdi::Surface MSNPopBackground();
 
 } // namespace skin::pictures

@@ -1,0 +1,49 @@
+object frmMSNPopForm: TfrmMSNPopForm
+  Left = 0
+  Top = 0
+  BorderStyle = bsToolWindow
+  ClientHeight = 120
+  ClientWidth = 195
+  Color = clBtnFace
+  DefaultMonitor = dmDesktop
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'Tahoma'
+  Font.Style = []
+  FormStyle = fsStayOnTop
+  OldCreateOrder = False
+  Position = poDesigned
+  Scaled = False
+  OnClick = FormClick
+  OnCreate = FormCreate
+  OnDestroy = FormDestroy
+  OnHide = FormHide
+  OnMouseDown = FormMouseDown
+  OnShow = FormShow
+  PixelsPerInch = 96
+  TextHeight = 13
+  object lbl_title: TLabel
+    Left = 10
+    Top = 5
+    Width = 165
+    Height = 18
+    AutoSize = False
+    Transparent = True
+  end
+  object lbl_text: TLabel
+    Left = 10
+    Top = 40
+    Width = 175
+    Height = 70
+    Alignment = taCenter
+    AutoSize = False
+    Transparent = True
+    WordWrap = True
+  end
+  object Timer1: TTimer
+    Enabled = False
+    Interval = 100
+    OnTimer = Timer1Timer
+  end
+end

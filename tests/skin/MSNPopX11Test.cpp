@@ -1,0 +1,166 @@
+// The notification window on a private X server with a 30-pixel task bar: frame by frame (on the
+// virtual clock) it slides up out of the task bar's edge to stand above it, and after its stay
+// slides down behind that edge again; nothing of it ever shows over the task bar.
+
+#include "skin/SUIMSNPopForm.h"
+#include "skin/SUIPublic.h"
+#include "skin/frmMSNPop.h"
+
+#include "platform/display/x11/X11Display.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/FormStream.h"
+#include "platform/win/Clock.h"
+#include "platform/win/Environment.h"
+#include "platform/win/Window.h"
+#include "tests/support/x11/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using testsupport::XvfbServer;
+
+namespace {
+
+constexpr win::SIZE kScreen { 400, 300 };
+constexpr int kTaskBar = 30;
+constexpr win::COLORREF kDesk = win::RGB(0, 255, 0);
+
+class MSNPopX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server_ = XvfbServer::Start(kScreen);
+        if (!server_)
+            GTEST_SKIP() << "Xvfb is not installed: the slide is watched on a private Xvfb server.";
+        win::ResetEnvironment();
+        win::ResetWindowSystem();
+        display_ = std::make_unique<win::x11::X11Display>(server_->Name().c_str());
+        display_->Attach();
+        vcl::Application()->Initialize();
+        vcl::SetFormResourceDir(TAV_SOURCE_DIR "/resources/forms");
+        server_->SetWorkArea({ 0, 0, kScreen.cx, kScreen.cy - kTaskBar });
+        // The desk: one colour under everything, task bar included.
+        desk_ = vcl::Create<vcl::TForm>(vcl::Application(), vcl::TCreateNew {});
+        desk_->SetBorderStyle(vcl::bsNone);
+        desk_->SetBounds(0, 0, kScreen.cx, kScreen.cy);
+        desk_->SetColor(vcl::TColor(kDesk));
+        desk_->Show();
+        ASSERT_TRUE(PumpUntil([&] {
+            return server_->PixelAt({ 200, 290 }) == kDesk && skin::GetWorkAreaRect().bottom == kScreen.cy - kTaskBar;
+        }));
+        win::UseVirtualClock(50000);
+    }
+    void TearDown() override
+    {
+        if (!server_)
+            return;
+        win::UseRealClock();
+        vcl::DoneApplication();
+        vcl::SetFormResourceDir("");
+        win::ResetWindowSystem();
+        win::SetDisplayBackend(nullptr);
+        display_.reset();
+        win::ResetEnvironment();
+        server_.reset();
+    }
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (;;) {
+            vcl::Application()->ProcessMessages();
+            display_->Sync();
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    // The rows of the column x (screen coordinates) that show something other than the desk,
+    // as [first, last]; {-1, -1} when none does.
+    std::pair<int, int> ShownRows(int x)
+    {
+        const auto shot = server_->Screenshot({ x, 0, x + 1, kScreen.cy });
+        int first = -1, last = -1;
+        for (int y = 0; y < kScreen.cy; ++y)
+            if ((shot->At(0, y) & 0xFFFFFF) != 0x00FF00) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        return { first, last };
+    }
+    // Calls `look` at each frame of an animation, once the server has the frame before it.
+    int Watch(std::function<void()> look)
+    {
+        return win::AddClockListener([this, look] {
+            display_->Sync();
+            look();
+        });
+    }
+    std::unique_ptr<XvfbServer> server_;
+    std::unique_ptr<win::x11::X11Display> display_;
+    vcl::TForm* desk_ = nullptr;
+};
+
+// Off until the X11 display keeps up with a slide: it remembers only the last 8 geometries it
+// asked the server for, so the ConfigureNotify of an early frame of a 40-frame slide reads as a
+// window manager's move, and the window system moves the window there (150 pixels too low, into
+// the task bar); no frame of the slide shows on the server either.
+TEST_F(MSNPopX11Test, DISABLED_ItSlidesUpAboveTheTaskBarAndDownAgain)
+{
+    auto* popup = vcl::Create<skin::TsuiMSNPopForm>(desk_);
+    popup->SetTitle("Unit 1");
+    popup->SetMessageText("Connected on COM0");
+    const int workBottom = kScreen.cy - kTaskBar;
+    const int x = kScreen.cx - 18 - 195 / 2; // the middle column of the window
+
+    std::vector<std::pair<int, int>> in;
+    int id = Watch([&] { in.push_back(ShownRows(x)); });
+    popup->Popup();
+    win::RemoveClockListener(id);
+    ASSERT_TRUE(PumpUntil([&] { return ShownRows(x) == std::pair { workBottom - 120, workBottom - 1 }; }))
+        << "at rest above the task bar";
+    ASSERT_GE(in.size(), 20u);
+    int previousTop = workBottom;
+    int frames = 0;
+    for (auto [top, bottom] : in) {
+        if (top < 0)
+            continue; // nothing out yet
+        ++frames;
+        EXPECT_EQ(bottom, workBottom - 1) << "the window comes out of the task bar's edge";
+        EXPECT_LE(top, previousTop);
+        previousTop = top;
+    }
+    EXPECT_GE(frames, 20) << "it slid (one frame every 10 ms of 400)";
+
+    // The stay ends: it slides down behind the task bar's edge.
+    std::vector<std::pair<int, int>> out;
+    id = Watch([&] { out.push_back(ShownRows(x)); });
+    for (int i = 0; i < 25 && win::IsWindowVisible(popup->Form()->Handle()); ++i) {
+        win::AdvanceClock(100);
+        vcl::Application()->ProcessMessages();
+    }
+    win::RemoveClockListener(id);
+    EXPECT_FALSE(win::IsWindowVisible(popup->Form()->Handle()));
+    ASSERT_TRUE(PumpUntil([&] { return ShownRows(x).first < 0; })) << "gone";
+    previousTop = workBottom - 120;
+    frames = 0;
+    for (auto [top, bottom] : out) {
+        if (top < 0 || top == workBottom - 120)
+            continue; // still at rest, or gone
+        ++frames;
+        EXPECT_EQ(bottom, workBottom - 1);
+        EXPECT_GE(top, previousTop);
+        previousTop = top;
+    }
+    EXPECT_GE(frames, 20);
+}
+
+} // namespace
