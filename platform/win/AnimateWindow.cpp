@@ -1,5 +1,6 @@
 #include "platform/gdi/Region.h"
 #include "platform/win/Clock.h"
+#include "platform/win/DisplayBackend.h"
 #include "platform/win/Layered.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WindowSystem.h"
@@ -92,6 +93,10 @@ bool ShowFrame(HWND hwnd, DWORD flags, uint64_t elapsed, DWORD duration)
         w->animation = std::move(f);
     }
     DisplaySync(hwnd);
+    // The thread stays busy until the animation ends, so the display would batch its frames
+    // away: each one goes out as it is made.
+    if (DisplayBackend* b = GetDisplayBackend())
+        b->Flush();
     return true;
 }
 

@@ -109,10 +109,8 @@ protected:
     vcl::TForm* desk_ = nullptr;
 };
 
-// Off until the X11 display keeps up with a slide: it remembers only the last 8 geometries it
-// asked the server for, so the ConfigureNotify of an early frame of a 40-frame slide reads as a
-// window manager's move, and the window system moves the window there (150 pixels too low, into
-// the task bar); no frame of the slide shows on the server either.
+// Off until the X11 display shows the frames of an animation: the window comes to rest at the
+// right place, but the server shows none of the slide's frames while it runs.
 TEST_F(MSNPopX11Test, DISABLED_ItSlidesUpAboveTheTaskBarAndDownAgain)
 {
     auto* popup = vcl::Create<skin::TsuiMSNPopForm>(desk_);
