@@ -451,7 +451,6 @@ void TdxBarLargeButtonControl::Paint(
     TdxBarPainterClass painter = GetPainterClass();
     const bool vertical = type == ptVert;
     const bool dropDown = button->ButtonStyle() == bsDropDown;
-    selected = selected && DrawSelected();
 
     win::RECT whole = r;
     if (button->Lowered())
