@@ -81,7 +81,9 @@ void TdxBar::Publish(vcl::TPublisher<TdxBar>& p)
     p.Property("BorderStyle", &B::BorderStyle, &B::SetBorderStyle).Default(bbsSingle);
     p.Property("Caption", &B::Caption, &B::SetCaption);
     p.Property("Color", &B::Color, &B::SetColor).Default(vcl::clDefault);
-    p.Property("DockControl", &B::DockControl, &B::SetDockControl);
+    p.Property(
+        "DockControl", [](const B& b) { return b.IsLoading() ? b.pendingDockControl_ : b.DockControl(); },
+        &B::SetDockControl);
     p.Property("DockedDockControl", &B::DockedDockControl, &B::SetDockedDockControl);
     p.Property("DockedDockingStyle", &B::DockedDockingStyle, &B::SetDockedDockingStyle)
         .Stored([](const B& b) { return !b.DockedDockControl(); });
@@ -154,7 +156,9 @@ bool TdxBar::IsManagerDestroying() const
 
 TCustomdxBarControl* TdxBar::CreateToolbarControl(TdxBarManager* manager, TdxBarItemLinks*)
 {
-    return vcl::Create<TdxBarControl>(manager ? static_cast<vcl::TComponent*>(manager->MainForm()) : nullptr, this);
+    // The window belongs to the bar, not to the form: it is neither streamed nor freed with it.
+    (void)manager;
+    return vcl::Create<TdxBarControl>(nullptr, this);
 }
 
 // Window effects.
@@ -306,12 +310,14 @@ void TdxBar::DoDockingStyleChanged()
 void TdxBar::SetDockControl(TdxBarDockControl* v)
 {
     TdxBarManager* manager = BarManager();
-    if (v && v->BarManager() != manager)
-        return;
+    // While loading, the site may not have its manager yet: the pending value is checked when
+    // it is applied.
     if (IsLoading()) {
         pendingDockControl_ = v;
         return;
     }
+    if (v && v->BarManager() != manager)
+        return;
     if (v == dockControl_)
         return;
     TdxBarControl* control = Control();
@@ -394,7 +400,7 @@ void TdxBar::ChangeDockingStyle(TdxBarDockingStyle style, TdxDockControl* dockCo
 
 void TdxBar::SetDockedDockControl(TdxBarDockControl* v)
 {
-    if (v && v->BarManager() != BarManager())
+    if (v && v->BarManager() != BarManager() && !IsLoading())
         return;
     if (v == dockedDockControl_)
         return;

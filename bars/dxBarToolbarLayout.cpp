@@ -211,17 +211,13 @@ void TdxBarControl::SizeForLength(TdxBarDockingStyle style, int length, win::POI
         // size along that axis reaches the wanted length. The loop ends at the minimum length.
         int lineLength = width ? GetMaxHeight(style) : GetMaxWidth(style);
         const int minimum = width ? GetMinHeight(style) : GetMinWidth(style);
+        // A line length between the length a layout uses and the one asked for gives the same
+        // layout, so the next try starts below the length used: one layout per line break.
         SizeForLength(style, lineLength, size, !width);
-        int previous = width ? size.y : size.x;
         while ((width ? size.x : size.y) < length && lineLength > minimum) {
-            --lineLength;
-            win::POINT next {};
-            SizeForLength(style, lineLength, next, !width);
-            const int got = width ? next.y : next.x;
-            size = next;
-            if (got == previous)
-                break;
-            previous = got;
+            const int used = width ? size.y : size.x;
+            lineLength = std::max(minimum, std::min(lineLength, used) - 1);
+            SizeForLength(style, lineLength, size, !width);
         }
         return;
     }

@@ -110,6 +110,15 @@ void TdxDockControl::Init()
 
 TdxDockControl::~TdxDockControl()
 {
+    // The toolbars standing here are hidden while the site is whole; their windows leave it as
+    // they go.
+    std::vector<TdxBar*> standing;
+    for (const auto& row : rows_)
+        for (int i = 0; i < row->ColCount(); ++i)
+            if (TdxBarControl* b = row->Cols(i)->BarControl(); b && b->Bar())
+                standing.push_back(b->Bar());
+    for (TdxBar* bar : standing)
+        bar->SetVisible(false);
     SetBarManager(nullptr);
     // Toolbar windows still standing here are children of the site's window; they leave first.
     rows_.clear();
