@@ -382,8 +382,8 @@ TEST_F(ToolbarDockTest, AFloatingBarWantsItsFrameAndAnyWidthFitsAtLeastItsNarrow
 // The drag, with synthetic input on the virtual clock.
 class ToolbarDragTest : public ToolbarDockTest {
 protected:
-    // Runs `steps` one after another from inside the drag loop: each as a thread timer that comes
-    // after the input queued before it.
+    // Runs `steps` from inside the drag loop, 10 ms of the virtual clock apart: each is a thread
+    // timer, which comes after the input queued before it, and moves the clock on to the next.
     void Script(std::vector<std::function<void()>> steps)
     {
         steps_ = std::move(steps);
@@ -392,15 +392,21 @@ protected:
     }
     void Schedule()
     {
-        win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+        win::SetTimer(win::HWND(), 0, 10, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
             win::KillTimer(win::HWND(), id);
             ToolbarDragTest* self = current_;
             if (self->next_ < self->steps_.size()) {
                 auto step = self->steps_[self->next_++];
                 step();
                 self->Schedule();
+                win::AdvanceClock(10);
             }
         });
+    }
+    void Drag(TdxBarControl* control)
+    {
+        win::AdvanceClock(10);
+        manager_->Bars()->Moving(control);
     }
     void SetUp() override
     {
@@ -430,20 +436,19 @@ TEST_F(ToolbarDragTest, AFloatingBarDocksOnlyAfterThePointerRestsAndNotWithCtrl)
             win::InputMouseMove(overTop);
         },
         [&] {
-            win::AdvanceClock(100);
-        },
-        [&] {
             floatingWithCtrl = control->DockingStyle() == dsNone;
             win::SetAsyncKeyDown(win::VK_CONTROL, false);
             win::InputMouseMove(win::POINT { overTop.x + 1, overTop.y });
         },
-        [&] {
-            floatingBeforeWait = control->DockingStyle() == dsNone;
-            win::AdvanceClock(static_cast<uint64_t>(manager_->WaitForDockingTime()));
-        },
+        [&] { floatingBeforeWait = control->DockingStyle() == dsNone; },
+        // WaitForDockingTime (21 ms) passes without a further move.
+        [&] { },
+        [&] { },
         [&] { win::InputMouseButton(win::MouseButton::Left, false, overTop); },
+        [&] { win::ReleaseCapture(); },
     });
-    manager_->Bars()->Moving(control);
+    Drag(control);
+    EXPECT_EQ(next_, 6u) << "the release ended the drag";
     EXPECT_TRUE(floatingWithCtrl) << "Ctrl keeps the toolbar floating over a site";
     EXPECT_TRUE(floatingBeforeWait) << "docking waits for WaitForDockingTime";
     ASSERT_TRUE(BarControlExists(control->BarHandle()));
@@ -464,13 +469,13 @@ TEST_F(ToolbarDragTest, EscEndsTheDragWhereTheBarIs)
     const win::POINT far { 300, 300 };
     Script({
         [&] { win::InputMouseMove(far); },
-        [&] {
-            win::InputKey(win::VK_ESCAPE, true);
-            win::InputKey(win::VK_ESCAPE, false);
-        },
+        [&] { win::PostMessage(form_->Handle(), win::WM_KEYDOWN, win::VK_ESCAPE, 0); },
+        // Backstop: a drag the input failed to end ends with the capture.
+        [&] { win::ReleaseCapture(); },
     });
-    manager_->Bars()->Moving(control);
+    Drag(control);
     ASSERT_TRUE(BarControlExists(control->BarHandle()));
+    EXPECT_EQ(next_, 2u) << "Esc ended the drag";
     EXPECT_EQ(control->DockingStyle(), dsNone) << "floated out and left there";
     EXPECT_FALSE(manager_->Bars()->IsMoving());
 }
