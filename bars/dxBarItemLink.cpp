@@ -1,6 +1,7 @@
 #include "bars/dxBarItemLink.h"
 
 #include "bars/dxBar.h"
+#include "platform/vcl/Form.h"
 
 #include "bars/ItemLinkOwners.h"
 #include "bars/ItemRegistry.h"

@@ -13,6 +13,7 @@
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/Form.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/Rects.h"
@@ -131,8 +132,6 @@ void TdxBarControl::ChangeStyleWinTo(TdxBarDockingStyle style, TdxDockControl* d
 {
     if (!bar_ || ControlState().Contains(vcl::csDestroyingHandle))
         return;
-    const bool internal = true;
-    (void)internal;
     BeginInternal();
     try {
         if (HandleAllocated())

@@ -675,13 +675,9 @@ void TdxBarControl::RectMDI(TdxBarMDIButton button, win::RECT& r) const
     if (dockingStyle_ != dsNone && MarkExists())
         along -= kBarMarkSize;
     const int thick = vertical ? client.right : client.bottom;
-    // Sizes along and across the line; on a vertical bar the rectangle is turned at the end.
-    const int sizeAlong = vertical ? mdiButtonHeight_ : mdiButtonWidth_;
-    const int sizeAcross = vertical ? mdiButtonWidth_ : mdiButtonHeight_;
+    // Laid out as on a horizontal bar; a vertical bar turns the rectangle at the end.
     const int buttonAlong = mdiButtonWidth_;
     const int buttonAcross = mdiButtonHeight_;
-    (void)sizeAlong;
-    (void)sizeAcross;
     int across = 0;
     TdxBarItemLinks* links = ItemLinks();
     const int count = links ? links->VisibleItemCount() : 0;
