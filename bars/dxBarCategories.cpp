@@ -264,6 +264,7 @@ void TdxBarManager::SetCategoryItemsVisible(int index, TdxBarItemVisible value)
     GetAllItemsByCategory(index, items);
     if (value == ivAlways)
         std::reverse(items.begin(), items.end());
+    const std::vector<TdxBar*> emptyBefore = autoHideEmptyBars_ ? EmptyBars() : std::vector<TdxBar*> {};
     const bool saved = LockUpdate();
     SetLockUpdate(true);
     try {
@@ -274,6 +275,7 @@ void TdxBarManager::SetCategoryItemsVisible(int index, TdxBarItemVisible value)
             if (own == old)
                 item->SetVisible(value);
         }
+        AutoHideBars(value, emptyBefore);
     } catch (...) {
         SetLockUpdate(saved);
         throw;

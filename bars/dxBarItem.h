@@ -26,6 +26,8 @@ class TCustomImageList;
 
 namespace bars {
 
+class TdxBar;
+
 class TdxBarItemActionLink;
 class TdxBarItemControl;
 class TdxBarItemLink;
@@ -120,6 +122,8 @@ class TdxBarItem : public vcl::TComponent {
     virtual void HotGlyphChanged() { }
     virtual void LargeGlyphChanged() { }
     virtual void ObjectNotification(vcl::TOperation, vcl::TComponent*) { }
+    // A toolbar the item asked to hear from (TdxBar::AddFreeNotification) is going away.
+    virtual void BarFreeNotification(TdxBar*) { }
 
     // Repaint requests of the item kinds after a visual change.
     virtual void Update();

@@ -1,5 +1,8 @@
 #include "bars/dxBarItemLink.h"
 
+#include "bars/dxBar.h"
+#include "platform/vcl/Form.h"
+
 #include "bars/ItemLinkOwners.h"
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarButton.h"
@@ -571,6 +574,12 @@ TdxBarItem* TdxBarItemLink::ItemForAssign(TdxBarItem* source) const
     // While an inherited form streams its ancestor's links, the source items are the ancestor's:
     // this manager's item of the same name stands for each.
     TdxBarManager* manager = BarManager();
+    // A toolbar being reset copies links of the form resource's copy: their items are the form's
+    // components of the same names.
+    if (BarResetting()) {
+        vcl::TCustomForm* form = manager ? manager->MainForm() : nullptr;
+        return form ? dynamic_cast<TdxBarItem*>(form->FindComponent(source->Name())) : nullptr;
+    }
     auto updating = [](const rtl::TObject* o) {
         auto* c = dynamic_cast<const vcl::TComponent*>(o);
         return c && c->ComponentState().Contains(vcl::csUpdating);

@@ -54,6 +54,9 @@ class TdxBarItemLink : public vcl::TCollectionItem {
     void SetData(int v) { data_ = v; }
     const win::RECT& ItemRect() const { return itemRect_; }
     void SetItemRect(const win::RECT& r) { itemRect_ = r; }
+    // The thickness of the toolbar line that holds the link, set by the toolbar's layout.
+    int LineThickness() const { return lineThickness_; }
+    void SetLineThickness(int v) { lineThickness_ = v; }
 
     // A separator precedes the link: its own flag, or one of the hidden links just before it, but
     // never on the first visible link.
@@ -126,6 +129,7 @@ class TdxBarItemLink : public vcl::TCollectionItem {
     void SetMostRecentlyUsedDirect(bool v) { mostRecentlyUsed_ = v; }
 
 private:
+    int lineThickness_ = 0;
     bool HasItemAt(const TdxBarItem* item, int depth) const;
     TdxBarItem* ItemForAssign(TdxBarItem* source) const;
     void BringToTopAt(bool incCount, int depth);

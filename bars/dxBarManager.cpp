@@ -1,5 +1,10 @@
 #include "bars/dxBarManager.h"
 
+#include "bars/dxBar.h"
+#include "bars/dxBarToolbarControl.h"
+#include "bars/dxBars.h"
+#include "bars/dxDockControl.h"
+
 #include "bars/BarControlChains.h"
 #include "bars/BarDrawRoutines.h"
 #include "bars/BarGlobals.h"
@@ -76,6 +81,7 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
         InitPainterClass();
         designing_ = ComponentState().Contains(vcl::csDesigning);
         categories_ = std::make_unique<TdxBarManagerCategories>(this);
+        bars_ = std::make_unique<TdxBars>(this);
         font_ = vcl::MakeOwned<vcl::TFont>();
         font_->OnChange = [this](rtl::TObject* sender) { FontChanged(sender); };
         helpButtonGlyph_ = vcl::MakeOwned<vcl::TBitmap>();
@@ -113,6 +119,7 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
         }
     } catch (...) {
         DestroyToolbarsBrushes();
+        bars_.reset();
         RemoveBarManager(this);
         creationFailed_ = true;
         throw;
@@ -153,6 +160,9 @@ TdxBarManager::~TdxBarManager()
     font_.reset();
     if (menuFontHandle_)
         win::DeleteObject(menuFontHandle_);
+    // The bars go with their windows, then the side sites.
+    bars_.reset();
+    dockControls_.clear();
     DestroyItems();
     UnregisterBarManager(this);
     RemoveBarManager(this);
@@ -174,6 +184,7 @@ void TdxBarManager::Publish(vcl::TPublisher<TdxBarManager>& p)
     p.Property("Scaled", &M::Scaled, &M::SetScaled).Default(true);
     p.Property("Font", &M::Font, &M::SetFont);
     p.Property("Backgrounds", &M::Backgrounds, &M::SetBackgrounds);
+    p.Property("Bars", &M::Bars, &M::SetBars);
     p.Property("ButtonArrowWidth", &M::ButtonArrowWidth, &M::SetButtonArrowWidth).Default(11);
     p.Property("CanCustomize", &M::CanCustomize, &M::SetCanCustomize).Default(true);
     p.Property("Categories", &M::Categories, &M::SetCategories);
@@ -249,7 +260,11 @@ void TdxBarManager::Publish(vcl::TPublisher<TdxBarManager>& p)
 
 void TdxBarManager::SetAutoDockColor(bool v)
 {
+    if (v == autoDockColor_)
+        return;
     autoDockColor_ = v;
+    for (TdxDockControl* dock : dockControls_)
+        dock->ColorChanged();
 }
 
 void TdxBarManager::SetScaled(bool v)
@@ -303,6 +318,8 @@ void TdxBarManager::SetDockColor(vcl::TColor v)
         return;
     dockColor_ = v;
     autoDockColor_ = false;
+    for (TdxDockControl* dock : dockControls_)
+        dock->ColorChanged();
 }
 
 void TdxBarManager::SetHelpButtonGlyph(vcl::TBitmap* v)
@@ -529,7 +546,10 @@ void TdxBarManager::StyleChanged()
     fingersSize_ = painterClass_->FingersSize();
     subMenuBeginGroupIndent_ = painterClass_->SubMenuBeginGroupIndent();
     CalcButtonsConsts();
-    RepaintBars();
+    if (bars_)
+        for (int i = 0; i < bars_->Count(); ++i)
+            if (TdxBarControl* control = bars_->Items(i)->Control())
+                control->BarManagerStyleChanged();
     if (backgrounds_)
         ResetBackgrounds();
 }
@@ -581,6 +601,9 @@ void TdxBarManager::FontChanged(rtl::TObject*)
         font_->OnChange = std::move(handler);
     }
     CreateBarFontHandle(font_.get(), menuFontHandle_, scaled_);
+    if (bars_)
+        for (int i = 0; i < bars_->Count(); ++i)
+            bars_->Items(i)->ManagerFontChanged();
     // Popup menus without a font of their own show in the manager's.
     for (TdxBarPopupMenu* menu : popupMenus_)
         if (!menu->UseOwnFont())
@@ -644,6 +667,7 @@ void TdxBarManager::SetLockUpdate(bool value)
     if (value == lockUpdate_)
         return;
     lockUpdate_ = value;
+    SetDocksLockUpdate(value);
 }
 
 void TdxBarManager::SetSelectedItem(TdxBarItemControl* control)
@@ -772,7 +796,11 @@ void TdxBarManager::CalcMostRecentlyUsedUseCount()
 
 void TdxBarManager::RepaintBars()
 {
-    // The manager's toolbars repaint their windows here once toolbars exist.
+    if (!bars_)
+        return;
+    for (int i = 0; i < bars_->Count(); ++i)
+        if (TdxBarControl* control = bars_->Items(i)->Control())
+            control->RepaintBar();
 }
 
 TdxBarPopupMenu* TdxBarManager::PopupMenus(int index) const

@@ -58,6 +58,18 @@ using TdxBarClickItemEvent = std::function<void(rtl::TObject* sender, TdxBarItem
 using TdxBarItemLinkEvent = std::function<void(TdxBarManager* sender, TdxBarItemLink* link)>;
 
 class TdxBarPopupMenuLinks;
+class TdxBar;
+class TdxBarControl;
+class TdxBars;
+class TdxDockControl;
+class TdxBarManagerFormCopy;
+
+using TdxBarEvent = std::function<void(TdxBarManager* sender, TdxBar* bar)>;
+using TdxBarVisibleChangeEvent = std::function<void(TdxBarManager* sender, TdxBar* bar)>;
+using TdxBarCanDockingEvent
+    = std::function<void(TdxBar* sender, TdxBarDockingStyle style, TdxDockControl* dockControl, bool& canDocking)>;
+using TdxBarMenuMergeEvent
+    = std::function<void(TdxBarManager* sender, TdxBarManager* childBarManager, bool addItems)>;
 
 class TdxBarManager : public vcl::TComponent {
     VCL_DECLARE_CLASS(TdxBarManager, vcl::TComponent)
@@ -81,7 +93,7 @@ class TdxBarManager : public vcl::TComponent {
     bool AutoDockColor() const { return autoDockColor_; }
     void SetAutoDockColor(bool v);
     bool AutoHideEmptyBars() const { return autoHideEmptyBars_; }
-    void SetAutoHideEmptyBars(bool v) { autoHideEmptyBars_ = v; }
+    void SetAutoHideEmptyBars(bool v);
     TdxBarBackgrounds* Backgrounds() const { return backgrounds_.get(); }
     void SetBackgrounds(TdxBarBackgrounds* v);
     bool Scaled() const { return scaled_; }
@@ -101,7 +113,7 @@ class TdxBarManager : public vcl::TComponent {
     vcl::TColor DockColor() const;
     void SetDockColor(vcl::TColor v);
     bool FlatCloseButton() const { return flatCloseButton_; }
-    void SetFlatCloseButton(bool v) { flatCloseButton_ = v; }
+    void SetFlatCloseButton(bool v);
     vcl::TBitmap* HelpButtonGlyph() const { return helpButtonGlyph_.get(); }
     void SetHelpButtonGlyph(vcl::TBitmap* v);
     int HelpContext() const { return helpContext_; }
@@ -143,7 +155,7 @@ class TdxBarManager : public vcl::TComponent {
     const std::string& RegistryPath() const { return registryPath_; }
     void SetRegistryPath(const std::string& v) { registryPath_ = v; }
     bool ShowCloseButton() const { return showCloseButton_; }
-    void SetShowCloseButton(bool v) { showCloseButton_ = v; }
+    void SetShowCloseButton(bool v);
     bool ShowFullMenusAfterDelay() const { return showFullMenusAfterDelay_; }
     void SetShowFullMenusAfterDelay(bool v);
     bool ShowHelpButton() const { return showHelpButton_; }
@@ -163,7 +175,7 @@ class TdxBarManager : public vcl::TComponent {
     TdxBarManagerStyle Style() const { return style_; }
     void SetStyle(TdxBarManagerStyle v);
     bool SunkenBorder() const { return sunkenBorder_; }
-    void SetSunkenBorder(bool v) { sunkenBorder_ = v; }
+    void SetSunkenBorder(bool v);
     bool UseF10ForMenu() const { return useF10ForMenu_; }
     void SetUseF10ForMenu(bool v) { useF10ForMenu_ = v; }
     bool UseFullReset() const { return useFullReset_; }
@@ -178,6 +190,55 @@ class TdxBarManager : public vcl::TComponent {
     void SetWaitForDockingTime(int v);
 
     vcl::TNotifyEvent OnCloseButtonClick, OnHelpButtonClick, OnHideCustomizingForm, OnShowCustomizingForm;
+    TdxBarEvent OnBarAdd, OnBarAfterReset, OnBarBeforeReset, OnBarClose, OnBarDelete, OnBarDockingStyleChange;
+    TdxBarVisibleChangeEvent OnBarVisibleChange;
+    TdxBarCanDockingEvent OnDocking;
+    TdxBarMenuMergeEvent OnMenuMerge;
+
+    // Toolbars (dxBarManagerBars.cpp): the bars, the dock sites bound to the manager (the four
+    // side sites first), the main menu bar and the toolbar events.
+    TdxBars* Bars() const { return bars_.get(); }
+    void SetBars(TdxBars* v);
+    int DockControlCount() const { return static_cast<int>(dockControls_.size()); }
+    // Null for an index out of range.
+    TdxDockControl* DockControls(int index) const;
+    void AddDockControl(TdxDockControl* dock);
+    void RemoveDockControl(TdxDockControl* dock);
+    TdxBar* MainMenuBar() const { return mainMenuBar_; }
+    void SetMainMenuBar(TdxBar* bar) { mainMenuBar_ = bar; }
+    TdxBarControl* GetMainMenuControl() const;
+    // A bar window holds the keyboard focus.
+    bool GetBarControlFocused() const;
+    // The grip size of a bar's frame: the painter's for a bar that can be moved.
+    int FingersSize(const TdxBar* bar) const;
+    // Whether the bar may take the docking style in the site (null: a side site or floating).
+    virtual bool DoDocking(TdxBar* bar, TdxBarDockingStyle style, TdxDockControl* dockControl);
+    void DoBarClose(TdxBar* bar);
+    void DoBarBeforeReset(TdxBar* bar);
+    void DoBarAfterReset(TdxBar* bar);
+    // Exact (case-sensitive) lookups; null when missing.
+    TdxBar* BarByName(const std::string& name) const;
+    TdxBar* BarByCaption(const std::string& caption) const;
+    // Bars whose windows went with a destroyed dock site, shown again when it comes back.
+    void CreateBarRestoringList();
+    void DestroyBarRestoringList() { restoringList_.reset(); }
+    bool BarRestoringListExists() const { return restoringList_ != nullptr; }
+    void AddBarToRestoringList(TdxBar* bar);
+    void RemoveBarFromRestoringList(TdxBar* bar);
+    int RestoringListBarCount() const;
+    TdxBar* RestoringListBars(int index) const;
+    void ShowBarsFromRestoringList(TdxDockControl* dockControl);
+    bool RestoringBars() const { return restoringBars_; }
+    // The window that holds the mouse during a toolbar drag: the form's.
+    win::HWND GetWindowForMouseCapturing() const;
+    // A copy of the form read from its resource (for resetting a toolbar); null without one.
+    std::unique_ptr<TdxBarManagerFormCopy> LoadMainFormFromBin() const;
+    // The framework is reading such a copy: stored layouts are not loaded.
+    static bool LoadingFormCopy();
+    // Hides toolbars left without available links and shows again those it hid, after a
+    // category's items changed visibility (AutoHideEmptyBars).
+    std::vector<TdxBar*> EmptyBars() const;
+    void AutoHideBars(TdxBarItemVisible value, const std::vector<TdxBar*>& emptyBefore);
     TdxBarClickItemEvent OnClickItem;
     TdxBarItemLinkEvent OnItemLinkAdd, OnItemLinkChange, OnItemLinkDelete;
 
@@ -345,6 +406,8 @@ private:
     void AssignFont();
     void ImageListChanged(vcl::TCustomImageList*& field, vcl::TCustomImageList* list, vcl::TChangeLink* link);
     void RepaintBars();
+    void RepaintDocks();
+    void SetDocksLockUpdate(bool value);
     void CreateToolbarsBrushes();
     void DestroyToolbarsBrushes();
     void CreateFlatToolbarsBrushes();
@@ -429,6 +492,12 @@ private:
     std::unique_ptr<lookandfeel::TcxObjectLink, ObjectLinkDeleter> selectedItem_;
 
     std::unique_ptr<TdxBarBackgrounds> backgrounds_;
+    std::unique_ptr<TdxBars> bars_;
+    std::vector<TdxDockControl*> dockControls_;
+    TdxBar* mainMenuBar_ = nullptr;
+    std::unique_ptr<std::vector<TdxBar*>> restoringList_;
+    bool restoringBars_ = false;
+    bool updatingDockControls_ = false;
     std::vector<TdxBarItem*> items_;
     std::vector<TdxBarGroup*> groups_;
     std::vector<TdxBarPopupMenu*> popupMenus_;
@@ -453,6 +522,25 @@ TdxBarManager* GetBarManagerByForm(vcl::TCustomForm* form);
 bool AnyPopupMenuShown();
 // Tells the manager's design environment of a change.
 void dxBarDesignerModified(TdxBarManager* manager);
+
+// A form read from its resource next to the live one, with the manager it holds; freeing it frees
+// the form.
+class TdxBarManagerFormCopy {
+public:
+    explicit TdxBarManagerFormCopy(vcl::TCustomForm* form, TdxBarManager* manager)
+        : form_(form)
+        , manager_(manager)
+    {
+    }
+    ~TdxBarManagerFormCopy();
+    TdxBarManagerFormCopy(const TdxBarManagerFormCopy&) = delete;
+    TdxBarManagerFormCopy& operator=(const TdxBarManagerFormCopy&) = delete;
+    TdxBarManager* Manager() const { return manager_; }
+
+private:
+    vcl::TCustomForm* form_;
+    TdxBarManager* manager_;
+};
 
 } // namespace bars
 

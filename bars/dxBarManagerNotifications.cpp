@@ -10,6 +10,11 @@
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarManager.h"
+
+#include "bars/dxBar.h"
+#include "bars/dxBarToolbarControl.h"
+#include "bars/dxBars.h"
+#include "bars/dxDockControl.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "lookandfeel/dxOffice11.h"
 #include "platform/gdi/Brush.h"
@@ -158,8 +163,18 @@ void TdxBarManager::DestroyToolbarsBrushes()
 
 void TdxBarManager::ResetBackgrounds()
 {
-    // Dock sites and toolbars repaint with their backgrounds here once they exist.
-    RepaintBars();
+    for (TdxDockControl* dock : dockControls_) {
+        dock->BarManagerChanged();
+        dock->UpdateDoubleBuffered();
+        dock->Invalidate();
+    }
+    if (!bars_)
+        return;
+    for (int i = 0; i < bars_->Count(); ++i)
+        if (TdxBarControl* control = bars_->Items(i)->Control()) {
+            control->RepaintBar();
+            control->Invalidate();
+        }
 }
 
 // Component framework.
@@ -169,11 +184,29 @@ void TdxBarManager::Loaded()
     vcl::TComponent::Loaded();
     if (lockUpdate_)
         return;
-    for (size_t i = 0; i < items_.size(); ++i)
-        items_[i]->SetVisible(items_[i]->LoadedVisible());
+    bars_->SetLoading(true);
+    try {
+        // Sub items finished their links in their own Loaded.
+        for (size_t i = 0; i < items_.size(); ++i)
+            items_[i]->SetVisible(items_[i]->LoadedVisible());
+        for (int i = 0; i < bars_->Count(); ++i)
+            bars_->Items(i)->ApplyLoaded();
+        // Stored layouts (registry, ini file) are read here once layout storage exists.
+    } catch (...) {
+        bars_->SetLoading(false);
+        throw;
+    }
+    bars_->SetLoading(false);
     for (int i = 0; i < categories_->Count(); ++i)
         if (const TdxBarCategoryData* data = categories_->Data(i))
             SetCategoryItemsVisible(i, data->LoadedItemsVisible);
+    updatingDockControls_ = true;
+    const std::vector<TdxDockControl*> docks = dockControls_;
+    for (TdxDockControl* dock : docks) {
+        dock->DropEmptyRows();
+        dock->UpdateDock();
+    }
+    updatingDockControls_ = false;
 }
 
 void TdxBarManager::ReadState(vcl::TFormReader& reader)

@@ -344,7 +344,7 @@ protected:
     // A context menu was asked for at mousePos (client coordinates, (-1, -1) from the keyboard):
     // OnContextPopup may handle it before the pop-up menu shows.
     virtual void DoContextPopup(win::POINT mousePos, bool& handled);
-    void RequestAlign();
+    virtual void RequestAlign();
     virtual void VisibleChanging() { }
     // Font or colour of the parent changed.
     void ParentFontChanged();

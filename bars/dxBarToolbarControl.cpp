@@ -1,0 +1,392 @@
+// The toolbar window as a window: creation for the docked and floating styles, the switch between
+// them, the frame sizes, positions kept in the bar, and the answers to the items and painters. Its
+// layout is in dxBarToolbarLayout.cpp.
+
+#include "bars/dxBarToolbarControl.h"
+
+#include "bars/BarWindowServices.h"
+#include "bars/dxBar.h"
+#include "bars/dxBarDockControl.h"
+#include "bars/dxBarItemLinks.h"
+#include "bars/dxBars.h"
+#include "bars/dxDockControl.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ControlMessages.h"
+#include "platform/vcl/Form.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Messages.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/Rects.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowStyles.h"
+
+namespace bars {
+
+VCL_IMPLEMENT_CLASS(TdxBarControl)
+
+TdxBarControl::TdxBarControl(vcl::TComponent* owner, TdxBar* bar)
+    : TCustomdxBarControl(owner, bar ? bar->ItemLinks() : nullptr)
+    , bar_(bar)
+{
+    if (bar_ && bar_->UseOwnFont())
+        Font()->Assign(bar_->Font());
+    CalcDrawingConsts();
+}
+
+TdxBarControl::~TdxBarControl()
+{
+    if (dockingStyle_ != dsNone && bar_)
+        if (TdxBars* bars = bar_->Bars()) {
+            if (dockControl_)
+                dockControl_->BeginDestroying();
+            bars->UnregFromDock(dockingStyle_, dockControl_, this);
+            if (dockControl_)
+                dockControl_->EndDestroying();
+        }
+    if (HandleAllocated())
+        DestroyHandle();
+}
+
+vcl::TCustomForm* TdxBarControl::GetMainForm() const
+{
+    if (dockControl_)
+        return dockControl_->GetMainForm();
+    TdxBarManager* manager = BarManager();
+    return manager ? manager->MainForm() : nullptr;
+}
+
+bool TdxBarControl::GetMultiLine() const
+{
+    return dockingStyle_ == dsNone || (bar_ && bar_->MultiLine());
+}
+
+void TdxBarControl::SetDockingStyle(TdxBarDockingStyle style)
+{
+    if (style != dockingStyle_)
+        hasHiddenItems_ = false;
+    dockingStyle_ = style;
+}
+
+int TdxBarControl::GetRow() const
+{
+    if (dockingStyle_ == dsNone || !dockControl_)
+        return 0;
+    TdxDockCol* col = dockControl_->FindCol(this);
+    return col ? std::max(0, dockControl_->IndexOfRow(col->Row())) : 0;
+}
+
+int TdxBarControl::GetCol() const
+{
+    TdxDockCol* col = GetDockCol();
+    return col ? std::max(0, col->Row()->IndexOf(col)) : 0;
+}
+
+TdxDockCol* TdxBarControl::GetDockCol() const
+{
+    if (dockingStyle_ == dsNone || !dockControl_)
+        return nullptr;
+    return dockControl_->FindCol(this);
+}
+
+void TdxBarControl::CalcDrawingConsts()
+{
+    TCustomdxBarControl::CalcDrawingConsts();
+    mdiButtonWidth_ = win::GetSystemMetrics(win::SM_CXSMSIZE) - 2;
+    mdiButtonHeight_ = win::GetSystemMetrics(win::SM_CYSMSIZE) - 4;
+}
+
+win::HFONT TdxBarControl::EditFontHandle() const
+{
+    if (bar_ && bar_->UseOwnFont() && bar_->OwnFontHandle())
+        return bar_->OwnFontHandle();
+    return TCustomdxBarControl::EditFontHandle();
+}
+
+// Creation and the style switch.
+
+void TdxBarControl::CreateParams(vcl::TCreateParams& params)
+{
+    TCustomdxBarControl::CreateParams(params);
+    params.Style = win::WS_CLIPCHILDREN | win::WS_CLIPSIBLINGS;
+    params.ExStyle = win::WS_EX_NOACTIVATE;
+    params.WindowClassStyle = win::CS_VREDRAW | win::CS_HREDRAW | win::CS_DBLCLKS;
+    if (dockingStyle_ != dsNone) {
+        params.Style |= win::WS_CHILD;
+        if (dockControl_ && dockControl_->HandleAllocated())
+            params.WndParent = dockControl_->WindowHandle();
+    } else {
+        params.Style |= win::WS_POPUP | win::WS_BORDER | win::WS_SYSMENU | win::WS_THICKFRAME;
+        vcl::TCustomForm* form = GetMainForm();
+        params.WndParent = form && form->HandleAllocated() ? form->WindowHandle() : win::HWND();
+    }
+}
+
+void TdxBarControl::CreateWnd()
+{
+    TCustomdxBarControl::CreateWnd();
+    if (bar_)
+        win::SetWindowText(WindowHandle(), bar_->Caption().c_str());
+}
+
+void TdxBarControl::ChangeStyleWinTo(TdxBarDockingStyle style, TdxDockControl* dock)
+{
+    if (!bar_ || ControlState().Contains(vcl::csDestroyingHandle))
+        return;
+    BeginInternal();
+    try {
+        if (HandleAllocated())
+            DestroyHandle();
+        dockControl_ = style == dsNone ? nullptr : dock;
+        SetDockingStyle(style);
+        if (style == dsNone) {
+            SetParent(nullptr);
+            HandleNeeded();
+        } else {
+            TControl::SetVisible(false);
+            SetParent(dock);
+            HandleNeeded();
+        }
+    } catch (...) {
+        EndInternal();
+        throw;
+    }
+    EndInternal();
+    CalcDrawingConsts();
+    FrameChanged();
+}
+
+void TdxBarControl::SetMoving(bool value)
+{
+    if (value == moving_)
+        return;
+    switchingWindows_ = true;
+    moving_ = value;
+    if (bar_ && bar_->Bars())
+        bar_->Bars()->SetMovingBarControl(value ? this : nullptr);
+    switchingWindows_ = false;
+    if (!value)
+        SavePos();
+    RepaintBar();
+}
+
+void TdxBarControl::FrameChanged()
+{
+    if (HandleAllocated())
+        win::SetWindowPos(WindowHandle(), win::HWND(), 0, 0, 0, 0,
+            win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_FRAMECHANGED);
+}
+
+void TdxBarControl::RebuildBar()
+{
+    FrameChanged();
+    RepaintBar();
+}
+
+void TdxBarControl::RepaintBar()
+{
+    if (bar_ && bar_->LockUpdate())
+        return;
+    TCustomdxBarControl::RepaintBar();
+}
+
+void TdxBarControl::CaptionChanged()
+{
+    if (!bar_ || !HandleAllocated())
+        return;
+    win::SetWindowText(WindowHandle(), bar_->Caption().c_str());
+    win::SendMessage(WindowHandle(), win::WM_NCPAINT, 1, 0);
+}
+
+void TdxBarControl::BarManagerStyleChanged()
+{
+    UpdateControlStyle();
+    CalcDrawingConsts();
+    if (dockingStyle_ != dsNone) {
+        RebuildBar();
+        if (dockControl_)
+            dockControl_->UpdateDock();
+    } else if (bar_) {
+        // A floating window is made anew for the new look.
+        TdxBar* bar = bar_;
+        bar->SetVisible(false);
+        bar->SetVisible(true);
+    }
+}
+
+void TdxBarControl::SavePos()
+{
+    if (!bar_ || !bar_->Visible() || moving_)
+        return;
+    TdxBarManager* manager = BarManager();
+    if (!manager || manager->GetIsDestroying())
+        return;
+    if (dockingStyle_ != dsNone) {
+        if (!dockControl_ || dockControl_->Destroying() || (bar_->Bars() && bar_->Bars()->Loading()))
+            return;
+        bar_->SetDockedDockingStyle(dockingStyle_);
+        bar_->SetDockedDockControl(dockControl_->GetMain() ? nullptr : dynamic_cast<TdxBarDockControl*>(dockControl_));
+        bar_->SetRow(GetRow());
+        if (TdxDockCol* col = GetDockCol()) {
+            bar_->SetOneOnRow(col->Row()->ColCount() == 1);
+            bar_->SetDockedLeft(Left());
+            bar_->SetDockedTop(Top());
+        }
+        return;
+    }
+    bar_->SetFloatLeft(Left());
+    bar_->SetFloatTop(Top());
+    bar_->SetFloatClientWidth(ClientWidth());
+    bar_->SetFloatClientHeight(ClientHeight());
+}
+
+void TdxBarControl::SetLayeredAttributes()
+{
+    if (!HandleAllocated() || !bar_)
+        return;
+    const int alpha = moving_ ? bar_->AlphaBlendValue() : dockingStyle_ != dsNone ? 255 : bar_->AlphaBlendValue();
+    SetLayeredWindowAlpha(WindowHandle(), alpha);
+}
+
+// The frame: the client area inside the border, grip and caption.
+
+win::POINT TdxBarControl::NCOffset() const
+{
+    if (!HandleAllocated())
+        return {};
+    win::RECT window {};
+    win::GetWindowRect(WindowHandle(), &window);
+    win::POINT origin {};
+    win::ClientToScreen(WindowHandle(), &origin);
+    return win::POINT { origin.x - window.left, origin.y - window.top };
+}
+
+void TdxBarControl::WMNCCalcSize(vcl::TMessage& m)
+{
+    if (!switchingWindows_ && bar_)
+        sizeGripVisible_ = bar_->HasSizeGrip();
+    if (!m.LParam || !bar_)
+        return;
+    auto* params = reinterpret_cast<win::NCCALCSIZE_PARAMS*>(m.LParam);
+    win::RECT& r = params->rgrc[0];
+    TdxBarPainterClass painter = Painter();
+    TdxBarManager* manager = BarManager();
+    if (dockingStyle_ == dsNone) {
+        r.left += painter->BorderSizeX();
+        r.right -= painter->BorderSizeX();
+        r.top += painter->BorderSizeY();
+        r.bottom -= painter->BorderSizeY();
+        if (hasCaption_) {
+            r.top += painter->BarCaptionAreaSize() + painter->BarTopSize();
+            r.left += painter->BarHorSize();
+            r.right -= painter->BarHorSize();
+            r.bottom -= painter->BarBottomSize();
+        }
+    } else if (bar_->BorderStyle() == bbsSingle) {
+        win::RECT border {};
+        painter->BarBorderSizes(bar_, dockingStyle_, border);
+        r.left += border.left;
+        r.top += border.top;
+        r.right -= border.right;
+        r.bottom -= border.bottom;
+        const int fingers = manager ? manager->FingersSize(bar_) : 0;
+        if (GetHorizontal())
+            r.left += fingers;
+        else
+            r.top += fingers;
+    } else if (bar_->IsStatusBar()) {
+        r.top += painter->StatusBarTopBorderSize(manager);
+        if (sizeGripVisible_)
+            r.right -= painter->StatusBarGripSize(manager).cx;
+    }
+    r.right = std::max(r.right, r.left);
+    r.bottom = std::max(r.bottom, r.top);
+    m.Result = 0;
+}
+
+void TdxBarControl::Dispatch(vcl::TMessage& m)
+{
+    switch (m.Msg) {
+    case win::WM_NCCALCSIZE:
+        WMNCCalcSize(m);
+        return;
+    case win::WM_SIZE:
+        if (ControlState().Contains(vcl::csDestroyingHandle))
+            return;
+        break;
+    case win::WM_GETMINMAXINFO: {
+        TCustomdxBarControl::Dispatch(m);
+        if (auto* info = reinterpret_cast<win::MINMAXINFO*>(m.LParam)) {
+            info->ptMinTrackSize = win::POINT { 10, 10 };
+            info->ptMaxTrackSize = win::POINT { 30000, 30000 };
+            info->ptMaxSize = win::POINT { 30000, 30000 };
+            info->ptMaxPosition = win::POINT { 30000, 30000 };
+        }
+        return;
+    }
+    case win::WM_WINDOWPOSCHANGED: {
+        TCustomdxBarControl::Dispatch(m);
+        if (!bar_ || GetInternallyLocked() || ControlState().Contains(vcl::csDestroyingHandle))
+            return;
+        bar_->ChangeDockingStyle(dockingStyle_, dockControl_);
+        SavePos();
+        return;
+    }
+    default:
+        break;
+    }
+    TCustomdxBarControl::Dispatch(m);
+}
+
+// Answers to the items and painters.
+
+bool TdxBarControl::RotateWhenVertical() const
+{
+    return bar_ && bar_->RotateWhenVertical();
+}
+
+bool TdxBarControl::ShowsRecentItemsOnly() const
+{
+    return ItemLinks() && ItemLinks()->RecentItemCount() >= 0;
+}
+
+void TdxBarControl::BarGetFocus(TdxBarItemControl*)
+{
+    // The keyboard focus of an active toolbar comes with the window's focus handling.
+}
+
+bool TdxBarControl::IsMainMenu() const
+{
+    return bar_ && bar_->IsMainMenu();
+}
+
+bool TdxBarControl::IsStatusBar() const
+{
+    return bar_ && bar_->IsStatusBar();
+}
+
+bool TdxBarControl::Borderless() const
+{
+    return bar_ && bar_->BorderStyle() == bbsNone;
+}
+
+bool TdxBarControl::CanClose() const
+{
+    return bar_ && bar_->CanClose();
+}
+
+bool TdxBarControl::CanMoving() const
+{
+    return bar_ && bar_->CanMoving();
+}
+
+std::string TdxBarControl::Caption() const
+{
+    return bar_ ? bar_->Caption() : std::string();
+}
+
+win::POINT TdxBarControl::PositionInDock() const
+{
+    return win::POINT { Left(), Top() };
+}
+
+} // namespace bars

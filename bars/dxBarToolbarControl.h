@@ -1,0 +1,179 @@
+#pragma once
+
+// The window of one toolbar (TdxBar): docked in a dock site as a child window, or floating as a
+// popup owned by the form. It lays the item controls of its visible links out in one or more
+// lines, reports the sizes it takes for a given width or height and per docking style, the size
+// it wants when docked or floating, the more-buttons mark and the place of the MDI buttons of a
+// main menu bar. The dock site and the drag loop of TdxBars size and place it.
+//
+// User-interface thread only. The window is made and freed by its bar's Visible; hiding the bar
+// inside one of the window's own handlers frees the window, so such handlers keep its BarHandle
+// and test BarControlExists before touching it again.
+
+#include "bars/BarPainterSites.h"
+#include "bars/ItemLinkOwners.h"
+#include "bars/dxBarControl.h"
+#include "bars/dxBarManager.h"
+
+namespace bars {
+
+class TdxBar;
+class TdxDockCol;
+class TdxDockControl;
+
+using TdxBarMDIButtons = vcl::TSet<TdxBarMDIButton>;
+
+// The more-buttons mark takes this many pixels at the end of a docked bar's line.
+inline constexpr int kBarMarkSize = 11;
+
+class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, public TdxBarToolbarPainterSite {
+    VCL_DECLARE_CLASS(TdxBarControl, TCustomdxBarControl)
+
+    TdxBarControl(vcl::TComponent* owner, TdxBar* bar);
+    ~TdxBarControl() override;
+
+    TdxBar* Bar() const { return bar_; }
+    // The dock site the window stands in (null when floating) and its docking style.
+    TdxDockControl* DockControl() const { return dockControl_; }
+    TdxBarDockingStyle DockingStyle() const override { return dockingStyle_; }
+    // Changes the style the window lays itself out for; a change clears HasHiddenItems.
+    virtual void SetDockingStyle(TdxBarDockingStyle style);
+    void SetDockControl(TdxDockControl* dock) { dockControl_ = dock; }
+    // The form that owns a floating window.
+    vcl::TCustomForm* GetMainForm() const;
+
+    bool GetHorizontal() const { return dockingStyle_ == dsTop || dockingStyle_ == dsBottom; }
+    bool GetVertical() const { return dockingStyle_ == dsLeft || dockingStyle_ == dsRight; }
+    bool GetMultiLine() const;
+
+    // Positioning by the program (loading, restoring, the drag's own placing) rather than by the
+    // user; nests.
+    void BeginInternal() { ++internalLockCount_; }
+    void EndInternal()
+    {
+        if (internalLockCount_ > 0)
+            --internalLockCount_;
+    }
+    bool GetInternallyLocked() const { return internalLockCount_ != 0; }
+    // Index of the dock row holding the window and of its column; 0 when not docked.
+    int GetRow() const;
+    int GetCol() const;
+    TdxDockCol* GetDockCol() const;
+
+    void CalcDrawingConsts() override;
+    int GetBeginGroupSize() const;
+    // Only the last can-visible link's control may align itself (centre, right, client).
+    bool CanAlignControl(const TdxBarItemControl* control) const;
+    win::HFONT EditFontHandle() const override;
+
+    // Sizes: client sizes for the docking style asked about.
+    int GetMinWidth(TdxBarDockingStyle style);
+    int GetMinHeight(TdxBarDockingStyle style);
+    int GetMaxWidth(TdxBarDockingStyle style);
+    int GetMaxHeight(TdxBarDockingStyle style);
+    void GetSizeForWidth(TdxBarDockingStyle style, int width, win::POINT& size);
+    void GetSizeForHeight(TdxBarDockingStyle style, int height, win::POINT& size);
+    void GetMultiLineBarSize(TdxBarDockingStyle style, int length, win::POINT& size);
+    // The outer window size wanted in that style.
+    void GetTrackSize(TdxBarDockingStyle style, win::POINT& size);
+    void CalcControlsPositions() override;
+    // Where, inside a window of the track size for the style, the mouse holds it.
+    void GetDragPointOffset(TdxBarDockingStyle style, win::POINT& offset);
+    // The grab point recorded at the button-down (cursor minus window corner, window size).
+    void SetDragPoint(int offsetX, int width, int offsetY, int height);
+
+    // The more-buttons mark.
+    bool MarkExists() const override;
+    bool HasHiddenItems() const override { return hasHiddenItems_; }
+    void SetHasHiddenItems(bool v) { hasHiddenItems_ = v; }
+    win::RECT MarkRect() const;
+    win::RECT MarkItemRect() const;
+    win::RECT MarkScreenRect() const;
+    win::RECT MarkNCRect() const override;
+    void InvalidateMark();
+    win::RECT SizeGripRect() const;
+
+    // MDI buttons of a main menu bar.
+    bool RealMDIButtonsOnBar() const;
+    bool MDIButtonsOnBar() const;
+    bool MDIButtonEnabled(TdxBarMDIButton button) const override { return MDIButtonEnabledEx(button, 3); }
+    bool MDIButtonEnabledEx(TdxBarMDIButton button, win::UINT mask) const;
+    int GetMDIWidth() const;
+    int GetMDIHeight() const;
+    void RectMDI(TdxBarMDIButton button, win::RECT& r) const;
+    int MDIButtonWidth() const { return mdiButtonWidth_; }
+    int MDIButtonHeight() const { return mdiButtonHeight_; }
+
+    // Window life: the style switch, the frame, positions.
+    bool Moving() const { return moving_; }
+    void SetMoving(bool value);
+    void ChangeStyleWinTo(TdxBarDockingStyle style, TdxDockControl* dock);
+    void FrameChanged();
+    void RebuildBar();
+    void RepaintBar() override;
+    void CaptionChanged();
+    void BarManagerStyleChanged();
+    void SavePos();
+    void SetLayeredAttributes();
+    bool SizeGripVisible() const { return sizeGripVisible_; }
+    // The floating frame has a caption and borders (the quick customizing popup's has not).
+    bool HasCaption() const { return hasCaption_; }
+    // Ordinary toolbar windows let their bar be closed.
+    virtual bool OffersClosing() const { return true; }
+    win::POINT NCOffset() const override;
+
+    // IdxBarToolbarWindow.
+    bool Vertical() const override { return GetVertical(); }
+    bool RotateWhenVertical() const override;
+    bool ShowsRecentItemsOnly() const override;
+    void BarGetFocus(TdxBarItemControl* control) override;
+
+    // TdxBarToolbarPainterSite.
+    bool IsVertical() const override { return GetVertical(); }
+    bool IsMainMenu() const override;
+    bool IsStatusBar() const override;
+    bool Borderless() const override;
+    bool CanClose() const override;
+    bool CanMoving() const override;
+    TdxBarMarkState MarkState() const override { return TCustomdxBarControl::MarkState(); }
+    std::string Caption() const override;
+    win::POINT PositionInDock() const override;
+
+    void Dispatch(vcl::TMessage& message) override;
+
+protected:
+    void CreateParams(vcl::TCreateParams& params) override;
+    void CreateWnd() override;
+
+private:
+    // Runs `f` with the links' recent-item count at `count`, giving the old count back after.
+    template<class F> auto WithRecentCount(int count, F&& f);
+    int RealWidth(const TdxBarItemControl* control) const;
+    int RealHeight(const TdxBarItemControl* control) const;
+    int RealLength(const TdxBarItemControl* control, bool vertical) const;
+    int RealThickness(const TdxBarItemControl* control, bool vertical) const;
+    TdxBarItemAlign AlignOf(const TdxBarItemControl* control) const;
+    int MinExtent(TdxBarDockingStyle style, bool width);
+    int MaxExtent(TdxBarDockingStyle style, bool width);
+    void SizeForLength(TdxBarDockingStyle style, int length, win::POINT& size, bool width);
+    void WMNCCalcSize(vcl::TMessage& message);
+    bool IsOnlyCloseButton() const;
+
+    TdxBar* bar_;
+    TdxDockControl* dockControl_ = nullptr;
+    TdxBarDockingStyle dockingStyle_ = dsNone;
+    bool hasCaption_ = true;
+    bool sizeGripVisible_ = false;
+    int internalLockCount_ = 0;
+    int mdiButtonWidth_ = 0;
+    int mdiButtonHeight_ = 0;
+    bool moving_ = false;
+    bool switchingWindows_ = false;
+    bool hasHiddenItems_ = false;
+    int dragPointOffsetX_ = 0;
+    int dragWidth_ = 0;
+    int dragPointOffsetY_ = 0;
+    int dragHeight_ = 0;
+};
+
+} // namespace bars
