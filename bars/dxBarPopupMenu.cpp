@@ -82,8 +82,17 @@ void TdxBarPopupMenu::SetBarManager(TdxBarManager* manager)
         return;
     if (!manager && !ComponentState().Contains(vcl::csDestroying))
         return;
+    // The menu and its links change lists together, so the old manager neither frees the menu
+    // nor is asked for it later.
+    if (barManager_)
+        barManager_->RemovePopupMenu(this);
     barManager_ = manager;
-    if (manager && !useOwnFont_)
+    if (itemLinks_)
+        itemLinks_->SetBarManager(manager);
+    if (!manager)
+        return;
+    manager->AddPopupMenu(this);
+    if (!useOwnFont_)
         ManagerFontChanged();
 }
 

@@ -267,6 +267,43 @@ TEST_F(PopupMenuTest, OwnFontIsTakenOnChangeAndDroppedForTheManagers)
     EXPECT_EQ(shownSize, managerSize);
 }
 
+// A menu handed to another manager leaves the old one's list with its links, shows through the
+// new one, and dies with the new one; each form's teardown then frees what it owns once.
+TEST_F(PopupMenuTest, MenuMovedToAnotherManagerTakesItsLinksAndDiesWithIt)
+{
+    vcl::TForm* second = nullptr;
+    vcl::Application()->CreateForm(second);
+    auto* secondManager = vcl::Create<TdxBarManager>(second);
+    secondManager->SetStyle(bmsFlat);
+    menu_->SetBarManager(nullptr);
+    EXPECT_EQ(menu_->BarManager(), manager_) << "a live menu keeps a manager";
+
+    menu_->SetBarManager(secondManager);
+    EXPECT_EQ(menu_->BarManager(), secondManager);
+    EXPECT_EQ(manager_->PopupMenuCount(), 0);
+    ASSERT_EQ(secondManager->PopupMenuCount(), 1);
+    EXPECT_EQ(secondManager->PopupMenus(0), menu_);
+    EXPECT_EQ(menu_->ItemLinks()->BarManager(), secondManager);
+    EXPECT_EQ(menu_->ItemLinks()->Items(0)->BarManager(), secondManager);
+
+    TdxBarPainterClass painter = nullptr;
+    onShown_ = [&] {
+        painter = menu_->SubMenuControl()->Painter();
+        Key(win::VK_ESCAPE);
+        Backstop();
+    };
+    menu_->Popup(10, 10);
+    EXPECT_EQ(painter, secondManager->PainterClass()) << "the menu shows through its new manager";
+
+    vcl::TWeakLink<TdxBarPopupMenu> menu(menu_);
+    vcl::Free(second);
+    EXPECT_FALSE(menu) << "the new manager frees the menu";
+    EXPECT_EQ(manager_->PopupMenuCount(), 0);
+    for (TdxBarButton* button : buttons_)
+        EXPECT_EQ(button->GetLinkCount(), 0) << "the freed menu's links left their items";
+    menu_ = nullptr;
+}
+
 TEST_F(PopupMenuTest, LinkAssignedFromAnotherFormTakesTheComponentsOfTheSameNames)
 {
     vcl::TForm* second = nullptr;
