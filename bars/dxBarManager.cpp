@@ -581,10 +581,10 @@ void TdxBarManager::FontChanged(rtl::TObject*)
         font_->OnChange = std::move(handler);
     }
     CreateBarFontHandle(font_.get(), menuFontHandle_, scaled_);
-    // Popup menus without a font of their own show in the manager's.
+    // Popup menus without a font of their own show in the manager's; the menu takes it as an
+    // internal change, so that it keeps following the manager.
     for (TdxBarPopupMenu* menu : popupMenus_)
-        if (!menu->UseOwnFont())
-            menu->Font()->Assign(font_.get());
+        menu->ManagerFontChanged();
 }
 
 // Flat-toolbar colours.

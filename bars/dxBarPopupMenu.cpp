@@ -196,8 +196,6 @@ void TdxBarPopupMenu::Popup(int x, int y)
         win::ReleaseCapture();
     }
     auto* window = vcl::Create<TdxBarSubMenuControl>(itemLinks_.get());
-    if (useOwnFont_)
-        window->Font()->Assign(font_.get());
     window->SetLeft(x);
     window->SetTop(y);
     if (ownerBounds_)

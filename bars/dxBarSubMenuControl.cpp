@@ -16,6 +16,7 @@
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Font.h"
+#include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Input.h"
@@ -123,7 +124,11 @@ void TdxBarSubMenuControl::CreateParams(vcl::TCreateParams& params)
     params.ExStyle |= win::WS_EX_TOPMOST | win::WS_EX_TOOLWINDOW | win::WS_EX_NOACTIVATE;
     params.WindowClassStyle
         = win::CS_VREDRAW | win::CS_HREDRAW | win::CS_DBLCLKS | win::CS_OWNDC | win::CS_SAVEBITS;
+    // A menu opened for no window of its own belongs to its manager's form.
     params.WndParent = ownerWindow_;
+    if (!params.WndParent)
+        if (TdxBarManager* manager = BarManager(); manager && manager->MainForm())
+            params.WndParent = manager->MainForm()->Handle();
 }
 
 int TdxBarSubMenuControl::BorderSize() const
@@ -394,8 +399,25 @@ void TdxBarSubMenuControl::SetSizeAndCheckBounds(bool& flippedLeft, bool& flippe
 
 // ---- window --------------------------------------------------------------------------------
 
+void TdxBarSubMenuControl::TakeFont()
+{
+    if (const TCustomdxBarControl* parent = ParentBar())
+        Font()->Assign(parent->Font());
+    else if (TdxBarPopupMenu* popup = OwnerPopupMenu())
+        Font()->Assign(popup->Font());
+    else if (TdxBarManager* manager = BarManager())
+        Font()->Assign(manager->Font());
+}
+
+TdxBarPopupMenu* TdxBarSubMenuControl::OwnerPopupMenu() const
+{
+    TdxBarItemLinks* links = ItemLinks();
+    return links ? dynamic_cast<TdxBarPopupMenu*>(links->Owner()) : nullptr;
+}
+
 void TdxBarSubMenuControl::CreateWnd()
 {
+    TakeFont();
     CreateLightBrush();
     TCustomdxBarControl::CreateWnd();
     // The menu takes no capture: a display with a real pointer grabs it for the menu instead, so
@@ -782,7 +804,9 @@ win::HFONT TdxBarSubMenuControl::EditFontHandle() const
 {
     if (const TCustomdxBarControl* parent = ParentBar())
         return parent->EditFontHandle();
-    return Font()->Handle();
+    if (TdxBarPopupMenu* popup = OwnerPopupMenu(); popup && popup->UseOwnFont())
+        return popup->Font()->Handle();
+    return TCustomdxBarControl::EditFontHandle();
 }
 
 bool TdxBarSubMenuControl::DoKeyDown(win::WPARAM key)

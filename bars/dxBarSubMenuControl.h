@@ -22,6 +22,8 @@
 
 namespace bars {
 
+class TdxBarPopupMenu;
+
 // Where a menu of size (width, height) opened at (left, top) goes inside the work area `area`:
 // beside an element ownerWidth wide it flips to the element's other side when that side has more
 // room, below an element ownerHeight high it flips above it likewise, opened at a point it opens
@@ -158,6 +160,9 @@ protected:
     void DoLButtonDown(win::POINT p) override;
 
 private:
+    // The window's font: its parent bar's, else its popup menu's, else its manager's.
+    void TakeFont();
+    TdxBarPopupMenu* OwnerPopupMenu() const;
     // Lays out from TopIndex; with `size` it measures the window instead (no height limit).
     void Layout(win::POINT* size);
     void SetSizeAndCheckBounds(bool& flippedLeft, bool& flippedUp);

@@ -304,6 +304,44 @@ TEST_F(PopupMenuTest, MenuMovedToAnotherManagerTakesItsLinksAndDiesWithIt)
     menu_ = nullptr;
 }
 
+// Every change of the manager's font reaches a menu without a font of its own, which stays so.
+TEST_F(PopupMenuTest, ManagersFontChangesKeepReachingAMenuWithoutItsOwnFont)
+{
+    // Unscaled, so that the manager keeps the size it is given.
+    manager_->SetScaled(false);
+    const int size = manager_->Font()->Size();
+    for (int step = 1; step <= 2; ++step) {
+        manager_->Font()->SetSize(size + 2 * step);
+        EXPECT_EQ(menu_->Font()->Size(), size + 2 * step) << "change " << step;
+        EXPECT_FALSE(menu_->UseOwnFont()) << "change " << step;
+        EXPECT_FALSE(menu_->FontHandle());
+    }
+    int shownSize = 0;
+    onShown_ = [&] {
+        shownSize = menu_->SubMenuControl()->Font()->Size();
+        Key(win::VK_ESCAPE);
+        Backstop();
+    };
+    menu_->Popup(10, 10);
+    EXPECT_EQ(shownSize, size + 4);
+}
+
+// A menu's window belongs to the window the menu was made for, else to its manager's form.
+TEST_F(PopupMenuTest, MenuWindowIsOwnedByItsFormEvenWhenMadeForNoWindow)
+{
+    auto* loose = vcl::Create<TdxBarPopupMenu>(nullptr);
+    EXPECT_EQ(loose->BarManager(), manager_);
+    loose->ItemLinks()->Add()->SetItem(buttons_[0]);
+    for (TdxBarPopupMenu* menu : { menu_, loose }) {
+        menu->SetDropDownMode(true);
+        menu->Popup(10, 10);
+        ASSERT_TRUE(menu->SubMenuControl());
+        EXPECT_EQ(win::GetWindow(menu->SubMenuControl()->Handle(), win::GW_OWNER), form_->Handle());
+        menu->SubMenuControl()->HideAll();
+        Drain();
+    }
+}
+
 TEST_F(PopupMenuTest, LinkAssignedFromAnotherFormTakesTheComponentsOfTheSameNames)
 {
     vcl::TForm* second = nullptr;

@@ -205,6 +205,24 @@ TEST_F(SubMenuItemTest, AClickOnTheRowOpensAtOnceAndTheChildsEntriesRunByMouse)
     EXPECT_TRUE(BarControlHandles().empty());
 }
 
+// A child menu shows in the font of the menu it opened from, here the popup menu's own font.
+TEST_F(SubMenuItemTest, AChildMenuTakesItsParentMenusFont)
+{
+    const int managerSize = manager_->Font()->Size();
+    menu_->Font()->SetSize(managerSize + 5);
+    Show();
+    EXPECT_EQ(top_->Font()->Size(), managerSize + 5);
+    Click(Entry(3));
+    Drain();
+    TdxBarSubMenuControl* child = Child();
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->Font()->Size(), managerSize + 5);
+    EXPECT_EQ(child->TextSize(), top_->TextSize()) << "rows measured in the parent's font";
+    Key(win::VK_ESCAPE);
+    Key(win::VK_ESCAPE);
+    Drain();
+}
+
 TEST_F(SubMenuItemTest, ADisabledSubItemNeverOpens)
 {
     more_->SetEnabled(false);
