@@ -68,7 +68,7 @@ class TdxBarSubMenuControl : public TCustomdxBarControl, public TdxBarSubMenuPai
     // The painter's frame width and the height of a group separator.
     int BorderSize() const;
     int BeginGroupSize() const;
-    // Width of the side bar strip along the left edge (a popup menu's BarSize).
+    // Width of the side bar strip along the left edge (its popup menu's or sub item's BarSize).
     int BarSize() const;
     int MarkHeight() const override { return markHeight_; }
     int NormalItemHeight() const { return normalItemHeight_; }
@@ -138,6 +138,10 @@ class TdxBarSubMenuControl : public TCustomdxBarControl, public TdxBarSubMenuPai
 
     // What the painters ask of the menu (BarPainterSites.h).
     int GetBarSize() const override { return BarSize(); }
+    // The popup menu's BackgroundBitmap when it has one, else the manager's sub-menu background;
+    // null when neither has pixels.
+    vcl::TBitmap* BackgroundBitmap() const override;
+    bool IsTransparent() const override { return BackgroundBitmap() != nullptr; }
     TdxBarMarkState MarkState() const override { return TCustomdxBarControl::MarkState(); }
     int MarkArrowSize() const override;
     win::HBRUSH NonRecentBrush() const override { return lightBrush_; }
@@ -162,6 +166,8 @@ protected:
 private:
     // The window's font: its parent bar's, else its popup menu's, else its manager's.
     void TakeFont();
+    // The strip of BarSize pixels at the left of the item area r: its owner paints it.
+    void PaintBarStrip(const win::RECT& r);
     TdxBarPopupMenu* OwnerPopupMenu() const;
     // Lays out from TopIndex; with `size` it measures the window instead (no height limit).
     void Layout(win::POINT* size);

@@ -223,6 +223,29 @@ TEST_F(SubMenuItemTest, AChildMenuTakesItsParentMenusFont)
     Drain();
 }
 
+// A sub item's side strip: its rows start past the strip, and its OnPaintBar paints it.
+TEST_F(SubMenuItemTest, ASubItemsSideStripIsLeftForItsOnPaintBar)
+{
+    more_->SetBarSize(20);
+    std::vector<win::RECT> strips;
+    more_->OnPaintBar = [&](rtl::TObject* sender, vcl::TCanvas*, const win::RECT& r) {
+        EXPECT_EQ(sender, more_);
+        strips.push_back(r);
+    };
+    Show();
+    Click(Entry(3));
+    Drain();
+    TdxBarSubMenuControl* child = Child();
+    ASSERT_TRUE(child);
+    ASSERT_FALSE(strips.empty());
+    EXPECT_EQ(strips.back().right - strips.back().left, 20);
+    EXPECT_EQ(strips.back().left, 1) << "inside the client ring";
+    EXPECT_EQ(more_->ItemLinks()->Items(0)->Control()->ItemRect().left, 22) << "rows start past the strip";
+    Key(win::VK_ESCAPE);
+    Key(win::VK_ESCAPE);
+    Drain();
+}
+
 TEST_F(SubMenuItemTest, ADisabledSubItemNeverOpens)
 {
     more_->SetEnabled(false);
