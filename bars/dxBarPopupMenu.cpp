@@ -73,6 +73,8 @@ void TdxBarPopupMenu::Publish(vcl::TPublisher<TdxBarPopupMenu>& p)
     p.Property("UseOwnFont", &M::UseOwnFont, &M::SetUseOwnFont);
     p.Property("UseRecentItems", &M::UseRecentItems, &M::SetUseRecentItems).Default(false);
     p.Event("OnCloseUp", [](const M& m) { return m.OnCloseUp; }, [](M& m, vcl::TNotifyEvent e) { m.OnCloseUp = e; });
+    p.Event("OnPaintBar", [](const M& m) { return m.OnPaintBar; },
+        [](M& m, TdxBarPaintSubMenuBarEvent e) { m.OnPaintBar = std::move(e); });
     p.Event("OnPopup", [](const M& m) { return m.OnPopup; }, [](M& m, vcl::TNotifyEvent e) { m.OnPopup = e; });
 }
 

@@ -3,14 +3,18 @@
 
 #include "bars/dxBarBackgrounds.h"
 #include "bars/dxBarButtonControl.h"
+#include "bars/dxBarCommon.h"
 #include "bars/dxBarFlatPainter.h"
 #include "bars/dxBarPainter.h"
+#include "lookandfeel/dxCommon.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Surface.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/win/Rects.h"
 #include "platform/win/SysColors.h"
+#include "platform/win/DefWindowProc.h"
+#include "platform/win/WindowStyles.h"
 #include "tests/bars/PopupMenuFixture.h"
 #include "tests/platform/gdi/GdiFixture.h"
 
@@ -225,6 +229,50 @@ TEST_F(MenuDrawing, EveryShownRowIsFramedByThePainter)
     }
     menu->SubMenuControl()->Hide();
     vcl::Free(second);
+}
+
+// A drop-down popup of an entry keeps its size grip and close button on the side away from the
+// entry: below the entry the strip is at the bottom, above and left of it at the top.
+TEST_F(MenuDrawing, PopupFrameKeepsItsStripAwayFromTheEntry)
+{
+    TdxBarSubMenuControl* window = Show();
+    ASSERT_TRUE(window);
+    TdxBarItemControl* control = menu_->ItemLinks()->Items(0)->Control();
+    control->ControlActivate(false);
+    win::RECT row = Row(0);
+    win::MapWindowPoints(window->Handle(), win::HWND(), reinterpret_cast<win::POINT*>(&row), 2);
+    win::WNDCLASS wc;
+    wc.lpfnWndProc = &win::DefWindowProc;
+    wc.lpszClassName = "BarsNCPopup";
+    ASSERT_TRUE(win::RegisterClass(&wc));
+    const win::HWND popup = win::CreateWindowEx(0, "BarsNCPopup", "", win::WS_POPUP, row.left, row.bottom, 100,
+        80, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(popup);
+    const int strip = lookandfeel::dxDropDownNCHeight();
+    TdxCorner corner = lookandfeel::coTopLeft;
+    win::RECT r { 0, 0, 100, 80 };
+    dxBarPopupNCCalcSize(popup, r, corner, buttons_[0], false);
+    EXPECT_EQ(r.left, 1);
+    EXPECT_EQ(r.bottom, 79) << "without the panel only the border";
+    EXPECT_EQ(corner, lookandfeel::coTopLeft);
+    r = { 0, 0, 100, 80 };
+    dxBarPopupNCCalcSize(popup, r, corner, buttons_[0], true);
+    EXPECT_EQ(corner, lookandfeel::coBottomRight);
+    EXPECT_EQ(r.top, 1);
+    EXPECT_EQ(r.bottom, 79 - strip);
+    win::SetWindowPos(popup, win::HWND(), row.left - 200, row.top - 100, 0, 0,
+        win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+    r = { 0, 0, 100, 80 };
+    dxBarPopupNCCalcSize(popup, r, corner, buttons_[0], true);
+    EXPECT_EQ(corner, lookandfeel::coTopLeft);
+    EXPECT_EQ(r.top, 1 + strip);
+    EXPECT_EQ(r.bottom, 79);
+    // An item with no active control: the border alone.
+    r = { 0, 0, 100, 80 };
+    dxBarPopupNCCalcSize(popup, r, corner, buttons_[2], true);
+    EXPECT_EQ(r.bottom, 79);
+    win::DestroyWindow(popup);
+    window->Hide();
 }
 
 } // namespace

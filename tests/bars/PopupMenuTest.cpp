@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/FormStream.h"
+#include "platform/vcl/PropInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -340,6 +341,13 @@ TEST_F(PopupMenuTest, MenuWindowIsOwnedByItsFormEvenWhenMadeForNoWindow)
         menu->SubMenuControl()->HideAll();
         Drain();
     }
+}
+
+// Forms bind a menu's side-strip painting and a binding's action to their own methods.
+TEST_F(PopupMenuTest, PaintBarAndLinkActionEventsAreStreamed)
+{
+    EXPECT_TRUE(vcl::IsPublishedProp(menu_, "OnPaintBar"));
+    EXPECT_TRUE(vcl::IsPublishedProp(manager_->PopupMenuLinks()->Add(), "OnAction"));
 }
 
 TEST_F(PopupMenuTest, LinkAssignedFromAnotherFormTakesTheComponentsOfTheSameNames)
