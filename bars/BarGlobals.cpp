@@ -3,6 +3,7 @@
 #include "bars/BarHooks.h"
 #include "bars/BuiltInItemKinds.h"
 #include "bars/ItemRegistry.h"
+#include "bars/dxBarGroup.h"
 #include "bars/dxBarHintWindow.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarManagerHints.h"
@@ -11,6 +12,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/Cursor.h"
@@ -123,6 +125,8 @@ void dxBarStartup()
     RecreatePatternBrush();
     detail::ResetItemKinds();
     g.barControls.clear();
+    // Forms stream groups by class name.
+    vcl::RegisterClass(TdxBarGroup::StaticClass());
     RegisterBuiltInItemKinds();
     LoadCursors();
     dxBarHintWindowClass = TdxBarHintWindow::StaticClass();

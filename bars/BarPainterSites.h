@@ -16,8 +16,9 @@
 #include <string>
 
 namespace vcl {
+class TBitmap;
 class TFont;
-}
+} // namespace vcl
 
 namespace bars {
 
@@ -51,6 +52,8 @@ public:
 
     // Width of the side bar strip at the menu's left.
     virtual int GetBarSize() const { return 0; }
+    // The picture tiled behind the entries, or null.
+    virtual vcl::TBitmap* BackgroundBitmap() const { return nullptr; }
     virtual bool Detachable() const { return false; }
     virtual int GetDetachCaptionSize() const { return 0; }
     virtual win::RECT DetachCaptionRect() const { return {}; }

@@ -220,7 +220,7 @@ void TdxBarButton::DoDropDown(TdxBarItemControl* control, int x, int y, bool byM
     // Opened from the keyboard, navigation starts on the first entry.
     if (!byMouse)
         if (TdxBarItemLink* first = weakMenu->ItemLinks()->First())
-            window->SetSelectedLink(first);
+            window->SetKeySelectedLink(first);
     if (auto* subMenu = dynamic_cast<TdxBarSubMenuControl*>(BarControlOf(barHandle)))
         subMenu->SetChildBar(window);
 }

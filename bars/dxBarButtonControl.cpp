@@ -58,7 +58,16 @@ int TdxBarButtonControl::Width(TdxBarPaintType type) const
     if (const rtl::TShortCut shortCut = GetShortCut())
         width += textWidth(rtl::ShortCutToText(shortCut)) + (textSize - 6);
     bar->Painter()->CorrectButtonControlDefaultWidth(const_cast<TdxBarButtonControl*>(this), width);
-    return width;
+    return width + LoweredSize();
+}
+
+int TdxBarButtonControl::LoweredSize() const
+{
+    TdxBarButton* button = Button();
+    TCustomdxBarControl* bar = Parent();
+    if (!button || !button->Lowered() || !bar)
+        return 0;
+    return 2 * bar->Painter()->LoweredBorderSize(const_cast<TdxBarButtonControl*>(this));
 }
 
 int TdxBarButtonControl::Height(TdxBarPaintType type) const
@@ -68,7 +77,7 @@ int TdxBarButtonControl::Height(TdxBarPaintType type) const
         return TdxBarItemControl::Height(type);
     int height = bar->TextSize();
     bar->Painter()->CorrectButtonControlDefaultHeight(height);
-    return height;
+    return height + LoweredSize();
 }
 
 void TdxBarButtonControl::Paint(
@@ -88,15 +97,34 @@ void TdxBarButtonControl::Paint(
     TdxBarButton* button = Button();
     const TdxBarPaintStyle style = ItemLink() ? ItemLink()->PaintStyle() : psStandard;
     const bool showGlyph = style != psCaption && style != psCaptionInMenu;
+    const win::HDC dc = canvas->Handle();
     win::RECT entry = r;
-    painter->DrawGlyphAndTextInSubMenu(
-        self, canvas->Handle(), entry, selected, showGlyph, button && button->Down());
+    if (button && button->Lowered())
+        painter->DrawLowered(self, dc, entry);
+    const win::RECT inner = entry;
+    painter->DrawGlyphAndTextInSubMenu(self, dc, entry, selected, showGlyph, button && button->Down());
     if (const rtl::TShortCut shortCut = GetShortCut()) {
-        win::RECT text = r;
-        text.right -= (r.bottom - r.top) + 5;
-        painter->DrawItemText(self, canvas->Handle(), rtl::ShortCutToText(shortCut), text, win::DT_RIGHT,
-            Enabled(), selected, false, false, painter->IsFlatItemText() && !lookandfeel::IsHighContrastWhite());
+        win::RECT text = inner;
+        text.right -= (inner.bottom - inner.top) + 5;
+        painter->DrawItemText(self, dc, rtl::ShortCutToText(shortCut), text, win::DT_RIGHT, Enabled(), selected,
+            false, false, painter->IsFlatItemText() && !lookandfeel::IsHighContrastWhite());
     }
+    if (button && button->ButtonStyle() == bsDropDown)
+        DrawArrow(dc, inner, type, selected);
+}
+
+void TdxBarButtonControl::DrawArrow(win::HDC dc, const win::RECT& r, TdxBarPaintType type, bool selected) const
+{
+    auto* self = const_cast<TdxBarButtonControl*>(this);
+    TdxBarButton* button = Button();
+    TdxBarPainterClass painter = GetPainterClass();
+    win::RECT arrow = r;
+    arrow.left = arrow.right - ArrowWidth();
+    win::HBRUSH brush {};
+    int colorIndex = 0;
+    painter->GetArrowParams(self, type, Enabled(), selected, droppedDown_, brush, colorIndex);
+    painter->DrawButtonControlArrow(self, dc, arrow, brush, colorIndex, selected, ArrowPressed(), droppedDown_,
+        button && button->DropDownEnabled(), GetDropDownMenuControl() != nullptr, type);
 }
 
 void TdxBarButtonControl::ControlClick(bool)

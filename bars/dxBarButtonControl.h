@@ -29,8 +29,8 @@ public:
     // plus the shortcut's text when the item has one; the painter adjusts both measures.
     int Width(TdxBarPaintType type) const override;
     int Height(TdxBarPaintType type) const override;
-    // A menu row: the painter's entry, then the shortcut's text right-aligned before the arrow
-    // column.
+    // A menu row: a Lowered button's sunken frame, the painter's entry, the shortcut's text
+    // right-aligned before the arrow column, and a drop-down button's arrow part.
     void Paint(vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const override;
 
     // The press: on the arrow part of a drop-down button it opens the drop-down menu.
@@ -64,6 +64,11 @@ public:
     static TdxBarItemControlClass StaticControlClass();
 
 private:
+    // What a Lowered button's sunken frame adds to each measure.
+    int LoweredSize() const;
+    // The drop-down part in the rightmost ArrowWidth pixels of r.
+    void DrawArrow(win::HDC dc, const win::RECT& r, TdxBarPaintType type, bool selected) const;
+
     bool droppedDown_ = false;
     bool clickedByMouse_ = false;
 };

@@ -1,5 +1,10 @@
 #include "bars/dxBarCommon.h"
 
+#include "bars/dxBarControl.h"
+#include "bars/dxBarItem.h"
+#include "bars/dxBarItemControl.h"
+#include "bars/dxBarItemLink.h"
+
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Draw.h"
@@ -22,6 +27,24 @@ void DrawCloseButton(win::HDC dc, win::RECT& r, bool hot, bool pressed, bool fla
     lookandfeel::DrawCloseButton(dc, r, hot && !flat, pressed && !flat, corner);
     // The button's rectangle includes the face frame around the glyph.
     win::InflateRect(&r, 1, 1);
+}
+
+void dxBarPopupNCCalcSize(win::HWND wnd, win::RECT& r, TdxCorner& corner, TdxBarItem* item, bool showSysPanel)
+{
+    win::InflateRect(&r, -1, -1);
+    TdxBarItemLink* link = showSysPanel && item ? item->GetCurItemLink() : nullptr;
+    TdxBarItemControl* control = link ? link->Control() : nullptr;
+    TCustomdxBarControl* bar = control ? control->Parent() : nullptr;
+    if (!bar || !bar->HandleAllocated())
+        return;
+    win::RECT popup;
+    win::GetWindowRect(wnd, &popup);
+    win::MapWindowPoints(win::HWND(), bar->WindowHandle(), reinterpret_cast<win::POINT*>(&popup), 2);
+    corner = lookandfeel::GetCornerForRects(control->ItemRect(), popup);
+    if (corner == lookandfeel::coTopLeft || corner == lookandfeel::coTopRight)
+        r.top += lookandfeel::dxDropDownNCHeight();
+    else
+        r.bottom -= lookandfeel::dxDropDownNCHeight();
 }
 
 void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeButtonHot,

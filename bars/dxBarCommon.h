@@ -11,9 +11,15 @@ namespace bars {
 
 using lookandfeel::TdxCorner;
 
+class TdxBarItem;
+
 // Draws a caption-style close button into the strip r and narrows r to it. A hot button has an
 // edge (sunken while pressed) unless the look is flat.
 void DrawCloseButton(win::HDC dc, win::RECT& r, bool hot, bool pressed, bool flat, TdxCorner corner);
+// Shrinks a popup's proposed client rectangle r by its one-pixel border and, with the system
+// panel, by the strip on the side away from the control of the item's current link; `corner`
+// becomes the popup's corner as seen from that control.
+void dxBarPopupNCCalcSize(win::HWND wnd, win::RECT& r, TdxCorner& corner, TdxBarItem* item, bool showSysPanel);
 // Paints the popup's frame through its window DC. Without the system panel only the border is
 // drawn and both rectangles come back empty; otherwise they are the close button's and the
 // grip's rectangles in screen coordinates, for hit testing.

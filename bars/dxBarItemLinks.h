@@ -35,6 +35,8 @@ class TdxBarItemLinks : public vcl::TCollection {
     vcl::TPersistent* GetOwner() const override;
 
     TdxBarManager* BarManager() const { return barManager_; }
+    // A popup menu moved to another manager takes its links with it.
+    void SetBarManager(TdxBarManager* manager) { barManager_ = manager; }
     rtl::TObject* Owner() const { return owner_; }
     void SetOwner(rtl::TObject* owner) { owner_ = owner; }
     TCustomdxBarControl* BarControl() const { return barControl_; }

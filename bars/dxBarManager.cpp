@@ -604,10 +604,10 @@ void TdxBarManager::FontChanged(rtl::TObject*)
     if (bars_)
         for (int i = 0; i < bars_->Count(); ++i)
             bars_->Items(i)->ManagerFontChanged();
-    // Popup menus without a font of their own show in the manager's.
+    // Popup menus without a font of their own show in the manager's; the menu takes it as an
+    // internal change, so that it keeps following the manager.
     for (TdxBarPopupMenu* menu : popupMenus_)
-        if (!menu->UseOwnFont())
-            menu->Font()->Assign(font_.get());
+        menu->ManagerFontChanged();
 }
 
 // Flat-toolbar colours.

@@ -421,7 +421,8 @@ void P::DrawGlyphAndTextInSubMenu(
     TdxBarItemControl* control, HDC dc, RECT& r, bool selected, bool showGlyph, bool down) const
 {
     const win::HBRUSH brush = win::GetSysColorBrush(selected ? win::COLOR_HIGHLIGHT : win::COLOR_MENU);
-    win::FillRect(dc, &r, brush);
+    // An entry that is not selected lets the menu's background picture show through.
+    DrawBackground(control, dc, r, brush, selected);
     const int textSize = TextSizeOf(control);
     if (showGlyph && ImageExistsOf(control)) {
         const RECT cell { r.left, r.top, r.left + (r.bottom - r.top), r.bottom };

@@ -7,6 +7,7 @@
 #include "bars/BarPainterAccess.h"
 #include "bars/BarPainterShapes.h"
 #include "bars/BarXPLook.h"
+#include "bars/dxBarBackgrounds.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarManager.h"
@@ -244,11 +245,12 @@ void P::BarDrawDockedBackground(TCustomdxBarControl* barControl, HDC dc, const R
     site.DockFillBackground(dc, r, moved, brush, color);
 }
 
-void P::BarDrawFloatingBackground(TCustomdxBarControl* /*barControl*/, HDC dc, const RECT& r,
+void P::BarDrawFloatingBackground(TCustomdxBarControl* barControl, HDC dc, const RECT& r,
     const RECT& origin, HBRUSH brush, TColor color) const
 {
-    // The manager keeps no bar background bitmap yet: the brush or the colour fills.
-    FillRectWithBackground(dc, r, origin, brush, color, nullptr);
+    const TdxBarManager* manager = barControl ? barControl->BarManager() : nullptr;
+    FillRectWithBackground(
+        dc, r, origin, brush, color, manager && manager->Backgrounds() ? manager->Backgrounds()->Bar() : nullptr);
 }
 
 void P::BarDrawOwnerLink(TCustomdxBarControl* barControl, HDC dc) const
@@ -647,10 +649,9 @@ void P::SubMenuControlDrawArrowsArea(
 }
 
 void P::SubMenuControlDrawBackground(
-    TdxBarSubMenuControl* /*subMenu*/, HDC dc, const RECT& r, HBRUSH brush, TColor color) const
+    TdxBarSubMenuControl* subMenu, HDC dc, const RECT& r, HBRUSH brush, TColor color) const
 {
-    // Menus show no background bitmap yet: the brush or the colour fills.
-    FillRectWithBackground(dc, r, r, brush, color, nullptr);
+    FillRectWithBackground(dc, r, r, brush, color, SubMenuSiteOf(subMenu).BackgroundBitmap());
 }
 
 void P::SubMenuControlDrawBorder(TdxBarSubMenuControl* subMenu, HDC dc, RECT r) const

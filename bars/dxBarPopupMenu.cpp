@@ -73,6 +73,8 @@ void TdxBarPopupMenu::Publish(vcl::TPublisher<TdxBarPopupMenu>& p)
     p.Property("UseOwnFont", &M::UseOwnFont, &M::SetUseOwnFont);
     p.Property("UseRecentItems", &M::UseRecentItems, &M::SetUseRecentItems).Default(false);
     p.Event("OnCloseUp", [](const M& m) { return m.OnCloseUp; }, [](M& m, vcl::TNotifyEvent e) { m.OnCloseUp = e; });
+    p.Event("OnPaintBar", [](const M& m) { return m.OnPaintBar; },
+        [](M& m, TdxBarPaintSubMenuBarEvent e) { m.OnPaintBar = std::move(e); });
     p.Event("OnPopup", [](const M& m) { return m.OnPopup; }, [](M& m, vcl::TNotifyEvent e) { m.OnPopup = e; });
 }
 
@@ -82,8 +84,17 @@ void TdxBarPopupMenu::SetBarManager(TdxBarManager* manager)
         return;
     if (!manager && !ComponentState().Contains(vcl::csDestroying))
         return;
+    // The menu and its links change lists together, so the old manager neither frees the menu
+    // nor is asked for it later.
+    if (barManager_)
+        barManager_->RemovePopupMenu(this);
     barManager_ = manager;
-    if (manager && !useOwnFont_)
+    if (itemLinks_)
+        itemLinks_->SetBarManager(manager);
+    if (!manager)
+        return;
+    manager->AddPopupMenu(this);
+    if (!useOwnFont_)
         ManagerFontChanged();
 }
 
@@ -187,8 +198,6 @@ void TdxBarPopupMenu::Popup(int x, int y)
         win::ReleaseCapture();
     }
     auto* window = vcl::Create<TdxBarSubMenuControl>(itemLinks_.get());
-    if (useOwnFont_)
-        window->Font()->Assign(font_.get());
     window->SetLeft(x);
     window->SetTop(y);
     if (ownerBounds_)

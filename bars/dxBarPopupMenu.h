@@ -10,6 +10,7 @@
 // while its window exists).
 
 #include "bars/dxBarItemLinks.h"
+#include "bars/dxBarSubItem.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "lookandfeel/cxPopupMenus.h"
 #include "platform/rtl/ShortCuts.h"
@@ -82,7 +83,7 @@ class TdxBarPopupMenu : public vcl::TComponent, public lookandfeel::IcxPopupMenu
     void Loaded() override;
 
     vcl::TNotifyEvent OnCloseUp, OnPopup;
-    std::function<void(rtl::TObject*, vcl::TCanvas*, const win::RECT&)> OnPaintBar;
+    TdxBarPaintSubMenuBarEvent OnPaintBar;
 
 private:
     void FontChanged(rtl::TObject* sender);

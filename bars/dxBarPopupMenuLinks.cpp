@@ -26,6 +26,8 @@ void TdxBarPopupMenuLink::Publish(vcl::TPublisher<TdxBarPopupMenuLink>& p)
     p.Property("Control", &L::Control, &L::SetControl);
     p.Property("PopupMenu", &L::PopupMenu, &L::SetPopupMenu);
     p.Property("ProcessChildren", &L::ProcessChildren, &L::SetProcessChildren).Default(true);
+    p.Event("OnAction", [](const L& l) { return l.OnAction; },
+        [](L& l, TdxBarPopupMenuLinkActionEvent e) { l.OnAction = std::move(e); });
 }
 
 namespace {

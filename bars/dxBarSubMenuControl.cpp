@@ -1,21 +1,26 @@
 #include "bars/dxBarSubMenuControl.h"
 
+#include "bars/BarDrawRoutines.h"
 #include "bars/BarInput.h"
+#include "bars/dxBarBackgrounds.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarStrs.h"
+#include "bars/dxBarSubItem.h"
 #include "bars/dxBarSubMenuAnimation.h"
 #include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxResourceStrings.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Font.h"
+#include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Input.h"
@@ -123,7 +128,11 @@ void TdxBarSubMenuControl::CreateParams(vcl::TCreateParams& params)
     params.ExStyle |= win::WS_EX_TOPMOST | win::WS_EX_TOOLWINDOW | win::WS_EX_NOACTIVATE;
     params.WindowClassStyle
         = win::CS_VREDRAW | win::CS_HREDRAW | win::CS_DBLCLKS | win::CS_OWNDC | win::CS_SAVEBITS;
+    // A menu opened for no window of its own belongs to its manager's form.
     params.WndParent = ownerWindow_;
+    if (!params.WndParent)
+        if (TdxBarManager* manager = BarManager(); manager && manager->MainForm())
+            params.WndParent = manager->MainForm()->Handle();
 }
 
 int TdxBarSubMenuControl::BorderSize() const
@@ -139,8 +148,24 @@ int TdxBarSubMenuControl::BeginGroupSize() const
 int TdxBarSubMenuControl::BarSize() const
 {
     TdxBarItemLinks* links = ItemLinks();
-    auto* popup = links ? dynamic_cast<TdxBarPopupMenu*>(links->Owner()) : nullptr;
-    return popup ? popup->BarSize() : 0;
+    if (!links)
+        return 0;
+    if (auto* popup = dynamic_cast<TdxBarPopupMenu*>(links->Owner()))
+        return popup->BarSize();
+    if (auto* subItem = dynamic_cast<TCustomdxBarSubItem*>(links->Owner()))
+        return subItem->BarSize();
+    return 0;
+}
+
+vcl::TBitmap* TdxBarSubMenuControl::BackgroundBitmap() const
+{
+    if (TdxBarPopupMenu* popup = OwnerPopupMenu(); popup && !popup->BackgroundBitmap()->Empty())
+        return popup->BackgroundBitmap();
+    TdxBarManager* manager = BarManager();
+    TdxBarBackgrounds* backgrounds = manager ? manager->Backgrounds() : nullptr;
+    if (backgrounds && !backgrounds->SubMenu()->Empty())
+        return backgrounds->SubMenu();
+    return nullptr;
 }
 
 void TdxBarSubMenuControl::CalcDrawingConsts()
@@ -394,8 +419,25 @@ void TdxBarSubMenuControl::SetSizeAndCheckBounds(bool& flippedLeft, bool& flippe
 
 // ---- window --------------------------------------------------------------------------------
 
+void TdxBarSubMenuControl::TakeFont()
+{
+    if (const TCustomdxBarControl* parent = ParentBar())
+        Font()->Assign(parent->Font());
+    else if (TdxBarPopupMenu* popup = OwnerPopupMenu())
+        Font()->Assign(popup->Font());
+    else if (TdxBarManager* manager = BarManager())
+        Font()->Assign(manager->Font());
+}
+
+TdxBarPopupMenu* TdxBarSubMenuControl::OwnerPopupMenu() const
+{
+    TdxBarItemLinks* links = ItemLinks();
+    return links ? dynamic_cast<TdxBarPopupMenu*>(links->Owner()) : nullptr;
+}
+
 void TdxBarSubMenuControl::CreateWnd()
 {
+    TakeFont();
     CreateLightBrush();
     TCustomdxBarControl::CreateWnd();
     // The menu takes no capture: a display with a real pointer grabs it for the menu instead, so
@@ -567,6 +609,8 @@ void TdxBarSubMenuControl::PaintRow(win::HDC dc, TdxBarItemLink* link, win::HBRU
     const int i = links->VisibleIndexOf(link);
     if (link->BeginGroup() && i != topIndex_ && !(i == topIndex_ + 1 && UpArrowExists()))
         painter->SubMenuControlDrawBeginGroup(this, c, dc, r, 0);
+    // The indent is the margin between the client ring and the row.
+    painter->SubMenuControlDrawItemFrame(this, c, dc, r, i, r.left - (BarSize() + 1));
     c->Paint(Canvas(), r, ptMenu, link == SelectedLink());
 }
 
@@ -600,12 +644,25 @@ void TdxBarSubMenuControl::Paint()
     }
     if (MarkExists())
         painter->SubMenuControlDrawMark(this, dc, MarkRect(), MarkState() != msNone);
-    if (const int bar = BarSize(); bar > 0) {
-        auto* popup = dynamic_cast<TdxBarPopupMenu*>(links ? links->Owner() : nullptr);
-        const win::RECT strip { r.left, r.top, r.left + bar, r.bottom };
-        if (popup)
-            popup->DoPaintBar(Canvas(), strip);
+    PaintBarStrip(r);
+}
+
+void TdxBarSubMenuControl::PaintBarStrip(const win::RECT& r)
+{
+    const int bar = BarSize();
+    if (bar <= 0)
+        return;
+    const win::RECT strip { r.left, r.top, r.left + bar, r.bottom };
+    TdxBarManager* manager = BarManager();
+    if (manager && manager->IsDesigning()) {
+        DrawVerticalGradient(Canvas(), strip, 0, 0, 0, 0, 0, 255);
+        return;
     }
+    TdxBarItemLinks* links = ItemLinks();
+    if (TdxBarPopupMenu* popup = OwnerPopupMenu())
+        popup->DoPaintBar(Canvas(), strip);
+    else if (auto* subItem = dynamic_cast<TCustomdxBarSubItem*>(links ? links->Owner() : nullptr))
+        subItem->DoPaintBar(Canvas(), strip);
 }
 
 void TdxBarSubMenuControl::FillBackground(
@@ -782,7 +839,9 @@ win::HFONT TdxBarSubMenuControl::EditFontHandle() const
 {
     if (const TCustomdxBarControl* parent = ParentBar())
         return parent->EditFontHandle();
-    return Font()->Handle();
+    if (TdxBarPopupMenu* popup = OwnerPopupMenu(); popup && popup->UseOwnFont())
+        return popup->Font()->Handle();
+    return TCustomdxBarControl::EditFontHandle();
 }
 
 bool TdxBarSubMenuControl::DoKeyDown(win::WPARAM key)

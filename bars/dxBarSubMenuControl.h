@@ -22,6 +22,8 @@
 
 namespace bars {
 
+class TdxBarPopupMenu;
+
 // Where a menu of size (width, height) opened at (left, top) goes inside the work area `area`:
 // beside an element ownerWidth wide it flips to the element's other side when that side has more
 // room, below an element ownerHeight high it flips above it likewise, opened at a point it opens
@@ -66,7 +68,7 @@ class TdxBarSubMenuControl : public TCustomdxBarControl, public TdxBarSubMenuPai
     // The painter's frame width and the height of a group separator.
     int BorderSize() const;
     int BeginGroupSize() const;
-    // Width of the side bar strip along the left edge (a popup menu's BarSize).
+    // Width of the side bar strip along the left edge (its popup menu's or sub item's BarSize).
     int BarSize() const;
     int MarkHeight() const override { return markHeight_; }
     int NormalItemHeight() const { return normalItemHeight_; }
@@ -136,6 +138,10 @@ class TdxBarSubMenuControl : public TCustomdxBarControl, public TdxBarSubMenuPai
 
     // What the painters ask of the menu (BarPainterSites.h).
     int GetBarSize() const override { return BarSize(); }
+    // The popup menu's BackgroundBitmap when it has one, else the manager's sub-menu background;
+    // null when neither has pixels.
+    vcl::TBitmap* BackgroundBitmap() const override;
+    bool IsTransparent() const override { return BackgroundBitmap() != nullptr; }
     TdxBarMarkState MarkState() const override { return TCustomdxBarControl::MarkState(); }
     int MarkArrowSize() const override;
     win::HBRUSH NonRecentBrush() const override { return lightBrush_; }
@@ -158,6 +164,11 @@ protected:
     void DoLButtonDown(win::POINT p) override;
 
 private:
+    // The window's font: its parent bar's, else its popup menu's, else its manager's.
+    void TakeFont();
+    // The strip of BarSize pixels at the left of the item area r: its owner paints it.
+    void PaintBarStrip(const win::RECT& r);
+    TdxBarPopupMenu* OwnerPopupMenu() const;
     // Lays out from TopIndex; with `size` it measures the window instead (no height limit).
     void Layout(win::POINT* size);
     void SetSizeAndCheckBounds(bool& flippedLeft, bool& flippedUp);

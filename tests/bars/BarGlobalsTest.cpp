@@ -1,4 +1,5 @@
 #include "bars/BarGlobals.h"
+#include "bars/dxBarGroup.h"
 #include "bars/BarWindowServices.h"
 #include "bars/ItemRegistry.h"
 #include "platform/gdi/Bitmap.h"
@@ -75,6 +76,7 @@ TEST_F(BarGlobalsTest, StartupRunsOnceAndShutdownAfterTheLastCall)
     dxBarStartup();
     const win::HBRUSH brush = PatternBrush();
     ASSERT_TRUE(brush);
+    EXPECT_EQ(vcl::GetClass("TdxBarGroup"), TdxBarGroup::StaticClass()) << "forms stream groups";
     const int builtIn = dxBarItemCount();
     dxBarRegisterItem(TTestItemA::StaticClass(), &kControlA, true);
     dxBarStartup(); // a second start-up must not rebuild anything

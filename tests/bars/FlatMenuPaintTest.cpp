@@ -2,6 +2,7 @@
 // entry states as golden pictures, in the base and the Flat painter, the selection moving away,
 // and the painters' menu measures against the system font.
 
+#include "bars/BarDrawRoutines.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarInput.h"
 #include "bars/ItemRegistry.h"
@@ -295,6 +296,97 @@ TEST_F(MenuPaint, MenuMeasuresPerPainterAgainstTheSystemFont)
         const win::RECT saveRect = InWindow(window, save->ItemRect());
         EXPECT_EQ(load.left, row.border);
         EXPECT_EQ(saveRect.top - load.bottom, row.separator);
+        window->Hide();
+    }
+}
+
+// The parts of a menu beyond plain entries, in each built look: an entry's image with its
+// shortcut, a drop-down button's arrow part, a sub item's arrow, the side strip, a background
+// picture and the expand mark of a personalised menu; and a menu cut by the work area with both
+// scroll arrows.
+class MenuParts : public MenuPaint {
+protected:
+    static void Paint(vcl::TBitmap* b, vcl::TColor back, vcl::TColor front, int w, int h)
+    {
+        b->SetSize(w, h);
+        b->Canvas()->Brush()->SetColor(back);
+        b->Canvas()->FillRect(win::RECT { 0, 0, w, h });
+        b->Canvas()->Brush()->SetColor(front);
+        b->Canvas()->FillRect(win::RECT { 3, 3, w - 3, h - 3 });
+    }
+    TdxBarButton* Button(const char* caption)
+    {
+        auto* button = vcl::Create<TdxBarButton>(form_);
+        button->SetCaption(caption);
+        menu_->ItemLinks()->Add()->SetItem(button);
+        return button;
+    }
+};
+
+TEST_F(MenuParts, EveryPartPerPainter)
+{
+    struct Look {
+        TdxBarManagerStyle style;
+        const char* parts;
+        const char* scrolled;
+    };
+    for (const Look look : { Look { bmsEnhanced, "bars/base-menu-parts", "bars/base-menu-scrolled" },
+             Look { bmsFlat, "bars/flat-menu-parts", "bars/flat-menu-scrolled" } }) {
+        SCOPED_TRACE(look.parts);
+        TearDown();
+        SetUp();
+        manager_->SetStyle(look.style);
+        TdxBarButton* open = Button("&Open...");
+        // A glyph whose bottom-left pixel (fuchsia) is its transparent colour.
+        Paint(open->Glyph(), vcl::clFuchsia, static_cast<vcl::TColor>(win::RGB(0, 120, 200)), 16, 16);
+        open->SetShortCut(0x4000 | 'O');
+        TdxBarButton* send = Button("Se&nd To");
+        auto* targets = vcl::Create<TdxBarPopupMenu>(form_);
+        targets->ItemLinks()->Add()->SetItem(open);
+        send->SetButtonStyle(bsDropDown);
+        send->SetDropDownMenu(targets);
+        auto* recent = vcl::Create<TdxBarSubItem>(form_);
+        recent->SetCaption("&Recent Files");
+        menu_->ItemLinks()->Add()->SetItem(recent);
+        Button("E&xit");
+        menu_->ItemLinks()->Items(3)->SetBeginGroup(true);
+        // A rarely used entry: the personalised menu hides it behind the expand mark.
+        Button("&Properties");
+        menu_->SetUseRecentItems(true);
+        menu_->ItemLinks()->Items(4)->SetMostRecentlyUsed(false);
+        menu_->SetBarSize(14);
+        menu_->OnPaintBar = [](rtl::TObject*, vcl::TCanvas* canvas, const win::RECT& r) {
+            DrawVerticalGradient(canvas, r, 0, 0, 40, 0, 160, 60);
+        };
+        Paint(menu_->BackgroundBitmap(), static_cast<vcl::TColor>(win::RGB(250, 240, 200)),
+            static_cast<vcl::TColor>(win::RGB(230, 212, 150)), 12, 12);
+        menu_->SetDropDownMode(true);
+        menu_->Popup(10, 10);
+        TdxBarSubMenuControl* window = menu_->SubMenuControl();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(window->MarkExists());
+        auto shown = Pixels(window);
+        ASSERT_TRUE(shown);
+        EXPECT_GOLDEN(*shown, look.parts);
+        window->Hide();
+
+        // Taller than the work area: cut, scrolled three rows down, both arrows show.
+        TearDown();
+        SetUp();
+        manager_->SetStyle(look.style);
+        for (int i = 0; i < 30; ++i)
+            Button(("Entry &" + std::to_string(i + 1)).c_str());
+        menu_->SetDropDownMode(true);
+        menu_->Popup(10, 10);
+        window = menu_->SubMenuControl();
+        ASSERT_TRUE(window);
+        window->SetTopIndex(3);
+        ProcessPaintMessages();
+        ASSERT_TRUE(window->UpArrowExists());
+        ASSERT_TRUE(window->DownArrowExists());
+        shown = Pixels(window);
+        ASSERT_TRUE(shown);
+        EXPECT_GOLDEN(*shown, look.scrolled);
         window->Hide();
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/FormStream.h"
+#include "platform/vcl/PropInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,88 @@ TEST_F(PopupMenuTest, OwnFontIsTakenOnChangeAndDroppedForTheManagers)
     EXPECT_FALSE(menu_->UseOwnFont());
     menu_->Popup(10, 10);
     EXPECT_EQ(shownSize, managerSize);
+}
+
+// A menu handed to another manager leaves the old one's list with its links, shows through the
+// new one, and dies with the new one; each form's teardown then frees what it owns once.
+TEST_F(PopupMenuTest, MenuMovedToAnotherManagerTakesItsLinksAndDiesWithIt)
+{
+    vcl::TForm* second = nullptr;
+    vcl::Application()->CreateForm(second);
+    auto* secondManager = vcl::Create<TdxBarManager>(second);
+    secondManager->SetStyle(bmsFlat);
+    menu_->SetBarManager(nullptr);
+    EXPECT_EQ(menu_->BarManager(), manager_) << "a live menu keeps a manager";
+
+    menu_->SetBarManager(secondManager);
+    EXPECT_EQ(menu_->BarManager(), secondManager);
+    EXPECT_EQ(manager_->PopupMenuCount(), 0);
+    ASSERT_EQ(secondManager->PopupMenuCount(), 1);
+    EXPECT_EQ(secondManager->PopupMenus(0), menu_);
+    EXPECT_EQ(menu_->ItemLinks()->BarManager(), secondManager);
+    EXPECT_EQ(menu_->ItemLinks()->Items(0)->BarManager(), secondManager);
+
+    TdxBarPainterClass painter = nullptr;
+    onShown_ = [&] {
+        painter = menu_->SubMenuControl()->Painter();
+        Key(win::VK_ESCAPE);
+        Backstop();
+    };
+    menu_->Popup(10, 10);
+    EXPECT_EQ(painter, secondManager->PainterClass()) << "the menu shows through its new manager";
+
+    vcl::TWeakLink<TdxBarPopupMenu> menu(menu_);
+    vcl::Free(second);
+    EXPECT_FALSE(menu) << "the new manager frees the menu";
+    EXPECT_EQ(manager_->PopupMenuCount(), 0);
+    for (TdxBarButton* button : buttons_)
+        EXPECT_EQ(button->GetLinkCount(), 0) << "the freed menu's links left their items";
+    menu_ = nullptr;
+}
+
+// Every change of the manager's font reaches a menu without a font of its own, which stays so.
+TEST_F(PopupMenuTest, ManagersFontChangesKeepReachingAMenuWithoutItsOwnFont)
+{
+    // Unscaled, so that the manager keeps the size it is given.
+    manager_->SetScaled(false);
+    const int size = manager_->Font()->Size();
+    for (int step = 1; step <= 2; ++step) {
+        manager_->Font()->SetSize(size + 2 * step);
+        EXPECT_EQ(menu_->Font()->Size(), size + 2 * step) << "change " << step;
+        EXPECT_FALSE(menu_->UseOwnFont()) << "change " << step;
+        EXPECT_FALSE(menu_->FontHandle());
+    }
+    int shownSize = 0;
+    onShown_ = [&] {
+        shownSize = menu_->SubMenuControl()->Font()->Size();
+        Key(win::VK_ESCAPE);
+        Backstop();
+    };
+    menu_->Popup(10, 10);
+    EXPECT_EQ(shownSize, size + 4);
+}
+
+// A menu's window belongs to the window the menu was made for, else to its manager's form.
+TEST_F(PopupMenuTest, MenuWindowIsOwnedByItsFormEvenWhenMadeForNoWindow)
+{
+    auto* loose = vcl::Create<TdxBarPopupMenu>(nullptr);
+    EXPECT_EQ(loose->BarManager(), manager_);
+    loose->ItemLinks()->Add()->SetItem(buttons_[0]);
+    for (TdxBarPopupMenu* menu : { menu_, loose }) {
+        menu->SetDropDownMode(true);
+        menu->Popup(10, 10);
+        ASSERT_TRUE(menu->SubMenuControl());
+        EXPECT_EQ(win::GetWindow(menu->SubMenuControl()->Handle(), win::GW_OWNER), form_->Handle());
+        menu->SubMenuControl()->HideAll();
+        Drain();
+    }
+}
+
+// Forms bind a menu's side-strip painting and a binding's action to their own methods.
+TEST_F(PopupMenuTest, PaintBarAndLinkActionEventsAreStreamed)
+{
+    EXPECT_TRUE(vcl::IsPublishedProp(menu_, "OnPaintBar"));
+    EXPECT_TRUE(vcl::IsPublishedProp(manager_->PopupMenuLinks()->Add(), "OnAction"));
 }
 
 TEST_F(PopupMenuTest, LinkAssignedFromAnotherFormTakesTheComponentsOfTheSameNames)

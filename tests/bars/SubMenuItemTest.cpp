@@ -205,6 +205,47 @@ TEST_F(SubMenuItemTest, AClickOnTheRowOpensAtOnceAndTheChildsEntriesRunByMouse)
     EXPECT_TRUE(BarControlHandles().empty());
 }
 
+// A child menu shows in the font of the menu it opened from, here the popup menu's own font.
+TEST_F(SubMenuItemTest, AChildMenuTakesItsParentMenusFont)
+{
+    const int managerSize = manager_->Font()->Size();
+    menu_->Font()->SetSize(managerSize + 5);
+    Show();
+    EXPECT_EQ(top_->Font()->Size(), managerSize + 5);
+    Click(Entry(3));
+    Drain();
+    TdxBarSubMenuControl* child = Child();
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->Font()->Size(), managerSize + 5);
+    EXPECT_EQ(child->TextSize(), top_->TextSize()) << "rows measured in the parent's font";
+    Key(win::VK_ESCAPE);
+    Key(win::VK_ESCAPE);
+    Drain();
+}
+
+// A sub item's side strip: its rows start past the strip, and its OnPaintBar paints it.
+TEST_F(SubMenuItemTest, ASubItemsSideStripIsLeftForItsOnPaintBar)
+{
+    more_->SetBarSize(20);
+    std::vector<win::RECT> strips;
+    more_->OnPaintBar = [&](rtl::TObject* sender, vcl::TCanvas*, const win::RECT& r) {
+        EXPECT_EQ(sender, more_);
+        strips.push_back(r);
+    };
+    Show();
+    Click(Entry(3));
+    Drain();
+    TdxBarSubMenuControl* child = Child();
+    ASSERT_TRUE(child);
+    ASSERT_FALSE(strips.empty());
+    EXPECT_EQ(strips.back().right - strips.back().left, 20);
+    EXPECT_EQ(strips.back().left, 1) << "inside the client ring";
+    EXPECT_EQ(more_->ItemLinks()->Items(0)->Control()->ItemRect().left, 22) << "rows start past the strip";
+    Key(win::VK_ESCAPE);
+    Key(win::VK_ESCAPE);
+    Drain();
+}
+
 TEST_F(SubMenuItemTest, ADisabledSubItemNeverOpens)
 {
     more_->SetEnabled(false);
