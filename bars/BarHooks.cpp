@@ -357,8 +357,12 @@ void CloseMenusOnDeactivation(TdxBarManager* manager, win::UINT message, win::WP
         auto* bar = dynamic_cast<TCustomdxBarControl*>(vcl::TWinControl::FindControl(gaining));
         if (bar && bar->BarManager() == manager)
             return;
+        // The form's own pop-ups keep its menus open. A dialog or message box the form owns is no
+        // pop-up of it: it takes the activation for itself, and a menu left open under it would
+        // keep the keys the dialog waits for.
         vcl::TCustomForm* form = manager->MainForm();
-        if (gaining && form && form->HandleAllocated() && win::GetParent(gaining) == form->WindowHandle())
+        if (gaining && form && form->HandleAllocated() && win::GetParent(gaining) == form->WindowHandle()
+            && !dynamic_cast<vcl::TCustomForm*>(vcl::TWinControl::FindControl(gaining)))
             return;
     } else if (message != win::WM_ACTIVATEAPP || wParam != 0) {
         return;

@@ -88,8 +88,9 @@ void TSettingInt::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
     };
     skin::TsuiEdit* edit = NewRowEdit(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
         rowTop + GetYOffset(), kEditWidth, IsEnabled(), handlers);
-    // A row that does not take input shows its value read-only.
-    edit->SetReadOnly(!IsEnabled());
+    // The value shown may be older than the unit's: the row takes input only once SetEnabled
+    // says the read that follows the page's display has ended.
+    edit->SetReadOnly(true);
     edit_ = edit;
     CreateCopyButtons(parent, tag, 350, rowTop);
     ShowValue(true);

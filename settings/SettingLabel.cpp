@@ -6,6 +6,7 @@
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Label.h"
 #include "settings/Settings.h"
+#include "settings/UnitsConversion.h"
 #include "settings/Xmlutil.h"
 
 namespace settings {
@@ -99,8 +100,8 @@ void TSettingLabel::AddCsvLine(rtl::TStrings& list)
 
 double TSettingLabel::ToDisplayValue(int value) const
 {
-    // A label shows its decoded number unconverted; as a bound it counts as the number it shows.
-    return static_cast<double>(value);
+    // As a bound of a units setting the label's word compares as the units kind's own words do.
+    return UnitsBoundValue(value, DisplayUnitOf(GetContainer().GetCurrentUnits()));
 }
 
 void TSettingLabel::WriteValue()

@@ -23,7 +23,8 @@ public:
     void QueueWrite() override;
     void QueueRead() override;
     void AddCsvLine(rtl::TStrings& list) override;
-    // As a bound of another setting, the number the label shows.
+    // As a bound of another setting: in whole metres per second or whole pascal, as the units kind
+    // compares; the number it shows when the device has no display unit.
     double ToDisplayValue(int value) const override;
     void WriteValue() override;
 

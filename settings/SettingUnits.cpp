@@ -54,14 +54,14 @@ TDisplayUnit TSettingUnits::GetDisplayUnit() const
 
 std::string TSettingUnits::FormatUnitsValue(bool full) const
 {
-    const TDisplayUnit unit = GetDisplayUnit();
-    if (unit == TDisplayUnit::None)
-        return {};
     if (IsUnread())
         return "-";
+    const TDisplayUnit unit = GetDisplayUnit();
+    // Without a units selector nothing says whether the word is a velocity or a pressure: it is
+    // shown as the word itself, the number an entry is read as too.
     const float x = ConvertToDisplay(static_cast<uint16_t>(GetValue() & 0xFFFF), unit);
     std::string text = IsFractional(unit) ? TwoDecimals(x) : std::to_string(static_cast<int64_t>(std::trunc(x)));
-    if (full)
+    if (full && unit != TDisplayUnit::None)
         text += " " + GetContainer().GetCurrentUnits();
     return text;
 }

@@ -31,7 +31,7 @@ public:
     double ToDisplayValue(int value) const override;
 
     // The value in the display unit ("%0.2f" for m/sec and ins Wg, a whole number for ft/min and
-    // Pa), with " <unit>" when full; empty without a display unit.
+    // Pa), with " <unit>" when full; without a display unit the word itself.
     std::string FormatUnitsValue(bool full) const;
     // The typed text is a number whose word lies within the limits quantised to the display unit.
     // A negative velocity has no word and is refused.

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <tuple>
 
+#include <unistd.h>
+
 namespace gdi {
 
 namespace {
@@ -23,7 +25,8 @@ struct Substitution {
 };
 
 // Liberation's faces keep the classic faces' advance widths, so layouts computed for those
-// faces hold; the sans-serif dialog faces become DejaVu Sans.
+// faces hold; the sans-serif dialog faces become DejaVu Sans. Tahoma, the forms' own face, is
+// Tahoma where a face of that name is installed (TahomaFamily), else DejaVu Sans too.
 constexpr Substitution kSubstitutions[] = {
     { "Arial", "Liberation Sans" },
     { "Arial Narrow", "Liberation Sans Narrow" },
@@ -33,7 +36,6 @@ constexpr Substitution kSubstitutions[] = {
     { "Microsoft Sans Serif", "DejaVu Sans" },
     { "MS Shell Dlg", "DejaVu Sans" },
     { "MS Shell Dlg 2", "DejaVu Sans" },
-    { "Tahoma", "DejaVu Sans" },
     { "System", "DejaVu Sans" },
 };
 
@@ -65,6 +67,10 @@ std::mutex& ConfigMutex()
     return m;
 }
 
+// Debian's fonts-wine ships a Tahoma with Tahoma's advance widths, outside fontconfig's font
+// folders: the program adds it to its own font set, so that captions laid out for Tahoma fit.
+constexpr const char* kTahomaFiles[] = { "/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf" };
+
 void EnsureInit()
 {
     // fontconfig keeps its parsed configuration until FcFini; releasing it at exit keeps leak
@@ -73,10 +79,35 @@ void EnsureInit()
         if (FcInit() != FcTrue)
             return false;
         std::atexit(FcFini);
+        for (const char* file : kTahomaFiles)
+            if (::access(file, R_OK) == 0)
+                FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file));
         return true;
     }();
     if (!ok)
         throw rtl::Exception("fontconfig could not be initialised");
+}
+
+bool HasFamilyLocked(const char* family)
+{
+    EnsureInit();
+    PatternPtr pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    std::unique_ptr<FcObjectSet, void (*)(FcObjectSet*)> objects(
+        FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
+    std::unique_ptr<FcFontSet, void (*)(FcFontSet*)> set(
+        FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
+    return set && set->nfont > 0;
+}
+
+// "Tahoma" when a face of that name is installed, else the sans-serif default.
+const char* TahomaFamily()
+{
+    static const bool installed = [] {
+        std::lock_guard lock(ConfigMutex());
+        return HasFamilyLocked("Tahoma");
+    }();
+    return installed ? "Tahoma" : kDefaultSans;
 }
 
 using MatchKey = std::tuple<std::string, bool, bool, bool>;
@@ -85,6 +116,8 @@ using MatchKey = std::tuple<std::string, bool, bool, bool>;
 
 std::string SubstituteFaceName(std::string_view faceName)
 {
+    if (EqualsIgnoreCase(faceName, "Tahoma"))
+        return TahomaFamily();
     for (const auto& s : kSubstitutions) {
         if (EqualsIgnoreCase(faceName, s.classic))
             return s.family;

@@ -8,6 +8,8 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CommonDialog.h"
 #include "platform/vcl/FileDialog.h"
+#include "platform/vcl/MessageDlg.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/Clock.h"
 #include "platform/win/DisplayInput.h"
@@ -22,6 +24,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <unistd.h>
@@ -385,6 +388,59 @@ TEST_F(FileMenuTest, BeforeAReadTheEntriesAreDisabledAndEscClosesTheMenu)
     EXPECT_EQ(closeUps, 1);
     EXPECT_FALSE(menu->SubMenuControl());
     EXPECT_FALSE(TakeQuit()) << "Esc did not close the menu";
+}
+
+// A message that comes while the file menu is open (a read that failed, a worker's fault) is a
+// dialog the window owns: the menu closes as the dialog takes the activation, and the keys reach
+// the dialog instead of the menu.
+TEST_F(FileMenuTest, AMessageThatComesWhileTheMenuIsOpenClosesItAndTakesTheKeys)
+{
+    CreateMain();
+    main->Show();
+    vcl::SetMessageDlgHandler(nullptr);
+    static std::function<void()> showMessage;
+    bool menuOpenUnderTheMessage = true;
+    std::string focused;
+    int answer = -1;
+    showMessage = [&] {
+        int idles = 0;
+        vcl::Application()->OnIdle = [&](rtl::TObject*) {
+            vcl::TCustomForm* box = nullptr;
+            for (int i = 0; i < vcl::Screen()->FormCount(); ++i)
+                if (vcl::Screen()->Forms(i)->Caption() == "Error")
+                    box = vcl::Screen()->Forms(i);
+            if (!box)
+                return;
+            if (++idles == 1) {
+                menuOpenUnderTheMessage = bars::ActiveBarControl() != nullptr;
+                vcl::TWinControl* control = vcl::TWinControl::FindControl(win::GetFocus());
+                focused = control ? control->ClassName() + " " + control->Caption() : "nothing";
+                win::InputKey(win::VK_RETURN, true);
+                win::InputKey(win::VK_RETURN, false);
+            } else {
+                box->SetModalResult(vcl::mrAbort); // the key went elsewhere: the test ends the box
+            }
+            win::PostMessage(box->Handle(), win::WM_NULL, 0, 0);
+        };
+        answer = vcl::MessageDlg("Tavrinox 0 is not communicating", vcl::mtError, { vcl::mbOK }, 0);
+        vcl::Application()->OnIdle = nullptr;
+        Backstop();
+    };
+    main->PopupMenu->OnPopup = [](rtl::TObject*) {
+        win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+            win::KillTimer(win::HWND(), id);
+            showMessage();
+        });
+        win::AdvanceClock(win::USER_TIMER_MINIMUM);
+    };
+    PressFileButton();
+    main->PopupMenu->OnPopup = nullptr;
+    showMessage = nullptr;
+    EXPECT_FALSE(menuOpenUnderTheMessage);
+    EXPECT_EQ(focused, "TButton OK");
+    EXPECT_EQ(answer, vcl::mrOk) << "Return did not answer the message";
+    EXPECT_FALSE(main->PopupMenu->SubMenuControl());
+    EXPECT_FALSE(TakeQuit()) << "the backstop had to end the menu";
 }
 
 } // namespace

@@ -167,6 +167,8 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
     const bool ended
         = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(30));
     if (!ended) {
+        // What held the program: a message box, a dialog left open.
+        server->SaveScreenshotPng(artifacts + "/app-exit-failed.png");
         // TERM lets the script stop the program and its simulators.
         ::kill(pid, SIGTERM);
         if (!WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(10))) {

@@ -163,13 +163,19 @@ TEST_F(FormMessagesTest, EachManagerSeesItsFormsMessagesAndHelpInAMenuGoesToTheM
 }
 
 // Without a handler of the manager's own, the hook closes the menus of a form that loses the
-// activation to a window that is not its own.
+// activation to a window that is not a pop-up of its own.
 TEST_F(BarHooksMenuTest, AFormThatLosesTheActivationClosesItsMenus)
 {
-    vcl::TForm* owned = nullptr; // the program's other forms are owned by its main form
+    vcl::TForm* owned = nullptr; // the program's other forms (its dialogs) are owned by its main form
     vcl::Application()->CreateForm(owned);
     owned->SetBounds(400, 0, 100, 100);
     const win::HWND ownedWnd = owned->Handle();
+    win::WNDCLASS wc;
+    wc.lpfnWndProc = &win::DefWindowProc;
+    wc.lpszClassName = "OwnedPopUp";
+    win::RegisterClass(&wc);
+    const win::HWND popUp = win::CreateWindowEx(
+        0, "OwnedPopUp", "", win::WS_POPUP, 400, 200, 50, 50, form_->Handle(), nullptr, nullptr, nullptr);
     struct Case {
         const char* what;
         win::UINT message;
@@ -179,7 +185,8 @@ TEST_F(BarHooksMenuTest, AFormThatLosesTheActivationClosesItsMenus)
     };
     const Case cases[] = {
         { "activated", win::WM_ACTIVATE, win::WA_ACTIVE, 0, false },
-        { "to a window of its own", win::WM_ACTIVATE, win::WA_INACTIVE, win::ToLParam(ownedWnd), false },
+        { "to a pop-up of its own", win::WM_ACTIVATE, win::WA_INACTIVE, win::ToLParam(popUp), false },
+        { "to a dialog it owns", win::WM_ACTIVATE, win::WA_INACTIVE, win::ToLParam(ownedWnd), true },
         { "to another program", win::WM_ACTIVATE, win::WA_INACTIVE, 0, true },
         { "the program deactivated", win::WM_ACTIVATEAPP, 0, 0, true },
         { "the program activated", win::WM_ACTIVATEAPP, 1, 0, false },
@@ -197,6 +204,7 @@ TEST_F(BarHooksMenuTest, AFormThatLosesTheActivationClosesItsMenus)
         Drain();
     }
     EXPECT_TRUE(clicks_.empty());
+    win::DestroyWindow(popUp);
 }
 
 } // namespace

@@ -131,11 +131,13 @@ TEST_F(FlatMenuControls, RowsMeasureCaptionAndShortCutAndShowTheShortCutBeforeTh
     // The shortcut's text ends the height of the row plus 5 before its right edge.
     const auto shown = display_->WindowPixels(window->Handle());
     ASSERT_TRUE(shown);
+    // Smoothed text has few pixels of the text colour itself: ink is what is clearly dark.
+    auto Dark = [](win::COLORREF c) { return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 96; };
     auto inkIn = [&](const win::RECT& row, int left, int right) {
         int ink = 0;
         for (int y = row.top + 2; y < row.bottom - 2; ++y)
             for (int x = left; x < right; ++x)
-                ink += gdi::ColorFromPixel(shown->At(x, y)) == win::GetSysColor(win::COLOR_BTNTEXT);
+                ink += Dark(gdi::ColorFromPixel(shown->At(x, y)));
         return ink;
     };
     for (TdxBarItemControl* control : { withShortCut, plain }) {
@@ -143,7 +145,8 @@ TEST_F(FlatMenuControls, RowsMeasureCaptionAndShortCutAndShowTheShortCutBeforeTh
         const int end = r.right - (r.bottom - r.top) - 5;
         const bool hasShortCut = control == withShortCut;
         EXPECT_EQ(inkIn(r, end - textWidth(shortCut), end) > 0, hasShortCut) << hasShortCut;
-        EXPECT_EQ(inkIn(r, end, r.right), 0) << "nothing in the arrow column";
+        // A smoothed glyph may reach a pixel past its advance.
+        EXPECT_EQ(inkIn(r, end + 1, r.right), 0) << "nothing in the arrow column";
     }
     window->Hide();
 }

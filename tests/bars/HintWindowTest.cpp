@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <memory>
 
@@ -135,7 +137,9 @@ TEST_F(HintWindowTest, SizesItselfToItsTextAndShowsAtThePoint)
     const win::RECT r = HintRect();
     EXPECT_EQ(r.right - r.left, wrapped.cx + 6);
     EXPECT_EQ(r.bottom - r.top, wrapped.cy + 6);
-    EXPECT_LE(r.right, 320);
+    // The text wraps at the work area's width and the margin comes on top: a hint that is wider
+    // than the work area keeps its left edge on it.
+    EXPECT_EQ(r.left, std::max(0, 320 - (wrapped.cx + 6)));
     EXPECT_EQ(r.bottom, 190 - 20);
 }
 

@@ -392,7 +392,13 @@ TEST_F(GroupPage, RedisplayKeepsTheEditBeingTypedInto)
     EXPECT_EQ(edit->Left(), 110);
     EXPECT_EQ(edit->Top(), 10);
     EXPECT_EQ(edit->Width(), 140);
+    // The page shows before its values are read again: its int rows take no input until the read
+    // that follows enables the groups, as the main window does when it ends.
+    EXPECT_TRUE(edit->ReadOnly());
+    EXPECT_TRUE(delay.GetEdit()->ReadOnly());
+    s.SetGroupsEnabled(true);
     EXPECT_FALSE(edit->ReadOnly());
+    EXPECT_FALSE(delay.GetEdit()->ReadOnly());
     edit->SetFocus();
     vcl::Application()->ProcessMessages();
     EXPECT_EQ(edit->Text(), "20") << "entering shows the bare number";
@@ -404,6 +410,7 @@ TEST_F(GroupPage, RedisplayKeepsTheEditBeingTypedInto)
     deadband.QueueRead();
     s.PollNext(1, nullptr);
     s.ReportCurrentStatus();
+    s.SetGroupsEnabled(true);
     EXPECT_EQ(deadband.GetEdit(), edit) << "the edit stays";
     EXPECT_EQ(edit->Text(), "33") << "and so does the typed text";
     EXPECT_TRUE(edit->Focused());

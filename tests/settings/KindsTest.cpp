@@ -151,6 +151,59 @@ TEST(UnitsKind, ShownAndTypedInTheSelectedUnit)
     EXPECT_EQ(messages.texts, (std::vector<std::string> { "The minimum value this setting can be is '0.50'" }));
 }
 
+TEST(UnitsKind, WithoutASelectorTheWordItselfIsShownTypedAndExported)
+{
+    TBoundStore bound(0);
+    TDefinition def(Group("<setting name=\"Air\" value_type=\"units\" register=\"1\" type=\"holding_register\" min=\"50\" max=\"1500\" default=\"250\"/>"), 0);
+    def.Settings().RequestAllRegisters();
+    auto& air = dynamic_cast<TSettingUnits&>(def.Setting(0, 0));
+    EXPECT_EQ(def.Settings().GetCurrentUnits(), "");
+    air.SetValue(0x8000 | 300);
+    EXPECT_EQ(air.FormatUnitsValue(true), "33068");
+    EXPECT_EQ(air.FormatUnitsValue(false), "33068");
+    rtl::TStringList csv;
+    air.AddCsvLine(csv);
+    EXPECT_EQ(csv.Get(0), "Air,33068");
+
+    TRecordedMessages messages;
+    EXPECT_FALSE(air.AcceptText("1501"));
+    EXPECT_EQ(messages.texts, (std::vector<std::string> { "The maximum value this setting can be is '1500.00'" }));
+    EXPECT_TRUE(air.AcceptText("1200"));
+    EXPECT_EQ(air.GetValue(), 1200);
+    EXPECT_EQ(Word(bound, 2), 1200);
+}
+
+TEST(LabelKind, AsABoundItComparesInTheUnitsKindsWholeUnits)
+{
+    TBoundStore bound(0);
+    TDefinition def(Group("<setting name=\"U\" value_type=\"drop_down\" register=\"0\" type=\"holding_register\" units=\"x\">"
+                          "<ddvalue name=\"m/sec\" value=\"0\"/><ddvalue name=\"ft/min\" value=\"1\"/>"
+                          "<ddvalue name=\"Pa\" value=\"2\"/><ddvalue name=\"ins Wg\" value=\"3\"/></setting>"
+                          "<setting name=\"Low\" value_type=\"label\" register=\"1\" type=\"holding_register\" default=\"0\"/>"
+                          "<setting name=\"Air\" value_type=\"units\" register=\"2\" type=\"holding_register\" min=\"0\" max=\"1500\" default=\"250\" minsetting=\"Low\"/>"),
+        0);
+    def.Settings().RequestAllRegisters();
+    auto& units = dynamic_cast<TSettingDropDown&>(def.Setting(0, 0));
+    TSetting& low = def.Setting(0, 1);
+    auto& air = dynamic_cast<TSettingUnits&>(def.Setting(0, 2));
+    low.SetValue(199); // 1.99 m/sec
+    EXPECT_EQ(low.ToDisplayValue(199), 1.0);
+    EXPECT_EQ(low.ToDisplayValue(0x8000 | 300), 1.0) << "300 ft/min are 1.53 m/sec";
+    ASSERT_TRUE(units.Choose(1));
+    EXPECT_EQ(low.ToDisplayValue(199), 1.0) << "compared in m/sec whatever velocity unit shows";
+    ASSERT_TRUE(units.Choose(3));
+    EXPECT_EQ(low.ToDisplayValue(0x4000 | 100), 249.0) << "1.00 ins Wg compares as whole pascal";
+    ASSERT_TRUE(units.Choose(0));
+
+    TRecordedMessages messages;
+    EXPECT_TRUE(air.AcceptText("2.50")) << "above the label's 1.99 m/sec";
+    EXPECT_EQ(air.GetValue(), 250);
+    EXPECT_TRUE(air.AcceptText("1.20")) << "in the same whole metre per second";
+    EXPECT_FALSE(air.CheckRange(50));
+    EXPECT_EQ(air.GetValue(), 120);
+    EXPECT_EQ(messages.texts, (std::vector<std::string> { "Setting 'Air' must be greater than setting 'Low'" }));
+}
+
 TEST(PasswordKind, FourDigitsExactly)
 {
     TBoundStore bound(0);

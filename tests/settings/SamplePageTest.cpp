@@ -4,6 +4,9 @@
 #include "devicelink/MbusRtuMasterProtocol.h"
 #include "devicelink/ModbusHandler.h"
 #include "devicelink/RegisterDataStore.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Font.h"
 #include "platform/vcl/ScrollBox.h"
 #include "settings/Devices.h"
 #include "settings/Group.h"
@@ -15,6 +18,9 @@
 #include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace settings {
 namespace {
@@ -74,6 +80,37 @@ TEST_F(SamplePage, ControllerPageShowsTheTerminalUnitsOfTheImage)
     s.GetGroup(1).ButtonClick();
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
     EXPECT_GOLDEN(*Pixels(), "settings/controller_page");
+}
+
+// The captions' column is 100 pixels wide and the forms' font is Tahoma at 8 points. Names are
+// what settings files match, so a long one stays and is cut at the column's edge: these are the
+// ones that do not fit.
+TEST_F(SamplePage, CaptionsWiderThanTheirColumnInTheFormsFont)
+{
+    TDevices devices;
+    devices.LoadFromFile(SourcePath("resources/Devices.xml"), 1);
+    vcl::TOwned<vcl::TBitmap> bitmap(vcl::Create<vcl::TBitmap>());
+    vcl::TCanvas& canvas = *bitmap->Canvas();
+    canvas.Font()->SetName("Tahoma");
+    canvas.Font()->SetHeight(-11);
+    std::set<std::string> wide;
+    for (int d = 0; d < devices.GetCount(); ++d) {
+        TSettings& s = devices.GetAt(d).GetSettings();
+        for (int g = 0; g < s.GetGroupCount(); ++g) {
+            TGroup& group = s.GetGroup(g);
+            for (int i = 0; i < group.GetSettingCount(); ++i) {
+                const TSetting& setting = group.GetSetting(i);
+                if (!setting.IsVisible() || !setting.HasLabel() || setting.GetRegister() == 0)
+                    continue;
+                canvas.Font()->SetStyle(setting.IsBold() ? vcl::TFontStyles { vcl::fsBold } : vcl::TFontStyles {});
+                if (canvas.TextWidth(setting.GetName()) > 100)
+                    wide.insert(setting.GetName());
+            }
+        }
+    }
+    EXPECT_EQ(wide,
+        (std::set<std::string> { "Duct Pressure Setpoint", "Mixed Air Temperature", "Outside Temperature",
+            "Room Pressure Setpoint", "Supply Temp Setpoint" }));
 }
 
 } // namespace
