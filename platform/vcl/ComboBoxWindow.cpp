@@ -584,6 +584,8 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_KEYDOWN:
+        if (wParam == VK_F1) // help is the window system's
+            return DefWindowProc(hwnd_, msg, wParam, lParam);
         HandleKey(static_cast<int>(wParam), false);
         return 0;
     case WM_SYSKEYDOWN:
