@@ -1014,7 +1014,9 @@ void TCustomForm::Dispatch(TMessage& m)
             win::SendMessage(clientHandle_, win::WM_MDIREFRESHMENU, 0, 0);
         if (handled)
             return;
-        if (m.Msg == win::WM_COMMAND && clientHandle_ && (m.WParam & 0xFFFF) >= win::MDI_FIRST_CHILD_ID) {
+        // The window list's entries, and the maximised child's system commands on the menu bar,
+        // are the client's.
+        if (m.Msg == win::WM_COMMAND && clientHandle_ && (m.WParam & 0xFFFF) >= win::SC_SIZE) {
             win::SendMessage(clientHandle_, win::WM_COMMAND, m.WParam, m.LParam);
             return;
         }

@@ -259,6 +259,9 @@ void Tracker::OpenSubMenu(size_t depth, bool selectFirst)
     const MenuRow row = parent.Rows()[static_cast<size_t>(sel)];
     if (!row.sub || row.Disabled())
         return;
+    // Another window's system menu on the bar (a maximised MDI child's) shows that window's state.
+    if (const HWND window(static_cast<uintptr_t>(row.data)); row.bitmap == HBMMENU_SYSTEM && IsWindow(window))
+        RefreshSystemMenu(window, row.sub);
     const bool barOpen = barOpen_;
     CloseFrom(depth + 1);
     barOpen_ = barOpen;
