@@ -22,6 +22,7 @@
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
 #include "platform/win/MenuTracking.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Menus.h"
 #include "platform/win/OwnerDraw.h"
 #include "platform/win/SysColors.h"

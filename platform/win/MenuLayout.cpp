@@ -17,6 +17,7 @@
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/SystemParameters.h"
+#include "platform/win/Window.h"
 
 #include <algorithm>
 #include <cctype>
