@@ -11,8 +11,10 @@
 #include "platform/vcl/UtilWindow.h"
 #include "platform/vcl/WeakLink.h"
 #include "platform/win/DefWindowProc.h"
+#include "platform/win/Help.h"
 #include "platform/win/InputState.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Shell.h"
 #include "platform/win/Sound.h"
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
@@ -130,6 +132,61 @@ std::string TApplication::ExeName() const
     std::error_code ec;
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : p.string();
+}
+
+bool TApplication::HelpContext(int context)
+{
+    return HelpCommand(win::HELP_CONTEXT, context);
+}
+
+bool TApplication::HelpCommand(unsigned command, intptr_t data)
+{
+    bool callHelp = true;
+    bool shown = false;
+    if (OnHelp)
+        shown = OnHelp(command, data, callHelp);
+    if (!callHelp)
+        return shown;
+    // Where a pop-up should go and that help is no longer needed concern only a viewer that the
+    // program drives itself; the desktop's opener shows the file in a window of its own.
+    if (command == win::HELP_SETPOPUP_POS || command == win::HELP_QUIT)
+        return shown;
+    return ShowHelpFile() || shown;
+}
+
+// The desktop's opener shows the whole file: it has no way to be sent to a topic.
+bool TApplication::ShowHelpFile()
+{
+    if (helpFile_.empty()) {
+        MessageBox("This program has no help file.", title_, win::MB_OK | win::MB_ICONINFORMATION);
+        return false;
+    }
+    std::filesystem::path file(helpFile_);
+    std::error_code ec;
+    // A bare name is looked for beside the program when it is not in the working directory.
+    if (file.is_relative() && !std::filesystem::exists(file, ec))
+        if (const std::string exe = ExeName(); !exe.empty())
+            if (const auto beside = std::filesystem::path(exe).parent_path() / file; std::filesystem::exists(beside, ec))
+                file = beside;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        MessageBox("The help file \"" + helpFile_ + "\" was not found.", title_, win::MB_OK | win::MB_ICONSTOP);
+        return false;
+    }
+    file = std::filesystem::absolute(file, ec);
+    if (!win::DesktopOpenerInstalled()) {
+        MessageBox("Help cannot be shown: no program to open the help file \"" + file.string()
+                + "\" is installed (xdg-open was not found).",
+            title_, win::MB_OK | win::MB_ICONSTOP);
+        return false;
+    }
+    const uintptr_t started = win::ShellExecuteA(
+        handle_, "open", file.string().c_str(), nullptr, nullptr, win::SW_SHOWNORMAL).raw();
+    if (started <= 32) {
+        MessageBox("The help file \"" + file.string() + "\" could not be opened.", title_,
+            win::MB_OK | win::MB_ICONSTOP);
+        return false;
+    }
+    return true;
 }
 
 TCustomForm* TApplication::CreateForm(TClass formClass)

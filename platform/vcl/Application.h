@@ -38,6 +38,9 @@ struct THintInfo {
     void* HintData = nullptr;
 };
 using TShowHintEvent = std::function<void(std::string& hintStr, bool& canShow, THintInfo& hintInfo)>;
+// Asked before the help system is: answers whether it dealt with the command; callHelp (true on
+// entry) false keeps the help viewer from being asked as well.
+using THelpEvent = std::function<bool(unsigned command, intptr_t data, bool& callHelp)>;
 using TExceptionEvent = std::function<void(rtl::TObject* sender, const std::exception& e)>;
 // Shows a message box and answers the button chosen (IDOK ...). Tests and hosts
 // without a screen replace it.
@@ -92,6 +95,12 @@ class TApplication : public TComponent {
     void SetIcon(const TIcon* icon);
     const std::string& HelpFile() const noexcept { return helpFile_; }
     void SetHelpFile(const std::string& file) { helpFile_ = file; }
+    // Help (the HELP_ commands of platform/win/Help.h): OnHelp first; unless it says otherwise
+    // the help viewer then opens HelpFile with the desktop's opener, or says in a message box why
+    // it cannot (no help file, a file that is not there, no opener installed). HELP_SETPOPUP_POS
+    // and HELP_QUIT only reach OnHelp. Answers whether the help was shown.
+    bool HelpCommand(unsigned command, intptr_t data);
+    bool HelpContext(int context);
     std::string ExeName() const;
     bool ShowMainForm() const noexcept { return showMainForm_; }
     void SetShowMainForm(bool value) { showMainForm_ = value; }
@@ -131,11 +140,13 @@ class TApplication : public TComponent {
     TExceptionEvent OnException;
     TNotifyEvent OnIdle, OnHint, OnActivate, OnDeactivate;
     TShowHintEvent OnShowHint;
+    THelpEvent OnHelp;
 
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void NoteFormCreated(TCustomForm* form);
+    bool ShowHelpFile();
     void WndProc(TMessage& message);
     bool ProcessMessage(win::MSG& msg);
     bool IsKeyMsg(win::MSG& msg);

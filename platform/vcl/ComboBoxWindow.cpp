@@ -470,6 +470,13 @@ void ComboBox::Forward(UINT msg, LPARAM lParam)
         mis->CtlType = ODT_COMBOBOX;
         mis->CtlID = static_cast<UINT>(Id());
         SendMessage(owner_, WM_MEASUREITEM, mis->CtlID, lParam);
+    } else if (msg == WM_DELETEITEM) {
+        // So are the items with data that leave the list.
+        auto* dis = reinterpret_cast<DELETEITEMSTRUCT*>(lParam);
+        dis->CtlType = ODT_COMBOBOX;
+        dis->CtlID = static_cast<UINT>(Id());
+        dis->hwndItem = hwnd_;
+        SendMessage(owner_, WM_DELETEITEM, dis->CtlID, lParam);
     } else {
         auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
         dis->CtlType = ODT_COMBOBOX;
@@ -584,6 +591,8 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_KEYDOWN:
+        if (wParam == VK_F1) // help is the window system's
+            return DefWindowProc(hwnd_, msg, wParam, lParam);
         HandleKey(static_cast<int>(wParam), false);
         return 0;
     case WM_SYSKEYDOWN:
@@ -667,6 +676,7 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
+    case WM_DELETEITEM:
         if (lParam)
             Forward(msg, lParam);
         return TRUE;

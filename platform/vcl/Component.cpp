@@ -93,6 +93,20 @@ void TComponent::SetComponentIndex(int index)
     list.insert(list.begin() + index, this);
 }
 
+TComponent* TComponent::FindNestedComponent(std::string_view path) const
+{
+    const TComponent* at = this;
+    while (at) {
+        const size_t dot = path.find('.');
+        TComponent* next = at->FindComponent(path.substr(0, dot));
+        if (dot == std::string_view::npos)
+            return next;
+        at = next;
+        path.remove_prefix(dot + 1);
+    }
+    return nullptr;
+}
+
 TComponent* TComponent::FindComponent(std::string_view name) const
 {
     if (name.empty())

@@ -64,6 +64,9 @@ class TComponent : public TPersistent {
     void SetComponentIndex(int index);
     // The owned component of that name (compared without regard to case), or nullptr.
     TComponent* FindComponent(std::string_view name) const;
+    // A component owned further down by name path ("Frame1.Dock1": Dock1 owned by Frame1, owned
+    // by this one); nullptr when a link is missing or the path is empty.
+    TComponent* FindNestedComponent(std::string_view path) const;
 
     const std::string& Name() const noexcept { return name_; }
     // Raises EComponentError for an invalid name or one the owner already has.

@@ -188,6 +188,7 @@ void TControl::Publish(TPublisher<TControl>& p)
     p.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
     p.Property("Action", &TControl::Action, &TControl::SetAction);
     p.Property("Hint", &TControl::Hint, &TControl::SetHint);
+    p.Property("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0);
     p.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored([](const TControl& c) {
         return !c.ParentShowHint();
     });
@@ -687,6 +688,8 @@ void TControl::ActionChange(rtl::TObject* sender, bool checkDefaults)
         SetEnabled(action->Enabled());
     if (!checkDefaults || hint_.empty())
         SetHint(action->Hint());
+    if (!checkDefaults || helpContext_ == 0)
+        SetHelpContext(action->HelpContext());
     if (!checkDefaults || Visible())
         SetVisible(action->Visible());
 }

@@ -219,6 +219,10 @@ class TControl : public TComponent {
 
     const std::string& Hint() const noexcept { return hint_; }
     void SetHint(const std::string& hint) { hint_ = hint; }
+    // The help topic of the control (0: none); F1 on it shows the topic of the nearest control up
+    // its parents that has one.
+    int HelpContext() const noexcept { return helpContext_; }
+    void SetHelpContext(int value) noexcept { helpContext_ = value; }
     bool ShowHint() const noexcept { return showHint_; }
     void SetShowHint(bool value);
     bool ParentShowHint() const noexcept { return parentShowHint_; }
@@ -376,6 +380,7 @@ private:
     bool applyingParentFont_ = false;
     std::string text_;
     std::string hint_;
+    int helpContext_ = 0;
     bool showHint_ = false;
     bool parentShowHint_ = true;
     TCursor cursor_ = crDefault;

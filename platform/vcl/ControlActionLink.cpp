@@ -25,6 +25,11 @@ void TControlActionLink::SetHint(const std::string& value)
     client_->SetHint(value);
 }
 
+void TControlActionLink::SetHelpContext(int value)
+{
+    client_->SetHelpContext(value);
+}
+
 void TControlActionLink::SetVisible(bool value)
 {
     client_->SetVisible(value);

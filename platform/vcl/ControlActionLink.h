@@ -15,6 +15,7 @@ public:
     void SetCaption(const std::string& value) override;
     void SetEnabled(bool value) override;
     void SetHint(const std::string& value) override;
+    void SetHelpContext(int value) override;
     void SetVisible(bool value) override;
 
 private:

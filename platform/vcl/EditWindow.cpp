@@ -13,6 +13,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/Timers.h"
+#include "platform/win/VirtualKeys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -153,6 +154,8 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         InvalidateCaret();
         return 0;
     case WM_KEYDOWN:
+        if (wParam == VK_F1) // help is the window system's
+            return DefWindowProc(hwnd_, msg, wParam, lParam);
         KeyDown(static_cast<int>(wParam));
         return 0;
     case WM_CHAR:

@@ -8,6 +8,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
+#include "platform/win/Help.h"
 #include "platform/win/MdiClient.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageQueue.h"
@@ -1013,7 +1014,9 @@ void TCustomForm::Dispatch(TMessage& m)
             win::SendMessage(clientHandle_, win::WM_MDIREFRESHMENU, 0, 0);
         if (handled)
             return;
-        if (m.Msg == win::WM_COMMAND && clientHandle_ && (m.WParam & 0xFFFF) >= win::MDI_FIRST_CHILD_ID) {
+        // The window list's entries, and the maximised child's system commands on the menu bar,
+        // are the client's.
+        if (m.Msg == win::WM_COMMAND && clientHandle_ && (m.WParam & 0xFFFF) >= win::SC_SIZE) {
             win::SendMessage(clientHandle_, win::WM_COMMAND, m.WParam, m.LParam);
             return;
         }
@@ -1031,6 +1034,14 @@ void TCustomForm::Dispatch(TMessage& m)
         return;
     case win::WM_CLOSE:
         Close();
+        return;
+    case win::WM_HELP:
+        if (ComponentState().Contains(csDesigning) || !m.LParam) {
+            TCustomControl::Dispatch(m);
+            return;
+        }
+        HelpRequested(*reinterpret_cast<const win::HELPINFO*>(m.LParam));
+        m.Result = 1;
         return;
     case win::WM_ACTIVATE: {
         const bool activating = (m.WParam & 0xFFFF) != 0;
@@ -1131,6 +1142,43 @@ void TCustomForm::Dispatch(TMessage& m)
     }
     default:
         TCustomControl::Dispatch(m);
+    }
+}
+
+// The topic is the help context of the control asked about or, when it has none, of the nearest
+// of its parents that has one; for a menu entry the entry's or its parent entries'. A form whose
+// caption shows the help button asks for a pop-up at the control's corner.
+void TCustomForm::HelpRequested(const win::HELPINFO& info)
+{
+    int context = 0;
+    win::POINT at {};
+    bool placed = false;
+    if (info.iContextType == win::HELPINFO_MENUITEM) {
+        TMenuItem* item = menu_ ? menu_->FindItem(static_cast<uintptr_t>(info.iCtrlId), fkCommand) : nullptr;
+        for (; item && !context; item = item->Parent())
+            context = item->HelpContext();
+    } else {
+        // The window asked about may be a part of a control (the edit of a combo box).
+        TControl* control = nullptr;
+        for (win::HWND h = info.hItemHandle; h && !control; h = win::GetParent(h))
+            control = TWinControl::FindControl(h);
+        for (; control && !control->HelpContext(); control = control->Parent()) { }
+        if (control) {
+            context = control->HelpContext();
+            at = control->ClientToScreen({ 0, 0 });
+            placed = true;
+        }
+    }
+    if (!context || !Application())
+        return;
+    TWeakLink<TCustomForm> self(this);
+    if (borderIcons_.Contains(biHelp)) {
+        if (placed)
+            Application()->HelpCommand(win::HELP_SETPOPUP_POS, win::PointToLParam(at.x, at.y));
+        if (self && Application())
+            Application()->HelpCommand(win::HELP_CONTEXTPOPUP, context);
+    } else {
+        Application()->HelpContext(context);
     }
 }
 

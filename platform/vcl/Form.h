@@ -196,6 +196,7 @@ protected:
 
 private:
     void PlaceOnFirstShow();
+    void HelpRequested(const win::HELPINFO& info);
     bool OnMonitor(win::RECT& work, win::RECT& monitor) const;
     void CloseModal();
     void UpdateLayered();

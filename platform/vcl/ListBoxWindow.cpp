@@ -626,6 +626,8 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         Notify(LBN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN: {
+        if (wParam == VK_F1) // help is the window system's
+            return DefWindowProc(hwnd_, msg, wParam, lParam);
         const int vk = static_cast<int>(wParam);
         const bool shift = GetKeyState(VK_SHIFT) < 0;
         const bool ctrl = GetKeyState(VK_CONTROL) < 0;

@@ -14,6 +14,7 @@
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Control.h"
 #include "platform/vcl/ControlMessages.h"
+#include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/WeakLink.h"
@@ -21,6 +22,7 @@
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
 #include "platform/win/MenuTracking.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Menus.h"
 #include "platform/win/OwnerDraw.h"
 #include "platform/win/SysColors.h"
@@ -1049,8 +1051,15 @@ void TMainMenu::Publish(TPublisher<TMainMenu>&) { }
 
 void TMainMenu::MenuChanged(rtl::TObject* sender, TMenuItem* source, bool rebuild)
 {
-    if (WindowHandle() && win::IsWindow(WindowHandle()) && win::GetMenu(WindowHandle()) == Handle())
+    if (WindowHandle() && win::IsWindow(WindowHandle()) && win::GetMenu(WindowHandle()) == Handle()) {
         win::DrawMenuBar(WindowHandle());
+        // A rebuilt bar of an MDI frame has lost the maximised child's entries: its client puts
+        // them back.
+        if (rebuild)
+            if (auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(WindowHandle()));
+                form && form->ClientHandle())
+                win::SendMessage(form->ClientHandle(), win::WM_MDIREFRESHMENU, 0, 0);
+    }
     TMenu::MenuChanged(sender, source, rebuild);
 }
 

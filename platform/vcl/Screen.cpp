@@ -1,6 +1,7 @@
 #include "platform/vcl/Screen.h"
 
 #include "platform/gdi/FontEnum.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Cursor.h"
@@ -263,6 +264,17 @@ int TMouse::WheelScrollLines() const
     win::UINT lines = 3;
     win::SystemParametersInfo(win::SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
     return static_cast<int>(lines);
+}
+
+TComponent* FindGlobalComponent(std::string_view name)
+{
+    TScreen* screen = Screen();
+    if (!screen || name.empty())
+        return nullptr;
+    for (int i = 0; i < screen->FormCount(); ++i)
+        if (TCustomForm* form = screen->Forms(i); rtl::SameText(form->Name(), name))
+            return form;
+    return nullptr;
 }
 
 } // namespace vcl

@@ -91,4 +91,8 @@ TScreen* Screen();
 void DoneScreen();
 TMouse* Mouse();
 
+// A component known to the whole program by its name: a form of the screen (names compare without
+// regard to case); nullptr when none has it.
+TComponent* FindGlobalComponent(std::string_view name);
+
 } // namespace vcl

@@ -387,6 +387,8 @@ LRESULT Handle(TreeState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
+        if (wParam == VK_F1) // help is the window system's
+            return DefWindowProc(hwnd, msg, wParam, lParam);
         KeyDown(s, wParam);
         return 0;
     case WM_CHAR:

@@ -5,6 +5,7 @@
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
+#include "platform/win/MdiClient.h"
 #include "platform/win/MenuBar.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/MessageQueue.h"
@@ -326,6 +327,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         default:
             return 0;
         }
+    case WM_SIZE:
+    case WM_DESTROY:
+        // A maximised MDI child's caption lives on its frame's menu bar.
+        if (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_MDICHILD)
+            MdiChildChanged(hwnd, message == WM_DESTROY);
+        return 0;
     case WM_CHILDACTIVATE:
         // An MDI child placed in front or clicked becomes its client's active child.
         if (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_MDICHILD)

@@ -37,4 +37,16 @@ inline constexpr DWORD ERROR_INVALID_FLAGS = 1004;
 // with a size (ERROR_INVALID_PARAMETER).
 int GetLocaleInfoA(LCID locale, LCTYPE type, char* data, int size);
 
+inline constexpr DWORD NORM_IGNORECASE = 0x00000001;
+inline constexpr int CSTR_LESS_THAN = 1;
+inline constexpr int CSTR_EQUAL = 2;
+inline constexpr int CSTR_GREATER_THAN = 3;
+
+// Compares two UTF-8 texts in the order of the locale's collation (glibc's, for the locale in
+// force), NORM_IGNORECASE without regard to case; other flags are accepted and change nothing.
+// A length of -1 reads up to the terminator. Where the locale is the C locale, or collates two
+// different texts as equal, letters compare alphabetically and then lower case before upper.
+// Answers CSTR_*, or 0 with ERROR_INVALID_PARAMETER for a null text.
+int CompareStringA(LCID locale, DWORD flags, const char* a, int lengthA, const char* b, int lengthB);
+
 } // namespace win

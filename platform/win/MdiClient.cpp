@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kMdiActive = "MdiActive";
 constexpr const char* kMdiFrameMenu = "MdiFrameMenu";
 constexpr const char* kMdiWindowMenu = "MdiWindowMenu";
+// The frame menu that carries a maximised child's system menu and caption buttons.
+constexpr const char* kMdiDecoratedMenu = "MdiDecoratedMenu";
 
 HANDLE PropOf(HWND hwnd, const char* name)
 {
@@ -183,6 +185,72 @@ std::vector<HWND> ListedChildren(HWND client)
     return out;
 }
 
+bool IsDecoration(HMENU menu, int position)
+{
+    MENUITEMINFO mii;
+    mii.fMask = MIIM_BITMAP;
+    if (!GetMenuItemInfo(menu, static_cast<UINT>(position), TRUE, &mii))
+        return false;
+    const HBITMAP b = mii.hbmpItem;
+    return b == HBMMENU_SYSTEM || b == HBMMENU_MBAR_MINIMIZE || b == HBMMENU_MBAR_RESTORE || b == HBMMENU_MBAR_CLOSE;
+}
+
+// Takes the entries away again; the system menu stays the child's.
+void Undecorate(HMENU menu)
+{
+    if (!menu || GetMenuItemCount(menu) < 0)
+        return;
+    for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i)
+        if (IsDecoration(menu, i))
+            RemoveMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+}
+
+void AddEntry(HMENU menu, UINT position, UINT type, UINT id, HMENU sub, HBITMAP bitmap, HWND child)
+{
+    MENUITEMINFO mii;
+    mii.cbSize = kMenuItemInfoSize;
+    mii.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_BITMAP | MIIM_DATA;
+    mii.fType = type;
+    mii.wID = id;
+    mii.hSubMenu = sub;
+    mii.hbmpItem = bitmap;
+    mii.dwItemData = static_cast<ULONG_PTR>(child.raw());
+    InsertMenuItem(menu, position, TRUE, &mii);
+}
+
+// A maximised child has no caption of its own: the frame's menu bar shows its system menu (its
+// icon) first and its minimise, restore and close buttons at the right end. A frame without a
+// menu bar shows none of them; whoever draws the frame's bars then shows its own.
+void UpdateMaximisedChild(HWND client, HWND leaving = HWND())
+{
+    const HWND frame = GetParent(client);
+    const HMENU old(PropOf(client, kMdiDecoratedMenu).raw());
+    const HMENU menu = frame ? GetMenu(frame) : HMENU();
+    Undecorate(old);
+    if (menu != old)
+        Undecorate(menu);
+    RemoveProp(client, kMdiDecoratedMenu);
+    const HWND active = ActiveMdiChild(client);
+    if (menu && active && active != leaving && IsZoomed(active)) {
+        const LONG style = GetWindowLong(active, GWL_STYLE);
+        if (style & WS_SYSMENU)
+            AddEntry(menu, 0, MFT_STRING, 0, GetSystemMenu(active, FALSE), HBMMENU_SYSTEM, active);
+        UINT type = MFT_STRING | MFT_RIGHTJUSTIFY;
+        auto button = [&](UINT id, HBITMAP glyph) {
+            AddEntry(menu, static_cast<UINT>(GetMenuItemCount(menu)), type, id, HMENU(), glyph, active);
+            type = MFT_STRING;
+        };
+        if (style & WS_MINIMIZEBOX)
+            button(SC_MINIMIZE, HBMMENU_MBAR_MINIMIZE);
+        button(SC_RESTORE, HBMMENU_MBAR_RESTORE);
+        if (style & WS_SYSMENU)
+            button(SC_CLOSE, HBMMENU_MBAR_CLOSE);
+        SetProp(client, kMdiDecoratedMenu, HANDLE(menu.raw()));
+    }
+    if (frame && (old || menu))
+        DrawMenuBar(frame);
+}
+
 // The window list: a separator and one entry per visible child after what the menu had of its own;
 // the active child's entry is checked.
 HMENU RefreshWindowMenu(HWND client)
@@ -218,8 +286,7 @@ HMENU RefreshWindowMenu(HWND client)
             ++n;
         }
     }
-    if (const HWND frame = GetParent(client))
-        DrawMenuBar(frame);
+    UpdateMaximisedChild(client);
     return frameMenu;
 }
 
@@ -251,11 +318,14 @@ LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (IsWindow(child) && GetParent(child) == hwnd) {
             ShowWindow(child, SW_SHOWMAXIMIZED);
             SendMessage(hwnd, WM_MDIACTIVATE, wParam, 0);
+            UpdateMaximisedChild(hwnd);
         }
         return 0;
     case WM_MDIRESTORE:
-        if (IsWindow(child) && GetParent(child) == hwnd)
+        if (IsWindow(child) && GetParent(child) == hwnd) {
             ShowWindow(child, SW_RESTORE);
+            UpdateMaximisedChild(hwnd);
+        }
         return 0;
     case WM_MDINEXT:
         Next(hwnd, child, lParam != 0);
@@ -292,6 +362,12 @@ LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         }
+        // The maximised child's system menu and caption buttons on the frame's bar.
+        if (id >= SC_SIZE && id < MDI_FIRST_CHILD_ID) {
+            if (const HWND active = ActiveMdiChild(hwnd); active && IsZoomed(active))
+                SendMessage(active, WM_SYSCOMMAND, id, 0);
+            return 0;
+        }
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     case WM_SIZE:
@@ -316,6 +392,14 @@ void RegisterMdiClientClass()
     wc.lpszClassName = MDI_CLIENT_CLASS;
     wc.hbrBackground = HBRUSH(static_cast<uintptr_t>(COLOR_APPWORKSPACE + 1));
     RegisterClass(&wc);
+}
+
+void MdiChildChanged(HWND child, bool leaving)
+{
+    const HWND client = GetParent(child);
+    if (!client || !(GetWindowLong(child, GWL_EXSTYLE) & WS_EX_MDICHILD))
+        return;
+    UpdateMaximisedChild(client, leaving ? child : HWND());
 }
 
 std::vector<HWND> MdiChildren(HWND client)

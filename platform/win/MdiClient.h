@@ -17,7 +17,14 @@
 //   WM_MDISETMENU (frame menu, window menu) answers the previous frame menu
 //   WM_MDIREFRESHMENU (0, 0)           rebuilds the window list; answers the frame menu
 //   WM_MDIDESTROY (child, 0)
-//   WM_COMMAND with an id of the window list activates that child.
+//   WM_COMMAND with an id of the window list activates that child; with a system command (SC_*)
+//              it goes to the maximised active child as WM_SYSCOMMAND (the frame passes on the
+//              commands of its menu bar that are not its own).
+//
+// While the active child is maximised, the frame's menu bar (when it has one) begins with the
+// child's system menu, shown as the child's icon, and ends with its minimise, restore and close
+// buttons, right-aligned: entries whose item bitmaps are HBMMENU_SYSTEM (item data: the child) and
+// HBMMENU_MBAR_*. A program that changes the frame's menu sends WM_MDIREFRESHMENU to put them back.
 
 #include "platform/win/Messages.h"
 
@@ -35,6 +42,10 @@ inline constexpr const char* MDI_CLIENT_CLASS = "MDICLIENT";
 
 // Registers the class once per process (again after the window system was reset).
 void RegisterMdiClientClass();
+
+// An MDI child was sized (maximised, restored, minimised) or is going away: the frame's menu bar
+// follows. Called by the default window procedure of MDI children.
+void MdiChildChanged(HWND child, bool leaving);
 
 // The children of an MDI client, front to back (the z-order), visible or not.
 std::vector<HWND> MdiChildren(HWND client);

@@ -9,12 +9,15 @@
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Icon.h"
 #include "platform/gdi/Text.h"
+#include "platform/win/Caption.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/OwnerDraw.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/SystemParameters.h"
+#include "platform/win/Window.h"
 
 #include <algorithm>
 #include <cctype>
@@ -313,6 +316,42 @@ void PaintPopup(HWND owner, HMENU menu, HDC dc, const std::vector<MenuRow>& rows
     }
 }
 
+namespace {
+
+bool IsBarButton(HBITMAP b)
+{
+    return b == HBMMENU_MBAR_MINIMIZE || b == HBMMENU_MBAR_RESTORE || b == HBMMENU_MBAR_CLOSE
+        || b == HBMMENU_MBAR_CLOSE_D || b == HBMMENU_MBAR_MINIMIZE_D;
+}
+
+// The glyph of a caption button on the bar, a little smaller than the bar is high, centred.
+RECT ButtonFace(const RECT& row)
+{
+    const int h = std::max<int>(1, row.bottom - row.top - 3);
+    const int w = std::min<int>(h + 2, row.right - row.left);
+    const int x = row.left + (row.right - row.left - w) / 2, y = row.top + (row.bottom - row.top - h) / 2;
+    return { x, y, x + w, y + h };
+}
+
+// A window's system menu on the bar is drawn as the window's icon (the item data names the
+// window), or its frame's when it has none, or the system's application icon.
+void DrawSystemIcon(HWND owner, HDC dc, const MenuRow& row)
+{
+    const HWND window(static_cast<uintptr_t>(row.data));
+    HICON icon = IsWindow(window) ? CaptionIcon(window) : HICON();
+    if (!icon && owner)
+        icon = CaptionIcon(owner);
+    if (!icon)
+        icon = LoadIcon(HINSTANCE(), IDI_APPLICATION);
+    if (!icon)
+        return;
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    DrawIconEx(dc, row.rect.left + (row.rect.right - row.rect.left - size) / 2,
+        row.rect.top + (row.rect.bottom - row.rect.top - size) / 2, icon, size, size, 0, HBRUSH(), DI_NORMAL);
+}
+
+} // namespace
+
 int LayoutBar(HWND owner, std::vector<MenuRow>& rows, const RECT& bar)
 {
     HDC dc = CreateCompatibleDC(HDC());
@@ -325,6 +364,10 @@ int LayoutBar(HWND owner, std::vector<MenuRow>& rows, const RECT& bar)
             if (row.OwnerDraw()) {
                 const SIZE s = MeasureOwnerDrawn(owner, row);
                 w = s.cx;
+            } else if (row.bitmap == HBMMENU_SYSTEM) {
+                w = GetSystemMetrics(SM_CXSMICON) + 4;
+            } else if (IsBarButton(row.bitmap)) {
+                w = GetSystemMetrics(SM_CXMENUSIZE);
             } else if (!row.Separator()) {
                 w = TextSize(dc, row.text).cx + 2 * kBarPadding;
             }
@@ -333,6 +376,16 @@ int LayoutBar(HWND owner, std::vector<MenuRow>& rows, const RECT& bar)
         }
     }
     DeleteDC(dc);
+    // The entries from the first right-justified one on move to the bar's right end, when there
+    // is room for them.
+    const auto first = std::find_if(rows.begin(), rows.end(), [](const MenuRow& r) { return (r.type & MFT_RIGHTJUSTIFY) != 0; });
+    if (first != rows.end() && x < bar.right) {
+        const int shift = bar.right - x;
+        for (auto it = first; it != rows.end(); ++it) {
+            it->rect.left += shift;
+            it->rect.right += shift;
+        }
+    }
     return height;
 }
 
@@ -352,6 +405,27 @@ void PaintBar(HWND owner, HMENU menu, HDC dc, const std::vector<MenuRow>& rows, 
         }
         if (row.Separator())
             continue;
+        if (IsBarButton(row.bitmap)) {
+            const std::pair<HBITMAP, UINT> kGlyphs[] = { { HBMMENU_MBAR_MINIMIZE, DFCS_CAPTIONMIN },
+                { HBMMENU_MBAR_MINIMIZE_D, DFCS_CAPTIONMIN | DFCS_INACTIVE },
+                { HBMMENU_MBAR_RESTORE, DFCS_CAPTIONRESTORE }, { HBMMENU_MBAR_CLOSE, DFCS_CAPTIONCLOSE },
+                { HBMMENU_MBAR_CLOSE_D, DFCS_CAPTIONCLOSE | DFCS_INACTIVE } };
+            UINT state = 0;
+            for (const auto& [bitmap, glyph] : kGlyphs)
+                if (bitmap == row.bitmap)
+                    state = glyph;
+            if (hot && pressed)
+                state |= DFCS_PUSHED;
+            if (row.Disabled())
+                state |= DFCS_INACTIVE;
+            RECT face = ButtonFace(row.rect);
+            DrawFrameControl(dc, &face, DFC_CAPTION, state);
+            continue;
+        }
+        if (row.bitmap == HBMMENU_SYSTEM) {
+            DrawSystemIcon(owner, dc, row);
+            continue;
+        }
         RECT edge = row.rect;
         if (hot)
             DrawEdge(dc, &edge, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);

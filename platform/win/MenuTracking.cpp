@@ -2,6 +2,7 @@
 
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
+#include "platform/win/InputState.h"
 #include "platform/win/Kernel.h"
 #include "platform/win/MenuBar.h"
 #include "platform/win/MenuWindow.h"
@@ -90,6 +91,10 @@ private:
     bool barOpen_ = false;
     std::vector<std::unique_ptr<Level>> levels_;
     bool ended_ = false;
+    // F1 on an entry: its owner hears of it once the menu is closed.
+    bool helpWanted_ = false;
+    UINT helpId_ = 0;
+    HMENU helpMenu_;
     bool chosen_ = false;
     UINT command_ = 0;
     bool commandIsSys_ = false;
@@ -254,6 +259,9 @@ void Tracker::OpenSubMenu(size_t depth, bool selectFirst)
     const MenuRow row = parent.Rows()[static_cast<size_t>(sel)];
     if (!row.sub || row.Disabled())
         return;
+    // Another window's system menu on the bar (a maximised MDI child's) shows that window's state.
+    if (const HWND window(static_cast<uintptr_t>(row.data)); row.bitmap == HBMMENU_SYSTEM && IsWindow(window))
+        RefreshSystemMenu(window, row.sub);
     const bool barOpen = barOpen_;
     CloseFrom(depth + 1);
     barOpen_ = barOpen;
@@ -510,6 +518,16 @@ void Tracker::OnKey(int vk)
     const size_t last = levels_.size() - 1;
     Level& deepest = *levels_[last];
     switch (vk) {
+    case VK_F1:
+        // Help on the chosen entry: the menu closes first, so that what shows the help runs
+        // outside the menu's loop.
+        if (const int sel = deepest.Selected(); sel >= 0 && !deepest.Rows()[static_cast<size_t>(sel)].Separator()) {
+            helpWanted_ = true;
+            helpId_ = deepest.Rows()[static_cast<size_t>(sel)].id;
+            helpMenu_ = deepest.Menu();
+            Cancel();
+        }
+        return;
     case VK_ESCAPE:
         if (!deepest.bar && last > FirstPopup())
             CloseFrom(last);
@@ -688,6 +706,14 @@ LRESULT Tracker::Finish()
         SendMessage(owner_, WM_EXITMENULOOP, barMode_ ? FALSE : TRUE, 0);
     }
     tAltAlone = false;
+    if (helpWanted_ && IsWindow(owner_)) {
+        HELPINFO info;
+        info.iContextType = HELPINFO_MENUITEM;
+        info.iCtrlId = static_cast<int>(helpId_);
+        info.hItemHandle = HWND(helpMenu_.raw());
+        GetCursorPos(&info.MousePos);
+        SendMessage(owner_, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    }
     if (flags_ & TPM_RETURNCMD)
         return chosen_ ? static_cast<LRESULT>(command_) : 0;
     if (chosen_ && IsWindow(owner_))

@@ -152,6 +152,9 @@ HMONITOR MonitorFromPoint(POINT pt, DWORD flags)
 
 HMONITOR MonitorFromRect(const RECT& rc, DWORD flags)
 {
+    // An empty rectangle (a window of no size) lies where its corner is.
+    if (rc.right <= rc.left || rc.bottom <= rc.top)
+        return MonitorFromPoint({ rc.left, rc.top }, flags);
     MonitorState& s = TheMonitors();
     std::lock_guard lock(s.mutex);
     size_t best = 0;

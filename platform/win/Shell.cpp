@@ -4,6 +4,11 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 #include <thread>
 
@@ -37,6 +42,23 @@ ShellSpawner& Spawner()
 }
 
 } // namespace
+
+bool DesktopOpenerInstalled()
+{
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (true) {
+        const size_t colon = rest.find(':');
+        const std::string_view dir = rest.substr(0, colon);
+        // An empty entry is the current directory.
+        const std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/xdg-open";
+        if (std::error_code ec; std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0)
+            return true;
+        if (colon == std::string_view::npos)
+            return false;
+        rest.remove_prefix(colon + 1);
+    }
+}
 
 HINSTANCE ShellExecuteA(
     HWND, const char* operation, const char* file, const char* parameters, const char* directory, int)

@@ -21,6 +21,9 @@ inline constexpr uintptr_t SE_ERR_NOASSOC = 31; // a verb other than "open", or 
 HINSTANCE ShellExecuteA(HWND window, const char* operation, const char* file, const char* parameters,
     const char* directory, int showCommand);
 
+// Whether the desktop's opener is installed (found in PATH as an executable file).
+bool DesktopOpenerInstalled();
+
 // Starts argv (argv[0] is looked up in PATH) without waiting for it; false when it cannot start.
 using ShellSpawner = std::function<bool(const std::vector<std::string>& argv)>;
 // Replaces how the opener is started (tests record instead); an empty one restores the real one.

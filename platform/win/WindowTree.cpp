@@ -1141,8 +1141,9 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle)
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags)
 {
     RECT r;
+    // No window lies on no monitor: only a default gives one, the primary.
     if (!GetWindowRect(hwnd, &r))
-        return MonitorFromPoint({ 0, 0 }, flags);
+        return flags == MONITOR_DEFAULTTONULL ? HMONITOR() : MonitorFromPoint({ 0, 0 }, MONITOR_DEFAULTTOPRIMARY);
     return MonitorFromRect(r, flags);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/MdiClient.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/MenuTracking.h"
 #include "platform/win/Menus.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/Window.h"
@@ -285,6 +286,92 @@ TEST_F(MdiTest, TheWindowMenuListsTheChildrenAndSwitchesToTheOneChosen)
     EXPECT_EQ(win::GetMenuItemCount(h), 4);
     Free(window);
     EXPECT_EQ(frame->WindowMenu(), nullptr);
+}
+
+// A maximised child's system menu and caption buttons live on the frame's menu bar: its icon first,
+// its buttons at the right end; they follow the maximised child and go when none is.
+TEST_F(MdiTest, TheMaximisedChildsCaptionIsOnTheFramesMenuBar)
+{
+    auto* menu = Create<TMainMenu>(frame);
+    auto* file = Create<TMenuItem>(frame);
+    file->SetCaption("&File");
+    menu->Items()->Add(file);
+    auto* exit = Create<TMenuItem>(frame);
+    exit->SetCaption("E&xit");
+    file->Add(exit);
+    frame->SetMenu(menu);
+    const win::HMENU bar = win::GetMenu(frame->Handle());
+    ASSERT_EQ(win::GetMenuItemCount(bar), 1);
+
+    auto entry = [&](int position) {
+        win::MENUITEMINFO mii;
+        mii.fMask = win::MIIM_ID | win::MIIM_SUBMENU | win::MIIM_BITMAP | win::MIIM_DATA | win::MIIM_FTYPE;
+        EXPECT_TRUE(win::GetMenuItemInfo(bar, static_cast<win::UINT>(position), win::TRUE, &mii));
+        return mii;
+    };
+    auto expectCaptionOf = [&](TForm* child) {
+        ASSERT_EQ(win::GetMenuItemCount(bar), 5);
+        const win::MENUITEMINFO sys = entry(0);
+        EXPECT_EQ(sys.hbmpItem, win::HBMMENU_SYSTEM);
+        EXPECT_EQ(sys.hSubMenu, win::GetSystemMenu(child->Handle(), win::FALSE));
+        EXPECT_EQ(sys.dwItemData, static_cast<win::ULONG_PTR>(child->Handle().raw()));
+        const std::pair<win::UINT, win::HBITMAP> buttons[] = { { win::SC_MINIMIZE, win::HBMMENU_MBAR_MINIMIZE },
+            { win::SC_RESTORE, win::HBMMENU_MBAR_RESTORE }, { win::SC_CLOSE, win::HBMMENU_MBAR_CLOSE } };
+        for (int i = 0; i < 3; ++i) {
+            const win::MENUITEMINFO b = entry(2 + i);
+            EXPECT_EQ(b.wID, buttons[i].first);
+            EXPECT_EQ(b.hbmpItem, buttons[i].second);
+            EXPECT_EQ((b.fType & win::MFT_RIGHTJUSTIFY) != 0, i == 0);
+        }
+        // The buttons sit at the bar's right end, the icon before the frame's own entries.
+        win::RECT frameRect, closeRect, iconRect, fileRect;
+        win::GetWindowRect(frame->Handle(), &frameRect);
+        ASSERT_TRUE(win::GetMenuItemRect(frame->Handle(), bar, 4, &closeRect));
+        ASSERT_TRUE(win::GetMenuItemRect(frame->Handle(), bar, 0, &iconRect));
+        ASSERT_TRUE(win::GetMenuItemRect(frame->Handle(), bar, 1, &fileRect));
+        EXPECT_GT(closeRect.right, frameRect.right - 12);
+        EXPECT_LE(iconRect.right, fileRect.left);
+    };
+
+    children[1]->SetWindowState(wsMaximized);
+    expectCaptionOf(children[1]);
+    // Activating another child hands the maximised state and the entries on.
+    win::SendMessage(client, win::WM_MDIACTIVATE, static_cast<win::WPARAM>(children[0]->Handle().raw()), 0);
+    expectCaptionOf(children[0]);
+    // The frame's menu rebuilt keeps them.
+    auto* help = Create<TMenuItem>(frame);
+    help->SetCaption("&Help");
+    menu->Items()->Add(help);
+    ASSERT_EQ(win::GetMenuItemCount(bar), 6);
+    EXPECT_EQ(entry(0).hbmpItem, win::HBMMENU_SYSTEM);
+    EXPECT_EQ(entry(3).wID, win::SC_MINIMIZE);
+    Free(help);
+    expectCaptionOf(children[0]);
+
+    // The buttons command the child: restore takes the entries away.
+    win::SendMessage(frame->Handle(), win::WM_COMMAND, win::SC_RESTORE, 0);
+    EXPECT_FALSE(win::IsZoomed(children[0]->Handle()));
+    EXPECT_EQ(win::GetMenuItemCount(bar), 1);
+    children[0]->SetWindowState(wsMaximized);
+    expectCaptionOf(children[0]);
+    win::SendMessage(frame->Handle(), win::WM_COMMAND, win::SC_MINIMIZE, 0);
+    EXPECT_TRUE(win::IsIconic(children[0]->Handle()));
+    EXPECT_EQ(win::GetMenuItemCount(bar), 1);
+
+    // Closing the maximised child through its close button leaves the bar as it was.
+    children[2]->SetWindowState(wsMaximized);
+    expectCaptionOf(children[2]);
+    win::SendMessage(frame->Handle(), win::WM_COMMAND, win::SC_CLOSE, 0);
+    Application()->ProcessMessages();
+    EXPECT_EQ(win::GetMenuItemCount(bar), 1);
+}
+
+// A frame without a menu bar carries nothing of a maximised child.
+TEST_F(MdiTest, AFrameWithoutAMenuBarShowsNoneOfTheChildsCaption)
+{
+    children[0]->SetWindowState(wsMaximized);
+    EXPECT_TRUE(win::IsZoomed(children[0]->Handle()));
+    EXPECT_FALSE(win::GetMenu(frame->Handle()));
 }
 
 // Maximising asks the window where and how large it wants to be.

@@ -4,6 +4,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/StdClasses.h"
 #include "platform/win/Clock.h"
+#include "platform/win/ComboBoxControl.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/ListBoxControl.h"
 #include "platform/win/OwnerDraw.h"
@@ -104,36 +105,56 @@ TEST_F(ListBoxTest, StandardWindowKeepsSortedStringsDataAndSelection)
 }
 
 // An item with data that leaves the list is announced to the owner: deleted, reset or destroyed.
+// List boxes and combo boxes (whose lists are list boxes) tell their owner of every item with data
+// that leaves them: deleted, the list reset, or the window destroyed.
 TEST_F(ListBoxTest, ItemsWithDataLeavingTheListAreAnnouncedToTheOwner)
 {
     RegisterStdClasses();
-    std::vector<std::pair<win::UINT, uintptr_t>> deleted; // item index, item data
-    form->WindowProc = [this, &deleted](TMessage& m) {
-        if (m.Msg == win::WM_DELETEITEM) {
-            const auto* dis = reinterpret_cast<const win::DELETEITEMSTRUCT*>(m.LParam);
-            EXPECT_EQ(dis->CtlType, win::ODT_LISTBOX);
-            EXPECT_EQ(dis->CtlID, 7u);
-            deleted.emplace_back(dis->itemID, dis->itemData);
-        }
-        form->WndProc(m);
+    struct Case {
+        const char* cls;
+        win::DWORD style;
+        win::UINT add, remove, reset, type;
     };
-    const win::HWND h = win::CreateWindowEx(0, "LISTBOX", "", win::WS_CHILD | win::WS_VISIBLE | win::LBS_OWNERDRAWFIXED,
-        0, 0, 100, 100, form->Handle(), win::HMENU(7), win::HINSTANCE(), nullptr);
-    ASSERT_TRUE(h);
-    for (uintptr_t data : { 11, 0, 33, 44, 55 })
-        win::SendMessage(h, win::LB_ADDSTRING, 0, static_cast<win::LPARAM>(data));
-    win::SendMessage(h, win::LB_DELETESTRING, 0, 0);
-    win::SendMessage(h, win::LB_DELETESTRING, 0, 0); // no data: nothing to say
-    EXPECT_EQ(deleted, (std::vector<std::pair<win::UINT, uintptr_t>> { { 0, 11 } }));
-    deleted.clear();
-    win::SendMessage(h, win::LB_DELETESTRING, 2, 0);
-    win::SendMessage(h, win::LB_RESETCONTENT, 0, 0);
-    EXPECT_EQ(deleted, (std::vector<std::pair<win::UINT, uintptr_t>> { { 2, 55 }, { 1, 44 }, { 0, 33 } }));
-    deleted.clear();
-    win::SendMessage(h, win::LB_ADDSTRING, 0, 66);
-    win::DestroyWindow(h);
-    EXPECT_EQ(deleted, (std::vector<std::pair<win::UINT, uintptr_t>> { { 0, 66 } }));
-    form->WindowProc = [this](TMessage& m) { form->WndProc(m); };
+    const Case cases[] = {
+        { "LISTBOX", win::LBS_OWNERDRAWFIXED, win::LB_ADDSTRING, win::LB_DELETESTRING, win::LB_RESETCONTENT,
+            win::ODT_LISTBOX },
+        { "COMBOBOX", win::CBS_DROPDOWNLIST | win::CBS_OWNERDRAWFIXED, win::CB_ADDSTRING, win::CB_DELETESTRING,
+            win::CB_RESETCONTENT, win::ODT_COMBOBOX },
+        { "COMBOBOX", win::CBS_SIMPLE | win::CBS_OWNERDRAWFIXED, win::CB_ADDSTRING, win::CB_DELETESTRING,
+            win::CB_RESETCONTENT, win::ODT_COMBOBOX },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + " " + std::to_string(c.style));
+        std::vector<std::pair<win::UINT, uintptr_t>> deleted; // item index, item data
+        win::HWND h;
+        form->WindowProc = [&](TMessage& m) {
+            if (m.Msg == win::WM_DELETEITEM) {
+                const auto* dis = reinterpret_cast<const win::DELETEITEMSTRUCT*>(m.LParam);
+                EXPECT_EQ(dis->CtlType, c.type);
+                EXPECT_EQ(dis->CtlID, 7u);
+                EXPECT_EQ(dis->hwndItem, h);
+                deleted.emplace_back(dis->itemID, dis->itemData);
+            }
+            form->WndProc(m);
+        };
+        h = win::CreateWindowEx(0, c.cls, "", win::WS_CHILD | win::WS_VISIBLE | c.style, 0, 0, 100, 100,
+            form->Handle(), win::HMENU(7), win::HINSTANCE(), nullptr);
+        ASSERT_TRUE(h);
+        for (uintptr_t data : { 11, 0, 33, 44, 55 })
+            win::SendMessage(h, c.add, 0, static_cast<win::LPARAM>(data));
+        win::SendMessage(h, c.remove, 0, 0);
+        win::SendMessage(h, c.remove, 0, 0); // no data: nothing to say
+        EXPECT_EQ(deleted, (std::vector<std::pair<win::UINT, uintptr_t>> { { 0, 11 } }));
+        deleted.clear();
+        win::SendMessage(h, c.remove, 2, 0);
+        win::SendMessage(h, c.reset, 0, 0);
+        EXPECT_EQ(deleted, (std::vector<std::pair<win::UINT, uintptr_t>> { { 2, 55 }, { 1, 44 }, { 0, 33 } }));
+        deleted.clear();
+        win::SendMessage(h, c.add, 0, 66);
+        win::DestroyWindow(h);
+        EXPECT_EQ(deleted, (std::vector<std::pair<win::UINT, uintptr_t>> { { 0, 66 } }));
+        form->WindowProc = [this](TMessage& m) { form->WndProc(m); };
+    }
 }
 
 TEST_F(ListBoxTest, ArrowsPagesAndTypingMoveTheSelectionAndClick)

@@ -15,6 +15,7 @@
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
 #include "platform/win/Kernel.h"
+#include "platform/win/MenuBar.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageQueue.h"
@@ -702,6 +703,35 @@ TEST_F(MenusTest, DefaultOwnerDrawnLookWithChecksAndShortcuts)
     popup->Popup(60, 60);
     ASSERT_TRUE(pixels);
     EXPECT_GOLDEN(*pixels, "vcl/menu-owner-drawn");
+}
+
+// A maximised MDI child's icon opens the frame's bar, its buttons close it at the right end.
+TEST_F(MenusTest, TheMaximisedMdiChildsCaptionOnTheFramesBar)
+{
+    TForm* frame = nullptr;
+    Application()->CreateForm(frame);
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetBounds(20, 20, 360, 200);
+    auto* menu = Create<TMainMenu>(frame);
+    Item(frame, menu->Items(), "&File");
+    Item(frame, menu->Items(), "&Window");
+    frame->SetMenu(menu);
+    frame->Show();
+    auto* child = Create<TForm>(Application());
+    child->SetFormStyle(fsMDIChild);
+    child->SetCaption("Sheet");
+    child->Show();
+    child->SetWindowState(wsMaximized);
+    Application()->ProcessMessages();
+    win::UpdateWindow(frame->Handle());
+    const auto window = display->WindowPixels(frame->Handle());
+    ASSERT_TRUE(window);
+    const win::RECT bar = win::detail::MenuBarRect(frame->Handle());
+    gdi::Surface strip(window->Width(), bar.bottom - bar.top);
+    for (int y = 0; y < strip.Height(); ++y)
+        for (int x = 0; x < strip.Width(); ++x)
+            strip.At(x, y) = window->At(x, bar.top + y);
+    EXPECT_GOLDEN(strip, "vcl/menu-bar-mdi-maximised-child");
 }
 
 TEST_F(MenusTest, AnItemFollowsItsActionAndRunsIt)

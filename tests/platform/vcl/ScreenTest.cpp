@@ -33,6 +33,29 @@ protected:
     }
 };
 
+// Forms are found by name from anywhere, and a dotted path reaches what they own.
+TEST_F(ScreenTest, AFormIsFoundByNameAndItsComponentsByPath)
+{
+    auto* main = Create<TForm>(Application());
+    main->SetName("MainForm");
+    auto* other = Create<TForm>(Application());
+    other->SetName("Tools");
+    auto* frame = Create<TFrame>(other);
+    frame->SetName("Frame1");
+    auto* inner = Create<TComponent>(frame);
+    inner->SetName("Dock1");
+    EXPECT_EQ(FindGlobalComponent("mainform"), main);
+    EXPECT_EQ(FindGlobalComponent("Tools"), other);
+    EXPECT_EQ(FindGlobalComponent("Nowhere"), nullptr);
+    EXPECT_EQ(FindGlobalComponent(""), nullptr);
+    EXPECT_EQ(other->FindNestedComponent("Frame1.Dock1"), inner);
+    EXPECT_EQ(other->FindNestedComponent("frame1"), frame);
+    for (const char* missing : { "", "Frame1.", "Frame1.Dock2", "Frame2.Dock1", ".Dock1" })
+        EXPECT_EQ(other->FindNestedComponent(missing), nullptr) << missing;
+    Free(other);
+    EXPECT_EQ(FindGlobalComponent("Tools"), nullptr);
+}
+
 // Font pickers fill their lists from here: every family once, in order, the installed ones present.
 TEST_F(ScreenTest, FontsListEveryInstalledFamilyOnceInOrder)
 {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace win;
@@ -46,6 +49,50 @@ TEST(LocaleInfo, RefusesUnknownTypesAndShortBuffers)
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
     EXPECT_EQ(buffer[0], 'x'); // nothing half-written
     EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SMONTHNAME1, nullptr, 5), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// The locale's order of texts: letters with accents among their base letters, lower case before
+// upper, case ignored on request; counted lengths; the C locale still sorts alphabetically.
+TEST(LocaleInfo, CompareStringFollowsTheLocalesCollation)
+{
+    struct Case {
+        const char* a;
+        int lengthA;
+        const char* b;
+        DWORD flags;
+        int expected;
+    };
+    auto run = [](const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+            EXPECT_EQ(CompareStringA(LOCALE_USER_DEFAULT, c.flags, c.a, c.lengthA, c.b, -1), c.expected);
+            // Swapped, the answer turns round.
+            const int swapped = CompareStringA(LOCALE_USER_DEFAULT, c.flags, c.b, -1, c.a, c.lengthA);
+            EXPECT_EQ(swapped, 4 - c.expected);
+        }
+    };
+    const std::vector<Case> everywhere {
+        { "apple", -1, "Zebra", 0, CSTR_LESS_THAN },
+        { "apple", -1, "Apple", 0, CSTR_LESS_THAN },
+        { "apple", -1, "APPLE", NORM_IGNORECASE, CSTR_EQUAL },
+        { "abcX", 3, "abc", 0, CSTR_EQUAL },
+        { "ab", -1, "abc", 0, CSTR_LESS_THAN },
+        { "", -1, "a", 0, CSTR_LESS_THAN },
+    };
+    {
+        rtl::ScopedLocale c(rtl::LocaleFromSystem("C"));
+        run(everywhere);
+    }
+    {
+        const rtl::LocaleInfo german = rtl::LocaleFromSystem("de_DE.UTF-8");
+        ASSERT_EQ(german.decimalSeparator, ",") << "the de_DE.UTF-8 locale is not installed (scripts/setup)";
+        rtl::ScopedLocale de(german);
+        run(everywhere);
+        run({ { "\xC3\xA4pfel", -1, "Birne", 0, CSTR_LESS_THAN }, // äpfel
+            { "\xC3\x84PFEL", -1, "\xC3\xA4pfel", NORM_IGNORECASE, CSTR_EQUAL } });
+    }
+    EXPECT_EQ(CompareStringA(LOCALE_USER_DEFAULT, 0, nullptr, -1, "a", -1), 0);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Kernel.h"
 #include "platform/win/Menus.h"
+#include "platform/win/Monitors.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/SystemMetrics.h"
@@ -526,4 +527,43 @@ TEST_F(WindowTest, MenusHoldEntriesAndTheSystemMenuFollowsTheWindow)
     EXPECT_FALSE(IsMenu(file)) << "sub-menus go with their menu";
     DestroyWindow(w);
     EXPECT_FALSE(IsMenu(sys)) << "the system menu goes with its window";
+}
+
+// A window's monitor is the one it shares most with; one of no size, the one under its corner; a
+// window that is gone has none unless a default is asked for.
+TEST_F(WindowTest, MonitorFromWindowWithTheDefaultFlags)
+{
+    ASSERT_TRUE(SetMonitors(
+        { { { 0, 0, 800, 600 }, { 0, 0, 800, 570 } }, { { 800, 0, 1440, 480 }, { 830, 0, 1440, 480 } } }));
+    auto left = [](HMONITOR m) {
+        MONITORINFO info;
+        return GetMonitorInfo(m, &info) ? static_cast<int>(info.rcMonitor.left) : -1;
+    };
+    const HWND wide = Top(700, 10, 400, 100);
+    const HWND empty = Top(900, 20, 0, 0);
+    const HWND off = Top(1000, 700, 50, 50);
+    HWND gone = Top(10, 10, 50, 50);
+    DestroyWindow(gone);
+    struct Case {
+        HWND hwnd;
+        DWORD flags;
+        int expected; // the monitor's left edge, -1: none
+    };
+    const Case cases[] = {
+        { wide, MONITOR_DEFAULTTONULL, 800 },
+        { empty, MONITOR_DEFAULTTONULL, 800 },
+        { off, MONITOR_DEFAULTTONULL, -1 },
+        { off, MONITOR_DEFAULTTONEAREST, 800 },
+        { off, MONITOR_DEFAULTTOPRIMARY, 0 },
+        { gone, MONITOR_DEFAULTTONULL, -1 },
+        { gone, MONITOR_DEFAULTTONEAREST, 0 },
+        { gone, MONITOR_DEFAULTTOPRIMARY, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.flags));
+        const HMONITOR m = MonitorFromWindow(c.hwnd, c.flags);
+        EXPECT_EQ(left(m), c.expected);
+        EXPECT_EQ(!m, c.expected < 0);
+    }
+    ResetMonitors();
 }
