@@ -21,7 +21,9 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/HintWindow.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/Application.h"
+#include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
 #include "platform/win/MessageQueue.h"
@@ -757,6 +759,36 @@ void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
     case win::WM_MOUSEACTIVATE:
         m.Result = win::MA_NOACTIVATE;
         return;
+    case win::WM_SETCURSOR:
+        // The client area shows the window's own cursor (an edit field's I-beam, the move cross).
+        if (HandleAllocated() && win::FromParam<win::HWND>(static_cast<uintptr_t>(m.WParam)) == WindowHandle()
+            && static_cast<short>(win::LOWORD(static_cast<uintptr_t>(m.LParam))) == win::HTCLIENT) {
+            win::SetCursor(vcl::Screen()->Cursors(Cursor()));
+            m.Result = 1;
+            return;
+        }
+        vcl::TCustomControl::Dispatch(m);
+        return;
+    case win::WM_NCHITTEST:
+            vcl::TCustomControl::Dispatch(m);
+            // Over the frame the pointer has left the entries: they lose their hot look at once.
+        if (HandleAllocated() && CanFinishMouseTracking(m))
+            EndMouseLeaveTracking(WindowHandle());
+        return;
+    case win::WM_CAPTURECHANGED:
+        vcl::TCustomControl::Dispatch(m);
+        CaptureLost();
+        return;
+    case win::WM_DESTROY:
+        // The window goes but the object stays (its handle is made again when it shows next):
+        // nothing may keep watching the old handle.
+        if (!ComponentState().Contains(vcl::csDestroying)) {
+            EndMouseLeaveTracking(WindowHandle());
+            SetMarkState(msNone);
+            BeforeDestroyHandle();
+        }
+        vcl::TCustomControl::Dispatch(m);
+        return;
     case win::WM_ERASEBKGND:
         m.Result = 1;
         return;
@@ -800,6 +832,26 @@ void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
     default:
         vcl::TCustomControl::Dispatch(m);
     }
+}
+
+bool TCustomdxBarControl::CanFinishMouseTracking(const vcl::TMessage& hitTest) const
+{
+    return hitTest.Result != win::HTCLIENT;
+}
+
+void TCustomdxBarControl::CaptureLost()
+{
+    // A drag of customizing mode that had not started yet is forgotten.
+    if (TdxBarManager* manager = BarManager())
+        manager->SetDraggingItemLink(nullptr);
+}
+
+void TCustomdxBarControl::BeforeDestroyHandle()
+{
+    if (TdxBarItemLinks* links = itemLinks_)
+        for (int i = 0; i < links->Count(); ++i)
+            if (TdxBarItemControl* control = links->Items(i)->Control())
+                control->BeforeDestroyParentHandle();
 }
 
 bool TCustomdxBarControl::HasShadow()

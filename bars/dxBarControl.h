@@ -144,6 +144,9 @@ class TCustomdxBarControl : public vcl::TCustomControl, public TdxBarWindowPaint
     virtual win::POINT NCOffset() const { return { 0, 0 }; }
 
     void Dispatch(vcl::TMessage& message) override;
+    // Before the window's handle goes: window-backed controls let go of their own windows.
+    void BeforeDestroyHandle();
+
 
 protected:
     void CreateParams(vcl::TCreateParams& params) override;
@@ -182,6 +185,10 @@ protected:
     void ForgetPress() { pressedHere_ = false; }
     virtual void DoLButtonUp(win::POINT p);
     virtual void DoMouseLeave();
+    // A hit test that ends the watch for the pointer leaving: any result but the client area.
+    virtual bool CanFinishMouseTracking(const vcl::TMessage& hitTest) const;
+    // The mouse capture went elsewhere: a press that held it is over.
+    virtual void CaptureLost();
     // Passes a press or release beside an edit field's window on to that window.
     void ForwardToWindow(TdxBarItemControl* control, win::UINT message, win::POINT p);
 

@@ -208,8 +208,8 @@ void TdxBarItem::DirectClick()
     if (!Enabled())
         return;
     try {
-        if (barManager_ && barManager_->OnClickItem)
-            barManager_->OnClickItem(barManager_, this);
+        if (barManager_)
+            barManager_->DoClickItem(this);
         DoClick();
     } catch (...) {
         vcl::Application()->HandleException(this);

@@ -107,6 +107,8 @@ public:
     virtual TCustomdxBarControl* GetOwnedBarControl() const { return nullptr; }
 
     // Changes of the item or link shown.
+    // The bar window's handle is about to go: a control hosting a window of its own lets go of it.
+    virtual void BeforeDestroyParentHandle() { }
     virtual void EnabledChanged();
     virtual void CaptionChanged();
     virtual void GlyphChanged();

@@ -239,6 +239,19 @@ void TdxBarManager::Publish(vcl::TPublisher<TdxBarManager>& p)
         .Default(false);
     p.Property("UseSystemFont", &M::UseSystemFont, &M::SetUseSystemFont);
     p.Property("WaitForDockingTime", &M::WaitForDockingTime, &M::SetWaitForDockingTime).Default(21);
+    const auto event = [&p]<class E>(const char* name, E M::*field) {
+        p.Event(name, [field](const M& m) { return m.*field; }, [field](M& m, E e) { m.*field = std::move(e); });
+    };
+    event("OnBarAdd", &M::OnBarAdd);
+    event("OnBarAfterReset", &M::OnBarAfterReset);
+    event("OnBarBeforeReset", &M::OnBarBeforeReset);
+    event("OnBarClose", &M::OnBarClose);
+    event("OnBarDelete", &M::OnBarDelete);
+    event("OnBarDockingStyleChange", &M::OnBarDockingStyleChange);
+    event("OnBarVisibleChange", &M::OnBarVisibleChange);
+    event("OnItemLinkAdd", &M::OnItemLinkAdd);
+    event("OnItemLinkChange", &M::OnItemLinkChange);
+    event("OnItemLinkDelete", &M::OnItemLinkDelete);
     p.Event(
         "OnCloseButtonClick", [](const M& m) { return m.OnCloseButtonClick; },
         [](M& m, vcl::TNotifyEvent e) { m.OnCloseButtonClick = std::move(e); });
@@ -251,6 +264,10 @@ void TdxBarManager::Publish(vcl::TPublisher<TdxBarManager>& p)
     p.Event(
         "OnShowCustomizingForm", [](const M& m) { return m.OnShowCustomizingForm; },
         [](M& m, vcl::TNotifyEvent e) { m.OnShowCustomizingForm = std::move(e); });
+    event("OnDocking", &M::OnDocking);
+    event("OnMenuMerge", &M::OnMenuMerge);
+    event("OnShowCustomizingPopup", &M::OnShowCustomizingPopup);
+    event("OnShowToolbarsPopup", &M::OnShowToolbarsPopup);
     p.Event(
         "OnClickItem", [](const M& m) { return m.OnClickItem; },
         [](M& m, TdxBarClickItemEvent e) { m.OnClickItem = std::move(e); });

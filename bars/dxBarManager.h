@@ -70,6 +70,8 @@ using TdxBarCanDockingEvent
     = std::function<void(TdxBar* sender, TdxBarDockingStyle style, TdxDockControl* dockControl, bool& canDocking)>;
 using TdxBarMenuMergeEvent
     = std::function<void(TdxBarManager* sender, TdxBarManager* childBarManager, bool addItems)>;
+class TdxBarItemLinks;
+using TdxBarShowPopupEvent = std::function<void(TdxBarManager* sender, TdxBarItemLinks* popupItemLinks)>;
 
 class TdxBarManager : public vcl::TComponent {
     VCL_DECLARE_CLASS(TdxBarManager, vcl::TComponent)
@@ -194,6 +196,16 @@ class TdxBarManager : public vcl::TComponent {
     TdxBarVisibleChangeEvent OnBarVisibleChange;
     TdxBarCanDockingEvent OnDocking;
     TdxBarMenuMergeEvent OnMenuMerge;
+    TdxBarShowPopupEvent OnShowCustomizingPopup, OnShowToolbarsPopup;
+
+    // Event dispatchers: each calls its event when one is assigned; a descendant may replace
+    // them. The close button of the main menu bar, the help button of the customizing dialog,
+    // the quick customizing popup and the toolbars popup raise the last four.
+    virtual void DoClickItem(TdxBarItem* item);
+    virtual void DoCloseButtonClick();
+    virtual void DoHelpButtonClick();
+    virtual void DoShowCustomizingPopup(TdxBarItemLinks* popupItemLinks);
+    virtual void DoShowToolbarsPopup(TdxBarItemLinks* popupItemLinks);
 
     // Toolbars (dxBarManagerBars.cpp): the bars, the dock sites bound to the manager (the four
     // side sites first), the main menu bar and the toolbar events.
@@ -213,9 +225,9 @@ class TdxBarManager : public vcl::TComponent {
     int FingersSize(const TdxBar* bar) const;
     // Whether the bar may take the docking style in the site (null: a side site or floating).
     virtual bool DoDocking(TdxBar* bar, TdxBarDockingStyle style, TdxDockControl* dockControl);
-    void DoBarClose(TdxBar* bar);
-    void DoBarBeforeReset(TdxBar* bar);
-    void DoBarAfterReset(TdxBar* bar);
+    virtual void DoBarClose(TdxBar* bar);
+    virtual void DoBarBeforeReset(TdxBar* bar);
+    virtual void DoBarAfterReset(TdxBar* bar);
     // Exact (case-sensitive) lookups; null when missing.
     TdxBar* BarByName(const std::string& name) const;
     TdxBar* BarByCaption(const std::string& caption) const;

@@ -125,6 +125,36 @@ void TdxBarManager::DoBarAfterReset(TdxBar* bar)
         OnBarAfterReset(this, bar);
 }
 
+void TdxBarManager::DoClickItem(TdxBarItem* item)
+{
+    if (OnClickItem)
+        OnClickItem(this, item);
+}
+
+void TdxBarManager::DoCloseButtonClick()
+{
+    if (OnCloseButtonClick)
+        OnCloseButtonClick(this);
+}
+
+void TdxBarManager::DoHelpButtonClick()
+{
+    if (OnHelpButtonClick)
+        OnHelpButtonClick(this);
+}
+
+void TdxBarManager::DoShowCustomizingPopup(TdxBarItemLinks* popupItemLinks)
+{
+    if (OnShowCustomizingPopup)
+        OnShowCustomizingPopup(this, popupItemLinks);
+}
+
+void TdxBarManager::DoShowToolbarsPopup(TdxBarItemLinks* popupItemLinks)
+{
+    if (OnShowToolbarsPopup)
+        OnShowToolbarsPopup(this, popupItemLinks);
+}
+
 TdxBar* TdxBarManager::BarByName(const std::string& name) const
 {
     if (!bars_)

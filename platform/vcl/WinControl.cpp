@@ -381,7 +381,8 @@ void TWinControl::WndProc(TMessage& m)
             if (TApplication* app = Application())
                 app->HintMouseMessage(nullptr);
         }
-        return;
+        // The control's own message handler hears of the leave too.
+        break;
     case win::WM_LBUTTONDOWN:
     case win::WM_LBUTTONUP:
     case win::WM_LBUTTONDBLCLK:

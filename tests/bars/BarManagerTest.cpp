@@ -690,6 +690,66 @@ TEST_F(BarManagerTest, PopupMenusFollowTheManagersFontAndDieWithIt)
     EXPECT_TRUE(owner.Alive());
 }
 
+// A manager whose dispatchers are replaced: clicks of its items reach its own DoClickItem.
+class CountingManager : public TdxBarManager {
+public:
+    using TdxBarManager::TdxBarManager;
+    void DoClickItem(TdxBarItem* item) override
+    {
+        clicked.push_back(item);
+        TdxBarManager::DoClickItem(item);
+    }
+    std::vector<TdxBarItem*> clicked;
+};
+
+TEST_F(BarManagerTest, EveryEventIsPublishedAndTheDispatchersCallThem)
+{
+    vcl::TForm* form = NewForm();
+    auto* manager = vcl::Create<CountingManager>(form);
+    for (const char* name : { "OnBarAdd", "OnBarAfterReset", "OnBarBeforeReset", "OnBarClose", "OnBarDelete",
+             "OnBarDockingStyleChange", "OnBarVisibleChange", "OnItemLinkAdd", "OnItemLinkChange",
+             "OnItemLinkDelete", "OnCloseButtonClick", "OnHelpButtonClick", "OnHideCustomizingForm",
+             "OnShowCustomizingForm", "OnDocking", "OnMenuMerge", "OnShowCustomizingPopup",
+             "OnShowToolbarsPopup", "OnClickItem" })
+        EXPECT_TRUE(vcl::IsPublishedProp(manager, name)) << name;
+
+    std::string trace;
+    manager->OnCloseButtonClick = [&](rtl::TObject* s) { trace += s == manager ? "close " : "? "; };
+    manager->OnHelpButtonClick = [&](rtl::TObject* s) { trace += s == manager ? "help " : "? "; };
+    TdxBarItemLinks links(manager);
+    manager->OnShowCustomizingPopup = [&](TdxBarManager* s, TdxBarItemLinks* l) {
+        trace += s == manager && l == &links ? "custom " : "? ";
+    };
+    manager->OnShowToolbarsPopup = [&](TdxBarManager* s, TdxBarItemLinks* l) {
+        trace += s == manager && l == &links ? "toolbars " : "? ";
+    };
+    manager->DoCloseButtonClick();
+    manager->DoHelpButtonClick();
+    manager->DoShowCustomizingPopup(&links);
+    manager->DoShowToolbarsPopup(&links);
+    EXPECT_EQ(trace, "close help custom toolbars ");
+
+    // Without handlers the dispatchers do nothing.
+    manager->OnCloseButtonClick = nullptr;
+    manager->OnShowToolbarsPopup = nullptr;
+    manager->DoCloseButtonClick();
+    manager->DoShowToolbarsPopup(nullptr);
+
+    // An enabled item's click goes through the manager's dispatcher before its own handler; a
+    // disabled one's does not.
+    auto* button = vcl::Create<TdxBarButton>(form);
+    trace.clear();
+    manager->OnClickItem = [&](rtl::TObject*, TdxBarItem*) { trace += "manager "; };
+    button->OnClick = [&](rtl::TObject*) { trace += "item "; };
+    button->Click();
+    EXPECT_EQ(trace, "manager item ");
+    ASSERT_EQ(manager->clicked.size(), 1u);
+    EXPECT_EQ(manager->clicked[0], button);
+    button->SetEnabled(false);
+    button->Click();
+    EXPECT_EQ(manager->clicked.size(), 1u);
+}
+
 TEST_F(BarManagerTest, TheFormForDockingStandsInForAFormWithoutParent)
 {
     vcl::TForm* host = NewForm();

@@ -6,6 +6,8 @@
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/FormStream.h"
 #include "platform/vcl/PropInfo.h"
+#include "platform/vcl/Screen.h"
+#include "platform/win/Cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -563,6 +565,78 @@ TEST_F(PopupMenuTest, EntryUnderThePointerGivesTheApplicationItsLongHint)
     EXPECT_FALSE(seen.hintWindowShown);
     EXPECT_EQ(closeUps_, 1);
     EXPECT_FALSE(Drain()) << "the backstop had to end the menu";
+}
+
+TEST_F(PopupMenuTest, TheMenuWindowsCursorHitTestCaptureAndHandleMessages)
+{
+    struct Seen {
+        win::LRESULT setCursor = 0;
+        bool iBeam = false;
+        bool trackedOverEntry = false;
+        bool trackedAfterFrameHit = true;
+        bool selectedAfterFrameHit = true;
+        bool dragLinkKept = true;
+        bool trackedAfterHandleWent = true;
+        TdxBarMarkState markAfterHandleWent = msPressed;
+    } seen;
+    std::function<void(TdxBarSubMenuControl*, win::HWND)> rest;
+    onShown_ = [&] {
+        TdxBarSubMenuControl* window = menu_->SubMenuControl();
+        ASSERT_TRUE(window);
+        const win::HWND wnd = window->Handle();
+        // The client area shows the window's own cursor; elsewhere the default handling decides.
+        window->SetCursor(vcl::crIBeam);
+        win::SetCursor(vcl::Screen()->Cursors(vcl::crDefault));
+        seen.setCursor = win::SendMessage(wnd, win::WM_SETCURSOR, static_cast<win::WPARAM>(wnd.raw()),
+            win::MAKELPARAM(static_cast<win::WORD>(win::HTCLIENT), win::WM_MOUSEMOVE));
+        seen.iBeam = win::GetCursor() == vcl::Screen()->Cursors(vcl::crIBeam);
+        window->SetCursor(vcl::crDefault);
+
+        // A hit test outside the client area ends the watch for the pointer leaving: the entry
+        // under the pointer loses its selection at once.
+        win::InputMouseMove(Entry(1));
+        static std::function<void()> afterMove;
+        afterMove = [&, window, wnd] { rest(window, wnd); };
+        win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+            win::KillTimer(win::HWND(), id);
+            afterMove();
+        });
+    };
+    rest = [&](TdxBarSubMenuControl* window, win::HWND wnd) {
+        seen.trackedOverEntry = IsMouseLeaveTracked(wnd) && window->SelectedControl();
+        win::RECT frame {};
+        win::GetWindowRect(wnd, &frame);
+        win::SendMessage(wnd, win::WM_NCHITTEST, 0, win::MAKELPARAM(frame.right + 20, frame.bottom + 20));
+        seen.trackedAfterFrameHit = IsMouseLeaveTracked(wnd);
+        seen.selectedAfterFrameHit = window->SelectedControl() != nullptr;
+
+        // Losing the capture forgets a drag that had not started.
+        manager_->SetDraggingItemLink(menu_->ItemLinks()->Items(0));
+        win::SendMessage(wnd, win::WM_CAPTURECHANGED, 0, 0);
+        seen.dragLinkKept = manager_->DraggingItemLink() != nullptr;
+
+        // The handle goes while the window stays: nothing watches the old handle and the mark
+        // is back at rest.
+        win::POINT client = Entry(1);
+        win::ScreenToClient(wnd, &client);
+        window->Perform(win::WM_MOUSEMOVE, 0, win::MAKELPARAM(client.x + 1, client.y));
+        window->SetMarkState(msSelected);
+        window->RecreateWnd();
+        seen.trackedAfterHandleWent = IsMouseLeaveTracked(wnd);
+        seen.markAfterHandleWent = window->MarkState();
+        Key(win::VK_ESCAPE);
+        Backstop();
+    };
+    menu_->Popup(10, 10);
+    EXPECT_EQ(seen.setCursor, 1);
+    EXPECT_TRUE(seen.iBeam);
+    EXPECT_TRUE(seen.trackedOverEntry);
+    EXPECT_FALSE(seen.trackedAfterFrameHit);
+    EXPECT_FALSE(seen.selectedAfterFrameHit);
+    EXPECT_FALSE(seen.dragLinkKept);
+    EXPECT_FALSE(seen.trackedAfterHandleWent);
+    EXPECT_EQ(seen.markAfterHandleWent, msNone);
+    Drain();
 }
 
 } // namespace
