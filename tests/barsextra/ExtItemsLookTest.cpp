@@ -9,7 +9,7 @@
 #include "barsextra/dxBarStatic.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/win/Paint.h"
-#include "tests/barsextra/ExtItemsFixture.h"
+#include "tests/barsextra/ExtItemsSteps.h"
 #include "tests/support/golden/Golden.h"
 
 #include <functional>
@@ -51,79 +51,7 @@ vcl::TOwned<vcl::TBitmap> MonitorGlyph(int size, vcl::TColor screen)
     return glyph;
 }
 
-class ExtItemsLookTest : public ExtItemsFixture {
-protected:
-    ExtItemsLookTest() { current_ = this; }
-    void SetUp() override
-    {
-        ExtItemsFixture::SetUp();
-        form_->SetBounds(0, 0, 600, 300); // room for a row of large buttons
-    }
-    ~ExtItemsLookTest() override { current_ = nullptr; }
-
-    // Pops the menu up and runs the steps one after the other, each once the input the one before
-    // queued has been handled; a menu still open at the end is closed.
-    void Steps(std::vector<std::function<void()>> steps)
-    {
-        steps_ = std::move(steps);
-        next_ = 0;
-        onShown_ = [this] { RunNext(); };
-        menu_->Popup(40, 40);
-        Drain();
-    }
-    void RunNext()
-    {
-        if (next_ >= steps_.size()) {
-            Key(win::VK_ESCAPE);
-            Key(win::VK_ESCAPE);
-            Backstop();
-            return;
-        }
-        steps_[next_++]();
-        win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
-            win::KillTimer(win::HWND(), id);
-            if (current_)
-                current_->RunNext();
-        });
-    }
-    // The screen under a window and, when it shows, a second one (a drop-down list), grown by
-    // `margin`.
-    std::unique_ptr<gdi::Surface> Shot(win::HWND window, int margin, win::HWND extra = {}) const
-    {
-        win::RECT r {};
-        win::GetWindowRect(window, &r);
-        if (extra && win::IsWindowVisible(extra)) {
-            win::RECT e {};
-            win::GetWindowRect(extra, &e);
-            win::UnionRect(&r, &r, &e);
-        }
-        win::InflateRect(&r, margin, margin);
-        const auto screen = display_->Snapshot();
-        r.left = std::max<int>(r.left, 0);
-        r.top = std::max<int>(r.top, 0);
-        r.right = std::min<int>(r.right, screen->Width());
-        r.bottom = std::min<int>(r.bottom, screen->Height());
-        auto out = std::make_unique<gdi::Surface>(r.right - r.left, r.bottom - r.top);
-        for (int y = 0; y < out->Height(); ++y)
-            for (int x = 0; x < out->Width(); ++x)
-                out->At(x, y) = screen->At(r.left + x, r.top + y);
-        return out;
-    }
-    // The menu window as the screen shows it, with `extra` (a drop-down list) when it is open.
-    std::unique_ptr<gdi::Surface> MenuPicture(win::HWND extra = {})
-    {
-        TdxBarSubMenuControl* window = menu_->SubMenuControl();
-        EXPECT_TRUE(window);
-        if (!window)
-            return std::make_unique<gdi::Surface>(1, 1);
-        window->Update();
-        return Shot(window->Handle(), 4, extra);
-    }
-
-    std::vector<std::function<void()>> steps_;
-    size_t next_ = 0;
-    static inline ExtItemsLookTest* current_ = nullptr;
-};
+class ExtItemsLookTest : public ExtItemsStepsFixture { };
 
 TEST_F(ExtItemsLookTest, StaticBorders)
 {
