@@ -1,6 +1,6 @@
 // What the extra item kinds look like, in the flat and the base painter: the static text with each
-// border on a toolbar and in a menu, the large button in its four layouts (grey, then hot), the
-// colour combo closed and open, and the font name list with its outline-font mark.
+// border and with a glyph, on a toolbar and in a menu; the large button in its four layouts, grey
+// and hot; the colour combo closed and open; and the font name list with its outline-font mark.
 
 #include "bars/dxBarPopupMenu.h"
 #include "barsextra/dxBarColorCombo.h"
@@ -65,6 +65,23 @@ TEST_F(ExtItemsLookTest, StaticBorders)
         auto* s = vcl::Create<TdxBarStatic>(form_);
         s->SetCaption(l.caption);
         s->SetBorderStyle(l.border);
+        OnBar(s);
+        InMenu(s);
+    }
+    // A glyph before the caption, and a glyph alone.
+    auto led = vcl::MakeOwned<vcl::TBitmap>();
+    led->SetSize(16, 16);
+    led->Canvas()->Brush()->SetColor(vcl::clFuchsia);
+    led->Canvas()->FillRect({ 0, 0, 16, 16 });
+    led->Canvas()->Pen()->SetColor(vcl::clGreen);
+    led->Canvas()->Brush()->SetColor(vcl::clLime);
+    led->Canvas()->Ellipse(3, 3, 13, 13);
+    for (const bool caption : { true, false }) {
+        auto* s = vcl::Create<TdxBarStatic>(form_);
+        s->SetCaption("Online");
+        s->SetShowCaption(caption);
+        s->SetGlyph(led.get());
+        s->SetBorderStyle(sbsLowered);
         OnBar(s);
         InMenu(s);
     }
