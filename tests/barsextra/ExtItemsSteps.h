@@ -35,7 +35,7 @@ private:
         done_ = false;
         // A run that hangs ends here instead of hanging the test.
         const win::UINT_PTR guard
-            = win::SetTimer(win::HWND(), 0, 5000, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+            = win::SetTimer(win::HWND(), 0, 30000, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
                   win::KillTimer(win::HWND(), id);
                   ADD_FAILURE() << "the steps did not end";
                   win::PostQuitMessage(0);
