@@ -43,10 +43,11 @@ public:
     void KeyDown(int key) override;
     TCustomdxBarControl* GetOwnedBarControl() const override;
 
-    // The drop-down part: the menu's window while it is open, the arrow's width, whether the
-    // cursor is over the arrow and whether it is pressed there.
+    // The drop-down part: the menu's window while it is open, the arrow's width (a kind with a
+    // larger arrow gives its own), whether the cursor is over the arrow and whether it is pressed
+    // there.
     TdxBarSubMenuControl* GetDropDownMenuControl() const;
-    int ArrowWidth() const;
+    virtual int ArrowWidth() const;
     bool MouseOverArrow() const;
     bool ArrowPressed() const;
     // Opens the item's drop-down menu beside (in a menu) or below (on a toolbar) the control.

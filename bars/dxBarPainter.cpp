@@ -467,9 +467,18 @@ void P::DrawStaticBorder(
     win::InflateRect(&r, -borderWidth, -borderWidth);
 }
 
-void P::FrameAndFillRect(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT& /*r*/, bool /*enabled*/,
-    bool /*selected*/, bool /*down*/) const
+// The plain look stands in for the three-dimensional one: a small button (the colour combo's
+// custom-colour button, a spin button) flat on the bar, raised while selected and sunken while down.
+void P::FrameAndFillRect(
+    TdxBarItemControl* control, HDC dc, RECT& r, bool /*enabled*/, bool selected, bool down) const
 {
+    const HBRUSH fill = ItemBrushOf(control);
+    if (selected)
+        win::DrawEdge(dc, &r, down ? win::BDR_SUNKENOUTER : win::BDR_RAISEDINNER, win::BF_RECT);
+    else
+        win::FrameRect(dc, &r, fill);
+    win::InflateRect(&r, -1, -1);
+    win::FillRect(dc, &r, fill);
 }
 
 void P::GetArrowParams(TdxBarItemControl* control, TdxBarPaintType /*paintType*/, bool /*enabled*/,
@@ -533,7 +542,11 @@ void P::DrawButtonControlArrow(TdxBarItemControl* /*control*/, HDC /*dc*/, RECT 
 
 void P::OffsetCaptionBounds(TdxBarItemControl* /*control*/, bool /*pressed*/, RECT& /*r*/) const { }
 
-void P::OffsetEllipsisBounds(TdxBarItemControl* /*control*/, bool /*pressed*/, RECT& /*r*/) const { }
+void P::OffsetEllipsisBounds(TdxBarItemControl* /*control*/, bool pressed, RECT& r) const
+{
+    if (pressed)
+        win::OffsetRect(&r, 1, 1);
+}
 
 void P::ComboControlDrawArrow(
     TdxBarItemControl* control, HDC dc, RECT r, bool selected, TdxBarPaintType paintType) const

@@ -37,36 +37,37 @@ constexpr ExtPictureInk kExtPictureInks[] = {
     { 't', win::RGB(0, 128, 128) },
 };
 
-// Two letters T, the grey one behind and above the dark one: an outline font.
+// Two letters T, the grey one behind and above the dark one: an outline font. The dark letter has
+// a white rim, so that it stays legible on a highlighted row of the list.
 constexpr const char* kTrueTypeArt[13] = {
     "ggggggg......",
     "g..g..g......",
-    "...g.........",
-    "...g.nnnnnnn.",
-    "...g.n..n..n.",
-    "..ggg...n....",
-    "........n....",
-    "........n....",
-    "........n....",
-    "........n....",
-    ".......nnn...",
-    ".............",
+    "...gwwwwwwwww",
+    "...gwnnnnnnnw",
+    "...gwnwwnwwnw",
+    "..gggwwwnwwww",
+    ".......wnw...",
+    ".......wnw...",
+    ".......wnw...",
+    "......wwnww..",
+    "......wnnnw..",
+    "......wwwww..",
     ".............",
 };
 
-// A square-cut letter A on a page: a bitmap (printer or screen) font.
+// A square-cut letter A with a white rim: a bitmap (printer or screen) font.
 constexpr const char* kNonTrueTypeArt[13] = {
     ".............",
-    ".............",
-    ".....###.....",
-    "....##.##....",
-    "...##...##...",
-    "...##...##...",
-    "...#######...",
-    "...##...##...",
-    "...##...##...",
-    "..###...###..",
-    ".............",
+    "....wwwww....",
+    "...ww###ww...",
+    "..ww##w##ww..",
+    "..w##www##w..",
+    "..w##www##w..",
+    "..w#######w..",
+    "..w##www##w..",
+    ".ww##w.w##ww.",
+    ".w###w.w###w.",
+    ".wwwww.wwwww.",
     ".............",
     ".............",
 };

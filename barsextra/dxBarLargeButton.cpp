@@ -32,7 +32,8 @@ TdxBarItemControl* CreateLargeButtonControl(TdxBarItemLink* link)
     return new TdxBarLargeButtonControl(link);
 }
 
-const TdxBarItemControlClassInfo kLargeButtonControl { "TdxBarLargeButtonControl", &CreateLargeButtonControl };
+const TdxBarItemControlClassInfo kLargeButtonControl { "TdxBarLargeButtonControl",
+    &CreateLargeButtonControl };
 
 // Raises a flag for a scope; restored on every exit.
 class LargeButtonFlag {
@@ -297,11 +298,11 @@ bool TdxBarLargeButtonControl::Rotated() const
     return IsVertical(Parent());
 }
 
-int TdxBarLargeButtonControl::LargeArrowWidth() const
+int TdxBarLargeButtonControl::ArrowWidth() const
 {
     TdxBarManager* manager = GetBarManager();
     if (InMenu() || !manager)
-        return ArrowWidth();
+        return TdxBarButtonControl::ArrowWidth();
     return manager->GetRealLargeButtonArrowWidth();
 }
 
@@ -423,7 +424,7 @@ int TdxBarLargeButtonControl::Width(TdxBarPaintType type) const
     const bool swap = Rotated() && button && button->ShowCaption();
     int width = swap ? GetDefaultHeight() : GetDefaultWidth();
     if (button && button->ButtonStyle() == bsDropDown)
-        width += LargeArrowWidth();
+        width += ArrowWidth();
     return width;
 }
 
@@ -458,7 +459,7 @@ void TdxBarLargeButtonControl::Paint(
     win::RECT arrow = whole;
     win::RECT body = whole;
     if (dropDown) {
-        const int aw = LargeArrowWidth();
+        const int aw = ArrowWidth();
         if (vertical) {
             body.bottom -= aw;
             arrow.top = body.bottom;
@@ -516,10 +517,11 @@ void TdxBarLargeButtonControl::Paint(
     const bool gray = !selected && button->Enabled() && button->AutoGrayScale();
     const win::RECT background = DroppedDown() && painter->IsFlatItemText() ? r : body;
     painter->DrawGlyphAndBkgnd(self, background, image, type, hasImage ? glyph : nullptr,
-        hasImage ? images : nullptr, index, !hasImage, selected, down, pressed, false, gray, dropDown, dropDown);
+        hasImage ? images : nullptr, index, !hasImage, selected, down, pressed, false, gray, dropDown,
+        dropDown);
 
-    const bool flatTextSelected
-        = painter->IsFlatItemText() && painter->IsItemTextSelectedInverted() && (pressed || (down && selected));
+    const bool flatTextSelected = painter->IsFlatItemText() && painter->IsItemTextSelectedInverted()
+        && (pressed || (down && selected));
     if (showCaption) {
         win::RECT text = content;
         int alignment = win::DT_CENTER;

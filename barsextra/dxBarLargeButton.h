@@ -98,8 +98,9 @@ public:
     TdxBarLargeButton* LargeButton() const;
     // The bar window is a sub-menu: the control is an ordinary button there.
     bool InMenu() const;
-    // The arrow part of a drop-down button: the manager's large-button arrow on toolbars.
-    int LargeArrowWidth() const;
+    // The arrow part of a drop-down button: the manager's large-button arrow on toolbars, where
+    // the press on it is told from a press on the button by this width too.
+    int ArrowWidth() const override;
     bool IsSizeAssigned() const;
     // The image to show: the hot source first when `hot`, else the large one, then the other; a
     // source is its glyph when not empty, else its image list and index when the index is
@@ -111,7 +112,8 @@ public:
     bool GetImageEnabled(bars::TdxBarPaintType type) const override;
     int Width(bars::TdxBarPaintType type) const override;
     int Height(bars::TdxBarPaintType type) const override;
-    void Paint(vcl::TCanvas* canvas, const win::RECT& r, bars::TdxBarPaintType type, bool selected) const override;
+    void Paint(
+        vcl::TCanvas* canvas, const win::RECT& r, bars::TdxBarPaintType type, bool selected) const override;
 
     virtual void GlyphLayoutChanged();
     virtual void HeightChanged();

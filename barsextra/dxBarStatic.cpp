@@ -349,6 +349,8 @@ void TdxBarStaticControl::DrawGlyphAndCaption(
             painter->DrawBackground(self, dc, r, brush, false);
         }
         const bool ownSize = background && (type != ptMenu || !showCaption);
+        // The ring around the image is the glyph border's, which a plain look does not draw.
+        painter->DrawBackground(self, dc, glyph, brush, false);
         painter->DrawGlyph(self, glyph, nullptr, type, false, false, false, false, ownSize, true, false, false);
     }
     if (!showCaption)

@@ -3,11 +3,12 @@
 // The extra item kinds on the main window's command menu (PopupMenuFixture) and on a toolbar-like
 // bar window that lays its controls out in one row and paints them, under the headless display.
 
-#include "barsextra/dxBarExtItems.h"
 #include "bars/BarPainterAccess.h"
 #include "bars/ItemLinkOwners.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarItemLinks.h"
+#include "barsextra/dxBarExtItems.h"
+#include "platform/gdi/Draw.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/win/Rects.h"
@@ -52,8 +53,7 @@ protected:
     void Paint() override
     {
         win::RECT all = ClientRect();
-        Canvas()->Brush()->SetColor(vcl::clBtnFace);
-        Canvas()->FillRect(all);
+        win::FillRect(Canvas()->Handle(), &all, ToolbarBrushOf(this)); // as a toolbar of the painter
         for (int i = 0; i < ItemLinks()->Count(); ++i)
             if (TdxBarItemControl* c = ItemLinks()->Items(i)->Control())
                 c->Paint(Canvas(), c->ItemRect(), ptHorz, hot.count(i) > 0);
