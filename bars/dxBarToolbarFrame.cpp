@@ -234,9 +234,9 @@ void TdxBarControl::WMNCPaint()
         if (painter->BarUseSystemNCBorder() == false && painter->BarHorSize() == 0)
             ring = w;
     } else {
-        win::RECT sizes {};
-        painter->BarBorderPaintSizes(this, sizes);
-        ring = win::RECT { w.left + sizes.left, w.top + sizes.top, w.right - sizes.right, w.bottom - sizes.bottom };
+        // The whole frame takes the background first: a painter that draws no border of its own
+        // (the base) leaves no unpainted pixels round the bar.
+        ring = w;
     }
     const win::HRGN fill = win::CreateRectRgn(ring.left, ring.top, ring.right, ring.bottom);
     const win::HRGN inner = win::CreateRectRgn(client.left, client.top, client.right, client.bottom);

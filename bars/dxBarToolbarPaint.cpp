@@ -80,13 +80,22 @@ win::HBRUSH TdxBarControl::GetToolbarBrush() const
     return Painter()->BarToolbarBrushEx(const_cast<TdxBarControl*>(this));
 }
 
+namespace {
+
+vcl::TBitmap* PictureOrNull(vcl::TBitmap* bitmap)
+{
+    return bitmap && !bitmap->Empty() ? bitmap : nullptr;
+}
+
+} // namespace
+
 bool TdxBarControl::IsTransparent() const
 {
     if (!bar_)
         return false;
     TdxBarManager* manager = BarManager();
-    return bar_->Color() != vcl::clDefault || bar_->BackgroundBitmap()
-        || (manager && manager->Backgrounds() && manager->Backgrounds()->Bar());
+    return bar_->Color() != vcl::clDefault || PictureOrNull(bar_->BackgroundBitmap())
+        || (manager && manager->Backgrounds() && PictureOrNull(manager->Backgrounds()->Bar()));
 }
 
 void TdxBarControl::FillBackground(win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool shifted)
@@ -97,9 +106,9 @@ void TdxBarControl::FillBackground(win::HDC dc, const win::RECT& r, win::HBRUSH 
         win::OffsetRect(&origin, offset.x, offset.y);
     }
     TdxBarManager* manager = BarManager();
-    vcl::TBitmap* managerBitmap = manager && manager->Backgrounds() ? manager->Backgrounds()->Bar() : nullptr;
-    if (bar_ && bar_->BackgroundBitmap()) {
-        FillRectByBitmap(dc, r, origin, bar_->BackgroundBitmap());
+    vcl::TBitmap* managerBitmap = manager && manager->Backgrounds() ? PictureOrNull(manager->Backgrounds()->Bar()) : nullptr;
+    if (vcl::TBitmap* own = bar_ ? PictureOrNull(bar_->BackgroundBitmap()) : nullptr) {
+        FillRectByBitmap(dc, r, origin, own);
         return;
     }
     if (bar_ && bar_->IsStatusBar() && !managerBitmap) {
@@ -210,15 +219,12 @@ void TdxBarControl::Paint()
         Painter()->BarDrawMarks(this, dc, mark, GetToolbarBrush());
         ExcludeRectFromRgn(region, mark);
     }
-    const win::HRGN clip = win::CreateRectRgn(0, 0, 0, 0);
-    win::CombineRgn(clip, region, nullptr, win::RGN_COPY);
     win::HRGN saved {};
     bool hadClip = false;
     SaveClipRgn(dc, saved, hadClip);
-    win::ExtSelectClipRgn(dc, clip, win::RGN_AND);
+    win::ExtSelectClipRgn(dc, region, win::RGN_AND);
     FillBackground(dc, ClientRect(), GetToolbarBrush(), vcl::clNone, true);
     RestoreClipRgn(dc, saved, hadClip);
-    win::DeleteObject(clip);
     win::DeleteObject(region);
 }
 
