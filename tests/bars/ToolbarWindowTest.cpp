@@ -162,4 +162,30 @@ TEST_F(ToolbarWindowTest, DockedAndFloatingToolbarsPerPainter)
     }
 }
 
+TEST_F(ToolbarWindowTest, FloatingBarOffEveryMonitorComesBackOnBothAxes)
+{
+    win::SetMonitors({ { { 0, 0, 800, 600 }, { 0, 0, 800, 570 } }, { { 800, 0, 1600, 600 }, { 800, 0, 1600, 600 } } });
+    struct Case {
+        win::RECT asked;
+        win::POINT cursor;
+        bool moved;
+        win::POINT expected;
+    };
+    const Case cases[] = {
+        { { 100, 100, 200, 150 }, { 10, 10 }, false, { 100, 100 } },
+        { { -300, 100, -200, 150 }, { 10, 10 }, true, { 0, 100 } },
+        { { -300, -300, -200, -250 }, { 10, 10 }, true, { 0, 0 } },
+        { { 1700, 700, 1800, 750 }, { 900, 10 }, true, { 1500, 550 } },
+        // Below the primary work area (above the task bar) and left of the second monitor.
+        { { 100, 580, 200, 630 }, { 10, 10 }, true, { 100, 520 } },
+    };
+    for (const Case& c : cases) {
+        win::RECT r = c.asked;
+        EXPECT_EQ(TdxBarControl::KeepReachable(r, c.cursor), c.moved);
+        EXPECT_EQ(r.left, c.expected.x);
+        EXPECT_EQ(r.top, c.expected.y);
+        EXPECT_EQ(r.right - r.left, c.asked.right - c.asked.left);
+    }
+}
+
 } // namespace
