@@ -14,6 +14,7 @@
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/InputState.h"
 #include "platform/win/Messages.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/Rects.h"

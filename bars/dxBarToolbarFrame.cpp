@@ -17,6 +17,7 @@
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/InputState.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Monitors.h"
 #include "platform/win/Paint.h"

@@ -16,6 +16,7 @@
 #include "bars/dxDockControl.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Input.h"
+#include "platform/win/InputState.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Rects.h"
