@@ -215,7 +215,7 @@ void TdxBar::HideWindow()
         control->SavePos();
     visible_ = false;
     if (control)
-        vcl::Free(control);
+        control->Release();
 }
 
 void TdxBar::ShowWindow()

@@ -337,7 +337,15 @@ void P::BarDrawCaptionElement(TCustomdxBarControl* bar, HDC dc, RECT r, TdxBarMa
     win::FillRect(dc, &r, state == msSelected ? ToolbarSelBrushOf(bar) : ToolbarDownedSelBrushOf(bar));
 }
 
-void P::BarDrawCloseButton(TCustomdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/) const { }
+void P::BarDrawCloseButton(TCustomdxBarControl* bar, HDC dc, const RECT& r) const
+{
+    // A floating bar without a visible close button could not be closed by the user.
+    win::UINT state = win::DFCS_CAPTIONCLOSE;
+    if (ToolbarSiteOf(bar).CloseButtonState() == msPressed)
+        state |= win::DFCS_PUSHED;
+    RECT cell = r;
+    win::DrawFrameControl(dc, &cell, win::DFC_CAPTION, state);
+}
 
 void P::BarDrawDockedBarBorder(
     TCustomdxBarControl* /*bar*/, HDC /*dc*/, const RECT& /*r*/, HBRUSH /*brush*/) const
@@ -409,9 +417,19 @@ void P::BarDrawMarks(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH bru
     BarDrawMarkElements(bar, dc, r);
 }
 
-void P::BarDrawMDIButton(TCustomdxBarControl* /*bar*/, TdxBarMDIButton /*button*/, bool /*selected*/,
-    bool /*pressed*/, HDC /*dc*/, const RECT& /*r*/) const
+void P::BarDrawMDIButton(TCustomdxBarControl* bar, TdxBarMDIButton button, bool selected, bool pressed,
+    HDC dc, const RECT& r) const
 {
+    // The buttons of a window caption, pushed while held down on them.
+    win::UINT state = button == mdibMinimize ? win::DFCS_CAPTIONMIN
+        : button == mdibRestore              ? win::DFCS_CAPTIONRESTORE
+                                             : win::DFCS_CAPTIONCLOSE;
+    if (pressed && selected)
+        state |= win::DFCS_PUSHED;
+    if (!ToolbarSiteOf(bar).MDIButtonEnabled(button))
+        state |= win::DFCS_INACTIVE;
+    RECT cell = r;
+    win::DrawFrameControl(dc, &cell, win::DFC_CAPTION, state);
 }
 
 void P::BarDrawStatusBarGrip(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH brush) const

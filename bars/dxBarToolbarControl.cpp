@@ -14,11 +14,17 @@
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/InputState.h"
 #include "platform/win/Messages.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/Rects.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowStyles.h"
+#include "platform/win/Timers.h"
+#include "platform/vcl/WeakLink.h"
+
+#include <utility>
+#include <vector>
 
 namespace bars {
 
@@ -169,6 +175,46 @@ void TdxBarControl::SetMoving(bool value)
     RepaintBar();
 }
 
+namespace {
+
+std::vector<vcl::TWeakLink<TdxBarControl>>& ReleasedToolbars()
+{
+    static std::vector<vcl::TWeakLink<TdxBarControl>> list;
+    return list;
+}
+
+void FreeReleasedToolbars(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD)
+{
+    win::KillTimer(win::HWND(), id);
+    for (const vcl::TWeakLink<TdxBarControl>& link : std::exchange(ReleasedToolbars(), {}))
+        if (TdxBarControl* control = link.Get())
+            vcl::Free(control);
+}
+
+} // namespace
+
+void TdxBarControl::Release()
+{
+    if (handlerDepth_ == 0) {
+        vcl::Free(this);
+        return;
+    }
+    if (released_)
+        return;
+    released_ = true;
+    FinishMoreButtonsHintTimer();
+    if (dockingStyle_ != dsNone && bar_)
+        if (TdxBars* bars = bar_->Bars())
+            bars->UnregFromDock(dockingStyle_, dockControl_, this);
+    dockControl_ = nullptr;
+    DetachItemLinks();
+    bar_ = nullptr;
+    if (HandleAllocated() && !ControlState().Contains(vcl::csDestroyingHandle))
+        win::ShowWindow(WindowHandle(), win::SW_HIDE);
+    ReleasedToolbars().emplace_back(this);
+    win::SetTimer(win::HWND(), 0, 0, &FreeReleasedToolbars);
+}
+
 void TdxBarControl::FrameChanged()
 {
     if (HandleAllocated())
@@ -305,9 +351,88 @@ void TdxBarControl::WMNCCalcSize(vcl::TMessage& m)
 
 void TdxBarControl::Dispatch(vcl::TMessage& m)
 {
+    ++handlerDepth_;
+    struct Depth {
+        int& depth;
+        ~Depth() { --depth; }
+    } depth { handlerDepth_ };
+    DispatchMessage(m);
+}
+
+void TdxBarControl::DispatchMessage(vcl::TMessage& m)
+{
+    const win::POINT p { win::GET_X_LPARAM(m.LParam), win::GET_Y_LPARAM(m.LParam) };
     switch (m.Msg) {
     case win::WM_NCCALCSIZE:
         WMNCCalcSize(m);
+        return;
+    case win::WM_NCHITTEST:
+        if (!HandleAllocated() || released_) {
+            TCustomdxBarControl::Dispatch(m);
+            return;
+        }
+        m.Result = NCHitTest(p);
+        return;
+    case win::WM_NCPAINT:
+        WMNCPaint();
+        m.Result = 0;
+        return;
+    case win::WM_NCLBUTTONDOWN:
+        WMNCLButtonDown(m);
+        return;
+    case win::WM_SETCURSOR:
+        WMSetCursor(m);
+        return;
+    case win::WM_GETDLGCODE:
+        m.Result = 7;
+        return;
+    case win::WM_SETFOCUS:
+        return;
+    case win::WM_MOUSEACTIVATE:
+        TCustomdxBarControl::Dispatch(m);
+        if (dockingStyle_ == dsNone && !IsActive() && HandleAllocated())
+            win::SetWindowPos(WindowHandle(), win::HWND_TOP, 0, 0, 0, 0,
+                win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOACTIVATE);
+        return;
+    case win::WM_CANCELMODE:
+        if (MDIButtonTracking() || MDIButtonHot()) {
+            if (HandleAllocated() && win::GetCapture() == WindowHandle())
+                win::ReleaseCapture();
+            StopMDITracking();
+            RepaintMDIButtons();
+        }
+        break;
+    case win::WM_LBUTTONDBLCLK: {
+        TdxBarManager* manager = BarManager();
+        if (hitTest_ == win::HTCAPTION) {
+            if (!(manager && manager->IsDesigning()))
+                ToggleDocking();
+            return;
+        }
+        CheckMarkState(p);
+        break;
+    }
+    case win::WM_SIZING: {
+        TCustomdxBarControl::Dispatch(m);
+        if (auto* r = reinterpret_cast<win::RECT*>(m.LParam); r && dockingStyle_ == dsNone)
+            SnapSizing(static_cast<int>(m.WParam), *r);
+        m.Result = 1;
+        return;
+    }
+    case win::WM_TIMER:
+        if (m.WParam == 1) {
+            const win::RECT mark = MarkRect();
+            win::POINT cursor {};
+            win::GetCursorPos(&cursor);
+            if (HandleAllocated())
+                win::ScreenToClient(WindowHandle(), &cursor);
+            if (!HandleAllocated() || !win::IsWindowVisible(WindowHandle()) || !win::PtInRect(&mark, cursor))
+                FinishMoreButtonsHintTimer();
+            return;
+        }
+        break;
+    case win::WM_DESTROY:
+        WMDestroy(m);
         return;
     case win::WM_SIZE:
         if (ControlState().Contains(vcl::csDestroyingHandle))
@@ -323,12 +448,19 @@ void TdxBarControl::Dispatch(vcl::TMessage& m)
         }
         return;
     }
+    case win::WM_WINDOWPOSCHANGING:
+        WMWindowPosChanging(m);
+        return;
     case win::WM_WINDOWPOSCHANGED: {
         TCustomdxBarControl::Dispatch(m);
         if (!bar_ || GetInternallyLocked() || ControlState().Contains(vcl::csDestroyingHandle))
             return;
+        const auto* pos = reinterpret_cast<const win::WINDOWPOS*>(m.LParam);
         bar_->ChangeDockingStyle(dockingStyle_, dockControl_);
         SavePos();
+        if (pos && !(pos->flags & win::SWP_NOMOVE) && (pos->flags & win::SWP_NOSIZE)
+            && bar_->HasSizeGrip() != sizeGripVisible_)
+            RebuildBar();
         return;
     }
     default:
@@ -347,11 +479,6 @@ bool TdxBarControl::RotateWhenVertical() const
 bool TdxBarControl::ShowsRecentItemsOnly() const
 {
     return ItemLinks() && ItemLinks()->RecentItemCount() >= 0;
-}
-
-void TdxBarControl::BarGetFocus(TdxBarItemControl*)
-{
-    // The keyboard focus of an active toolbar comes with the window's focus handling.
 }
 
 bool TdxBarControl::IsMainMenu() const

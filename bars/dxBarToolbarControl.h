@@ -104,6 +104,11 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     int MDIButtonWidth() const { return mdiButtonWidth_; }
     int MDIButtonHeight() const { return mdiButtonHeight_; }
 
+    // Frees the window, or, asked from inside one of the window's own handlers, detaches it from
+    // its bar and hides it at once and frees it after the handler has returned.
+    void Release();
+    bool Released() const { return released_; }
+
     // Window life: the style switch, the frame, positions.
     bool Moving() const { return moving_; }
     void SetMoving(bool value);
@@ -139,11 +144,63 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     std::string Caption() const override;
     win::POINT PositionInDock() const override;
 
+    // The floating frame: the caption and its close button (client coordinates, and window
+    // coordinates for the NC forms), the button's state and the zone of the last hit test.
+    win::RECT GetCaptionNCRect() const;
+    win::RECT CaptionRect() const override;
+    win::RECT CloseButtonRect() const;
+    win::RECT CloseButtonRectNC() const;
+    TdxBarMarkState CloseButtonState() const override { return closeButtonState_; }
+    void SetCloseButtonState(TdxBarMarkState state);
+    void DrawCloseButton(win::HDC dc) const override;
+    void DrawMark(win::HDC dc) const override;
+    int HitTest() const { return hitTest_; }
+    // The zone of a screen point as WM_NCHITTEST answers it (and HitTest records it).
+    win::LRESULT NCHitTest(win::POINT screen);
+    // The window rectangle a floating bar takes while sized by `edge` (WMSZ_*) to `r`.
+    void SnapSizing(int edge, win::RECT& r);
+    // A floating rectangle wholly off every monitor moved back onto the work area of the monitor
+    // under `cursor`; false when it was reachable already.
+    static bool KeepReachable(win::RECT& r, win::POINT cursor);
+
+    // Painting.
+    void Paint() override;
+    void PaintItem(TdxBarItemControl* control);
+    win::HBRUSH GetToolbarBrush() const;
+    void FillBackground(win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool shifted) override;
+    bool IsTransparent() const override;
+    win::RECT GetFullItemRect(const TdxBarItemControl* control) const;
+    // The control a customizing drop at `p` goes to (the line's last control in the empty end of
+    // a line); `before` tells whether the drop lands before it.
+    TdxBarItemControl* ItemAtPosEx(win::POINT p, bool& outside, bool& vertical, bool& before) const;
+
+    // MDI buttons: the state is shared by every toolbar window (one capture at a time).
+    void DrawMDIButtons(win::HRGN region);
+    void RepaintMDIButtons();
+    static bool MDIButtonTracking();
+    static bool MDIButtonHot();
+    static void StartMDITracking(TdxBarMDIButton button);
+    static void StopMDITracking();
+
+    // The mark.
+    void SetMarkState(TdxBarMarkState state) override;
+    void CheckMarkState(win::POINT p);
+
+    // Keyboard mode of an active toolbar.
+    void BarLostFocus();
+    void SetIsActive(bool value) override;
+    void HideAll() override;
+    bool DoKeyDown(win::WPARAM key) override;
+
     void Dispatch(vcl::TMessage& message) override;
 
 protected:
     void CreateParams(vcl::TCreateParams& params) override;
     void CreateWnd() override;
+    void DoLButtonDown(win::POINT p) override;
+    void DoLButtonUp(win::POINT p) override;
+    void DoMouseMove(win::POINT p) override;
+    void DoMouseLeave() override;
 
 private:
     // Runs `f` with the links' recent-item count at `count`, giving the old count back after.
@@ -157,7 +214,20 @@ private:
     int MaxExtent(TdxBarDockingStyle style, bool width);
     void SizeForLength(TdxBarDockingStyle style, int length, win::POINT& size, bool width);
     void WMNCCalcSize(vcl::TMessage& message);
+    void DispatchMessage(vcl::TMessage& message);
+    void WMNCPaint();
+    void WMNCLButtonDown(vcl::TMessage& message);
+    void WMSetCursor(vcl::TMessage& message);
+    void WMWindowPosChanging(vcl::TMessage& message);
+    void WMDestroy(vcl::TMessage& message);
+    // The drag zone's double click: floats a docked bar, docks a floating one where it was.
+    void ToggleDocking();
     bool IsOnlyCloseButton() const;
+    bool MDIButtonAt(win::POINT p, TdxBarMDIButton& button) const;
+    void DrawMDIButton(TdxBarMDIButton button);
+    void StartMoreButtonsHintTimer();
+    void FinishMoreButtonsHintTimer();
+    void PaintSeparator(TdxBarItemLink* link, win::HRGN region);
 
     TdxBar* bar_;
     TdxDockControl* dockControl_ = nullptr;
@@ -174,6 +244,15 @@ private:
     int dragWidth_ = 0;
     int dragPointOffsetY_ = 0;
     int dragHeight_ = 0;
+    int hitTest_ = 0;
+    TdxBarMarkState closeButtonState_ = msNone;
+    bool destroyingWindow_ = false;
+    bool released_ = false;
+    int handlerDepth_ = 0;
+    bool hintTimer_ = false;
+    bool fontRotating_ = false;
+    bool dropDownOnSelect_ = false;
+    win::HWND prevFocusWindow_ {};
 };
 
 } // namespace bars

@@ -1,0 +1,540 @@
+// The toolbar window's client side: painting the item controls with their group separators, the
+// MDI buttons and the mark over the bar's background; the MDI buttons as buttons; the mark's
+// states and its hint; the keyboard mode of an active toolbar.
+
+#include "bars/BarDrawRoutines.h"
+#include "bars/BarGlobals.h"
+#include "bars/BarInput.h"
+#include "bars/dxBar.h"
+#include "bars/dxBarBackgrounds.h"
+#include "bars/dxBarItemLink.h"
+#include "bars/dxBarItemLinks.h"
+#include "bars/dxBarStrs.h"
+#include "bars/dxBarSubItemControl.h"
+#include "bars/dxBarToolbarControl.h"
+#include "bars/dxBars.h"
+#include "bars/dxDockControl.h"
+#include "platform/vcl/Form.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputState.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Rects.h"
+#include "platform/gdi/Clip.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Regions.h"
+#include "platform/win/Timers.h"
+#include "platform/win/Window.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/VirtualKeys.h"
+
+namespace bars {
+
+namespace {
+
+// One pressed MDI button at a time in the whole program: it holds the mouse capture.
+struct ToolbarMDITracking {
+    bool tracking = false;
+    bool hot = false;
+    TdxBarMDIButton pressed = mdibClose;
+    TdxBarMDIButton hotButton = mdibClose;
+};
+ToolbarMDITracking g_toolbarMDI;
+
+// The toolbar in keyboard mode (a menu bar after Alt or F10).
+TBarControlHandle g_focusedToolbar = 0;
+
+constexpr win::UINT_PTR kMoreButtonsHintTimer = 1;
+constexpr win::UINT kMoreButtonsHintInterval = 50;
+
+} // namespace
+
+bool TdxBarControl::MDIButtonTracking()
+{
+    return g_toolbarMDI.tracking;
+}
+
+bool TdxBarControl::MDIButtonHot()
+{
+    return g_toolbarMDI.hot;
+}
+
+void TdxBarControl::StartMDITracking(TdxBarMDIButton button)
+{
+    g_toolbarMDI.tracking = true;
+    g_toolbarMDI.hot = true;
+    g_toolbarMDI.pressed = button;
+    g_toolbarMDI.hotButton = button;
+}
+
+void TdxBarControl::StopMDITracking()
+{
+    g_toolbarMDI.tracking = false;
+    g_toolbarMDI.hot = false;
+}
+
+// Painting.
+
+win::HBRUSH TdxBarControl::GetToolbarBrush() const
+{
+    return Painter()->BarToolbarBrushEx(const_cast<TdxBarControl*>(this));
+}
+
+namespace {
+
+vcl::TBitmap* PictureOrNull(vcl::TBitmap* bitmap)
+{
+    return bitmap && !bitmap->Empty() ? bitmap : nullptr;
+}
+
+} // namespace
+
+bool TdxBarControl::IsTransparent() const
+{
+    if (!bar_)
+        return false;
+    TdxBarManager* manager = BarManager();
+    return bar_->Color() != vcl::clDefault || PictureOrNull(bar_->BackgroundBitmap())
+        || (manager && manager->Backgrounds() && PictureOrNull(manager->Backgrounds()->Bar()));
+}
+
+void TdxBarControl::FillBackground(win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool shifted)
+{
+    win::RECT origin = r;
+    if (shifted) {
+        const win::POINT offset = NCOffset();
+        win::OffsetRect(&origin, offset.x, offset.y);
+    }
+    TdxBarManager* manager = BarManager();
+    vcl::TBitmap* managerBitmap = manager && manager->Backgrounds() ? PictureOrNull(manager->Backgrounds()->Bar()) : nullptr;
+    if (vcl::TBitmap* own = bar_ ? PictureOrNull(bar_->BackgroundBitmap()) : nullptr) {
+        FillRectByBitmap(dc, r, origin, own);
+        return;
+    }
+    if (bar_ && bar_->IsStatusBar() && !managerBitmap) {
+        const win::RECT whole { 0, 0, Width(), Height() };
+        Painter()->StatusBarFillBackground(this, dc, r, origin, whole, brush, color);
+        return;
+    }
+    if (bar_ && bar_->Color() != vcl::clDefault) {
+        FillRectWithBackground(dc, r, origin, nullptr, bar_->Color(), nullptr);
+        return;
+    }
+    if (dockingStyle_ != dsNone)
+        Painter()->BarDrawDockedBackground(this, dc, r, origin, brush, color);
+    else
+        Painter()->BarDrawFloatingBackground(this, dc, r, origin, brush, color);
+}
+
+win::RECT TdxBarControl::GetFullItemRect(const TdxBarItemControl* control) const
+{
+    win::RECT r = control->ItemRect();
+    const int thickness = control->ItemLink() ? control->ItemLink()->LineThickness() : 0;
+    if (thickness <= 0)
+        return r;
+    if (GetVertical()) {
+        r.left -= (thickness - (r.right - r.left)) / 2;
+        r.right = r.left + thickness;
+    } else {
+        r.top -= (thickness - (r.bottom - r.top)) / 2;
+        r.bottom = r.top + thickness;
+    }
+    return r;
+}
+
+void TdxBarControl::PaintItem(TdxBarItemControl* control)
+{
+    if (!control || !control->ItemLink() || (bar_ && bar_->LockUpdate()))
+        return;
+    const win::RECT r = control->ItemRect();
+    const win::HDC dc = Canvas()->Handle();
+    win::HRGN saved {};
+    bool hadClip = false;
+    SaveClipRgn(dc, saved, hadClip);
+    const win::HRGN clip = win::CreateRectRgn(r.left, r.top, r.right, r.bottom);
+    win::ExtSelectClipRgn(dc, clip, win::RGN_AND);
+    win::DeleteObject(clip);
+    const bool turned = GetVertical() && bar_ && bar_->RotateWhenVertical();
+    control->Paint(Canvas(), r, turned ? ptVert : ptHorz, control->ItemLink() == SelectedLink());
+    RestoreClipRgn(dc, saved, hadClip);
+}
+
+void TdxBarControl::PaintSeparator(TdxBarItemLink* link, win::HRGN region)
+{
+    TdxBarItemControl* control = link->Control();
+    const win::RECT r = control->ItemRect();
+    if (!link->BeginGroup() || win::IsRectEmpty(&r))
+        return;
+    const int group = GetBeginGroupSize();
+    const int thickness = link->LineThickness() > 0 ? link->LineThickness()
+        : GetVertical()                              ? r.right - r.left
+                                                     : r.bottom - r.top;
+    const bool vertical = GetVertical();
+    const int markSpace = dockingStyle_ != dsNone && MarkExists() ? kBarMarkSize : 0;
+    win::RECT g {};
+    bool horizontalLine = false;
+    if ((vertical || r.left == 0) && r.top > 0 && !(vertical && r.left > 0 && r.top == 0)) {
+        if (vertical) {
+            const int left = r.left - (thickness - (r.right - r.left)) / 2;
+            g = win::RECT { left, r.top - group, left + thickness, r.top };
+        } else {
+            const int top = r.top - (thickness - (r.bottom - r.top)) / 2 - group;
+            g = win::RECT { 0, top, ClientWidth() - markSpace, top + group };
+        }
+        horizontalLine = true;
+    } else if (vertical) {
+        const int left = r.right + (thickness - (r.right - r.left)) / 2;
+        g = win::RECT { left, 0, left + group, ClientHeight() - markSpace };
+    } else {
+        const int top = r.top - (thickness - (r.bottom - r.top)) / 2;
+        g = win::RECT { r.left - group, top, r.left, top + thickness };
+    }
+    control->BeginGroupRect = g;
+    ExcludeRectFromRgn(region, g);
+    Painter()->BarDrawBeginGroup(this, Canvas()->Handle(), g, GetToolbarBrush(), horizontalLine);
+}
+
+void TdxBarControl::Paint()
+{
+    if (UpdateLock() || (bar_ && bar_->LockUpdate()))
+        return;
+    CalcControlsPositions();
+    const win::HDC dc = Canvas()->Handle();
+    TdxBarItemLinks* links = ItemLinks();
+    const win::HRGN region = win::CreateRectRgn(0, 0, ClientWidth(), ClientHeight());
+    for (int i = 0; links && i < links->VisibleItemCount(); ++i) {
+        TdxBarItemLink* link = links->VisibleItems(i);
+        TdxBarItemControl* control = link->Control();
+        if (!control)
+            continue;
+        control->BeginGroupRect = win::RECT {};
+        PaintItem(control);
+        ExcludeRectFromRgn(region, control->ItemRect());
+        PaintSeparator(link, region);
+    }
+    if (MDIButtonsOnBar())
+        DrawMDIButtons(region);
+    if (dockingStyle_ != dsNone && MarkExists()) {
+        const win::RECT mark = MarkItemRect();
+        Painter()->BarDrawMarks(this, dc, mark, GetToolbarBrush());
+        ExcludeRectFromRgn(region, mark);
+    }
+    win::HRGN saved {};
+    bool hadClip = false;
+    SaveClipRgn(dc, saved, hadClip);
+    win::ExtSelectClipRgn(dc, region, win::RGN_AND);
+    FillBackground(dc, ClientRect(), GetToolbarBrush(), vcl::clNone, true);
+    RestoreClipRgn(dc, saved, hadClip);
+    win::DeleteObject(region);
+}
+
+TdxBarItemControl* TdxBarControl::ItemAtPosEx(win::POINT p, bool& outside, bool& vertical, bool& before) const
+{
+    outside = true;
+    before = false;
+    vertical = GetVertical();
+    TdxBarItemLinks* links = ItemLinks();
+    if (TdxBarItemLink* link = ItemLinkAt(p)) {
+        outside = false;
+        const win::RECT r = link->ItemRect();
+        before = vertical ? p.y < (r.top + r.bottom) / 2 : p.x < (r.left + r.right) / 2;
+        return link->Control();
+    }
+    const win::RECT client = ClientRect();
+    if (!links || !win::PtInRect(&client, p))
+        return nullptr;
+    outside = false;
+    for (int i = 0; i < links->VisibleItemCount(); ++i) {
+        TdxBarItemControl* control = links->VisibleItems(i)->Control();
+        if (!control || !control->LastInRow)
+            continue;
+        const win::RECT r = control->ItemRect();
+        const bool inBand = vertical ? r.left <= p.x && p.x < r.right : r.top <= p.y && p.y < r.bottom;
+        if (!inBand)
+            continue;
+        const int start = vertical ? r.top : r.left;
+        before = (vertical ? p.y : p.x) < start;
+        // The empty end of a line, and the space before an aligned last control, both belong to
+        // that control: a drop there lands next to it.
+        return control;
+    }
+    return nullptr;
+}
+
+// MDI buttons.
+
+bool TdxBarControl::MDIButtonAt(win::POINT p, TdxBarMDIButton& button) const
+{
+    if (!MDIButtonsOnBar())
+        return false;
+    for (TdxBarMDIButton b : { mdibMinimize, mdibRestore, mdibClose }) {
+        if (IsOnlyCloseButton() && b != mdibClose)
+            continue;
+        if (!MDIButtonEnabled(b))
+            continue;
+        win::RECT r {};
+        RectMDI(b, r);
+        if (win::PtInRect(&r, p)) {
+            button = b;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TdxBarControl::DrawMDIButton(TdxBarMDIButton button)
+{
+    if (!HandleAllocated())
+        return;
+    win::RECT r {};
+    RectMDI(button, r);
+    const bool selected = g_toolbarMDI.hot && g_toolbarMDI.hotButton == button;
+    const bool pressed = g_toolbarMDI.tracking && g_toolbarMDI.pressed == button;
+    Painter()->BarDrawMDIButton(this, button, selected, pressed, Canvas()->Handle(), r);
+}
+
+void TdxBarControl::DrawMDIButtons(win::HRGN region)
+{
+    for (TdxBarMDIButton b : { mdibMinimize, mdibRestore, mdibClose }) {
+        if (IsOnlyCloseButton() && b != mdibClose)
+            continue;
+        DrawMDIButton(b);
+        if (region) {
+            win::RECT r {};
+            RectMDI(b, r);
+            ExcludeRectFromRgn(region, r);
+        }
+    }
+}
+
+void TdxBarControl::RepaintMDIButtons()
+{
+    if (!HandleAllocated() || !MDIButtonsOnBar())
+        return;
+    // The next paint draws them in their new states.
+    for (TdxBarMDIButton b : { mdibMinimize, mdibRestore, mdibClose }) {
+        win::RECT r {};
+        RectMDI(b, r);
+        win::InvalidateRect(WindowHandle(), &r, false);
+    }
+}
+
+// The mark.
+
+void TdxBarControl::CheckMarkState(win::POINT p)
+{
+    const win::RECT mark = MarkRect();
+    if (!Painter()->BarAllowQuickCustomizing() || !MarkExists() || !win::PtInRect(&mark, p))
+        return;
+    SetMarkState(MarkState() == msPressed ? msSelected : msPressed);
+}
+
+void TdxBarControl::SetMarkState(TdxBarMarkState state)
+{
+    TdxBarManager* manager = BarManager();
+    if ((manager && manager->GetIsCustomizing()) || state == MarkState())
+        return;
+    TCustomdxBarControl::SetMarkState(state);
+    FinishMoreButtonsHintTimer();
+    // The quick customizing popup is not built yet: a pressed mark opens nothing.
+    if (state == msSelected) {
+        if (dockingStyle_ == dsNone)
+            StartMoreButtonsHintTimer();
+        if (manager)
+            manager->HintActivate(true, dxBarStr(dxSBAR_MOREBUTTONS));
+    } else if (state == msNone && !SelectedControl() && manager) {
+        manager->HintActivate(false, std::string());
+    }
+    InvalidateMark();
+}
+
+void TdxBarControl::StartMoreButtonsHintTimer()
+{
+    if (HandleAllocated() && !hintTimer_)
+        hintTimer_ = win::SetTimer(WindowHandle(), kMoreButtonsHintTimer, kMoreButtonsHintInterval, nullptr) != 0;
+}
+
+void TdxBarControl::FinishMoreButtonsHintTimer()
+{
+    if (!hintTimer_)
+        return;
+    hintTimer_ = false;
+    if (HandleAllocated())
+        win::KillTimer(WindowHandle(), kMoreButtonsHintTimer);
+    if (MarkState() == msSelected)
+        SetMarkState(msNone);
+}
+
+// Mouse: the mark, the MDI buttons and the close button's hot state.
+
+void TdxBarControl::DoMouseMove(win::POINT p)
+{
+    if (g_toolbarMDI.tracking) {
+        TdxBarMDIButton under = mdibClose;
+        const bool hot = MDIButtonAt(p, under) && under == g_toolbarMDI.pressed;
+        if (hot != g_toolbarMDI.hot) {
+            g_toolbarMDI.hot = hot;
+            g_toolbarMDI.hotButton = g_toolbarMDI.pressed;
+            RepaintMDIButtons();
+        }
+        return;
+    }
+    if (MDIButtonsOnBar()) {
+        TdxBarMDIButton under = mdibClose;
+        const bool hot = MDIButtonAt(p, under);
+        if (hot != g_toolbarMDI.hot || (hot && under != g_toolbarMDI.hotButton)) {
+            g_toolbarMDI.hot = hot;
+            g_toolbarMDI.hotButton = under;
+            RepaintMDIButtons();
+            if (HandleAllocated() && !IsMouseLeaveTracked(WindowHandle()))
+                BeginMouseLeaveTracking(WindowHandle());
+        }
+    }
+    const TBarControlHandle self = BarHandle();
+    const bool markTracked = !ActiveBarControl() && Painter()->BarAllowQuickCustomizing() && MarkExists()
+        && MarkState() != msPressed;
+    TCustomdxBarControl::DoMouseMove(p);
+    if (!BarControlExists(self))
+        return;
+    if (markTracked) {
+        const win::RECT mark = MarkRect();
+        SetMarkState(win::PtInRect(&mark, p) ? msSelected : msNone);
+    }
+    if (dockingStyle_ == dsNone && CanClose() && Painter()->BarAllowHotTrack()) {
+        const win::RECT close = CloseButtonRect();
+        if (win::PtInRect(&close, p)) {
+            if (HandleAllocated() && !IsMouseLeaveTracked(WindowHandle()))
+                BeginMouseLeaveTracking(WindowHandle());
+            SetCloseButtonState(msSelected);
+        } else {
+            SetCloseButtonState(msNone);
+        }
+    }
+}
+
+void TdxBarControl::DoMouseLeave()
+{
+    TCustomdxBarControl::DoMouseLeave();
+    SetCloseButtonState(msNone);
+    if (MDIButtonsOnBar() && g_toolbarMDI.hot && !g_toolbarMDI.tracking) {
+        g_toolbarMDI.hot = false;
+        RepaintMDIButtons();
+    }
+}
+
+void TdxBarControl::DoLButtonUp(win::POINT p)
+{
+    if (g_toolbarMDI.tracking) {
+        const TdxBarMDIButton pressed = g_toolbarMDI.pressed;
+        g_toolbarMDI.tracking = false;
+        g_toolbarMDI.hot = false;
+        if (HandleAllocated() && win::GetCapture() == WindowHandle())
+            win::ReleaseCapture();
+        RepaintMDIButtons();
+        TdxBarMDIButton under = mdibClose;
+        if (MDIButtonAt(p, under) && under == pressed) {
+            TdxBarManager* manager = BarManager();
+            if (IsOnlyCloseButton()) {
+                if (manager && manager->OnCloseButtonClick)
+                    manager->OnCloseButtonClick(manager);
+            } else {
+                vcl::TCustomForm* form = manager ? manager->MainForm() : nullptr;
+                vcl::TCustomForm* child = form ? form->ActiveMDIChild() : nullptr;
+                const win::WPARAM commands[] = { win::SC_MINIMIZE, win::SC_RESTORE, win::SC_CLOSE };
+                if (child && child->HandleAllocated())
+                    win::SendMessage(child->WindowHandle(), win::WM_SYSCOMMAND, commands[pressed], 0);
+            }
+        }
+        return;
+    }
+    TCustomdxBarControl::DoLButtonUp(p);
+}
+
+// Keyboard mode.
+
+void TdxBarControl::BarGetFocus(TdxBarItemControl* control)
+{
+    TdxBarManager* manager = BarManager();
+    prevFocusWindow_ = win::GetFocus();
+    vcl::TCustomForm* form = GetMainForm();
+    if (!(manager && manager->GetIsCustomizing()) && form && form->HandleAllocated())
+        win::SetWindowPos(form->WindowHandle(), win::HWND(), 0, 0, 0, 0,
+            win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOACTIVATE);
+    TdxBarItemLinks* links = ItemLinks();
+    if (!control && links)
+        for (int i = 0; i < links->VisibleItemCount() && !control; ++i)
+            if (TdxBarItemControl* c = links->VisibleItems(i)->Control(); c && c->CanSelect())
+                control = c;
+    const TBarControlHandle self = BarHandle();
+    SetKeySelectedItem(control);
+    if (!BarControlExists(self))
+        return;
+    TCustomdxBarControl::SetIsActive(true);
+    g_focusedToolbar = self;
+}
+
+void TdxBarControl::BarLostFocus()
+{
+    if (g_focusedToolbar != BarHandle())
+        return;
+    g_focusedToolbar = 0;
+    const TBarControlHandle self = BarHandle();
+    SetKeySelectedItem(nullptr);
+    if (!BarControlExists(self))
+        return;
+    TCustomdxBarControl::SetIsActive(false);
+    const win::HWND previous = std::exchange(prevFocusWindow_, win::HWND());
+    vcl::TCustomForm* form = GetMainForm();
+    if (previous && win::IsWindow(previous) && win::IsWindowVisible(previous) && form && form->HandleAllocated()
+        && win::GetActiveWindow() == form->WindowHandle())
+        win::SetFocus(previous);
+}
+
+void TdxBarControl::SetIsActive(bool value)
+{
+    if (!value && IsActive()) {
+        dropDownOnSelect_ = false;
+        TdxBarManager* manager = BarManager();
+        if (manager && manager->GetIsCustomizing())
+            SetMouseSelectedItem(nullptr);
+        else
+            BarLostFocus();
+    }
+    TCustomdxBarControl::SetIsActive(value);
+    if (!value)
+        BarLostFocus();
+}
+
+void TdxBarControl::HideAll()
+{
+    const TBarControlHandle self = BarHandle();
+    BarLostFocus();
+    if (BarControlExists(self))
+        TCustomdxBarControl::HideAll();
+}
+
+bool TdxBarControl::DoKeyDown(win::WPARAM key)
+{
+    const TBarControlHandle self = BarHandle();
+    if (key == win::VK_ESCAPE && IsActive()) {
+        HideAll();
+        return true;
+    }
+    const bool used = TCustomdxBarControl::DoKeyDown(key);
+    if (!BarControlExists(self) || !IsActive() || SelectedItemWantsKey(key))
+        return used;
+    TdxBarItemControl* selected = SelectedControl();
+    if (!selected || (key != win::VK_RETURN && key != win::VK_UP && key != win::VK_DOWN))
+        return used;
+    auto* sub = dynamic_cast<TdxBarSubItemControl*>(selected);
+    if (sub && !dropDownOnSelect_ && sub->Enabled())
+        dropDownOnSelect_ = true;
+    if (sub || key == win::VK_RETURN) {
+        selected->Click(false);
+        return true;
+    }
+    return used;
+}
+
+} // namespace bars
