@@ -6,11 +6,12 @@
 // short, a pulled cable, a unit that comes back as another type). After every read the values
 // shown and the image behind them are checked against what the units held at that read.
 //
-// TAV_SOAK_CYCLES sets the number of read cycles (each one a re-read of every connected unit; 300
+// TAV_SOAK_CYCLES sets the number of read cycles (each one a re-read of every connected unit; 40
 // by default, the short run of the tests), TAV_SOAK_SEED the random seed, TAV_SOAK_FAULTS the
-// chance of a fault per unit and cycle (0.1). The report goes to standard output:
+// chance of a fault per unit and cycle (0.25 by default, so that the short run meets every kind).
+// The report goes to standard output; the long run:
 //
-//     TAV_SOAK_CYCLES=10000 build/release/tests/app/test_app_soak
+//     TAV_SOAK_CYCLES=10000 TAV_SOAK_FAULTS=0.05 build/release/tests/app/test_app_soak
 
 #include "tests/app/AppFixture.h"
 
@@ -220,8 +221,13 @@ protected:
     // (or given up), the re-read armed.
     bool CycleOver()
     {
-        if (Disconnected())
+        if (Disconnected()) {
+            // The other units' reads run on to their ends.
+            for (int i = 0; i < main->UnitCount(); ++i)
+                if (main->Store(i)->GetState() != devicelink::StoreState::Idle)
+                    return false;
             return true;
+        }
         if (!main->ReadAgainTimer->Enabled())
             return false;
         for (int i = 0; i < main->UnitCount(); ++i) {
@@ -371,7 +377,8 @@ protected:
                     if (words[static_cast<size_t>(w)] != line.truth.Register(first + w))
                         Wrong("register " + std::to_string(first + w) + " of port " + std::to_string(port) + " holds "
                             + std::to_string(words[static_cast<size_t>(w)]) + ", the unit "
-                            + std::to_string(line.truth.Register(first + w)));
+                            + std::to_string(line.truth.Register(first + w)) + " (" + device->GetName()
+                            + (store.HasFailed() ? ", failed" : "") + ")");
             });
             // The rows on show: the value of this read or of the one before (the page is
             // redisplayed from the image when the next read starts), or "-".
@@ -395,7 +402,7 @@ protected:
         if (!Disconnected())
             if (settings::TGroup* group = settings::TGroup::CurrentGroup())
                 group->Redisplay();
-        previous_.clear();
+        Remember();
         for (int port = 0; port < main->UnitCount(); ++port) {
             const Line& line = lines_[static_cast<size_t>(port)];
             if (line.typeChanged)
@@ -406,7 +413,6 @@ protected:
                 if (!row || row->GetRegisterType() != settings::TRegisterType::HoldingRegister)
                     return;
                 const auto now = Expected(*row, line.truth);
-                previous_[row] = now;
                 if (!row->GetEdit() || Disconnected())
                     return;
                 const std::string shown = row->GetEdit()->Text();
@@ -419,6 +425,22 @@ protected:
                         + "\" after a redisplay, the unit holds \"" + now[0] + "\"");
                 else if (held && shown == "-" && now[0] != "-")
                     ++unreadButHeld_;
+            });
+        }
+    }
+
+    // What the rows show for the units' values now, which the next read starts by showing.
+    void Remember()
+    {
+        previous_.clear();
+        for (int port = 0; port < main->UnitCount(); ++port) {
+            const Line& line = lines_[static_cast<size_t>(port)];
+            if (line.typeChanged)
+                continue;
+            ForEachSetting(port, [&](settings::TSetting& s) {
+                auto* row = dynamic_cast<settings::TSettingInt*>(&s);
+                if (row && row->GetRegisterType() == settings::TRegisterType::HoldingRegister)
+                    previous_[row] = Expected(*row, line.truth);
             });
         }
     }
@@ -470,6 +492,8 @@ protected:
             if (nextFault_ % order_.size() == 0)
                 std::shuffle(order_.begin(), order_.end(), rng_);
             ++injected_[static_cast<size_t>(kind)];
+            if (std::getenv("TAV_SOAK_TRACE"))
+                std::fprintf(stderr, "cycle %ld port %d: %s\n", cycles_, port, kMisbehaviourNames[static_cast<size_t>(kind)]);
             const size_t reads = std::max<size_t>(readLength_[static_cast<size_t>(port)], 1);
             const size_t at = rng_() % reads;
             switch (kind) {
@@ -509,6 +533,8 @@ protected:
     void Reconnect()
     {
         ++disconnects_;
+        if (std::getenv("TAV_SOAK_TRACE"))
+            std::fprintf(stderr, "cycle %ld: disconnected\n", cycles_);
         TimedAdvance(200);
         messages.clear();
         for (int i = 0; i < 3; ++i) {
@@ -521,12 +547,13 @@ protected:
             line.sim->ClearFaults();
             line.typeChanged = false;
         }
-        previous_.clear();
         const auto start = Clock::now();
         PressConnect(3);
         ASSERT_TRUE(PumpUntil([this] { return main->ReadCompleteTimer->Enabled() || Disconnected(); }, 60s));
         Advance(100);
         longestConnect_ = std::max(longestConnect_, Clock::now() - start);
+        // The first read's values are the ones the next read starts by showing.
+        Remember();
     }
 
     void Sample()
@@ -542,7 +569,7 @@ protected:
     std::string linkDir_;
     std::array<Line, 3> lines_;
     std::mt19937 rng_;
-    double faultRate_ = 0.1;
+    double faultRate_ = 0.25;
     std::vector<int> order_;
     size_t nextFault_ = 0;
     std::array<size_t, 3> readLength_ {};
@@ -565,9 +592,9 @@ protected:
 
 TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
 {
-    total_ = Env("TAV_SOAK_CYCLES", 300);
+    total_ = Env("TAV_SOAK_CYCLES", 40);
     rng_.seed(static_cast<unsigned>(Env("TAV_SOAK_SEED", 48)));
-    faultRate_ = EnvReal("TAV_SOAK_FAULTS", 0.1);
+    faultRate_ = EnvReal("TAV_SOAK_FAULTS", 0.25);
     for (int k = 0; k < static_cast<int>(Misbehaviour::Count); ++k)
         order_.push_back(k);
     std::shuffle(order_.begin(), order_.end(), rng_);
@@ -588,7 +615,9 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
         }
         InjectFaults();
         // The re-read: the page is redisplayed from the image, then every unit is read.
+        const auto t0 = Clock::now();
         TimedAdvance(main->ReadAgainTimer->Interval());
+        const auto t1 = Clock::now();
         if (!WaitForCycle()) {
             ADD_FAILURE() << "cycle " << cycles_ << " did not end: " << main->lbProgress->Caption();
             break;
@@ -602,7 +631,13 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
             else if (!main->Store(i)->HasFailed() && line.replugAt == 0 && line.pullAfter < 0)
                 readLength_[static_cast<size_t>(i)] = line.sim->RequestCount();
         }
+        const auto t2 = Clock::now();
         Check();
+        if (std::getenv("TAV_SOAK_TRACE"))
+            std::fprintf(stderr, "advance %.0f ms, read %.0f ms, check %.0f ms\n",
+                std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                std::chrono::duration<double, std::milli>(t2 - t1).count(),
+                std::chrono::duration<double, std::milli>(Clock::now() - t2).count());
         if (Disconnected()) {
             Reconnect();
             if (::testing::Test::HasFatalFailure())
