@@ -8,7 +8,8 @@
 //
 // TAV_SOAK_CYCLES sets the number of read cycles (each one a re-read of every connected unit; 40
 // by default, the short run of the tests), TAV_SOAK_SEED the random seed, TAV_SOAK_FAULTS the
-// chance of a fault per unit and cycle (0.25 by default, so that the short run meets every kind).
+// chance of a fault per unit and cycle (0.25 by default, so that the short run meets every kind);
+// TAV_SOAK_TRACE=1 prints every fault, disconnect and cycle's timings on standard error.
 // The report goes to standard output; the long run:
 //
 //     TAV_SOAK_CYCLES=10000 TAV_SOAK_FAULTS=0.05 build/release/tests/app/test_app_soak
