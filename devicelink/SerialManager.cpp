@@ -138,13 +138,13 @@ void TSerialManager::StartSearch(int portIndex, int searchArgument, TSerialThrea
             throw rtl::Exception(failure);
     } else if (!FindThread(portIndex)->IsLinked()) {
         // A line left closed by failed reopen attempts is opened again for a new search.
-        if (!Reopen(portIndex))
+        if (!Reopen(portIndex, false))
             throw rtl::Exception(failure);
     }
     FindThread(portIndex)->StartSearch(searchArgument, std::move(callback));
 }
 
-bool TSerialManager::Reopen(int portIndex)
+bool TSerialManager::Reopen(int portIndex, bool sameUnit)
 {
     TSerialThread* worker;
     {
@@ -154,7 +154,7 @@ bool TSerialManager::Reopen(int portIndex)
     // A worker being stopped is about to be freed by the user-interface thread; it is left alone.
     if (!worker || worker->Stopping())
         return false;
-    return worker->Reopen();
+    return worker->Reopen(sameUnit);
 }
 
 void TSerialManager::Free(TSerialThread* worker)

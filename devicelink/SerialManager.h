@@ -60,8 +60,8 @@ public:
     // Closes the port's line and opens it again, reading the device type as the test; true when it
     // worked, false when it did not (or raised). The store has no master in between, so no
     // exchange of the port's worker overlaps the reopen. False for a port without a worker or
-    // whose worker is being stopped.
-    bool Reopen(int portIndex);
+    // whose worker is being stopped, and, with sameUnit, when another type of unit answers.
+    bool Reopen(int portIndex, bool sameUnit = true);
     // Stops the worker and waits for it (serving its synchronised calls meanwhile), takes its
     // master from the store, closes and frees it; with remove, takes the worker out of the table;
     // frees the worker.

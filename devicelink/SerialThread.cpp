@@ -136,16 +136,24 @@ void TSerialThread::Unlink()
     master_->ClosePort();
 }
 
-bool TSerialThread::Reopen()
+bool TSerialThread::Reopen(bool sameUnit)
 {
     std::lock_guard lock(reopenLock_);
     linked_.store(false);
     store_.SetProtocol(nullptr);
     master_->ClosePort();
+    const bool known = Found();
+    const int type = DeviceType();
     bool opened = false;
     try {
         opened = Open();
     } catch (const std::exception&) {
+        opened = false;
+    }
+    if (opened && sameUnit && known && DeviceType() != type) {
+        // Another unit was plugged in: the next attempt must still look for the one that went.
+        deviceType_.store(type);
+        master_->ClosePort();
         opened = false;
     }
     if (opened) {

@@ -111,9 +111,11 @@ public:
     // The worker stops serving the port, the store lets go of the master (waiting for an exchange
     // in flight to end) and the line is closed.
     void Unlink();
-    // Unlink, Open, and Link again when Open worked; false when it did not or raised. One reopen
-    // of a port at a time: a second caller waits for the first.
-    bool Reopen();
+    // Unlink, Open, and Link again when Open worked; false when it did not or raised. With
+    // sameUnit, also false (the line closed) when the unit now answers with another device type
+    // than the one found before: its registers mean other things than the settings read from them.
+    // One reopen of a port at a time: a second caller waits for the first.
+    bool Reopen(bool sameUnit = true);
     // The worker's master is the store's and its line is open.
     bool IsLinked() const { return linked_.load(); }
 

@@ -183,6 +183,32 @@ TEST_F(RecoveryTest, AnUnpluggedUnitIsReportedOnlyAfterTheAttemptsTime)
     EXPECT_TRUE(messages[0].ends_with(kNotCommunicating)) << messages[0];
 }
 
+// The cable is pulled and another type of unit is plugged in: its registers mean other things, so
+// the reopen attempts do not take it for the unit that went; the user hears that the unit is gone
+// and connects again.
+TEST_F(RecoveryTest, AUnitOfAnotherTypeOnThePortIsNotReadAsTheOneThatWent)
+{
+    unit->Hangup();
+    auto other = testsupport::RegisterMap::LoadFile(TAV_SOURCE_DIR "/tests/support/data/AV400Plus.map");
+    units.push_back(std::make_unique<testsupport::UnitSimulator>(std::move(other)));
+    registry->MapCom(0, units.back()->DevicePath());
+    Advance(30000);
+    unsigned waited = 0;
+    while (main->lbConnectStatus->Caption() != "Disconnected." && waited < 15000) {
+        PumpUntil([] { return false; } /* a short real pause */, 20ms);
+        Advance(500);
+        waited += 500;
+    }
+    EXPECT_EQ(main->lbConnectStatus->Caption(), "Disconnected.");
+    EXPECT_GE(units.back()->RequestCount(), 1u) << "the new unit was never asked for its type";
+    for (const auto& r : units.back()->Requests())
+        EXPECT_TRUE(r.function == 3 && r.address == 27 && r.quantity == 1)
+            << "the new unit was read as the old one: f" << r.function << " a" << r.address << " q" << r.quantity;
+    Advance(100);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].ends_with(kNotCommunicating)) << messages[0];
+}
+
 // A unit that stops answering in the middle of the first read: the bar goes, the same attempts
 // run on the port's worker while the window keeps serving the user, then the report; connecting
 // again works once the unit answers.

@@ -131,6 +131,13 @@ void UnitSimulator::InjectFault(Fault fault, int times)
         faults_.push_back(fault);
 }
 
+void UnitSimulator::InjectFaultAt(size_t logged, Fault fault, int times)
+{
+    std::lock_guard lock(mutex_);
+    for (int i = 0; i < times; ++i)
+        at_.emplace_back(logged + static_cast<size_t>(i), fault);
+}
+
 void UnitSimulator::SetFault(Fault fault)
 {
     std::lock_guard lock(mutex_);
@@ -149,6 +156,7 @@ void UnitSimulator::ClearFaults()
     faults_.clear();
     persistent_.reset();
     from_.reset();
+    at_.clear();
 }
 
 void UnitSimulator::StartNoise()
@@ -304,6 +312,12 @@ std::optional<Fault> UnitSimulator::NextFault()
         return f;
     }
     // The request being answered is logged already.
+    for (auto it = at_.begin(); it != at_.end(); ++it)
+        if (it->first + 1 == log_.size()) {
+            const Fault f = it->second;
+            at_.erase(it);
+            return f;
+        }
     if (from_ && log_.size() > from_->first)
         return from_->second;
     return persistent_;

@@ -84,6 +84,9 @@ public:
     // Every request from the one at this position of the log on (0 = the first logged) meets the
     // fault until ClearFaults: a unit that stops answering in the middle of a read.
     void SetFaultFrom(size_t logged, Fault fault);
+    // The `times` requests from the one at this position of the log on meet the fault once each:
+    // a fault at a chosen moment of a read, which the unit then gets over by itself.
+    void InjectFaultAt(size_t logged, Fault fault, int times = 1);
     void ClearFaults();
     // Sends a continuous stream of junk and answers nothing until StopNoise. Both return once the
     // simulator has started (or stopped) sending.
@@ -131,6 +134,7 @@ private:
     std::deque<Fault> faults_;
     std::optional<Fault> persistent_;
     std::optional<std::pair<size_t, Fault>> from_;
+    std::deque<std::pair<size_t, Fault>> at_; // log position, fault
     bool noise_ = false;
     bool noiseSending_ = false;
     mutable std::condition_variable noiseChanged_;
