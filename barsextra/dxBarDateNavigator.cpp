@@ -869,8 +869,12 @@ void TdxBarDateNavigator::Paint()
             int text = win::COLOR_WINDOWTEXT;
             if (!selected && (date < first || date > last))
                 text = win::COLOR_GRAYTEXT;
-            else if (selected && !ultraFlat)
+            else if (selected && style == cs3D)
                 text = win::COLOR_HIGHLIGHTTEXT;
+            else if (selected && !ultraFlat)
+                // The flat selection is button face: its text is the button text, as legible
+                // as the face's own captions.
+                text = win::COLOR_BTNTEXT;
             win::SetTextColor(dc, win::GetSysColor(text));
             win::SetBkColor(dc, back);
             // Cells beyond years 1 to 9999 stay blank.

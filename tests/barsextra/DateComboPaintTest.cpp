@@ -241,6 +241,8 @@ TEST_F(DateComboPaintTest, NavigatorPictures)
 
     auto* popup = Navigator(combo, true, csFlat);
     picture(popup, "barsextra/date_navigator_popup");
+    // Low enough on the screen for the whole list.
+    win::SetWindowPos(popup->Handle(), win::HWND(), 20, 120, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
     Send(popup, win::WM_LBUTTONDOWN, Centre(popup->GetMonthNameRect()), win::MK_LBUTTON);
     ASSERT_TRUE(popup->MonthList());
     TAMonthListBox* list = popup->MonthList();
