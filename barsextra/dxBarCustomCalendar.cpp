@@ -55,6 +55,9 @@ void TdxBarCustomCalendar::SetSelStart(TDateTime date)
     selStart_ = date;
     selFinish_ = NullDate;
     SetSelFinish(date);
+    // Cleared: the finish was already none, and the old selection must still go from the screen.
+    if (date == NullDate)
+        Repaint();
 }
 
 void TdxBarCustomCalendar::SetSelFinish(TDateTime date)

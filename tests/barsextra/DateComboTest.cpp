@@ -251,6 +251,12 @@ TEST_F(DateComboTest, CalendarSelectionFollowsTheLeftButton)
     Send(n, win::WM_LBUTTONUP, Cell(n, 6, 5));
     EXPECT_EQ(n->GetSelStart(), Day(2026, 4, 4));
     EXPECT_EQ(n->FirstDate(), Day(2026, 3, 1));
+
+    // Cleared, the selection leaves the screen at once.
+    const win::POINT cell = n->ClientToScreen(Cell(n, 6, 5));
+    const auto selectedPixel = display_->Snapshot()->At(cell.x - n->ColumnWidth() / 2 + 1, cell.y);
+    n->SetSelStart(NullDate);
+    EXPECT_NE(display_->Snapshot()->At(cell.x - n->ColumnWidth() / 2 + 1, cell.y), selectedPixel);
 }
 
 // The month list's scroll steps on the virtual clock, by the pointer's distance from the list.
