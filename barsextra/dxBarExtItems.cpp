@@ -1,6 +1,7 @@
 #include "barsextra/dxBarExtItems.h"
 
 #include "barsextra/dxBarColorCombo.h"
+#include "barsextra/dxBarDateCombo.h"
 #include "barsextra/dxBarExtPictures.h"
 #include "barsextra/dxBarFontNameCombo.h"
 #include "barsextra/dxBarLargeButton.h"
@@ -29,7 +30,7 @@ struct ExtKindEntry {
     bars::TdxBarItemControlClass (*controlClass)();
 };
 
-// In registration order. The kinds of the date, tree view and image combos, the toolbars list,
+// In registration order. The kinds of the tree view and image combos, the toolbars list,
 // the spin edit, the control container, the progress bar, the recent-entries list and the in-place
 // sub item take their places here as their classes are built.
 const ExtKindEntry kExtKinds[] = {
@@ -41,7 +42,8 @@ const ExtKindEntry kExtKinds[] = {
         &TdxBarColorComboControl::StaticControlClass },
     { { "TdxBarFontNameCombo", "TdxBarComboControl", true }, &TdxBarFontNameCombo::StaticClass,
         &bars::TdxBarComboControl::StaticControlClass },
-    { { "TdxBarDateCombo", "TdxBarDateComboControl", false }, nullptr, nullptr },
+    { { "TdxBarDateCombo", "TdxBarDateComboControl", true }, &TdxBarDateCombo::StaticClass,
+        &TdxBarDateComboControl::StaticControlClass },
     { { "TdxBarTreeViewCombo", "TdxBarTreeViewComboControl", false }, nullptr, nullptr },
     { { "TdxBarImageCombo", "TdxBarImageComboControl", false }, nullptr, nullptr },
     { { "TdxBarToolbarsListItem", "TdxBarToolbarsListItemControl", false }, nullptr, nullptr },

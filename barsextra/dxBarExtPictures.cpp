@@ -112,6 +112,26 @@ constexpr const char* kFontNameComboArt[16] = {
     "................",
 };
 
+// A calendar sheet with red rings and a dark day grid: the date combo.
+constexpr const char* kDateComboArt[16] = {
+    "................",
+    "...r...r...r....",
+    ".mmrmmmrmmmrmmm.",
+    ".mmrmmmrmmmrmmm.",
+    ".gwwwwwwwwwwwwg.",
+    ".gw##w##w##w#wg.",
+    ".gwwwwwwwwwwwwg.",
+    ".gw##w##w##w#wg.",
+    ".gwwwwwwwwwwwwg.",
+    ".gw##w##wbbw#wg.",
+    ".gwwwwwwwbbwwwg.",
+    ".gw##w##w##wwwg.",
+    ".gwwwwwwwwwwwwg.",
+    ".gggggggggggggg.",
+    "................",
+    "................",
+};
+
 win::COLORREF ExtPictureInkOf(char key)
 {
     for (const ExtPictureInk& ink : kExtPictureInks)
@@ -154,6 +174,7 @@ void RegisterExtItemPictures()
         store.Add("DXBARNONTRUETYPEFONT", ExtPictureFromArt(kNonTrueTypeArt));
         store.Add("DXBARCOLORCOMBO", ExtPictureFromArt(kColorComboArt));
         store.Add("DXBARFONTNAMECOMBO", ExtPictureFromArt(kFontNameComboArt));
+        store.Add("DXBARDATECOMBO", ExtPictureFromArt(kDateComboArt));
         gdi::RegisterNamedBitmaps(store.entries);
     });
 }

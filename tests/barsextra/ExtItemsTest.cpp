@@ -60,7 +60,7 @@ TEST_F(ExtItemsTest, KindsRegisterInTheirPlacesAndLeaveAtShutDown)
     EXPECT_TRUE(dxBarExtItemsStarted());
     dxBarExtItemsShutdown();
     EXPECT_FALSE(dxBarExtItemsStarted());
-    EXPECT_EQ(dxBarItemCount(), before - 4);
+    EXPECT_EQ(dxBarItemCount(), before - 5);
     EXPECT_FALSE(dxBarControlClassOf(TdxBarStatic::StaticClass()));
     EXPECT_FALSE(dxBarColorDialog());
     EXPECT_FALSE(TrueTypeGlyph());
