@@ -158,10 +158,11 @@ void SUIDrawMenuItem(const TsuiMenuLook& look, const TsuiMenuImages& images, vcl
     const win::UINT line = win::DT_VCENTER | win::DT_SINGLELINE;
     // Mirrored, the caption ends where the bar begins, as it starts after the bar left to right.
     if (ltr)
-        MenuText(canvas, item->Caption(), { rect.left + look.barWidth + 4, rect.top, rect.right, rect.bottom }, line);
+        MenuText(canvas, item->Caption(),
+            { rect.left + look.barWidth + 4, rect.top, rect.right, rect.bottom }, line);
     else
-        MenuText(canvas, item->Caption(), { rect.left, rect.top, rect.right - look.barWidth - 4, rect.bottom },
-            line | win::DT_RIGHT);
+        MenuText(canvas, item->Caption(),
+            { rect.left, rect.top, rect.right - look.barWidth - 4, rect.bottom }, line | win::DT_RIGHT);
 
     const std::string shortCut = rtl::ShortCutToText(item->ShortCut());
     if (!shortCut.empty()) {
@@ -213,7 +214,8 @@ void Menu_DrawBackGround(vcl::TCanvas* canvas, const win::RECT& rect, vcl::TColo
     canvas->FillRect(rect);
 }
 
-void Menu_DrawLineItem(vcl::TCanvas* canvas, const win::RECT& rect, vcl::TColor color, bool leftToRight, int barWidth)
+void Menu_DrawLineItem(
+    vcl::TCanvas* canvas, const win::RECT& rect, vcl::TColor color, bool leftToRight, int barWidth)
 {
     canvas->Pen()->SetStyle(vcl::psSolid);
     canvas->Pen()->SetWidth(1);

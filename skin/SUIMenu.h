@@ -101,8 +101,10 @@ template<class M> void PublishSUIMenuLook(vcl::TPublisher<M>& p)
             [member](M& m, V v) { m.MutableLook().*member = std::move(v); });
     };
     p.Property("UIStyle", &M::UIStyle, &M::SetUIStyle);
-    p.Property("MenuItemHeight", [](const M& m) { return m.Look().menuItemHeight; }, &M::SetMenuItemHeight);
-    p.Property("SeparatorHeight", [](const M& m) { return m.Look().separatorHeight; }, &M::SetSeparatorHeight);
+    p.Property(
+        "MenuItemHeight", [](const M& m) { return m.Look().menuItemHeight; }, &M::SetMenuItemHeight);
+    p.Property(
+        "SeparatorHeight", [](const M& m) { return m.Look().separatorHeight; }, &M::SetSeparatorHeight);
     field("BarColor", &TsuiMenuLook::barColor).Idents(vcl::ColorIdents());
     field("BarWidth", &TsuiMenuLook::barWidth);
     field("Color", &TsuiMenuLook::color).Idents(vcl::ColorIdents());
@@ -116,7 +118,8 @@ template<class M> void PublishSUIMenuLook(vcl::TPublisher<M>& p)
     field("FontName", &TsuiMenuLook::fontName);
     field("FontSize", &TsuiMenuLook::fontSize);
     field("FontCharset", &TsuiMenuLook::fontCharset).Idents(vcl::CharsetIdents());
-    p.Property("UseSystemFont", [](const M& m) { return m.Look().useSystemFont; }, &M::SetUseSystemFont);
+    p.Property(
+        "UseSystemFont", [](const M& m) { return m.Look().useSystemFont; }, &M::SetUseSystemFont);
     p.Property("FileTheme", &M::FileTheme, &M::SetFileTheme);
 }
 

@@ -62,7 +62,8 @@ void RegisterSUIMenuPictures()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        static const std::array<const char*, 3> names { "MENU_CHECKED", "MACOS_MENU_BAR", "MACOS_MENU_SELECT" };
+        static const std::array<const char*, 3> names { "MENU_CHECKED", "MACOS_MENU_BAR",
+            "MACOS_MENU_SELECT" };
         static const std::array<std::vector<uint8_t>, 3> files { gdi::WriteBmp(MenuCheckMark(), 24),
             gdi::WriteBmp(MacMenuBackground(), 24), gdi::WriteBmp(MacMenuSelection(), 24) };
         std::array<gdi::NamedBitmap, 3> entries;
