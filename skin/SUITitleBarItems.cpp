@@ -280,7 +280,8 @@ vcl::TPersistent* TsuiTitleBarButtons::GetOwner() const
 void TsuiTitleBarButtons::Update(vcl::TCollectionItem* item)
 {
     vcl::TCollection::Update(item);
-    titleBar_->Repaint();
+    // Not painted at once: an item being added is not whole yet.
+    titleBar_->Invalidate();
 }
 
 // ---- TsuiTitleBarSection
@@ -394,7 +395,8 @@ vcl::TPersistent* TsuiTitleBarSections::GetOwner() const
 void TsuiTitleBarSections::Update(vcl::TCollectionItem* item)
 {
     vcl::TCollection::Update(item);
-    titleBar_->Repaint();
+    // Not painted at once: an item being added is not whole yet.
+    titleBar_->Invalidate();
 }
 
 // ---- TsuiTitleBarPopupMenu
