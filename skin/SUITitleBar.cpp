@@ -9,6 +9,7 @@
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/Form.h"
+#include "platform/win/Input.h"
 #include "platform/win/InputState.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"

@@ -330,8 +330,9 @@ TEST_F(TitleBarTest, ALongCaptionEndsInAnEllipsisOfWholeCharacters)
         EXPECT_TRUE(
             kept.size() == text.size() || (static_cast<unsigned char>(text[kept.size()]) & 0xC0) != 0x80)
             << "cut inside a character at " << width;
-        if (kept.size() > 0)
+        if (kept.size() > 0) {
             EXPECT_LE(canvas->TextWidth(s), width);
+        }
     }
 }
 
