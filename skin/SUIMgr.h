@@ -136,6 +136,15 @@ private:
     std::unique_ptr<TsuiThemeMgrCompList> compList_;
 };
 
+// Editing the components (a form designer's side; SUIMgrEdit.cpp). ThemeManagerEdit lets the user
+// choose, in a TfrmMgr, which skinned components of the manager's form or frame it controls; OK
+// replaces CompList with the checked names, and the listed components are updated in any case.
+// FileThemeEdit loads the theme file the user picks; BuiltInFileThemeEdit only names it. A
+// cancelled file dialog changes nothing.
+void ThemeManagerEdit(TsuiThemeManager* manager);
+void FileThemeEdit(TsuiFileTheme* theme);
+void BuiltInFileThemeEdit(TsuiBuiltInFileTheme* theme);
+
 // Makes the classes of this unit known to form resources.
 void RegisterSUIMgrClasses();
 

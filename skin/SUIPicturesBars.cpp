@@ -1,6 +1,8 @@
 #include "skin/SUIPicturesDraw.h"
+#include "skin/SUIThemes.h"
 
 #include <cstring>
+#include <utility>
 
 namespace skin::pictures {
 
@@ -53,15 +55,31 @@ Shape GlyphShape(Glyph g)
 
 } // namespace
 
+// Where the style's title bar places its buttons (the styles' table says), so that opaque
+// buttons can carry the bar's own gradient behind them.
+int TitleButtonTop(const Palette& p)
+{
+    const std::pair<const char*, TsuiUIStyle> styles[] = { { "MACOS", MacOS }, { "WINXP", WinXP },
+        { "DEEPBLUE", DeepBlue }, { "PROTEIN", Protein }, { "BLUEGLASS", BlueGlass } };
+    for (const auto& [prefix, style] : styles)
+        if (std::strcmp(p.prefix, prefix) == 0)
+            return GetInsideThemeInt(style, SUI_THEME_TITLEBAR_BUTTON_TOP_INT);
+    return 0;
+}
+
 gdi::Surface TitleButtons(const Palette& p)
 {
     constexpr int s = 21;
     Picture pic(s * 18, s);
     const bool mac = IsMac(p);
+    const float top = float(TitleButtonTop(p));
+    const Paint bar = TitlePaint(p, 29);
     for (int i = 0; i < 18; ++i) {
         const auto glyph = static_cast<Glyph>(i / 3);
         const int state = i % 3; // normal, hot, pressed
         pic.SetOrigin(i * s, 0, s, s);
+        if (!p.keyedTitleButton)
+            pic.Fill(Rect(0, 0, s, s), [&](float x, float y) { return bar(x, y + top); });
         if (mac) {
             // Round lights: close red, minimise amber, maximise and restore green, others grey.
             Rgb c = Hex(0xB9B9B9);

@@ -610,7 +610,8 @@ void TMenuItem::AppendTo(win::HMENU menu)
     mii.fType = IsLine() ? win::MFT_SEPARATOR : win::MFT_STRING;
     if (radioItem_)
         mii.fType |= win::MFT_RADIOCHECK;
-    if (!IsLine() && IsOwnerDrawn())
+    // Separators of an owner-drawn menu are drawn by it too (images alone do not make a line so).
+    if (IsLine() ? GetParentMenu() && GetParentMenu()->OwnerDraw() : IsOwnerDrawn())
         mii.fType |= win::MFT_OWNERDRAW;
     mii.fState = (checked_ ? win::MFS_CHECKED : 0u) | (enabled_ ? 0u : win::MFS_GRAYED)
         | (default_ ? win::MFS_DEFAULT : 0u);
@@ -741,7 +742,7 @@ void TMenuItem::DrawDefault(TCanvas* canvas, win::RECT rect, TOwnerDrawState sta
     canvas->Brush()->SetColor(selected && !topLevel ? clHighlight : clMenu);
     canvas->FillRect(rect);
     if (IsLine()) {
-        win::RECT line { rect.left, (rect.top + rect.bottom) / 2 - 1, rect.right, 0 };
+        win::RECT line { rect.left + 1, (rect.top + rect.bottom) / 2 - 1, rect.right - 1, 0 };
         line.bottom = line.top + 2;
         win::DrawEdge(canvas->Handle(), &line, win::EDGE_ETCHED, win::BF_TOP);
         return;

@@ -229,12 +229,13 @@ SIZE LayoutPopup(HWND owner, std::vector<MenuRow>& rows)
         MenuFont font(dc, false);
         const int itemHeight = GetSystemMetrics(SM_CYMENUSIZE);
         for (const MenuRow& row : rows) {
-            if (row.Separator()) {
-                heights.push_back(kSeparatorHeight);
-            } else if (row.OwnerDraw()) {
+            // An owner-drawn separator is measured by its owner like any owner-drawn entry.
+            if (row.OwnerDraw()) {
                 const SIZE s = MeasureOwnerDrawn(owner, row);
                 ownerWidth = std::max<int>(ownerWidth, s.cx);
                 heights.push_back(std::max<int>(s.cy, 1));
+            } else if (row.Separator()) {
+                heights.push_back(kSeparatorHeight);
             } else {
                 MenuFont bold(dc, (row.state & MFS_DEFAULT) != 0);
                 const SIZE t = TextSize(dc, row.text);
