@@ -535,6 +535,8 @@ void Queue(const std::shared_ptr<ThreadQueue>& q, RawInput in)
     if (!q)
         return;
     in.time = GetTickCount();
+    static uint64_t serial = 0; // lock held
+    in.serial = ++serial;
     // Consecutive moves collapse into the last one.
     if (in.kind == RawKind::MouseMove && !q->input.empty() && q->input.back().kind == RawKind::MouseMove
         && !q->input.back().cooked)
@@ -954,23 +956,22 @@ bool TakeInput(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT r
         }
         Lock lock;
         // Find the same input again: hooks may have taken input themselves.
-        auto it = std::find_if(q.input.begin(), q.input.end(), [&](const RawInput& r) {
-            return r.cooked && r.time == in.time && r.msg.message == in.msg.message
-                && r.msg.hwnd == in.msg.hwnd && r.kind == in.kind;
-        });
+        auto it = std::find_if(
+            q.input.begin(), q.input.end(), [&](const RawInput& r) { return r.serial == in.serial; });
+        if (it == q.input.end()) {
+            // A hook's own loop took it: it is not delivered twice.
+            index = static_cast<size_t>(-1);
+            continue;
+        }
         if (swallow) {
-            if (it != q.input.end()) {
-                Consume(q, *it);
-                q.input.erase(it);
-            }
+            Consume(q, *it);
+            q.input.erase(it);
             index = static_cast<size_t>(-1);
             continue;
         }
         if (remove & PM_REMOVE) {
-            if (it != q.input.end()) {
-                Consume(q, *it);
-                q.input.erase(it);
-            }
+            Consume(q, *it);
+            q.input.erase(it);
             // Only until the next message is taken: TranslateMessage follows the Get.
             q.keyChar = KeyChar { in.kind == RawKind::KeyDown && in.layoutChar, m, in.ch };
             // The message's own time and point.

@@ -13,6 +13,7 @@
 #include "platform/win/Window.h"
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -129,6 +130,7 @@ struct RawInput {
     bool layoutChar = false; // the display gave the key's character: `ch`
     char32_t ch = 0;
     DWORD time = 0;
+    uint64_t serial = 0; // which input this is: inputs of one burst share time, message and window
 };
 
 // The character the display's layout gave for the key-down message last taken from the queue,

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -96,7 +97,8 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
         GTEST_SKIP() << "Xvfb is not installed: the program is shown on a private Xvfb server.";
     const std::string artifacts = std::string(TAV_BINARY_DIR) + "/artifacts";
     std::filesystem::create_directories(artifacts);
-    const std::string saved = artifacts + "/app-saved.ruv";
+    // Runs side by side (a loaded machine) save a file each.
+    const std::string saved = artifacts + "/app-saved-" + std::to_string(::getpid()) + ".ruv";
     std::filesystem::remove(saved);
 
     std::vector<std::string> env;
@@ -161,6 +163,7 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
         EXPECT_EQ(text.rfind("<?xml", 0), 0u);
         EXPECT_NE(text.find("<device name=\"Tavrinox AV400 Plus\" device_id=\"42\">"), std::string::npos);
         EXPECT_NE(text.find("value=\"42\" register=\"27\""), std::string::npos);
+        std::filesystem::remove(saved);
         server->Click(exitButton);
     }
     int status = 0;

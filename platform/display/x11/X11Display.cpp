@@ -276,6 +276,12 @@ struct X11Display::Impl {
     HWND deactivate; // a top-level window whose thread is to deactivate the program
 
     using Action = std::function<void()>;
+    // What the server's events ask of the window system, in the order the events came. Any
+    // thread that waits in a message loop takes events (a worker waiting for a synchronised call
+    // too), and an action may wait for another thread, which takes events meanwhile: one thread
+    // at a time runs them, or keys typed in a burst reach the queue out of order.
+    std::deque<Action> ordered;
+    bool running = false; // a thread runs the ordered actions
 
     ~Impl()
     {
@@ -1788,9 +1794,9 @@ int X11Display::EventFd() const
 void X11Display::ProcessEvents()
 {
     std::vector<Impl::Action> actions;
+    Impl& d = *impl_;
     {
-        std::lock_guard lock(impl_->mutex);
-        Impl& d = *impl_;
+        std::lock_guard lock(d.mutex);
         uint64_t value;
         while (read(d.wakeFd, &value, sizeof value) > 0) { }
         // Take what arrived, but not forever: a flood of events still lets the queue run.
@@ -1822,10 +1828,43 @@ void X11Display::ProcessEvents()
                 });
             });
         }
+        for (auto& a : actions)
+            d.ordered.push_back(std::move(a));
+        // The thread already running them (this one, waiting inside an action, or another) runs
+        // these too, after the ones before.
+        if (d.running)
+            return;
+        d.running = true;
     }
+    // An action that throws leaves the rest to the next thread that takes events.
+    struct Running {
+        Impl& d;
+        bool done = false;
+        ~Running()
+        {
+            if (done)
+                return;
+            std::lock_guard lock(d.mutex);
+            d.running = false;
+        }
+    } running { d };
     // The window system is called without our lock: it may call back into the display.
-    for (auto& a : actions)
+    for (;;) {
+        Impl::Action a;
+        {
+            std::lock_guard lock(d.mutex);
+            if (d.ordered.empty()) {
+                // In the same hold of the lock as the look: what another thread adds after it
+                // is its own to run.
+                d.running = false;
+                running.done = true;
+                return;
+            }
+            a = std::move(d.ordered.front());
+            d.ordered.pop_front();
+        }
         a();
+    }
 }
 
 void X11Display::CaptureChanged(HWND capture)

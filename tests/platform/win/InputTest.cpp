@@ -1,6 +1,7 @@
 #include "tests/platform/win/WinTestSupport.h"
 
 #include "platform/win/Caret.h"
+#include "platform/win/Clock.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
@@ -320,6 +321,45 @@ TEST_F(InputTest, KeyboardHookSwallowsKeys)
     EXPECT_LT(GetAsyncKeyState('T'), 0);
     swallowKeys = false;
     UnhookWindowsHookEx(keyHook);
+}
+
+// A hook that runs a message loop of its own (a menu's) takes the next keys itself. Keys typed
+// in one burst share their time, message and window: each is still delivered once, in order.
+TEST_F(InputTest, KeysOfOneBurstStayInOrderWhenAHookTakesInputItself)
+{
+    HWND top = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    static bool inHook = false;
+    static std::vector<WPARAM> takenByHook;
+    takenByHook.clear();
+    keyHook = SetWindowsHookEx(
+        WH_KEYBOARD,
+        [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (code == HC_ACTION && wp == 'A' && !(lp & (1 << 31)) && !inHook) {
+                inHook = true;
+                MSG m;
+                if (PeekMessage(&m, HWND(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+                    takenByHook.push_back(m.wParam);
+                inHook = false;
+            }
+            return CallNextHookEx(keyHook, code, wp, lp);
+        },
+        HINSTANCE(), GetCurrentThreadId());
+    UseVirtualClock(5000);
+    rec.Clear();
+    for (int vk : { 'A', 'R', 'T', 'S' }) {
+        InputKey(vk, true);
+        InputKey(vk, false);
+    }
+    Pump();
+    UseRealClock();
+    UnhookWindowsHookEx(keyHook);
+    std::vector<WPARAM> keys;
+    for (const Entry& e : rec.Entries())
+        if (e.hwnd == top && e.message == WM_KEYDOWN)
+            keys.push_back(e.wParam);
+    // The hook's own loop took the A; the outer one does not deliver it again nor lose the R.
+    EXPECT_EQ(takenByHook, (std::vector<WPARAM> { 'A' }));
+    EXPECT_EQ(keys, (std::vector<WPARAM> { 'R', 'T', 'S' }));
 }
 
 TEST_F(InputTest, MouseLeaveIsPostedOnceWhenThePointerLeaves)

@@ -25,6 +25,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <functional>
@@ -285,6 +286,67 @@ TEST_F(X11Test, KeysArriveAsKeyDownAndCharacters)
     }
     EXPECT_EQ(downs, (std::vector<WPARAM> { 'A', VK_SHIFT, '1', VK_LEFT }));
     EXPECT_EQ(chars, (std::vector<WPARAM> { 'a', '!' }));
+}
+
+// A thread that takes events may wait inside one of their actions (activation is done on the
+// window's own thread), and takes the events that come meanwhile: keys typed after still reach
+// the queue after the ones taken before.
+TEST_F(X11Test, KeysKeepTheirOrderWhileAnEarlierEventWaitsForAnotherThread)
+{
+    HWND hwnd = Painted(100, 80, 200, 150, RGB(128, 128, 128), RGB(0, 0, 0));
+    SetActiveWindow(hwnd);
+    SetFocus(hwnd);
+    // A window of another thread that is busy for a while: the X focus moving to it waits for it.
+    std::atomic<unsigned long> otherX { 0 };
+    std::atomic<bool> serve { false }, stop { false };
+    std::thread owner([&] {
+        HWND other = Top(320, 80, 100, 100, WS_POPUP);
+        ShowWindow(other, SW_SHOWNA);
+        EnableWindow(other, FALSE);
+        MSG m;
+        while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+        display->Sync();
+        otherX = display->XWindowOf(other);
+        while (!serve)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        while (!stop) {
+            while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE))
+                DispatchMessage(&m);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        DestroyWindow(other);
+    });
+    while (!otherX)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    server->MoveTo({ 150, 120 });
+    Settle();
+    rec.Clear();
+    server->FocusWindow(otherX);
+    server->PressKey("a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Typed while this thread waits for the other one.
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        server->PressKey("b");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        serve = true;
+    });
+    const bool both = PumpUntil([&] {
+        const auto m = rec.Messages(hwnd);
+        return std::count(m.begin(), m.end(), WM_KEYUP) >= 2;
+    });
+    typist.join();
+    stop = true;
+    owner.join();
+    server->FocusWindow(0);
+    Settle();
+    std::vector<WPARAM> downs;
+    ASSERT_TRUE(both);
+    for (const Entry& e : rec.Entries())
+        if (e.hwnd == hwnd && e.message == WM_KEYDOWN)
+            downs.push_back(e.wParam);
+    EXPECT_EQ(downs, (std::vector<WPARAM> { 'A', 'B' }));
 }
 
 TEST_F(X11Test, CharactersOfAnyLayoutDeadKeysAndComposeArriveAsCharacters)
