@@ -8,7 +8,6 @@
 #include "devicelink/RegisterDataStore.h"
 #include "devicelink/SerialHost.h"
 #include "devicelink/WorkerStop.h"
-#include "platform/io/Comm.h"
 #include "platform/io/FtdiDriver.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -81,7 +80,7 @@ bool TSerialThread::Open()
         const std::string name = ComPortName(portIndex_);
         result = com.OpenPort(name.c_str(), kBaudRate, kDataBits, kStopBits, kParity);
         text = MbusMasterFunctions::ErrorText(result);
-        const std::string reason = io::CommOpenErrorText();
+        const std::string& reason = com.OpenErrorText();
         if (result != kMbusSuccess && !reason.empty())
             text += ": " + reason;
     }

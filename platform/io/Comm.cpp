@@ -36,8 +36,6 @@ win::HandleTable<Slot>& Table()
     return table;
 }
 
-thread_local std::string commOpenErrorText;
-
 std::shared_ptr<CommFile> Lookup(HANDLE h)
 {
     std::lock_guard lock(tableMutex);
@@ -104,18 +102,13 @@ int ClampMs(uint64_t ms)
 
 } // namespace
 
-HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* securityAttributes,
-    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile)
+LineOpen OpenCommPort(const char* fileName)
 {
-    (void)securityAttributes;
-    (void)flagsAndAttributes;
-    (void)templateFile;
-    commOpenErrorText.clear();
-    if (!fileName || (desiredAccess & (GENERIC_READ | GENERIC_WRITE)) == 0 || shareMode != 0
-        || creationDisposition != OPEN_EXISTING) {
-        win::SetLastError(win::ERROR_INVALID_PARAMETER);
-        commOpenErrorText = "invalid request to open a serial port";
-        return win::INVALID_HANDLE_VALUE;
+    LineOpen result;
+    if (!fileName) {
+        result.error = win::ERROR_INVALID_PARAMETER;
+        result.reason = "invalid request to open a serial port";
+        return result;
     }
     std::string path;
     int index = 0;
@@ -124,16 +117,16 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
     } else if (fileName[0] == '/') {
         path = fileName;
     } else {
-        win::SetLastError(win::ERROR_FILE_NOT_FOUND);
-        commOpenErrorText = std::string(fileName) + ": not a serial port name";
-        return win::INVALID_HANDLE_VALUE;
+        result.error = win::ERROR_FILE_NOT_FOUND;
+        result.reason = std::string(fileName) + ": not a serial port name";
+        return result;
     }
 
     auto file = std::make_shared<CommFile>();
     if (const int err = file->line.Open(path)) {
-        win::SetLastError(ErrorOf(err));
-        commOpenErrorText = Describe(fileName, path, err);
-        return win::INVALID_HANDLE_VALUE;
+        result.error = ErrorOf(err);
+        result.reason = Describe(fileName, path, err);
+        return result;
     }
     // Fails on lines that are not USB converters; those need no help.
     file->line.SetLowLatency();
@@ -141,14 +134,24 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
     file->dcb.fRtsControl = RTS_CONTROL_ENABLE;
 
     std::lock_guard lock(tableMutex);
-    const uintptr_t raw = Table().Add(std::make_unique<Slot>(Slot { std::move(file) }));
-    win::SetLastError(win::ERROR_SUCCESS);
-    return HANDLE(raw);
+    result.handle = HANDLE(Table().Add(std::make_unique<Slot>(Slot { std::move(file) })));
+    return result;
 }
 
-std::string CommOpenErrorText()
+HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* securityAttributes,
+    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile)
 {
-    return commOpenErrorText;
+    (void)securityAttributes;
+    (void)flagsAndAttributes;
+    (void)templateFile;
+    if ((desiredAccess & (GENERIC_READ | GENERIC_WRITE)) == 0 || shareMode != 0
+        || creationDisposition != OPEN_EXISTING) {
+        win::SetLastError(win::ERROR_INVALID_PARAMETER);
+        return win::INVALID_HANDLE_VALUE;
+    }
+    const LineOpen opened = OpenCommPort(fileName);
+    win::SetLastError(opened.error);
+    return opened.handle;
 }
 
 BOOL GetCommState(HANDLE handle, DCB* dcb)
