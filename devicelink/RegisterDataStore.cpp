@@ -1,7 +1,6 @@
 #include "devicelink/RegisterDataStore.h"
 
 #include "devicelink/MbusResult.h"
-#include "devicelink/WorkerStop.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <stdexcept>
@@ -219,9 +218,9 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
         int32_t bits[kMaxCoilRun];
         int16_t words[kMaxRegisterRun];
         int result;
+        MbusMasterFunctions* master; // this worker's own: it outlives the turn
         {
             std::lock_guard exchange(exchange_);
-            MbusMasterFunctions* master;
             {
                 std::lock_guard lock(mutex_);
                 master = master_;
@@ -269,7 +268,7 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
         if (result != kMbusSuccess)
             throw rtl::Exception(text);
         // A worker being stopped ends its turn between runs, not in the middle of one.
-        if (WorkerStopping())
+        if (master && master->StopRequested())
             return;
     }
 }
