@@ -51,6 +51,18 @@ std::shared_ptr<CommFile> LookupOrFail(HANDLE h)
     return file;
 }
 
+// LookupOrFail for a call that also needs a record to read or fill: ERROR_INVALID_PARAMETER
+// without one.
+std::shared_ptr<CommFile> LookupWithRecord(HANDLE h, const void* record)
+{
+    auto file = LookupOrFail(h);
+    if (file && !record) {
+        win::SetLastError(win::ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return file;
+}
+
 BOOL Fail(DWORD error)
 {
     win::SetLastError(error);
@@ -98,6 +110,35 @@ DWORD ErrorOf(int err)
 int ClampMs(uint64_t ms)
 {
     return static_cast<int>(std::min<uint64_t>(ms, INT_MAX));
+}
+
+// What ReadFile and WriteFile share around the line's own transfer: the handle and the arguments
+// checked, the time-outs taken, and the count moved handed back, also when the line failed part
+// of the way. transfer(line, time-outs, partial) answers the bytes moved or -errno.
+template<class Transfer>
+BOOL TransferOnLine(
+    HANDLE handle, const void* buffer, DWORD count, DWORD* transferred, void* overlapped, Transfer&& transfer)
+{
+    if (transferred)
+        *transferred = 0;
+    auto file = LookupOrFail(handle);
+    if (!file)
+        return win::FALSE;
+    if (overlapped || (!buffer && count > 0))
+        return Fail(win::ERROR_INVALID_PARAMETER);
+    COMMTIMEOUTS t;
+    {
+        std::lock_guard lock(file->mutex);
+        t = file->timeouts;
+    }
+    size_t partial = 0;
+    const ssize_t n = transfer(file->line, t, &partial);
+    if (transferred)
+        *transferred = static_cast<DWORD>(n < 0 ? partial : static_cast<size_t>(n));
+    if (n < 0)
+        return Fail(win::ERROR_IO_DEVICE);
+    win::SetLastError(win::ERROR_SUCCESS);
+    return win::TRUE;
 }
 
 } // namespace
@@ -156,11 +197,9 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
 
 BOOL GetCommState(HANDLE handle, DCB* dcb)
 {
-    auto file = LookupOrFail(handle);
+    auto file = LookupWithRecord(handle, dcb);
     if (!file)
         return win::FALSE;
-    if (!dcb)
-        return Fail(win::ERROR_INVALID_PARAMETER);
     LineSettings s;
     if (file->line.GetSettings(s) != 0)
         return Fail(win::ERROR_GEN_FAILURE);
@@ -200,11 +239,9 @@ BOOL GetCommState(HANDLE handle, DCB* dcb)
 
 BOOL SetCommState(HANDLE handle, const DCB* dcb)
 {
-    auto file = LookupOrFail(handle);
+    auto file = LookupWithRecord(handle, dcb);
     if (!file)
         return win::FALSE;
-    if (!dcb)
-        return Fail(win::ERROR_INVALID_PARAMETER);
     LineSettings s;
     s.baud = dcb->BaudRate;
     s.dataBits = dcb->ByteSize;
@@ -258,11 +295,9 @@ BOOL SetCommState(HANDLE handle, const DCB* dcb)
 
 BOOL GetCommTimeouts(HANDLE handle, COMMTIMEOUTS* timeouts)
 {
-    auto file = LookupOrFail(handle);
+    auto file = LookupWithRecord(handle, timeouts);
     if (!file)
         return win::FALSE;
-    if (!timeouts)
-        return Fail(win::ERROR_INVALID_PARAMETER);
     std::lock_guard lock(file->mutex);
     *timeouts = file->timeouts;
     return win::TRUE;
@@ -270,11 +305,9 @@ BOOL GetCommTimeouts(HANDLE handle, COMMTIMEOUTS* timeouts)
 
 BOOL SetCommTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts)
 {
-    auto file = LookupOrFail(handle);
+    auto file = LookupWithRecord(handle, timeouts);
     if (!file)
         return win::FALSE;
-    if (!timeouts)
-        return Fail(win::ERROR_INVALID_PARAMETER);
     std::lock_guard lock(file->mutex);
     file->timeouts = *timeouts;
     return win::TRUE;
@@ -282,70 +315,32 @@ BOOL SetCommTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts)
 
 BOOL ReadFile(HANDLE handle, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void* overlapped)
 {
-    if (bytesRead)
-        *bytesRead = 0;
-    auto file = LookupOrFail(handle);
-    if (!file)
-        return win::FALSE;
-    if (overlapped || (!buffer && bytesToRead > 0))
-        return Fail(win::ERROR_INVALID_PARAMETER);
-    COMMTIMEOUTS t;
-    {
-        std::lock_guard lock(file->mutex);
-        t = file->timeouts;
-    }
-    int totalMs;
-    int intervalMs = 0;
-    if (t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0
-        && t.ReadTotalTimeoutConstant == 0) {
-        totalMs = 0;
-    } else {
-        const uint64_t total
-            = uint64_t(t.ReadTotalTimeoutMultiplier) * bytesToRead + uint64_t(t.ReadTotalTimeoutConstant);
-        totalMs = total == 0 ? -1 : ClampMs(total);
-        if (t.ReadIntervalTimeout != MAXDWORD)
-            intervalMs = ClampMs(t.ReadIntervalTimeout);
-    }
-    size_t partial = 0;
-    const ssize_t n = file->line.Read(buffer, bytesToRead, totalMs, intervalMs, &partial);
-    if (n < 0) {
-        if (bytesRead)
-            *bytesRead = static_cast<DWORD>(partial);
-        return Fail(win::ERROR_IO_DEVICE);
-    }
-    if (bytesRead)
-        *bytesRead = static_cast<DWORD>(n);
-    win::SetLastError(win::ERROR_SUCCESS);
-    return win::TRUE;
+    return TransferOnLine(handle, buffer, bytesToRead, bytesRead, overlapped,
+        [&](SerialLine& line, const COMMTIMEOUTS& t, size_t* partial) {
+            int totalMs;
+            int intervalMs = 0;
+            if (t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0
+                && t.ReadTotalTimeoutConstant == 0) {
+                totalMs = 0;
+            } else {
+                const uint64_t total = uint64_t(t.ReadTotalTimeoutMultiplier) * bytesToRead
+                    + uint64_t(t.ReadTotalTimeoutConstant);
+                totalMs = total == 0 ? -1 : ClampMs(total);
+                if (t.ReadIntervalTimeout != MAXDWORD)
+                    intervalMs = ClampMs(t.ReadIntervalTimeout);
+            }
+            return line.Read(buffer, bytesToRead, totalMs, intervalMs, partial);
+        });
 }
 
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, void* overlapped)
 {
-    if (bytesWritten)
-        *bytesWritten = 0;
-    auto file = LookupOrFail(handle);
-    if (!file)
-        return win::FALSE;
-    if (overlapped || (!buffer && bytesToWrite > 0))
-        return Fail(win::ERROR_INVALID_PARAMETER);
-    COMMTIMEOUTS t;
-    {
-        std::lock_guard lock(file->mutex);
-        t = file->timeouts;
-    }
-    const uint64_t total
-        = uint64_t(t.WriteTotalTimeoutMultiplier) * bytesToWrite + uint64_t(t.WriteTotalTimeoutConstant);
-    size_t partial = 0;
-    const ssize_t n = file->line.Write(buffer, bytesToWrite, total == 0 ? -1 : ClampMs(total), &partial);
-    if (n < 0) {
-        if (bytesWritten)
-            *bytesWritten = static_cast<DWORD>(partial);
-        return Fail(win::ERROR_IO_DEVICE);
-    }
-    if (bytesWritten)
-        *bytesWritten = static_cast<DWORD>(n);
-    win::SetLastError(win::ERROR_SUCCESS);
-    return win::TRUE;
+    return TransferOnLine(handle, buffer, bytesToWrite, bytesWritten, overlapped,
+        [&](SerialLine& line, const COMMTIMEOUTS& t, size_t* partial) {
+            const uint64_t total = uint64_t(t.WriteTotalTimeoutMultiplier) * bytesToWrite
+                + uint64_t(t.WriteTotalTimeoutConstant);
+            return line.Write(buffer, bytesToWrite, total == 0 ? -1 : ClampMs(total), partial);
+        });
 }
 
 BOOL PurgeComm(HANDLE handle, DWORD flags)
