@@ -56,6 +56,7 @@ public:
     // is finished but no further try of it is started. A master without one never stops.
     void SetStopToken(std::stop_token stop) { stop_ = std::move(stop); }
     bool StopRequested() const { return stop_.stop_requested(); }
+    const std::stop_token& StopToken() const { return stop_; }
 
     static const char* ErrorText(int errCode);
     // The Modbus CRC-16: the low byte of the result goes on the wire first. initial starts both

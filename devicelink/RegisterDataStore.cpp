@@ -4,6 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <stdexcept>
+#include <stop_token>
 
 namespace devicelink {
 
@@ -218,15 +219,20 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
         int32_t bits[kMaxCoilRun];
         int16_t words[kMaxRegisterRun];
         int result;
-        MbusMasterFunctions* master; // this worker's own: it outlives the turn
+        std::stop_token stop; // of the master's worker
         {
             std::lock_guard exchange(exchange_);
+            MbusMasterFunctions* master;
             {
                 std::lock_guard lock(mutex_);
                 master = master_;
             }
             result = coils ? handler_.ReadCoils(master, kSlave, run.first, bits, run.count)
                            : handler_.ReadHoldingRegisters(master, kSlave, run.first, words, run.count);
+            // Taken while the exchange still holds the master, which may be let go of and freed
+            // as soon as it ends.
+            if (master)
+                stop = master->StopToken();
         }
 
         const std::string bounds
@@ -268,7 +274,7 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
         if (result != kMbusSuccess)
             throw rtl::Exception(text);
         // A worker being stopped ends its turn between runs, not in the middle of one.
-        if (master && master->StopRequested())
+        if (stop.stop_requested())
             return;
     }
 }
