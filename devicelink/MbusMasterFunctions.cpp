@@ -1,7 +1,5 @@
 #include "devicelink/MbusMasterFunctions.h"
 
-#include "devicelink/WorkerStop.h"
-
 #include "devicelink/MbusResult.h"
 
 #include <array>
@@ -136,7 +134,7 @@ int MbusMasterFunctions::RetryTransceive(
     int retries = retryCnt_;
     for (;;) {
         const int result = TransceiveFrame(slaveAddr, function, request, requestLength, reply, replyLength);
-        if (Retryable(result) && retries > 0 && !WorkerStopping()) {
+        if (Retryable(result) && retries > 0 && !StopRequested()) {
             --retries;
             continue;
         }

@@ -7,6 +7,7 @@
 // Register and coil numbers are 1-based references; reference r is address r - 1 on the wire.
 
 #include <cstdint>
+#include <stop_token>
 
 namespace devicelink {
 
@@ -27,7 +28,7 @@ public:
     virtual int IsOpen();
     virtual void ClosePort();
     // One request and its reply, sent again after a checksum error, an invalid frame or a reply
-    // time-out while retries remain (and the calling port worker is not being stopped).
+    // time-out while retries remain (and the worker that owns the master is not being stopped).
     virtual int TransceiveWithRetries(int slaveAddr, int function, const uint8_t* request, int requestLength,
         uint8_t* reply, int replyLength)
         = 0;
@@ -51,6 +52,12 @@ public:
     int SetTimeout(int timeoutMs);
     int GetTimeout() const { return timeOut_; }
 
+    // The stop of the port worker that owns this master: once it is requested, a request in hand
+    // is finished but no further try of it is started. A master without one never stops.
+    void SetStopToken(std::stop_token stop) { stop_ = std::move(stop); }
+    bool StopRequested() const { return stop_.stop_requested(); }
+    const std::stop_token& StopToken() const { return stop_; }
+
     static const char* ErrorText(int errCode);
     // The Modbus CRC-16: the low byte of the result goes on the wire first. initial starts both
     // CRC bytes (0xFF for Modbus).
@@ -66,6 +73,9 @@ protected:
     int retryCnt_ = 0;
     int timeOut_ = kDefaultTimeout;
     uint8_t dataBuffer_[kDataBufferSize] {};
+
+private:
+    std::stop_token stop_;
 };
 
 } // namespace devicelink

@@ -66,7 +66,7 @@ int MbusRtuOverUSBMasterProtocol::OpenByDescription(
     }
     const int opened = port_->OpenByDescription(description);
     if (opened != kPortSuccess) {
-        openErrorText_ = TFTDIPort::OpenErrorText();
+        openErrorText_ = port_->OpenFailure();
         if (opened == kPortBadParameter)
             openErrorText_ = "USB converter " + Quoted(description) + " cannot be set to 9600 baud 8N1";
         return opened;

@@ -21,6 +21,8 @@ public:
     // program holds the port, 0x42 when it cannot be opened, 1 for line parameters it refuses
     // (the port is closed again then).
     virtual int OpenPort(const char* portName, int baudRate, int dataBits, int stopBits, int parity);
+    // Why the port's last open failed, in words for the user; empty after one that worked.
+    const std::string& OpenErrorText() const { return port_.OpenFailure(); }
 
 protected:
     SerialPort port_;

@@ -1,7 +1,6 @@
 #include "devicelink/ModbusHandler.h"
 
 #include "devicelink/MbusResult.h"
-#include "devicelink/WorkerStop.h"
 
 namespace devicelink {
 
@@ -13,7 +12,7 @@ template<class Request> int TModbusHandler::Call(MbusMasterFunctions* master, Re
     int result = kMbusSuccess;
     for (int i = 0; i < tries; ++i) {
         // A worker being stopped finishes the request in hand but starts no further tries.
-        if (i > 0 && WorkerStopping())
+        if (i > 0 && master->StopRequested())
             break;
         result = request(*master);
         if (result == kMbusSuccess)

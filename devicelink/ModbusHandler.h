@@ -2,8 +2,8 @@
 
 // The one Modbus call wrapper of the program: on the USB line a request that fails is made again,
 // up to five times in all, on top of the master's own retries; on a COM port it is made once.
-// A request without a master fails with kMbusIllegalState and sends nothing. On a port worker that
-// is being stopped no further try is made after a failed one.
+// A request without a master fails with kMbusIllegalState and sends nothing. When the worker
+// that owns the master is being stopped no further try is made after a failed one.
 
 #include "devicelink/MbusMasterFunctions.h"
 #include "platform/rtl/Object.h"

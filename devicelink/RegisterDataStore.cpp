@@ -1,10 +1,10 @@
 #include "devicelink/RegisterDataStore.h"
 
 #include "devicelink/MbusResult.h"
-#include "devicelink/WorkerStop.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <stdexcept>
+#include <stop_token>
 
 namespace devicelink {
 
@@ -219,6 +219,7 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
         int32_t bits[kMaxCoilRun];
         int16_t words[kMaxRegisterRun];
         int result;
+        std::stop_token stop; // of the master's worker
         {
             std::lock_guard exchange(exchange_);
             MbusMasterFunctions* master;
@@ -228,6 +229,10 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
             }
             result = coils ? handler_.ReadCoils(master, kSlave, run.first, bits, run.count)
                            : handler_.ReadHoldingRegisters(master, kSlave, run.first, words, run.count);
+            // Taken while the exchange still holds the master, which may be let go of and freed
+            // as soon as it ends.
+            if (master)
+                stop = master->StopToken();
         }
 
         const std::string bounds
@@ -269,7 +274,7 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
         if (result != kMbusSuccess)
             throw rtl::Exception(text);
         // A worker being stopped ends its turn between runs, not in the middle of one.
-        if (WorkerStopping())
+        if (stop.stop_requested())
             return;
     }
 }

@@ -11,26 +11,16 @@
 
 namespace devicelink {
 
-namespace {
-
-TSerialLinks WithAliveFlag(TSerialLinks links)
-{
-    links.alive = std::make_shared<bool>(true);
-    return links;
-}
-
-} // namespace
-
 TSerialManager::TSerialManager(const TSerialLinks& links)
-    : links_(WithAliveFlag(links))
+    : links_(links)
     , deviceList_(*links.host)
 {
 }
 
 TSerialManager::~TSerialManager()
 {
-    // What the workers posted and the window has not run yet is of no use to a closing window.
-    *links_.alive = false;
+    // Stopping the workers also drops what they posted and the window has not run yet: it is of
+    // no use to a closing window.
     DestroyAll();
 }
 

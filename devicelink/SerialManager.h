@@ -35,7 +35,7 @@ public:
     static constexpr const char* kRegistryKey = "Software\\Brenmarrow Tavrinox\\Ormvale\\";
     static constexpr const char* kConnectionTypeValue = "ConnectionType";
 
-    // links: the call wrapper, the three stores and the window; links.alive is made here.
+    // links: the call wrapper, the three stores and the window.
     explicit TSerialManager(const TSerialLinks& links);
     // DestroyAll.
     ~TSerialManager() override;

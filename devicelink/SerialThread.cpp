@@ -7,19 +7,29 @@
 #include "devicelink/ModbusHandler.h"
 #include "devicelink/RegisterDataStore.h"
 #include "devicelink/SerialHost.h"
-#include "devicelink/WorkerStop.h"
-#include "platform/io/Comm.h"
 #include "platform/io/FtdiDriver.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 
+#include <condition_variable>
 #include <iterator>
-#include <thread>
 
 namespace devicelink {
 
 namespace {
 
-thread_local TSerialThread* tWorker = nullptr;
+// The stop of the worker running on this thread, for Pause; none on every other thread.
+thread_local std::stop_token tStop;
+
+// Sleeps ms, or less when stop is requested first; false then.
+bool SleepUnlessStopped(const std::stop_token& stop, std::chrono::milliseconds ms)
+{
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    wake.wait_for(lock, stop, ms, [] { return false; });
+    return !stop.stop_requested();
+}
 
 std::unique_ptr<MbusMasterFunctions> CreateMaster(int connectionType, io::FtdiDriver* usbDriver)
 {
@@ -53,6 +63,7 @@ TSerialThread::TSerialThread(
     , links_(links)
     , store_(StoreOf(links, portIndex))
 {
+    master_->SetStopToken(stop_.get_token());
 }
 
 TSerialThread::~TSerialThread() = default;
@@ -81,7 +92,7 @@ bool TSerialThread::Open()
         const std::string name = ComPortName(portIndex_);
         result = com.OpenPort(name.c_str(), kBaudRate, kDataBits, kStopBits, kParity);
         text = MbusMasterFunctions::ErrorText(result);
-        const std::string reason = io::CommOpenErrorText();
+        const std::string& reason = com.OpenErrorText();
         if (result != kMbusSuccess && !reason.empty())
             text += ": " + reason;
     }
@@ -166,33 +177,20 @@ bool TSerialThread::Reopen(bool sameUnit)
 
 void TSerialThread::Stop()
 {
-    serving_->store(false);
-    stopping_.store(true);
-    Terminate();
-    {
-        // Between a waiter's test of Stopping and its wait, so the wake-up cannot fall between.
-        std::lock_guard lock(stopMutex_);
-    }
-    stopped_.notify_all();
-    store_.NotifyWork();
+    stop_.request_stop();
 }
 
 bool TSerialThread::Pause(std::chrono::milliseconds ms)
 {
-    TSerialThread* self = tWorker;
-    if (!self) {
-        std::this_thread::sleep_for(ms);
-        return true;
-    }
-    std::unique_lock lock(self->stopMutex_);
-    return !self->stopped_.wait_for(lock, ms, [self] { return self->Stopping(); });
+    return SleepUnlessStopped(tStop, ms);
 }
 
 void TSerialThread::Execute()
 {
-    tWorker = this;
-    SetWorkerStopFlag(&stopping_);
-    while (!Terminated()) {
+    const std::stop_token stop = stop_.get_token();
+    tStop = stop;
+    const rtl::ScopeExit forget([] { tStop = {}; });
+    while (!stop.stop_requested()) {
         // Taken before the turn looks for work: whatever arrives after the look wakes the wait.
         const uint64_t seen = store_.WorkSignal().Epoch();
         Pace pace = Pace::Idle;
@@ -201,15 +199,13 @@ void TSerialThread::Execute()
         } catch (...) {
             ReportCurrentFault();
         }
-        if (Terminated())
+        if (stop.stop_requested())
             break;
         if (pace == Pace::Polling)
-            Pause(kPollPace);
+            SleepUnlessStopped(stop, kPollPace);
         else if (pace == Pace::Idle)
-            store_.WorkSignal().WaitFor(seen, kIdleRecheck);
+            store_.WorkSignal().WaitFor(seen, kIdleRecheck, stop);
     }
-    SetWorkerStopFlag(nullptr);
-    tWorker = nullptr;
 }
 
 TSerialThread::Pace TSerialThread::Turn()
@@ -296,10 +292,10 @@ void TSerialThread::Refresh()
 
 void TSerialThread::Post(std::function<void()> work)
 {
-    std::shared_ptr<bool> alive = links_.alive;
-    Queue([alive = std::move(alive), serving = serving_, work = std::move(work)] {
-        // A report of a worker stopped since (its unit was disconnected) is old news.
-        if ((!alive || *alive) && serving->load())
+    Queue([stop = stop_.get_token(), work = std::move(work)] {
+        // A report of a worker stopped since (its unit was disconnected, the program closes) is
+        // old news.
+        if (!stop.stop_requested())
             work();
     });
 }

@@ -16,10 +16,14 @@
 //   never while it holds the device list's lock. Nothing it runs touches a control.
 // - It never spins: a turn that found nothing to do waits on the store's work signal (Reset,
 //   StartRead, which the re-read timer calls, a clear-counters request, a queued transfer, a device
-//   added, Stop). Every source of work signals, so an idle worker neither wakes nor calls the
-//   window; kIdleRecheck, as long as the re-read interval, is only a safety net. While settings have transfers pending it turns at the
-//   pace of one setting per kPollPace; while the store reads it turns without a pause (each turn
-//   already waits for the unit).
+//   added) or on its stop. Every source of work signals, so an idle worker neither wakes nor calls
+//   the window; kIdleRecheck, as long as the re-read interval, is only a safety net. While settings
+//   have transfers pending it turns at the pace of one setting per kPollPace; while the store reads
+//   it turns without a pause (each turn already waits for the unit).
+// - It stops through one stop source. Stop requests it; everything that must end or wake when the
+//   worker goes holds a token of it: the turn loop, the idle and pacing waits, Pause, the posts not
+//   yet handled by the window (they are dropped), and the master, whose retries and whose callers
+//   (the call wrapper, the store's read) start no further try or run.
 // - A failed report of the first read is posted like the others, and then the worker runs the
 //   failure path itself (the store host's AcknowledgeFailedRead), without any lock held, so the
 //   reopen attempts and their pauses never hold up the user-interface thread or another port.
@@ -32,12 +36,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stop_token>
 #include <string>
 
 namespace io {
@@ -58,9 +62,6 @@ struct TSerialLinks {
     TRegisterDataStore* stores[3] = {}; // indexed by port
     ISerialHost* host = nullptr;
     io::FtdiDriver* usbDriver = nullptr; // null: the system's
-    // Set false by the manager when it goes; posts to the window that arrive later are dropped.
-    // Only the user-interface thread reads and writes the flag itself.
-    std::shared_ptr<bool> alive;
 };
 
 class TSerialThread : public vcl::TThread {
@@ -124,13 +125,14 @@ public:
     void RequestInitProgress() { initProgress_.store(true); }
 
     // Asks the worker to end and wakes it wherever it waits (idle, pacing, Pause); its posts that
-    // the window has not handled yet are dropped.
+    // the window has not handled yet are dropped, and its master starts no further try.
     void Stop();
 
     // On a port worker: waits ms, or less when the worker is being stopped; false then. On any
-    // other thread: sleeps ms and answers true. For the pauses of the failure path.
+    // other thread: sleeps ms and answers true. For the pauses of the failure path, which the
+    // window runs on the worker without naming it.
     static bool Pause(std::chrono::milliseconds ms);
-    bool Stopping() const { return stopping_.load(); }
+    bool Stopping() const { return stop_.stop_requested(); }
 
 protected:
     void Execute() override;
@@ -161,11 +163,7 @@ private:
     std::mutex reopenLock_; // held by Link, Unlink and Reopen
     std::atomic<bool> linked_ { false };
     std::atomic<bool> initProgress_ { false };
-    std::atomic<bool> stopping_ { false };
-    // Cleared by Stop: what the worker posted and the window has not yet handled is dropped.
-    std::shared_ptr<std::atomic<bool>> serving_ = std::make_shared<std::atomic<bool>>(true);
-    std::mutex stopMutex_;
-    std::condition_variable stopped_;
+    std::stop_source stop_;
     // Worker only.
     std::set<std::string> reportedFaults_;
     uint64_t faultsForResets_ = 0;

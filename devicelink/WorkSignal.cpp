@@ -17,10 +17,10 @@ void TWorkSignal::Notify()
     changed_.notify_all();
 }
 
-bool TWorkSignal::WaitFor(uint64_t seen, std::chrono::milliseconds timeout) const
+bool TWorkSignal::WaitFor(uint64_t seen, std::chrono::milliseconds timeout, std::stop_token stop) const
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] { return epoch_ != seen; });
+    return changed_.wait_for(lock, stop, timeout, [&] { return epoch_ != seen; });
 }
 
 } // namespace devicelink

@@ -36,8 +36,6 @@ win::HandleTable<Slot>& Table()
     return table;
 }
 
-thread_local std::string commOpenErrorText;
-
 std::shared_ptr<CommFile> Lookup(HANDLE h)
 {
     std::lock_guard lock(tableMutex);
@@ -50,6 +48,18 @@ std::shared_ptr<CommFile> LookupOrFail(HANDLE h)
     auto file = Lookup(h);
     if (!file)
         win::SetLastError(win::ERROR_INVALID_HANDLE);
+    return file;
+}
+
+// LookupOrFail for a call that also needs a record to read or fill: ERROR_INVALID_PARAMETER
+// without one.
+std::shared_ptr<CommFile> LookupWithRecord(HANDLE h, const void* record)
+{
+    auto file = LookupOrFail(h);
+    if (file && !record) {
+        win::SetLastError(win::ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     return file;
 }
 
@@ -102,20 +112,44 @@ int ClampMs(uint64_t ms)
     return static_cast<int>(std::min<uint64_t>(ms, INT_MAX));
 }
 
+// What ReadFile and WriteFile share around the line's own transfer: the handle and the arguments
+// checked, the time-outs taken, and the count moved handed back, also when the line failed part
+// of the way. transfer(line, time-outs, partial) answers the bytes moved or -errno.
+template<class Transfer>
+BOOL TransferOnLine(
+    HANDLE handle, const void* buffer, DWORD count, DWORD* transferred, void* overlapped, Transfer&& transfer)
+{
+    if (transferred)
+        *transferred = 0;
+    auto file = LookupOrFail(handle);
+    if (!file)
+        return win::FALSE;
+    if (overlapped || (!buffer && count > 0))
+        return Fail(win::ERROR_INVALID_PARAMETER);
+    COMMTIMEOUTS t;
+    {
+        std::lock_guard lock(file->mutex);
+        t = file->timeouts;
+    }
+    size_t partial = 0;
+    const ssize_t n = transfer(file->line, t, &partial);
+    if (transferred)
+        *transferred = static_cast<DWORD>(n < 0 ? partial : static_cast<size_t>(n));
+    if (n < 0)
+        return Fail(win::ERROR_IO_DEVICE);
+    win::SetLastError(win::ERROR_SUCCESS);
+    return win::TRUE;
+}
+
 } // namespace
 
-HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* securityAttributes,
-    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile)
+LineOpen OpenCommPort(const char* fileName)
 {
-    (void)securityAttributes;
-    (void)flagsAndAttributes;
-    (void)templateFile;
-    commOpenErrorText.clear();
-    if (!fileName || (desiredAccess & (GENERIC_READ | GENERIC_WRITE)) == 0 || shareMode != 0
-        || creationDisposition != OPEN_EXISTING) {
-        win::SetLastError(win::ERROR_INVALID_PARAMETER);
-        commOpenErrorText = "invalid request to open a serial port";
-        return win::INVALID_HANDLE_VALUE;
+    LineOpen result;
+    if (!fileName) {
+        result.error = win::ERROR_INVALID_PARAMETER;
+        result.reason = "invalid request to open a serial port";
+        return result;
     }
     std::string path;
     int index = 0;
@@ -124,16 +158,16 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
     } else if (fileName[0] == '/') {
         path = fileName;
     } else {
-        win::SetLastError(win::ERROR_FILE_NOT_FOUND);
-        commOpenErrorText = std::string(fileName) + ": not a serial port name";
-        return win::INVALID_HANDLE_VALUE;
+        result.error = win::ERROR_FILE_NOT_FOUND;
+        result.reason = std::string(fileName) + ": not a serial port name";
+        return result;
     }
 
     auto file = std::make_shared<CommFile>();
     if (const int err = file->line.Open(path)) {
-        win::SetLastError(ErrorOf(err));
-        commOpenErrorText = Describe(fileName, path, err);
-        return win::INVALID_HANDLE_VALUE;
+        result.error = ErrorOf(err);
+        result.reason = Describe(fileName, path, err);
+        return result;
     }
     // Fails on lines that are not USB converters; those need no help.
     file->line.SetLowLatency();
@@ -141,23 +175,31 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
     file->dcb.fRtsControl = RTS_CONTROL_ENABLE;
 
     std::lock_guard lock(tableMutex);
-    const uintptr_t raw = Table().Add(std::make_unique<Slot>(Slot { std::move(file) }));
-    win::SetLastError(win::ERROR_SUCCESS);
-    return HANDLE(raw);
+    result.handle = HANDLE(Table().Add(std::make_unique<Slot>(Slot { std::move(file) })));
+    return result;
 }
 
-std::string CommOpenErrorText()
+HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* securityAttributes,
+    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile)
 {
-    return commOpenErrorText;
+    (void)securityAttributes;
+    (void)flagsAndAttributes;
+    (void)templateFile;
+    if ((desiredAccess & (GENERIC_READ | GENERIC_WRITE)) == 0 || shareMode != 0
+        || creationDisposition != OPEN_EXISTING) {
+        win::SetLastError(win::ERROR_INVALID_PARAMETER);
+        return win::INVALID_HANDLE_VALUE;
+    }
+    const LineOpen opened = OpenCommPort(fileName);
+    win::SetLastError(opened.error);
+    return opened.handle;
 }
 
 BOOL GetCommState(HANDLE handle, DCB* dcb)
 {
-    auto file = LookupOrFail(handle);
+    auto file = LookupWithRecord(handle, dcb);
     if (!file)
         return win::FALSE;
-    if (!dcb)
-        return Fail(win::ERROR_INVALID_PARAMETER);
     LineSettings s;
     if (file->line.GetSettings(s) != 0)
         return Fail(win::ERROR_GEN_FAILURE);
@@ -197,11 +239,9 @@ BOOL GetCommState(HANDLE handle, DCB* dcb)
 
 BOOL SetCommState(HANDLE handle, const DCB* dcb)
 {
-    auto file = LookupOrFail(handle);
+    auto file = LookupWithRecord(handle, dcb);
     if (!file)
         return win::FALSE;
-    if (!dcb)
-        return Fail(win::ERROR_INVALID_PARAMETER);
     LineSettings s;
     s.baud = dcb->BaudRate;
     s.dataBits = dcb->ByteSize;
@@ -255,11 +295,9 @@ BOOL SetCommState(HANDLE handle, const DCB* dcb)
 
 BOOL GetCommTimeouts(HANDLE handle, COMMTIMEOUTS* timeouts)
 {
-    auto file = LookupOrFail(handle);
+    auto file = LookupWithRecord(handle, timeouts);
     if (!file)
         return win::FALSE;
-    if (!timeouts)
-        return Fail(win::ERROR_INVALID_PARAMETER);
     std::lock_guard lock(file->mutex);
     *timeouts = file->timeouts;
     return win::TRUE;
@@ -267,11 +305,9 @@ BOOL GetCommTimeouts(HANDLE handle, COMMTIMEOUTS* timeouts)
 
 BOOL SetCommTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts)
 {
-    auto file = LookupOrFail(handle);
+    auto file = LookupWithRecord(handle, timeouts);
     if (!file)
         return win::FALSE;
-    if (!timeouts)
-        return Fail(win::ERROR_INVALID_PARAMETER);
     std::lock_guard lock(file->mutex);
     file->timeouts = *timeouts;
     return win::TRUE;
@@ -279,70 +315,32 @@ BOOL SetCommTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts)
 
 BOOL ReadFile(HANDLE handle, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void* overlapped)
 {
-    if (bytesRead)
-        *bytesRead = 0;
-    auto file = LookupOrFail(handle);
-    if (!file)
-        return win::FALSE;
-    if (overlapped || (!buffer && bytesToRead > 0))
-        return Fail(win::ERROR_INVALID_PARAMETER);
-    COMMTIMEOUTS t;
-    {
-        std::lock_guard lock(file->mutex);
-        t = file->timeouts;
-    }
-    int totalMs;
-    int intervalMs = 0;
-    if (t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0
-        && t.ReadTotalTimeoutConstant == 0) {
-        totalMs = 0;
-    } else {
-        const uint64_t total
-            = uint64_t(t.ReadTotalTimeoutMultiplier) * bytesToRead + uint64_t(t.ReadTotalTimeoutConstant);
-        totalMs = total == 0 ? -1 : ClampMs(total);
-        if (t.ReadIntervalTimeout != MAXDWORD)
-            intervalMs = ClampMs(t.ReadIntervalTimeout);
-    }
-    size_t partial = 0;
-    const ssize_t n = file->line.Read(buffer, bytesToRead, totalMs, intervalMs, &partial);
-    if (n < 0) {
-        if (bytesRead)
-            *bytesRead = static_cast<DWORD>(partial);
-        return Fail(win::ERROR_IO_DEVICE);
-    }
-    if (bytesRead)
-        *bytesRead = static_cast<DWORD>(n);
-    win::SetLastError(win::ERROR_SUCCESS);
-    return win::TRUE;
+    return TransferOnLine(handle, buffer, bytesToRead, bytesRead, overlapped,
+        [&](SerialLine& line, const COMMTIMEOUTS& t, size_t* partial) {
+            int totalMs;
+            int intervalMs = 0;
+            if (t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0
+                && t.ReadTotalTimeoutConstant == 0) {
+                totalMs = 0;
+            } else {
+                const uint64_t total = uint64_t(t.ReadTotalTimeoutMultiplier) * bytesToRead
+                    + uint64_t(t.ReadTotalTimeoutConstant);
+                totalMs = total == 0 ? -1 : ClampMs(total);
+                if (t.ReadIntervalTimeout != MAXDWORD)
+                    intervalMs = ClampMs(t.ReadIntervalTimeout);
+            }
+            return line.Read(buffer, bytesToRead, totalMs, intervalMs, partial);
+        });
 }
 
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, void* overlapped)
 {
-    if (bytesWritten)
-        *bytesWritten = 0;
-    auto file = LookupOrFail(handle);
-    if (!file)
-        return win::FALSE;
-    if (overlapped || (!buffer && bytesToWrite > 0))
-        return Fail(win::ERROR_INVALID_PARAMETER);
-    COMMTIMEOUTS t;
-    {
-        std::lock_guard lock(file->mutex);
-        t = file->timeouts;
-    }
-    const uint64_t total
-        = uint64_t(t.WriteTotalTimeoutMultiplier) * bytesToWrite + uint64_t(t.WriteTotalTimeoutConstant);
-    size_t partial = 0;
-    const ssize_t n = file->line.Write(buffer, bytesToWrite, total == 0 ? -1 : ClampMs(total), &partial);
-    if (n < 0) {
-        if (bytesWritten)
-            *bytesWritten = static_cast<DWORD>(partial);
-        return Fail(win::ERROR_IO_DEVICE);
-    }
-    if (bytesWritten)
-        *bytesWritten = static_cast<DWORD>(n);
-    win::SetLastError(win::ERROR_SUCCESS);
-    return win::TRUE;
+    return TransferOnLine(handle, buffer, bytesToWrite, bytesWritten, overlapped,
+        [&](SerialLine& line, const COMMTIMEOUTS& t, size_t* partial) {
+            const uint64_t total = uint64_t(t.WriteTotalTimeoutMultiplier) * bytesToWrite
+                + uint64_t(t.WriteTotalTimeoutConstant);
+            return line.Write(buffer, bytesToWrite, total == 0 ? -1 : ClampMs(total), partial);
+        });
 }
 
 BOOL PurgeComm(HANDLE handle, DWORD flags)

@@ -2,8 +2,10 @@
 
 // The Win32 communication calls on a serial line: CreateFileA of a COM name (or a device path),
 // the device control block, the time-out record, ReadFile/WriteFile, PurgeComm, FlushFileBuffers
-// and CloseHandle. Failures set the calling thread's last error (win::GetLastError).
+// and CloseHandle. Failures set the calling thread's last error (win::GetLastError); an open that
+// fails also says why (OpenCommPort).
 
+#include "platform/win/Kernel.h"
 #include "platform/win/Types.h"
 
 #include <string>
@@ -89,18 +91,30 @@ struct COMMTIMEOUTS {
     DWORD WriteTotalTimeoutConstant = 0;
 };
 
-// Opens a COM port: "COMn" or "\\.\COMn" through the device map (CommDeviceMap.h), or a device
-// path beginning with '/'. Only read/write access, no sharing and OPEN_EXISTING are offered.
-// The line is held exclusively and switched to raw mode; where it is a USB converter the driver
-// is asked to pass bytes on at once. Errors: ERROR_FILE_NOT_FOUND (no such port or device),
-// ERROR_ACCESS_DENIED (no permission, or in use), ERROR_INVALID_PARAMETER (other modes),
-// ERROR_GEN_FAILURE (the device is not a serial line or failed otherwise).
+// What opening a line gave: its handle, or the Win32 error and, for the user, why not.
+struct LineOpen {
+    HANDLE handle = win::INVALID_HANDLE_VALUE;
+    // ERROR_FILE_NOT_FOUND (no such port or device), ERROR_ACCESS_DENIED (no permission, or in
+    // use), anything else for other failures; ERROR_SUCCESS once open.
+    DWORD error = win::ERROR_SUCCESS;
+    // The name asked for, the device path it meant and why it could not be opened; empty once open.
+    std::string reason;
+
+    bool Opened() const { return handle != win::INVALID_HANDLE_VALUE; }
+};
+
+// Opens a COM port for reading and writing, exclusively, existing only: "COMn" or "\\.\COMn"
+// through the device map (CommDeviceMap.h), or a device path beginning with '/'. The line is held
+// exclusively and switched to raw mode; where it is a USB converter the driver is asked to pass
+// bytes on at once. Errors: ERROR_FILE_NOT_FOUND (no such port or device), ERROR_ACCESS_DENIED (no
+// permission, or in use), ERROR_GEN_FAILURE (the device is not a serial line or failed otherwise).
+LineOpen OpenCommPort(const char* fileName);
+
+// OpenCommPort with the Win32 open's arguments: only read/write access, no sharing and
+// OPEN_EXISTING are offered (others: ERROR_INVALID_PARAMETER). The error goes to the calling
+// thread's last error; the reason is OpenCommPort's to give.
 HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* securityAttributes,
     DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
-
-// The reason the calling thread's last CreateFileA failed, for the user: the name asked for,
-// the device path it meant and why it could not be opened. Empty after a successful open.
-std::string CommOpenErrorText();
 
 BOOL GetCommState(HANDLE file, DCB* dcb);
 BOOL SetCommState(HANDLE file, const DCB* dcb);

@@ -20,8 +20,6 @@ constexpr unsigned kFtdiVendor = 0x0403;
 // than this is not one.
 constexpr int kMaxWalkUp = 8;
 
-thread_local std::string ftdiOpenErrorText;
-
 // The tty number of "ttyUSB<n>", or -1 for any other name.
 long PortNumber(const std::string& name)
 {
@@ -198,21 +196,27 @@ DWORD FtdiDriver::DescriptionByIndex(DWORD index, char* text)
     return kFtdiOk;
 }
 
-HANDLE FtdiDriver::OpenByDescription(const char* description)
+LineOpen FtdiDriver::OpenByDescription(const char* description)
 {
-    ftdiOpenErrorText.clear();
+    LineOpen result = FindAndOpen(description);
+    win::SetLastError(result.error);
+    return result;
+}
+
+LineOpen FtdiDriver::FindAndOpen(const char* description)
+{
+    LineOpen result;
     if (!description) {
-        win::SetLastError(win::ERROR_INVALID_PARAMETER);
-        ftdiOpenErrorText = "no converter description given";
-        return win::INVALID_HANDLE_VALUE;
+        result.error = win::ERROR_INVALID_PARAMETER;
+        result.reason = "no converter description given";
+        return result;
     }
     const std::string wanted = description;
     std::vector<FtdiDeviceInfo> devices;
     if (!Enumerate(devices)) {
-        win::SetLastError(win::ERROR_GEN_FAILURE);
-        ftdiOpenErrorText
-            = "the list of USB converters (" + sysfsRoot_ + "/bus/usb-serial/devices) cannot be read";
-        return win::INVALID_HANDLE_VALUE;
+        result.error = win::ERROR_GEN_FAILURE;
+        result.reason = "the list of USB converters (" + sysfsRoot_ + "/bus/usb-serial/devices) cannot be read";
+        return result;
     }
 
     // Held while choosing and opening, so that two openers never pick the same converter.
@@ -231,35 +235,29 @@ HANDLE FtdiDriver::OpenByDescription(const char* description)
         }
     }
     if (!chosen) {
-        win::SetLastError(win::ERROR_FILE_NOT_FOUND);
+        result.error = win::ERROR_FILE_NOT_FOUND;
         if (anyMatch) {
-            ftdiOpenErrorText = "every USB converter with the description " + Quoted(wanted)
+            result.reason = "every USB converter with the description " + Quoted(wanted)
                 + " is already in use by this program";
         } else if (devices.empty()) {
-            ftdiOpenErrorText = "no USB converter with the description " + Quoted(wanted)
+            result.reason = "no USB converter with the description " + Quoted(wanted)
                 + " is attached (no FTDI USB converter is attached at all)";
         } else {
-            ftdiOpenErrorText
-                = "no USB converter with the description " + Quoted(wanted) + " is attached (attached:";
+            result.reason = "no USB converter with the description " + Quoted(wanted) + " is attached (attached:";
             for (size_t i = 0; i < devices.size(); ++i)
-                ftdiOpenErrorText
-                    += (i ? ", " : " ") + Quoted(devices[i].description) + " on " + devices[i].port;
-            ftdiOpenErrorText += ")";
+                result.reason += (i ? ", " : " ") + Quoted(devices[i].description) + " on " + devices[i].port;
+            result.reason += ")";
         }
-        return win::INVALID_HANDLE_VALUE;
+        return result;
     }
 
-    const HANDLE h = io::CreateFileA(
-        chosen->devicePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, HANDLE());
-    if (h == win::INVALID_HANDLE_VALUE) {
-        const DWORD error = win::GetLastError();
-        ftdiOpenErrorText = "USB converter " + Quoted(wanted) + " at " + CommOpenErrorText();
-        win::SetLastError(error);
-        return h;
+    result = OpenCommPort(chosen->devicePath.c_str());
+    if (!result.Opened()) {
+        result.reason = "USB converter " + Quoted(wanted) + " at " + result.reason;
+        return result;
     }
-    open_[h.raw()] = chosen->devicePath;
-    win::SetLastError(win::ERROR_SUCCESS);
-    return h;
+    open_[result.handle.raw()] = chosen->devicePath;
+    return result;
 }
 
 bool FtdiDriver::Holds(HANDLE handle) const
@@ -287,7 +285,7 @@ BOOL FtdiDriver::Close(HANDLE handle)
             return win::FALSE;
         }
     }
-    return io::CloseHandle(handle);
+    return CommLineCalls().Close(handle);
 }
 
 BOOL FtdiDriver::Read(HANDLE handle, void* buffer, DWORD count, DWORD* transferred)
@@ -296,7 +294,7 @@ BOOL FtdiDriver::Read(HANDLE handle, void* buffer, DWORD count, DWORD* transferr
         *transferred = 0;
     if (!Holds(handle))
         return win::FALSE;
-    return io::ReadFile(handle, buffer, count, transferred, nullptr);
+    return CommLineCalls().Read(handle, buffer, count, transferred);
 }
 
 BOOL FtdiDriver::Write(HANDLE handle, const void* buffer, DWORD count, DWORD* transferred)
@@ -305,32 +303,32 @@ BOOL FtdiDriver::Write(HANDLE handle, const void* buffer, DWORD count, DWORD* tr
         *transferred = 0;
     if (!Holds(handle))
         return win::FALSE;
-    return io::WriteFile(handle, buffer, count, transferred, nullptr);
+    return CommLineCalls().Write(handle, buffer, count, transferred);
 }
 
 DWORD FtdiDriver::QuietMs(HANDLE handle)
 {
-    return Holds(handle) ? io::CommQuietMs(handle) : 0;
+    return Holds(handle) ? CommLineCalls().QuietMs(handle) : 0;
 }
 
 BOOL FtdiDriver::GetLineState(HANDLE handle, DCB* dcb)
 {
-    return Holds(handle) ? io::GetCommState(handle, dcb) : win::FALSE;
+    return Holds(handle) ? CommLineCalls().GetLineState(handle, dcb) : win::FALSE;
 }
 
 BOOL FtdiDriver::SetLineState(HANDLE handle, const DCB* dcb)
 {
-    return Holds(handle) ? io::SetCommState(handle, dcb) : win::FALSE;
+    return Holds(handle) ? CommLineCalls().SetLineState(handle, dcb) : win::FALSE;
 }
 
 BOOL FtdiDriver::SetTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts)
 {
-    return Holds(handle) ? io::SetCommTimeouts(handle, timeouts) : win::FALSE;
+    return Holds(handle) ? CommLineCalls().SetTimeouts(handle, timeouts) : win::FALSE;
 }
 
 BOOL FtdiDriver::Purge(HANDLE handle, DWORD flags)
 {
-    return Holds(handle) ? io::PurgeComm(handle, flags) : win::FALSE;
+    return Holds(handle) ? CommLineCalls().Purge(handle, flags) : win::FALSE;
 }
 
 DWORD FtdiDriver::PurgeBuffers(HANDLE handle, DWORD mask)
@@ -343,18 +341,13 @@ DWORD FtdiDriver::PurgeBuffers(HANDLE handle, DWORD mask)
         = ((mask & kFtdiPurgeRx) ? PURGE_RXCLEAR : 0) | ((mask & kFtdiPurgeTx) ? PURGE_TXCLEAR : 0);
     if (flags == 0)
         return kFtdiOk;
-    return io::PurgeComm(handle, flags) ? kFtdiOk : kFtdiIoError;
+    return CommLineCalls().Purge(handle, flags) ? kFtdiOk : kFtdiIoError;
 }
 
 DWORD FtdiDriver::LastError(HANDLE handle)
 {
     (void)handle; // the error belongs to the calling thread, as a failed open has no handle
     return win::GetLastError();
-}
-
-std::string FtdiDriver::OpenErrorText()
-{
-    return ftdiOpenErrorText;
 }
 
 } // namespace io

@@ -7,13 +7,14 @@
 // The kernel's ftdi_sio driver makes each converter a tty (/dev/ttyUSBn) and publishes it under
 // <sysfs>/bus/usb-serial/devices/ttyUSBn; the USB device it hangs off carries the product
 // (description), manufacturer, serial and idVendor files. The converter's tty is opened through
-// the COM calls (Comm.h), so it is held exclusively, raw, and set to low latency.
+// the COM calls (Comm.h), so it is held exclusively, raw, and set to low latency; the driver's line
+// calls are the COM calls' table (LineCalls.h) for the handles it opened.
 //
 // The sysfs root and the device directory are parameters, so that a test can describe converters
 // with a tree of files whose device nodes are pseudo-terminals. Every operation is virtual: the
 // device link relies only on what each promises, and a test can watch the calls go by.
 
-#include "platform/io/Comm.h"
+#include "platform/io/LineCalls.h"
 
 #include <cstdint>
 #include <map>
@@ -47,7 +48,7 @@ struct FtdiDeviceInfo {
     unsigned productId = 0;
 };
 
-class FtdiDriver {
+class FtdiDriver : public LineCalls {
 public:
     // A description as the list call hands it out: at most 63 bytes and a terminating zero.
     static constexpr int kDescriptionSize = 64;
@@ -71,35 +72,30 @@ public:
     // past the last one.
     virtual DWORD DescriptionByIndex(DWORD index, char* text);
     // Opens the first attached converter with exactly this description that this driver does not
-    // already hold. INVALID_HANDLE_VALUE on failure, and LastError says why: ERROR_FILE_NOT_FOUND
-    // (no free converter has the description, or its tty is missing), ERROR_ACCESS_DENIED (no
-    // permission, or another program holds it), anything else for other failures. OpenErrorText
-    // says it for the user.
-    virtual HANDLE OpenByDescription(const char* description);
-    virtual BOOL Close(HANDLE handle);
-    // Read and write as ReadFile and WriteFile, bounded by the time-outs last set.
-    virtual BOOL Read(HANDLE handle, void* buffer, DWORD count, DWORD* transferred);
-    virtual BOOL Write(HANDLE handle, const void* buffer, DWORD count, DWORD* transferred);
-    // Milliseconds since the converter last received a byte; 0 when unknown.
-    virtual DWORD QuietMs(HANDLE handle);
-    virtual BOOL GetLineState(HANDLE handle, DCB* dcb);
-    virtual BOOL SetLineState(HANDLE handle, const DCB* dcb);
-    virtual BOOL SetTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts);
-    // PurgeComm flags (PURGE_RXCLEAR, PURGE_TXCLEAR, ...).
-    virtual BOOL Purge(HANDLE handle, DWORD flags);
+    // already hold. The error (also the calling thread's last error, LastError) says why it failed:
+    // ERROR_FILE_NOT_FOUND (no free converter has the description, or its tty is missing),
+    // ERROR_ACCESS_DENIED (no permission, or another program holds it), anything else for other
+    // failures; the reason says it for the user.
+    virtual LineOpen OpenByDescription(const char* description);
+    BOOL Close(HANDLE handle) override;
+    BOOL Read(HANDLE handle, void* buffer, DWORD count, DWORD* transferred) override;
+    BOOL Write(HANDLE handle, const void* buffer, DWORD count, DWORD* transferred) override;
+    DWORD QuietMs(HANDLE handle) override;
+    BOOL GetLineState(HANDLE handle, DCB* dcb) override;
+    BOOL SetLineState(HANDLE handle, const DCB* dcb) override;
+    BOOL SetTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts) override;
+    BOOL Purge(HANDLE handle, DWORD flags) override;
     // The driver's own purge: kFtdiPurgeRx | kFtdiPurgeTx.
     virtual DWORD PurgeBuffers(HANDLE handle, DWORD mask);
     // The calling thread's last error of the Win32-style calls (2 not found, 5 access denied).
     virtual DWORD LastError(HANDLE handle);
 
-    // Why the calling thread's last OpenByDescription failed, in words for the user; empty after
-    // a successful open.
-    static std::string OpenErrorText();
-
     // The tty behind an open handle, empty for a handle this driver did not open.
     std::string DevicePathOf(HANDLE handle) const;
 
 private:
+    // OpenByDescription but for the last error.
+    LineOpen FindAndOpen(const char* description);
     // false when the list exists but cannot be read.
     bool Enumerate(std::vector<FtdiDeviceInfo>& devices) const;
     bool Holds(HANDLE handle) const;

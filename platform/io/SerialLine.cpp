@@ -285,6 +285,12 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
         return -EBADF;
     auto* out = static_cast<unsigned char*>(buffer);
     size_t got = 0;
+    // A failure hands back what moved before it.
+    const auto fail = [&](int err) {
+        if (partial)
+            *partial = got;
+        return static_cast<ssize_t>(-err);
+    };
     const bool bounded = totalMs >= 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(bounded ? totalMs : 0);
     bool slept = false;
@@ -298,18 +304,11 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno != EAGAIN) {
-            const int err = errno;
-            if (partial)
-                *partial = got;
-            return -err;
-        }
-        if (n == 0) {
-            // A hung-up line reads as end of file; treat it as the failure it is.
-            if (partial)
-                *partial = got;
-            return -EIO;
-        }
+        if (n < 0 && errno != EAGAIN)
+            return fail(errno);
+        // A hung-up line reads as end of file; treat it as the failure it is.
+        if (n == 0)
+            return fail(EIO);
         // In the middle of a frame (a byte came within the last two characters' time) the rest
         // is on its way: sleep the time it takes instead of waking for every byte.
         if (!slept && intervalMs == 0 && charTimeUs_ > 0 && totalMs != 0
@@ -330,11 +329,8 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
             break;
         short revents = 0;
         const int r = PollFor(fd_, POLLIN, wait, revents);
-        if (r < 0) {
-            if (partial)
-                *partial = got;
-            return r;
-        }
+        if (r < 0)
+            return fail(-r);
         if (r == 0) {
             if (got > 0 && intervalMs > 0)
                 break;
@@ -342,11 +338,8 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
                 break;
             continue;
         }
-        if ((revents & (POLLERR | POLLNVAL)) || ((revents & POLLHUP) && !(revents & POLLIN))) {
-            if (partial)
-                *partial = got;
-            return -EIO;
-        }
+        if ((revents & (POLLERR | POLLNVAL)) || ((revents & POLLHUP) && !(revents & POLLIN)))
+            return fail(EIO);
     }
     return static_cast<ssize_t>(got);
 }
@@ -359,6 +352,12 @@ ssize_t SerialLine::Write(const void* buffer, size_t count, int totalMs, size_t*
         return -EBADF;
     const auto* in = static_cast<const unsigned char*>(buffer);
     size_t put = 0;
+    // A failure hands back what moved before it.
+    const auto fail = [&](int err) {
+        if (partial)
+            *partial = put;
+        return static_cast<ssize_t>(-err);
+    };
     const bool bounded = totalMs >= 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(bounded ? totalMs : 0);
     while (put < count) {
@@ -369,27 +368,17 @@ ssize_t SerialLine::Write(const void* buffer, size_t count, int totalMs, size_t*
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno != EAGAIN) {
-            const int err = errno;
-            if (partial)
-                *partial = put;
-            return -err;
-        }
+        if (n < 0 && errno != EAGAIN)
+            return fail(errno);
         const int wait = MillisLeft(bounded, deadline);
         if (wait == 0)
             break;
         short revents = 0;
         const int r = PollFor(fd_, POLLOUT, wait, revents);
-        if (r < 0) {
-            if (partial)
-                *partial = put;
-            return r;
-        }
-        if (r > 0 && (revents & (POLLERR | POLLHUP | POLLNVAL)) && !(revents & POLLOUT)) {
-            if (partial)
-                *partial = put;
-            return -EIO;
-        }
+        if (r < 0)
+            return fail(-r);
+        if (r > 0 && (revents & (POLLERR | POLLHUP | POLLNVAL)) && !(revents & POLLOUT))
+            return fail(EIO);
     }
     return static_cast<ssize_t>(put);
 }

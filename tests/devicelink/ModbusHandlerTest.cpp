@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stop_token>
 
 using namespace devicelink;
 using testsupport::Fault;
@@ -45,7 +46,10 @@ TEST_F(ModbusHandlerTest, FailingRequestIsSentTriesTimesRetries)
         Fault fault;
         int expectedResult;
         size_t expectedSends;
+        bool stopped = false; // the master's worker is being stopped
     };
+    std::stop_source stopping;
+    stopping.request_stop();
     const Case cases[] = {
         // USB: five tries of the wrapper, each sent retry count + 1 times by the master.
         { 0, 1, Fault(Kind::Silence), kMbusReplyTimeout, 10 },
@@ -55,10 +59,15 @@ TEST_F(ModbusHandlerTest, FailingRequestIsSentTriesTimesRetries)
         // COM: the wrapper calls once.
         { 1, 1, Fault(Kind::Silence), kMbusReplyTimeout, 2 },
         { 2, 0, Fault(Kind::BadCrc), kMbusChecksumError, 1 },
+        // A worker being stopped finishes the request in hand and tries nothing more.
+        { 0, 1, Fault(Kind::Silence), kMbusReplyTimeout, 1, true },
+        { 1, 1, Fault(Kind::BadCrc), kMbusChecksumError, 1, true },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.connectionType << " retries " << c.retries);
+        SCOPED_TRACE(testing::Message() << "type " << c.connectionType << " retries " << c.retries
+                                        << (c.stopped ? " stopped" : ""));
         Open(c.retries, c.fault.kind == Kind::Silence ? kSilenceTimeoutMs : kReplyTimeoutMs);
+        master.SetStopToken(c.stopped ? stopping.get_token() : std::stop_token());
         handler.SetConnectionType(c.connectionType);
         unit.ClearRequests();
         unit.SetFault(c.fault);

@@ -52,7 +52,7 @@ public:
         calls.push_back("description " + std::to_string(index));
         return FtdiDriver::DescriptionByIndex(index, text);
     }
-    HANDLE OpenByDescription(const char* description) override
+    io::LineOpen OpenByDescription(const char* description) override
     {
         calls.push_back(std::string("open ") + description);
         return FtdiDriver::OpenByDescription(description);

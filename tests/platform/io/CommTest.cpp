@@ -90,13 +90,13 @@ TEST_F(CommDeviceMapTest, AValuePointsAComNameAtADevice)
     EXPECT_EQ(CommDevicePath(1), "/dev/ttyUSB1"); // no value: the default
     EXPECT_EQ(CommDevicePath(3), "/dev/ttyUSB3"); // not a string: the default
     for (const char* name : { "COM0", "\\\\.\\COM0", "com0" }) {
-        const HANDLE h = Open(name);
-        ASSERT_NE(h, win::INVALID_HANDLE_VALUE) << name << ": " << CommOpenErrorText();
-        EXPECT_TRUE(CloseHandle(h));
+        const LineOpen opened = OpenCommPort(name);
+        ASSERT_TRUE(opened.Opened()) << name << ": " << opened.reason;
+        EXPECT_TRUE(CloseHandle(opened.handle));
     }
     Map("COM0", "/dev/tav-unplugged");
     EXPECT_EQ(Open("COM0"), win::INVALID_HANDLE_VALUE);
-    EXPECT_EQ(CommOpenErrorText(),
+    EXPECT_EQ(OpenCommPort("COM0").reason,
         "COM0 (/dev/tav-unplugged): the device does not exist; is the converter plugged in?");
 }
 
@@ -126,7 +126,10 @@ TEST(CommOpen, FailuresSayWhichDeviceAndWhy)
     for (const auto& c : cases) {
         EXPECT_EQ(Open(c.name), win::INVALID_HANDLE_VALUE) << c.name;
         EXPECT_EQ(win::GetLastError(), c.error) << c.name;
-        EXPECT_EQ(CommOpenErrorText().rfind(c.text, 0), 0u) << CommOpenErrorText();
+        const LineOpen opened = OpenCommPort(c.name.c_str());
+        EXPECT_FALSE(opened.Opened()) << c.name;
+        EXPECT_EQ(opened.error, c.error) << c.name;
+        EXPECT_EQ(opened.reason.rfind(c.text, 0), 0u) << opened.reason;
     }
     ::unlink(regular);
     EXPECT_EQ(CreateFileA(held.SlavePath().c_str(), GENERIC_READ | GENERIC_WRITE, 1, nullptr, OPEN_EXISTING,
@@ -134,11 +137,13 @@ TEST(CommOpen, FailuresSayWhichDeviceAndWhy)
         win::INVALID_HANDLE_VALUE);
     EXPECT_EQ(win::GetLastError(), win::ERROR_INVALID_PARAMETER);
 
-    // Released, the port opens, and the text of the last failure is gone.
+    // Released, the port opens, with no failure to tell.
     ASSERT_TRUE(CloseHandle(holder));
-    const HANDLE again = Open(held.SlavePath());
+    const LineOpen opened = OpenCommPort(held.SlavePath().c_str());
+    const HANDLE again = opened.handle;
     EXPECT_NE(again, win::INVALID_HANDLE_VALUE);
-    EXPECT_EQ(CommOpenErrorText(), "");
+    EXPECT_EQ(opened.error, win::ERROR_SUCCESS);
+    EXPECT_EQ(opened.reason, "");
     EXPECT_TRUE(CloseHandle(again));
     // A closed handle is dead for good.
     EXPECT_FALSE(CloseHandle(again));

@@ -82,9 +82,10 @@ TEST(FtdiDriverList, NoUsbSerialBusMeansNoConverters)
     DWORD count = 99;
     EXPECT_EQ(driver.CountDevices(&count), kFtdiOk);
     EXPECT_EQ(count, 0u);
-    EXPECT_EQ(driver.OpenByDescription("Tavrinox"), win::INVALID_HANDLE_VALUE);
+    const LineOpen opened = driver.OpenByDescription("Tavrinox");
+    EXPECT_EQ(opened.handle, win::INVALID_HANDLE_VALUE);
     EXPECT_EQ(driver.LastError(win::INVALID_HANDLE_VALUE), win::ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(FtdiDriver::OpenErrorText(),
+    EXPECT_EQ(opened.reason,
         "no USB converter with the description \"Tavrinox\" is attached (no FTDI USB converter is attached "
         "at all)");
 }
@@ -96,9 +97,10 @@ TEST(FtdiDriverOpen, DrivesTheConvertersLine)
     tree.Add(0, { "USB <-> Serial", pty.SlavePath() });
     FtdiDriver driver(tree.SysfsRoot(), tree.DevDir());
 
-    const HANDLE h = driver.OpenByDescription("USB <-> Serial");
-    ASSERT_NE(h, win::INVALID_HANDLE_VALUE) << FtdiDriver::OpenErrorText();
-    EXPECT_EQ(FtdiDriver::OpenErrorText(), "");
+    const LineOpen opened = driver.OpenByDescription("USB <-> Serial");
+    const HANDLE h = opened.handle;
+    ASSERT_NE(h, win::INVALID_HANDLE_VALUE) << opened.reason;
+    EXPECT_EQ(opened.reason, "");
     EXPECT_EQ(driver.DevicePathOf(h), tree.DevDir() + "/ttyUSB0");
 
     DCB dcb;
@@ -154,20 +156,22 @@ TEST(FtdiDriverOpen, TakesTheFirstConverterNotAlreadyOpenHere)
     tree.Add(1, { "Tavrinox", b.SlavePath() });
     FtdiDriver driver(tree.SysfsRoot(), tree.DevDir());
 
-    const HANDLE first = driver.OpenByDescription("Tavrinox");
-    const HANDLE second = driver.OpenByDescription("Tavrinox");
+    const HANDLE first = driver.OpenByDescription("Tavrinox").handle;
+    const LineOpen secondOpen = driver.OpenByDescription("Tavrinox");
+    const HANDLE second = secondOpen.handle;
     ASSERT_NE(first, win::INVALID_HANDLE_VALUE);
-    ASSERT_NE(second, win::INVALID_HANDLE_VALUE) << FtdiDriver::OpenErrorText();
+    ASSERT_NE(second, win::INVALID_HANDLE_VALUE) << secondOpen.reason;
     EXPECT_EQ(driver.DevicePathOf(first), tree.DevDir() + "/ttyUSB0");
     EXPECT_EQ(driver.DevicePathOf(second), tree.DevDir() + "/ttyUSB1");
 
-    EXPECT_EQ(driver.OpenByDescription("Tavrinox"), win::INVALID_HANDLE_VALUE);
+    const LineOpen none = driver.OpenByDescription("Tavrinox");
+    EXPECT_EQ(none.handle, win::INVALID_HANDLE_VALUE);
     EXPECT_EQ(driver.LastError(win::INVALID_HANDLE_VALUE), win::ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(FtdiDriver::OpenErrorText(),
+    EXPECT_EQ(none.reason,
         "every USB converter with the description \"Tavrinox\" is already in use by this program");
 
     ASSERT_TRUE(driver.Close(first));
-    const HANDLE third = driver.OpenByDescription("Tavrinox");
+    const HANDLE third = driver.OpenByDescription("Tavrinox").handle;
     EXPECT_EQ(driver.DevicePathOf(third), tree.DevDir() + "/ttyUSB0");
 }
 
@@ -177,9 +181,10 @@ void OpenWithoutPermission(FtdiDriver& driver, const std::string& node, DWORD& e
 {
     ASSERT_EQ(::chmod(node.c_str(), 0), 0);
     if (::geteuid() != 0) {
-        EXPECT_EQ(driver.OpenByDescription("Tavrinox"), win::INVALID_HANDLE_VALUE);
+        const LineOpen opened = driver.OpenByDescription("Tavrinox");
+        EXPECT_EQ(opened.handle, win::INVALID_HANDLE_VALUE);
         error = driver.LastError(win::INVALID_HANDLE_VALUE);
-        text = FtdiDriver::OpenErrorText();
+        text = opened.reason;
         return;
     }
     int fds[2];
@@ -190,9 +195,10 @@ void OpenWithoutPermission(FtdiDriver& driver, const std::string& node, DWORD& e
         ::close(fds[0]);
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(2);
-        const bool opened = driver.OpenByDescription("Tavrinox") != win::INVALID_HANDLE_VALUE;
+        const LineOpen result = driver.OpenByDescription("Tavrinox");
+        const bool opened = result.Opened();
         const DWORD e = driver.LastError(win::INVALID_HANDLE_VALUE);
-        const std::string t = FtdiDriver::OpenErrorText();
+        const std::string t = result.reason;
         if (::write(fds[1], &e, sizeof e) != sizeof e
             || ::write(fds[1], t.data(), t.size()) != static_cast<ssize_t>(t.size()))
             ::_exit(3);
@@ -222,21 +228,24 @@ TEST(FtdiDriverOpen, RefusalsSayWhichConverterAndWhy)
     // Another program holds the converter.
     SerialLine other;
     ASSERT_EQ(other.Open(held.SlavePath()), 0);
-    EXPECT_EQ(driver.OpenByDescription("USB <-> Serial"), win::INVALID_HANDLE_VALUE);
+    LineOpen opened = driver.OpenByDescription("USB <-> Serial");
+    EXPECT_EQ(opened.handle, win::INVALID_HANDLE_VALUE);
     EXPECT_EQ(driver.LastError(win::INVALID_HANDLE_VALUE), win::ERROR_ACCESS_DENIED);
-    EXPECT_EQ(FtdiDriver::OpenErrorText(),
+    EXPECT_EQ(opened.reason,
         "USB converter \"USB <-> Serial\" at " + tree.DevDir()
             + "/ttyUSB0: the port is in use by another program");
 
-    EXPECT_EQ(driver.OpenByDescription("Z4R"), win::INVALID_HANDLE_VALUE);
+    opened = driver.OpenByDescription("Z4R");
+    EXPECT_EQ(opened.handle, win::INVALID_HANDLE_VALUE);
     EXPECT_EQ(driver.LastError(win::INVALID_HANDLE_VALUE), win::ERROR_FILE_NOT_FOUND);
-    EXPECT_TRUE(StartsWith(FtdiDriver::OpenErrorText(),
+    EXPECT_TRUE(StartsWith(opened.reason,
         "USB converter \"Z4R\" at " + tree.DevDir() + "/ttyUSB1: the device does not exist"))
-        << FtdiDriver::OpenErrorText();
+        << opened.reason;
 
-    EXPECT_EQ(driver.OpenByDescription("q-dox"), win::INVALID_HANDLE_VALUE);
+    opened = driver.OpenByDescription("q-dox");
+    EXPECT_EQ(opened.handle, win::INVALID_HANDLE_VALUE);
     EXPECT_EQ(driver.LastError(win::INVALID_HANDLE_VALUE), win::ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(FtdiDriver::OpenErrorText(),
+    EXPECT_EQ(opened.reason,
         "no USB converter with the description \"q-dox\" is attached (attached: \"USB <-> Serial\" on "
         "ttyUSB0, \"Z4R\" on ttyUSB1, \"Tavrinox\" on ttyUSB2)");
 
