@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -69,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DevicesLoadFailure,
 // Start-up loads the file once per port and parses it once; a file changed in between is read anew.
 TEST(Devices, AFileChangedBetweenLoadsIsParsedAgain)
 {
-    const std::string path = testing::TempDir() + "devices_changed.xml";
+    const std::string path = testing::TempDir() + "devices_changed-" + std::to_string(::getpid()) + ".xml";
     std::filesystem::copy_file(Sample(), path, std::filesystem::copy_options::overwrite_existing);
     TDevices devices;
     devices.LoadFromFile(path, 0);

@@ -232,7 +232,7 @@ TEST(Bitmaps, NamedTableSystemBitmapsAndCopies)
     EXPECT_EQ(bm.bmBitsPixel, 1);
     EXPECT_EQ(GetObjectType(bmp), 0u); // deleted with the copy
 
-    const std::string path = (std::filesystem::temp_directory_path() / "tav_gdi_dib_test.bmp").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("tav_gdi_dib_test-" + std::to_string(::getpid()) + ".bmp")).string();
     gdi::WriteBmpFile(pic, 32, path);
     HBITMAP fromFile = HBITMAP(LoadImageA({}, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     EXPECT_TRUE(fromFile);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -119,7 +121,7 @@ TEST_F(ImageTest, TheCanvasMakesTheImageABitmapOfItsSize)
 
 TEST_F(ImageTest, AutoSizeAndPicturesFromFilesAndAClick)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "tav-image-test.bmp").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("tav-image-test-" + std::to_string(::getpid()) + ".bmp")).string();
     Picture(33, 21)->SaveToFile(path);
     TImage* image = NewImage(10, 10);
     image->SetAutoSize(true);
