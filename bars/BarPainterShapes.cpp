@@ -41,18 +41,12 @@ void DrawPolyline(win::HDC dc, win::COLORREF color, std::initializer_list<win::P
 
 void DrawEnhancedMarkElements(TCustomdxBarControl* bar, win::HDC dc, const win::RECT& r)
 {
-    DrawEnhancedMarkElements(TdxBarItemControlPainter::Painter(), bar, dc, r);
-}
-
-void DrawEnhancedMarkElements(
-    const TdxBarItemControlPainter* painter, TCustomdxBarControl* bar, win::HDC dc, const win::RECT& r)
-{
     const TdxBarToolbarPainterSite& site = ToolbarSiteOf(bar);
-    const win::COLORREF color = win::GetSysColor(painter->GetDrawMarkElementColor(bar));
+    const TdxBarItemControlPainter* base = TdxBarItemControlPainter::Painter();
+    const win::COLORREF color = win::GetSysColor(base->GetDrawMarkElementColor(bar));
     const bool vertical = site.IsVertical();
-    const bool small = painter->BarIsBarSmall(bar, r);
     if (!vertical) {
-        const int x = r.left + 3, y = r.bottom - 7 + (small ? 1 : 0);
+        const int x = r.left + 3, y = r.bottom - 7 + (base->BarIsBarSmall(bar, r) ? 1 : 0);
         const win::POINT points[3] = { { x, y }, { x + 4, y }, { x + 2, y + 2 } };
         FillTriangle(dc, points, color);
     } else {
@@ -62,8 +56,20 @@ void DrawEnhancedMarkElements(
     }
     if (!site.HasHiddenItems())
         return;
-    DrawEnhancedChevron(bar, dc, vertical ? r.bottom - 9 : r.left + 2, small);
-    DrawEnhancedChevron(bar, dc, vertical ? r.bottom - 5 : r.left + 6, small);
+    // Two chevrons, each two pixels thick.
+    const win::COLORREF text = win::GetSysColor(win::COLOR_BTNTEXT);
+    const int positions[2] = { vertical ? r.bottom - 9 : r.left + 2, vertical ? r.bottom - 5 : r.left + 6 };
+    for (const int p : positions) {
+        if (!vertical) {
+            const int y = 4 - (base->BarIsBarSmall(bar, r) ? 1 : 0);
+            DrawPolyline(dc, text, { { p, y }, { p + 2, y + 2 }, { p - 1, y + 5 } });
+            DrawPolyline(dc, text, { { p + 1, y }, { p + 3, y + 2 }, { p, y + 5 } });
+        } else {
+            const int x = (bar ? bar->ClientWidth() : 0) - 8;
+            DrawPolyline(dc, text, { { x, p }, { x + 2, p + 2 }, { x + 5, p - 1 } });
+            DrawPolyline(dc, text, { { x, p + 1 }, { x + 2, p + 3 }, { x + 5, p } });
+        }
+    }
 }
 
 void DrawEnhancedChevron(TCustomdxBarControl* bar, win::HDC dc, int p, bool small)

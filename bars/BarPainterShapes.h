@@ -10,7 +10,6 @@
 namespace bars {
 
 class TCustomdxBarControl;
-class TdxBarItemControlPainter;
 
 // A filled triangle in one colour (outline and inside).
 void FillTriangle(win::HDC dc, const win::POINT (&points)[3], win::COLORREF color);
@@ -20,9 +19,6 @@ void DrawPolyline(win::HDC dc, win::COLORREF color, std::initializer_list<win::P
 // The mark elements of the Enhanced look, which the Flat look shares: the customize triangle and,
 // when the toolbar hides items, two chevrons in button text.
 void DrawEnhancedMarkElements(TCustomdxBarControl* bar, win::HDC dc, const win::RECT& r);
-// The same with the triangle's colour and the bar's smallness as the painter answers them.
-void DrawEnhancedMarkElements(
-    const TdxBarItemControlPainter* painter, TCustomdxBarControl* bar, win::HDC dc, const win::RECT& r);
 // One chevron of those, two pixels thick, at position p along the bar.
 void DrawEnhancedChevron(TCustomdxBarControl* bar, win::HDC dc, int p, bool small);
 

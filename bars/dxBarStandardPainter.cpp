@@ -456,7 +456,8 @@ void E::BarDrawMarkBackground(TCustomdxBarControl* bar, HDC dc, const RECT& r, H
 
 void E::BarDrawMarkElements(TCustomdxBarControl* bar, HDC dc, const RECT& r) const
 {
-    DrawEnhancedMarkElements(this, bar, dc, r);
+    // The customize triangle and the chevrons as the Flat look draws them, so the two agree.
+    DrawEnhancedMarkElements(bar, dc, r);
 }
 
 int E::FingersSize() const
