@@ -18,6 +18,8 @@
 #include "lookandfeel/dxUxTheme.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Brush.h"
+#include "platform/gdi/Clip.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
@@ -49,13 +51,23 @@ void XPBarsDrawPart(lookandfeel::TdxThemedObjectType type, HDC dc, int part, int
     lookandfeel::DrawThemeBackground(OpenTheme(type), dc, part, state, r, nullptr);
 }
 
-// The cache holds a picture of `whole`; one of another size (or none) is drawn anew by `paint`.
+// The cache holds a picture of `whole`; one of another size is drawn anew by `paint`. A window
+// without a cache gets the picture drawn in place, cut to r.
 void XPFillFromCache(vcl::TBitmap* cache, HDC dc, const RECT& r, const RECT& origin, const RECT& whole,
     const std::function<void(HDC, const RECT&)>& paint)
 {
     const int w = whole.right - whole.left, h = whole.bottom - whole.top;
-    if (!cache || w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0)
         return;
+    if (!cache) {
+        const int saved = win::SaveDC(dc);
+        win::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+        RECT placed = whole;
+        win::OffsetRect(&placed, r.left - origin.left, r.top - origin.top);
+        paint(dc, placed);
+        win::RestoreDC(dc, saved);
+        return;
+    }
     if (cache->Width() != w || cache->Height() != h) {
         cache->SetSize(w, h);
         paint(cache->Canvas()->Handle(), RECT { 0, 0, w, h });

@@ -6,8 +6,11 @@
 
 #include "bars/BarGlobals.h"
 #include "bars/BarInput.h"
+#include "bars/BarPainterAccess.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarEdit.h"
+#include "bars/dxBarSubItem.h"
 #include "bars/dxBarFlatPainter.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
@@ -42,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -474,6 +478,135 @@ TEST_F(PainterLooks, XPProgressBarStaysInsideItsFrame)
             if (win::GetPixel(dc, x, 10) == 0x0000FFu)
                 ++red;
         EXPECT_EQ(red, (content.right - content.left) * c.percent / 100);
+    }
+}
+
+// ---- the themed parts and states the XP look asks for ------------------------------------------
+
+class XPThemedStates : public PainterLooks {
+protected:
+    void SetUp() override
+    {
+        auto owned = std::make_unique<win::ThemeFake>();
+        fake_ = owned.get();
+        for (const char* cls :
+            { "ComboBox", "Edit", "Progress", "Rebar", "ScrollBar", "Spin", "Status", "ToolBar", "Window" })
+            fake_->SetOpens(cls);
+        fake_->SetContentMargins("Edit", win::EP_EDITTEXT, -1, { 2, 2, 2, 2 });
+        Start(std::move(owned));
+        manager_->SetStyle(bmsXP);
+    }
+    // The parts and states drawn of a class since the last look (names compare without case).
+    std::vector<std::pair<int, int>> Drawn(const std::string& className)
+    {
+        auto lower = [](std::string text) {
+            for (char& ch : text)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            return text;
+        };
+        std::vector<std::pair<int, int>> drawn;
+        for (const win::ThemeFake::Call& call : fake_->CallsOf("DrawThemeBackground"))
+            if (lower(call.className) == lower(className))
+                drawn.push_back({ call.part, call.state });
+        fake_->ClearLog();
+        return drawn;
+    }
+    win::ThemeFake* fake_ = nullptr;
+};
+
+// A down button stays checked under the mouse (the theme's hot-checked face would look pressed), a
+// disabled one is disabled whatever else holds, and the arrow part of a split button has a part
+// of its own.
+TEST_F(XPThemedStates, ToolbarButtonFaces)
+{
+    TdxBarButton* enabled = Button("Grid");
+    TdxBarButton* disabled = Button("Lock");
+    disabled->SetEnabled(false);
+    TdxBar* bar = NewBar("Standard", dsTop, { enabled, disabled });
+    Pump();
+    TdxBarControl* window = bar->Control();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->Painter(), TdxBarItemControlXPPainter::Painter());
+    struct Case {
+        int index;
+        bool selected, down, pressed, splitButton;
+        int part, state;
+    };
+    const Case cases[] = {
+        { 0, false, false, false, false, win::TP_BUTTON, win::TS_NORMAL },
+        { 0, true, false, false, false, win::TP_BUTTON, win::TS_HOT },
+        { 0, true, true, false, false, win::TP_BUTTON, win::TS_CHECKED },
+        { 0, false, true, false, false, win::TP_BUTTON, win::TS_CHECKED },
+        { 0, true, true, true, false, win::TP_BUTTON, win::TS_PRESSED },
+        { 0, true, false, false, true, win::TP_SPLITBUTTON, win::TS_HOT },
+        { 1, false, true, false, false, win::TP_BUTTON, win::TS_DISABLED },
+        { 1, true, true, true, false, win::TP_BUTTON, win::TS_DISABLED },
+    };
+    const win::HDC dc = window->Canvas()->Handle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + (c.selected ? " selected" : "") + (c.down ? " down" : "")
+            + (c.pressed ? " pressed" : "") + (c.splitButton ? " split" : ""));
+        TdxBarItemControl* control = bar->ItemLinks()->Items(c.index)->Control();
+        fake_->ClearLog();
+        window->Painter()->DrawGlyphBorder(control, dc, ItemBrushOf(control), true, { 0, 0, 23, 22 }, ptHorz, true,
+            c.selected, c.down, c.pressed, false, c.splitButton);
+        EXPECT_EQ(Drawn("ToolBar"), (std::vector<std::pair<int, int>> { { c.part, c.state } }));
+    }
+}
+
+// An entry of a main menu bar is highlighted like a menu title, not drawn as a button.
+TEST_F(XPThemedStates, ASelectedEntryOfTheMainMenuBarIsHighlighted)
+{
+    auto* file = vcl::Create<TdxBarSubItem>(form_);
+    file->SetCaption("&File");
+    TdxBar* bar = NewBar("Main Menu", dsTop, { file });
+    bar->SetIsMainMenu(true);
+    Pump();
+    TdxBarControl* window = bar->Control();
+    ASSERT_TRUE(window);
+    TdxBarItemControl* control = bar->ItemLinks()->Items(0)->Control();
+    ASSERT_TRUE(window->Painter()->IsMenuItem(control));
+    fake_->ClearLog();
+    window->Painter()->DrawGlyphBorder(control, window->Canvas()->Handle(), ItemBrushOf(control), true,
+        { 2, 2, 20, 20 }, ptHorz, true, true, false, false, false, false);
+    EXPECT_TRUE(Drawn("ToolBar").empty());
+    EXPECT_EQ(ClientPixel(window, 10, 10), win::GetSysColor(win::COLOR_HIGHLIGHT));
+}
+
+// An edit on a toolbar shows its themed frame only under the mouse; a disabled one always shows
+// the disabled frame, a read-only one the read-only frame, and an edit in a menu always its frame.
+TEST_F(XPThemedStates, EditFramesOnToolbars)
+{
+    auto* normal = vcl::Create<TdxBarEdit>(form_);
+    auto* disabled = vcl::Create<TdxBarEdit>(form_);
+    disabled->SetEnabled(false);
+    auto* readOnly = vcl::Create<TdxBarEdit>(form_);
+    readOnly->SetReadOnly(true);
+    TdxBar* bar = NewBar("Fields", dsTop, { normal, disabled, readOnly });
+    Pump();
+    TdxBarControl* window = bar->Control();
+    ASSERT_TRUE(window);
+    struct Case {
+        int index;
+        TdxBarPaintType type;
+        bool selected;
+        std::vector<std::pair<int, int>> drawn;
+    };
+    const Case cases[] = {
+        { 0, ptHorz, false, {} },
+        { 0, ptHorz, true, { { win::EP_EDITTEXT, win::ETS_NORMAL } } },
+        { 0, ptMenu, false, { { win::EP_EDITTEXT, win::ETS_NORMAL } } },
+        { 1, ptHorz, false, { { win::EP_EDITTEXT, win::ETS_DISABLED } } },
+        { 2, ptHorz, true, { { win::EP_EDITTEXT, win::ETS_READONLY } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + (c.type == ptMenu ? " menu" : "") + (c.selected ? " selected" : ""));
+        TdxBarItemControl* control = bar->ItemLinks()->Items(c.index)->Control();
+        fake_->ClearLog();
+        win::RECT r { 0, 0, 80, 20 };
+        window->Painter()->EditControlDrawBorder(control, window->Canvas()->Handle(), r, c.type, c.selected);
+        EXPECT_EQ(Drawn("Edit"), c.drawn);
+        EXPECT_EQ(r.left, 2) << "the text area within the frame";
     }
 }
 

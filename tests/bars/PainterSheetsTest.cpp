@@ -173,7 +173,7 @@ protected:
             { { connect, false }, { grid, true }, { trend, false }, { locked, false }, { exportButton, true } });
         std::vector<std::pair<TdxBarItem*, bool>> registers;
         for (const char* c : { "Read", "Write", "Holding", "Input", "Coils", "Discrete", "Refresh", "Compare",
-                 "Archive", "Verify", "Statistics", "Print" })
+                 "Archive", "Verify", "Statistics", "Print", "Log", "Alarms", "Setup", "Clock" })
             registers.push_back({ Button(c), std::string(c) == "Holding" });
         NewBar(form_, manager_, "Registers", dsTop, 2, registers);
         NewBar(form_, manager_, "Units", dsLeft, 0,
