@@ -415,6 +415,36 @@ TEST_F(PainterLooks, APressedGlyphMovesOncePerLook)
     }
 }
 
+// A down button's caption sits one pixel lower and to the right; pressing it moves it once more
+// in the Standard look, but not in the XP look, where pressed and down look alike.
+TEST_F(PainterLooks, CaptionsOfDownAndPressedButtons)
+{
+    TdxBarButton* button = Button("Grid");
+    button->SetButtonStyle(bsChecked);
+    TdxBar* bar = NewBar("Standard", dsTop, { button });
+    Pump();
+    TdxBarItemControl* control = bar->ItemLinks()->Items(0)->Control();
+    ASSERT_TRUE(control);
+    struct Case {
+        TdxBarPainterClass painter;
+        bool down, pressed;
+        int shift;
+    };
+    const TdxBarPainterClass standard = TdxBarItemControlStandardPainter::Painter();
+    const TdxBarPainterClass xp = TdxBarItemControlXPPainter::Painter();
+    const Case cases[] = { { standard, false, false, 0 }, { standard, false, true, 1 }, { standard, true, false, 1 },
+        { standard, true, true, 2 }, { xp, false, true, 1 }, { xp, true, false, 1 }, { xp, true, true, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.painter == xp ? "XP" : "Standard") + (c.down ? " down" : "")
+            + (c.pressed ? " pressed" : ""));
+        button->SetDown(c.down);
+        win::RECT r { 10, 20, 50, 40 };
+        c.painter->OffsetCaptionBounds(control, c.pressed, r);
+        EXPECT_EQ(r.left, 10 + c.shift);
+        EXPECT_EQ(r.top, 20 + c.shift);
+    }
+}
+
 // Light above each row and dark below it, but none along the dock's outer edges and none for a row
 // of borderless toolbars.
 TEST_F(PainterLooks, XPBandLinesBetweenTheRowsOfATopDock)
