@@ -1,6 +1,8 @@
 #include "bars/BarPainterChoice.h"
 
 #include "bars/dxBarFlatPainter.h"
+#include "bars/dxBarStandardPainter.h"
+#include "bars/dxBarXPPainter.h"
 #include "lookandfeel/cxLookAndFeels.h"
 
 namespace bars {
@@ -10,12 +12,12 @@ namespace {
 // The painter of each style; each joins here as it is built.
 TdxBarPainterClass StandardPainter()
 {
-    return TdxBarItemControlPainter::Painter();
+    return TdxBarItemControlStandardPainter::Painter();
 }
 
 TdxBarPainterClass EnhancedPainter()
 {
-    return TdxBarItemControlPainter::Painter();
+    return TdxBarItemControlEnhancedPainter::Painter();
 }
 
 TdxBarPainterClass FlatPainter()
@@ -25,7 +27,7 @@ TdxBarPainterClass FlatPainter()
 
 TdxBarPainterClass XPPainter()
 {
-    return TdxBarItemControlPainter::Painter();
+    return TdxBarItemControlXPPainter::Painter();
 }
 
 TdxBarPainterClass Office11Painter()

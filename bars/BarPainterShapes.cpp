@@ -72,4 +72,18 @@ void DrawEnhancedMarkElements(TCustomdxBarControl* bar, win::HDC dc, const win::
     }
 }
 
+void DrawEnhancedChevron(TCustomdxBarControl* bar, win::HDC dc, int p, bool small)
+{
+    const win::COLORREF text = win::GetSysColor(win::COLOR_BTNTEXT);
+    if (!ToolbarSiteOf(bar).IsVertical()) {
+        const int y = 4 - (small ? 1 : 0);
+        DrawPolyline(dc, text, { { p, y }, { p + 2, y + 2 }, { p - 1, y + 5 } });
+        DrawPolyline(dc, text, { { p + 1, y }, { p + 3, y + 2 }, { p, y + 5 } });
+    } else {
+        const int x = (bar ? bar->ClientWidth() : 0) - 8;
+        DrawPolyline(dc, text, { { x, p }, { x + 2, p + 2 }, { x + 5, p - 1 } });
+        DrawPolyline(dc, text, { { x, p + 1 }, { x + 2, p + 3 }, { x + 5, p } });
+    }
+}
+
 } // namespace bars

@@ -19,5 +19,7 @@ void DrawPolyline(win::HDC dc, win::COLORREF color, std::initializer_list<win::P
 // The mark elements of the Enhanced look, which the Flat look shares: the customize triangle and,
 // when the toolbar hides items, two chevrons in button text.
 void DrawEnhancedMarkElements(TCustomdxBarControl* bar, win::HDC dc, const win::RECT& r);
+// One chevron of those, two pixels thick, at position p along the bar.
+void DrawEnhancedChevron(TCustomdxBarControl* bar, win::HDC dc, int p, bool small);
 
 } // namespace bars

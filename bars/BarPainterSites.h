@@ -109,6 +109,9 @@ public:
     virtual win::POINT PositionInDock() const { return {}; }
     virtual void DockFillBackground(
         win::HDC dc, const win::RECT& r, const win::RECT& origin, win::HBRUSH brush, vcl::TColor color) const;
+    // A status bar's picture of its whole themed background, kept until ResetBackground; null
+    // for a window that keeps none.
+    virtual vcl::TBitmap* StatusBackgroundCache() const { return nullptr; }
 };
 
 } // namespace bars

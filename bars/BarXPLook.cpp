@@ -9,6 +9,7 @@
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/vcl/Edit.h"
+#include "platform/win/Paint.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/ThemeParts.h"
 #include "platform/win/UxTheme.h"
@@ -62,6 +63,35 @@ bool IsBottom(TdxCorner c)
 }
 
 } // namespace
+
+win::SIZE GetXPPartSize(
+    lookandfeel::TdxThemedObjectType type, int part, int state, win::HDC dc, win::THEMESIZE kind)
+{
+    const bool screen = !dc;
+    if (screen)
+        dc = win::GetDC(win::HWND());
+    win::SIZE size {};
+    if (!win::SUCCEEDED(lookandfeel::GetThemePartSize(lookandfeel::OpenTheme(type), dc, part, state, kind, size)))
+        size = {};
+    if (screen)
+        win::ReleaseDC(win::HWND(), dc);
+    return size;
+}
+
+win::RECT GetXPContentRect100(lookandfeel::TdxThemedObjectType type, int part, int state, win::HDC dc)
+{
+    const bool screen = !dc;
+    if (screen)
+        dc = win::GetDC(win::HWND());
+    const win::RECT bounds { 0, 0, 100, 100 };
+    win::RECT content = bounds;
+    if (!win::SUCCEEDED(lookandfeel::GetThemeBackgroundContentRect(
+            lookandfeel::OpenTheme(type), dc, part, state, bounds, content)))
+        content = bounds;
+    if (screen)
+        win::ReleaseDC(win::HWND(), dc);
+    return content;
+}
 
 int GetXPEditState(const vcl::TCustomEdit* edit)
 {

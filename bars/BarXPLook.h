@@ -15,6 +15,13 @@ class TCustomEdit;
 
 namespace bars {
 
+// The size of a theme part, measured on dc or, without one, on the screen; zero when the theme
+// does not know the part.
+win::SIZE GetXPPartSize(lookandfeel::TdxThemedObjectType type, int part, int state, win::HDC dc = {},
+    win::THEMESIZE kind = win::TS_TRUE);
+// The content rectangle of a part drawn on (0, 0, 100, 100): its margins read as a rectangle.
+win::RECT GetXPContentRect100(lookandfeel::TdxThemedObjectType type, int part, int state, win::HDC dc = {});
+
 // ETS_DISABLED, ETS_READONLY or ETS_NORMAL.
 int GetXPEditState(const vcl::TCustomEdit* edit);
 vcl::TColor GetXPEditFillColor(lookandfeel::HTHEME theme, int state);

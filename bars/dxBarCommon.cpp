@@ -50,6 +50,20 @@ void dxBarPopupNCCalcSize(win::HWND wnd, win::RECT& r, TdxCorner& corner, TdxBar
 void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeButtonHot,
     bool closeButtonPressed, win::RECT& closeButtonRect, win::RECT& gripRect, TdxCorner corner)
 {
+    TdxBarPopupSysPanelLook look;
+    look.frameColorIndex = flat ? win::COLOR_BTNSHADOW : win::COLOR_WINDOWFRAME;
+    look.height = lookandfeel::dxDropDownNCHeight();
+    look.drawGrip = [](win::HDC dc, win::RECT& r, TdxCorner c) { lookandfeel::DrawSizeGrip(dc, r, c); };
+    look.drawCloseButton = [flat](win::HDC dc, win::RECT& r, bool hot, bool pressed, TdxCorner c) {
+        DrawCloseButton(dc, r, hot, pressed, flat, c);
+    };
+    dxBarPopupNCPaint(wnd, showSysPanel, look, closeButtonHot, closeButtonPressed, closeButtonRect, gripRect, corner);
+}
+
+void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, const TdxBarPopupSysPanelLook& look,
+    bool closeButtonHot, bool closeButtonPressed, win::RECT& closeButtonRect, win::RECT& gripRect,
+    TdxCorner corner)
+{
     win::HDC dc = win::GetWindowDC(wnd);
     struct Release {
         win::HWND wnd;
@@ -66,7 +80,7 @@ void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeBu
     closeButtonRect = screen;
     gripRect = screen;
 
-    win::HBRUSH frame = win::GetSysColorBrush(flat ? win::COLOR_BTNSHADOW : win::COLOR_WINDOWFRAME);
+    win::HBRUSH frame = win::GetSysColorBrush(look.frameColorIndex);
     win::FrameRect(dc, &w, frame);
     if (!showSysPanel) {
         closeButtonRect = {};
@@ -76,7 +90,7 @@ void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeBu
 
     win::InflateRect(&w, -border, -border);
     const bool bottom = corner == coBottomLeft || corner == coBottomRight;
-    const int height = lookandfeel::dxDropDownNCHeight();
+    const int height = look.height;
     win::RECT strip = w;
     if (bottom) {
         strip.top = w.bottom - height + 1;
@@ -89,7 +103,7 @@ void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeBu
     }
 
     win::RECT grip = strip;
-    lookandfeel::DrawSizeGrip(dc, grip, corner);
+    look.drawGrip(dc, grip, corner);
     win::ExcludeClipRect(dc, grip.left, grip.top, grip.right, grip.bottom);
     win::InflateRect(&grip, 2, 2);
     grip.top = std::max(grip.top, strip.top);
@@ -98,8 +112,7 @@ void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeBu
     gripRect = grip;
 
     win::RECT button = strip;
-    DrawCloseButton(
-        dc, button, closeButtonHot || closeButtonPressed, closeButtonHot && closeButtonPressed, flat, corner);
+    look.drawCloseButton(dc, button, closeButtonHot || closeButtonPressed, closeButtonHot && closeButtonPressed, corner);
     win::ExcludeClipRect(dc, button.left, button.top, button.right, button.bottom);
     win::OffsetRect(&button, screen.left, screen.top);
     closeButtonRect = button;

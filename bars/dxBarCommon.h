@@ -7,6 +7,8 @@
 #include "lookandfeel/dxCommon.h"
 #include "platform/gdi/GdiTypes.h"
 
+#include <functional>
+
 namespace bars {
 
 using lookandfeel::TdxCorner;
@@ -25,5 +27,17 @@ void dxBarPopupNCCalcSize(win::HWND wnd, win::RECT& r, TdxCorner& corner, TdxBar
 // grip's rectangles in screen coordinates, for hit testing.
 void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, bool flat, bool closeButtonHot,
     bool closeButtonPressed, win::RECT& closeButtonRect, win::RECT& gripRect, TdxCorner corner);
+
+// How a look draws the popup's frame and strip: the frame's system colour, the strip's height, and
+// the grip and the close button, each placed in (and narrowing) the rectangle it is given.
+struct TdxBarPopupSysPanelLook {
+    int frameColorIndex = 0;
+    int height = 0;
+    std::function<void(win::HDC, win::RECT&, TdxCorner)> drawGrip;
+    std::function<void(win::HDC, win::RECT&, bool hot, bool pressed, TdxCorner)> drawCloseButton;
+};
+void dxBarPopupNCPaint(win::HWND wnd, bool showSysPanel, const TdxBarPopupSysPanelLook& look,
+    bool closeButtonHot, bool closeButtonPressed, win::RECT& closeButtonRect, win::RECT& gripRect,
+    TdxCorner corner);
 
 } // namespace bars

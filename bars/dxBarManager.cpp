@@ -99,7 +99,11 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
         disabledImagesLink_ = makeLink([this] { DisabledImagesChanged(); });
         disabledLargeImagesLink_ = makeLink([this] { DisabledLargeImagesChanged(); });
         themeNotificator_ = std::make_unique<lookandfeel::TdxThemeChangedNotificator>();
-        themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
+        // The new theme may fill toolbars in another colour: the brush follows before bars repaint.
+        themeNotificator_->OnThemeChanged = [this] {
+            StyleChanged();
+            CreateThemeToolbarsBrushes();
+        };
         CalcMostRecentlyUsedUseCount();
         popupMenuLinks_ = std::make_unique<TdxBarPopupMenuLinks>(this);
         CalcButtonsConsts();

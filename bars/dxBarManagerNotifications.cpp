@@ -172,6 +172,7 @@ void TdxBarManager::ResetBackgrounds()
         return;
     for (int i = 0; i < bars_->Count(); ++i)
         if (TdxBarControl* control = bars_->Items(i)->Control()) {
+            control->ResetBackground();
             control->RepaintBar();
             control->Invalidate();
         }

@@ -14,6 +14,7 @@
 #include "bars/ItemLinkOwners.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarManager.h"
+#include "platform/vcl/Create.h"
 
 namespace bars {
 
@@ -169,6 +170,9 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     win::HBRUSH GetToolbarBrush() const;
     void FillBackground(win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool shifted) override;
     bool IsTransparent() const override;
+    vcl::TBitmap* StatusBackgroundCache() const override;
+    // Empties the status bar's background picture: the next paint draws it anew.
+    void ResetBackground();
     win::RECT GetFullItemRect(const TdxBarItemControl* control) const;
     // The control a customizing drop at `p` goes to (the line's last control in the empty end of
     // a line); `before` tells whether the drop lands before it.
@@ -230,6 +234,7 @@ private:
     void PaintSeparator(TdxBarItemLink* link, win::HRGN region);
 
     TdxBar* bar_;
+    mutable vcl::TOwned<vcl::TBitmap> statusBackgroundCache_;
     TdxDockControl* dockControl_ = nullptr;
     TdxBarDockingStyle dockingStyle_ = dsNone;
     bool hasCaption_ = true;

@@ -14,6 +14,8 @@
 #include "bars/dxBarToolbarControl.h"
 #include "bars/dxBars.h"
 #include "bars/dxDockControl.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
@@ -89,6 +91,19 @@ vcl::TBitmap* PictureOrNull(vcl::TBitmap* bitmap)
 }
 
 } // namespace
+
+vcl::TBitmap* TdxBarControl::StatusBackgroundCache() const
+{
+    if (!statusBackgroundCache_)
+        statusBackgroundCache_ = vcl::MakeOwned<vcl::TBitmap>();
+    return statusBackgroundCache_.get();
+}
+
+void TdxBarControl::ResetBackground()
+{
+    if (statusBackgroundCache_)
+        statusBackgroundCache_->SetSize(0, 0);
+}
 
 bool TdxBarControl::IsTransparent() const
 {

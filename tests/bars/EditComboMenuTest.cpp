@@ -367,7 +367,7 @@ TEST_F(EditComboMenuTest, PicturesUnfocusedFocusedAndDroppedDown)
         TdxBarManagerStyle style;
         const char* name;
     };
-    for (const Look look : { Look { bmsStandard, "base" }, Look { bmsFlat, "flat" } }) {
+    for (const Look look : { Look { bmsStandard, "standard" }, Look { bmsFlat, "flat" } }) {
         SCOPED_TRACE(look.name);
         manager_->SetStyle(look.style);
         auto picture = [&](const char* state) {

@@ -1,5 +1,5 @@
 // Menus as the painters draw them in a shown sub-menu window: the main window's file menu and the
-// entry states as golden pictures, in the base and the Flat painter, the selection moving away,
+// entry states as golden pictures, in the Standard and the Flat painter, the selection moving away,
 // and the painters' menu measures against the system font.
 
 #include "bars/BarDrawRoutines.h"
@@ -156,7 +156,7 @@ TEST_F(MenuPaint, EntryStatesPerPainter)
         const char* golden;
     };
     for (const Look look :
-        { Look { bmsStandard, "bars/base-menu-states" }, Look { bmsFlat, "bars/flat-menu-states" } }) {
+        { Look { bmsStandard, "bars/standard-menu-states" }, Look { bmsFlat, "bars/flat-menu-states" } }) {
         SCOPED_TRACE(look.golden);
         TearDown();
         SetUp();
@@ -267,7 +267,7 @@ TEST_F(MenuPaint, MenuMeasuresPerPainterAgainstTheSystemFont)
         int normalItemHeight;
     };
     const Row rows[] = {
-        { bmsStandard, 0, 0, 1, 10, 0, 3, 19 },
+        { bmsStandard, 0, 0, 1, 10, 2, 3, 19 },
         { bmsFlat, 1, 2, 3, 5, 8, 2, 20 },
     };
     for (const Row& row : rows) {
@@ -330,7 +330,7 @@ TEST_F(MenuParts, EveryPartPerPainter)
         const char* parts;
         const char* scrolled;
     };
-    for (const Look look : { Look { bmsEnhanced, "bars/base-menu-parts", "bars/base-menu-scrolled" },
+    for (const Look look : { Look { bmsEnhanced, "bars/enhanced-menu-parts", "bars/enhanced-menu-scrolled" },
              Look { bmsFlat, "bars/flat-menu-parts", "bars/flat-menu-scrolled" } }) {
         SCOPED_TRACE(look.parts);
         TearDown();

@@ -131,7 +131,7 @@ TEST_F(ToolbarWindowTest, DockedAndFloatingToolbarsPerPainter)
         const char* docked;
         const char* floating;
     };
-    for (const Look look : { Look { bmsStandard, "bars/base-toolbars-docked", "bars/base-toolbar-floating" },
+    for (const Look look : { Look { bmsStandard, "bars/standard-toolbars-docked", "bars/standard-toolbar-floating" },
              Look { bmsFlat, "bars/flat-toolbars-docked", "bars/flat-toolbar-floating" } }) {
         SCOPED_TRACE(look.docked);
         TearDown();

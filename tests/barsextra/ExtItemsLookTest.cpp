@@ -1,4 +1,4 @@
-// What the extra item kinds look like, in the flat and the base painter: the static text with each
+// What the extra item kinds look like, in the Flat and the Standard painter: the static text with each
 // border and with a glyph, on a toolbar and in a menu; the large button in its four layouts, grey
 // and hot; the colour combo closed and open; and the font name list with its outline-font mark.
 
@@ -23,7 +23,7 @@ struct Look {
     TdxBarManagerStyle style;
     const char* name;
 };
-constexpr Look kLooks[] = { { bmsStandard, "base" }, { bmsFlat, "flat" } };
+constexpr Look kLooks[] = { { bmsStandard, "standard" }, { bmsFlat, "flat" } };
 
 // A picture for a large button: a monitor with a blue screen and a green trace, on the
 // transparent colour at the bottom-left corner.
@@ -116,12 +116,10 @@ TEST_F(ExtItemsLookTest, LargeButtonLayouts)
     read->SetLargeGlyph(large.get());
     read->SetButtonStyle(bsDropDown);
     read->SetDropDownMenu(menu);
+    OnBar(read);
     for (const Look& look : kLooks) {
         SCOPED_TRACE(look.name);
         manager_->SetStyle(look.style);
-        // The base painter draws no drop-down arrows (of any button).
-        if (look.style == bmsFlat)
-            OnBar(read);
         TRowBar* bar = ShowBar();
         EXPECT_GOLDEN(*Shot(bar->Handle(), 0), std::string("barsextra/") + look.name + "-large-buttons-grey");
         bar->hot = { 0, 1, 2, 3, 4 };
