@@ -4,6 +4,7 @@
 #include "platform/vcl/Create.h"
 
 #include <memory>
+#include <utility>
 
 namespace settings {
 
@@ -80,6 +81,51 @@ void ShowSelected(skin::TsuiEdit* edit, const std::string& text)
         return;
     edit->SetText(text);
     edit->SelectAll();
+}
+
+skin::TsuiEdit* TRowEdit::Create(
+    vcl::TWinControl* parent, int left, int top, int width, bool enabled, TEntryRules rules)
+{
+    FreeRowEdit(link_);
+    rules_ = std::move(rules);
+    // The handlers look the edit up when they run: a refused exit may outlive a layout.
+    TRowEditHandlers handlers;
+    if (rules_.selectedText)
+        handlers.onEnter = [this] { ShowSelected(Get(), rules_.selectedText()); };
+    if (rules_.accept)
+        handlers.onExit = [this] {
+            if (skin::TsuiEdit* edit = Get(); edit && !rules_.accept(edit->Text()))
+                RefuseExit(Get());
+        };
+    if (rules_.check)
+        handlers.onEnterKey = [this] {
+            if (skin::TsuiEdit* edit = Get())
+                rules_.check(edit->Text());
+        };
+    skin::TsuiEdit* edit = NewRowEdit(parent, left, top, width, enabled, handlers);
+    link_ = edit;
+    return edit;
+}
+
+void TRowEdit::SetEnabled(bool enabled, bool readOnlyToo)
+{
+    if (skin::TsuiEdit* edit = Get()) {
+        if (readOnlyToo)
+            edit->SetReadOnly(!enabled);
+        edit->SetEnabled(enabled);
+    }
+}
+
+void TRowEdit::SetText(const std::string& text)
+{
+    if (skin::TsuiEdit* edit = Get())
+        edit->SetText(text);
+}
+
+void TRowEdit::Commit()
+{
+    if (skin::TsuiEdit* edit = Get(); edit && rules_.accept)
+        rules_.accept(edit->Text());
 }
 
 } // namespace settings

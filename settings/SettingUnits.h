@@ -4,6 +4,7 @@
 // units selector chooses. Value, limits and default are raw words (UnitsConversion.h).
 
 #include "settings/Setting.h"
+#include "settings/SettingEdit.h"
 #include "skin/SUIEdit.h"
 #include "settings/UnitsConversion.h"
 
@@ -44,7 +45,7 @@ public:
 private:
     // The text as a number in the unit: floating for m/sec and ins Wg, integer otherwise.
     double ParseEntry(const std::string& text, TDisplayUnit unit) const;
-    vcl::TWeakLink<skin::TsuiEdit> edit_;
+    TRowEdit edit_;
 };
 
 } // namespace settings
