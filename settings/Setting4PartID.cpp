@@ -101,9 +101,9 @@ bool TSetting4PartID::IsBeingEdited() const
 
 void TSetting4PartID::CommitPendingEntry()
 {
-    for (auto& edit : edits_)
-        if (edit.IsEditing())
-            edit.Commit();
+    for (int i = 0; i < kParts; ++i)
+        if (edits_[static_cast<std::size_t>(i)].IsEditing())
+            AcceptPart(i, GetEdit(i)->Text());
 }
 
 void TSetting4PartID::LoadFromXml(const io::IXMLNode& node)

@@ -87,20 +87,20 @@ skin::TsuiEdit* TRowEdit::Create(
     vcl::TWinControl* parent, int left, int top, int width, bool enabled, TEntryRules rules)
 {
     FreeRowEdit(link_);
-    rules_ = std::move(rules);
     // The handlers look the edit up when they run: a refused exit may outlive a layout.
+    const auto r = std::make_shared<const TEntryRules>(std::move(rules));
     TRowEditHandlers handlers;
-    if (rules_.selectedText)
-        handlers.onEnter = [this] { ShowSelected(Get(), rules_.selectedText()); };
-    if (rules_.accept)
-        handlers.onExit = [this] {
-            if (skin::TsuiEdit* edit = Get(); edit && !rules_.accept(edit->Text()))
+    if (r->selectedText)
+        handlers.onEnter = [this, r] { ShowSelected(Get(), r->selectedText()); };
+    if (r->accept)
+        handlers.onExit = [this, r] {
+            if (skin::TsuiEdit* edit = Get(); edit && !r->accept(edit->Text()))
                 RefuseExit(Get());
         };
-    if (rules_.check)
-        handlers.onEnterKey = [this] {
+    if (r->check)
+        handlers.onEnterKey = [this, r] {
             if (skin::TsuiEdit* edit = Get())
-                rules_.check(edit->Text());
+                r->check(edit->Text());
         };
     skin::TsuiEdit* edit = NewRowEdit(parent, left, top, width, enabled, handlers);
     link_ = edit;
@@ -120,12 +120,6 @@ void TRowEdit::SetText(const std::string& text)
 {
     if (skin::TsuiEdit* edit = Get())
         edit->SetText(text);
-}
-
-void TRowEdit::Commit()
-{
-    if (skin::TsuiEdit* edit = Get(); edit && rules_.accept)
-        rules_.accept(edit->Text());
 }
 
 } // namespace settings

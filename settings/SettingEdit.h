@@ -43,7 +43,8 @@ struct TEntryRules {
 
 // One entry edit of a setting row, as the kinds that take typed values keep it: made anew with
 // each layout of the page, wired to the kind's rules, gone when the row's controls go. Only the
-// rules differ from kind to kind. User-interface thread.
+// rules differ from kind to kind; the edit's handlers hold them, so a setting whose row is not
+// shown keeps no more than the link. User-interface thread.
 class TRowEdit {
 public:
     TRowEdit() = default;
@@ -60,11 +61,8 @@ public:
     // Enables or disables the edit; readOnlyToo makes a disabled edit read-only as well.
     void SetEnabled(bool enabled, bool readOnlyToo = true);
     void SetText(const std::string& text);
-    // Hands what the user left in the edit to the accept rule (where both are there).
-    void Commit();
 
 private:
-    TEntryRules rules_;
     vcl::TWeakLink<skin::TsuiEdit> link_;
 };
 

@@ -111,7 +111,8 @@ bool TSettingInt::IsBeingEdited() const
 
 void TSettingInt::CommitPendingEntry()
 {
-    edit_.Commit();
+    if (skin::TsuiEdit* edit = edit_.Get())
+        AcceptText(edit->Text());
 }
 
 void TSettingInt::AddCsvLine(rtl::TStrings& list)

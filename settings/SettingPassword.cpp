@@ -95,7 +95,8 @@ bool TSettingPassword::IsBeingEdited() const
 
 void TSettingPassword::CommitPendingEntry()
 {
-    edit_.Commit();
+    if (skin::TsuiEdit* edit = edit_.Get())
+        AcceptText(edit->Text());
 }
 
 } // namespace settings

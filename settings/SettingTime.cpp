@@ -123,9 +123,9 @@ bool TSettingTime::IsBeingEdited() const
 
 void TSettingTime::CommitPendingEntry()
 {
-    for (auto& edit : edits_)
-        if (edit.IsEditing())
-            edit.Commit();
+    for (int part = 0; part < 2; ++part)
+        if (edits_[static_cast<std::size_t>(part)].IsEditing())
+            AcceptTime(part, GetEdit(part)->Text());
 }
 
 void TSettingTime::LoadFromXml(const io::IXMLNode& node)

@@ -173,7 +173,8 @@ bool TSettingUnits::IsBeingEdited() const
 
 void TSettingUnits::CommitPendingEntry()
 {
-    edit_.Commit();
+    if (skin::TsuiEdit* edit = edit_.Get())
+        AcceptText(edit->Text());
 }
 
 } // namespace settings

@@ -2,8 +2,8 @@
 
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Monitors.h"
 #include "platform/win/Paint.h"
+#include "platform/win/Monitors.h"
 #include "platform/win/RectExtent.h"
 #include "platform/win/Rects.h"
 #include "platform/win/SystemMetrics.h"

@@ -7,12 +7,10 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
-#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/PngFile.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
-#include "platform/win/DisplayBackend.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Timers.h"
@@ -161,16 +159,7 @@ TEST_F(X11PopupMenuTest, TheMenuIsAnOverrideRedirectWindowDrawnAsTheHeadlessDisp
         gdi::WritePng(*onX, std::string(dir) + "/x11-popup-menu.png");
 
     // The same windows given to a display in memory.
-    win::headless::HeadlessDisplay memory({ 640, 480 });
-    win::SetDisplayBackend(&memory);
-    auto composed = memory.Snapshot();
-    win::SetDisplayBackend(display_.get());
-    int differing = 0;
-    for (int y = 0; y < onX->Height(); ++y)
-        for (int x = 0; x < onX->Width(); ++x)
-            if ((onX->At(x, y) & 0xFFFFFF) != (composed->At(r.left + x, r.top + y) & 0xFFFFFF))
-                ++differing;
-    EXPECT_EQ(differing, 0) << "of " << onX->Width() * onX->Height() << " pixels";
+    EXPECT_EQ(PixelsUnlikeMemory(*onX, r), 0) << "of " << onX->Width() * onX->Height() << " pixels";
 
     // A click outside on the form closes the menu and runs nothing.
     server_->Click({ 300, 250 });

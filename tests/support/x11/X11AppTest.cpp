@@ -1,5 +1,6 @@
 #include "tests/support/x11/X11AppTest.h"
 
+#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Control.h"
 #include "platform/win/DisplayBackend.h"
@@ -60,6 +61,20 @@ bool X11AppTest::PumpUntil(const std::function<bool()>& done, std::chrono::milli
 win::POINT X11AppTest::Centre(vcl::TControl* c)
 {
     return c->ClientToScreen({ c->Width() / 2, c->Height() / 2 });
+}
+
+int X11AppTest::PixelsUnlikeMemory(const gdi::Surface& onX, const win::RECT& area)
+{
+    win::headless::HeadlessDisplay memory(server_->ScreenSize());
+    win::SetDisplayBackend(&memory);
+    const auto composed = memory.Snapshot();
+    win::SetDisplayBackend(display_.get());
+    int differing = 0;
+    for (int y = 0; y < onX.Height(); ++y)
+        for (int x = 0; x < onX.Width(); ++x)
+            if ((onX.At(x, y) & 0xFFFFFF) != (composed->At(area.left + x, area.top + y) & 0xFFFFFF))
+                ++differing;
+    return differing;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // Everything runs on the test's thread.
 
 #include "platform/display/x11/X11Display.h"
+#include "platform/gdi/Surface.h"
 #include "platform/win/Types.h"
 #include "tests/support/x11/XvfbServer.h"
 
@@ -40,6 +41,9 @@ protected:
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(3));
     // The screen point at the middle of a control.
     static win::POINT Centre(vcl::TControl* c);
+    // How many pixels of onX, the server's screen within area, differ from what a display in
+    // memory composes of the same windows (the X11 display is attached again afterwards).
+    int PixelsUnlikeMemory(const gdi::Surface& onX, const win::RECT& area);
 
     std::unique_ptr<XvfbServer> server_;
     std::unique_ptr<win::x11::X11Display> display_;

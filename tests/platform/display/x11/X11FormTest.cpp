@@ -1,13 +1,11 @@
 // End to end on a private X server: a form of the class framework with a button and an edit,
 // shown through the X11 display, seen on the server's screen and worked by synthetic input.
 
-#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
-#include "platform/win/DisplayBackend.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 #include "tests/support/x11/X11AppTest.h"
@@ -65,17 +63,7 @@ TEST_F(X11FormTest, AFormWithAButtonAppearsAsTheHeadlessDisplayDrawsIt)
     auto onX = server_->Screenshot(r);
 
     // The same form given to a display in memory.
-    win::headless::HeadlessDisplay memory({ 640, 480 });
-    win::SetDisplayBackend(&memory);
-    auto composed = memory.Snapshot();
-    win::SetDisplayBackend(display_.get());
-
-    int differing = 0;
-    for (int y = 0; y < onX->Height(); ++y)
-        for (int x = 0; x < onX->Width(); ++x)
-            if ((onX->At(x, y) & 0xFFFFFF) != (composed->At(r.left + x, r.top + y) & 0xFFFFFF))
-                ++differing;
-    EXPECT_EQ(differing, 0) << "of " << onX->Width() * onX->Height() << " pixels";
+    EXPECT_EQ(PixelsUnlikeMemory(*onX, r), 0) << "of " << onX->Width() * onX->Height() << " pixels";
     // The button stands out from the form's face: the form really was painted with it.
     const win::POINT b = button->ClientToScreen({ 0, 0 });
     const win::POINT f = form->ClientToScreen({ 0, 0 });
