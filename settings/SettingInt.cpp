@@ -77,7 +77,8 @@ void TSettingInt::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
     CreateControlsAt(parent, tag, rowTop, GetXOffset(), GetYOffset());
     skin::TsuiEdit* edit = edit_.Create(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
         rowTop + GetYOffset(), kEditWidth, IsEnabled(),
-        { [this] { return std::to_string(GetValue()); }, [this](const std::string& t) { return AcceptText(t); },
+        { [this] { return std::to_string(GetValue()); },
+            [this](const std::string& t) { return AcceptText(t); },
             [this](const std::string& t) { return CheckInput(t); } });
     // The value shown may be older than the unit's: the row takes input only once SetEnabled
     // says the read that follows the page's display has ended.

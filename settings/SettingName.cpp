@@ -26,8 +26,8 @@ void TSettingName::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop
     if (!IsVisible())
         return;
     TSetting::CreateControls(parent, tag, rowTop);
-    skin::TsuiEdit* edit = edit_.Create(
-        parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(), rowTop + GetYOffset(), kEditWidth, IsEnabled(), {});
+    skin::TsuiEdit* edit = edit_.Create(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
+        rowTop + GetYOffset(), kEditWidth, IsEnabled(), {});
     CreateCopyButtons(parent, tag, 350, rowTop);
     ShowValue(true);
     edit->SetTag(tag);

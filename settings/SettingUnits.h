@@ -5,8 +5,8 @@
 
 #include "settings/Setting.h"
 #include "settings/SettingEdit.h"
-#include "skin/SUIEdit.h"
 #include "settings/UnitsConversion.h"
+#include "skin/SUIEdit.h"
 
 namespace settings {
 

@@ -2,8 +2,8 @@
 
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Paint.h"
 #include "platform/win/Monitors.h"
+#include "platform/win/Paint.h"
 #include "platform/win/RectExtent.h"
 #include "platform/win/Rects.h"
 #include "platform/win/SystemMetrics.h"
@@ -392,7 +392,8 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags)
     RECT r;
     // No window lies on no monitor: only a default gives one, the primary.
     if (!GetWindowRect(hwnd, &r))
-        return flags == MONITOR_DEFAULTTONULL ? HMONITOR() : MonitorFromPoint({ 0, 0 }, MONITOR_DEFAULTTOPRIMARY);
+        return flags == MONITOR_DEFAULTTONULL ? HMONITOR()
+                                              : MonitorFromPoint({ 0, 0 }, MONITOR_DEFAULTTOPRIMARY);
     return MonitorFromRect(r, flags);
 }
 

@@ -82,7 +82,9 @@ TEST_F(DragImageX11Test, OverAnotherWindowItShowsTranslucentAndTakesNoClick)
         image->MoveTo({ x, 110 });
     ASSERT_TRUE(PumpUntil([&] { return server_->PixelAt({ 270, 110 }) == win::RGB(255, 0, 0); }))
         << "the image is where the mouse is (Xvfb itself composites nothing)";
-    EXPECT_EQ(server_->PixelAt({ 150, 110 }), win::RGB(0, 0, 255)) << "and nowhere else";
+    // What the image uncovered shows again once the window beneath has repainted it.
+    EXPECT_TRUE(PumpUntil([&] { return server_->PixelAt({ 150, 110 }) == win::RGB(0, 0, 255); }))
+        << "and nowhere else";
 
     const auto opacity = server_->Property32(display_->XWindowOf(image->Handle()), "_NET_WM_WINDOW_OPACITY");
     ASSERT_EQ(opacity.size(), 1u);

@@ -96,7 +96,11 @@ protected:
         bar->SetBounds(0, 0, width, height);
         return bar;
     }
-    bool PumpUntil(const std::function<bool()>& done) { return X11AppTest::PumpUntil(done, std::chrono::seconds(5)); }
+    // Its steps may take longer than the base gives them.
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        return X11AppTest::PumpUntil(done, std::chrono::seconds(5));
+    }
     void ClickButton(vcl::TNavigateBtn b)
     {
         server_->Click(Centre(nav_->Buttons(b)));

@@ -19,7 +19,6 @@
 #include <memory>
 #include <vector>
 
-
 namespace {
 
 constexpr win::SIZE kScreen { 400, 300 };

@@ -57,7 +57,11 @@ protected:
         ShutdownSUIPopupMenus();
         StopX();
     }
-    bool PumpUntil(const std::function<bool()>& done) { return X11AppTest::PumpUntil(done, std::chrono::seconds(5)); }
+    // Its steps may take longer than the base gives them.
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        return X11AppTest::PumpUntil(done, std::chrono::seconds(5));
+    }
     win::RECT Rect() const
     {
         win::RECT r {};

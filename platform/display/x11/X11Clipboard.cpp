@@ -74,8 +74,7 @@ void X11Clipboard::Serve(const XSelectionRequestEvent& r)
         } else if (r.target == x_.atoms.utf8 || r.target == XA_STRING || r.target == x_.atoms.text) {
             const Atom type = r.target == XA_STRING ? XA_STRING : x_.atoms.utf8;
             XChangeProperty(x_.dpy, r.requestor, property, type, 8, PropModeReplace,
-                reinterpret_cast<const unsigned char*>(text_->data()),
-                static_cast<int>(text_->size()));
+                reinterpret_cast<const unsigned char*>(text_->data()), static_cast<int>(text_->size()));
             reply.xselection.property = property;
         }
     }

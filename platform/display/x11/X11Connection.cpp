@@ -10,9 +10,9 @@
 #endif
 
 #include <atomic>
-#include <cstdint>
 #include <cctype>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <sys/epoll.h>
@@ -166,8 +166,8 @@ void X11Connection::InternAtoms()
         "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_OPACITY",
         "_NET_WORKAREA", "CLIPBOARD", "TARGETS", "TEXT", "TAV_SELECTION", "INCR", "_NET_WM_WINDOW_TYPE",
         "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DIALOG",
-        "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
-        "WM_STATE", "_NET_WM_ICON", "_NET_WM_PID", "WM_CLIENT_MACHINE" };
+        "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "WM_STATE",
+        "_NET_WM_ICON", "_NET_WM_PID", "WM_CLIENT_MACHINE" };
     constexpr int count = sizeof names / sizeof names[0];
     Atom out[count];
     XInternAtoms(dpy, const_cast<char**>(names), count, False, out);
@@ -200,8 +200,7 @@ std::vector<long> X11Connection::Property32(Window w, Atom name, Atom type)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<long> out;
-    if (XGetWindowProperty(dpy, w, name, 0, 64, False, type, &got, &format, &count, &after, &data)
-            != Success
+    if (XGetWindowProperty(dpy, w, name, 0, 64, False, type, &got, &format, &count, &after, &data) != Success
         || !data)
         return out;
     if (format == 32 && got == type)

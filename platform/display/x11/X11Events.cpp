@@ -40,8 +40,7 @@ std::string X11Display::Impl::TypedText(XKeyEvent& key, KeySym* keysym)
     if (t && t->ic) {
         std::string text(32, '\0');
         Status status = 0;
-        int n
-            = Xutf8LookupString(t->ic, &key, text.data(), static_cast<int>(text.size()), keysym, &status);
+        int n = Xutf8LookupString(t->ic, &key, text.data(), static_cast<int>(text.size()), keysym, &status);
         if (status == XBufferOverflow && n > 0) {
             text.assign(static_cast<size_t>(n), '\0');
             n = Xutf8LookupString(t->ic, &key, text.data(), n, keysym, &status);
@@ -155,8 +154,7 @@ void X11Display::Impl::Handle(XEvent& e, std::vector<Action>& actions)
         XRefreshKeyboardMapping(&e.xmapping);
         break;
     case FocusIn: {
-        if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab
-            || e.xfocus.detail == NotifyPointer)
+        if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab || e.xfocus.detail == NotifyPointer)
             break;
         Top* t = FindTopOf(e.xfocus.window);
         if (!t || t->popup)
@@ -172,8 +170,8 @@ void X11Display::Impl::Handle(XEvent& e, std::vector<Action>& actions)
         break;
     }
     case FocusOut: {
-        if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab
-            || e.xfocus.detail == NotifyInferior || e.xfocus.detail == NotifyPointer)
+        if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab || e.xfocus.detail == NotifyInferior
+            || e.xfocus.detail == NotifyPointer)
             break;
         Top* t = FindTopOf(e.xfocus.window);
         if (!t || t->popup)

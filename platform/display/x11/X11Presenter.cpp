@@ -26,11 +26,10 @@ void X11Display::Impl::TakeBackground(Top& t)
         }
     auto bg = std::make_unique<gdi::Surface>(w, h);
     bg->Fill(0xFF000000u);
-    const RECT on = Clip(RECT { r.left, r.top, r.left + w, r.top + h }, DisplayWidth(dpy, screen),
-        DisplayHeight(dpy, screen));
+    const RECT on = Clip(
+        RECT { r.left, r.top, r.left + w, r.top + h }, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen));
     if (on.right > on.left && on.bottom > on.top) {
-        if (XImage* image
-            = XGetImage(dpy, root, on.left, on.top, static_cast<unsigned>(on.right - on.left),
+        if (XImage* image = XGetImage(dpy, root, on.left, on.top, static_cast<unsigned>(on.right - on.left),
                 static_cast<unsigned>(on.bottom - on.top), AllPlanes, ZPixmap)) {
             for (int y = on.top; y < on.bottom; ++y)
                 for (int x = on.left; x < on.right; ++x)
@@ -72,8 +71,7 @@ void X11Display::Impl::ReblendAbove(const Top& t, const RECT& dirty)
                     b->background->At(x - br.left, y - br.top)
                         = 0xFF000000u | t.pixels->At(x - at.left, y - at.top);
             }
-        Push(*b,
-            RECT { both.left - br.left, both.top - br.top, both.right - br.left, both.bottom - br.top });
+        Push(*b, RECT { both.left - br.left, both.top - br.top, both.right - br.left, both.bottom - br.top });
     }
 }
 
@@ -212,8 +210,7 @@ void X11Display::Impl::FlushAll(bool anyThread)
 {
     const DWORD me = GetCurrentThreadId();
     for (auto& [key, t] : tops)
-        if ((!t.pending.Empty() || t.mapWanted)
-            && (anyThread || t.thread == me))
+        if ((!t.pending.Empty() || t.mapWanted) && (anyThread || t.thread == me))
             FlushTop(t);
     XFlush(dpy);
 }
@@ -237,8 +234,7 @@ void X11Display::Impl::Push(Top& t, RECT area)
         }
         for (int y = area.top; y < area.bottom; ++y)
             OutRow(t, y, area.left, w,
-                reinterpret_cast<gdi::Pixel*>(image->data
-                    + static_cast<ptrdiff_t>(y) * image->bytes_per_line
+                reinterpret_cast<gdi::Pixel*>(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line
                     + static_cast<ptrdiff_t>(area.left) * 4));
         XShmPutImage(dpy, t.xid, GcOf(t), image, area.left, area.top, area.left, area.top,
             static_cast<unsigned>(w), static_cast<unsigned>(h), False);

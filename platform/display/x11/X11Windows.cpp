@@ -31,8 +31,7 @@ std::vector<XRectangle> ToX(const std::vector<RECT>& rects)
     out.reserve(rects.size());
     for (const RECT& r : rects)
         out.push_back({ static_cast<short>(r.left), static_cast<short>(r.top),
-            static_cast<unsigned short>(r.right - r.left),
-            static_cast<unsigned short>(r.bottom - r.top) });
+            static_cast<unsigned short>(r.right - r.left), static_cast<unsigned short>(r.bottom - r.top) });
     return out;
 }
 
@@ -98,9 +97,9 @@ void X11Display::Impl::CreateX(Top& t)
     a.colormap = t.argb ? argbColormap : colormap;
     a.bit_gravity = NorthWestGravity;
     a.override_redirect = t.popup ? True : False;
-    a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask
-        | EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask
-        | StructureNotifyMask | PropertyChangeMask;
+    a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask
+        | LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask
+        | PropertyChangeMask;
     a.cursor = current;
     const RECT& r = t.state.rect;
     const unsigned w = static_cast<unsigned>(std::max(r.right - r.left, LONG { 1 }));
@@ -312,13 +311,13 @@ void X11Display::Impl::ApplyShape(Top& t)
     }
     if (t.shape) {
         auto rects = ToX(t.shape->Rects());
-        XShapeCombineRectangles(dpy, t.xid, ShapeBounding, 0, 0, rects.data(),
-            static_cast<int>(rects.size()), ShapeSet, Unsorted);
+        XShapeCombineRectangles(dpy, t.xid, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()),
+            ShapeSet, Unsorted);
     }
     if (keyed) {
         auto rects = Unkeyed(*t.pixels, *t.state.colorKey);
-        XShapeCombineRectangles(dpy, t.xid, ShapeBounding, 0, 0, rects.data(),
-            static_cast<int>(rects.size()), t.shape ? ShapeIntersect : ShapeSet, Unsorted);
+        XShapeCombineRectangles(dpy, t.xid, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()),
+            t.shape ? ShapeIntersect : ShapeSet, Unsorted);
     }
 }
 

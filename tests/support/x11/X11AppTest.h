@@ -38,7 +38,8 @@ protected:
     // A few rounds of messages, each followed by the server's handling of what they sent.
     void Pump();
     // Pumps until done (checked after each round) or the limit passes; false on the limit.
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(3));
+    bool PumpUntil(
+        const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(3));
     // The screen point at the middle of a control.
     static win::POINT Centre(vcl::TControl* c);
     // How many pixels of onX, the server's screen within area, differ from what a display in

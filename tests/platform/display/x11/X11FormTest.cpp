@@ -16,7 +16,6 @@
 
 namespace {
 
-
 class X11FormTest : public testsupport::X11AppTest {
 protected:
     void SetUp() override
