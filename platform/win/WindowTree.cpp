@@ -14,8 +14,6 @@
 
 namespace win {
 
-using namespace detail;
-
 namespace {
 
 POINT DefaultPosition()
@@ -35,30 +33,30 @@ void FreeTree(HWND hwnd); // WM_NCDESTROY up the tree, then the handles die
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
     int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance, void* param)
 {
-    CurrentQueue();
+    detail::CurrentQueue();
     HWND hwnd;
     bool topLevel = false;
     {
-        Lock lock;
-        System& s = Sys();
-        auto it = s.classes.find(ClassKey(className));
+        detail::Lock lock;
+        detail::System& s = detail::Sys();
+        auto it = s.classes.find(detail::ClassKey(className));
         if (it == s.classes.end())
-            return Fail<HWND>(ERROR_CANNOT_FIND_WND_CLASS);
+            return detail::Fail<HWND>(ERROR_CANNOT_FIND_WND_CLASS);
         HWND realParent = s.desktop;
         HWND owner;
         if (style & WS_CHILD) {
             if (!parent || parent == HWND_MESSAGE)
-                return Fail<HWND>(ERROR_TLW_WITH_WSCHILD);
-            if (!Find(parent))
-                return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+                return detail::Fail<HWND>(ERROR_TLW_WITH_WSCHILD);
+            if (!detail::Find(parent))
+                return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
             realParent = parent;
             exStyle &= ~WS_EX_TOPMOST;
         } else if (parent && parent != HWND_MESSAGE) {
-            if (!Find(parent))
-                return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
-            owner = IsDesktop(parent) ? HWND() : RootOf(parent);
+            if (!detail::Find(parent))
+                return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+            owner = detail::IsDesktop(parent) ? HWND() : detail::RootOf(parent);
         }
-        topLevel = IsDesktop(realParent);
+        topLevel = detail::IsDesktop(realParent);
         if (topLevel) {
             style |= WS_CLIPSIBLINGS;
             if (x == CW_USEDEFAULT) {
@@ -80,8 +78,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         cx = std::max(cx, 0);
         cy = std::max(cy, 0);
 
-        auto w = std::make_unique<Window>();
-        Window& win = *w;
+        auto w = std::make_unique<detail::Window>();
+        detail::Window& win = *w;
         win.thread = GetCurrentThreadId();
         win.cls = it->second;
         win.proc = win.cls->proc;
@@ -100,10 +98,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         win.handle = hwnd;
         ++win.cls->windows;
         PaintAttach(win);
-        Restack(win, HWND_TOP, false);
+        detail::Restack(win, HWND_TOP, false);
     }
     if (topLevel)
-        DisplayCreate(hwnd);
+        detail::DisplayCreate(hwnd);
 
     CREATESTRUCT cs;
     cs.lpCreateParams = param;
@@ -128,26 +126,26 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
     }
     if (!IsWindow(hwnd))
-        return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
     if (!SendMessage(hwnd, WM_NCCREATE, 0, csParam)) {
         if (IsWindow(hwnd))
             DestroyWindow(hwnd);
-        return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
     }
     if (!IsWindow(hwnd))
-        return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
 
     RECT r;
     {
-        Lock lock;
-        r = Find(hwnd)->rect;
+        detail::Lock lock;
+        r = detail::Find(hwnd)->rect;
     }
     SendMessage(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         if (!w)
-            return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+            return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
         w->client = { std::clamp(r.left, w->rect.left, w->rect.right),
             std::clamp(r.top, w->rect.top, w->rect.bottom), std::clamp(r.right, w->rect.left, w->rect.right),
             std::clamp(r.bottom, w->rect.top, w->rect.bottom) };
@@ -159,17 +157,17 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     if (SendMessage(hwnd, WM_CREATE, 0, csParam) == -1) {
         if (IsWindow(hwnd))
             DestroyWindow(hwnd);
-        return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
     }
     if (!IsWindow(hwnd))
-        return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
 
     RECT client;
     DWORD exNow;
     LONG_PTR id;
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         client = w->client;
         exNow = w->exStyle;
         id = w->id;
@@ -183,7 +181,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     if ((style & WS_VISIBLE) && IsWindow(hwnd))
         ShowWindow(hwnd, SW_SHOW);
     if (!IsWindow(hwnd))
-        return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
     return hwnd;
 }
 
@@ -191,17 +189,17 @@ namespace {
 
 void DestroyTree(HWND hwnd)
 {
-    Deliver(hwnd, WM_DESTROY, 0, 0);
+    detail::Deliver(hwnd, WM_DESTROY, 0, 0);
     std::vector<HWND> children;
     {
-        Lock lock;
-        if (Window* w = Find(hwnd))
+        detail::Lock lock;
+        if (detail::Window* w = detail::Find(hwnd))
             children = w->children;
     }
     for (HWND c : children) {
         {
-            Lock lock;
-            Window* cw = Find(c);
+            detail::Lock lock;
+            detail::Window* cw = detail::Find(c);
             if (!cw || cw->destroying)
                 continue;
             cw->destroying = true;
@@ -214,47 +212,47 @@ void FreeTree(HWND hwnd)
 {
     std::vector<HWND> children;
     {
-        Lock lock;
-        if (Window* w = Find(hwnd))
+        detail::Lock lock;
+        if (detail::Window* w = detail::Find(hwnd))
             children = w->children;
     }
     for (HWND c : children)
         FreeTree(c);
     bool top = false;
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         if (!w)
             return;
         top = IsTopLevel(*w);
     }
-    Deliver(hwnd, WM_NCDESTROY, 0, 0);
+    detail::Deliver(hwnd, WM_NCDESTROY, 0, 0);
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         if (!w)
             return;
-        OnWindowDestroyed(hwnd);
-        PurgeQueues(hwnd);
-        if (Window* p = Find(w->parent))
-            Unlink(p->children, hwnd);
+        detail::OnWindowDestroyed(hwnd);
+        detail::PurgeQueues(hwnd);
+        if (detail::Window* p = detail::Find(w->parent))
+            detail::Unlink(p->children, hwnd);
         for (HWND c : w->children)
-            if (Window* cw = Find(c))
+            if (detail::Window* cw = detail::Find(c))
                 cw->parent = HWND();
         if (w->cls)
             --w->cls->windows;
         // Owned windows of other threads lose their owner.
-        Sys().windows.ForEach([&](uintptr_t, Window& o) {
+        detail::Sys().windows.ForEach([&](uintptr_t, detail::Window& o) {
             if (o.owner == hwnd)
                 o.owner = HWND();
         });
-        auto dying = Sys().windows.Remove(hwnd.raw());
+        auto dying = detail::Sys().windows.Remove(hwnd.raw());
         lock.Unlock();
         dying.reset(); // pixels and regions are freed outside the lock
     }
     if (top) {
-        DisplayDestroy(hwnd);
-        DisplayRestack();
+        detail::DisplayDestroy(hwnd);
+        detail::DisplayRestack();
     }
 }
 
@@ -262,12 +260,12 @@ void FreeTree(HWND hwnd)
 
 BOOL DestroyWindow(HWND hwnd)
 {
-    switch (Check(hwnd)) {
-    case Access::Dead:
-        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
-    case Access::OtherThread:
-        return Fail<BOOL>(ERROR_ACCESS_DENIED);
-    case Access::Ok:
+    switch (detail::Check(hwnd)) {
+    case detail::Access::Dead:
+        return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    case detail::Access::OtherThread:
+        return detail::Fail<BOOL>(ERROR_ACCESS_DENIED);
+    case detail::Access::Ok:
         break;
     }
     bool visible;
@@ -276,8 +274,8 @@ BOOL DestroyWindow(HWND hwnd)
     LONG_PTR id;
     DWORD ex;
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         if (w->destroying)
             return TRUE;
         w->destroying = true;
@@ -295,9 +293,9 @@ BOOL DestroyWindow(HWND hwnd)
     // Owned windows go first.
     std::vector<HWND> owned;
     {
-        Lock lock;
-        for (HWND h : TopLevels()) {
-            Window* o = Find(h);
+        detail::Lock lock;
+        for (HWND h : detail::TopLevels()) {
+            detail::Window* o = detail::Find(h);
             if (o && o->owner == hwnd && o->thread == GetCurrentThreadId())
                 owned.push_back(h);
         }
@@ -311,11 +309,11 @@ BOOL DestroyWindow(HWND hwnd)
         ReleaseCapture();
     HWND focus = GetFocus();
     if (focus && (focus == hwnd || IsChild(hwnd, focus))) {
-        Lock lock;
-        Sys().focus = HWND();
+        detail::Lock lock;
+        detail::Sys().focus = HWND();
     }
     if (GetActiveWindow() == hwnd) {
-        ActivateOtherWindow(hwnd);
+        detail::ActivateOtherWindow(hwnd);
     }
     if (child && !(ex & WS_EX_NOPARENTNOTIFY) && IsWindow(parent))
         SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(WM_DESTROY), static_cast<WORD>(id)),
@@ -329,42 +327,42 @@ BOOL DestroyWindow(HWND hwnd)
 
 BOOL IsWindow(HWND hwnd)
 {
-    Lock lock;
-    return Find(hwnd) ? TRUE : FALSE;
+    detail::Lock lock;
+    return detail::Find(hwnd) ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND hwnd)
 {
-    Lock lock;
-    return IsVisibleChain(hwnd) ? TRUE : FALSE;
+    detail::Lock lock;
+    return detail::IsVisibleChain(hwnd) ? TRUE : FALSE;
 }
 
 BOOL IsWindowEnabled(HWND hwnd)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     if (!w)
-        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
     return (w->style & WS_DISABLED) ? FALSE : TRUE;
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
-    switch (Check(hwnd)) {
-    case Access::Dead:
-        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
-    case Access::OtherThread: {
+    switch (detail::Check(hwnd)) {
+    case detail::Access::Dead:
+        return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    case detail::Access::OtherThread: {
         BOOL r = FALSE;
         RunOnWindowThread(hwnd, [&] { r = EnableWindow(hwnd, enable); });
         return r;
     }
-    case Access::Ok:
+    case detail::Access::Ok:
         break;
     }
     bool wasDisabled;
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         wasDisabled = w->style & WS_DISABLED;
         if (wasDisabled == !enable)
             return wasDisabled;
@@ -386,38 +384,38 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
 
 BOOL IsChild(HWND parent, HWND hwnd)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
-    if (!w || !Find(parent))
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
+    if (!w || !detail::Find(parent))
         return FALSE;
     while (w && (w->style & WS_CHILD)) {
         if (w->parent == parent)
             return TRUE;
-        w = Find(w->parent);
+        w = detail::Find(w->parent);
     }
     return FALSE;
 }
 
 BOOL IsIconic(HWND hwnd)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
 
 BOOL IsZoomed(HWND hwnd)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     if (!w)
-        return Fail<DWORD>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<DWORD>(ERROR_INVALID_WINDOW_HANDLE);
     if (processId)
         *processId = 1;
     return w->thread;
@@ -425,15 +423,15 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
 
 HWND GetDesktopWindow()
 {
-    return Sys().desktop;
+    return detail::Sys().desktop;
 }
 
 HWND GetParent(HWND hwnd)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     if (!w)
-        return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
     if (w->style & WS_CHILD)
         return w->parent;
     if (w->style & WS_POPUP)
@@ -443,19 +441,19 @@ HWND GetParent(HWND hwnd)
 
 HWND GetAncestor(HWND hwnd, UINT flags)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
-    if (!w || IsDesktop(hwnd))
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
+    if (!w || detail::IsDesktop(hwnd))
         return HWND();
     switch (flags) {
     case GA_PARENT:
         return w->parent;
     case GA_ROOT:
-        return RootOf(hwnd);
+        return detail::RootOf(hwnd);
     case GA_ROOTOWNER: {
-        Window* r = Find(RootOf(hwnd));
-        while (r && r->owner && Find(r->owner))
-            r = Find(r->owner);
+        detail::Window* r = detail::Find(detail::RootOf(hwnd));
+        while (r && r->owner && detail::Find(r->owner))
+            r = detail::Find(r->owner);
         return r ? r->handle : HWND();
     }
     default:
@@ -465,15 +463,15 @@ HWND GetAncestor(HWND hwnd, UINT flags)
 
 HWND GetWindow(HWND hwnd, UINT command)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     if (!w)
-        return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
     if (command == GW_CHILD)
         return w->children.empty() ? HWND() : w->children.front();
     if (command == GW_OWNER)
         return w->owner;
-    Window* p = Find(w->parent);
+    detail::Window* p = detail::Find(w->parent);
     if (!p)
         return HWND();
     const auto& list = p->children;
@@ -499,30 +497,30 @@ HWND GetTopWindow(HWND hwnd)
 
 HWND SetParent(HWND hwnd, HWND newParent)
 {
-    switch (Check(hwnd)) {
-    case Access::Dead:
-        return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
-    case Access::OtherThread: {
+    switch (detail::Check(hwnd)) {
+    case detail::Access::Dead:
+        return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+    case detail::Access::OtherThread: {
         HWND r;
         RunOnWindowThread(hwnd, [&] { r = SetParent(hwnd, newParent); });
         return r;
     }
-    case Access::Ok:
+    case detail::Access::Ok:
         break;
     }
     bool wasVisible;
     HWND old;
     {
-        Lock lock;
+        detail::Lock lock;
         if (!newParent)
-            newParent = Sys().desktop;
-        if (!Find(newParent))
-            return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+            newParent = detail::Sys().desktop;
+        if (!detail::Find(newParent))
+            return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
         // Not into itself or its own descendants.
-        for (Window* p = Find(newParent); p; p = Find(p->parent))
+        for (detail::Window* p = detail::Find(newParent); p; p = detail::Find(p->parent))
             if (p->handle == hwnd)
-                return Fail<HWND>(ERROR_INVALID_PARAMETER);
-        Window* w = Find(hwnd);
+                return detail::Fail<HWND>(ERROR_INVALID_PARAMETER);
+        detail::Window* w = detail::Find(hwnd);
         old = w->parent;
         wasVisible = w->style & WS_VISIBLE;
     }
@@ -532,30 +530,30 @@ HWND SetParent(HWND hwnd, HWND newParent)
         ShowWindow(hwnd, SW_HIDE);
     bool wasTop = false, isTop = false;
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         if (!w)
-            return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+            return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
         wasTop = IsTopLevel(*w);
-        if (Window* p = Find(w->parent))
-            Unlink(p->children, hwnd);
+        if (detail::Window* p = detail::Find(w->parent))
+            detail::Unlink(p->children, hwnd);
         w->parent = newParent;
         isTop = IsTopLevel(*w);
         if (isTop)
             w->exStyle &= (w->style & WS_CHILD) ? ~WS_EX_TOPMOST : ~DWORD(0);
         PaintAttach(*w);
-        Restack(*w, HWND_TOP, false);
+        detail::Restack(*w, HWND_TOP, false);
     }
     if (wasTop && !isTop)
-        DisplayDestroy(hwnd);
+        detail::DisplayDestroy(hwnd);
     if (!wasTop && isTop)
-        DisplayCreate(hwnd);
-    DisplayRestack();
+        detail::DisplayCreate(hwnd);
+    detail::DisplayRestack();
     if (wasVisible && IsWindow(hwnd))
         ShowWindow(hwnd, SW_SHOWNA);
     {
-        Lock lock;
-        return IsDesktop(old) ? Sys().desktop : old;
+        detail::Lock lock;
+        return detail::IsDesktop(old) ? detail::Sys().desktop : old;
     }
 }
 
@@ -563,8 +561,8 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam)
 {
     std::vector<HWND> list;
     {
-        Lock lock;
-        list = TopLevels();
+        detail::Lock lock;
+        list = detail::TopLevels();
     }
     for (HWND h : list)
         if (IsWindow(h) && !proc(h, lParam))
@@ -575,7 +573,7 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam)
 namespace {
 void CollectDescendants(HWND hwnd, std::vector<HWND>& out)
 {
-    Window* w = Find(hwnd);
+    detail::Window* w = detail::Find(hwnd);
     if (!w)
         return;
     for (HWND c : w->children) {
@@ -589,8 +587,8 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam)
 {
     std::vector<HWND> list;
     {
-        Lock lock;
-        CollectDescendants(parent ? parent : Sys().desktop, list);
+        detail::Lock lock;
+        CollectDescendants(parent ? parent : detail::Sys().desktop, list);
     }
     for (HWND h : list)
         if (IsWindow(h) && !proc(h, lParam))
@@ -602,9 +600,9 @@ BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam)
 {
     std::vector<HWND> list;
     {
-        Lock lock;
-        for (HWND h : TopLevels())
-            if (Window* w = Find(h); w && w->thread == threadId)
+        detail::Lock lock;
+        for (HWND h : detail::TopLevels())
+            if (detail::Window* w = detail::Find(h); w && w->thread == threadId)
                 list.push_back(h);
     }
     for (HWND h : list)
@@ -615,12 +613,12 @@ BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam)
 
 HWND FindWindow(const char* className, const char* windowName)
 {
-    Lock lock;
-    for (HWND h : TopLevels()) {
-        Window* w = Find(h);
+    detail::Lock lock;
+    for (HWND h : detail::TopLevels()) {
+        detail::Window* w = detail::Find(h);
         if (!w)
             continue;
-        if (className && (!w->cls || ClassKey(className) != ClassKey(w->cls->name.c_str())))
+        if (className && (!w->cls || detail::ClassKey(className) != detail::ClassKey(w->cls->name.c_str())))
             continue;
         if (windowName && w->text != windowName)
             continue;
@@ -634,38 +632,38 @@ void ResetWindowSystem()
     // Windows of this thread are destroyed properly; others' are dropped without messages.
     std::vector<HWND> mine;
     {
-        Lock lock;
-        for (HWND h : TopLevels())
-            if (Window* w = Find(h); w && w->thread == GetCurrentThreadId())
+        detail::Lock lock;
+        for (HWND h : detail::TopLevels())
+            if (detail::Window* w = detail::Find(h); w && w->thread == GetCurrentThreadId())
                 mine.push_back(h);
     }
     for (HWND h : mine)
         if (IsWindow(h))
             DestroyWindow(h);
-    std::vector<std::unique_ptr<Window>> dropped;
+    std::vector<std::unique_ptr<detail::Window>> dropped;
     {
-        Lock lock;
-        System& s = Sys();
+        detail::Lock lock;
+        detail::System& s = detail::Sys();
         std::vector<uintptr_t> rest;
-        s.windows.ForEach([&](uintptr_t h, Window&) {
+        s.windows.ForEach([&](uintptr_t h, detail::Window&) {
             if (HWND(h) != s.desktop)
                 rest.push_back(h);
         });
         for (uintptr_t h : rest)
             dropped.push_back(s.windows.Remove(h));
-        Find(s.desktop)->children.clear();
+        detail::Find(s.desktop)->children.clear();
         s.classes.clear();
         s.registeredMessages.clear();
         s.focus = s.active = s.capture = s.foreground = HWND();
         s.tracking = {};
         s.lastClick = {};
         s.lastMouseWindow = HWND();
-        ResetHooks();
-        ResetInput();
-        ResetQueues();
+        detail::ResetHooks();
+        detail::ResetInput();
+        detail::ResetQueues();
     }
     dropped.clear();
-    ResetCaret();
+    detail::ResetCaret();
 }
 
 } // namespace win

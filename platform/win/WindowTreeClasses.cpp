@@ -9,8 +9,6 @@
 
 namespace win {
 
-using namespace detail;
-
 std::string detail::ClassKey(const char* s)
 {
     std::string r = s ? s : "";
@@ -22,13 +20,13 @@ std::string detail::ClassKey(const char* s)
 ATOM RegisterClass(const WNDCLASS* wc)
 {
     if (!wc || !wc->lpszClassName || !*wc->lpszClassName || !wc->lpfnWndProc || wc->cbWndExtra < 0)
-        return Fail<ATOM>(ERROR_INVALID_PARAMETER);
-    Lock lock;
-    System& s = Sys();
-    const std::string key = ClassKey(wc->lpszClassName);
+        return detail::Fail<ATOM>(ERROR_INVALID_PARAMETER);
+    detail::Lock lock;
+    detail::System& s = detail::Sys();
+    const std::string key = detail::ClassKey(wc->lpszClassName);
     if (s.classes.count(key))
-        return Fail<ATOM>(ERROR_CLASS_ALREADY_EXISTS);
-    auto cls = std::make_shared<WindowClass>();
+        return detail::Fail<ATOM>(ERROR_CLASS_ALREADY_EXISTS);
+    auto cls = std::make_shared<detail::WindowClass>();
     cls->name = wc->lpszClassName;
     cls->style = wc->style;
     cls->proc = wc->lpfnWndProc;
@@ -46,13 +44,13 @@ ATOM RegisterClass(const WNDCLASS* wc)
 
 BOOL UnregisterClass(const char* className, HINSTANCE)
 {
-    Lock lock;
-    auto& classes = Sys().classes;
-    auto it = classes.find(ClassKey(className));
+    detail::Lock lock;
+    auto& classes = detail::Sys().classes;
+    auto it = classes.find(detail::ClassKey(className));
     if (it == classes.end())
-        return Fail<BOOL>(ERROR_CLASS_DOES_NOT_EXIST);
+        return detail::Fail<BOOL>(ERROR_CLASS_DOES_NOT_EXIST);
     if (it->second->windows > 0)
-        return Fail<BOOL>(1412); // ERROR_CLASS_HAS_WINDOWS
+        return detail::Fail<BOOL>(1412); // ERROR_CLASS_HAS_WINDOWS
     classes.erase(it);
     return TRUE;
 }
@@ -60,13 +58,13 @@ BOOL UnregisterClass(const char* className, HINSTANCE)
 BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* wc)
 {
     if (!wc)
-        return Fail<BOOL>(ERROR_INVALID_PARAMETER);
-    Lock lock;
-    auto& classes = Sys().classes;
-    auto it = classes.find(ClassKey(className));
+        return detail::Fail<BOOL>(ERROR_INVALID_PARAMETER);
+    detail::Lock lock;
+    auto& classes = detail::Sys().classes;
+    auto it = classes.find(detail::ClassKey(className));
     if (it == classes.end())
-        return Fail<BOOL>(ERROR_CLASS_DOES_NOT_EXIST);
-    const WindowClass& c = *it->second;
+        return detail::Fail<BOOL>(ERROR_CLASS_DOES_NOT_EXIST);
+    const detail::WindowClass& c = *it->second;
     wc->style = c.style;
     wc->lpfnWndProc = c.proc;
     wc->cbWndExtra = c.cbWndExtra;
@@ -80,11 +78,11 @@ BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* wc)
 
 std::string GetClassNameOf(HWND hwnd)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     if (!w)
-        return Fail<std::string>(ERROR_INVALID_WINDOW_HANDLE);
-    if (IsDesktop(hwnd))
+        return detail::Fail<std::string>(ERROR_INVALID_WINDOW_HANDLE);
+    if (detail::IsDesktop(hwnd))
         return "#32769";
     return w->cls ? w->cls->name : std::string();
 }
@@ -92,18 +90,18 @@ std::string GetClassNameOf(HWND hwnd)
 int GetClassName(HWND hwnd, char* buffer, int size)
 {
     if (!buffer || size <= 0)
-        return Fail<int>(ERROR_INVALID_PARAMETER);
+        return detail::Fail<int>(ERROR_INVALID_PARAMETER);
     if (!IsWindow(hwnd))
-        return Fail<int>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<int>(ERROR_INVALID_WINDOW_HANDLE);
     return CopyToBuffer(GetClassNameOf(hwnd), buffer, size);
 }
 
 ULONG_PTR GetClassLongPtr(HWND hwnd, int index)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     if (!w || !w->cls)
-        return Fail<ULONG_PTR>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<ULONG_PTR>(ERROR_INVALID_WINDOW_HANDLE);
     switch (index) {
     case GCL_STYLE:
         return w->cls->style;
@@ -114,17 +112,17 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index)
     case GCLP_WNDPROC:
         return reinterpret_cast<ULONG_PTR>(w->cls->proc);
     default:
-        return Fail<ULONG_PTR>(ERROR_INVALID_INDEX);
+        return detail::Fail<ULONG_PTR>(ERROR_INVALID_INDEX);
     }
 }
 
 ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     if (!w || !w->cls)
-        return Fail<ULONG_PTR>(ERROR_INVALID_WINDOW_HANDLE);
-    WindowClass& c = *w->cls;
+        return detail::Fail<ULONG_PTR>(ERROR_INVALID_WINDOW_HANDLE);
+    detail::WindowClass& c = *w->cls;
     ULONG_PTR old = 0;
     switch (index) {
     case GCL_STYLE:
@@ -140,7 +138,7 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
         c.background = HBRUSH(static_cast<uintptr_t>(value));
         return old;
     default:
-        return Fail<ULONG_PTR>(ERROR_INVALID_INDEX);
+        return detail::Fail<ULONG_PTR>(ERROR_INVALID_INDEX);
     }
 }
 

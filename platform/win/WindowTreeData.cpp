@@ -9,14 +9,12 @@
 
 namespace win {
 
-using namespace detail;
-
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     if (!w)
-        return Fail<LONG_PTR>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<LONG_PTR>(ERROR_INVALID_WINDOW_HANDLE);
     switch (index) {
     case GWL_WNDPROC:
         return reinterpret_cast<LONG_PTR>(w->proc);
@@ -36,7 +34,7 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
         if (index >= 0 && index % static_cast<int>(sizeof(LONG_PTR)) == 0
             && static_cast<size_t>(index) / sizeof(LONG_PTR) < w->extra.size())
             return w->extra[static_cast<size_t>(index) / sizeof(LONG_PTR)];
-        return Fail<LONG_PTR>(ERROR_INVALID_INDEX);
+        return detail::Fail<LONG_PTR>(ERROR_INVALID_INDEX);
     }
 }
 
@@ -44,15 +42,15 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
 {
     DWORD oldStyle = 0, newStyle = 0;
     {
-        Lock lock;
-        Window* w = Find(hwnd);
-        if (!w || IsDesktop(hwnd))
-            return Fail<LONG_PTR>(ERROR_INVALID_WINDOW_HANDLE);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
+        if (!w || detail::IsDesktop(hwnd))
+            return detail::Fail<LONG_PTR>(ERROR_INVALID_WINDOW_HANDLE);
         LONG_PTR old = 0;
         switch (index) {
         case GWL_WNDPROC:
             if (!value)
-                return Fail<LONG_PTR>(ERROR_INVALID_PARAMETER);
+                return detail::Fail<LONG_PTR>(ERROR_INVALID_PARAMETER);
             old = reinterpret_cast<LONG_PTR>(w->proc);
             w->proc = reinterpret_cast<WNDPROC>(value);
             return old;
@@ -89,16 +87,16 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
                 slot = value;
                 return old;
             }
-            return Fail<LONG_PTR>(ERROR_INVALID_INDEX);
+            return detail::Fail<LONG_PTR>(ERROR_INVALID_INDEX);
         }
     }
     STYLESTRUCT ss { oldStyle, newStyle };
     SendMessage(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         if (!w)
-            return Fail<LONG_PTR>(ERROR_INVALID_WINDOW_HANDLE);
+            return detail::Fail<LONG_PTR>(ERROR_INVALID_WINDOW_HANDLE);
         if (index == GWL_STYLE)
             w->style = ss.styleNew;
         else
@@ -107,12 +105,12 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
     SendMessage(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
     bool top = false;
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         top = w && IsTopLevel(*w);
     }
     if (top)
-        DisplaySync(hwnd);
+        detail::DisplaySync(hwnd);
     return static_cast<LONG_PTR>(oldStyle);
 }
 
@@ -124,7 +122,7 @@ LONG GetWindowLong(HWND hwnd, int index)
 LONG SetWindowLong(HWND hwnd, int index, LONG value)
 {
     if (index == GWL_WNDPROC)
-        return Fail<LONG>(ERROR_INVALID_INDEX); // a procedure does not fit: use SetWindowLongPtr
+        return detail::Fail<LONG>(ERROR_INVALID_INDEX); // a procedure does not fit: use SetWindowLongPtr
     return static_cast<LONG>(SetWindowLongPtr(hwnd, index,
         index == GWL_STYLE || index == GWL_EXSTYLE ? static_cast<LONG_PTR>(static_cast<DWORD>(value))
                                                    : value));
@@ -142,13 +140,13 @@ int GetWindowText(HWND hwnd, char* buffer, int size)
     if (!buffer || size <= 0)
         return 0;
     buffer[0] = 0;
-    switch (Check(hwnd)) {
-    case Access::Dead:
-        return Fail<int>(ERROR_INVALID_WINDOW_HANDLE);
-    case Access::OtherThread: {
+    switch (detail::Check(hwnd)) {
+    case detail::Access::Dead:
+        return detail::Fail<int>(ERROR_INVALID_WINDOW_HANDLE);
+    case detail::Access::OtherThread: {
         return CopyToBuffer(GetWindowTextOf(hwnd), buffer, size);
     }
-    case Access::Ok:
+    case detail::Access::Ok:
         break;
     }
     return static_cast<int>(
@@ -157,28 +155,28 @@ int GetWindowText(HWND hwnd, char* buffer, int size)
 
 std::string GetWindowTextOf(HWND hwnd)
 {
-    if (Check(hwnd) == Access::Ok) {
+    if (detail::Check(hwnd) == detail::Access::Ok) {
         const int n = GetWindowTextLength(hwnd);
         std::string r(static_cast<size_t>(std::max(n, 0)) + 1, '\0');
         const int got = GetWindowText(hwnd, r.data(), static_cast<int>(r.size()));
         r.resize(static_cast<size_t>(std::max(got, 0)));
         return r;
     }
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     return w ? w->text : std::string();
 }
 
 int GetWindowTextLength(HWND hwnd)
 {
-    switch (Check(hwnd)) {
-    case Access::Dead:
-        return Fail<int>(ERROR_INVALID_WINDOW_HANDLE);
-    case Access::OtherThread: {
-        Lock lock;
-        return static_cast<int>(Find(hwnd) ? Find(hwnd)->text.size() : 0);
+    switch (detail::Check(hwnd)) {
+    case detail::Access::Dead:
+        return detail::Fail<int>(ERROR_INVALID_WINDOW_HANDLE);
+    case detail::Access::OtherThread: {
+        detail::Lock lock;
+        return static_cast<int>(detail::Find(hwnd) ? detail::Find(hwnd)->text.size() : 0);
     }
-    case Access::Ok:
+    case detail::Access::Ok:
         break;
     }
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
@@ -186,25 +184,25 @@ int GetWindowTextLength(HWND hwnd)
 
 BOOL SetWindowText(HWND hwnd, const char* text)
 {
-    if (Check(hwnd) == Access::Dead)
-        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    if (detail::Check(hwnd) == detail::Access::Dead)
+        return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
     return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
 }
 
 BOOL SetProp(HWND hwnd, const char* name, HANDLE data)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     if (!w || !name)
-        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
     w->props[name] = data;
     return TRUE;
 }
 
 HANDLE GetProp(HWND hwnd, const char* name)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     if (!w || !name)
         return HANDLE();
     auto it = w->props.find(name);
@@ -213,8 +211,8 @@ HANDLE GetProp(HWND hwnd, const char* name)
 
 HANDLE RemoveProp(HWND hwnd, const char* name)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     if (!w || !name)
         return HANDLE();
     auto it = w->props.find(name);
@@ -228,28 +226,28 @@ HANDLE RemoveProp(HWND hwnd, const char* name)
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags)
 {
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         if (!w)
-            return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+            return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
         if (!(w->exStyle & WS_EX_LAYERED))
-            return Fail<BOOL>(ERROR_INVALID_PARAMETER);
+            return detail::Fail<BOOL>(ERROR_INVALID_PARAMETER);
         w->layerKey = key;
         w->layerAlpha = alpha;
         w->layerFlags = flags;
     }
-    DisplaySync(hwnd);
+    detail::DisplaySync(hwnd);
     return TRUE;
 }
 
 BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags)
 {
-    Lock lock;
-    Window* w = Find(hwnd);
+    detail::Lock lock;
+    detail::Window* w = detail::Find(hwnd);
     if (!w)
-        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
     if (!(w->exStyle & WS_EX_LAYERED))
-        return Fail<BOOL>(ERROR_INVALID_PARAMETER);
+        return detail::Fail<BOOL>(ERROR_INVALID_PARAMETER);
     if (key)
         *key = w->layerKey;
     if (alpha)

@@ -14,20 +14,18 @@
 
 namespace win {
 
-using namespace detail;
-
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
-    switch (Check(hwnd)) {
-    case Access::Dead:
-        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
-    case Access::OtherThread: {
+    switch (detail::Check(hwnd)) {
+    case detail::Access::Dead:
+        return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    case detail::Access::OtherThread: {
         BOOL r = FALSE;
         if (!RunOnWindowThread(hwnd, [&] { r = SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags); }))
-            return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+            return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
         return r;
     }
-    case Access::Ok:
+    case detail::Access::Ok:
         break;
     }
     WINDOWPOS wp;
@@ -35,10 +33,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     wp.hwndInsertAfter = insertAfter;
     bool wasVisible;
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         if (insertAfter && insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST
-            && insertAfter != HWND_BOTTOM && (insertAfter == hwnd || !Find(insertAfter)))
+            && insertAfter != HWND_BOTTOM && (insertAfter == hwnd || !detail::Find(insertAfter)))
             flags |= SWP_NOZORDER;
         wp.x = (flags & SWP_NOMOVE) ? w->rect.left : x;
         wp.y = (flags & SWP_NOMOVE) ? w->rect.top : y;
@@ -58,14 +56,14 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!(flags & SWP_NOSENDCHANGING)) {
         SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
         if (!IsWindow(hwnd))
-            return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+            return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
         flags = wp.flags;
     }
     RECT oldRect, oldClient, newRect;
     bool top;
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         oldRect = w->rect;
         oldClient = w->client;
         top = IsTopLevel(*w);
@@ -91,7 +89,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         p.lppos = &wp;
         SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
         if (!IsWindow(hwnd))
-            return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+            return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
         newClient = p.rgrc[0];
         newClient.left = std::clamp(newClient.left, newRect.left, newRect.right);
         newClient.top = std::clamp(newClient.top, newRect.top, newRect.bottom);
@@ -101,12 +99,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     bool nowVisible;
     HWND parent;
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         w->rect = newRect;
         w->client = newClient;
         if (!(flags & SWP_NOZORDER))
-            Restack(*w, wp.hwndInsertAfter, !(flags & SWP_NOOWNERZORDER));
+            detail::Restack(*w, wp.hwndInsertAfter, !(flags & SWP_NOOWNERZORDER));
         if (flags & SWP_SHOWWINDOW)
             w->style |= WS_VISIBLE;
         if (flags & SWP_HIDEWINDOW)
@@ -126,25 +124,25 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         wp.cy = RectHeight(newRect);
     }
     if (top) {
-        DisplaySync(hwnd);
+        detail::DisplaySync(hwnd);
         if (!(flags & SWP_NOZORDER))
-            DisplayRestack();
+            detail::DisplayRestack();
     }
     if (!(flags & SWP_NOREDRAW)) {
         const bool shown = nowVisible && !wasVisible;
         const bool hidden = wasVisible && !nowVisible;
         const bool geometry = sized || (moved && !top) || (flags & SWP_FRAMECHANGED);
         if (nowVisible && (shown || geometry || (!(flags & SWP_NOZORDER) && !top)))
-            PaintInvalidate(hwnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            detail::PaintInvalidate(hwnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         if (!top && (hidden || (wasVisible && (sized || moved)))) {
             // Uncover what the window hid in its parent.
-            PaintInvalidate(parent, &oldRect, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            detail::PaintInvalidate(parent, &oldRect, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         }
     }
     if (top && nowVisible && !(flags & SWP_NOACTIVATE))
         SetActiveWindow(hwnd);
     if (top && (flags & SWP_HIDEWINDOW) && GetActiveWindow() == hwnd) {
-        ActivateOtherWindow(hwnd);
+        detail::ActivateOtherWindow(hwnd);
     }
     if (IsWindow(hwnd))
         SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
@@ -167,23 +165,23 @@ BOOL BringWindowToTop(HWND hwnd)
 
 BOOL ShowWindow(HWND hwnd, int command)
 {
-    switch (Check(hwnd)) {
-    case Access::Dead:
-        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
-    case Access::OtherThread: {
+    switch (detail::Check(hwnd)) {
+    case detail::Access::Dead:
+        return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    case detail::Access::OtherThread: {
         BOOL r = FALSE;
         RunOnWindowThread(hwnd, [&] { r = ShowWindow(hwnd, command); });
         return r;
     }
-    case Access::Ok:
+    case detail::Access::Ok:
         break;
     }
     bool wasVisible, child, minimized, maximized;
     RECT rect, normal;
     HWND parent;
     {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         wasVisible = w->style & WS_VISIBLE;
         child = w->style & WS_CHILD;
         minimized = w->style & WS_MINIMIZE;
@@ -232,11 +230,11 @@ BOOL ShowWindow(HWND hwnd, int command)
         flags = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER;
         break;
     default:
-        return Fail<BOOL>(ERROR_INVALID_PARAMETER);
+        return detail::Fail<BOOL>(ERROR_INVALID_PARAMETER);
     }
     if (state != Keep) {
-        Lock lock;
-        Window* w = Find(hwnd);
+        detail::Lock lock;
+        detail::Window* w = detail::Find(hwnd);
         if (!minimized && !maximized)
             w->normalRect = w->rect;
         normal = w->normalRect;
@@ -245,7 +243,7 @@ BOOL ShowWindow(HWND hwnd, int command)
             w->style |= WS_MINIMIZE;
             const int mw = 160, mh = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME);
             if (child) {
-                Window* p = Find(parent);
+                detail::Window* p = detail::Find(parent);
                 const LONG ph = p ? RectHeight(p->client) : 0;
                 target = { 0, ph - mh, mw, ph };
             } else {
@@ -254,12 +252,12 @@ BOOL ShowWindow(HWND hwnd, int command)
         } else if (state == Maximize) {
             w->style |= WS_MAXIMIZE;
             if (child) {
-                Window* p = Find(parent);
+                detail::Window* p = detail::Find(parent);
                 target = p ? RECT { 0, 0, RectWidth(p->client), RectHeight(p->client) } : rect;
                 // A maximised MDI child shows its client alone: frame and caption lie outside
                 // its parent (the frame's menu bar stands in for them).
                 if (p && (w->exStyle & WS_EX_MDICHILD)) {
-                    const RECT in = NonClientInsets(w->style & ~(WS_VSCROLL | WS_HSCROLL),
+                    const RECT in = detail::NonClientInsets(w->style & ~(WS_VSCROLL | WS_HSCROLL),
                         w->exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
                     target = { target.left - in.left, target.top - in.top, target.right + in.right,
                         target.bottom + in.bottom };
@@ -308,41 +306,41 @@ BOOL ShowWindow(HWND hwnd, int command)
 BOOL GetWindowRect(HWND hwnd, RECT* rect)
 {
     if (!rect)
-        return Fail<BOOL>(ERROR_INVALID_PARAMETER);
-    Lock lock;
-    if (IsDesktop(hwnd)) {
+        return detail::Fail<BOOL>(ERROR_INVALID_PARAMETER);
+    detail::Lock lock;
+    if (detail::IsDesktop(hwnd)) {
         *rect = PrimaryMonitorRect();
         return TRUE;
     }
-    if (!Find(hwnd))
-        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
-    *rect = ScreenRect(hwnd);
+    if (!detail::Find(hwnd))
+        return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    *rect = detail::ScreenRect(hwnd);
     return TRUE;
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect)
 {
     if (!rect)
-        return Fail<BOOL>(ERROR_INVALID_PARAMETER);
-    Lock lock;
-    if (IsDesktop(hwnd)) {
+        return detail::Fail<BOOL>(ERROR_INVALID_PARAMETER);
+    detail::Lock lock;
+    if (detail::IsDesktop(hwnd)) {
         const RECT s = PrimaryMonitorRect();
         *rect = { 0, 0, RectWidth(s), RectHeight(s) };
         return TRUE;
     }
-    Window* w = Find(hwnd);
+    detail::Window* w = detail::Find(hwnd);
     if (!w)
-        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+        return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
     *rect = { 0, 0, RectWidth(w->client), RectHeight(w->client) };
     return TRUE;
 }
 
 BOOL ClientToScreen(HWND hwnd, POINT* point)
 {
-    Lock lock;
-    if (!point || !Find(hwnd))
-        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
-    const POINT o = ClientOrigin(hwnd);
+    detail::Lock lock;
+    if (!point || !detail::Find(hwnd))
+        return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    const POINT o = detail::ClientOrigin(hwnd);
     point->x += o.x;
     point->y += o.y;
     return TRUE;
@@ -350,10 +348,10 @@ BOOL ClientToScreen(HWND hwnd, POINT* point)
 
 BOOL ScreenToClient(HWND hwnd, POINT* point)
 {
-    Lock lock;
-    if (!point || !Find(hwnd))
-        return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
-    const POINT o = ClientOrigin(hwnd);
+    detail::Lock lock;
+    if (!point || !detail::Find(hwnd))
+        return detail::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
+    const POINT o = detail::ClientOrigin(hwnd);
     point->x -= o.x;
     point->y -= o.y;
     return TRUE;
@@ -361,11 +359,11 @@ BOOL ScreenToClient(HWND hwnd, POINT* point)
 
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 {
-    Lock lock;
-    if ((from && !Find(from)) || (to && !Find(to)))
-        return Fail<int>(ERROR_INVALID_WINDOW_HANDLE);
-    const POINT a = from ? ClientOrigin(from) : POINT {};
-    const POINT b = to ? ClientOrigin(to) : POINT {};
+    detail::Lock lock;
+    if ((from && !detail::Find(from)) || (to && !detail::Find(to)))
+        return detail::Fail<int>(ERROR_INVALID_WINDOW_HANDLE);
+    const POINT a = from ? detail::ClientOrigin(from) : POINT {};
+    const POINT b = to ? detail::ClientOrigin(to) : POINT {};
     const int dx = a.x - b.x, dy = a.y - b.y;
     for (UINT i = 0; points && i < count; ++i) {
         points[i].x += dx;
@@ -378,8 +376,8 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle)
 {
     if (!rect)
-        return Fail<BOOL>(ERROR_INVALID_PARAMETER);
-    const RECT in = NonClientInsets(style, exStyle);
+        return detail::Fail<BOOL>(ERROR_INVALID_PARAMETER);
+    const RECT in = detail::NonClientInsets(style, exStyle);
     rect->left -= in.left;
     rect->top -= in.top;
     rect->right += in.right;
@@ -399,16 +397,17 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags)
 
 HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags)
 {
-    Lock lock;
-    Window* p = Find(parent);
+    detail::Lock lock;
+    detail::Window* p = detail::Find(parent);
     if (!p)
-        return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
-    const RECT client = IsDesktop(parent) ? PrimaryMonitorRect()
-                                          : RECT { 0, 0, RectWidth(p->client), RectHeight(p->client) };
+        return detail::Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE);
+    const RECT client = detail::IsDesktop(parent)
+        ? PrimaryMonitorRect()
+        : RECT { 0, 0, RectWidth(p->client), RectHeight(p->client) };
     if (!PtInRect(&client, pt))
         return HWND();
     for (HWND h : p->children) {
-        Window* c = Find(h);
+        detail::Window* c = detail::Find(h);
         if (!c)
             continue;
         if ((flags & CWP_SKIPINVISIBLE) && !(c->style & WS_VISIBLE))
