@@ -48,21 +48,12 @@ void TSetting4PartID::CreateControls(vcl::TWinControl* parent, int tag, int& row
 {
     TSetting::CreateControls(parent, tag, rowTop);
     for (int i = 0; i < kParts; ++i) {
-        auto& link = edits_[static_cast<std::size_t>(i)];
-        FreeRowEdit(link);
-        TRowEditHandlers handlers;
-        handlers.onEnter = [this, i] { ShowSelected(GetEdit(i), std::to_string(GetPart(i))); };
-        handlers.onExit = [this, i] {
-            if (skin::TsuiEdit* edit = GetEdit(i); edit && !AcceptPart(i, edit->Text()))
-                RefuseExit(GetEdit(i));
-        };
-        handlers.onEnterKey = [this, i] {
-            if (skin::TsuiEdit* edit = GetEdit(i))
-                CheckPart(edit->Text());
-        };
-        skin::TsuiEdit* edit = NewRowEdit(parent, kFirstLeft + kStep * i, rowTop, kEditWidth, IsEnabled(), handlers);
+        skin::TsuiEdit* edit = edits_[static_cast<std::size_t>(i)].Create(parent, kFirstLeft + kStep * i,
+            rowTop, kEditWidth, IsEnabled(),
+            { [this, i] { return std::to_string(GetPart(i)); },
+                [this, i](const std::string& t) { return AcceptPart(i, t); },
+                [this](const std::string& t) { return CheckPart(t); } });
         edit->SetTag(i);
-        link = edit;
     }
     ShowParts();
 }
@@ -71,25 +62,21 @@ void TSetting4PartID::DestroyControls()
 {
     TSetting::DestroyControls();
     for (auto& edit : edits_)
-        FreeRowEdit(edit);
+        edit.Free();
 }
 
 void TSetting4PartID::SetEnabled(bool enabled)
 {
     TSetting::SetEnabled(enabled);
-    for (auto& link : edits_) {
-        if (skin::TsuiEdit* edit = link.Get()) {
-            edit->SetReadOnly(!enabled);
-            edit->SetEnabled(enabled);
-        }
-    }
+    for (auto& edit : edits_)
+        edit.SetEnabled(enabled);
 }
 
 void TSetting4PartID::ShowParts()
 {
     for (int i = 0; i < kParts; ++i) {
-        if (skin::TsuiEdit* edit = GetEdit(i); edit && !IsEditing(edits_[static_cast<std::size_t>(i)]))
-            edit->SetText(std::to_string(GetPart(i)));
+        if (auto& edit = edits_[static_cast<std::size_t>(i)]; !edit.IsEditing())
+            edit.SetText(std::to_string(GetPart(i)));
     }
 }
 
@@ -107,7 +94,7 @@ void TSetting4PartID::ReportStatus()
 bool TSetting4PartID::IsBeingEdited() const
 {
     for (const auto& edit : edits_)
-        if (IsEditing(edit))
+        if (edit.IsEditing())
             return true;
     return false;
 }
@@ -115,7 +102,7 @@ bool TSetting4PartID::IsBeingEdited() const
 void TSetting4PartID::CommitPendingEntry()
 {
     for (int i = 0; i < kParts; ++i)
-        if (IsEditing(edits_[static_cast<std::size_t>(i)]))
+        if (edits_[static_cast<std::size_t>(i)].IsEditing())
             AcceptPart(i, GetEdit(i)->Text());
 }
 

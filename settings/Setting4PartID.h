@@ -4,6 +4,7 @@
 // the low half (part 2 x 256 + part 3), R+1 the high half (part 0 x 256 + part 1).
 
 #include "settings/Setting.h"
+#include "settings/SettingEdit.h"
 #include "skin/SUIEdit.h"
 
 #include <array>
@@ -62,7 +63,7 @@ private:
 
     std::string valueText_;
     std::array<uint16_t, kParts> parts_ {};
-    std::array<vcl::TWeakLink<skin::TsuiEdit>, kParts> edits_;
+    std::array<TRowEdit, kParts> edits_;
     uint32_t defaultIdentifier_ = 0;
 };
 

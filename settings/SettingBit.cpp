@@ -3,8 +3,8 @@
 
 #include "platform/rtl/AttrConv.h"
 #include "platform/rtl/StringList.h"
-#include "platform/vcl/Create.h"
 #include "platform/vcl/Label.h"
+#include "settings/SettingValueLabel.h"
 #include "settings/Xmlutil.h"
 
 namespace settings {
@@ -24,19 +24,8 @@ void TSettingBit::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
     if (!IsVisible())
         return;
     TSetting::CreateControls(parent, tag, rowTop);
-    if (vcl::TLabel* old = valueLabel_.Get())
-        vcl::Free(old);
-    auto* label = vcl::Create<vcl::TLabel>(parent);
-    label->SetParent(parent);
-    label->SetLeft((HasLabel() ? kCaptionWidth : 0) + GetXOffset());
-    label->SetTop(rowTop + GetYOffset());
-    label->SetVisible(true);
-    // Sized to a line of text first, then to the row's width.
-    label->SetCaption(FormatBitTexts(GetValue()));
-    label->SetAutoSize(false);
-    label->SetWidth(kWidth);
-    label->SetEnabled(IsEnabled());
-    valueLabel_ = label;
+    vcl::TLabel* label = NewValueLabel(valueLabel_, parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
+        rowTop + GetYOffset(), kWidth, FormatBitTexts(GetValue()), IsEnabled());
     ShowValue(true);
     label->SetTag(tag);
 }

@@ -1,10 +1,10 @@
 #include "settings/SettingDropDownLabel.h"
 
 #include "platform/rtl/AttrConv.h"
-#include "platform/vcl/Create.h"
 #include "platform/vcl/Image.h"
 #include "platform/vcl/Label.h"
 #include "settings/ItemPicture.h"
+#include "settings/SettingValueLabel.h"
 
 namespace settings {
 
@@ -28,18 +28,9 @@ void TSettingDropDownLabel::CreateControls(vcl::TWinControl* parent, int tag, in
         return;
     }
     TSettingDropDown::CreateControls(parent, tag, rowTop);
-    if (vcl::TLabel* old = valueLabel_.Get())
-        vcl::Free(old);
-    auto* label = vcl::Create<vcl::TLabel>(parent);
-    label->SetParent(parent);
-    label->SetLeft((HasLabel() ? labelOffset_ : 0) + GetXOffset());
-    label->SetTop(rowTop + GetYOffset());
-    label->SetCaption(TextOfValue(GetValue()));
-    label->SetAutoSize(false);
-    label->SetWidth(kWidth);
+    vcl::TLabel* label = NewValueLabel(valueLabel_, parent, (HasLabel() ? labelOffset_ : 0) + GetXOffset(),
+        rowTop + GetYOffset(), kWidth, TextOfValue(GetValue()), IsEnabled(), false);
     label->SetTag(tag);
-    label->SetEnabled(IsEnabled());
-    valueLabel_ = label;
     ShowValue(true);
     HideCombo();
     label->SetVisible(true);

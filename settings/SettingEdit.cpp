@@ -4,6 +4,7 @@
 #include "platform/vcl/Create.h"
 
 #include <memory>
+#include <utility>
 
 namespace settings {
 
@@ -80,6 +81,45 @@ void ShowSelected(skin::TsuiEdit* edit, const std::string& text)
         return;
     edit->SetText(text);
     edit->SelectAll();
+}
+
+skin::TsuiEdit* TRowEdit::Create(
+    vcl::TWinControl* parent, int left, int top, int width, bool enabled, TEntryRules rules)
+{
+    FreeRowEdit(link_);
+    // The handlers look the edit up when they run: a refused exit may outlive a layout.
+    const auto r = std::make_shared<const TEntryRules>(std::move(rules));
+    TRowEditHandlers handlers;
+    if (r->selectedText)
+        handlers.onEnter = [this, r] { ShowSelected(Get(), r->selectedText()); };
+    if (r->accept)
+        handlers.onExit = [this, r] {
+            if (skin::TsuiEdit* edit = Get(); edit && !r->accept(edit->Text()))
+                RefuseExit(Get());
+        };
+    if (r->check)
+        handlers.onEnterKey = [this, r] {
+            if (skin::TsuiEdit* edit = Get())
+                r->check(edit->Text());
+        };
+    skin::TsuiEdit* edit = NewRowEdit(parent, left, top, width, enabled, handlers);
+    link_ = edit;
+    return edit;
+}
+
+void TRowEdit::SetEnabled(bool enabled, bool readOnlyToo)
+{
+    if (skin::TsuiEdit* edit = Get()) {
+        if (readOnlyToo)
+            edit->SetReadOnly(!enabled);
+        edit->SetEnabled(enabled);
+    }
+}
+
+void TRowEdit::SetText(const std::string& text)
+{
+    if (skin::TsuiEdit* edit = Get())
+        edit->SetText(text);
 }
 
 } // namespace settings

@@ -7,6 +7,7 @@
 #include "skin/SUIEdit.h"
 
 #include <functional>
+#include <string>
 
 namespace settings {
 
@@ -29,5 +30,40 @@ bool IsEditing(const vcl::TWeakLink<skin::TsuiEdit>& edit);
 [[noreturn]] void RefuseExit(skin::TsuiEdit* edit);
 // The edit shows text, all of it selected (entering the edit).
 void ShowSelected(skin::TsuiEdit* edit, const std::string& text);
+
+// What an entry edit does with the user's text. Each may be left empty.
+struct TEntryRules {
+    // Shown, all selected, as the edit is entered.
+    std::function<std::string()> selectedText;
+    // Takes the text as the edit is left; false refuses the exit (RefuseExit).
+    std::function<bool(const std::string&)> accept;
+    // Checks the text on the Enter key (the user is told what is wrong; nothing is taken).
+    std::function<bool(const std::string&)> check;
+};
+
+// One entry edit of a setting row, as the kinds that take typed values keep it: made anew with
+// each layout of the page, wired to the kind's rules, gone when the row's controls go. Only the
+// rules differ from kind to kind; the edit's handlers hold them, so a setting whose row is not
+// shown keeps no more than the link. User-interface thread.
+class TRowEdit {
+public:
+    TRowEdit() = default;
+    TRowEdit(const TRowEdit&) = delete;
+    TRowEdit& operator=(const TRowEdit&) = delete;
+
+    // Frees the edit there is and makes a new one (NewRowEdit) that follows the rules.
+    skin::TsuiEdit* Create(
+        vcl::TWinControl* parent, int left, int top, int width, bool enabled, TEntryRules rules);
+    void Free() { FreeRowEdit(link_); }
+    skin::TsuiEdit* Get() const noexcept { return link_.Get(); }
+    // True while the edit holds the focus (the user is typing into it).
+    bool IsEditing() const { return settings::IsEditing(link_); }
+    // Enables or disables the edit; readOnlyToo makes a disabled edit read-only as well.
+    void SetEnabled(bool enabled, bool readOnlyToo = true);
+    void SetText(const std::string& text);
+
+private:
+    vcl::TWeakLink<skin::TsuiEdit> link_;
+};
 
 } // namespace settings

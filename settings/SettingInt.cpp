@@ -75,23 +75,14 @@ void TSettingInt::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
     if (!IsVisible())
         return;
     CreateControlsAt(parent, tag, rowTop, GetXOffset(), GetYOffset());
-    FreeRowEdit(edit_);
-    TRowEditHandlers handlers;
-    handlers.onEnter = [this] { ShowSelected(edit_.Get(), std::to_string(GetValue())); };
-    handlers.onExit = [this] {
-        if (skin::TsuiEdit* edit = edit_.Get(); edit && !AcceptText(edit->Text()))
-            RefuseExit(edit_.Get());
-    };
-    handlers.onEnterKey = [this] {
-        if (skin::TsuiEdit* edit = edit_.Get())
-            CheckInput(edit->Text());
-    };
-    skin::TsuiEdit* edit = NewRowEdit(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
-        rowTop + GetYOffset(), kEditWidth, IsEnabled(), handlers);
+    skin::TsuiEdit* edit = edit_.Create(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
+        rowTop + GetYOffset(), kEditWidth, IsEnabled(),
+        { [this] { return std::to_string(GetValue()); },
+            [this](const std::string& t) { return AcceptText(t); },
+            [this](const std::string& t) { return CheckInput(t); } });
     // The value shown may be older than the unit's: the row takes input only once SetEnabled
     // says the read that follows the page's display has ended.
     edit->SetReadOnly(true);
-    edit_ = edit;
     CreateCopyButtons(parent, tag, 350, rowTop);
     ShowValue(true);
     edit->SetTag(tag);
@@ -100,27 +91,23 @@ void TSettingInt::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
 void TSettingInt::DestroyControls()
 {
     TSetting::DestroyControls();
-    FreeRowEdit(edit_);
+    edit_.Free();
 }
 
 void TSettingInt::SetEnabled(bool enabled)
 {
     TSetting::SetEnabled(enabled);
-    if (skin::TsuiEdit* edit = edit_.Get()) {
-        edit->SetReadOnly(!enabled);
-        edit->SetEnabled(enabled);
-    }
+    edit_.SetEnabled(enabled);
 }
 
 void TSettingInt::ShowValue(bool full)
 {
-    if (skin::TsuiEdit* edit = edit_.Get())
-        edit->SetText(FormatValue(full));
+    edit_.SetText(FormatValue(full));
 }
 
 bool TSettingInt::IsBeingEdited() const
 {
-    return IsEditing(edit_);
+    return edit_.IsEditing();
 }
 
 void TSettingInt::CommitPendingEntry()

@@ -4,6 +4,7 @@
 // the focus.
 
 #include "settings/Setting.h"
+#include "settings/SettingEdit.h"
 #include "skin/SUIEdit.h"
 
 namespace settings {
@@ -40,7 +41,7 @@ public:
 
 private:
     std::string valueText_;
-    vcl::TWeakLink<skin::TsuiEdit> edit_;
+    TRowEdit edit_;
     int disabledValue_ = 0;
 };
 

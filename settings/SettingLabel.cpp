@@ -3,8 +3,8 @@
 
 #include "platform/rtl/AttrConv.h"
 #include "platform/rtl/StringList.h"
-#include "platform/vcl/Create.h"
 #include "platform/vcl/Label.h"
+#include "settings/SettingValueLabel.h"
 #include "settings/Settings.h"
 #include "settings/UnitsConversion.h"
 #include "settings/Xmlutil.h"
@@ -38,20 +38,8 @@ void TSettingLabel::CreateControls(vcl::TWinControl* parent, int tag, int& rowTo
     if (!IsVisible())
         return;
     TSetting::CreateControls(parent, tag, rowTop);
-    if (vcl::TLabel* old = valueLabel_.Get())
-        vcl::Free(old);
-    auto* label = vcl::Create<vcl::TLabel>(parent);
-    label->SetVisible(false);
-    label->SetParent(parent);
-    label->SetLeft((HasLabel() ? labelOffset_ : 0) + GetXOffset());
-    label->SetTop(rowTop + GetYOffset());
-    label->SetVisible(!labelOnly_);
-    // Sized to a line of text first, then to the row's width.
-    label->SetCaption(FormatValueText(true));
-    label->SetAutoSize(false);
-    label->SetWidth(kWidth);
-    label->SetEnabled(IsEnabled());
-    valueLabel_ = label;
+    vcl::TLabel* label = NewValueLabel(valueLabel_, parent, (HasLabel() ? labelOffset_ : 0) + GetXOffset(),
+        rowTop + GetYOffset(), kWidth, FormatValueText(true), IsEnabled(), !labelOnly_);
     ShowValue(true);
     label->SetTag(tag);
 }

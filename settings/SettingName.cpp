@@ -26,10 +26,8 @@ void TSettingName::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop
     if (!IsVisible())
         return;
     TSetting::CreateControls(parent, tag, rowTop);
-    FreeRowEdit(edit_);
-    skin::TsuiEdit* edit = NewRowEdit(
-        parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(), rowTop + GetYOffset(), kEditWidth, IsEnabled(), {});
-    edit_ = edit;
+    skin::TsuiEdit* edit = edit_.Create(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
+        rowTop + GetYOffset(), kEditWidth, IsEnabled(), {});
     CreateCopyButtons(parent, tag, 350, rowTop);
     ShowValue(true);
     edit->SetTag(tag);
@@ -38,27 +36,23 @@ void TSettingName::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop
 void TSettingName::DestroyControls()
 {
     TSetting::DestroyControls();
-    FreeRowEdit(edit_);
+    edit_.Free();
 }
 
 void TSettingName::SetEnabled(bool enabled)
 {
     TSetting::SetEnabled(enabled);
-    if (skin::TsuiEdit* edit = edit_.Get()) {
-        edit->SetReadOnly(!enabled);
-        edit->SetEnabled(enabled);
-    }
+    edit_.SetEnabled(enabled);
 }
 
 void TSettingName::ShowValue(bool)
 {
-    if (skin::TsuiEdit* edit = edit_.Get())
-        edit->SetText(text_);
+    edit_.SetText(text_);
 }
 
 bool TSettingName::IsBeingEdited() const
 {
-    return IsEditing(edit_);
+    return edit_.IsEditing();
 }
 
 void TSettingName::CommitPendingEntry()

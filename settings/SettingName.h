@@ -3,6 +3,7 @@
 // A text shown in an edit ("name"); its registers are the base's.
 
 #include "settings/Setting.h"
+#include "settings/SettingEdit.h"
 #include "skin/SUIEdit.h"
 
 namespace settings {
@@ -27,7 +28,7 @@ public:
 
 private:
     std::string text_;
-    vcl::TWeakLink<skin::TsuiEdit> edit_;
+    TRowEdit edit_;
 };
 
 } // namespace settings

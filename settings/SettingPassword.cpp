@@ -62,17 +62,10 @@ void TSettingPassword::CreateControls(vcl::TWinControl* parent, int tag, int& ro
     if (!IsVisible())
         return;
     TSetting::CreateControls(parent, tag, rowTop);
-    FreeRowEdit(edit_);
-    TRowEditHandlers handlers;
-    handlers.onExit = [this] {
-        if (skin::TsuiEdit* edit = edit_.Get(); edit && !AcceptText(edit->Text()))
-            RefuseExit(edit_.Get());
-    };
     // The edit stays at the caption's width whatever XOffset moves the caption to.
-    skin::TsuiEdit* edit
-        = NewRowEdit(parent, HasLabel() ? kCaptionWidth : 0, rowTop + GetYOffset(), kEditWidth, IsEnabled(), handlers);
+    skin::TsuiEdit* edit = edit_.Create(parent, HasLabel() ? kCaptionWidth : 0, rowTop + GetYOffset(),
+        kEditWidth, IsEnabled(), { {}, [this](const std::string& t) { return AcceptText(t); }, {} });
     edit->SetMaxLength(kMaxLength);
-    edit_ = edit;
     CreateCopyButtons(parent, tag, 350, rowTop);
     ShowValue(true);
     edit->SetTag(tag);
@@ -81,26 +74,23 @@ void TSettingPassword::CreateControls(vcl::TWinControl* parent, int tag, int& ro
 void TSettingPassword::DestroyControls()
 {
     TSetting::DestroyControls();
-    FreeRowEdit(edit_);
+    edit_.Free();
 }
 
 void TSettingPassword::SetEnabled(bool enabled)
 {
     TSetting::SetEnabled(enabled);
-    if (skin::TsuiEdit* edit = edit_.Get()) {
-        edit->SetEnabled(enabled);
-    }
+    edit_.SetEnabled(enabled, false);
 }
 
 void TSettingPassword::ShowValue(bool)
 {
-    if (skin::TsuiEdit* edit = edit_.Get())
-        edit->SetText(FormatPassword());
+    edit_.SetText(FormatPassword());
 }
 
 bool TSettingPassword::IsBeingEdited() const
 {
-    return IsEditing(edit_);
+    return edit_.IsEditing();
 }
 
 void TSettingPassword::CommitPendingEntry()

@@ -3,6 +3,7 @@
 // A four-digit number ("password") typed into the row's edit.
 
 #include "settings/Setting.h"
+#include "settings/SettingEdit.h"
 #include "skin/SUIEdit.h"
 
 namespace settings {
@@ -35,7 +36,7 @@ public:
     bool AcceptText(const std::string& text);
 
 private:
-    vcl::TWeakLink<skin::TsuiEdit> edit_;
+    TRowEdit edit_;
 };
 
 } // namespace settings

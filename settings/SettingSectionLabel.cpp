@@ -1,8 +1,8 @@
 #include "settings/SettingSectionLabel.h"
 
 #include "settings/Group.h"
+#include "settings/SettingValueLabel.h"
 
-#include "platform/vcl/Create.h"
 #include "platform/vcl/Label.h"
 
 namespace settings {
@@ -22,16 +22,7 @@ TSettingSectionLabel::~TSettingSectionLabel()
 void TSettingSectionLabel::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
 {
     DestroyControls();
-    auto* label = vcl::Create<vcl::TLabel>(parent);
-    label->SetParent(parent);
-    label->SetLeft(kLeft);
-    label->SetTop(rowTop);
-    label->SetCaption(GetName());
-    label->SetAutoSize(false);
-    label->SetWidth(kWidth);
-    label->SetEnabled(IsEnabled());
-    label->SetTag(tag);
-    label_ = label;
+    NewValueLabel(label_, parent, kLeft, rowTop, kWidth, GetName(), IsEnabled())->SetTag(tag);
     ShowValue(true);
 }
 

@@ -35,19 +35,12 @@ void TSettingTime::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop
     const int x = (HasLabel() ? kCaptionWidth : 0) + GetXOffset();
     const int top = rowTop + GetYOffset();
     for (int part = 0; part < 2; ++part) {
-        TRowEditHandlers handlers;
-        handlers.onEnter = [this, part] { ShowSelected(GetEdit(part), std::to_string(part == 0 ? hours_ : minutes_)); };
-        handlers.onExit = [this, part] {
-            if (skin::TsuiEdit* edit = GetEdit(part); edit && !AcceptTime(part, edit->Text()))
-                RefuseExit(GetEdit(part));
-        };
-        handlers.onEnterKey = [this, part] {
-            if (skin::TsuiEdit* edit = GetEdit(part))
-                CheckTime(part, edit->Text());
-        };
-        skin::TsuiEdit* edit = NewRowEdit(parent, x + 35 * part, top, 30, IsEnabled(), handlers);
+        skin::TsuiEdit* edit
+            = edits_[static_cast<std::size_t>(part)].Create(parent, x + 35 * part, top, 30, IsEnabled(),
+                { [this, part] { return std::to_string(part == 0 ? hours_ : minutes_); },
+                    [this, part](const std::string& t) { return AcceptTime(part, t); },
+                    [this, part](const std::string& t) { return CheckTime(part, t); } });
         edit->SetReadOnly(!IsEnabled());
-        edits_[static_cast<std::size_t>(part)] = edit;
     }
     if (!noEnableBox_) {
         auto* box = vcl::Create<skin::TsuiCheckBox>(parent);
@@ -80,7 +73,7 @@ void TSettingTime::DestroyControls()
 {
     TSetting::DestroyControls();
     for (auto& edit : edits_)
-        FreeRowEdit(edit);
+        edit.Free();
     skin::TsuiCheckBox* box = box_.Get();
     box_.Reset();
     if (box)
@@ -90,15 +83,11 @@ void TSettingTime::DestroyControls()
 void TSettingTime::SetEnabled(bool enabled)
 {
     TSetting::SetEnabled(enabled);
-    for (auto& link : edits_) {
-        if (skin::TsuiEdit* edit = link.Get()) {
-            if (timeEnabled_) {
-                edit->SetReadOnly(!enabled);
-                edit->SetEnabled(enabled);
-            } else {
-                edit->SetEnabled(false);
-            }
-        }
+    for (auto& edit : edits_) {
+        if (timeEnabled_)
+            edit.SetEnabled(enabled);
+        else
+            edit.SetEnabled(false, false);
     }
     if (skin::TsuiCheckBox* box = box_.Get())
         box->SetEnabled(enabled);
@@ -108,35 +97,34 @@ void TSettingTime::ShowValue(bool)
 {
     skin::TsuiEdit* hours = GetEdit(0);
     skin::TsuiEdit* minutes = GetEdit(1);
-    if (hours && !IsEditing(edits_[0])) {
+    if (hours && !edits_[0].IsEditing()) {
         const bool valid = hours_ >= 0 && hours_ <= 23;
         hours->SetText(valid ? std::to_string(hours_) : "-");
         if (!valid)
             timeEnabled_ = false;
     }
-    if (minutes && !IsEditing(edits_[1])) {
+    if (minutes && !edits_[1].IsEditing()) {
         const bool valid = minutes_ >= 0 && minutes_ <= 59;
         minutes->SetText(valid ? std::to_string(minutes_) : "-");
         if (!valid)
             timeEnabled_ = false;
     }
     // The edits follow the enabled state (a read may change it; the worker leaves controls alone).
-    for (auto& link : edits_)
-        if (skin::TsuiEdit* edit = link.Get())
-            edit->SetEnabled(timeEnabled_ && IsEnabled());
+    for (auto& edit : edits_)
+        edit.SetEnabled(timeEnabled_ && IsEnabled(), false);
     if (skin::TsuiCheckBox* box = box_.Get())
         box->SetChecked(timeEnabled_);
 }
 
 bool TSettingTime::IsBeingEdited() const
 {
-    return IsEditing(edits_[0]) || IsEditing(edits_[1]);
+    return edits_[0].IsEditing() || edits_[1].IsEditing();
 }
 
 void TSettingTime::CommitPendingEntry()
 {
     for (int part = 0; part < 2; ++part)
-        if (IsEditing(edits_[static_cast<std::size_t>(part)]))
+        if (edits_[static_cast<std::size_t>(part)].IsEditing())
             AcceptTime(part, GetEdit(part)->Text());
 }
 

@@ -4,6 +4,7 @@
 // means the time is not in use. A time may follow an earlier one ("GreaterThan").
 
 #include "settings/Setting.h"
+#include "settings/SettingEdit.h"
 #include "skin/SUICheckBox.h"
 #include "skin/SUIEdit.h"
 
@@ -65,7 +66,7 @@ private:
     int16_t minutes_ = 0;
     int earlierRegister_ = -1;
     bool noEnableBox_ = false;
-    std::array<vcl::TWeakLink<skin::TsuiEdit>, 2> edits_;
+    std::array<TRowEdit, 2> edits_;
     vcl::TWeakLink<skin::TsuiCheckBox> box_;
 };
 

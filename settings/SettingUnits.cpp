@@ -140,20 +140,10 @@ void TSettingUnits::CreateControls(vcl::TWinControl* parent, int tag, int& rowTo
     if (!IsVisible())
         return;
     TSetting::CreateControls(parent, tag, rowTop);
-    FreeRowEdit(edit_);
-    TRowEditHandlers handlers;
-    handlers.onEnter = [this] { ShowSelected(edit_.Get(), FormatUnitsValue(false)); };
-    handlers.onExit = [this] {
-        if (skin::TsuiEdit* edit = edit_.Get(); edit && !AcceptText(edit->Text()))
-            RefuseExit(edit_.Get());
-    };
-    handlers.onEnterKey = [this] {
-        if (skin::TsuiEdit* edit = edit_.Get())
-            CheckInput(edit->Text());
-    };
-    skin::TsuiEdit* edit = NewRowEdit(
-        parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(), rowTop + GetYOffset(), kEditWidth, IsEnabled(), handlers);
-    edit_ = edit;
+    skin::TsuiEdit* edit = edit_.Create(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
+        rowTop + GetYOffset(), kEditWidth, IsEnabled(),
+        { [this] { return FormatUnitsValue(false); }, [this](const std::string& t) { return AcceptText(t); },
+            [this](const std::string& t) { return CheckInput(t); } });
     CreateCopyButtons(parent, tag, 350, rowTop);
     ShowValue(true);
     edit->SetTag(tag);
@@ -162,27 +152,23 @@ void TSettingUnits::CreateControls(vcl::TWinControl* parent, int tag, int& rowTo
 void TSettingUnits::DestroyControls()
 {
     TSetting::DestroyControls();
-    FreeRowEdit(edit_);
+    edit_.Free();
 }
 
 void TSettingUnits::SetEnabled(bool enabled)
 {
     TSetting::SetEnabled(enabled);
-    if (skin::TsuiEdit* edit = edit_.Get()) {
-        edit->SetReadOnly(!enabled);
-        edit->SetEnabled(enabled);
-    }
+    edit_.SetEnabled(enabled);
 }
 
 void TSettingUnits::ShowValue(bool full)
 {
-    if (skin::TsuiEdit* edit = edit_.Get())
-        edit->SetText(FormatUnitsValue(full));
+    edit_.SetText(FormatUnitsValue(full));
 }
 
 bool TSettingUnits::IsBeingEdited() const
 {
-    return IsEditing(edit_);
+    return edit_.IsEditing();
 }
 
 void TSettingUnits::CommitPendingEntry()

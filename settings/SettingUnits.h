@@ -4,8 +4,9 @@
 // units selector chooses. Value, limits and default are raw words (UnitsConversion.h).
 
 #include "settings/Setting.h"
-#include "skin/SUIEdit.h"
+#include "settings/SettingEdit.h"
 #include "settings/UnitsConversion.h"
+#include "skin/SUIEdit.h"
 
 namespace settings {
 
@@ -44,7 +45,7 @@ public:
 private:
     // The text as a number in the unit: floating for m/sec and ins Wg, integer otherwise.
     double ParseEntry(const std::string& text, TDisplayUnit unit) const;
-    vcl::TWeakLink<skin::TsuiEdit> edit_;
+    TRowEdit edit_;
 };
 
 } // namespace settings

@@ -9,78 +9,36 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
-#include "platform/display/x11/X11Display.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
-#include "platform/win/DisplayBackend.h"
-#include "platform/win/Environment.h"
 #include "platform/win/Input.h"
-#include "platform/win/Timers.h"
 #include "platform/win/Window.h"
-#include "tests/support/x11/XvfbServer.h"
+#include "tests/support/x11/X11AppTest.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
 using namespace bars;
-using testsupport::XvfbServer;
 
-// Steps that each wait for their condition, polled by a window-less timer inside the menu's loop;
-// a step that waits too long ends the menu.
-struct X11Steps {
-    struct Step {
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    std::vector<Step> steps;
-    size_t next = 0;
-    std::chrono::steady_clock::time_point since;
-    bool timedOut = false;
-};
-X11Steps* g_x11Steps = nullptr;
-
-void PollX11Steps(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD)
+// What a step that waits too long does: the menus close, which ends the loop of the steps.
+void CloseMenus()
 {
-    X11Steps* s = g_x11Steps;
-    if (!s || s->next >= s->steps.size()) {
-        win::KillTimer(win::HWND(), id);
-        return;
-    }
-    X11Steps::Step& step = s->steps[s->next];
-    if (!step.ready()) {
-        if (std::chrono::steady_clock::now() - s->since > std::chrono::seconds(5)) {
-            s->timedOut = true;
-            win::KillTimer(win::HWND(), id);
-            if (ActiveBarControl())
-                ActiveBarControl()->HideAll();
-        }
-        return;
-    }
-    ++s->next;
-    s->since = std::chrono::steady_clock::now();
-    step.act();
+    if (ActiveBarControl())
+        ActiveBarControl()->HideAll();
 }
 
-class X11EditComboMenuTest : public ::testing::Test {
+class X11EditComboMenuTest : public testsupport::X11AppTest {
 protected:
     void SetUp() override
     {
-        server_ = XvfbServer::Start({ 640, 480 });
+        StartX({ 640, 480 }, "the menu is shown on a private Xvfb server.");
         if (!server_)
-            GTEST_SKIP() << "Xvfb is not installed: the menu is shown on a private Xvfb server.";
-        win::ResetEnvironment();
-        win::ResetWindowSystem();
-        display_ = std::make_unique<win::x11::X11Display>(server_->Name().c_str());
-        display_->Attach();
-        vcl::Application()->Initialize();
+            return;
         dxBarStartup();
         vcl::Application()->CreateForm(form_);
         form_->SetCaption("Combo on X");
@@ -98,23 +56,15 @@ protected:
         combo_->SetItemIndex(0);
         menu_->ItemLinks()->Add()->SetItem(combo_);
         form_->Show();
-        for (int i = 0; i < 20; ++i) {
-            vcl::Application()->ProcessMessages();
-            display_->Sync();
-        }
+        Pump();
     }
     void TearDown() override
     {
-        g_x11Steps = nullptr;
         if (!server_)
             return;
         vcl::DoneApplication();
         dxBarShutdown();
-        win::ResetWindowSystem();
-        win::SetDisplayBackend(nullptr);
-        display_.reset();
-        win::ResetEnvironment();
-        server_.reset();
+        StopX();
     }
     TdxBarComboControl* Control() const
     {
@@ -134,8 +84,6 @@ protected:
         return list && win::IsWindowVisible(list);
     }
 
-    std::unique_ptr<XvfbServer> server_;
-    std::unique_ptr<win::x11::X11Display> display_;
     vcl::TForm* form_ = nullptr;
     TdxBarManager* manager_ = nullptr;
     TdxBarPopupMenu* menu_ = nullptr;
@@ -146,9 +94,8 @@ TEST_F(X11EditComboMenuTest, TypingIntoTheComboWhileItsListIsOpen)
 {
     std::string typed;
     bool focusKept = false;
-    X11Steps steps;
     auto always = [] { return true; };
-    steps.steps = {
+    testsupport::LoopSteps steps({
         { always, [&] {
              server_->MoveTo(Field());
              server_->Click(Field());
@@ -164,12 +111,11 @@ TEST_F(X11EditComboMenuTest, TypingIntoTheComboWhileItsListIsOpen)
              server_->PressKey("Escape");
          } },
         { [&] { return !Control()->Focused(); }, [&] { server_->PressKey("Escape"); } },
-    };
-    steps.since = std::chrono::steady_clock::now();
-    g_x11Steps = &steps;
-    menu_->OnPopup = [](rtl::TObject*) { win::SetTimer(win::HWND(), 0, 20, &PollX11Steps); };
+    },
+        &CloseMenus);
+    menu_->OnPopup = [](rtl::TObject*) { testsupport::LoopSteps::StartPolling(); };
     menu_->Popup(120, 90);
-    EXPECT_FALSE(steps.timedOut) << "stopped at step " << steps.next;
+    EXPECT_FALSE(steps.TimedOut()) << "stopped at step " << steps.Next();
     EXPECT_EQ(typed, "us") << "typed keys reach the field while the list is open";
     EXPECT_TRUE(focusKept) << "the open list takes no focus from the field";
     EXPECT_FALSE(menu_->SubMenuControl());

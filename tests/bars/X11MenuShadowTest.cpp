@@ -9,18 +9,16 @@
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarShadow.h"
 #include "bars/dxBarSubMenuControl.h"
-#include "platform/display/x11/X11Display.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/DisplayInput.h"
-#include "platform/win/Environment.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Timers.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
 #include "tests/support/golden/Golden.h"
-#include "tests/support/x11/XvfbServer.h"
+#include "tests/support/x11/X11AppTest.h"
 
 #include <gtest/gtest.h>
 
@@ -30,20 +28,14 @@
 namespace {
 
 using namespace bars;
-using testsupport::XvfbServer;
 
-class X11MenuShadowTest : public ::testing::Test {
+class X11MenuShadowTest : public testsupport::X11AppTest {
 protected:
     void SetUp() override
     {
-        server_ = XvfbServer::Start({ 320, 240 });
+        StartX({ 320, 240 }, "the menu is shown on a private Xvfb server.");
         if (!server_)
-            GTEST_SKIP() << "Xvfb is not installed: the menu is shown on a private Xvfb server.";
-        win::ResetEnvironment();
-        win::ResetWindowSystem();
-        display_ = std::make_unique<win::x11::X11Display>(server_->Name().c_str());
-        display_->Attach();
-        vcl::Application()->Initialize();
+            return;
         dxBarStartup();
         vcl::Application()->CreateForm(form_);
         form_->SetBounds(0, 0, 320, 240);
@@ -76,11 +68,7 @@ protected:
             return;
         vcl::DoneApplication();
         dxBarShutdown();
-        win::ResetWindowSystem();
-        win::SetDisplayBackend(nullptr);
-        display_.reset();
-        win::ResetEnvironment();
-        server_.reset();
+        StopX();
     }
     // Opens the menu at (60, 40) and runs `look` while it is on the screen.
     void WhileOpen(std::function<void(TdxBarSubMenuControl*)> look)
@@ -98,8 +86,6 @@ protected:
         win::GetWindowRect(h, &r);
         return r;
     }
-    std::unique_ptr<XvfbServer> server_;
-    std::unique_ptr<win::x11::X11Display> display_;
     vcl::TForm* form_ = nullptr;
     TdxBarPopupMenu* menu_ = nullptr;
     static inline std::function<void()> whileOpen_;

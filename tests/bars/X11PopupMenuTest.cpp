@@ -7,27 +7,20 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
-#include "platform/display/headless/HeadlessDisplay.h"
-#include "platform/display/x11/X11Display.h"
 #include "platform/gdi/PngFile.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
-#include "platform/win/DisplayBackend.h"
-#include "platform/win/Environment.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
-#include "tests/support/x11/XvfbServer.h"
+#include "tests/support/x11/X11AppTest.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 // Last: its macros (None, Bool) would break the headers above.
@@ -36,7 +29,6 @@
 namespace {
 
 using namespace bars;
-using testsupport::XvfbServer;
 
 // Another program on the same server, with a window of its own.
 class OtherProgram {
@@ -89,18 +81,13 @@ private:
     Window window_ = 0;
 };
 
-class X11PopupMenuTest : public ::testing::Test {
+class X11PopupMenuTest : public testsupport::X11AppTest {
 protected:
     void SetUp() override
     {
-        server_ = XvfbServer::Start({ 640, 480 });
+        StartX({ 640, 480 }, "the menu is shown on a private Xvfb server.");
         if (!server_)
-            GTEST_SKIP() << "Xvfb is not installed: the menu is shown on a private Xvfb server.";
-        win::ResetEnvironment();
-        win::ResetWindowSystem();
-        display_ = std::make_unique<win::x11::X11Display>(server_->Name().c_str());
-        display_->Attach();
-        vcl::Application()->Initialize();
+            return;
         dxBarStartup();
         vcl::Application()->CreateForm(form_);
         form_->SetCaption("Menu on X");
@@ -130,33 +117,9 @@ protected:
             return;
         vcl::DoneApplication();
         dxBarShutdown();
-        win::ResetWindowSystem();
-        win::SetDisplayBackend(nullptr);
-        display_.reset();
-        win::ResetEnvironment();
-        server_.reset();
+        StopX();
     }
 
-    void Pump()
-    {
-        for (int i = 0; i < 5; ++i) {
-            vcl::Application()->ProcessMessages();
-            display_->Sync();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        vcl::Application()->ProcessMessages();
-    }
-    bool PumpUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            vcl::Application()->ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
     // Screen centre of the i-th entry of the shown menu.
     win::POINT Entry(int i) const
     {
@@ -167,8 +130,6 @@ protected:
         return p;
     }
 
-    std::unique_ptr<XvfbServer> server_;
-    std::unique_ptr<win::x11::X11Display> display_;
     vcl::TForm* form_ = nullptr;
     TdxBarManager* manager_ = nullptr;
     TdxBarPopupMenu* menu_ = nullptr;
@@ -198,16 +159,7 @@ TEST_F(X11PopupMenuTest, TheMenuIsAnOverrideRedirectWindowDrawnAsTheHeadlessDisp
         gdi::WritePng(*onX, std::string(dir) + "/x11-popup-menu.png");
 
     // The same windows given to a display in memory.
-    win::headless::HeadlessDisplay memory({ 640, 480 });
-    win::SetDisplayBackend(&memory);
-    auto composed = memory.Snapshot();
-    win::SetDisplayBackend(display_.get());
-    int differing = 0;
-    for (int y = 0; y < onX->Height(); ++y)
-        for (int x = 0; x < onX->Width(); ++x)
-            if ((onX->At(x, y) & 0xFFFFFF) != (composed->At(r.left + x, r.top + y) & 0xFFFFFF))
-                ++differing;
-    EXPECT_EQ(differing, 0) << "of " << onX->Width() * onX->Height() << " pixels";
+    EXPECT_EQ(PixelsUnlikeMemory(*onX, r), 0) << "of " << onX->Width() * onX->Height() << " pixels";
 
     // A click outside on the form closes the menu and runs nothing.
     server_->Click({ 300, 250 });

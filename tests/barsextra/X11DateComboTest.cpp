@@ -11,25 +11,18 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
-#include "platform/display/x11/X11Display.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Locale.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
-#include "platform/win/DisplayBackend.h"
-#include "platform/win/Environment.h"
-#include "platform/win/Timers.h"
 #include "platform/win/Window.h"
-#include "tests/support/x11/XvfbServer.h"
+#include "tests/support/x11/X11AppTest.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -37,42 +30,12 @@ using namespace bars;
 using barsextra::TdxBarDateCombo;
 using barsextra::TdxBarDateComboControl;
 using barsextra::TdxBarDateNavigator;
-using testsupport::XvfbServer;
 
-// Steps that each wait for their condition, polled by a window-less timer inside the menu's loop;
-// a step that waits too long ends the menu.
-struct DateSteps {
-    struct Step {
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    std::vector<Step> steps;
-    size_t next = 0;
-    std::chrono::steady_clock::time_point since;
-    bool timedOut = false;
-};
-DateSteps* g_dateSteps = nullptr;
-
-void PollDateSteps(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD)
+// What a step that waits too long does: the menus close, which ends the loop of the steps.
+void CloseMenus()
 {
-    DateSteps* s = g_dateSteps;
-    if (!s || s->next >= s->steps.size()) {
-        win::KillTimer(win::HWND(), id);
-        return;
-    }
-    DateSteps::Step& step = s->steps[s->next];
-    if (!step.ready()) {
-        if (std::chrono::steady_clock::now() - s->since > std::chrono::seconds(5)) {
-            s->timedOut = true;
-            win::KillTimer(win::HWND(), id);
-            if (ActiveBarControl())
-                ActiveBarControl()->HideAll();
-        }
-        return;
-    }
-    ++s->next;
-    s->since = std::chrono::steady_clock::now();
-    step.act();
+    if (ActiveBarControl())
+        ActiveBarControl()->HideAll();
 }
 
 struct LocaleCase {
@@ -80,21 +43,16 @@ struct LocaleCase {
     const char* expected; // 17 March 2026 as the field shows it
 };
 
-class X11DateComboTest : public ::testing::TestWithParam<LocaleCase> {
+class X11DateComboTest : public testsupport::X11AppTest, public ::testing::WithParamInterface<LocaleCase> {
 protected:
     void SetUp() override
     {
-        server_ = XvfbServer::Start({ 640, 480 });
-        if (!server_)
-            GTEST_SKIP() << "Xvfb is not installed: the menu is shown on a private Xvfb server.";
         saved_ = *rtl::CurrentLocale();
         rtl::SetLocale(rtl::LocaleFromSystem(GetParam().locale));
         clock_ = std::make_unique<rtl::ScopedClock>([] { return rtl::EncodeDate(2026, 3, 12) + 0.5; });
-        win::ResetEnvironment();
-        win::ResetWindowSystem();
-        display_ = std::make_unique<win::x11::X11Display>(server_->Name().c_str());
-        display_->Attach();
-        vcl::Application()->Initialize();
+        StartX({ 640, 480 }, "the menu is shown on a private Xvfb server.");
+        if (!server_)
+            return;
         dxBarStartup();
         barsextra::dxBarExtItemsStartup();
         vcl::Application()->CreateForm(form_);
@@ -111,24 +69,16 @@ protected:
         combo_->SetWidth(160);
         menu_->ItemLinks()->Add()->SetItem(combo_);
         form_->Show();
-        for (int i = 0; i < 20; ++i) {
-            vcl::Application()->ProcessMessages();
-            display_->Sync();
-        }
+        Pump();
     }
     void TearDown() override
     {
-        g_dateSteps = nullptr;
-        if (!server_)
-            return;
-        vcl::DoneApplication();
-        barsextra::dxBarExtItemsShutdown();
-        dxBarShutdown();
-        win::ResetWindowSystem();
-        win::SetDisplayBackend(nullptr);
-        display_.reset();
-        win::ResetEnvironment();
-        server_.reset();
+        if (server_) {
+            vcl::DoneApplication();
+            barsextra::dxBarExtItemsShutdown();
+            dxBarShutdown();
+            StopX();
+        }
         clock_.reset();
         rtl::SetLocale(saved_);
     }
@@ -168,8 +118,6 @@ protected:
             in.top + n->DaysOfWeekHeight() + row * n->RowHeight() + n->RowHeight() / 2 });
     }
 
-    std::unique_ptr<XvfbServer> server_;
-    std::unique_ptr<win::x11::X11Display> display_;
     std::unique_ptr<rtl::ScopedClock> clock_;
     rtl::LocaleInfo saved_;
     vcl::TForm* form_ = nullptr;
@@ -181,9 +129,8 @@ protected:
 TEST_P(X11DateComboTest, DroppedDownAndADayClicked)
 {
     std::string before;
-    DateSteps steps;
     auto always = [] { return true; };
-    steps.steps = {
+    testsupport::LoopSteps steps({
         { always, [&] {
              before = combo_->Text();
              server_->MoveTo(Field());
@@ -197,15 +144,14 @@ TEST_P(X11DateComboTest, DroppedDownAndADayClicked)
              server_->MoveTo(Day17());
              server_->Click(Day17());
          } },
-    };
-    steps.since = std::chrono::steady_clock::now();
-    g_dateSteps = &steps;
-    menu_->OnPopup = [](rtl::TObject*) { win::SetTimer(win::HWND(), 0, 20, &PollDateSteps); };
+    },
+        &CloseMenus);
+    menu_->OnPopup = [](rtl::TObject*) { testsupport::LoopSteps::StartPolling(); };
     menu_->Popup(120, 90);
-    EXPECT_FALSE(steps.timedOut) << "stopped at step " << steps.next;
+    EXPECT_FALSE(steps.TimedOut()) << "stopped at step " << steps.Next();
     EXPECT_NE(before, combo_->Text());
     EXPECT_EQ(combo_->Text(), GetParam().expected);
-    EXPECT_EQ(steps.next, steps.steps.size());
+    EXPECT_EQ(steps.Next(), steps.Count());
     EXPECT_FALSE(CalendarShown()) << "the calendar closes with the choice";
     EXPECT_FALSE(menu_->SubMenuControl()) << "and the menu with it";
 }

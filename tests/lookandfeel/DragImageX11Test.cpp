@@ -3,25 +3,19 @@
 
 #include "lookandfeel/cxControlsInit.h"
 #include "lookandfeel/cxDragImage.h"
-#include "platform/display/x11/X11Display.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
-#include "platform/win/Environment.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
-#include "tests/support/x11/XvfbServer.h"
+#include "tests/support/x11/X11AppTest.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
-#include <thread>
 
 using namespace lookandfeel;
-using testsupport::XvfbServer;
 
 namespace {
 
@@ -44,18 +38,13 @@ class TClickTarget : public vcl::TForm {
 
 VCL_IMPLEMENT_CLASS(TClickTarget)
 
-class DragImageX11Test : public ::testing::Test {
+class DragImageX11Test : public testsupport::X11AppTest {
 protected:
     void SetUp() override
     {
-        server_ = XvfbServer::Start({ 400, 300 });
+        StartX({ 400, 300 }, "the drag image is shown on a private Xvfb server.");
         if (!server_)
-            GTEST_SKIP() << "Xvfb is not installed: the drag image is shown on a private Xvfb server.";
-        win::ResetEnvironment();
-        win::ResetWindowSystem();
-        display_ = std::make_unique<win::x11::X11Display>(server_->Name().c_str());
-        display_->Attach();
-        vcl::Application()->Initialize();
+            return;
         cxControlsInitialize();
     }
     void TearDown() override
@@ -64,24 +53,7 @@ protected:
             return;
         cxControlsFinalize();
         vcl::DoneApplication();
-        win::ResetWindowSystem();
-        win::SetDisplayBackend(nullptr);
-        display_.reset();
-        win::ResetEnvironment();
-        server_.reset();
-    }
-    bool PumpUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        for (;;) {
-            vcl::Application()->ProcessMessages();
-            display_->Sync();
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        StopX();
     }
     TClickTarget* Target(int x, int y, int w, int h, vcl::TColor colour)
     {
@@ -91,8 +63,6 @@ protected:
         f->Show();
         return f;
     }
-    std::unique_ptr<XvfbServer> server_;
-    std::unique_ptr<win::x11::X11Display> display_;
 };
 
 TEST_F(DragImageX11Test, OverAnotherWindowItShowsTranslucentAndTakesNoClick)
@@ -112,7 +82,9 @@ TEST_F(DragImageX11Test, OverAnotherWindowItShowsTranslucentAndTakesNoClick)
         image->MoveTo({ x, 110 });
     ASSERT_TRUE(PumpUntil([&] { return server_->PixelAt({ 270, 110 }) == win::RGB(255, 0, 0); }))
         << "the image is where the mouse is (Xvfb itself composites nothing)";
-    EXPECT_EQ(server_->PixelAt({ 150, 110 }), win::RGB(0, 0, 255)) << "and nowhere else";
+    // What the image uncovered shows again once the window beneath has repainted it.
+    EXPECT_TRUE(PumpUntil([&] { return server_->PixelAt({ 150, 110 }) == win::RGB(0, 0, 255); }))
+        << "and nowhere else";
 
     const auto opacity = server_->Property32(display_->XWindowOf(image->Handle()), "_NET_WM_WINDOW_OPACITY");
     ASSERT_EQ(opacity.size(), 1u);

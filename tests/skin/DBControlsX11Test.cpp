@@ -7,19 +7,16 @@
 #include "skin/SUIDBNavigator.h"
 #include "skin/SUIScrollBar.h"
 
-#include "platform/display/x11/X11Display.h"
 #include "platform/gdi/PngFile.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DataSource.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/SqliteDataSet.h"
 #include "platform/vcl/Timer.h"
-#include "platform/win/DisplayBackend.h"
-#include "platform/win/Environment.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 #include "tests/skin/MemoryDatabase.h"
-#include "tests/support/x11/XvfbServer.h"
+#include "tests/support/x11/X11AppTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,25 +25,18 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
 using namespace skin;
-using testsupport::XvfbServer;
 
-class SkinDBX11Test : public ::testing::Test {
+class SkinDBX11Test : public testsupport::X11AppTest {
 protected:
     void SetUp() override
     {
-        server_ = XvfbServer::Start({ 640, 480 });
+        StartX({ 640, 480 }, "the form is shown on a private Xvfb server.");
         if (!server_)
-            GTEST_SKIP() << "Xvfb is not installed: the form is shown on a private Xvfb server.";
-        win::ResetEnvironment();
-        win::ResetWindowSystem();
-        display_ = std::make_unique<win::x11::X11Display>(server_->Name().c_str());
-        display_->Attach();
-        vcl::Application()->Initialize();
+            return;
         vcl::Application()->CreateForm(form_);
         form_->SetCaption("Records");
         form_->SetColor(vcl::TColor(0xDEEBEF));
@@ -88,11 +78,7 @@ protected:
         if (!server_)
             return;
         vcl::DoneApplication();
-        win::ResetWindowSystem();
-        win::SetDisplayBackend(nullptr);
-        display_.reset();
-        win::ResetEnvironment();
-        server_.reset();
+        StopX();
     }
     template<class T> T* Make(int left, int top, int width, int height)
     {
@@ -110,29 +96,10 @@ protected:
         bar->SetBounds(0, 0, width, height);
         return bar;
     }
-    void Pump()
-    {
-        for (int i = 0; i < 5; ++i) {
-            vcl::Application()->ProcessMessages();
-            display_->Sync();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        vcl::Application()->ProcessMessages();
-    }
+    // Its steps may take longer than the base gives them.
     bool PumpUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            vcl::Application()->ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
-    win::POINT Centre(vcl::TControl* c) const
-    {
-        return c->ClientToScreen({ c->Width() / 2, c->Height() / 2 });
+        return X11AppTest::PumpUntil(done, std::chrono::seconds(5));
     }
     void ClickButton(vcl::TNavigateBtn b)
     {
@@ -140,8 +107,6 @@ protected:
         Pump();
     }
 
-    std::unique_ptr<XvfbServer> server_;
-    std::unique_ptr<win::x11::X11Display> display_;
     skintest::MemoryDatabase db_;
     vcl::TForm* form_ = nullptr;
     vcl::TSqliteDataSet* table_ = nullptr;

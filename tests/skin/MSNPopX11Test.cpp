@@ -6,24 +6,18 @@
 #include "skin/SUIPublic.h"
 #include "skin/frmMSNPop.h"
 
-#include "platform/display/x11/X11Display.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/FormStream.h"
 #include "platform/win/Clock.h"
-#include "platform/win/Environment.h"
 #include "platform/win/Window.h"
-#include "tests/support/x11/XvfbServer.h"
+#include "tests/support/x11/X11AppTest.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
-
-using testsupport::XvfbServer;
 
 namespace {
 
@@ -31,18 +25,13 @@ constexpr win::SIZE kScreen { 400, 300 };
 constexpr int kTaskBar = 30;
 constexpr win::COLORREF kDesk = win::RGB(0, 255, 0);
 
-class MSNPopX11Test : public ::testing::Test {
+class MSNPopX11Test : public testsupport::X11AppTest {
 protected:
     void SetUp() override
     {
-        server_ = XvfbServer::Start(kScreen);
+        StartX(kScreen, "the slide is watched on a private Xvfb server.");
         if (!server_)
-            GTEST_SKIP() << "Xvfb is not installed: the slide is watched on a private Xvfb server.";
-        win::ResetEnvironment();
-        win::ResetWindowSystem();
-        display_ = std::make_unique<win::x11::X11Display>(server_->Name().c_str());
-        display_->Attach();
-        vcl::Application()->Initialize();
+            return;
         vcl::SetFormResourceDir(TAV_SOURCE_DIR "/resources/forms");
         server_->SetWorkArea({ 0, 0, kScreen.cx, kScreen.cy - kTaskBar });
         // The desk: one colour under everything, task bar included.
@@ -63,24 +52,7 @@ protected:
         win::UseRealClock();
         vcl::DoneApplication();
         vcl::SetFormResourceDir("");
-        win::ResetWindowSystem();
-        win::SetDisplayBackend(nullptr);
-        display_.reset();
-        win::ResetEnvironment();
-        server_.reset();
-    }
-    bool PumpUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        for (;;) {
-            vcl::Application()->ProcessMessages();
-            display_->Sync();
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        StopX();
     }
     // The rows of the column x (screen coordinates) that show something other than the desk,
     // as [first, last]; {-1, -1} when none does.
@@ -104,8 +76,6 @@ protected:
             look();
         });
     }
-    std::unique_ptr<XvfbServer> server_;
-    std::unique_ptr<win::x11::X11Display> display_;
     vcl::TForm* desk_ = nullptr;
 };
 

@@ -2,30 +2,26 @@
 // restored and closed through the bar's buttons and through its system menu, with real pointer
 // input.
 
-#include "platform/display/x11/X11Display.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/CaptionTracking.h"
-#include "platform/win/Environment.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/Kernel.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 #include "skin/SUITitleBar.h"
-#include "tests/support/x11/XvfbServer.h"
+#include "tests/support/x11/X11AppTest.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <utility>
 
 using namespace skin;
-using testsupport::XvfbServer;
 
 namespace {
 
@@ -40,18 +36,13 @@ win::LRESULT MenuOpenedHook(int code, win::WPARAM wParam, win::LPARAM lParam)
     return win::CallNextHookEx(win::HHOOK(), code, wParam, lParam);
 }
 
-class TitleBarX11Test : public ::testing::Test {
+class TitleBarX11Test : public testsupport::X11AppTest {
 protected:
     void SetUp() override
     {
-        server_ = XvfbServer::Start({ 640, 480 });
+        StartX({ 640, 480 }, "the title bar is used on a private Xvfb server.");
         if (!server_)
-            GTEST_SKIP() << "Xvfb is not installed: the title bar is used on a private Xvfb server.";
-        win::ResetEnvironment();
-        win::ResetWindowSystem();
-        display_ = std::make_unique<win::x11::X11Display>(server_->Name().c_str());
-        display_->Attach();
-        vcl::Application()->Initialize();
+            return;
         StartSUIPopupMenus();
         hook_ = win::SetWindowsHookEx(
             win::WH_CALLWNDPROC, &MenuOpenedHook, win::HINSTANCE(), win::GetCurrentThreadId());
@@ -64,24 +55,12 @@ protected:
         menuOpened = nullptr;
         vcl::DoneApplication();
         ShutdownSUIPopupMenus();
-        win::ResetWindowSystem();
-        win::SetDisplayBackend(nullptr);
-        display_.reset();
-        win::ResetEnvironment();
-        server_.reset();
+        StopX();
     }
+    // Its steps may take longer than the base gives them.
     bool PumpUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (;;) {
-            vcl::Application()->ProcessMessages();
-            display_->Sync();
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        return X11AppTest::PumpUntil(done, std::chrono::seconds(5));
     }
     win::RECT Rect() const
     {
@@ -121,8 +100,6 @@ protected:
         ASSERT_TRUE(PumpUntil([] { return !menuOpened && win::detail::OpenMenuWindows().empty(); }));
     }
 
-    std::unique_ptr<XvfbServer> server_;
-    std::unique_ptr<win::x11::X11Display> display_;
     vcl::TForm* form_ = nullptr;
     TsuiTitleBar* bar_ = nullptr;
     win::HHOOK hook_;
