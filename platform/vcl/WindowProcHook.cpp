@@ -9,15 +9,15 @@ struct TWindowProcHook::Link {
 
 namespace {
 
-using Link = TWindowProcHook::Link;
+using HookLink = TWindowProcHook::Link;
 
 // The procedure put into WindowProc; recognised in the chain by its type.
-struct HookThunk {
-    std::shared_ptr<Link> link;
+struct WindowProcHookThunk {
+    std::shared_ptr<HookLink> link;
     void operator()(TMessage& message) const
     {
         // Holds the link (not this thunk, which a removal may overwrite) for the whole call.
-        const std::shared_ptr<Link> held = link;
+        const std::shared_ptr<HookLink> held = link;
         if (held->handler) {
             const auto handler = held->handler;
             handler(message);
@@ -28,9 +28,9 @@ struct HookThunk {
     }
 };
 
-Link* LinkOf(const std::function<void(TMessage&)>& proc)
+HookLink* HookLinkOf(const std::function<void(TMessage&)>& proc)
 {
-    const HookThunk* thunk = proc.target<HookThunk>();
+    const WindowProcHookThunk* thunk = proc.target<WindowProcHookThunk>();
     return thunk ? thunk->link.get() : nullptr;
 }
 
@@ -41,10 +41,10 @@ void TWindowProcHook::Install(TControl* control, Handler handler)
     Remove();
     if (!control)
         return;
-    link_ = std::make_shared<Link>();
+    link_ = std::make_shared<HookLink>();
     link_->handler = std::move(handler);
     link_->saved = control->WindowProc;
-    control->WindowProc = HookThunk { link_ };
+    control->WindowProc = WindowProcHookThunk { link_ };
     control_ = TWeakLink<TControl>(control);
 }
 
@@ -52,19 +52,19 @@ void TWindowProcHook::Remove()
 {
     if (!link_)
         return;
-    const std::shared_ptr<Link> link = std::move(link_);
+    const std::shared_ptr<HookLink> link = std::move(link_);
     link->handler = nullptr;
     TControl* control = control_.Get();
     control_.Reset();
     if (!control)
         return;
-    if (LinkOf(control->WindowProc) == link.get()) {
+    if (HookLinkOf(control->WindowProc) == link.get()) {
         control->WindowProc = link->saved;
         return;
     }
     // Somewhere below the top: the hook above takes over what this one saved.
-    for (Link* above = LinkOf(control->WindowProc); above; above = LinkOf(above->saved)) {
-        if (LinkOf(above->saved) == link.get()) {
+    for (HookLink* above = HookLinkOf(control->WindowProc); above; above = HookLinkOf(above->saved)) {
+        if (HookLinkOf(above->saved) == link.get()) {
             above->saved = link->saved;
             return;
         }
