@@ -80,6 +80,7 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& p)
     p.Property("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder);
     p.Property("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch);
     p.Property("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled).Default(true);
+    p.Property("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll).Default(true);
     p.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDefaultPosOnly);
     p.Property("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
     p.Property("TransparentColor", &TCustomForm::TransparentColor, &TCustomForm::SetTransparentColor)
