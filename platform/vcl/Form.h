@@ -187,6 +187,8 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void Paint() override;
+    // Places the MDI client window (of an MDI parent) in what the aligned controls leave.
+    void AlignControls(TControl* control, win::RECT& rect) override;
     virtual void DoCreate();
     virtual void DoDestroy();
     virtual void DoShow();
