@@ -20,6 +20,7 @@
 #include "skin/SUIFormBorder.h"
 #include "skin/SUIFormMenuBar.h"
 #include "skin/SUIImagePanel.h"
+#include "skin/SUIMDIForm.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUIPublic.h"
 
@@ -65,6 +66,7 @@ TsuiForm::TsuiForm(vcl::TComponent* owner)
         if (dynamic_cast<TsuiForm*>(form->Controls(i)))
             return;
     form_ = form;
+    formLink_ = vcl::TWeakLink<vcl::TForm>(form);
     form->Constraints()->SetMinHeight(50);
     form->Constraints()->SetMinWidth(125);
     Constraints()->SetMinHeight(50);
@@ -129,8 +131,9 @@ void TsuiForm::ReleaseForm()
     if (!hook_.Installed())
         return;
     hook_.Remove();
-    vcl::TForm* form = form_;
-    if (form && form->HandleAllocated() && !form->ComponentState().Contains(vcl::csDestroying)) {
+    vcl::TForm* form = formLink_.Get();
+    if (form && form->HandleAllocated() && !form->ComponentState().Contains(vcl::csDestroying)
+        && !SUIFormStillSkinned(form, this)) {
         const win::HWND hwnd = form->Handle();
         win::SetWindowLong(hwnd, win::GWL_STYLE, win::GetWindowLong(hwnd, win::GWL_STYLE) | win::WS_CAPTION);
         win::SetWindowPos(hwnd, win::HWND(), 0, 0, 0, 0, kFrameChanged);
@@ -173,8 +176,11 @@ void TsuiForm::Publish(vcl::TPublisher<TsuiForm>& p)
 
 void TsuiForm::SetUIStyle(TsuiUIStyle value)
 {
-    const win::RECT bounds = form_ ? form_->BoundsRect() : win::RECT {};
     uiStyle_ = value;
+    // A plain panel (it took no form over) only keeps the value.
+    if (!titleBar_)
+        return;
+    const win::RECT bounds = form_ ? form_->BoundsRect() : win::RECT {};
     TsuiUIStyle use = value;
     if (UseFileTheme(fileTheme_, value, use)) {
         borderColor_ = ThemeColor(fileTheme_, value, SUI_THEME_FORM_BORDER_COLOR);
@@ -212,11 +218,13 @@ void TsuiForm::SetUIStyle(TsuiUIStyle value)
         titleBar_->SetRoundCorner(GetInsideThemeInt(use, SUI_THEME_FORM_ROUNDCORNER_INT));
     }
     // The title bar sets its own corners from the style: the form's win.
-    const int rc = titleBar_->RoundCorner(), rcb = titleBar_->RoundCornerBottom();
-    titleBar_->SetFileTheme(fileTheme_);
-    titleBar_->SetUIStyle(value);
-    titleBar_->SetRoundCorner(rc);
-    titleBar_->SetRoundCornerBottom(rcb);
+    if (titleBar_) {
+        const int rc = titleBar_->RoundCorner(), rcb = titleBar_->RoundCornerBottom();
+        titleBar_->SetFileTheme(fileTheme_);
+        titleBar_->SetUIStyle(value);
+        titleBar_->SetRoundCorner(rc);
+        titleBar_->SetRoundCornerBottom(rcb);
+    }
     if (auto* skinned = dynamic_cast<TsuiMainMenu*>(menu_)) {
         skinned->SetUIStyle(value);
         skinned->SetFileTheme(fileTheme_);
@@ -467,7 +475,7 @@ void TsuiForm::ReAssign()
 
 void TsuiForm::PaintFormBorder()
 {
-    if (destroying_ || !form_ || !form_->HandleAllocated())
+    if (destroying_ || !formLink_ || !form_->HandleAllocated())
         return;
     const bool designing = ComponentState().Contains(vcl::csDesigning);
     if (IsMinimised(form_) && !designing)
@@ -641,7 +649,10 @@ void TsuiForm::ParentSize()
     const bool maximised = IsMaximised(form_);
     if (maximised && ComponentState().Contains(vcl::csDesigning))
         return;
-    if (maxAtStart_ && !maximised) {
+    // Sizes before the window first shows maximised do not count as a restore.
+    if (maxAtStart_ && maximised)
+        shownMaximised_ = true;
+    if (maxAtStart_ && shownMaximised_ && !maximised) {
         PlaceControl(form_, oldBounds_);
         maxAtStart_ = false;
     }
@@ -865,6 +876,20 @@ void TsuiForm::Notification(vcl::TComponent* component, vcl::TOperation operatio
         if (titleBar_)
             SetUIStyle(DeepBlue);
     }
+}
+
+bool SUIFormStillSkinned(vcl::TCustomForm* form, const vcl::TComponent* leaving)
+{
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        vcl::TComponent* c = form->Components(i);
+        if (c == leaving || c->ComponentState().Contains(vcl::csDestroying))
+            continue;
+        if (auto* skinned = dynamic_cast<TsuiForm*>(c); skinned && skinned->ParentForm() == form)
+            return true;
+        if (auto* mdi = dynamic_cast<TsuiMDIForm*>(c); mdi && mdi->Form() == form)
+            return true;
+    }
+    return false;
 }
 
 void RegisterSUIFormClasses()

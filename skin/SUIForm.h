@@ -147,6 +147,8 @@ private:
     int bottomBorderHeight_ = 0;
     vcl::TFormBorderStyle oldBorderStyle_ = vcl::bsSizeable;
     vcl::TForm* form_ = nullptr;
+    // Reads null once the form has begun to be destroyed (it frees this component then).
+    vcl::TWeakLink<vcl::TForm> formLink_;
     vcl::TColor borderColor_ = 0;
     vcl::TCustomPanel* formPanel_ = nullptr;
     int borderWidth_ = 0;
@@ -159,10 +161,14 @@ private:
     vcl::TApplicationEvents* appEvents_ = nullptr; // owned
     win::RECT oldBounds_ {};
     bool maxAtStart_ = false;
+    bool shownMaximised_ = false;
     bool titleBarWanted_ = true;
     bool internalVisibility_ = false;
     bool scrolled_ = false;
 };
+
+// Whether a skinned component other than `leaving` still holds the form (its caption stays off).
+bool SUIFormStillSkinned(vcl::TCustomForm* form, const vcl::TComponent* leaving);
 
 void RegisterSUIFormClasses();
 

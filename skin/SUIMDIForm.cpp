@@ -52,6 +52,7 @@ bool IsChildMinimised(vcl::TCustomForm* child)
 TsuiMDIForm::TsuiMDIForm(vcl::TComponent* owner)
     : vcl::TComponent(owner)
     , form_(RequireForm(owner))
+    , formLink_(form_)
 {
     form_->Constraints()->SetMinHeight(50);
     form_->Constraints()->SetMinWidth(125);
@@ -102,8 +103,10 @@ void TsuiMDIForm::ReleaseHooks()
     if (!hook_.Installed())
         return;
     hook_.Remove();
-    if (form_->HandleAllocated() && !form_->ComponentState().Contains(vcl::csDestroying)) {
-        const win::HWND hwnd = form_->Handle();
+    vcl::TForm* form = formLink_.Get();
+    if (form && form->HandleAllocated() && !form->ComponentState().Contains(vcl::csDestroying)
+        && !SUIFormStillSkinned(form, this)) {
+        const win::HWND hwnd = form->Handle();
         win::SetWindowLong(hwnd, win::GWL_STYLE, win::GetWindowLong(hwnd, win::GWL_STYLE) | win::WS_CAPTION);
         win::SetWindowPos(hwnd, win::HWND(), 0, 0, 0, 0, kMDIFrameChanged);
     }
@@ -556,6 +559,7 @@ void TsuiMDIForm::DrawMenuBar(vcl::TToolBar* bar, const win::RECT&, bool&)
 
 void TsuiMDIForm::ClearWindowMenu()
 {
+    // The items go with the window menu when the form frees it first.
     for (auto& link : windowItems_)
         if (vcl::TMenuItem* item = link.Get())
             vcl::Free(item);
@@ -690,7 +694,7 @@ void TsuiMDIForm::ReAssign()
 
 void TsuiMDIForm::PaintBorder()
 {
-    if (destroying_ || !form_->HandleAllocated())
+    if (destroying_ || !formLink_ || !form_->HandleAllocated())
         return;
     if (form_->Align() != vcl::alNone)
         form_->SetBorderWidth(0);

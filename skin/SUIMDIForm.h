@@ -139,6 +139,8 @@ private:
     void RefreshCaption();
 
     vcl::TForm* form_ = nullptr;
+    // Reads null once the form has begun to be destroyed (it frees this component then).
+    vcl::TWeakLink<vcl::TForm> formLink_;
     vcl::TWindowProcHook hook_;
     win::WindowSubclass clientHook_;
     vcl::TPanel* topPanel_ = nullptr; // owned
