@@ -1,6 +1,7 @@
 #include "skin/SUIMDIForm.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ApplicationEvents.h"
 #include "platform/vcl/Bitmap.h"
@@ -569,8 +570,11 @@ void TsuiMDIForm::ClearWindowMenu()
 void TsuiMDIForm::UpdateWindowMenu()
 {
     vcl::TMenuItem* windowMenu = form_->WindowMenu();
-    if (!windowMenu || !menu_ || GetMainMenu() != menu_)
+    // Adding the items changes the menu, which asks for the bar (and the list) again.
+    if (!windowMenu || !menu_ || GetMainMenu() != menu_ || updatingWindowMenu_)
         return;
+    updatingWindowMenu_ = true;
+    rtl::ScopeExit done([this] { updatingWindowMenu_ = false; });
     ClearWindowMenu();
     auto add = [&](const std::string& caption) {
         auto* item = vcl::Create<vcl::TMenuItem>(this);

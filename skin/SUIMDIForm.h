@@ -150,6 +150,7 @@ private:
     bool drawChildCaptions_ = true;
     bool drawChildMenus_ = true;
     bool destroying_ = false;
+    bool updatingWindowMenu_ = false;
     vcl::TOwned<vcl::TBitmap> leftBorder_;
     int bottomBorderHeight_ = 0;
     vcl::TMainMenu* menu_ = nullptr;

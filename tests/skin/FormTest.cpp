@@ -449,4 +449,59 @@ TEST_F(SkinnedFormTest, TheFormMayBeFreedWithItsComponents)
     }
 }
 
+// ---- pixels
+
+struct BorderLook {
+    const char* golden;
+    TsuiUIStyle style;
+    bool menu;
+};
+
+TEST_F(SkinnedFormTest, BordersThroughTheWindowGolden)
+{
+    const BorderLook looks[] = { { "skin/form-winxp-menu", WinXP, true }, { "skin/form-deepblue", DeepBlue, false },
+        { "skin/form-macos-menu", MacOS, true } };
+    for (const BorderLook& look : looks) {
+        auto* f = vcl::Create<vcl::TForm>(vcl::Application());
+        f->SetBorderStyle(vcl::bsSizeable);
+        f->SetBounds(20, 20, 260, 170);
+        f->SetCaption("Unit 1");
+        auto* skinned = vcl::Create<TsuiForm>(f);
+        skinned->SetUIStyle(look.style);
+        if (look.menu) {
+            auto* menu = vcl::Create<TsuiMainMenu>(f);
+            for (const char* caption : { "&File", "&Unit", "&Help" }) {
+                auto* item = vcl::Create<vcl::TMenuItem>(f);
+                item->SetCaption(caption);
+                menu->Items()->Add(item);
+            }
+            skinned->SetMenu(menu);
+        }
+        auto* panel = vcl::Create<vcl::TPanel>(f);
+        panel->SetBounds(20, 70, 120, 40);
+        panel->SetCaption("Registers");
+        panel->SetParent(skinned);
+        f->Show();
+        Pump();
+        win::UpdateWindow(f->Handle());
+        EXPECT_GOLDEN(*Pixels(f->Handle()), look.golden);
+        vcl::Free(f);
+    }
+}
+
+TEST_F(SkinnedFormTest, AFileThemesLeftAndBottomPicturesGolden)
+{
+    TempDir dir;
+    WriteFormTheme(dir / "p.sui", dir.path(), 0x020000, -1, true);
+    auto* theme = vcl::Create<TsuiFileTheme>(form);
+    theme->SetThemeFile(dir / "p.sui");
+    TsuiForm* skinned = Skin(WinXP);
+    skinned->SetFileTheme(theme);
+    skinned->SetUIStyle(FromThemeFile);
+    ShowForm();
+    EXPECT_EQ(win::SendMessage(form->Handle(), SUIM_GETBORDERWIDTH, 0, 0), 6);
+    EXPECT_EQ(ClientInWindow(), (win::RECT { 4, 0, 316, 233 }));
+    EXPECT_GOLDEN(*Pixels(form->Handle()), "skin/form-file-theme");
+}
+
 } // namespace
