@@ -53,7 +53,7 @@ void FillBand(vcl::TCanvas* canvas, vcl::TColor color, const win::RECT& r)
 
 // The band along the top: the left picture from `leftX`, the right picture ending at the band's
 // right end and the middle picture stretched between them, `width` wide and 3 high.
-void TopBand(vcl::TCanvas* canvas, TsuiTitleBar* bar, int x, int width, int leftX)
+void TopBand(vcl::TCanvas* canvas, TsuiTitleBar* bar, int x, int width, int leftX, vcl::TColor under)
 {
     if (width <= 0)
         return;
@@ -62,6 +62,8 @@ void TopBand(vcl::TCanvas* canvas, TsuiTitleBar* bar, int x, int width, int left
     vcl::TBitmap* middle = bar->GetCenterImage();
     auto band = vcl::MakeOwned<vcl::TBitmap>();
     band->SetSize(width, 3);
+    // A theme without title pictures leaves the band in the colour beneath, not black.
+    FillBand(band->Canvas(), under, { 0, 0, width, 3 });
     band->Canvas()->Draw(leftX, 0, left);
     const int rightX = width - right->Width() + 1 - leftX;
     band->Canvas()->StretchDraw({ leftX + left->Width(), 0, rightX, middle->Height() }, middle);
@@ -115,7 +117,7 @@ void PaintPlain(vcl::TCanvas* c, int w, int h, const TsuiFormBorder& b)
         c->CopyRect({ bw, 0, 3, left->Height() }, left->Canvas(), src);
     }
     RightEnd(c, right, w - 3, 3 - bw, right->Height());
-    TopBand(c, b.titleBar, 2, w - 5, -2);
+    TopBand(c, b.titleBar, 2, w - 5, -2, b.inner);
     if (bw == 1 && b.roundCorner == 11 && !b.designing) {
         const int rc = b.roundCorner;
         c->Pen()->SetColor(b.color);
@@ -158,7 +160,7 @@ void PaintPictures(vcl::TCanvas* c, int w, int h, const TsuiFormBorder& b)
         c->Draw(0, 0, corner.get());
         vcl::TBitmap* tr = b.titleBar->GetRightImage();
         RightEnd(c, tr, w - l - 2, l + 2, tr->Height());
-        TopBand(c, b.titleBar, l, w - 2 * l, 1 - l);
+        TopBand(c, b.titleBar, l, w - 2 * l, 1 - l, b.menuHeight > 0 ? b.menuColor : b.inner);
     } else {
         FillBand(c, b.menuHeight > 0 ? b.menuColor : b.inner, { l, 0, w - l, 3 });
     }

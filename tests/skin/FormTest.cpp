@@ -7,6 +7,8 @@
 #include "platform/gdi/BmpFile.h"
 #include "platform/gdi/Regions.h"
 #include "platform/vcl/ApplicationEvents.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/win/Hooks.h"
@@ -38,14 +40,18 @@ namespace {
 using namespace skin;
 using vcltest::ColorAt;
 
-// Run once when a pop-up menu's loop first has nothing to do: the menu is open then.
+// Counted when a pop-up menu's loop first has nothing to do (the menu is open then), and where
+// the menu stands; the menu is closed at once.
 int formMenusOpened = 0;
+win::RECT formMenuRect {};
 
 win::LRESULT FormMenuIdle(int code, win::WPARAM wParam, win::LPARAM lParam)
 {
     const auto* cwp = reinterpret_cast<const win::CWPSTRUCT*>(lParam);
     if (code >= 0 && cwp && cwp->message == win::WM_ENTERIDLE && cwp->wParam == win::MSGF_MENU) {
         ++formMenusOpened;
+        if (!win::detail::OpenMenuWindows().empty())
+            win::GetWindowRect(win::detail::OpenMenuWindows().front(), &formMenuRect);
         win::EndMenu();
     }
     return win::CallNextHookEx(win::HHOOK(), code, wParam, lParam);
@@ -337,6 +343,15 @@ TEST_F(SkinnedFormTest, AltSpaceOpensOneSystemMenuAtTheMainFormsCorner)
     vcl::ApplicationEventsMessage(msg, handled);
     EXPECT_TRUE(handled);
     EXPECT_EQ(formMenusOpened, 1);
+    // The newest skinned form took the key; without a main form the menu opens at that form's own
+    // corner, under the title bar.
+    const vcl::TCustomForm* main = vcl::Application()->MainForm();
+    const vcl::TCustomForm* corner = main ? main : other;
+    EXPECT_EQ(formMenuRect.left, corner->Left());
+    EXPECT_EQ(formMenuRect.top, corner->Top() + first->GetTitleBarHeight());
+    // A message already handled is left alone.
+    vcl::ApplicationEventsMessage(msg, handled);
+    EXPECT_EQ(formMenusOpened, 1);
     (void)first;
     (void)second;
     win::UnhookWindowsHookEx(hook);
@@ -502,6 +517,85 @@ TEST_F(SkinnedFormTest, AFileThemesLeftAndBottomPicturesGolden)
     EXPECT_EQ(win::SendMessage(form->Handle(), SUIM_GETBORDERWIDTH, 0, 0), 6);
     EXPECT_EQ(ClientInWindow(), (win::RECT { 4, 0, 316, 233 }));
     EXPECT_GOLDEN(*Pixels(form->Handle()), "skin/form-file-theme");
+}
+
+
+// ---- what the other units see of a real skinned form
+
+TEST_F(SkinnedFormTest, NewControlsTakeTheFormsStyleAndTheTitleBarSitsUnderTheBorder)
+{
+    TsuiForm* skinned = Skin(MacOS);
+    EXPECT_EQ(GetSUIFormStyle(form), MacOS);
+    skinned->SetUIStyle(BlueGlass);
+    EXPECT_EQ(GetSUIFormStyle(form), BlueGlass);
+    TsuiTitleBar* bar = skinned->TitleBar();
+    EXPECT_TRUE(bar->InForm());
+    EXPECT_FALSE(bar->InMDIForm());
+    auto left = vcl::MakeOwned<vcl::TBitmap>();
+    GetInsideThemeBitmap(BlueGlass, SUI_THEME_TITLEBAR_LEFT_IMAGE, left.get());
+    EXPECT_EQ(bar->Height(), left->Height() - 3);
+    EXPECT_EQ(bar->ButtonTop(), GetInsideThemeInt(BlueGlass, SUI_THEME_TITLEBAR_BUTTON_TOP_INT) - 3);
+    // The pictures start three pixels in: the bar's first pixel is the left picture's (3, 3).
+    auto drawn = vcl::MakeOwned<vcl::TBitmap>();
+    drawn->SetSize(bar->Width(), bar->Height());
+    bar->DrawSectionsTo(drawn.get());
+    EXPECT_EQ(drawn->Canvas()->Pixels(0, 0), left->Canvas()->Pixels(3, 3));
+    EXPECT_EQ(drawn->Canvas()->Pixels(5, 10), left->Canvas()->Pixels(8, 13));
+}
+
+TEST_F(SkinnedFormTest, AThemeFileLoadedAgainReachesTheForm)
+{
+    TempDir dir;
+    WriteFormTheme(dir / "a.sui", dir.path(), 0x010000, -1, false);
+    {
+        TsuiThemeFileWriter writer(dir / "b.sui");
+        writer.AddInteger("FormBorderColor", 0x0000FF);
+        writer.AddInteger("FormBorderWidthInt", 4);
+        writer.AddInteger("FormBackgroundColor", 0x00FF00);
+    }
+    auto* theme = vcl::Create<TsuiFileTheme>(form);
+    theme->SetThemeFile(dir / "a.sui");
+    TsuiForm* skinned = Skin(WinXP);
+    skinned->SetFileTheme(theme);
+    skinned->SetUIStyle(FromThemeFile);
+    ShowForm();
+    EXPECT_EQ(skinned->BorderColor(), 0x203040);
+    theme->SetThemeFile(dir / "b.sui");
+    EXPECT_EQ(skinned->BorderColor(), 0x0000FF);
+    EXPECT_EQ(skinned->BorderWidth(), 4);
+    EXPECT_EQ(skinned->Color(), 0x00FF00);
+    EXPECT_EQ(ClientInWindow(), (win::RECT { 0, 0, 320, 238 }));
+}
+
+TEST_F(SkinnedFormTest, AnMDIChildWithASingleBorderCannotBeSizedByItsEdges)
+{
+    vcl::TForm* frame = nullptr;
+    vcl::Application()->CreateForm(frame);
+    frame->SetFormStyle(vcl::fsMDIForm);
+    frame->SetBounds(0, 0, 500, 400);
+    frame->Show();
+    for (vcl::TFormBorderStyle border : { vcl::bsSingle, vcl::bsSizeable }) {
+        auto* child = vcl::Create<vcl::TForm>(vcl::Application());
+        child->SetFormStyle(vcl::fsMDIChild);
+        child->SetBorderStyle(border);
+        child->SetBounds(10, 10, 200, 150);
+        // A wide border leaves rows under the client area, where the edges can be found.
+        auto* skinned = vcl::Create<TsuiForm>(child);
+        child->Show();
+        skinned->SetBorderWidth(8);
+        win::SetWindowPos(child->Handle(), win::HWND(), 0, 0, 0, 0,
+            win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_FRAMECHANGED);
+        Pump();
+        win::RECT r;
+        win::GetWindowRect(child->Handle(), &r);
+        const win::LRESULT hit = win::SendMessage(child->Handle(), win::WM_NCHITTEST, 0,
+            win::MAKELPARAM(static_cast<win::WORD>((r.left + r.right) / 2), static_cast<win::WORD>(r.bottom - 1)));
+        if (border == vcl::bsSingle)
+            EXPECT_EQ(hit, win::HTBORDER);
+        else
+            EXPECT_EQ(hit, win::HTBOTTOM);
+        vcl::Free(child);
+    }
 }
 
 } // namespace
