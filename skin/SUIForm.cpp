@@ -97,7 +97,8 @@ TsuiForm::TsuiForm(vcl::TComponent* owner)
 
     form->SetScaled(false);
     oldBorderStyle_ = form->BorderStyle();
-    if (oldBorderStyle_ == vcl::bsNone || oldBorderStyle_ == vcl::bsSingle || oldBorderStyle_ == vcl::bsToolWindow)
+    if (oldBorderStyle_ == vcl::bsNone || oldBorderStyle_ == vcl::bsSingle
+        || oldBorderStyle_ == vcl::bsToolWindow)
         form->SetBorderStyle(vcl::bsDialog);
     const win::HWND hwnd = form->Handle();
     win::SetWindowLong(hwnd, win::GWL_STYLE, win::GetWindowLong(hwnd, win::GWL_STYLE) & ~win::WS_CAPTION);
@@ -280,7 +281,8 @@ void TsuiForm::SetMenuBarHeight(int value)
 void TsuiForm::SetFormPanel(vcl::TCustomPanel* value)
 {
     if (value == this) {
-        vcl::MessageDlg("Sorry, you can't select the Form assign to FormPanel property", vcl::mtError, { vcl::mbOK }, 0);
+        vcl::MessageDlg(
+            "Sorry, you can't select the Form assign to FormPanel property", vcl::mtError, { vcl::mbOK }, 0);
         return;
     }
     if (formPanel_)
@@ -502,7 +504,8 @@ void TsuiForm::RegionWindow()
 {
     if (!form_ || !form_->HandleAllocated() || ComponentState().Contains(vcl::csDesigning))
         return;
-    const win::HRGN region = SUIFormRegion(form_->Width(), form_->Height(), RoundCorner(), RoundCornerBottom());
+    const win::HRGN region
+        = SUIFormRegion(form_->Width(), form_->Height(), RoundCorner(), RoundCornerBottom());
     win::SetWindowRgn(form_->Handle(), region, win::TRUE);
 }
 
@@ -521,7 +524,8 @@ void TsuiForm::Paint()
     } else {
         RegisterSUIFormPictures();
         auto tile = vcl::MakeOwned<vcl::TBitmap>();
-        tile->LoadFromResourceName({}, uiStyle_ == MacOS ? "MACOS_FORM_BACKGROUND" : "PROTEIN_FORM_BACKGROUND");
+        tile->LoadFromResourceName(
+            {}, uiStyle_ == MacOS ? "MACOS_FORM_BACKGROUND" : "PROTEIN_FORM_BACKGROUND");
         auto buffer = vcl::MakeOwned<vcl::TBitmap>();
         buffer->SetSize(client.right, client.bottom);
         if (!tile->Empty()) {
@@ -588,7 +592,8 @@ void TsuiForm::NewParentWndProc(vcl::TMessage& m)
     case win::WM_MDIACTIVATE:
         if (static_cast<uintptr_t>(m.LParam) == form_->Handle().raw()) {
             if (const win::HWND client = MDIClient())
-                win::SendMessage(client, win::WM_MDIREFRESHMENU, static_cast<win::WPARAM>(form_->Handle().raw()), 0);
+                win::SendMessage(
+                    client, win::WM_MDIREFRESHMENU, static_cast<win::WPARAM>(form_->Handle().raw()), 0);
             titleBar_->SetFormActive(true);
         } else {
             titleBar_->SetFormActive(false);
@@ -613,7 +618,8 @@ void TsuiForm::NewParentWndProc(vcl::TMessage& m)
             if (main && client && main->MDIChildCount() == 1)
                 win::SendMessage(client, win::WM_MDIREFRESHMENU, 0, 0);
             if (client && IsMaximised(form_))
-                win::SendMessage(client, win::WM_MDIRESTORE, static_cast<win::WPARAM>(form_->Handle().raw()), 0);
+                win::SendMessage(
+                    client, win::WM_MDIRESTORE, static_cast<win::WPARAM>(form_->Handle().raw()), 0);
         }
         break;
     case win::WM_ACTIVATE:
@@ -675,7 +681,8 @@ void TsuiForm::ParentSize()
                 ScrollBy(0, 3 - th);
                 scrolled_ = true;
                 if (client)
-                    win::SendMessage(client, win::WM_MDIMAXIMIZE, static_cast<win::WPARAM>(form_->Handle().raw()), 0);
+                    win::SendMessage(
+                        client, win::WM_MDIMAXIMIZE, static_cast<win::WPARAM>(form_->Handle().raw()), 0);
             }
         } else {
             if (titleBarWanted_)
@@ -822,7 +829,8 @@ void TsuiForm::RepaintMenuBar()
     menuBar_->Repaint();
 }
 
-void TsuiForm::DrawButton(vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, bool& defaultDraw)
+void TsuiForm::DrawButton(
+    vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, bool& defaultDraw)
 {
     defaultDraw = false;
     TsuiMenuBarLook look;

@@ -132,7 +132,8 @@ private:
     void ParentSize();
     void CreateMenuBar();
     void DestroyMenuBar();
-    void DrawButton(vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, bool& defaultDraw);
+    void DrawButton(
+        vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, bool& defaultDraw);
     void DrawMenuBar(vcl::TToolBar* bar, const win::RECT& rect, bool& defaultDraw);
     void SetTitleBarShown(bool value);
     win::HWND MDIClient() const;

@@ -172,7 +172,8 @@ void SUIPaintFormBorder(win::HWND hwnd, const TsuiFormBorder& border)
 {
     if (!hwnd)
         return;
-    const win::HDC dc = win::GetDCEx(hwnd, win::HRGN(), win::DCX_WINDOW | win::DCX_CACHE | win::DCX_CLIPSIBLINGS);
+    const win::HDC dc
+        = win::GetDCEx(hwnd, win::HRGN(), win::DCX_WINDOW | win::DCX_CACHE | win::DCX_CLIPSIBLINGS);
     if (!dc)
         return;
     win::RECT r;

@@ -26,7 +26,8 @@ class TsuiTitleBar;
 // left picture's width - 2 on each side when a file theme has one), from the top; the bottom
 // leaves bottomHeight - 2 rows for a bottom picture, else BorderWidth - 2 rows (none at 3, and
 // one row past the window at 1).
-win::RECT SUIFormClientRect(const win::WINDOWPOS& pos, int leftBorderWidth, int bottomHeight, int borderWidth);
+win::RECT SUIFormClientRect(
+    const win::WINDOWPOS& pos, int leftBorderWidth, int bottomHeight, int borderWidth);
 // The MDI parent's: the same sides; the bottom always leaves bottomHeight - 2 rows.
 win::RECT SUIMDIFormClientRect(const win::WINDOWPOS& pos, int leftBorderWidth, int bottomHeight);
 

@@ -3,11 +3,11 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/win/Rects.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Menus.h"
+#include "platform/win/Rects.h"
 #include "skin/SUIFileThemeLink.h"
 #include "skin/SUIForm.h"
 #include "skin/SUIMDIForm.h"
@@ -75,8 +75,8 @@ void SUIMenuBarFont(vcl::TToolBar* bar, vcl::TMainMenu* menu)
         MenuFontOf(bar->Font(), skinned);
 }
 
-void SUIDrawMenuBarButton(vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state,
-    const TsuiMenuBarLook& look)
+void SUIDrawMenuBarButton(
+    vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, const TsuiMenuBarLook& look)
 {
     vcl::TCanvas* canvas = bar->Canvas();
     if (look.menu) {

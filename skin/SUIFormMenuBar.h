@@ -45,8 +45,8 @@ struct TsuiMenuBarLook {
 
 // One top-level item: highlighted when hot or selected (MacOS: its picture), otherwise its
 // caption alone, centred.
-void SUIDrawMenuBarButton(vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state,
-    const TsuiMenuBarLook& look);
+void SUIDrawMenuBarButton(
+    vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, const TsuiMenuBarLook& look);
 // The bar's background: the MacOS bar picture for that style, else the bar's colour.
 void SUIDrawMenuBar(vcl::TToolBar* bar, TsuiUIStyle style);
 // The bar's font from a skinned main menu (its face, size and character set, or the system menu

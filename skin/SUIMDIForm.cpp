@@ -45,7 +45,8 @@ vcl::TForm* RequireForm(vcl::TComponent* owner)
 
 bool IsChildMinimised(vcl::TCustomForm* child)
 {
-    return child->HandleAllocated() ? win::IsIconic(child->Handle()) : child->WindowState() == vcl::wsMinimized;
+    return child->HandleAllocated() ? win::IsIconic(child->Handle())
+                                    : child->WindowState() == vcl::wsMinimized;
 }
 
 } // namespace
@@ -129,7 +130,8 @@ void TsuiMDIForm::Publish(vcl::TPublisher<TsuiMDIForm>& p)
     p.Property("TitleBarSections", &T::TitleBarSections, &T::SetTitleBarSections);
     p.Property("TitleBarDrawChildCaptions", &T::TitleBarDrawChildCaptions, &T::SetTitleBarDrawChildCaptions)
         .Default(true);
-    p.Property("TitleBarDrawChildMenus", &T::TitleBarDrawChildMenus, &T::SetTitleBarDrawChildMenus).Default(true);
+    p.Property("TitleBarDrawChildMenus", &T::TitleBarDrawChildMenus, &T::SetTitleBarDrawChildMenus)
+        .Default(true);
     p.Property("RoundCorner", &T::RoundCorner, &T::SetRoundCorner);
     p.Property("RoundCornerBottom", &T::RoundCornerBottom, &T::SetRoundCornerBottom);
 }
@@ -400,7 +402,8 @@ void TsuiMDIForm::CreateMenuBar()
         int frame;
         int tag;
     };
-    static constexpr Kind kinds[3] { { 3, SUI_MDI_CLOSE_TAG }, { 2, SUI_MDI_RESTORE_TAG }, { 1, SUI_MDI_MINIMIZE_TAG } };
+    static constexpr Kind kinds[3] { { 3, SUI_MDI_CLOSE_TAG }, { 2, SUI_MDI_RESTORE_TAG },
+        { 1, SUI_MDI_MINIMIZE_TAG } };
     for (int i = 0; i < 3; ++i) {
         auto* b = vcl::Create<TsuiToolBarSpeedButton>(this);
         auto glyph = vcl::MakeOwned<vcl::TBitmap>();
@@ -476,9 +479,10 @@ void TsuiMDIForm::ShowControlButtons()
         TsuiTitleBarButton* button = list->Items(i);
         if (!button->Visible())
             continue;
-        const int index = button->ButtonType() == suiMin ? 3 : button->ButtonType() == suiMax ? 2
-            : button->ButtonType() == suiClose                                                ? 1
-                                                                                               : 0;
+        const int index = button->ButtonType() == suiMin ? 3
+            : button->ButtonType() == suiMax             ? 2
+            : button->ButtonType() == suiClose           ? 1
+                                                         : 0;
         if (index && buttons_[index - 1])
             buttons_[index - 1]->Show();
     }
@@ -601,7 +605,8 @@ void TsuiMDIForm::UpdateWindowMenu()
                 c->SetWindowState(vcl::wsNormal);
             c->BringToFront();
             if (vcl::TForm* f = frame.Get(); f && f->ClientHandle() && c->HandleAllocated())
-                win::SendMessage(f->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(c->Handle().raw()), 0);
+                win::SendMessage(
+                    f->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(c->Handle().raw()), 0);
         });
     }
     if (auto* skinned = dynamic_cast<TsuiMainMenu*>(menu_))
@@ -730,8 +735,8 @@ void TsuiMDIForm::RegionWindow()
     if (!form_->HandleAllocated() || ComponentState().Contains(vcl::csDesigning))
         return;
     const bool titleShown = titleBar_ && titleBar_->Visible();
-    const win::HRGN region = SUIFormRegion(form_->Width(), form_->Height(), titleShown ? roundCorner_ : 0,
-        titleShown ? roundCornerBottom_ : 0);
+    const win::HRGN region = SUIFormRegion(
+        form_->Width(), form_->Height(), titleShown ? roundCorner_ : 0, titleShown ? roundCornerBottom_ : 0);
     win::SetWindowRgn(form_->Handle(), region, win::TRUE);
 }
 
@@ -804,7 +809,8 @@ void TsuiMDIForm::NewParentWndProc(vcl::TMessage& m)
     }
 }
 
-win::LRESULT TsuiMDIForm::NewClientWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
+win::LRESULT TsuiMDIForm::NewClientWndProc(
+    win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
     const win::LRESULT result = clientHook_.CallSaved(hwnd, msg, wParam, lParam);
     if (destroying_)

@@ -132,7 +132,8 @@ private:
     void UpdateWindowMenu();
     void ClearWindowMenu();
     void OnControlButtonClick(rtl::TObject* sender);
-    void DrawButton(vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, bool& defaultDraw);
+    void DrawButton(
+        vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, bool& defaultDraw);
     void DrawMenuBar(vcl::TToolBar* bar, const win::RECT& rect, bool& defaultDraw);
     void ReAssign();
     void ReleaseHooks();

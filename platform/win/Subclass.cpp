@@ -35,7 +35,8 @@ std::shared_ptr<SubclassChain> SubclassChainOf(HWND hwnd)
     return it == subclassChains.end() ? nullptr : it->second;
 }
 
-LRESULT RunSubclassesFrom(const std::shared_ptr<SubclassChain>& chain, int index, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT RunSubclassesFrom(
+    const std::shared_ptr<SubclassChain>& chain, int index, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     std::shared_ptr<SubclassLink> link;
     WNDPROC original;
@@ -49,7 +50,8 @@ LRESULT RunSubclassesFrom(const std::shared_ptr<SubclassChain>& chain, int index
         const auto handler = link->handler;
         return handler(hwnd, msg, wParam, lParam);
     }
-    return original ? CallWindowProc(original, hwnd, msg, wParam, lParam) : DefWindowProc(hwnd, msg, wParam, lParam);
+    return original ? CallWindowProc(original, hwnd, msg, wParam, lParam)
+                    : DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
 LRESULT SubclassChainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -123,7 +125,8 @@ void WindowSubclass::Remove()
         && GetWindowLongPtr(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&SubclassChainProc)) {
         SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(restore));
         std::lock_guard lock(subclassChainsMutex);
-        if (const auto it = subclassChains.find(hwnd.raw()); it != subclassChains.end() && it->second->links.empty())
+        if (const auto it = subclassChains.find(hwnd.raw());
+            it != subclassChains.end() && it->second->links.empty())
             subclassChains.erase(it);
     }
 }

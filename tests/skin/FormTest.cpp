@@ -131,8 +131,8 @@ struct BorderStyleCase {
 TEST_F(SkinnedFormTest, TheFormLosesItsCaptionAndFixedBordersBecomeDialogBorders)
 {
     const BorderStyleCase cases[] = { { vcl::bsSingle, vcl::bsDialog }, { vcl::bsNone, vcl::bsDialog },
-        { vcl::bsToolWindow, vcl::bsDialog }, { vcl::bsSizeable, vcl::bsSizeable }, { vcl::bsDialog, vcl::bsDialog },
-        { vcl::bsSizeToolWin, vcl::bsSizeToolWin } };
+        { vcl::bsToolWindow, vcl::bsDialog }, { vcl::bsSizeable, vcl::bsSizeable },
+        { vcl::bsDialog, vcl::bsDialog }, { vcl::bsSizeToolWin, vcl::bsSizeToolWin } };
     for (const BorderStyleCase& c : cases) {
         auto* f = vcl::Create<vcl::TForm>(vcl::Application());
         f->SetBorderStyle(c.before);
@@ -189,7 +189,8 @@ TEST_F(SkinnedFormTest, EachBuiltInStyleGivesItsBorderColoursAndCorners)
 
 // A theme file with the form's pictures and values; `fontColor` and `menuBarColor` are left out
 // when -1.
-void WriteFormTheme(const std::string& path, const std::string& dir, int fontColor, int menuBarColor, bool pictures)
+void WriteFormTheme(
+    const std::string& path, const std::string& dir, int fontColor, int menuBarColor, bool pictures)
 {
     auto bmp = [&](const std::string& name, int w, int h, uint32_t colour) {
         gdi::Surface s(w, h);
@@ -197,8 +198,8 @@ void WriteFormTheme(const std::string& path, const std::string& dir, int fontCol
         for (int y = 0; y < h; ++y)
             s.At(0, y) = 0xFF000000 | (colour ^ 0x404040);
         const auto bytes = gdi::WriteBmp(s, 24);
-        std::ofstream(dir + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return dir + "/" + name;
     };
     TsuiThemeFileWriter writer(path);
@@ -258,7 +259,8 @@ TEST_F(SkinnedFormTest, FormPanelFillsTheFormButNeverTheComponentItself)
 {
     TsuiForm* skinned = Skin();
     skinned->SetFormPanel(skinned);
-    EXPECT_EQ(boxes, (std::vector<std::string> { "Sorry, you can't select the Form assign to FormPanel property" }));
+    EXPECT_EQ(boxes,
+        (std::vector<std::string> { "Sorry, you can't select the Form assign to FormPanel property" }));
     EXPECT_EQ(skinned->FormPanel(), nullptr);
     auto* panel = vcl::Create<vcl::TPanel>(form);
     panel->SetParent(skinned);
@@ -279,7 +281,8 @@ TEST_F(SkinnedFormTest, TheRegionRoundsOnlyTheCornersAsked)
         int rc, rcb;
         bool topCorner, bottomCorner;
     };
-    const Probe cases[] = { { 0, 0, true, true }, { 11, 0, false, true }, { 11, 11, false, false }, { 0, -3, true, true } };
+    const Probe cases[]
+        = { { 0, 0, true, true }, { 11, 0, false, true }, { 11, 11, false, false }, { 0, -3, true, true } };
     for (const Probe& c : cases) {
         const win::HRGN region = SUIFormRegion(200, 100, c.rc, c.rcb);
         EXPECT_EQ(win::PtInRegion(region, 0, 0) != 0, c.topCorner) << c.rc << "/" << c.rcb;
@@ -308,7 +311,8 @@ TEST_F(SkinnedFormTest, MaximisingPutsTheBorderJustOutsideTheWorkArea)
     form->SetWindowState(vcl::wsMaximized);
     Pump();
     const win::RECT work = GetWorkAreaRect();
-    EXPECT_EQ(form->BoundsRect(), (win::RECT { work.left - 2, work.top - 2, work.right + 2, work.bottom - 1 }));
+    EXPECT_EQ(
+        form->BoundsRect(), (win::RECT { work.left - 2, work.top - 2, work.right + 2, work.bottom - 1 }));
     EXPECT_EQ(skinned->TitleBar()->Buttons()->Items(2)->ButtonType(), suiMax);
 }
 
@@ -326,8 +330,8 @@ TEST_F(SkinnedFormTest, AFormDesignedMaximisedReturnsToItsDesignedBounds)
 
 TEST_F(SkinnedFormTest, AltSpaceOpensOneSystemMenuAtTheMainFormsCorner)
 {
-    const win::HHOOK hook
-        = win::SetWindowsHookEx(win::WH_CALLWNDPROC, &FormMenuIdle, win::HINSTANCE(), win::GetCurrentThreadId());
+    const win::HHOOK hook = win::SetWindowsHookEx(
+        win::WH_CALLWNDPROC, &FormMenuIdle, win::HINSTANCE(), win::GetCurrentThreadId());
     TsuiForm* first = Skin();
     auto* other = vcl::Create<vcl::TForm>(vcl::Application());
     other->SetBounds(100, 100, 200, 150);
@@ -474,8 +478,8 @@ struct BorderLook {
 
 TEST_F(SkinnedFormTest, BordersThroughTheWindowGolden)
 {
-    const BorderLook looks[] = { { "skin/form-winxp-menu", WinXP, true }, { "skin/form-deepblue", DeepBlue, false },
-        { "skin/form-macos-menu", MacOS, true } };
+    const BorderLook looks[] = { { "skin/form-winxp-menu", WinXP, true },
+        { "skin/form-deepblue", DeepBlue, false }, { "skin/form-macos-menu", MacOS, true } };
     for (const BorderLook& look : looks) {
         auto* f = vcl::Create<vcl::TForm>(vcl::Application());
         f->SetBorderStyle(vcl::bsSizeable);
@@ -518,7 +522,6 @@ TEST_F(SkinnedFormTest, AFileThemesLeftAndBottomPicturesGolden)
     EXPECT_EQ(ClientInWindow(), (win::RECT { 4, 0, 316, 233 }));
     EXPECT_GOLDEN(*Pixels(form->Handle()), "skin/form-file-theme");
 }
-
 
 // ---- what the other units see of a real skinned form
 
@@ -589,7 +592,8 @@ TEST_F(SkinnedFormTest, AnMDIChildWithASingleBorderCannotBeSizedByItsEdges)
         win::RECT r;
         win::GetWindowRect(child->Handle(), &r);
         const win::LRESULT hit = win::SendMessage(child->Handle(), win::WM_NCHITTEST, 0,
-            win::MAKELPARAM(static_cast<win::WORD>((r.left + r.right) / 2), static_cast<win::WORD>(r.bottom - 1)));
+            win::MAKELPARAM(
+                static_cast<win::WORD>((r.left + r.right) / 2), static_cast<win::WORD>(r.bottom - 1)));
         if (border == vcl::bsSingle)
             EXPECT_EQ(hit, win::HTBORDER);
         else

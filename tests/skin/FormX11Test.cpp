@@ -38,7 +38,8 @@ std::function<void()> skinnedMenuOpened;
 win::LRESULT SkinnedMenuOpenedHook(int code, win::WPARAM wParam, win::LPARAM lParam)
 {
     const auto* cwp = reinterpret_cast<const win::CWPSTRUCT*>(lParam);
-    if (code >= 0 && cwp && cwp->message == win::WM_ENTERIDLE && cwp->wParam == win::MSGF_MENU && skinnedMenuOpened)
+    if (code >= 0 && cwp && cwp->message == win::WM_ENTERIDLE && cwp->wParam == win::MSGF_MENU
+        && skinnedMenuOpened)
         std::exchange(skinnedMenuOpened, nullptr)();
     return win::CallNextHookEx(win::HHOOK(), code, wParam, lParam);
 }
@@ -105,8 +106,10 @@ protected:
             PumpUntil([&] { return Rect(moved).left == before.left + dx * step / 4; });
         }
         server_->ButtonUp(1);
-        ASSERT_TRUE(PumpUntil([&] { return Rect(moved).left == before.left + dx && Rect(moved).top == before.top + dy; }))
-            << "at " << Rect(moved).left << ", " << Rect(moved).top;
+        ASSERT_TRUE(PumpUntil([&] {
+            return Rect(moved).left == before.left + dx && Rect(moved).top == before.top + dy;
+        })) << "at "
+            << Rect(moved).left << ", " << Rect(moved).top;
     }
     // The maximise button of a WinXP bar, second from the right.
     win::POINT MaxButton(TsuiTitleBar* bar) const { return bar->ClientToScreen({ bar->Width() - 32, 12 }); }
@@ -131,8 +134,10 @@ TEST_F(FormX11Test, AWinXPSkinnedFormIsMovedMaximisedAndRestoredByItsTitleBar)
     server_->Click(MaxButton(skinned->TitleBar()));
     ASSERT_TRUE(PumpUntil([&] { return win::IsZoomed(form->Handle()); }));
     const win::RECT work = GetWorkAreaRect();
-    ASSERT_TRUE(PumpUntil([&] { return Rect(form).left == work.left - 2 && Rect(form).right == work.right + 2; }))
-        << Rect(form).left << " " << Rect(form).right;
+    ASSERT_TRUE(PumpUntil([&] {
+        return Rect(form).left == work.left - 2 && Rect(form).right == work.right + 2;
+    })) << Rect(form).left
+        << " " << Rect(form).right;
     server_->Click(MaxButton(skinned->TitleBar()));
     ASSERT_TRUE(PumpUntil([&] { return !win::IsZoomed(form->Handle()); }));
     ASSERT_TRUE(PumpUntil([&] { return Rect(form).right - Rect(form).left == 360; }));
@@ -197,7 +202,9 @@ TEST_F(FormX11Test, AnMDIParentWithThreeChildrenMovesMaximisesArrangesAndSwitche
     // Tiled and cascaded through the client window.
     frame->SetTileMode(vcl::tbHorizontal);
     frame->Tile();
-    ASSERT_TRUE(PumpUntil([&] { return children[2]->Top() == 0 && children[1]->Top() > 0 && children[0]->Top() > children[1]->Top(); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return children[2]->Top() == 0 && children[1]->Top() > 0 && children[0]->Top() > children[1]->Top();
+    }));
     frame->Cascade();
     ASSERT_TRUE(PumpUntil([&] { return children[1]->Left() == 22 && children[0]->Left() == 44; }));
 

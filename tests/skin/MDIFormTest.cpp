@@ -90,7 +90,8 @@ protected:
     }
     std::vector<bool> ButtonsShown() const
     {
-        return { mdi->ControlButton(1)->Visible(), mdi->ControlButton(2)->Visible(), mdi->ControlButton(3)->Visible() };
+        return { mdi->ControlButton(1)->Visible(), mdi->ControlButton(2)->Visible(),
+            mdi->ControlButton(3)->Visible() };
     }
     // Height of the controls aligned to the top or bottom of the frame.
     int AlignedHeight() const
@@ -168,7 +169,8 @@ TEST_F(SkinnedMDITest, SwitchingMaximisedChildrenKeepsEachOnesContentsInPlace)
     const int th = SkinOf(children[0])->TitleBar()->Height();
     EXPECT_EQ(label->Top(), 40 + 3 - th);
     // The next child shows maximised in its turn, the first one is restored.
-    win::SendMessage(frame->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(children[1]->Handle().raw()), 0);
+    win::SendMessage(
+        frame->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(children[1]->Handle().raw()), 0);
     Pump();
     EXPECT_TRUE(win::IsZoomed(children[1]->Handle()));
     EXPECT_TRUE(SkinOf(children[1])->ContentsScrolled());
@@ -180,17 +182,21 @@ TEST_F(SkinnedMDITest, TheBarShowsTheActiveChildsMenuOnlyWhenAsked)
 {
     mdi->SetMenu(MenuOf(frame, { "&Units", "&Window" }));
     SkinOf(children[2])->SetMenu(MenuOf(children[2], { "&Registers", "&View", "&Help" }));
-    win::SendMessage(frame->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(children[1]->Handle().raw()), 0);
-    win::SendMessage(frame->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(children[2]->Handle().raw()), 0);
+    win::SendMessage(
+        frame->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(children[1]->Handle().raw()), 0);
+    win::SendMessage(
+        frame->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(children[2]->Handle().raw()), 0);
     Pump();
     EXPECT_EQ(mdi->GetMainMenu(), SkinOf(children[2])->Menu());
     EXPECT_EQ(BarCaptions(), (std::vector<std::string> { "&Registers", "&View", "&Help" }));
     // A child without a menu of its own shows the frame's.
-    win::SendMessage(frame->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(children[0]->Handle().raw()), 0);
+    win::SendMessage(
+        frame->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(children[0]->Handle().raw()), 0);
     Pump();
     EXPECT_EQ(BarCaptions(), (std::vector<std::string> { "&Units", "&Window" }));
     mdi->SetTitleBarDrawChildMenus(false);
-    win::SendMessage(frame->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(children[2]->Handle().raw()), 0);
+    win::SendMessage(
+        frame->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(children[2]->Handle().raw()), 0);
     Pump();
     EXPECT_EQ(BarCaptions(), (std::vector<std::string> { "&Units", "&Window" }));
 }
@@ -240,7 +246,8 @@ TEST_F(SkinnedMDITest, TheWindowListSurvivesAChildThatGoes)
     vcl::TMainMenu* menu = MenuOf(frame, { "&Units", "&Window" });
     frame->SetWindowMenu(menu->Items()->Items(1));
     mdi->SetMenu(menu);
-    win::SendMessage(frame->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(children[0]->Handle().raw()), 0);
+    win::SendMessage(
+        frame->ClientHandle(), win::WM_MDIACTIVATE, static_cast<win::WPARAM>(children[0]->Handle().raw()), 0);
     Pump();
     auto items = mdi->WindowMenuItems();
     ASSERT_EQ(items.size(), 4u);

@@ -3,10 +3,10 @@
 // procedure is back once all are gone. Hooks live on the heap so that AddressSanitizer sees a
 // removed one being called.
 
+#include "platform/vcl/WindowProcHook.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Panel.h"
-#include "platform/vcl/WindowProcHook.h"
 
 #include <gtest/gtest.h>
 

@@ -79,8 +79,8 @@ TEST_P(SubclassOrderTest, EveryRemovalLeavesTheOthersInPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, SubclassOrderTest,
-    ::testing::Values(std::vector<int> { 2, 1, 0 }, std::vector<int> { 0, 1, 2 }, std::vector<int> { 1, 0, 2 },
-        std::vector<int> { 1, 2, 0 }));
+    ::testing::Values(std::vector<int> { 2, 1, 0 }, std::vector<int> { 0, 1, 2 },
+        std::vector<int> { 1, 0, 2 }, std::vector<int> { 1, 2, 0 }));
 
 TEST_F(SubclassTest, TheWindowMayGoFirst)
 {
