@@ -602,4 +602,25 @@ TEST_F(SkinnedFormTest, AnMDIChildWithASingleBorderCannotBeSizedByItsEdges)
     }
 }
 
+TEST_F(SkinnedFormTest, TheMenuBarsDropDownsTakeTheMenusAutoHotkeys)
+{
+    TsuiForm* skinned = Skin();
+    auto* menu = vcl::Create<TsuiMainMenu>(form);
+    auto* item = vcl::Create<vcl::TMenuItem>(form);
+    item->SetCaption("&File");
+    menu->Items()->Add(item);
+    menu->SetAutoHotkeys(vcl::maManual);
+    skinned->SetMenu(menu);
+    ASSERT_NE(skinned->MenuBar(), nullptr);
+    EXPECT_EQ(skinned->MenuBar()->ButtonCount(), 1);
+    auto* dropDown = vcl::Create<vcl::TPopupMenu>(skinned->MenuBar());
+    dropDown->SetAutoHotkeys(vcl::maAutomatic);
+    ASSERT_TRUE(dropDown->OnPopup());
+    dropDown->OnPopup()(dropDown);
+    EXPECT_EQ(dropDown->AutoHotkeys(), vcl::maManual);
+    // Without a menu the bar goes.
+    skinned->SetMenu(nullptr);
+    EXPECT_EQ(skinned->MenuBar(), nullptr);
+}
+
 } // namespace
