@@ -80,6 +80,7 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& p)
     p.Property("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder);
     p.Property("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch);
     p.Property("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled).Default(true);
+    p.Property("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll).Default(true);
     p.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDefaultPosOnly);
     p.Property("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
     p.Property("TransparentColor", &TCustomForm::TransparentColor, &TCustomForm::SetTransparentColor)
@@ -397,6 +398,7 @@ void TCustomForm::CreateWnd()
         clientHandle_ = win::CreateWindowEx(win::WS_EX_CLIENTEDGE, win::MDI_CLIENT_CLASS, "",
             win::WS_CHILD | win::WS_VISIBLE | win::WS_CLIPCHILDREN | win::WS_CLIPSIBLINGS, 0, 0, r.right,
             r.bottom, handle_, win::HMENU(), win::HINSTANCE(), nullptr);
+        Realign();
         UpdateWindowMenu();
     }
     if (formStyle_ == fsMDIChild) {
@@ -497,6 +499,15 @@ void TCustomForm::SetWindowMenu(TMenuItem* item)
     if (windowMenu_)
         windowMenu_->FreeNotification(this);
     UpdateWindowMenu();
+}
+
+void TCustomForm::AlignControls(TControl* control, win::RECT& rect)
+{
+    TCustomControl::AlignControls(control, rect);
+    // The MDI client takes what the aligned controls leave.
+    if (clientHandle_)
+        win::MoveWindow(clientHandle_, rect.left, rect.top, std::max<int>(0, rect.right - rect.left),
+            std::max<int>(0, rect.bottom - rect.top), true);
 }
 
 void TCustomForm::UpdateWindowMenu()
@@ -1106,11 +1117,8 @@ void TCustomForm::Dispatch(TMessage& m)
     }
     case win::WM_SIZE:
         TCustomControl::Dispatch(m);
-        if (clientHandle_) {
-            win::RECT r;
-            win::GetClientRect(handle_, &r);
-            win::MoveWindow(clientHandle_, 0, 0, r.right, r.bottom, true);
-        }
+        if (clientHandle_)
+            Realign();
         return;
     case CM_DIALOGKEY: {
         if (win::GetKeyState(win::VK_MENU) >= 0) {

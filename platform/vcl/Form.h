@@ -119,6 +119,10 @@ class TCustomForm : public TCustomControl {
     // that set it, and nothing is rescaled either way.
     bool Scaled() const noexcept { return scaled_; }
     void SetScaled(bool value) { scaled_ = value; }
+    // Forms show no scroll bars of their own: AutoScroll is kept for the resources and components
+    // that set it (a skinned form turns it off), and a form never scrolls its children by itself.
+    bool AutoScroll() const noexcept { return autoScroll_; }
+    void SetAutoScroll(bool value) { autoScroll_ = value; }
 
     void Show();
     void Hide() { SetVisible(false); }
@@ -183,6 +187,8 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void Paint() override;
+    // Places the MDI client window (of an MDI parent) in what the aligned controls leave.
+    void AlignControls(TControl* control, win::RECT& rect) override;
     virtual void DoCreate();
     virtual void DoDestroy();
     virtual void DoShow();
@@ -218,6 +224,7 @@ private:
     int textHeight_ = 13;
     bool oldCreateOrder_ = false;
     bool scaled_ = true;
+    bool autoScroll_ = true;
     TModalResult modalResult_ = mrNone;
     TMainMenu* menu_ = nullptr;
     TOwned<TIcon> icon_;

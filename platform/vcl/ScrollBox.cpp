@@ -331,26 +331,6 @@ void TScrollingWinControl::AlignControls(TControl* control, win::RECT& rect)
     CalcAutoRange();
 }
 
-void TScrollingWinControl::ScrollBy(int dx, int dy)
-{
-    if (dx == 0 && dy == 0)
-        return;
-    if (HandleAllocated() && win::IsWindowVisible(handle_))
-        win::ScrollWindowEx(
-            handle_, dx, dy, nullptr, nullptr, win::HRGN(), nullptr, win::SW_INVALIDATE | win::SW_ERASE);
-    DisableAlign();
-    try {
-        for (int i = 0; i < ControlCount(); ++i) {
-            TControl* c = Controls(i);
-            c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
-        }
-    } catch (...) {
-        EnableAlign();
-        throw;
-    }
-    EnableAlign();
-}
-
 void TScrollingWinControl::ScrollInView(TControl* control)
 {
     if (!control || !ContainsControl(control) || control == this)

@@ -87,8 +87,6 @@ class TScrollingWinControl : public TWinControl {
     // EndScrollRangeUpdate computes them once.
     void BeginScrollRangeUpdate() { ++autoRangeCount_; }
     void EndScrollRangeUpdate();
-    // Moves every child by (dx, dy) and the pixels with them.
-    void ScrollBy(int dx, int dy);
     // Scrolls the least that shows the whole control (and the bars' margins around it).
     void ScrollInView(TControl* control);
 

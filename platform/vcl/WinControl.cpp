@@ -7,6 +7,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
@@ -624,6 +625,21 @@ void TWinControl::ScaleBy(int m, int d)
     const int left = Left(), top = Top();
     ChangeScale(m, d);
     SetBounds(left, top, Width(), Height());
+}
+
+void TWinControl::ScrollBy(int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    if (HandleAllocated() && win::IsWindowVisible(handle_))
+        win::ScrollWindowEx(
+            handle_, dx, dy, nullptr, nullptr, win::HRGN(), nullptr, win::SW_INVALIDATE | win::SW_ERASE);
+    DisableAlign();
+    rtl::ScopeExit enableAlign([this] { EnableAlign(); });
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+    }
 }
 
 void TWinControl::SetWindowHandle(win::HWND hwnd)

@@ -84,6 +84,8 @@ class TWinControl : public TControl {
     // control's size and font, keeping its place.
     void ScaleControls(int m, int d);
     void ScaleBy(int m, int d);
+    // Moves every child by (dx, dy) and the window's pixels with them.
+    void ScrollBy(int dx, int dy);
     void ChangeScale(int m, int d) override;
     void AlignControl(TControl* control);
     int BorderWidth() const noexcept { return borderWidth_; }

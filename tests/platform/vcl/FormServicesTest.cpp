@@ -136,6 +136,31 @@ bool SameRect(const win::RECT& a, const win::RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+TEST_F(MdiTest, TheClientTakesWhatTheAlignedControlsLeave)
+{
+    TPanel* top = Create<TPanel>(frame);
+    top->SetHeight(30);
+    top->SetAlign(alTop);
+    top->SetParent(frame);
+    TPanel* bottom = Create<TPanel>(frame);
+    bottom->SetHeight(20);
+    bottom->SetAlign(alBottom);
+    bottom->SetParent(frame);
+    auto placed = [&] {
+        win::RECT r;
+        win::GetWindowRect(client, &r);
+        win::POINT o { 0, 0 };
+        win::ClientToScreen(frame->Handle(), &o);
+        return win::RECT { r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y };
+    };
+    const int w = frame->ClientWidth(), h = frame->ClientHeight();
+    EXPECT_TRUE(SameRect(placed(), { 0, 30, w, h - 20 }));
+    frame->SetBounds(0, 0, 500, 400);
+    EXPECT_TRUE(SameRect(placed(), { 0, 30, frame->ClientWidth(), frame->ClientHeight() - 20 }));
+    top->Hide();
+    EXPECT_TRUE(SameRect(placed(), { 0, 0, frame->ClientWidth(), frame->ClientHeight() - 20 }));
+}
+
 TEST_F(MdiTest, AMaximisedChildStaysMaximisedAcrossActivation)
 {
     TForm* second = children[1];

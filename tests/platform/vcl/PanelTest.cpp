@@ -247,3 +247,30 @@ TEST_F(PanelTest, TheOtherContainersAndLabelsAreReadFromFormText)
 }
 
 } // namespace
+
+namespace {
+
+// Any windowed control scrolls its contents: placed children move with the pixels, aligned ones
+// are placed by their alignment again.
+TEST_F(PanelTest, ScrollByMovesThePlacedChildrenAndRealignsTheAlignedOnes)
+{
+    TPanel* host = Create<TPanel>(form);
+    host->SetBevelOuter(bvNone);
+    host->SetBounds(0, 0, 200, 150);
+    host->SetParent(form);
+    TPanel* bar = Create<TPanel>(form);
+    bar->SetHeight(20);
+    bar->SetAlign(alTop);
+    bar->SetParent(host);
+    TPanel* placed = Create<TPanel>(form);
+    placed->SetBounds(10, 40, 50, 30);
+    placed->SetParent(host);
+    ShowAndPaint();
+    host->ScrollBy(5, -17);
+    EXPECT_EQ(placed->BoundsRect(), (win::RECT { 15, 23, 65, 53 }));
+    EXPECT_EQ(bar->BoundsRect(), (win::RECT { 0, 0, 200, 20 }));
+    host->ScrollBy(-5, 17);
+    EXPECT_EQ(placed->BoundsRect(), (win::RECT { 10, 40, 60, 70 }));
+}
+
+} // namespace

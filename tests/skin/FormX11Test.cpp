@@ -1,0 +1,224 @@
+// The skinned forms on a private X server with real pointer and key input: a WinXP skinned form
+// and an MDI parent with three skinned children are moved by their title bars, maximised,
+// restored, tiled and cascaded, and the window menu switches children.
+
+#include "platform/display/x11/X11Display.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win/CaptionTracking.h"
+#include "platform/win/Environment.h"
+#include "platform/win/Hooks.h"
+#include "platform/win/Kernel.h"
+#include "platform/win/MenuTracking.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Window.h"
+#include "skin/SUIForm.h"
+#include "skin/SUIFormMenuBar.h"
+#include "skin/SUIMDIForm.h"
+#include "skin/SUIPublic.h"
+#include "skin/SUISmallButtons.h"
+#include "tests/support/x11/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <utility>
+
+using namespace skin;
+using testsupport::XvfbServer;
+
+namespace {
+
+std::function<void()> skinnedMenuOpened;
+
+win::LRESULT SkinnedMenuOpenedHook(int code, win::WPARAM wParam, win::LPARAM lParam)
+{
+    const auto* cwp = reinterpret_cast<const win::CWPSTRUCT*>(lParam);
+    if (code >= 0 && cwp && cwp->message == win::WM_ENTERIDLE && cwp->wParam == win::MSGF_MENU
+        && skinnedMenuOpened)
+        std::exchange(skinnedMenuOpened, nullptr)();
+    return win::CallNextHookEx(win::HHOOK(), code, wParam, lParam);
+}
+
+class FormX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server_ = XvfbServer::Start({ 800, 600 });
+        if (!server_)
+            GTEST_SKIP() << "Xvfb is not installed: the skinned forms are used on a private Xvfb server.";
+        win::ResetEnvironment();
+        win::ResetWindowSystem();
+        display_ = std::make_unique<win::x11::X11Display>(server_->Name().c_str());
+        display_->Attach();
+        vcl::Application()->Initialize();
+        StartSUIPopupMenus();
+        hook_ = win::SetWindowsHookEx(
+            win::WH_CALLWNDPROC, &SkinnedMenuOpenedHook, win::HINSTANCE(), win::GetCurrentThreadId());
+    }
+    void TearDown() override
+    {
+        if (!server_)
+            return;
+        win::UnhookWindowsHookEx(hook_);
+        skinnedMenuOpened = nullptr;
+        vcl::DoneApplication();
+        ShutdownSUIPopupMenus();
+        win::ResetWindowSystem();
+        win::SetDisplayBackend(nullptr);
+        display_.reset();
+        win::ResetEnvironment();
+        server_.reset();
+    }
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            vcl::Application()->ProcessMessages();
+            display_->Sync();
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    static win::RECT Rect(vcl::TWinControl* c)
+    {
+        win::RECT r {};
+        win::GetWindowRect(c->Handle(), &r);
+        return r;
+    }
+    // Drags the bar from (x, y) by (dx, dy) in four steps.
+    void Drag(TsuiTitleBar* bar, int x, int y, int dx, int dy, vcl::TWinControl* moved)
+    {
+        const win::POINT grab = bar->ClientToScreen({ x, y });
+        const win::RECT before = Rect(moved);
+        server_->MoveTo(grab);
+        server_->ButtonDown(1);
+        ASSERT_TRUE(PumpUntil([&] { return win::detail::SizeMoveWindow() == moved->Handle(); }));
+        for (int step = 1; step <= 4; ++step) {
+            server_->MoveTo({ grab.x + dx * step / 4, grab.y + dy * step / 4 });
+            PumpUntil([&] { return Rect(moved).left == before.left + dx * step / 4; });
+        }
+        server_->ButtonUp(1);
+        ASSERT_TRUE(PumpUntil([&] {
+            return Rect(moved).left == before.left + dx && Rect(moved).top == before.top + dy;
+        })) << "at "
+            << Rect(moved).left << ", " << Rect(moved).top;
+    }
+    // The maximise button of a WinXP bar, second from the right.
+    win::POINT MaxButton(TsuiTitleBar* bar) const { return bar->ClientToScreen({ bar->Width() - 32, 12 }); }
+
+    std::unique_ptr<XvfbServer> server_;
+    std::unique_ptr<win::x11::X11Display> display_;
+    win::HHOOK hook_;
+};
+
+TEST_F(FormX11Test, AWinXPSkinnedFormIsMovedMaximisedAndRestoredByItsTitleBar)
+{
+    auto* form = vcl::Create<vcl::TForm>(vcl::Application());
+    form->SetBorderStyle(vcl::bsSizeable);
+    form->SetBounds(60, 50, 360, 240);
+    auto* skinned = vcl::Create<TsuiForm>(form);
+    skinned->SetUIStyle(WinXP);
+    skinned->SetCaption("Tavrinox Live Status");
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(form->Handle()); }));
+    Drag(skinned->TitleBar(), 150, 10, 40, 32, form);
+
+    server_->Click(MaxButton(skinned->TitleBar()));
+    ASSERT_TRUE(PumpUntil([&] { return win::IsZoomed(form->Handle()); }));
+    const win::RECT work = GetWorkAreaRect();
+    ASSERT_TRUE(PumpUntil([&] {
+        return Rect(form).left == work.left - 2 && Rect(form).right == work.right + 2;
+    })) << Rect(form).left
+        << " " << Rect(form).right;
+    server_->Click(MaxButton(skinned->TitleBar()));
+    ASSERT_TRUE(PumpUntil([&] { return !win::IsZoomed(form->Handle()); }));
+    ASSERT_TRUE(PumpUntil([&] { return Rect(form).right - Rect(form).left == 360; }));
+}
+
+TEST_F(FormX11Test, AnMDIParentWithThreeChildrenMovesMaximisesArrangesAndSwitches)
+{
+    vcl::TForm* frame = nullptr;
+    vcl::Application()->CreateForm(frame);
+    frame->SetFormStyle(vcl::fsMDIForm);
+    frame->SetBorderStyle(vcl::bsSizeable);
+    frame->SetBounds(20, 20, 700, 520);
+    frame->SetCaption("Units");
+    frame->Show();
+    auto* mdi = vcl::Create<TsuiMDIForm>(frame);
+    mdi->SetUIStyle(WinXP);
+    auto* menu = vcl::Create<TsuiMainMenu>(frame);
+    for (const char* caption : { "&Units", "&Window" }) {
+        auto* item = vcl::Create<vcl::TMenuItem>(frame);
+        item->SetCaption(caption);
+        auto* sub = vcl::Create<vcl::TMenuItem>(frame);
+        sub->SetCaption(std::string(caption + 1) + " list");
+        item->Add(sub);
+        menu->Items()->Add(item);
+    }
+    frame->SetWindowMenu(menu->Items()->Items(1));
+    mdi->SetMenu(menu);
+    std::vector<vcl::TForm*> children;
+    for (int i = 0; i < 3; ++i) {
+        auto* child = vcl::Create<vcl::TForm>(vcl::Application());
+        child->SetFormStyle(vcl::fsMDIChild);
+        child->SetBorderStyle(vcl::bsSizeable);
+        child->SetCaption("Unit " + std::to_string(i + 1));
+        child->SetBounds(10 + 40 * i, 10 + 40 * i, 260, 180);
+        auto* skinned = vcl::Create<TsuiForm>(child);
+        skinned->SetUIStyle(WinXP);
+        skinned->SetCaption(child->Caption());
+        child->Show();
+        children.push_back(child);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(children[2]->Handle()); }));
+    auto skin = [](vcl::TForm* child) {
+        for (int i = 0; i < child->ControlCount(); ++i)
+            if (auto* s = dynamic_cast<TsuiForm*>(child->Controls(i)))
+                return s;
+        return static_cast<TsuiForm*>(nullptr);
+    };
+
+    // The parent and a child, each dragged by its title bar.
+    Drag(mdi->TitleBar(), 300, 10, 30, 20, frame);
+    Drag(skin(children[2])->TitleBar(), 120, 10, 40, 24, children[2]);
+
+    // Maximised by its own button: the bar gets its buttons; restored by the bar's restore button.
+    server_->Click(MaxButton(skin(children[2])->TitleBar()));
+    ASSERT_TRUE(PumpUntil([&] { return win::IsZoomed(children[2]->Handle()); }));
+    ASSERT_TRUE(PumpUntil([&] { return mdi->ControlButton(2)->Visible(); }));
+    server_->Click(mdi->ControlButton(2)->ClientToScreen({ 8, 8 }));
+    ASSERT_TRUE(PumpUntil([&] { return !win::IsZoomed(children[2]->Handle()); }));
+    ASSERT_TRUE(PumpUntil([&] { return !mdi->ControlButton(2)->Visible(); }));
+    EXPECT_TRUE(skin(children[2])->TitleBarVisible());
+
+    // Tiled and cascaded through the client window.
+    frame->SetTileMode(vcl::tbHorizontal);
+    frame->Tile();
+    ASSERT_TRUE(PumpUntil([&] {
+        return children[2]->Top() == 0 && children[1]->Top() > 0 && children[0]->Top() > children[1]->Top();
+    }));
+    frame->Cascade();
+    ASSERT_TRUE(PumpUntil([&] { return children[1]->Left() == 22 && children[0]->Left() == 44; }));
+
+    // The window menu switches to "Unit 1": the bar's "&Window" button, then the list's last entry.
+    ASSERT_EQ(frame->ActiveMDIChild(), children[2]);
+    vcl::TToolButton* windowButton = mdi->MenuBar()->Buttons(1);
+    skinnedMenuOpened = [this] {
+        for (int i = 0; i < 4; ++i)
+            server_->PressKey("Down");
+        server_->PressKey("Return");
+    };
+    server_->Click(mdi->MenuBar()->ClientToScreen({ windowButton->Left() + 10, windowButton->Top() + 8 }));
+    ASSERT_TRUE(PumpUntil([&] { return frame->ActiveMDIChild() == children[0]; }))
+        << "active: " << (frame->ActiveMDIChild() ? frame->ActiveMDIChild()->Caption() : "none");
+}
+
+} // namespace
