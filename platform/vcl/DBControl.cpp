@@ -4,8 +4,29 @@
 #include "platform/vcl/FieldDataLink.h"
 #include "platform/vcl/WeakLink.h"
 #include "platform/vcl/WinControl.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace vcl {
+
+void DBTextKeyDown(TFieldDataLink& link, uint16_t key, bool shift)
+{
+    if (key == win::VK_DELETE || (key == win::VK_INSERT && shift))
+        link.Edit();
+}
+
+bool DBTextKeyPress(TFieldDataLink& link, char& key, bool enterTypes)
+{
+    const auto c = static_cast<unsigned char>(key);
+    if (c == 27) {
+        link.Reset();
+        key = 0;
+        return true;
+    }
+    // Typing asks for editing first: refused, the window stays read-only and drops it.
+    if ((c == 8 || (enterTypes && c == 13) || c == 22 || c == 24 || c >= 32) && !link.Edit())
+        key = 0;
+    return false;
+}
 
 void SetDBControlDataSource(TComponent* control, TFieldDataLink& link, TDataSource* source)
 {
