@@ -201,49 +201,39 @@ void TdxBarLargeButton::LargeGlyphChanged()
             SetImageIndex(largeImageIndex_);
         }
     }
-    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
-        if (auto* large = dynamic_cast<TdxBarLargeButtonControl*>(c))
-            large->LargeGlyphChanged();
-    });
+    TellControls(&TdxBarLargeButtonControl::LargeGlyphChanged);
 }
 
 void TdxBarLargeButton::HotGlyphChanged()
 {
-    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
-        if (auto* large = dynamic_cast<TdxBarLargeButtonControl*>(c))
-            large->HotGlyphChanged();
-    });
+    TellControls(&TdxBarLargeButtonControl::HotGlyphChanged);
 }
 
 void TdxBarLargeButton::GlyphLayoutChanged()
 {
-    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
-        if (auto* large = dynamic_cast<TdxBarLargeButtonControl*>(c))
-            large->GlyphLayoutChanged();
-    });
+    TellControls(&TdxBarLargeButtonControl::GlyphLayoutChanged);
 }
 
 void TdxBarLargeButton::HeightChanged()
 {
-    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
-        if (auto* large = dynamic_cast<TdxBarLargeButtonControl*>(c))
-            large->HeightChanged();
-    });
+    TellControls(&TdxBarLargeButtonControl::HeightChanged);
 }
 
 void TdxBarLargeButton::ShowCaptionChanged()
 {
-    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
-        if (auto* large = dynamic_cast<TdxBarLargeButtonControl*>(c))
-            large->ShowCaptionChanged();
-    });
+    TellControls(&TdxBarLargeButtonControl::ShowCaptionChanged);
 }
 
 void TdxBarLargeButton::WidthChanged()
 {
-    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
+    TellControls(&TdxBarLargeButtonControl::WidthChanged);
+}
+
+void TdxBarLargeButton::TellControls(void (TdxBarLargeButtonControl::*changed)())
+{
+    ForEachControl([changed](TdxBarItemLink*, TdxBarItemControl* c) {
         if (auto* large = dynamic_cast<TdxBarLargeButtonControl*>(c))
-            large->WidthChanged();
+            (large->*changed)();
     });
 }
 

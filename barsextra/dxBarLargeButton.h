@@ -23,6 +23,8 @@ namespace barsextra {
 
 enum TdxBarGlyphLayout { glLeft, glRight, glTop, glBottom };
 
+class TdxBarLargeButtonControl;
+
 class TdxBarLargeButton : public bars::TdxBarButton {
     VCL_DECLARE_CLASS(TdxBarLargeButton, bars::TdxBarButton)
 
@@ -75,6 +77,9 @@ protected:
     virtual void WidthChanged();
 
 private:
+    // Passes a change of the item on to each of its large-button controls.
+    void TellControls(void (TdxBarLargeButtonControl::*changed)());
+
     bool autoGrayScale_ = true;
     TdxBarGlyphLayout glyphLayout_ = glTop;
     int height_ = 0;
