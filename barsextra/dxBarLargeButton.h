@@ -130,6 +130,10 @@ public:
     static bars::TdxBarItemControlClass StaticControlClass();
 
 private:
+    // The size of the glyph shown when not hot; false without one.
+    bool GlyphSize(int& width, int& height) const;
+    // What a lowered button adds to each dimension for its border.
+    int LoweredBorders(const TdxBarLargeButton& button) const;
     bool Rotated() const;
     // Lays the bar out again on a toolbar; nothing in a menu.
     void RelayoutOnToolbar();
