@@ -1,12 +1,29 @@
 #include "platform/vcl/DBControl.h"
 
 #include "platform/vcl/Control.h"
+#include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/FieldDataLink.h"
 #include "platform/vcl/WeakLink.h"
 #include "platform/vcl/WinControl.h"
+#include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
 
 namespace vcl {
+
+bool DBTextMessage(TFieldDataLink& link, TMessage& m)
+{
+    switch (m.Msg) {
+    case win::WM_CUT:
+    case win::WM_PASTE:
+    case win::WM_CLEAR:
+        return !link.Edit();
+    case CM_GETDATALINK:
+        m.Result = DataLinkResult(link);
+        return true;
+    default:
+        return false;
+    }
+}
 
 void DBTextKeyDown(TFieldDataLink& link, uint16_t key, bool shift)
 {

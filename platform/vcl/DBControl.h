@@ -31,6 +31,11 @@ bool UpdateRecordOnExit(TWinControl* control, TFieldDataLink& link);
 // CM_GETDATALINK: the link a data-aware control uses.
 win::LRESULT DataLinkResult(TFieldDataLink& link);
 
+// The messages every data-aware text field answers alike: cutting, pasting and clearing ask the
+// link for editing and are dropped when it refuses; CM_GETDATALINK names the link. Answers whether
+// the message is dealt with; the control passes it on otherwise.
+bool DBTextMessage(TFieldDataLink& link, TMessage& m);
+
 // A key pressed in a data-aware text field: Delete and Shift+Insert change the text, so they ask
 // the link for editing.
 void DBTextKeyDown(TFieldDataLink& link, uint16_t key, bool shift);

@@ -107,6 +107,8 @@ void TDBEdit::Exit(TMessage& m)
 
 void TDBEdit::Dispatch(TMessage& m)
 {
+    if (DBTextMessage(*link_, m))
+        return;
     switch (m.Msg) {
     case CM_ENTER:
         SetFocused(true);
@@ -114,16 +116,6 @@ void TDBEdit::Dispatch(TMessage& m)
         return;
     case CM_EXIT:
         Exit(m);
-        return;
-    case win::WM_CUT:
-    case win::WM_PASTE:
-    case win::WM_CLEAR:
-        if (!link_->Edit())
-            return;
-        TCustomEdit::Dispatch(m);
-        return;
-    case CM_GETDATALINK:
-        m.Result = DataLinkResult(*link_);
         return;
     default:
         TCustomEdit::Dispatch(m);

@@ -64,24 +64,11 @@ void TDBMemo::KeyPress(char& key)
 
 void TDBMemo::Dispatch(TMessage& m)
 {
-    switch (m.Msg) {
-    case CM_EXIT:
-        if (UpdateRecordOnExit(this, *link_))
-            TCustomMemo::Dispatch(m);
+    if (DBTextMessage(*link_, m))
         return;
-    case win::WM_CUT:
-    case win::WM_PASTE:
-    case win::WM_CLEAR:
-        if (!link_->Edit())
-            return;
-        TCustomMemo::Dispatch(m);
+    if (m.Msg == CM_EXIT && !UpdateRecordOnExit(this, *link_))
         return;
-    case CM_GETDATALINK:
-        m.Result = DataLinkResult(*link_);
-        return;
-    default:
-        TCustomMemo::Dispatch(m);
-    }
+    TCustomMemo::Dispatch(m);
 }
 
 } // namespace vcl
