@@ -54,7 +54,7 @@ int dxBarItemCount()
 vcl::TClass dxBarItemClass(int index)
 {
     if (index < 0 || index >= dxBarItemCount())
-        throw rtl::EListError(rtl::Format(rtl::msg::ListIndexError, { index }));
+        rtl::ThrowListIndexError(index);
     return Kinds()[static_cast<size_t>(index)].ItemClass;
 }
 

@@ -12,6 +12,7 @@
 #include "bars/dxBars.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ControlMessages.h"
@@ -230,13 +231,10 @@ void TdxBar::ShowWindow()
     const TdxBarDockingStyle style = DockingStyle();
     if (style == dsNone) {
         control->BeginInternal();
-        try {
+        {
+            rtl::ScopeExit endInternal([&] { control->EndInternal(); });
             control->ChangeStyleWinTo(dsNone, nullptr);
-        } catch (...) {
-            control->EndInternal();
-            throw;
         }
-        control->EndInternal();
         win::POINT size {};
         control->GetTrackSize(dsNone, size);
         control->SetBounds(floatLeft_, floatTop_, size.x, size.y);
@@ -253,7 +251,8 @@ void TdxBar::ShowWindow()
     if (!dock)
         return;
     control->BeginInternal();
-    try {
+    {
+        rtl::ScopeExit endInternal([&] { control->EndInternal(); });
         control->ChangeStyleWinTo(style, dock);
         win::POINT p { dockedLeft_, dockedTop_ };
         if (dock->HandleAllocated())
@@ -262,11 +261,7 @@ void TdxBar::ShowWindow()
             p = dock->ClientToScreen(p);
         if (TdxBars* bars = Bars())
             bars->RegInDock(style, dock, control, p);
-    } catch (...) {
-        control->EndInternal();
-        throw;
     }
-    control->EndInternal();
     control->SetVisible(true);
 }
 
@@ -336,13 +331,8 @@ void TdxBar::SetDockControl(TdxBarDockControl* v)
     itemLinks_->SetRecentItemCount(-1);
     if (!dockingChanging_) {
         dockingChanging_ = true;
-        try {
-            SetDockingStyle(v ? v->GetDockingStyle() : before);
-        } catch (...) {
-            dockingChanging_ = false;
-            throw;
-        }
-        dockingChanging_ = false;
+        rtl::ScopeExit clearDockingChanging([&] { dockingChanging_ = false; });
+        SetDockingStyle(v ? v->GetDockingStyle() : before);
     }
     if (recreate)
         SetVisible(true);
@@ -367,13 +357,8 @@ void TdxBar::SetDockingStyle(TdxBarDockingStyle v)
     dockingStyle_ = v;
     if (!dockingChanging_ && dockControl_) {
         dockingChanging_ = true;
-        try {
-            SetDockControl(nullptr);
-        } catch (...) {
-            dockingChanging_ = false;
-            throw;
-        }
-        dockingChanging_ = false;
+        rtl::ScopeExit clearDockingChanging([&] { dockingChanging_ = false; });
+        SetDockControl(nullptr);
     }
     itemLinks_->SetRecentItemCount(-1);
     if (recreate) {
@@ -553,13 +538,8 @@ void TdxBar::ManagerFontChanged()
     if (!manager)
         return;
     fontAssigning_ = true;
-    try {
-        font_->Assign(manager->Font());
-    } catch (...) {
-        fontAssigning_ = false;
-        throw;
-    }
-    fontAssigning_ = false;
+    rtl::ScopeExit clearFontAssigning([&] { fontAssigning_ = false; });
+    font_->Assign(manager->Font());
 }
 
 void TdxBar::SetUseOwnFont(bool v)
@@ -597,33 +577,28 @@ void TdxBar::SetIsMainMenu(bool v)
     }
     const bool saved = manager->LockUpdate();
     manager->SetLockUpdate(true);
-    try {
-        if (v) {
-            if (TdxBar* current = manager->MainMenuBar(); current && current != this)
-                current->SetIsMainMenu(false);
-            isMainMenu_ = true;
-            manager->SetMainMenuBar(this);
-            wholeRow_ = true;
-            multiLine_ = true;
-        } else {
-            isMainMenu_ = false;
-            if (manager->MainMenuBar() == this)
-                manager->SetMainMenuBar(nullptr);
-            multiLine_ = false;
-            wholeRow_ = false;
-        }
-        if (!manager->GetIsLoading())
-            if (TdxBarControl* control = Control()) {
-                if (control->DockingStyle() == dsNone)
-                    control->CaptionChanged();
-                else
-                    control->RepaintBar();
-            }
-    } catch (...) {
-        manager->SetLockUpdate(saved);
-        throw;
+    rtl::ScopeExit restoreLock([&] { manager->SetLockUpdate(saved); });
+    if (v) {
+        if (TdxBar* current = manager->MainMenuBar(); current && current != this)
+            current->SetIsMainMenu(false);
+        isMainMenu_ = true;
+        manager->SetMainMenuBar(this);
+        wholeRow_ = true;
+        multiLine_ = true;
+    } else {
+        isMainMenu_ = false;
+        if (manager->MainMenuBar() == this)
+            manager->SetMainMenuBar(nullptr);
+        multiLine_ = false;
+        wholeRow_ = false;
     }
-    manager->SetLockUpdate(saved);
+    if (!manager->GetIsLoading())
+        if (TdxBarControl* control = Control()) {
+            if (control->DockingStyle() == dsNone)
+                control->CaptionChanged();
+            else
+                control->RepaintBar();
+        }
 }
 
 void TdxBar::SetItemLinks(TdxBarItemLinks* v)
@@ -933,42 +908,29 @@ void TdxBar::Reset()
     TdxBar* source = copyManager->Bars()->Items(index);
     manager->DoBarBeforeReset(this);
     SetBarResetting(true);
-    try {
+    {
+        rtl::ScopeExit endReset([&] { SetBarResetting(false); });
         if (manager->UseFullReset()) {
             const bool saved = manager->LockUpdate();
             const bool wasVisible = visible_;
             manager->SetLockUpdate(true);
-            try {
-                SetVisible(false);
-                // Names are looked up in this manager while the links are copied.
-                Assign(source);
-                SetVisible(false);
-                itemLinks_->AssignUsageData(source->ItemLinks());
-                ResetSubMenus(itemLinks_.get(), copyManager, 0);
-                SetVisible(wasVisible);
-            } catch (...) {
-                manager->SetLockUpdate(saved);
-                throw;
-            }
-            manager->SetLockUpdate(saved);
+            rtl::ScopeExit restoreLock([&] { manager->SetLockUpdate(saved); });
+            SetVisible(false);
+            // Names are looked up in this manager while the links are copied.
+            Assign(source);
+            SetVisible(false);
+            itemLinks_->AssignUsageData(source->ItemLinks());
+            ResetSubMenus(itemLinks_.get(), copyManager, 0);
+            SetVisible(wasVisible);
         } else {
             const bool saved = lockUpdate_;
             SetLockUpdate(true);
-            try {
-                itemLinks_->Assign(source->ItemLinks());
-                itemLinks_->AssignUsageData(source->ItemLinks());
-                ResetSubMenus(itemLinks_.get(), copyManager, 0);
-            } catch (...) {
-                SetLockUpdate(saved);
-                throw;
-            }
-            SetLockUpdate(saved);
+            rtl::ScopeExit restoreLock([&] { SetLockUpdate(saved); });
+            itemLinks_->Assign(source->ItemLinks());
+            itemLinks_->AssignUsageData(source->ItemLinks());
+            ResetSubMenus(itemLinks_.get(), copyManager, 0);
         }
-    } catch (...) {
-        SetBarResetting(false);
-        throw;
     }
-    SetBarResetting(false);
     manager->DoBarAfterReset(this);
 }
 

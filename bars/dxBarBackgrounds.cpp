@@ -1,6 +1,7 @@
 #include "bars/dxBarBackgrounds.h"
 
 #include "bars/dxBarManager.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ClassFactory.h"
 
@@ -39,13 +40,8 @@ void TdxBarBackgrounds::SetBar(vcl::TBitmap* bitmap)
     // Empty over empty: nothing to show, nothing to repaint.
     vcl::TNotifyEvent handler = std::move(bar_->OnChange);
     bar_->OnChange = nullptr;
-    try {
-        bar_->Assign(bitmap);
-    } catch (...) {
-        bar_->OnChange = std::move(handler);
-        throw;
-    }
-    bar_->OnChange = std::move(handler);
+    rtl::ScopeExit restoreHandler([&] { bar_->OnChange = std::move(handler); });
+    bar_->Assign(bitmap);
 }
 
 void TdxBarBackgrounds::SetSubMenu(vcl::TBitmap* bitmap)

@@ -8,6 +8,7 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/WeakLink.h"
 
@@ -202,16 +203,13 @@ void TdxBarButton::DoDropDown(TdxBarItemControl* control, int x, int y, bool byM
     menu->SetParentBar(bar);
     // A sub-menu window is never a toolbar window: only a toolbar window is asked how it stands.
     const bool besideTheEntry = dynamic_cast<TdxBarSubMenuControl*>(bar) || IsVerticalToolbar(bar);
-    try {
+    {
+        rtl::ScopeExit endDropDown(reset);
         if (besideTheEntry)
             menu->PopupEx(x, y, itemRect.right - itemRect.left, 0, byMouse, nullptr);
         else
             menu->PopupEx(x, y, 0, itemRect.bottom - itemRect.top, byMouse, nullptr);
-    } catch (...) {
-        reset();
-        throw;
     }
-    reset();
     if (!weakMenu)
         return;
     TdxBarSubMenuControl* window = weakMenu->SubMenuControl();

@@ -12,6 +12,7 @@
 #include "lookandfeel/dxOffice11.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/Text.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/win/Input.h"
@@ -217,6 +218,7 @@ void TdxBarButtonControl::DoDropDown(bool byMouse)
         win::ClientToScreen(bar->WindowHandle(), &origin);
     // The menu may close (and this control go) before the drop-down returns.
     lookandfeel::TcxObjectLink* self = lookandfeel::cxAddObjectLink(this);
+    rtl::ScopeExit dropLink([&] { lookandfeel::cxRemoveObjectLink(self); });
     TdxBarPopupMenu* menu = button->DropDownMenu();
     menu->SetDropDownOwner(this);
     try {
@@ -224,7 +226,6 @@ void TdxBarButtonControl::DoDropDown(bool byMouse)
     } catch (...) {
         if (self->Ref)
             droppedDown_ = false;
-        lookandfeel::cxRemoveObjectLink(self);
         throw;
     }
     if (self->Ref) {
@@ -233,7 +234,6 @@ void TdxBarButtonControl::DoDropDown(bool byMouse)
         else if (GetPainterClass()->IsDropDownRepaintNeeded())
             Repaint();
     }
-    lookandfeel::cxRemoveObjectLink(self);
 }
 
 void TdxBarButtonControl::DoCloseUp()

@@ -3,6 +3,7 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarStrs.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Filer.h"
 
@@ -50,23 +51,18 @@ void TdxBarManagerCategories::Assign(const rtl::TPersistent* source)
     // Records belong to one list: a source's records are copied, never shared.
     const auto* categories = dynamic_cast<const TdxBarManagerCategories*>(source);
     BeginUpdate();
-    try {
-        Clear();
-        for (int i = 0; i < strings->Count(); ++i) {
-            std::unique_ptr<TdxBarCategoryData> data;
-            if (const TdxBarCategoryData* from = categories ? categories->Data(i) : nullptr) {
-                data = std::make_unique<TdxBarCategoryData>();
-                data->ItemsVisible = from->ItemsVisible;
-                data->LoadedItemsVisible = from->LoadedItemsVisible;
-                data->Visible = from->Visible;
-            }
-            AddObject(strings->Strings(i), data.release());
+    rtl::ScopeExit endUpdate([&] { EndUpdate(); });
+    Clear();
+    for (int i = 0; i < strings->Count(); ++i) {
+        std::unique_ptr<TdxBarCategoryData> data;
+        if (const TdxBarCategoryData* from = categories ? categories->Data(i) : nullptr) {
+            data = std::make_unique<TdxBarCategoryData>();
+            data->ItemsVisible = from->ItemsVisible;
+            data->LoadedItemsVisible = from->LoadedItemsVisible;
+            data->Visible = from->Visible;
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
+        AddObject(strings->Strings(i), data.release());
     }
-    EndUpdate();
 }
 
 void TdxBarManagerCategories::Renumber(int from, int to)
@@ -140,13 +136,8 @@ void TdxBarManagerCategories::Move(int curIndex, int newIndex)
     for (TdxBarItem* item : moved)
         item->category_ = newIndex;
     moving_ = true;
-    try {
-        rtl::TStringList::Move(curIndex, newIndex);
-    } catch (...) {
-        moving_ = false;
-        throw;
-    }
-    moving_ = false;
+    rtl::ScopeExit clearMoving([&] { moving_ = false; });
+    rtl::TStringList::Move(curIndex, newIndex);
 }
 
 void TdxBarManagerCategories::AddDefault()
@@ -166,16 +157,11 @@ void TdxBarManagerCategories::ReadPerCategory(
     rtl::TReader& reader, const std::function<void(rtl::TReader&, int)>& readOne)
 {
     BeginUpdate();
-    try {
-        reader.ReadListBegin();
-        for (int i = 0; !reader.EndOfList(); ++i)
-            readOne(reader, i);
-        reader.ReadListEnd();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    rtl::ScopeExit endUpdate([&] { EndUpdate(); });
+    reader.ReadListBegin();
+    for (int i = 0; !reader.EndOfList(); ++i)
+        readOne(reader, i);
+    reader.ReadListEnd();
 }
 
 void TdxBarManagerCategories::DefineProperties(vcl::TFiler& filer)
@@ -267,7 +253,8 @@ void TdxBarManager::SetCategoryItemsVisible(int index, TdxBarItemVisible value)
     const std::vector<TdxBar*> emptyBefore = autoHideEmptyBars_ ? EmptyBars() : std::vector<TdxBar*> {};
     const bool saved = LockUpdate();
     SetLockUpdate(true);
-    try {
+    {
+        rtl::ScopeExit restoreLock([&] { SetLockUpdate(saved); });
         // Items whose visibility the user set apart from the category's keep it.
         for (TdxBarItem* item : items) {
             // An item still loading holds its streamed visibility apart.
@@ -276,11 +263,7 @@ void TdxBarManager::SetCategoryItemsVisible(int index, TdxBarItemVisible value)
                 item->SetVisible(value);
         }
         AutoHideBars(value, emptyBefore);
-    } catch (...) {
-        SetLockUpdate(saved);
-        throw;
     }
-    SetLockUpdate(saved);
     if (value != old)
         DesignerModified();
 }

@@ -8,6 +8,7 @@
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarPainter.h"
 #include "lookandfeel/cxControlUtils.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
@@ -423,15 +424,11 @@ void TdxBarCustomCombo::DrawInterior(
     const int index = combo && link && link == GetFocusedItemLink() ? combo->LocalItemIndex() : itemIndex_;
     currentCanvas_ = canvas;
     drawingInterior_ = true;
-    try {
-        DrawItem(index, r, {});
-    } catch (...) {
+    rtl::ScopeExit endInteriorDrawing([&] {
         drawingInterior_ = false;
         currentCanvas_ = nullptr;
-        throw;
-    }
-    drawingInterior_ = false;
-    currentCanvas_ = nullptr;
+    });
+    DrawItem(index, r, {});
 }
 
 void TdxBarCustomCombo::DrawItem(int index, const win::RECT& rect, vcl::TOwnerDrawState state)

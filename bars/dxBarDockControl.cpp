@@ -5,6 +5,7 @@
 #include "bars/dxBars.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Messages.h"
@@ -65,20 +66,18 @@ void TdxBarDockControl::SetDockAlign(TdxBarDockAlign value)
     const bool saved = manager && manager->LockUpdate();
     if (manager)
         manager->SetLockUpdate(true);
-    try {
+    {
+        rtl::ScopeExit restoreLock([&] {
+            if (manager)
+                manager->SetLockUpdate(saved);
+        });
         if (manager && manager->Bars() && !GetIsLoading())
             for (int i = 0; i < RowCount(); ++i)
                 for (int j = 0; j < Rows(i)->ColCount(); ++j)
                     if (TdxBarControl* b = Rows(i)->Cols(j)->BarControl())
                         b->SetDockingStyle(styles[value]);
         SetAlign(aligns[value]);
-    } catch (...) {
-        if (manager)
-            manager->SetLockUpdate(saved);
-        throw;
     }
-    if (manager)
-        manager->SetLockUpdate(saved);
     RepaintBarControls();
     if (Parent())
         Parent()->Invalidate();

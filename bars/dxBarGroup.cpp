@@ -4,6 +4,7 @@
 #include "bars/dxBarStrs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/Form.h"
@@ -41,22 +42,18 @@ template<class F> void TdxBarGroup::ForMembers(F&& f)
     const bool saved = barManager_ ? barManager_->LockUpdate() : false;
     if (!quiet)
         barManager_->SetLockUpdate(true);
-    try {
-        // A member's setter may free nothing, but copying keeps the walk safe all the same.
-        const std::vector<vcl::TComponent*> members = members_;
-        for (vcl::TComponent* member : members) {
-            if (auto* item = dynamic_cast<TdxBarItem*>(member))
-                f(item);
-            else if (auto* group = dynamic_cast<TdxBarGroup*>(member))
-                f(group);
-        }
-    } catch (...) {
+    rtl::ScopeExit restoreLock([&] {
         if (!quiet)
             barManager_->SetLockUpdate(saved);
-        throw;
+    });
+    // A member's setter may free nothing, but copying keeps the walk safe all the same.
+    const std::vector<vcl::TComponent*> members = members_;
+    for (vcl::TComponent* member : members) {
+        if (auto* item = dynamic_cast<TdxBarItem*>(member))
+            f(item);
+        else if (auto* group = dynamic_cast<TdxBarGroup*>(member))
+            f(group);
     }
-    if (!quiet)
-        barManager_->SetLockUpdate(saved);
 }
 
 void TdxBarGroup::SetEnabled(bool v)

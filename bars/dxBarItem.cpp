@@ -10,6 +10,7 @@
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "lookandfeel/cxObjectLinks.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/vcl/Action.h"
 #include "platform/vcl/Application.h"
@@ -283,13 +284,8 @@ void TdxBarItem::ActionChange(vcl::TBasicAction* sender, bool checkDefaults)
         return;
     if (!checkDefaults || caption_.empty()) {
         applyingActionDefaults_ = checkDefaults;
-        try {
-            SetCaption(action->Caption());
-        } catch (...) {
-            applyingActionDefaults_ = false;
-            throw;
-        }
-        applyingActionDefaults_ = false;
+        rtl::ScopeExit clearApplyingActionDefaults([&] { applyingActionDefaults_ = false; });
+        SetCaption(action->Caption());
     }
     if (auto* button = dynamic_cast<TdxBarButton*>(this); button && (!checkDefaults || !button->Down()))
         button->SetDown(action->Checked());

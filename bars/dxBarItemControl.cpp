@@ -13,6 +13,7 @@
 #include "bars/dxBarSubMenuControl.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "platform/gdi/DrawText.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Graphics.h"
@@ -250,30 +251,25 @@ void TdxBarItemControl::ControlUnclick(bool)
     vcl::TWeakLink<TdxBarItem> item(Item());
     const bool showPressed = GetUnclickAfterDoing() && (!destroyOnClick || CanVisuallyPressed());
     const bool canClicked = CanClicked();
-    try {
-        if (showPressed)
-            SetPressed(true);
-        if (destroyOnClick) {
-            if (bar)
-                bar->HideAll();
-        } else if (!realLink) {
-            realWeak = clickedLink;
-        }
-        if (canClicked && item) {
-            item->SetClickItemLink(realWeak.Get());
-            item->DirectClick();
-            if (item)
-                item->SetClickItemLink(nullptr);
-        }
-    } catch (...) {
+    rtl::ScopeExit unpress([&] {
         if (self->Ref && showPressed)
             SetPressed(false);
         lookandfeel::cxRemoveObjectLink(self);
-        throw;
+    });
+    if (showPressed)
+        SetPressed(true);
+    if (destroyOnClick) {
+        if (bar)
+            bar->HideAll();
+    } else if (!realLink) {
+        realWeak = clickedLink;
     }
-    if (self->Ref && showPressed)
-        SetPressed(false);
-    lookandfeel::cxRemoveObjectLink(self);
+    if (canClicked && item) {
+        item->SetClickItemLink(realWeak.Get());
+        item->DirectClick();
+        if (item)
+            item->SetClickItemLink(nullptr);
+    }
 }
 
 void TdxBarItemControl::ControlActivate(bool)

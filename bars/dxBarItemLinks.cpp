@@ -10,6 +10,7 @@
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/rtl/Arith.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/WeakLink.h"
@@ -181,13 +182,10 @@ void TdxBarItemLinks::Assign(const rtl::TPersistent* source)
     if (Count() > 0 && Items(0)->Item() && Items(0)->Item()->ClassName() == "TSystemMenuSubItem")
         systemMenu = Items(0)->Item();
     assigning_ = true;
-    try {
+    {
+        rtl::ScopeExit clearAssigning([&] { assigning_ = false; });
         vcl::TCollection::Assign(source);
-    } catch (...) {
-        assigning_ = false;
-        throw;
     }
-    assigning_ = false;
     for (int i = 0; i < Count(); ++i)
         Items(i)->SetVisible(Items(i)->LoadedVisible());
     if (systemMenu) {

@@ -34,6 +34,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/rtl/Arith.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ClassFactory.h"
@@ -613,13 +614,8 @@ void TdxBarManager::FontChanged(rtl::TObject*)
     if (scaled_) {
         vcl::TNotifyEvent handler = std::move(font_->OnChange);
         font_->OnChange = nullptr;
-        try {
-            AssignFont();
-        } catch (...) {
-            font_->OnChange = std::move(handler);
-            throw;
-        }
-        font_->OnChange = std::move(handler);
+        rtl::ScopeExit restoreHandler([&] { font_->OnChange = std::move(handler); });
+        AssignFont();
     }
     CreateBarFontHandle(font_.get(), menuFontHandle_, scaled_);
     if (bars_)

@@ -12,6 +12,7 @@
 #include "bars/dxBarToolbarControl.h"
 #include "bars/dxBars.h"
 #include "bars/dxDockControl.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/FormStream.h"
@@ -332,26 +333,21 @@ void TdxBarManager::ShowBarsFromRestoringList(TdxDockControl* dockControl)
         return;
     const bool saved = restoringBars_;
     restoringBars_ = true;
-    try {
-        for (int i = RestoringListBarCount() - 1; i >= 0; --i) {
-            TdxBar* bar = RestoringListBars(i);
-            if (!bar)
-                continue;
-            bool qualifies;
-            if (dockControl)
-                qualifies = bar->DockControl() == dockControl && bar->DockingStyle() != dsNone;
-            else {
-                TdxDockControl* real = bar->GetRealDockControl();
-                qualifies = !real || real->HandleAllocated();
-            }
-            if (qualifies)
-                bar->SetVisible(true);
+    rtl::ScopeExit restoreRestoring([&] { restoringBars_ = saved; });
+    for (int i = RestoringListBarCount() - 1; i >= 0; --i) {
+        TdxBar* bar = RestoringListBars(i);
+        if (!bar)
+            continue;
+        bool qualifies;
+        if (dockControl)
+            qualifies = bar->DockControl() == dockControl && bar->DockingStyle() != dsNone;
+        else {
+            TdxDockControl* real = bar->GetRealDockControl();
+            qualifies = !real || real->HandleAllocated();
         }
-    } catch (...) {
-        restoringBars_ = saved;
-        throw;
+        if (qualifies)
+            bar->SetVisible(true);
     }
-    restoringBars_ = saved;
 }
 
 win::HWND TdxBarManager::GetWindowForMouseCapturing() const

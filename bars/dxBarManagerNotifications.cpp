@@ -19,6 +19,7 @@
 #include "lookandfeel/dxOffice11.h"
 #include "platform/gdi/Brush.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Form.h"
@@ -46,14 +47,9 @@ template<class F> void TdxBarManager::ForItemsLocked(F&& f)
         return;
     const bool saved = lockUpdate_;
     SetLockUpdate(true);
-    try {
-        for (size_t i = 0; i < items_.size(); ++i)
-            f(items_[i]);
-    } catch (...) {
-        SetLockUpdate(saved);
-        throw;
-    }
-    SetLockUpdate(saved);
+    rtl::ScopeExit restoreLock([&] { SetLockUpdate(saved); });
+    for (size_t i = 0; i < items_.size(); ++i)
+        f(items_[i]);
 }
 
 void TdxBarManager::ImagesChanged()
@@ -186,18 +182,15 @@ void TdxBarManager::Loaded()
     if (lockUpdate_)
         return;
     bars_->SetLoading(true);
-    try {
+    {
+        rtl::ScopeExit endLoading([&] { bars_->SetLoading(false); });
         // Sub items finished their links in their own Loaded.
         for (size_t i = 0; i < items_.size(); ++i)
             items_[i]->SetVisible(items_[i]->LoadedVisible());
         for (int i = 0; i < bars_->Count(); ++i)
             bars_->Items(i)->ApplyLoaded();
         // Stored layouts (registry, ini file) are read here once layout storage exists.
-    } catch (...) {
-        bars_->SetLoading(false);
-        throw;
     }
-    bars_->SetLoading(false);
     for (int i = 0; i < categories_->Count(); ++i)
         if (const TdxBarCategoryData* data = categories_->Data(i))
             SetCategoryItemsVisible(i, data->LoadedItemsVisible);
@@ -304,9 +297,9 @@ void TdxBarManager::MoveItem(int curIndex, int newIndex)
 {
     const int count = ItemCount();
     if (curIndex < 0 || curIndex >= count)
-        throw rtl::EListError("List index out of bounds (" + std::to_string(curIndex) + ")");
+        rtl::ThrowListIndexError(curIndex);
     if (newIndex < 0 || newIndex >= count)
-        throw rtl::EListError("List index out of bounds (" + std::to_string(newIndex) + ")");
+        rtl::ThrowListIndexError(newIndex);
     TdxBarItem* item = items_[static_cast<size_t>(curIndex)];
     items_.erase(items_.begin() + curIndex);
     items_.insert(items_.begin() + newIndex, item);
@@ -318,7 +311,7 @@ void TdxBarManager::ExchangeItems(int index1, int index2)
     const int count = ItemCount();
     for (int index : { index1, index2 })
         if (index < 0 || index >= count)
-            throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+            rtl::ThrowListIndexError(index);
     std::swap(items_[static_cast<size_t>(index1)], items_[static_cast<size_t>(index2)]);
     DesignerModified();
 }

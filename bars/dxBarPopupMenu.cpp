@@ -10,6 +10,7 @@
 #include "lookandfeel/cxResourceStrings.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/Form.h"
@@ -258,22 +259,15 @@ void TdxBarPopupMenu::PopupEx(
     allowAnimation_ = allowAnimation;
     ownerBounds_ = ownerBounds;
     vcl::TWeakLink<TdxBarPopupMenu> self(this);
-    try {
-        Popup(x, y);
-    } catch (...) {
-        if (self) {
-            ownerWidth_ = ownerHeight_ = 0;
-            allowAnimation_ = true;
-            ownerBounds_ = nullptr;
-        }
-        throw;
-    }
-    if (!self)
-        return;
-    ownerWidth_ = ownerHeight_ = 0;
-    allowAnimation_ = true;
-    // The rectangle was the caller's for this call only.
-    ownerBounds_ = nullptr;
+    rtl::ScopeExit forgetOwner([&] {
+        if (!self)
+            return;
+        ownerWidth_ = ownerHeight_ = 0;
+        allowAnimation_ = true;
+        // The rectangle was the caller's for this call only.
+        ownerBounds_ = nullptr;
+    });
+    Popup(x, y);
 }
 
 void TdxBarPopupMenu::PopupFromCursorPos()

@@ -10,6 +10,7 @@
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBars.h"
 #include "bars/dxDockControl.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/Form.h"
@@ -139,7 +140,8 @@ void TdxBarControl::ChangeStyleWinTo(TdxBarDockingStyle style, TdxDockControl* d
     if (!bar_ || ControlState().Contains(vcl::csDestroyingHandle))
         return;
     BeginInternal();
-    try {
+    {
+        rtl::ScopeExit endInternal([&] { EndInternal(); });
         if (HandleAllocated())
             DestroyHandle();
         dockControl_ = style == dsNone ? nullptr : dock;
@@ -152,11 +154,7 @@ void TdxBarControl::ChangeStyleWinTo(TdxBarDockingStyle style, TdxDockControl* d
             SetParent(dock);
             HandleNeeded();
         }
-    } catch (...) {
-        EndInternal();
-        throw;
     }
-    EndInternal();
     CalcDrawingConsts();
     FrameChanged();
 }

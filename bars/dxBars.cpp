@@ -6,6 +6,7 @@
 #include "bars/dxBarToolbarControl.h"
 #include "bars/dxDockControl.h"
 #include "lookandfeel/cxObjectLinks.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Cursor.h"
@@ -247,17 +248,14 @@ void TdxBars::ChangeBarControlPos(TdxBarControl* barControl, win::POINT p)
         barControl->ItemLinks()->SetRecentItemCount(-1);
     }
     barControl->BeginInternal();
-    try {
+    {
+        rtl::ScopeExit endInternal([&] { barControl->EndInternal(); });
         if (style != dsNone) {
             barControl->ChangeStyleWinTo(style, dock);
         } else {
             barControl->ChangeStyleWinTo(dsNone, nullptr);
         }
-    } catch (...) {
-        barControl->EndInternal();
-        throw;
     }
-    barControl->EndInternal();
     if (style != dsNone) {
         RegInDock(style, dock, barControl, p);
     } else {
@@ -288,13 +286,8 @@ void TdxBars::DockingTimerFired()
     p.x += bars->grabOffset_.x;
     p.y += bars->grabOffset_.y;
     bars->dockingByTimer_ = true;
-    try {
-        bars->ChangeBarControlPos(control, p);
-    } catch (...) {
-        bars->dockingByTimer_ = false;
-        throw;
-    }
-    bars->dockingByTimer_ = false;
+    rtl::ScopeExit clearDockingByTimer([&] { bars->dockingByTimer_ = false; });
+    bars->ChangeBarControlPos(control, p);
 }
 
 win::UINT_PTR TdxBars::DockingTimer()
@@ -361,13 +354,10 @@ void TdxBars::Moving(TdxBarControl* barControl)
             else
                 grabOffset_.y = rowPos.y - start.y;
             barControl->BeginInternal();
-            try {
+            {
+                rtl::ScopeExit endInternal([&] { barControl->EndInternal(); });
                 dock->AddBarControl(barControl, colPos, false);
-            } catch (...) {
-                barControl->EndInternal();
-                throw;
             }
-            barControl->EndInternal();
             win::RECT r {};
             win::GetWindowRect(barControl->Handle(), &r);
             cursorOffset_ = win::POINT { start.x - r.left, start.y - r.top };

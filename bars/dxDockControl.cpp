@@ -12,6 +12,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Input.h"
@@ -537,7 +538,11 @@ void TdxDockControl::PaintBarControls()
     const int lineLength = vertical ? client.bottom : client.right;
     TdxBarControl* moving = MovingBarOnSite();
     int rowStart = 0;
-    try {
+    {
+        rtl::ScopeExit endPainting([&] {
+            EnableAlign();
+            painting_ = false;
+        });
         for (const auto& row : rows_) {
             std::vector<TBarPlace> places;
             int sumMax = 0;
@@ -650,13 +655,7 @@ void TdxDockControl::PaintBarControls()
             }
             rowStart += thickness;
         }
-    } catch (...) {
-        EnableAlign();
-        painting_ = false;
-        throw;
     }
-    EnableAlign();
-    painting_ = false;
     Invalidate();
 }
 

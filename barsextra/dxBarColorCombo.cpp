@@ -8,6 +8,7 @@
 #include "bars/dxBarPainter.h"
 #include "bars/dxBarStrs.h"
 #include "lookandfeel/cxObjectLinks.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ColorDialog.h"
@@ -140,17 +141,12 @@ void TdxBarColorCombo::CreateItemsList()
 {
     rtl::TStringList* items = Items();
     items->BeginUpdate();
-    try {
-        items->Clear();
-        if (showAutoColor_)
-            items->Add(autoColorText_);
-        for (const rtl::TResStringRec* name : kColorComboNames)
-            items->Add(dxBarStr(*name));
-    } catch (...) {
-        items->EndUpdate();
-        throw;
-    }
-    items->EndUpdate();
+    rtl::ScopeExit endUpdate([&] { items->EndUpdate(); });
+    items->Clear();
+    if (showAutoColor_)
+        items->Add(autoColorText_);
+    for (const rtl::TResStringRec* name : kColorComboNames)
+        items->Add(dxBarStr(*name));
 }
 
 vcl::TColor TdxBarColorCombo::GetColorByIndex(int index) const
@@ -281,23 +277,19 @@ void TdxBarColorCombo::Change()
 void TdxBarColorCombo::DoClick()
 {
     const vcl::TWeakLink<TdxBarColorCombo> self(this);
-    try {
-        TdxBarCustomCombo::DoClick();
-        if (self && !OnClick && !ReadOnly()) {
-            if (vcl::TColorDialog* dialog = dxBarColorDialog()) {
-                dialog->SetColor(clickedByButton_ ? colorAtPress_ : color_);
-                // The dialog's loop may free the item.
-                if (dialog->Execute() && self)
-                    SetColor(dialog->Color());
-            }
-        }
-    } catch (...) {
+    rtl::ScopeExit clearClickedByButton([&] {
         if (self)
             clickedByButton_ = false;
-        throw;
+    });
+    TdxBarCustomCombo::DoClick();
+    if (self && !OnClick && !ReadOnly()) {
+        if (vcl::TColorDialog* dialog = dxBarColorDialog()) {
+            dialog->SetColor(clickedByButton_ ? colorAtPress_ : color_);
+            // The dialog's loop may free the item.
+            if (dialog->Execute() && self)
+                SetColor(dialog->Color());
+        }
     }
-    if (self)
-        clickedByButton_ = false;
 }
 
 void TdxBarColorCombo::DrawItem(int index, const win::RECT& rect, vcl::TOwnerDrawState state)
@@ -436,7 +428,7 @@ void TdxBarColorComboControl::PressCustomButton()
     // outlives both unless a handler frees it.
     lookandfeel::TcxObjectLink* self = lookandfeel::cxAddObjectLink(this);
     const vcl::TWeakLink<TdxBarColorCombo> combo(item);
-    auto unpress = [&] {
+    rtl::ScopeExit unpress([&] {
         if (canPress && self->Ref) {
             try {
                 SetPressed(false);
@@ -445,20 +437,14 @@ void TdxBarColorComboControl::PressCustomButton()
             }
         }
         lookandfeel::cxRemoveObjectLink(self);
-    };
-    try {
-        if (canPress) {
-            SetPressed(true);
-        } else if (TCustomdxBarControl* bar = Parent()) {
-            bar->HideAll();
-        }
-        if (combo)
-            item->DirectClick();
-    } catch (...) {
-        unpress();
-        throw;
+    });
+    if (canPress) {
+        SetPressed(true);
+    } else if (TCustomdxBarControl* bar = Parent()) {
+        bar->HideAll();
     }
-    unpress();
+    if (combo)
+        item->DirectClick();
 }
 
 } // namespace barsextra

@@ -22,6 +22,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Arith.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/Font.h"
@@ -231,13 +232,8 @@ void TdxBarDateNavigator::SetSize()
     if (sizing_ || colWidth_ == 0)
         return;
     sizing_ = true;
-    try {
-        SetBounds(Left(), Top(), GetWidth(), GetHeight());
-    } catch (...) {
-        sizing_ = false;
-        throw;
-    }
-    sizing_ = false;
+    rtl::ScopeExit clearSizing([&] { sizing_ = false; });
+    SetBounds(Left(), Top(), GetWidth(), GetHeight());
 }
 
 // ---------------------------------------------------------------- dates

@@ -11,6 +11,7 @@
 #include "bars/dxBarStrs.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/TextTypes.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ColorDialog.h"
 #include "platform/vcl/Create.h"
@@ -171,13 +172,8 @@ std::string GetShortenedDisplayText(const std::string& text)
     std::string shown = text;
     win::RECT r { 0, 0, 300, 100 };
     const win::HDC dc = win::GetDC(win::HWND());
-    try {
-        win::DrawText(dc, shown, -1, &r, kShortenedTextFormat);
-    } catch (...) {
-        win::ReleaseDC(win::HWND(), dc);
-        throw;
-    }
-    win::ReleaseDC(win::HWND(), dc);
+    rtl::ScopeExit releaseDc([&] { win::ReleaseDC(win::HWND(), dc); });
+    win::DrawText(dc, shown, -1, &r, kShortenedTextFormat);
     return shown;
 }
 

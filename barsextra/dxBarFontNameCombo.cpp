@@ -4,6 +4,7 @@
 #include "barsextra/dxBarExtPictures.h"
 #include "bars/TransparentDraw.h"
 #include "platform/gdi/FontEnum.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/FontDialog.h"
@@ -75,18 +76,13 @@ void TdxBarFontNameCombo::LoadFontNames()
     };
     win::LOGFONT logFont {};
     logFont.lfCharSet = win::DEFAULT_CHARSET;
-    try {
-        items->BeginUpdate();
-        win::EnumFontFamiliesExA(dc, &logFont, add, 0, 0);
-    } catch (...) {
+    rtl::ScopeExit endUpdate([&] {
         items->EndUpdate();
         if (screen)
             win::ReleaseDC(win::HWND(), dc);
-        throw;
-    }
-    items->EndUpdate();
-    if (screen)
-        win::ReleaseDC(win::HWND(), dc);
+    });
+    items->BeginUpdate();
+    win::EnumFontFamiliesExA(dc, &logFont, add, 0, 0);
 }
 
 void TdxBarFontNameCombo::SetText(const std::string& v)

@@ -201,49 +201,39 @@ void TdxBarLargeButton::LargeGlyphChanged()
             SetImageIndex(largeImageIndex_);
         }
     }
-    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
-        if (auto* large = dynamic_cast<TdxBarLargeButtonControl*>(c))
-            large->LargeGlyphChanged();
-    });
+    TellControls(&TdxBarLargeButtonControl::LargeGlyphChanged);
 }
 
 void TdxBarLargeButton::HotGlyphChanged()
 {
-    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
-        if (auto* large = dynamic_cast<TdxBarLargeButtonControl*>(c))
-            large->HotGlyphChanged();
-    });
+    TellControls(&TdxBarLargeButtonControl::HotGlyphChanged);
 }
 
 void TdxBarLargeButton::GlyphLayoutChanged()
 {
-    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
-        if (auto* large = dynamic_cast<TdxBarLargeButtonControl*>(c))
-            large->GlyphLayoutChanged();
-    });
+    TellControls(&TdxBarLargeButtonControl::GlyphLayoutChanged);
 }
 
 void TdxBarLargeButton::HeightChanged()
 {
-    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
-        if (auto* large = dynamic_cast<TdxBarLargeButtonControl*>(c))
-            large->HeightChanged();
-    });
+    TellControls(&TdxBarLargeButtonControl::HeightChanged);
 }
 
 void TdxBarLargeButton::ShowCaptionChanged()
 {
-    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
-        if (auto* large = dynamic_cast<TdxBarLargeButtonControl*>(c))
-            large->ShowCaptionChanged();
-    });
+    TellControls(&TdxBarLargeButtonControl::ShowCaptionChanged);
 }
 
 void TdxBarLargeButton::WidthChanged()
 {
-    ForEachControl([](TdxBarItemLink*, TdxBarItemControl* c) {
+    TellControls(&TdxBarLargeButtonControl::WidthChanged);
+}
+
+void TdxBarLargeButton::TellControls(void (TdxBarLargeButtonControl::*changed)())
+{
+    ForEachControl([changed](TdxBarItemLink*, TdxBarItemControl* c) {
         if (auto* large = dynamic_cast<TdxBarLargeButtonControl*>(c))
-            large->WidthChanged();
+            (large->*changed)();
     });
 }
 
@@ -358,18 +348,10 @@ int TdxBarLargeButtonControl::GetDefaultHeight() const
         return 0;
     int height = button->Height();
     if (height == 0) {
-        vcl::TBitmap* glyph;
-        vcl::TCustomImageList* images;
-        int index;
-        GetCurrentImage(false, glyph, images, index);
         const bool showCaption = button->ShowCaption();
-        if (glyph || images) {
-            const int w = glyph ? glyph->Width() : images->Width();
-            const int h = glyph ? glyph->Height() : images->Height();
-            height = 6 + (Rotated() && showCaption ? w : h);
-        } else {
-            height = 26;
-        }
+        int w = 0;
+        int h = 0;
+        height = GlyphSize(w, h) ? 6 + (Rotated() && showCaption ? w : h) : 26;
         if (showCaption) {
             const int th = bar->Canvas()->TextHeight("Qq");
             if (button->GlyphLayout() == glTop || button->GlyphLayout() == glBottom)
@@ -378,9 +360,7 @@ int TdxBarLargeButtonControl::GetDefaultHeight() const
                 height = std::max(height, th + 6);
         }
     }
-    if (button->Lowered())
-        height += 2 * GetPainterClass()->LoweredBorderSize(const_cast<TdxBarLargeButtonControl*>(this));
-    return height;
+    return height + LoweredBorders(*button);
 }
 
 int TdxBarLargeButtonControl::GetDefaultWidth() const
@@ -391,18 +371,10 @@ int TdxBarLargeButtonControl::GetDefaultWidth() const
         return 0;
     int width = button->Width();
     if (width == 0) {
-        vcl::TBitmap* glyph;
-        vcl::TCustomImageList* images;
-        int index;
-        GetCurrentImage(false, glyph, images, index);
         const bool showCaption = button->ShowCaption();
-        if (glyph || images) {
-            const int w = glyph ? glyph->Width() : images->Width();
-            const int h = glyph ? glyph->Height() : images->Height();
-            width = 10 + (Rotated() && showCaption ? h : w);
-        } else {
-            width = 30;
-        }
+        int w = 0;
+        int h = 0;
+        width = GlyphSize(w, h) ? 10 + (Rotated() && showCaption ? h : w) : 30;
         if (showCaption) {
             const int tw = bar->Canvas()->TextWidth(GetTextOf(GetCaption())) + 6;
             if (button->GlyphLayout() == glTop || button->GlyphLayout() == glBottom)
@@ -411,9 +383,27 @@ int TdxBarLargeButtonControl::GetDefaultWidth() const
                 width += tw;
         }
     }
-    if (button->Lowered())
-        width += 2 * GetPainterClass()->LoweredBorderSize(const_cast<TdxBarLargeButtonControl*>(this));
-    return width;
+    return width + LoweredBorders(*button);
+}
+
+bool TdxBarLargeButtonControl::GlyphSize(int& width, int& height) const
+{
+    vcl::TBitmap* glyph;
+    vcl::TCustomImageList* images;
+    int index;
+    GetCurrentImage(false, glyph, images, index);
+    if (!glyph && !images)
+        return false;
+    width = glyph ? glyph->Width() : images->Width();
+    height = glyph ? glyph->Height() : images->Height();
+    return true;
+}
+
+int TdxBarLargeButtonControl::LoweredBorders(const TdxBarLargeButton& button) const
+{
+    return button.Lowered()
+        ? 2 * GetPainterClass()->LoweredBorderSize(const_cast<TdxBarLargeButtonControl*>(this))
+        : 0;
 }
 
 int TdxBarLargeButtonControl::Width(TdxBarPaintType type) const

@@ -23,6 +23,8 @@ namespace barsextra {
 
 enum TdxBarGlyphLayout { glLeft, glRight, glTop, glBottom };
 
+class TdxBarLargeButtonControl;
+
 class TdxBarLargeButton : public bars::TdxBarButton {
     VCL_DECLARE_CLASS(TdxBarLargeButton, bars::TdxBarButton)
 
@@ -75,6 +77,9 @@ protected:
     virtual void WidthChanged();
 
 private:
+    // Passes a change of the item on to each of its large-button controls.
+    void TellControls(void (TdxBarLargeButtonControl::*changed)());
+
     bool autoGrayScale_ = true;
     TdxBarGlyphLayout glyphLayout_ = glTop;
     int height_ = 0;
@@ -125,6 +130,10 @@ public:
     static bars::TdxBarItemControlClass StaticControlClass();
 
 private:
+    // The size of the glyph shown when not hot; false without one.
+    bool GlyphSize(int& width, int& height) const;
+    // What a lowered button adds to each dimension for its border.
+    int LoweredBorders(const TdxBarLargeButton& button) const;
     bool Rotated() const;
     // Lays the bar out again on a toolbar; nothing in a menu.
     void RelayoutOnToolbar();

@@ -3,6 +3,7 @@
 #include "lookandfeel/cxDialogMetrics.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "lookandfeel/cxResourceStrings.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Create.h"
 
@@ -66,18 +67,13 @@ void TcxCollection::Assign(const rtl::TPersistent* source)
     if (Count() == 0 && other->Count() == 0)
         return;
     BeginUpdate();
-    try {
-        for (int i = 0; i < other->Count(); ++i) {
-            vcl::TCollectionItem* item = i < Count() ? Items(i) : Add();
-            item->Assign(other->Items(i));
-        }
-        while (Count() > other->Count())
-            Delete(Count() - 1);
-    } catch (...) {
-        EndUpdate();
-        throw;
+    rtl::ScopeExit endUpdate([&] { EndUpdate(); });
+    for (int i = 0; i < other->Count(); ++i) {
+        vcl::TCollectionItem* item = i < Count() ? Items(i) : Add();
+        item->Assign(other->Items(i));
     }
-    EndUpdate();
+    while (Count() > other->Count())
+        Delete(Count() - 1);
 }
 
 TcxObjectList::~TcxObjectList()

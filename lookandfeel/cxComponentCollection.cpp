@@ -138,7 +138,7 @@ void TcxComponentCollection::Clear()
 TcxComponentCollectionItem* TcxComponentCollection::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        rtl::ThrowListIndexError(index);
     return items_[index];
 }
 

@@ -1,6 +1,8 @@
 #include "lookandfeel/cxUtils.h"
 
+#include "platform/rtl/CharClass.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/vcl/PropInfo.h"
 #include "platform/win/Shell.h"
@@ -79,18 +81,11 @@ int cxSign(double value)
 
 uint8_t HexToByte(const std::string& hex)
 {
-    auto digit = [&](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
+    const int high = hex.size() == 2 ? rtl::HexDigitValue(hex[0]) : -1;
+    const int low = hex.size() == 2 ? rtl::HexDigitValue(hex[1]) : -1;
+    if (high < 0 || low < 0)
         throw rtl::EConvertError("'" + hex + "' is not a hexadecimal byte");
-    };
-    if (hex.size() != 2)
-        throw rtl::EConvertError("'" + hex + "' is not a hexadecimal byte");
-    return static_cast<uint8_t>(digit(hex[0]) * 16 + digit(hex[1]));
+    return static_cast<uint8_t>(high * 16 + low);
 }
 
 bool StreamsEqual(const rtl::TMemoryStream& a, const rtl::TMemoryStream& b)
@@ -153,19 +148,14 @@ void FillStringsWithEnumTypeValues(
     rtl::TStrings& strings, int minValue, int maxValue, const std::function<std::string(int)>& caption)
 {
     strings.BeginUpdate();
-    try {
-        strings.Clear();
-        for (int value = minValue; value <= maxValue; ++value) {
-            std::string text = caption(value);
-            if (!text.empty())
-                strings.AddObject(
-                    std::move(text), reinterpret_cast<rtl::TObject*>(static_cast<intptr_t>(value)));
-        }
-    } catch (...) {
-        strings.EndUpdate();
-        throw;
+    rtl::ScopeExit endUpdate([&] { strings.EndUpdate(); });
+    strings.Clear();
+    for (int value = minValue; value <= maxValue; ++value) {
+        std::string text = caption(value);
+        if (!text.empty())
+            strings.AddObject(
+                std::move(text), reinterpret_cast<rtl::TObject*>(static_cast<intptr_t>(value)));
     }
-    strings.EndUpdate();
 }
 
 int EnumValueOfObject(const rtl::TObject* object)

@@ -37,19 +37,6 @@ void InitCombo(vcl::TCustomComboBox& combo)
     combo.SetBorderWidth(0);
 }
 
-void ApplyStyle(TsuiComboLook& look, TsuiUIStyle value)
-{
-    look.uiStyle = value;
-    look.arrowColor = vcl::clBlack;
-    look.borderColor = ThemeColor(look.fileTheme, value, SUI_THEME_CONTROL_BORDER_COLOR);
-    look.buttonColor = ThemeColor(look.fileTheme, value, SUI_THEME_FORM_BACKGROUND_COLOR);
-}
-
-void SwapComboFileTheme(vcl::TComponent& self, TsuiComboLook& look, TsuiFileTheme* value)
-{
-    RelinkFileTheme(&self, look.fileTheme, value);
-}
-
 void DrawArrow(vcl::TCanvas* canvas, bool enabled, vcl::TColor arrowColor, int x, int y)
 {
     auto triangle = [&](vcl::TColor color, int dx) {
@@ -94,6 +81,13 @@ void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look, boo
         DrawWindowBorder(info.hwndList, look.borderColor, look.borderColor, false);
 
     const win::RECT b = info.rcButton;
+    DrawComboButtonFace(
+        canvas.get(), b, look, combo->Enabled(), MiddleEastRightToLeft(combo), (b.bottom - b.top) / 2);
+}
+
+void DrawComboButtonFace(
+    vcl::TCanvas* canvas, win::RECT b, const TsuiComboLook& look, bool enabled, bool rightToLeft, int arrowTop)
+{
     TsuiUIStyle use;
     UseFileTheme(look.fileTheme, look.uiStyle, use);
     if (use == MacOS || use == WinXP) {
@@ -105,80 +99,34 @@ void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look, boo
         canvas->Brush()->SetColor(look.buttonColor);
         canvas->FillRect(b);
         canvas->Pen()->SetColor(look.borderColor);
-        const int x = MiddleEastRightToLeft(combo) ? b.right : b.left;
+        const int x = rightToLeft ? b.right : b.left;
         canvas->MoveTo(x, b.top - 1);
         canvas->LineTo(x, b.bottom + 1);
     }
     if (use != WinXP)
-        DrawArrow(canvas.get(), combo->Enabled(), look.arrowColor, b.left + (b.right - b.left) / 2 - 3,
-            (b.bottom - b.top) / 2);
+        DrawArrow(canvas, enabled, look.arrowColor, b.left + (b.right - b.left) / 2 - 3, arrowTop);
 }
 
-// The members every skinned combo class shares.
-#define SUI_COMBO_LOOK_IMPL(Self)                                                                            \
+// The plain combo classes' own members beside the shared look.
+#define SUI_COMBO_BOX_IMPL(Self)                                                                             \
+    SUI_COMBO_LOOK_IMPL(Self)                                                                                \
     void Self::Publish(vcl::TPublisher<Self>& p)                                                             \
     {                                                                                                        \
-        p.Property("FileTheme", &Self::FileTheme, &Self::SetFileTheme);                                      \
-        p.Property("UIStyle", &Self::UIStyle, &Self::SetUIStyle);                                            \
-        p.Property("BorderColor", &Self::BorderColor, &Self::SetBorderColor).Idents(vcl::ColorIdents());     \
-        p.Property("ArrowColor", &Self::ArrowColor, &Self::SetArrowColor).Idents(vcl::ColorIdents());        \
-        p.Property("ButtonColor", &Self::ButtonColor, &Self::SetButtonColor).Idents(vcl::ColorIdents());     \
+        PublishComboLook(p);                                                                                 \
         p.Property("TabStop", &Self::TabStop, &Self::SetTabStop).Default(true);                              \
-    }                                                                                                        \
-    Self::~Self()                                                                                            \
-    {                                                                                                        \
-        UnlinkFileTheme(this, look_.fileTheme);                                                              \
-    }                                                                                                        \
-    void Self::SetBorderColor(vcl::TColor value)                                                             \
-    {                                                                                                        \
-        look_.borderColor = value;                                                                           \
-        Invalidate();                                                                                        \
-    }                                                                                                        \
-    void Self::SetButtonColor(vcl::TColor value)                                                             \
-    {                                                                                                        \
-        look_.buttonColor = value;                                                                           \
-        Invalidate();                                                                                        \
-    }                                                                                                        \
-    void Self::SetArrowColor(vcl::TColor value)                                                              \
-    {                                                                                                        \
-        look_.arrowColor = value;                                                                            \
-        Invalidate();                                                                                        \
-    }                                                                                                        \
-    void Self::SetUIStyle(TsuiUIStyle value)                                                                 \
-    {                                                                                                        \
-        ApplyStyle(look_, value);                                                                            \
-        Invalidate();                                                                                        \
-    }                                                                                                        \
-    void Self::SetFileTheme(TsuiFileTheme* value)                                                            \
-    {                                                                                                        \
-        SwapComboFileTheme(*this, look_, value);                                                             \
-        SetUIStyle(look_.uiStyle);                                                                           \
-    }                                                                                                        \
-    void Self::SetEnabled(bool value)                                                                        \
-    {                                                                                                        \
-        inherited::SetEnabled(value);                                                                        \
-        Invalidate();                                                                                        \
     }                                                                                                        \
     void Self::Dispatch(vcl::TMessage& m)                                                                    \
     {                                                                                                        \
         inherited::Dispatch(m);                                                                              \
         if (m.Msg == win::WM_PAINT || m.Msg == win::WM_ERASEBKGND)                                           \
             DrawComboButton(this, look_);                                                                    \
-    }                                                                                                        \
-    void Self::Notification(vcl::TComponent* component, vcl::TOperation operation)                           \
-    {                                                                                                        \
-        inherited::Notification(component, operation);                                                       \
-        if (operation == vcl::opRemove && component == look_.fileTheme) {                                    \
-            look_.fileTheme = nullptr;                                                                       \
-            SetUIStyle(DeepBlue);                                                                            \
-        }                                                                                                    \
     }
 
-SUI_COMBO_LOOK_IMPL(TsuiCustomComboBox)
-SUI_COMBO_LOOK_IMPL(TsuiDriveComboBox)
-SUI_COMBO_LOOK_IMPL(TsuiFilterComboBox)
+SUI_COMBO_BOX_IMPL(TsuiCustomComboBox)
+SUI_COMBO_BOX_IMPL(TsuiDriveComboBox)
+SUI_COMBO_BOX_IMPL(TsuiFilterComboBox)
 
-#undef SUI_COMBO_LOOK_IMPL
+#undef SUI_COMBO_BOX_IMPL
 
 TsuiCustomComboBox::TsuiCustomComboBox(vcl::TComponent* owner)
     : vcl::TCustomComboBox(owner)
@@ -226,12 +174,10 @@ void TsuiFilterComboBox::CloseUp()
 
 void ApplyComboLookStyle(TsuiComboLook& look, TsuiUIStyle value)
 {
-    ApplyStyle(look, value);
-}
-
-void DrawComboArrow(vcl::TCanvas* canvas, bool enabled, vcl::TColor arrowColor, int x, int y)
-{
-    DrawArrow(canvas, enabled, arrowColor, x, y);
+    look.uiStyle = value;
+    look.arrowColor = vcl::clBlack;
+    look.borderColor = ThemeColor(look.fileTheme, value, SUI_THEME_CONTROL_BORDER_COLOR);
+    look.buttonColor = ThemeColor(look.fileTheme, value, SUI_THEME_FORM_BACKGROUND_COLOR);
 }
 
 void RegisterSUIComboBoxClasses()

@@ -33,7 +33,8 @@ struct TsuiComboLook {
     TsuiFileTheme* fileTheme = nullptr;
 };
 
-// Declares the skinned members of a combo class; the definitions come from SUI_COMBO_LOOK_IMPL.
+// Declares the skinned members every combo class shares, plain or data-aware; SUI_COMBO_LOOK_IMPL
+// defines them all but Publish, which starts with PublishComboLook.
 #define SUI_COMBO_LOOK_MEMBERS(Self)                                                                         \
 public:                                                                                                      \
     vcl::TColor BorderColor() const noexcept                                                                 \
@@ -63,21 +64,77 @@ public:                                                                         
     }                                                                                                        \
     void SetFileTheme(TsuiFileTheme* value);                                                                 \
     void SetEnabled(bool value) override;                                                                    \
-    void Dispatch(vcl::TMessage& message) override;                                                          \
     void Notification(vcl::TComponent* component, vcl::TOperation operation) override;                       \
     static void Publish(vcl::TPublisher<Self>& p);                                                           \
                                                                                                              \
-protected:                                                                                                   \
-    void CloseUp() override;                                                                                 \
-                                                                                                             \
 private:                                                                                                     \
     TsuiComboLook look_;
+
+// Defines what SUI_COMBO_LOOK_MEMBERS declares, but Publish; expanded in a unit that includes
+// skin/SUIFileThemeLink.h.
+#define SUI_COMBO_LOOK_IMPL(Self)                                                                            \
+    Self::~Self()                                                                                            \
+    {                                                                                                        \
+        UnlinkFileTheme(this, look_.fileTheme);                                                              \
+    }                                                                                                        \
+    void Self::SetBorderColor(vcl::TColor value)                                                             \
+    {                                                                                                        \
+        look_.borderColor = value;                                                                           \
+        Invalidate();                                                                                        \
+    }                                                                                                        \
+    void Self::SetButtonColor(vcl::TColor value)                                                             \
+    {                                                                                                        \
+        look_.buttonColor = value;                                                                           \
+        Invalidate();                                                                                        \
+    }                                                                                                        \
+    void Self::SetArrowColor(vcl::TColor value)                                                              \
+    {                                                                                                        \
+        look_.arrowColor = value;                                                                            \
+        Invalidate();                                                                                        \
+    }                                                                                                        \
+    void Self::SetUIStyle(TsuiUIStyle value)                                                                 \
+    {                                                                                                        \
+        ApplyComboLookStyle(look_, value);                                                                   \
+        Invalidate();                                                                                        \
+    }                                                                                                        \
+    void Self::SetFileTheme(TsuiFileTheme* value)                                                            \
+    {                                                                                                        \
+        RelinkFileTheme(this, look_.fileTheme, value);                                                       \
+        SetUIStyle(look_.uiStyle);                                                                           \
+    }                                                                                                        \
+    void Self::SetEnabled(bool value)                                                                        \
+    {                                                                                                        \
+        inherited::SetEnabled(value);                                                                        \
+        Invalidate();                                                                                        \
+    }                                                                                                        \
+    void Self::Notification(vcl::TComponent* component, vcl::TOperation operation)                           \
+    {                                                                                                        \
+        inherited::Notification(component, operation);                                                       \
+        if (operation == vcl::opRemove && component == look_.fileTheme) {                                    \
+            look_.fileTheme = nullptr;                                                                       \
+            SetUIStyle(DeepBlue);                                                                            \
+        }                                                                                                    \
+    }
+
+// The properties of the skinned look, first in every skinned combo class's Publish.
+template<class Self> void PublishComboLook(vcl::TPublisher<Self>& p)
+{
+    p.Property("FileTheme", &Self::FileTheme, &Self::SetFileTheme);
+    p.Property("UIStyle", &Self::UIStyle, &Self::SetUIStyle);
+    p.Property("BorderColor", &Self::BorderColor, &Self::SetBorderColor).Idents(vcl::ColorIdents());
+    p.Property("ArrowColor", &Self::ArrowColor, &Self::SetArrowColor).Idents(vcl::ColorIdents());
+    p.Property("ButtonColor", &Self::ButtonColor, &Self::SetButtonColor).Idents(vcl::ColorIdents());
+}
 
 class TsuiCustomComboBox : public vcl::TCustomComboBox {
     VCL_DECLARE_CLASS(TsuiCustomComboBox, vcl::TCustomComboBox)
     explicit TsuiCustomComboBox(vcl::TComponent* owner);
     ~TsuiCustomComboBox() override;
+    void Dispatch(vcl::TMessage& message) override;
     SUI_COMBO_LOOK_MEMBERS(TsuiCustomComboBox)
+
+protected:
+    void CloseUp() override;
 };
 
 class TsuiComboBox : public TsuiCustomComboBox {
@@ -89,17 +146,23 @@ class TsuiDriveComboBox : public vcl::TDriveComboBox {
     VCL_DECLARE_CLASS(TsuiDriveComboBox, vcl::TDriveComboBox)
     explicit TsuiDriveComboBox(vcl::TComponent* owner);
     ~TsuiDriveComboBox() override;
+    void Dispatch(vcl::TMessage& message) override;
     SUI_COMBO_LOOK_MEMBERS(TsuiDriveComboBox)
+
+protected:
+    void CloseUp() override;
 };
 
 class TsuiFilterComboBox : public vcl::TFilterComboBox {
     VCL_DECLARE_CLASS(TsuiFilterComboBox, vcl::TFilterComboBox)
     explicit TsuiFilterComboBox(vcl::TComponent* owner);
     ~TsuiFilterComboBox() override;
+    void Dispatch(vcl::TMessage& message) override;
     SUI_COMBO_LOOK_MEMBERS(TsuiFilterComboBox)
-};
 
-#undef SUI_COMBO_LOOK_MEMBERS
+protected:
+    void CloseUp() override;
+};
 
 // The frame, button and arrow over a combo box's own painting (see above). `dataAware`: the
 // data-aware combo box's rule, which draws a csSimple box too and draws nothing at all without the
@@ -107,8 +170,11 @@ class TsuiFilterComboBox : public vcl::TFilterComboBox {
 void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look, bool dataAware = false);
 // ArrowColor black, BorderColor and ButtonColor from the theme.
 void ApplyComboLookStyle(TsuiComboLook& look, TsuiUIStyle value);
-// The drop-down arrow with its top-left corner at (x, y): in `arrowColor`, or engraved when disabled.
-void DrawComboArrow(vcl::TCanvas* canvas, bool enabled, vcl::TColor arrowColor, int x, int y);
+// The drop-down button in rectangle b: the style's picture in MacOS and WinXP, else a flat button
+// in ButtonColor with a separator in BorderColor on the side towards the text; then the arrow with
+// its top at arrowTop, in ArrowColor or engraved when disabled (the WinXP picture has its own).
+void DrawComboButtonFace(
+    vcl::TCanvas* canvas, win::RECT b, const TsuiComboLook& look, bool enabled, bool rightToLeft, int arrowTop);
 
 void RegisterSUIComboBoxClasses();
 

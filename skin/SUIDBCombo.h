@@ -17,46 +17,12 @@
 
 namespace skin {
 
-#define SUI_DB_COMBO_MEMBERS(Self)                                                                           \
-public:                                                                                                      \
-    static void Publish(vcl::TPublisher<Self>& p);                                                           \
-    vcl::TColor BorderColor() const noexcept                                                                 \
-    {                                                                                                        \
-        return look_.borderColor;                                                                            \
-    }                                                                                                        \
-    void SetBorderColor(vcl::TColor value);                                                                  \
-    vcl::TColor ButtonColor() const noexcept                                                                 \
-    {                                                                                                        \
-        return look_.buttonColor;                                                                            \
-    }                                                                                                        \
-    void SetButtonColor(vcl::TColor value);                                                                  \
-    vcl::TColor ArrowColor() const noexcept                                                                  \
-    {                                                                                                        \
-        return look_.arrowColor;                                                                             \
-    }                                                                                                        \
-    void SetArrowColor(vcl::TColor value);                                                                   \
-    TsuiUIStyle UIStyle() const noexcept                                                                     \
-    {                                                                                                        \
-        return look_.uiStyle;                                                                                \
-    }                                                                                                        \
-    void SetUIStyle(TsuiUIStyle value);                                                                      \
-    TsuiFileTheme* FileTheme() const noexcept                                                                \
-    {                                                                                                        \
-        return look_.fileTheme;                                                                              \
-    }                                                                                                        \
-    void SetFileTheme(TsuiFileTheme* value);                                                                 \
-    void SetEnabled(bool value) override;                                                                    \
-    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;                       \
-                                                                                                             \
-private:                                                                                                     \
-    TsuiComboLook look_;
-
 class TsuiDBComboBox : public vcl::TDBComboBox {
     VCL_DECLARE_CLASS(TsuiDBComboBox, vcl::TDBComboBox)
     explicit TsuiDBComboBox(vcl::TComponent* owner);
     ~TsuiDBComboBox() override;
     void Dispatch(vcl::TMessage& message) override;
-    SUI_DB_COMBO_MEMBERS(TsuiDBComboBox)
+    SUI_COMBO_LOOK_MEMBERS(TsuiDBComboBox)
 };
 
 class TsuiDBLookupComboBox : public vcl::TDBLookupComboBox {
@@ -69,10 +35,8 @@ protected:
 
 private:
     void DrawButton();
-    SUI_DB_COMBO_MEMBERS(TsuiDBLookupComboBox)
+    SUI_COMBO_LOOK_MEMBERS(TsuiDBLookupComboBox)
 };
-
-#undef SUI_DB_COMBO_MEMBERS
 
 void RegisterSUIDBComboClasses();
 

@@ -149,10 +149,7 @@ TsuiDBEdit::~TsuiDBEdit()
 
 void TsuiDBEdit::Publish(vcl::TPublisher<TsuiDBEdit>& p)
 {
-    p.Property("FileTheme", &TsuiDBEdit::FileTheme, &TsuiDBEdit::SetFileTheme);
-    p.Property("UIStyle", &TsuiDBEdit::UIStyle, &TsuiDBEdit::SetUIStyle);
-    p.Property("BorderColor", &TsuiDBEdit::BorderColor, &TsuiDBEdit::SetBorderColor)
-        .Idents(vcl::ColorIdents());
+    PublishFrameLook(p);
 }
 
 void TsuiDBEdit::Dispatch(vcl::TMessage& m)
@@ -175,10 +172,7 @@ TsuiDBImage::~TsuiDBImage()
 
 void TsuiDBImage::Publish(vcl::TPublisher<TsuiDBImage>& p)
 {
-    p.Property("FileTheme", &TsuiDBImage::FileTheme, &TsuiDBImage::SetFileTheme);
-    p.Property("UIStyle", &TsuiDBImage::UIStyle, &TsuiDBImage::SetUIStyle);
-    p.Property("BorderColor", &TsuiDBImage::BorderColor, &TsuiDBImage::SetBorderColor)
-        .Idents(vcl::ColorIdents());
+    PublishFrameLook(p);
 }
 
 void TsuiDBImage::Dispatch(vcl::TMessage& m)
@@ -214,10 +208,7 @@ TsuiDBMemo::~TsuiDBMemo()
 
 void TsuiDBMemo::Publish(vcl::TPublisher<TsuiDBMemo>& p)
 {
-    p.Property("FileTheme", &TsuiDBMemo::FileTheme, &TsuiDBMemo::SetFileTheme);
-    p.Property("UIStyle", &TsuiDBMemo::UIStyle, &TsuiDBMemo::SetUIStyle);
-    p.Property("BorderColor", &TsuiDBMemo::BorderColor, &TsuiDBMemo::SetBorderColor)
-        .Idents(vcl::ColorIdents());
+    PublishFrameLook(p);
     p.Property("VScrollBar", &TsuiDBMemo::VScrollBar, &TsuiDBMemo::SetVScrollBar);
     p.Property("HScrollBar", &TsuiDBMemo::HScrollBar, &TsuiDBMemo::SetHScrollBar);
 }
@@ -327,9 +318,7 @@ void PlaceListScrollBar(vcl::TControl* control, TsuiScrollBar* bar)
     }                                                                                                        \
     void Self::Publish(vcl::TPublisher<Self>& p)                                                             \
     {                                                                                                        \
-        p.Property("FileTheme", &Self::FileTheme, &Self::SetFileTheme);                                      \
-        p.Property("UIStyle", &Self::UIStyle, &Self::SetUIStyle);                                            \
-        p.Property("BorderColor", &Self::BorderColor, &Self::SetBorderColor).Idents(vcl::ColorIdents());     \
+        PublishFrameLook(p);                                                                                 \
         p.Property("VScrollBar", &Self::VScrollBar, &Self::SetVScrollBar);                                   \
     }                                                                                                        \
     void Self::SetVScrollBar(TsuiScrollBar* value)                                                           \

@@ -99,41 +99,41 @@ private:
     TsuiScrollBar* hScrollBar_ = nullptr;
 };
 
-class TsuiDBListBox : public vcl::TDBListBox {
-    VCL_DECLARE_CLASS(TsuiDBListBox, vcl::TDBListBox)
-    explicit TsuiDBListBox(vcl::TComponent* owner);
-    ~TsuiDBListBox() override;
-    static void Publish(vcl::TPublisher<TsuiDBListBox>& p);
+// Declares a framed list box class with a skinned vertical bar beside it.
+#define SUI_DB_LIST_CLASS(Self, Base)                                                                        \
+    class Self : public Base {                                                                               \
+        VCL_DECLARE_CLASS(Self, Base)                                                                        \
+        explicit Self(vcl::TComponent* owner);                                                               \
+        ~Self() override;                                                                                    \
+        static void Publish(vcl::TPublisher<Self>& p);                                                       \
+                                                                                                             \
+        TsuiScrollBar* VScrollBar() const noexcept                                                           \
+        {                                                                                                    \
+            return vScrollBar_;                                                                              \
+        }                                                                                                    \
+        void SetVScrollBar(TsuiScrollBar* value);                                                            \
+        void UpdateScrollBars();                                                                             \
+        void UpdateScrollBarsPos();                                                                          \
+        SUI_DB_FRAME_MEMBERS                                                                                 \
+                                                                                                             \
+    private:                                                                                                 \
+        TsuiBarFlags flags_;                                                                                 \
+        TsuiScrollBar* vScrollBar_ = nullptr;                                                                \
+    };
 
-    TsuiScrollBar* VScrollBar() const noexcept { return vScrollBar_; }
-    void SetVScrollBar(TsuiScrollBar* value);
-    void UpdateScrollBars();
-    void UpdateScrollBarsPos();
-    SUI_DB_FRAME_MEMBERS
+SUI_DB_LIST_CLASS(TsuiDBListBox, vcl::TDBListBox)
+SUI_DB_LIST_CLASS(TsuiDBLookupListBox, vcl::TDBLookupListBox)
 
-private:
-    TsuiBarFlags flags_;
-    TsuiScrollBar* vScrollBar_ = nullptr;
-};
-
-class TsuiDBLookupListBox : public vcl::TDBLookupListBox {
-    VCL_DECLARE_CLASS(TsuiDBLookupListBox, vcl::TDBLookupListBox)
-    explicit TsuiDBLookupListBox(vcl::TComponent* owner);
-    ~TsuiDBLookupListBox() override;
-    static void Publish(vcl::TPublisher<TsuiDBLookupListBox>& p);
-
-    TsuiScrollBar* VScrollBar() const noexcept { return vScrollBar_; }
-    void SetVScrollBar(TsuiScrollBar* value);
-    void UpdateScrollBars();
-    void UpdateScrollBarsPos();
-    SUI_DB_FRAME_MEMBERS
-
-private:
-    TsuiBarFlags flags_;
-    TsuiScrollBar* vScrollBar_ = nullptr;
-};
-
+#undef SUI_DB_LIST_CLASS
 #undef SUI_DB_FRAME_MEMBERS
+
+// The frame's properties, first in every framed class's Publish.
+template<class Self> void PublishFrameLook(vcl::TPublisher<Self>& p)
+{
+    p.Property("FileTheme", &Self::FileTheme, &Self::SetFileTheme);
+    p.Property("UIStyle", &Self::UIStyle, &Self::SetUIStyle);
+    p.Property("BorderColor", &Self::BorderColor, &Self::SetBorderColor).Idents(vcl::ColorIdents());
+}
 
 // The list boxes' bar beside the control (right, or left when mirrored), as high as its frame.
 void PlaceListScrollBar(vcl::TControl* control, TsuiScrollBar* bar);

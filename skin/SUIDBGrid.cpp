@@ -1,5 +1,6 @@
 #include "skin/SUIDBGrid.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
@@ -164,22 +165,17 @@ void TsuiDBGrid::DrawCell(int col, int row, win::RECT rect, vcl::TGridDrawState 
         return;
     }
     vcl::TCanvas* canvas = Canvas();
-    try {
-        if (state.Contains(vcl::gdSelected))
-            canvas->Brush()->SetColor(selectedColor_);
-        if (state.Contains(vcl::gdFocused))
-            canvas->Brush()->SetColor(focusedColor_);
-        if (!state.Contains(vcl::gdSelected) && !state.Contains(vcl::gdFocused))
-            canvas->Brush()->SetColor(Color());
-        // The theme's colours carry the grid's font, not the system's highlight text.
-        canvas->Font()->SetColor(Font()->Color());
-        canvas->FillRect(rect);
-    } catch (...) {
-        // The text is drawn whatever became of the fill.
-        vcl::TDBGrid::DrawCell(col, row, rect, state);
-        throw;
-    }
-    vcl::TDBGrid::DrawCell(col, row, rect, state);
+    // The text is drawn whatever became of the fill.
+    rtl::ScopeExit drawText([&] { vcl::TDBGrid::DrawCell(col, row, rect, state); });
+    if (state.Contains(vcl::gdSelected))
+        canvas->Brush()->SetColor(selectedColor_);
+    if (state.Contains(vcl::gdFocused))
+        canvas->Brush()->SetColor(focusedColor_);
+    if (!state.Contains(vcl::gdSelected) && !state.Contains(vcl::gdFocused))
+        canvas->Brush()->SetColor(Color());
+    // The theme's colours carry the grid's font, not the system's highlight text.
+    canvas->Font()->SetColor(Font()->Color());
+    canvas->FillRect(rect);
 }
 
 void TsuiDBGrid::UpdateScrollBars()

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/NumConv.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
@@ -202,13 +203,8 @@ void TsuiNumberEdit::SetValue(double value)
     value_ = value;
     // The formatted text is this value: reading it back would round it to the mask.
     formatting_ = true;
-    try {
-        SetText(rtl::FormatFloat(mask_, value));
-    } catch (...) {
-        formatting_ = false;
-        throw;
-    }
-    formatting_ = false;
+    rtl::ScopeExit clearFormatting([&] { formatting_ = false; });
+    SetText(rtl::FormatFloat(mask_, value));
 }
 
 void TsuiNumberEdit::CreateParams(vcl::TCreateParams& params)

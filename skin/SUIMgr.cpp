@@ -2,6 +2,7 @@
 #include "skin/SUIFileThemeLink.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ClassFactory.h"
@@ -247,15 +248,10 @@ void TsuiBuiltInFileTheme::LoadSkinData(std::span<const uint8_t> bytes)
         done += static_cast<size_t>(w);
     }
     ::close(fd);
-    try {
-        // Loaded even when the same name was used before: these are other bytes.
-        LoadThemeFile(path);
-    } catch (...) {
-        ::unlink(path.c_str());
-        throw;
-    }
     // The reader holds the whole file, so the theme stays usable without it.
-    ::unlink(path.c_str());
+    rtl::ScopeExit removeFile([&] { ::unlink(path.c_str()); });
+    // Loaded even when the same name was used before: these are other bytes.
+    LoadThemeFile(path);
 }
 
 // ---- TsuiThemeManager ---------------------------------------------------------------------------

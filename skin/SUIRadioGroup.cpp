@@ -122,7 +122,7 @@ void TsuiCheckGroup::SetCursor(vcl::TCursor value)
 TsuiCheckBox* TsuiCheckGroup::ButtonAt(int index) const
 {
     if (index < 0 || index >= int(buttons_.size()))
-        throw rtl::EListError(rtl::Format(rtl::msg::ListIndexError, { index }));
+        rtl::ThrowListIndexError(index);
     return buttons_[size_t(index)];
 }
 

@@ -19,7 +19,6 @@ struct DecodedChar {
 // become U+FFFD, so nothing is lost silently and decoding never reads past the end.
 std::vector<DecodedChar> DecodeUtf8WithOffsets(std::string_view text);
 std::u32string DecodeUtf8(std::string_view text);
-void AppendUtf8(std::string& out, char32_t ch);
 std::string EncodeUtf8(std::u32string_view text);
 
 // The byte count of a classic character count: a negative count means the whole text, a

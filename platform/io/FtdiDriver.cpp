@@ -1,5 +1,6 @@
 #include "platform/io/FtdiDriver.h"
 
+#include "platform/rtl/CharClass.h"
 #include "platform/win/Kernel.h"
 
 #include <algorithm>
@@ -52,16 +53,8 @@ unsigned ReadHex(const fs::path& file)
     const std::string text = ReadAttribute(file);
     unsigned value = 0;
     for (char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return 0;
-        if (value > 0xFFFF)
+        const int digit = rtl::HexDigitValue(c);
+        if (digit < 0 || value > 0xFFFF)
             return 0;
         value = value * 16 + static_cast<unsigned>(digit);
     }

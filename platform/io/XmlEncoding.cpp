@@ -1,34 +1,15 @@
 #include "platform/io/XmlEncoding.h"
 
 #include "platform/io/XmlError.h"
+#include "platform/rtl/Utf8.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 
 namespace io {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 [[noreturn]] void FailDecoding(const std::string& decoded, const std::string& reason)
 {
@@ -54,12 +35,12 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian)
             const char16_t low = unit(i + 2);
             if (low < 0xDC00 || low > 0xDFFF)
                 FailDecoding(out, "UTF-16 high surrogate without its low half");
-            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00));
+            rtl::AppendChar(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00));
             i += 2;
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
             FailDecoding(out, "UTF-16 low surrogate without its high half");
         } else {
-            AppendUtf8(out, u);
+            rtl::AppendChar(out, u);
         }
     }
     if (i != bytes.size())
@@ -80,19 +61,11 @@ std::string DecodeSingleByte(std::string_view bytes, bool cp1252)
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (cp1252 && b >= 0x80 && b <= 0x9F)
-            AppendUtf8(out, kCp1252High[b - 0x80]);
+            rtl::AppendChar(out, kCp1252High[b - 0x80]);
         else
-            AppendUtf8(out, b);
+            rtl::AppendChar(out, b);
     }
     return out;
-}
-
-std::string Lower(std::string_view s)
-{
-    std::string r(s);
-    std::transform(
-        r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return r;
 }
 
 // The encoding named by the XML declaration at the very start of an 8-bit document, or "".
@@ -121,7 +94,7 @@ std::string DeclaredEncoding(std::string_view bytes)
     const std::size_t close = decl.find(quote, at);
     if (close == std::string_view::npos)
         return {};
-    return Lower(decl.substr(at, close - at));
+    return rtl::LowerCase(decl.substr(at, close - at));
 }
 
 } // namespace

@@ -48,7 +48,7 @@ IXMLNode IXMLNodeList::GetNode(int index) const
 {
     const State& s = Current();
     if (index < 0 || static_cast<std::size_t>(index) >= s.children.size())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        rtl::ThrowListIndexError(index);
     return IXMLNode(s.tree, s.children[static_cast<std::size_t>(index)]);
 }
 

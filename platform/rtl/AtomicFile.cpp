@@ -12,18 +12,15 @@
 
 namespace rtl {
 
-void SaveFileAtomically(const std::string& path, std::string_view data)
+int WriteFileAtomically(const std::string& path, std::string_view data, unsigned newFileMode)
 {
-    auto fail = [&](int err) {
-        throw EFCreateError(Format(msg::FCreateError, { path, std::strerror(err) }));
-    };
     std::string temp = path + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        fail(errno);
+        return errno;
     int err = 0;
     struct stat st { };
-    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : static_cast<mode_t>(newFileMode);
     if (::fchmod(fd, mode) != 0)
         err = errno;
     size_t done = 0;
@@ -44,14 +41,22 @@ void SaveFileAtomically(const std::string& path, std::string_view data)
         err = errno;
     if (err != 0) {
         ::unlink(temp.c_str());
-        fail(err);
+        return err;
     }
+    // The rename itself survives a power cut once the directory is flushed.
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    return 0;
+}
+
+void SaveFileAtomically(const std::string& path, std::string_view data)
+{
+    if (const int err = WriteFileAtomically(path, data))
+        throw EFCreateError(Format(msg::FCreateError, { path, std::strerror(err) }));
 }
 
 } // namespace rtl

@@ -11,4 +11,8 @@ namespace rtl {
 // Raises EFCreateError ("Cannot create file ...") when it cannot, leaving the old file untouched.
 void SaveFileAtomically(const std::string& path, std::string_view data);
 
+// The same for a caller that words its own failure: answers 0, or the errno of the step that
+// failed. A file that does not exist yet gets newFileMode.
+int WriteFileAtomically(const std::string& path, std::string_view data, unsigned newFileMode = 0644);
+
 } // namespace rtl

@@ -1,5 +1,13 @@
 #include "platform/rtl/Exceptions.h"
 
-// The exception classes are header-only; this unit anchors the library.
+#include "platform/rtl/Consts.h"
+#include "platform/rtl/Format.h"
+
 namespace rtl {
+
+void ThrowListIndexError(int64_t index)
+{
+    throw EListError(Format(msg::ListIndexError, { index }));
+}
+
 } // namespace rtl

@@ -43,6 +43,9 @@ public:
     using Exception::Exception;
 };
 
+// Every list's answer to an index outside it: EListError "List index out of bounds (N)".
+[[noreturn]] void ThrowListIndexError(int64_t index);
+
 class EStringListError : public Exception {
 public:
     using Exception::Exception;

@@ -3,6 +3,7 @@
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/NumConv.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Utf8.h"
@@ -120,19 +121,14 @@ void TMemIniFile::SetStrings(const TStrings& lines)
 void TMemIniFile::GetStrings(TStrings& lines) const
 {
     lines.BeginUpdate();
-    try {
-        lines.Clear();
-        for (const Section& s : sections_) {
-            lines.Add("[" + s.name + "]");
-            for (const auto& [name, value] : s.values)
-                lines.Add(name + "=" + value);
-            lines.Add("");
-        }
-    } catch (...) {
-        lines.EndUpdate();
-        throw;
+    rtl::ScopeExit endUpdate([&] { lines.EndUpdate(); });
+    lines.Clear();
+    for (const Section& s : sections_) {
+        lines.Add("[" + s.name + "]");
+        for (const auto& [name, value] : s.values)
+            lines.Add(name + "=" + value);
+        lines.Add("");
     }
-    lines.EndUpdate();
 }
 
 void TMemIniFile::LoadFromStream(TStream& stream)
@@ -191,45 +187,30 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& ide
 void TMemIniFile::ReadSection(const std::string& section, TStrings& names)
 {
     names.BeginUpdate();
-    try {
-        names.Clear();
-        if (Section* s = Find(section))
-            for (const auto& entry : s->values)
-                names.Add(entry.first);
-    } catch (...) {
-        names.EndUpdate();
-        throw;
-    }
-    names.EndUpdate();
+    rtl::ScopeExit endUpdate([&] { names.EndUpdate(); });
+    names.Clear();
+    if (Section* s = Find(section))
+        for (const auto& entry : s->values)
+            names.Add(entry.first);
 }
 
 void TMemIniFile::ReadSections(TStrings& sections)
 {
     sections.BeginUpdate();
-    try {
-        sections.Clear();
-        for (const Section& s : sections_)
-            sections.Add(s.name);
-    } catch (...) {
-        sections.EndUpdate();
-        throw;
-    }
-    sections.EndUpdate();
+    rtl::ScopeExit endUpdate([&] { sections.EndUpdate(); });
+    sections.Clear();
+    for (const Section& s : sections_)
+        sections.Add(s.name);
 }
 
 void TMemIniFile::ReadSectionValues(const std::string& section, TStrings& lines)
 {
     lines.BeginUpdate();
-    try {
-        lines.Clear();
-        if (Section* s = Find(section))
-            for (const auto& [name, value] : s->values)
-                lines.Add(name + "=" + value);
-    } catch (...) {
-        lines.EndUpdate();
-        throw;
-    }
-    lines.EndUpdate();
+    rtl::ScopeExit endUpdate([&] { lines.EndUpdate(); });
+    lines.Clear();
+    if (Section* s = Find(section))
+        for (const auto& [name, value] : s->values)
+            lines.Add(name + "=" + value);
 }
 
 void TMemIniFile::EraseSection(const std::string& section)

@@ -22,7 +22,7 @@ void TList::Error(const char* message, int64_t value)
 void TList::CheckIndex(int index) const
 {
     if (index < 0 || index >= Count())
-        Error(msg::ListIndexError, index);
+        ThrowListIndexError(index);
 }
 
 int TList::Add(void* item)
@@ -36,7 +36,7 @@ int TList::Add(void* item)
 void TList::Insert(int index, void* item)
 {
     if (index < 0 || index > Count())
-        Error(msg::ListIndexError, index);
+        ThrowListIndexError(index);
     items_.insert(items_.begin() + index, item);
     if (item)
         Notify(item, TListNotification::lnAdded);

@@ -1,5 +1,6 @@
 #include "platform/rtl/NumConv.h"
 
+#include "platform/rtl/CharClass.h"
 #include "platform/rtl/Consts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatDigits.h"
@@ -18,17 +19,6 @@ namespace {
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Parses into the 64-bit range; `bits` (32 or 64) bounds decimal values and wraps hexadecimal ones.
@@ -56,7 +46,7 @@ bool ParseInteger(std::string_view text, int bits, int64_t& out)
     uint64_t magnitude = 0;
     if (hex) {
         for (; i < text.size(); ++i) {
-            const int v = HexValue(text[i]);
+            const int v = HexDigitValue(text[i]);
             if (v < 0 || magnitude > (width >> 4))
                 return false;
             magnitude = (magnitude << 4) | static_cast<uint64_t>(v);

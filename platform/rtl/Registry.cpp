@@ -3,6 +3,7 @@
 #include "platform/rtl/Consts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Utf8.h"
 
@@ -183,29 +184,19 @@ bool TRegistry::DeleteValue(const std::string& name)
 void TRegistry::GetKeyNames(TStrings& strings)
 {
     strings.BeginUpdate();
-    try {
-        strings.Clear();
-        for (const std::string& n : RegistryStore::Instance().KeyNames(BasePath()))
-            strings.Add(n);
-    } catch (...) {
-        strings.EndUpdate();
-        throw;
-    }
-    strings.EndUpdate();
+    rtl::ScopeExit endUpdate([&] { strings.EndUpdate(); });
+    strings.Clear();
+    for (const std::string& n : RegistryStore::Instance().KeyNames(BasePath()))
+        strings.Add(n);
 }
 
 void TRegistry::GetValueNames(TStrings& strings)
 {
     strings.BeginUpdate();
-    try {
-        strings.Clear();
-        for (const std::string& n : RegistryStore::Instance().ValueNames(BasePath()))
-            strings.Add(n);
-    } catch (...) {
-        strings.EndUpdate();
-        throw;
-    }
-    strings.EndUpdate();
+    rtl::ScopeExit endUpdate([&] { strings.EndUpdate(); });
+    strings.Clear();
+    for (const std::string& n : RegistryStore::Instance().ValueNames(BasePath()))
+        strings.Add(n);
 }
 
 bool TRegistry::HasSubKeys()

@@ -1,5 +1,7 @@
 #include "platform/rtl/RegistryStore.h"
 
+#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/CharClass.h"
 #include "platform/rtl/Consts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -144,15 +146,12 @@ std::string EncodeKeyName(const std::string& s)
     return out;
 }
 
-int Hex(char c)
+// The byte two hexadecimal digits spell, or -1.
+int HexPair(char high, char low)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    const int h = HexDigitValue(high);
+    const int l = HexDigitValue(low);
+    return h < 0 || l < 0 ? -1 : h * 16 + l;
 }
 
 [[noreturn]] void Bad(size_t line, const std::string& what)
@@ -195,9 +194,10 @@ std::string Unquote(const std::string& s, size_t& pos, size_t line)
             out += '\t';
             break;
         case 'x': {
-            if (pos + 1 >= s.size() || Hex(s[pos]) < 0 || Hex(s[pos + 1]) < 0)
+            const int byte = pos + 1 < s.size() ? HexPair(s[pos], s[pos + 1]) : -1;
+            if (byte < 0)
                 Bad(line, "a bad \\x escape");
-            out += static_cast<char>(Hex(s[pos]) * 16 + Hex(s[pos + 1]));
+            out += static_cast<char>(byte);
             pos += 2;
             break;
         }
@@ -371,9 +371,10 @@ std::shared_ptr<RegistryStore::Key> ParseRegistry(const std::string& text)
                 std::string name;
                 for (size_t i = 0; i < encoded.size(); ++i) {
                     if (encoded[i] == '%') {
-                        if (i + 2 >= encoded.size() + 0 || Hex(encoded[i + 1]) < 0 || Hex(encoded[i + 2]) < 0)
+                        const int byte = i + 2 < encoded.size() ? HexPair(encoded[i + 1], encoded[i + 2]) : -1;
+                        if (byte < 0)
                             Bad(lineNo, "a bad key name");
-                        name += static_cast<char>(Hex(encoded[i + 1]) * 16 + Hex(encoded[i + 2]));
+                        name += static_cast<char>(byte);
                         i += 2;
                     } else {
                         name += encoded[i];
@@ -403,9 +404,10 @@ std::shared_ptr<RegistryStore::Key> ParseRegistry(const std::string& text)
                 Bad(lineNo, "a bad dword");
             uint32_t u = 0;
             for (char c : digits) {
-                if (Hex(c) < 0)
+                const int digit = HexDigitValue(c);
+                if (digit < 0)
                     Bad(lineNo, "a bad dword");
-                u = (u << 4) | static_cast<uint32_t>(Hex(c));
+                u = (u << 4) | static_cast<uint32_t>(digit);
             }
             v.type = TRegDataType::rdInteger;
             v.integer = static_cast<int32_t>(u);
@@ -413,9 +415,10 @@ std::shared_ptr<RegistryStore::Key> ParseRegistry(const std::string& text)
             v.type = TRegDataType::rdBinary;
             const std::string h = rest.substr(4);
             for (size_t i = 0; i < h.size();) {
-                if (i + 1 >= h.size() || Hex(h[i]) < 0 || Hex(h[i + 1]) < 0)
+                const int byte = i + 1 < h.size() ? HexPair(h[i], h[i + 1]) : -1;
+                if (byte < 0)
                     Bad(lineNo, "bad binary data");
-                v.bytes += static_cast<char>(Hex(h[i]) * 16 + Hex(h[i + 1]));
+                v.bytes += static_cast<char>(byte);
                 i += 2;
                 if (i < h.size()) {
                     if (h[i] != ',' || i + 1 >= h.size())
@@ -633,37 +636,9 @@ void RegistryStore::SaveLocked(const Key& root)
         ::closedir(d);
     }
 
-    std::string temp = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        fail(errno);
-    const std::string text = SerializeRegistry(root);
-    size_t done = 0;
-    int err = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (err == 0 && ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-        err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
+    // The store holds what the user keeps private: a new file is theirs alone.
+    if (const int err = WriteFileAtomically(path, SerializeRegistry(root), 0600))
         fail(err);
-    }
-    if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd); // the rename itself survives a power cut
-        ::close(dfd);
-    }
     struct stat st { };
     if (::stat(path.c_str(), &st) == 0)
         loadedId_ = FileId { st.st_dev, st.st_ino, st.st_size,

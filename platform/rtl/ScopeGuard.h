@@ -6,9 +6,12 @@
 //     BeginUpdate();
 //     rtl::ScopeExit endUpdate([this] { EndUpdate(); });
 //
-// The step must not throw: it may run while an exception unwinds the stack. Call Release() when
-// the step must not run after all (a commit that succeeded).
+// A step may raise (ending an update bracket runs change handlers): on a normal exit its exception
+// leaves the scope as it would from a statement there. While another exception unwinds the scope,
+// the step's own is dropped and the first one goes on, since two at once would end the program.
+// Call Release() when the step must not run after all (a commit that succeeded).
 
+#include <exception>
 #include <utility>
 
 namespace rtl {
@@ -22,14 +25,26 @@ public:
     ScopeExit& operator=(const ScopeExit&) = delete;
     ScopeExit(ScopeExit&&) = delete;
     ScopeExit& operator=(ScopeExit&&) = delete;
-    ~ScopeExit() {
-        if (armed_) step_();
+    ~ScopeExit() noexcept(false)
+    {
+        if (!armed_)
+            return;
+        if (std::uncaught_exceptions() == pending_) {
+            step_();
+            return;
+        }
+        try {
+            step_();
+        } catch (...) {
+            // The exception that is unwinding the scope is the one to report.
+        }
     }
 
     void Release() noexcept { armed_ = false; }
 
 private:
     Step step_;
+    int pending_ = std::uncaught_exceptions();
     bool armed_ = true;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/rtl/Consts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Utf8.h"
 
@@ -27,20 +28,15 @@ namespace {
 void TStrings::Exchange(int index1, int index2)
 {
     BeginUpdate();
-    try {
-        std::string s1 = Get(index1);
-        std::string s2 = Get(index2);
-        TObject* o1 = GetObject(index1);
-        TObject* o2 = GetObject(index2);
-        Put(index1, std::move(s2));
-        Put(index2, std::move(s1));
-        PutObject(index1, o2);
-        PutObject(index2, o1);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    rtl::ScopeExit endUpdate([&] { EndUpdate(); });
+    std::string s1 = Get(index1);
+    std::string s2 = Get(index2);
+    TObject* o1 = GetObject(index1);
+    TObject* o2 = GetObject(index2);
+    Put(index1, std::move(s2));
+    Put(index2, std::move(s1));
+    PutObject(index1, o2);
+    PutObject(index2, o1);
 }
 
 int TStrings::AddObject(std::string s, TObject* object)
@@ -53,14 +49,9 @@ int TStrings::AddObject(std::string s, TObject* object)
 void TStrings::AddStrings(const TStrings& strings)
 {
     BeginUpdate();
-    try {
-        for (int i = 0; i < strings.Count(); ++i)
-            AddObject(strings.Get(i), strings.GetObject(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    rtl::ScopeExit endUpdate([&] { EndUpdate(); });
+    for (int i = 0; i < strings.Count(); ++i)
+        AddObject(strings.Get(i), strings.GetObject(i));
 }
 
 void TStrings::Move(int curIndex, int newIndex)
@@ -68,19 +59,14 @@ void TStrings::Move(int curIndex, int newIndex)
     if (curIndex == newIndex)
         return;
     BeginUpdate();
-    try {
-        std::string s = Get(curIndex);
-        TObject* object = GetObject(curIndex);
-        if (newIndex < 0 || newIndex >= Count())
-            IndexError(newIndex);
-        PutObject(curIndex, nullptr); // the object travels with the line, not freed on the way
-        Delete(curIndex);
-        InsertObject(newIndex, std::move(s), object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    rtl::ScopeExit endUpdate([&] { EndUpdate(); });
+    std::string s = Get(curIndex);
+    TObject* object = GetObject(curIndex);
+    if (newIndex < 0 || newIndex >= Count())
+        IndexError(newIndex);
+    PutObject(curIndex, nullptr); // the object travels with the line, not freed on the way
+    Delete(curIndex);
+    InsertObject(newIndex, std::move(s), object);
 }
 
 int TStrings::IndexOf(std::string_view s) const
@@ -173,51 +159,46 @@ std::string TStrings::CommaText() const
 void TStrings::SetCommaText(std::string_view text)
 {
     BeginUpdate();
-    try {
-        Clear();
-        size_t p = 0;
-        const size_t n = text.size();
-        auto skipBlanks = [&] {
-            while (p < n && IsBlankOrControl(text[p]))
-                ++p;
-        };
-        skipBlanks();
-        while (p < n) {
-            std::string s;
-            if (text[p] == '"') {
-                ++p;
-                while (p < n) {
-                    if (text[p] == '"') {
-                        if (p + 1 < n && text[p + 1] == '"') {
-                            s += '"';
-                            p += 2;
-                            continue;
-                        }
-                        ++p;
-                        break;
+    rtl::ScopeExit endUpdate([&] { EndUpdate(); });
+    Clear();
+    size_t p = 0;
+    const size_t n = text.size();
+    auto skipBlanks = [&] {
+        while (p < n && IsBlankOrControl(text[p]))
+            ++p;
+    };
+    skipBlanks();
+    while (p < n) {
+        std::string s;
+        if (text[p] == '"') {
+            ++p;
+            while (p < n) {
+                if (text[p] == '"') {
+                    if (p + 1 < n && text[p + 1] == '"') {
+                        s += '"';
+                        p += 2;
+                        continue;
                     }
-                    s += text[p++];
-                }
-            } else {
-                const size_t start = p;
-                while (p < n && !IsBlankOrControl(text[p]) && text[p] != ',')
                     ++p;
-                s.assign(text.substr(start, p - start));
+                    break;
+                }
+                s += text[p++];
             }
-            Add(std::move(s));
-            skipBlanks();
-            if (p < n && text[p] == ',') {
-                if (p + 1 == n)
-                    Add(std::string());
+        } else {
+            const size_t start = p;
+            while (p < n && !IsBlankOrControl(text[p]) && text[p] != ',')
                 ++p;
-                skipBlanks();
-            }
+            s.assign(text.substr(start, p - start));
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
+        Add(std::move(s));
+        skipBlanks();
+        if (p < n && text[p] == ',') {
+            if (p + 1 == n)
+                Add(std::string());
+            ++p;
+            skipBlanks();
+        }
     }
-    EndUpdate();
 }
 
 std::string TStrings::Text() const
@@ -233,25 +214,20 @@ std::string TStrings::Text() const
 void TStrings::SetText(std::string_view text)
 {
     BeginUpdate();
-    try {
-        Clear();
-        size_t p = 0;
-        while (p < text.size()) {
-            const size_t end = text.find_first_of("\r\n", p);
-            if (end == std::string_view::npos) {
-                Add(std::string(text.substr(p)));
-                break;
-            }
-            Add(std::string(text.substr(p, end - p)));
-            p = end + 1;
-            if (text[end] == '\r' && p < text.size() && text[p] == '\n')
-                ++p;
+    rtl::ScopeExit endUpdate([&] { EndUpdate(); });
+    Clear();
+    size_t p = 0;
+    while (p < text.size()) {
+        const size_t end = text.find_first_of("\r\n", p);
+        if (end == std::string_view::npos) {
+            Add(std::string(text.substr(p)));
+            break;
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
+        Add(std::string(text.substr(p, end - p)));
+        p = end + 1;
+        if (text[end] == '\r' && p < text.size() && text[p] == '\n')
+            ++p;
     }
-    EndUpdate();
 }
 
 void TStrings::LoadFromStream(TStream& stream)
@@ -300,14 +276,11 @@ void TStrings::Assign(const TPersistent* source)
         if (strings == this)
             return;
         BeginUpdate();
-        try {
+        {
+            rtl::ScopeExit endUpdate([&] { EndUpdate(); });
             Clear();
             AddStrings(*strings);
-        } catch (...) {
-            EndUpdate();
-            throw;
         }
-        EndUpdate();
         return;
     }
     TPersistent::Assign(source);

@@ -345,7 +345,7 @@ TCustomActionList::~TCustomActionList()
 TContainedAction* TCustomActionList::Actions(int index) const
 {
     if (index < 0 || index >= ActionCount())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        rtl::ThrowListIndexError(index);
     return actions_[static_cast<size_t>(index)];
 }
 

@@ -42,11 +42,7 @@ TButtonControl::TButtonControl(TComponent* owner)
 {
 }
 
-TButtonControl::~TButtonControl()
-{
-    if (brush_)
-        win::DeleteObject(brush_);
-}
+TButtonControl::~TButtonControl() = default;
 
 void TButtonControl::CreateWnd()
 {
@@ -98,16 +94,7 @@ void TButtonControl::Dispatch(TMessage& m)
     case CN_CTLCOLORBTN:
     case CN_CTLCOLORSTATIC: {
         // Check boxes and radio buttons show the control's colour and font colour.
-        const win::HDC dc(static_cast<uintptr_t>(m.WParam));
-        win::SetTextColor(dc, ColorToRGB(Font()->Color()));
-        win::SetBkColor(dc, ColorToRGB(Color()));
-        if (!brush_ || brushColor_ != Color()) {
-            if (brush_)
-                win::DeleteObject(brush_);
-            brush_ = win::CreateSolidBrush(ColorToRGB(Color()));
-            brushColor_ = Color();
-        }
-        m.Result = static_cast<win::LRESULT>(brush_.raw());
+        m.Result = colorBrush_.Answer(win::HDC(static_cast<uintptr_t>(m.WParam)), Color(), Font()->Color());
         return;
     }
     default:

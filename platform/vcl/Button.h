@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vcl/ControlBrush.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/WinControl.h"
 
@@ -31,8 +32,7 @@ protected:
 
 private:
     bool clicksDisabled_ = false;
-    win::HBRUSH brush_;
-    TColor brushColor_ = clNone;
+    TControlBrush colorBrush_;
 };
 
 class TCustomButton : public TButtonControl {

@@ -39,7 +39,7 @@ void TCheckListBox::Publish(TPublisher<TCheckListBox>& p)
 const TCheckListBox::Row* TCheckListBox::Find(int index) const
 {
     if (index < 0 || index >= Count())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        rtl::ThrowListIndexError(index);
     return index < static_cast<int>(rows_.size()) ? &rows_[static_cast<size_t>(index)] : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/rtl/Consts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 
 #include <algorithm>
@@ -129,14 +130,9 @@ void TCollection::Clear()
     if (items_.empty())
         return;
     BeginUpdate();
-    try {
-        while (!items_.empty())
-            Free(items_.back());
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    rtl::ScopeExit endUpdate([&] { EndUpdate(); });
+    while (!items_.empty())
+        Free(items_.back());
 }
 
 void TCollection::Exchange(int index1, int index2)
@@ -150,7 +146,7 @@ void TCollection::Exchange(int index1, int index2)
 TCollectionItem* TCollection::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        throw rtl::EListError(rtl::Format(rtl::msg::ListIndexError, { index }));
+        rtl::ThrowListIndexError(index);
     return items_[static_cast<size_t>(index)];
 }
 
@@ -184,15 +180,10 @@ void TCollection::Assign(const rtl::TPersistent* source)
     if (other == this)
         return;
     BeginUpdate();
-    try {
-        Clear();
-        for (TCollectionItem* item : other->items_)
-            Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    rtl::ScopeExit endUpdate([&] { EndUpdate(); });
+    Clear();
+    for (TCollectionItem* item : other->items_)
+        Add()->Assign(item);
 }
 
 std::string TCollection::GetNamePath() const

@@ -5,7 +5,6 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ListIndex.h"
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
@@ -22,21 +21,14 @@ VCL_IMPLEMENT_CLASS(TComboBox)
 
 int TComboBoxStrings::Count() const
 {
-    return combo_->Windowed() ? static_cast<int>(combo_->Send(win::CB_GETCOUNT)) : combo_->saved_.Count();
+    return combo_->Windowed() ? combo_->WindowItems().Count() : combo_->saved_.Count();
 }
 
 const std::string& TComboBoxStrings::Get(int index) const
 {
     if (!combo_->Windowed())
         return combo_->saved_.Get(index);
-    const win::LRESULT len = combo_->Send(win::CB_GETLBTEXTLEN, static_cast<win::WPARAM>(index));
-    if (len < 0)
-        ThrowListIndexError(index);
-    got_.assign(static_cast<size_t>(len) + 1, '\0');
-    combo_->Send(
-        win::CB_GETLBTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(got_.data()));
-    got_.resize(static_cast<size_t>(len));
-    return got_;
+    return combo_->WindowItems().Text(index, got_);
 }
 
 void TComboBoxStrings::Put(int index, std::string s)
@@ -53,10 +45,7 @@ rtl::TObject* TComboBoxStrings::GetObject(int index) const
 {
     if (!combo_->Windowed())
         return combo_->saved_.GetObject(index);
-    const win::LRESULT data = combo_->Send(win::CB_GETITEMDATA, static_cast<win::WPARAM>(index));
-    if (data == win::CB_ERR)
-        ThrowListIndexError(index);
-    return reinterpret_cast<rtl::TObject*>(data);
+    return combo_->WindowItems().Object(index);
 }
 
 void TComboBoxStrings::PutObject(int index, rtl::TObject* object)
@@ -65,10 +54,7 @@ void TComboBoxStrings::PutObject(int index, rtl::TObject* object)
         combo_->saved_.PutObject(index, object);
         return;
     }
-    if (combo_->Send(
-            win::CB_SETITEMDATA, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(object))
-        == win::CB_ERR)
-        ThrowListIndexError(index);
+    combo_->WindowItems().SetObject(index, object);
 }
 
 void TComboBoxStrings::InsertObject(int index, std::string s, rtl::TObject* object)
@@ -79,30 +65,17 @@ void TComboBoxStrings::InsertObject(int index, std::string s, rtl::TObject* obje
             ++combo_->savedIndex_;
         return;
     }
-    const win::LRESULT at = combo_->Send(
-        win::CB_INSERTSTRING, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(s.c_str()));
-    if (at < 0)
-        ThrowListIndexError(index);
-    combo_->Send(win::CB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
+    combo_->WindowItems().Insert(index, s, object);
 }
 
 int TComboBoxStrings::AddObject(std::string s, rtl::TObject* object)
 {
     if (!combo_->Windowed()) {
-        int at = combo_->saved_.Count();
-        if (combo_->sorted_) {
-            at = 0;
-            while (at < combo_->saved_.Count() && CompareStrings(combo_->saved_.Get(at), s) <= 0)
-                ++at;
-        }
+        const int at = combo_->sorted_ ? SortedPosition(*this, combo_->saved_, s) : combo_->saved_.Count();
         InsertObject(at, std::move(s), object);
         return at;
     }
-    const win::LRESULT at = combo_->Send(win::CB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>(s.c_str()));
-    if (at < 0)
-        throw rtl::EOutOfResources("Not enough storage is available to complete this operation");
-    combo_->Send(win::CB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
-    return static_cast<int>(at);
+    return combo_->WindowItems().Add(s, object);
 }
 
 void TComboBoxStrings::Delete(int index)
@@ -115,8 +88,7 @@ void TComboBoxStrings::Delete(int index)
             --combo_->savedIndex_;
         return;
     }
-    if (combo_->Send(win::CB_DELETESTRING, static_cast<win::WPARAM>(index)) == win::CB_ERR)
-        ThrowListIndexError(index);
+    combo_->WindowItems().Delete(index);
 }
 
 void TComboBoxStrings::Clear()
@@ -126,17 +98,14 @@ void TComboBoxStrings::Clear()
         combo_->savedIndex_ = -1;
         return;
     }
-    combo_->Send(win::CB_RESETCONTENT);
+    combo_->WindowItems().Clear();
 }
 
 int TComboBoxStrings::IndexOf(std::string_view s) const
 {
     if (!combo_->Windowed())
         return TStrings::IndexOf(s);
-    const std::string text(s);
-    const win::LRESULT i = combo_->Send(
-        win::CB_FINDSTRINGEXACT, static_cast<win::WPARAM>(-1), reinterpret_cast<win::LPARAM>(text.c_str()));
-    return i < 0 ? -1 : static_cast<int>(i);
+    return combo_->WindowItems().IndexOf(s);
 }
 
 void TComboBoxStrings::SetUpdateState(bool updating)
@@ -167,8 +136,6 @@ TCustomComboBox::TCustomComboBox(TComponent* owner)
 TCustomComboBox::~TCustomComboBox()
 {
     canvas_->FreeHandle();
-    if (brush_)
-        win::DeleteObject(brush_);
 }
 
 void TCustomComboBox::Publish(TPublisher<TCustomComboBox>& p)
@@ -257,13 +224,8 @@ void TCustomComboBox::CreateWnd()
         Send(win::CB_LIMITTEXT, static_cast<win::WPARAM>(maxLength_));
     if (dropDownWidth_ > 0)
         Send(win::CB_SETDROPPEDWIDTH, static_cast<win::WPARAM>(dropDownWidth_));
-    for (int i = 0; i < saved_.Count(); ++i) {
-        const win::LRESULT at = Send(sorted_ ? win::CB_ADDSTRING : win::CB_INSERTSTRING,
-            static_cast<win::WPARAM>(sorted_ ? 0 : i), reinterpret_cast<win::LPARAM>(saved_.Get(i).c_str()));
-        if (at >= 0)
-            Send(win::CB_SETITEMDATA, static_cast<win::WPARAM>(at),
-                reinterpret_cast<win::LPARAM>(saved_.GetObject(i)));
-    }
+    for (int i = 0; i < saved_.Count(); ++i)
+        WindowItems().Restore(sorted_, i, saved_.Get(i), saved_.GetObject(i));
     saved_.Clear();
     if (savedIndex_ >= 0)
         Send(win::CB_SETCURSEL, static_cast<win::WPARAM>(savedIndex_));
@@ -360,14 +322,7 @@ void TCustomComboBox::SetSorted(bool value)
         return;
     sorted_ = value;
     if (sorted_ && !Windowed()) {
-        rtl::TStringList sorted;
-        for (int i = 0; i < saved_.Count(); ++i) {
-            int at = 0;
-            while (at < sorted.Count() && items_->CompareStrings(sorted.Get(at), saved_.Get(i)) <= 0)
-                ++at;
-            sorted.InsertObject(at, saved_.Get(i), saved_.GetObject(i));
-        }
-        saved_.Assign(&sorted);
+        SortLikeWindow(*items_, saved_);
         savedIndex_ = -1;
     }
     RecreateWnd();
@@ -483,9 +438,7 @@ void TCustomComboBox::DrawItem(int index, win::RECT rect, TOwnerDrawState state)
         OnDrawItem(this, index, rect, state);
         return;
     }
-    canvas_->FillRect(rect);
-    if (index >= 0 && index < items_->Count())
-        canvas_->TextOut(rect.left + 2, rect.top, items_->Get(index));
+    DrawItemText(*canvas_, rect, *items_, index);
 }
 
 void TCustomComboBox::MeasureItem(int index, int& height)
@@ -496,57 +449,17 @@ void TCustomComboBox::MeasureItem(int index, int& height)
 
 void TCustomComboBox::DrawItemMessage(TMessage& m)
 {
-    auto* dis = reinterpret_cast<win::DRAWITEMSTRUCT*>(m.LParam);
-    const TOwnerDrawState state = OwnerDrawStateFromODS(dis->itemState);
-    canvas_->FreeHandle();
-    canvas_->Lock();
-    canvas_->SetHandle(dis->hDC);
-    canvas_->Font()->Assign(Font());
-    canvas_->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
-    if (state.Contains(odSelected)) {
-        canvas_->Brush()->SetColor(clHighlight);
-        canvas_->Font()->SetColor(clHighlightText);
-    }
-    try {
-        const int index = static_cast<int>(dis->itemID);
-        if (index >= 0)
-            DrawItem(index, dis->rcItem, state);
-        else
-            canvas_->FillRect(dis->rcItem);
-        if (state.Contains(odFocused))
-            canvas_->DrawFocusRect(dis->rcItem);
-    } catch (...) {
-        canvas_->SetHandle(win::HDC());
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->SetHandle(win::HDC());
-    canvas_->Unlock();
+    const auto& dis = *reinterpret_cast<win::DRAWITEMSTRUCT*>(m.LParam);
+    const TOwnerDrawState state = OwnerDrawStateFromODS(dis.itemState);
+    PaintOwnerDrawnRow(*canvas_, dis, state, Font(), Enabled() ? Color() : clBtnFace, state.Contains(odSelected),
+        [this](int index, win::RECT rect, TOwnerDrawState rowState) { DrawItem(index, rect, rowState); });
     m.Result = 1;
 }
 
 void TCustomComboBox::MeasureItemMessage(TMessage& m)
 {
-    auto* mis = reinterpret_cast<win::MEASUREITEMSTRUCT*>(m.LParam);
-    int height = itemHeight_;
-    if (style_ == csOwnerDrawVariable && static_cast<int>(mis->itemID) >= 0)
-        MeasureItem(static_cast<int>(mis->itemID), height);
-    mis->itemHeight = static_cast<win::UINT>(std::max(1, height));
-    m.Result = 1;
-}
-
-win::LRESULT TCustomComboBox::ColorMessage(win::HDC dc)
-{
-    const win::COLORREF colour = ColorToRGB(Color());
-    if (!brush_ || brushColor_ != Color()) {
-        if (brush_)
-            win::DeleteObject(brush_);
-        brush_ = win::CreateSolidBrush(colour);
-        brushColor_ = Color();
-    }
-    win::SetTextColor(dc, ColorToRGB(Font()->Color()));
-    win::SetBkColor(dc, colour);
-    return static_cast<win::LRESULT>(brush_.raw());
+    AnswerMeasureItem(m, itemHeight_, style_ == csOwnerDrawVariable,
+        [this](int index, int& height) { MeasureItem(index, height); });
 }
 
 void TCustomComboBox::Dispatch(TMessage& m)
@@ -602,7 +515,7 @@ void TCustomComboBox::Dispatch(TMessage& m)
         return;
     case CN_CTLCOLORLISTBOX:
     case CN_CTLCOLOREDIT:
-        m.Result = ColorMessage(win::HDC(static_cast<uintptr_t>(m.WParam)));
+        m.Result = colorBrush_.Answer(win::HDC(static_cast<uintptr_t>(m.WParam)), Color(), Font()->Color());
         return;
     case CM_FONTCHANGED:
         if (HandleAllocated()) {

@@ -113,12 +113,12 @@ private:
     bool CompleteTyping(char key);
     win::LRESULT Send(win::UINT msg, win::WPARAM wParam = 0, win::LPARAM lParam = 0) const;
     bool Windowed() const { return HandleAllocated(); }
+    TListWindowItems WindowItems() const { return { handle_, kComboBoxItemMessages }; }
     bool OwnerDrawn() const { return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
     void AdjustDropDown();
     void SyncHeight();
     void DrawItemMessage(TMessage& m);
     void MeasureItemMessage(TMessage& m);
-    win::LRESULT ColorMessage(win::HDC dc);
 
     std::unique_ptr<TComboBoxStrings> items_;
     rtl::TStringList saved_;
@@ -136,8 +136,7 @@ private:
     bool autoDropDown_ = false;
     int dropDownWidth_ = 0;
     TOwned<TControlCanvas> canvas_;
-    win::HBRUSH brush_;
-    TColor brushColor_ = 0;
+    TControlBrush colorBrush_;
 };
 
 class TComboBox : public TCustomComboBox {

@@ -67,7 +67,7 @@ void TComponent::BeforeDestruction()
 TComponent* TComponent::Components(int index) const
 {
     if (index < 0 || index >= ComponentCount())
-        throw rtl::EListError(rtl::Format(rtl::msg::ListIndexError, { index }));
+        rtl::ThrowListIndexError(index);
     return components_[static_cast<size_t>(index)];
 }
 

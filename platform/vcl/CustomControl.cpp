@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -60,15 +61,13 @@ void TGraphicControl::Dispatch(TMessage& m)
         canvas_->FreeHandle();
         canvas_->Lock();
         canvas_->SetHandle(win::HDC(static_cast<uintptr_t>(m.WParam)));
-        try {
+        {
+            rtl::ScopeExit releaseCanvas([&] {
+                canvas_->SetHandle(win::HDC());
+                canvas_->Unlock();
+            });
             Paint();
-        } catch (...) {
-            canvas_->SetHandle(win::HDC());
-            canvas_->Unlock();
-            throw;
         }
-        canvas_->SetHandle(win::HDC());
-        canvas_->Unlock();
         return;
     }
     TControl::Dispatch(m);
@@ -115,15 +114,11 @@ void TCustomControl::PaintWindow(win::HDC dc)
     canvas_->FreeHandle();
     canvas_->Lock();
     canvas_->SetHandle(dc);
-    try {
-        Paint();
-    } catch (...) {
+    rtl::ScopeExit releaseCanvas([&] {
         canvas_->SetHandle(win::HDC());
         canvas_->Unlock();
-        throw;
-    }
-    canvas_->SetHandle(win::HDC());
-    canvas_->Unlock();
+    });
+    Paint();
 }
 
 } // namespace vcl

@@ -24,9 +24,7 @@ TDBComboBox::TDBComboBox(TComponent* owner)
 
 void TDBComboBox::Publish(TPublisher<TDBComboBox>& p)
 {
-    p.Property("DataField", &TDBComboBox::DataField, &TDBComboBox::SetDataField);
-    p.Property("DataSource", &TDBComboBox::DataSource, &TDBComboBox::SetDataSource);
-    p.Property("ReadOnly", &TDBComboBox::ReadOnly, &TDBComboBox::SetReadOnly).Default(false);
+    PublishFieldLink<TDBComboBox>(p);
 }
 
 void RegisterDBComboBoxClasses()
@@ -34,15 +32,7 @@ void RegisterDBComboBoxClasses()
     RegisterClasses({ TDBComboBox::StaticClass() });
 }
 
-void TDBComboBox::SetDataSource(TDataSource* source)
-{
-    SetDBControlDataSource(this, *link_, source);
-}
-
-bool TDBComboBox::UseRightToLeftAlignment() const
-{
-    return DBUseRightToLeftAlignment(this, Field());
-}
+VCL_FIELD_LINK_IMPL(TDBComboBox)
 
 void TDBComboBox::CreateWnd()
 {
@@ -136,16 +126,9 @@ void TDBComboBox::KeyDown(uint16_t& key, TShiftState shift)
 void TDBComboBox::KeyPress(char& key)
 {
     TCustomComboBox::KeyPress(key);
-    const auto c = static_cast<unsigned char>(key);
-    if (c == 27) {
-        link_->Reset();
-        if (HandleAllocated() && !ListOnly())
-            if (const win::HWND edit = EditHandle())
-                win::SendMessage(edit, win::EM_SETSEL, 0, -1);
-        key = 0;
-    } else if ((c == 8 || c == 22 || c == 24 || c >= 32) && !link_->Edit()) {
-        key = 0;
-    }
+    if (DBTextKeyPress(*link_, key, false) && HandleAllocated() && !ListOnly())
+        if (const win::HWND edit = EditHandle())
+            win::SendMessage(edit, win::EM_SETSEL, 0, -1);
 }
 
 void TDBComboBox::Dispatch(TMessage& m)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/ComboBox.h"
+#include "platform/vcl/DBControl.h"
 #include "platform/vcl/FieldDataLink.h"
 
 #include <memory>
@@ -20,18 +21,7 @@ class TDBComboBox : public TCustomComboBox {
     explicit TDBComboBox(TComponent* owner);
     static void Publish(TPublisher<TDBComboBox>& p);
 
-    TDataSource* DataSource() const noexcept { return link_->DataSource(); }
-    void SetDataSource(TDataSource* source);
-    const std::string& DataField() const noexcept { return link_->FieldName(); }
-    void SetDataField(const std::string& name) { link_->SetFieldName(name); }
-    bool ReadOnly() const noexcept { return link_->ReadOnly(); }
-    void SetReadOnly(bool value) { link_->SetReadOnly(value); }
-    TField* Field() const noexcept { return link_->Field(); }
-    TFieldDataLink* DataLink() const noexcept { return link_.get(); }
-
-    bool ExecuteAction(TBasicAction* action) override { return link_->ExecuteAction(action); }
-    bool UpdateAction(TBasicAction* action) override { return link_->UpdateAction(action); }
-    bool UseRightToLeftAlignment() const;
+    VCL_FIELD_LINK_MEMBERS
 
     void Dispatch(TMessage& message) override;
 

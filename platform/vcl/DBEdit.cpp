@@ -23,9 +23,7 @@ TDBEdit::TDBEdit(TComponent* owner)
 
 void TDBEdit::Publish(TPublisher<TDBEdit>& p)
 {
-    p.Property("DataField", &TDBEdit::DataField, &TDBEdit::SetDataField);
-    p.Property("DataSource", &TDBEdit::DataSource, &TDBEdit::SetDataSource);
-    p.Property("ReadOnly", &TDBEdit::ReadOnly, &TDBEdit::SetReadOnly).Default(false);
+    PublishFieldLink<TDBEdit>(p);
 }
 
 void RegisterDBEditClasses()
@@ -33,15 +31,7 @@ void RegisterDBEditClasses()
     RegisterClasses({ TDBEdit::StaticClass() });
 }
 
-void TDBEdit::SetDataSource(TDataSource* source)
-{
-    SetDBControlDataSource(this, *link_, source);
-}
-
-bool TDBEdit::UseRightToLeftAlignment() const
-{
-    return DBUseRightToLeftAlignment(this, Field());
-}
+VCL_FIELD_LINK_IMPL(TDBEdit)
 
 void TDBEdit::DataChange()
 {
@@ -85,23 +75,14 @@ void TDBEdit::Change()
 void TDBEdit::KeyDown(uint16_t& key, TShiftState shift)
 {
     TCustomEdit::KeyDown(key, shift);
-    if (key == win::VK_DELETE || (key == win::VK_INSERT && shift.Contains(ssShift)))
-        link_->Edit();
+    DBTextKeyDown(*link_, key, shift.Contains(ssShift));
 }
 
 void TDBEdit::KeyPress(char& key)
 {
     TCustomEdit::KeyPress(key);
-    const auto c = static_cast<unsigned char>(key);
-    if (c == 27) {
-        link_->Reset();
+    if (DBTextKeyPress(*link_, key, false))
         SelectAll();
-        key = 0;
-    } else if (c == 8 || c == 22 || c == 24 || c >= 32) {
-        // Typing asks for editing first: refused, the window stays read-only and drops it.
-        if (!link_->Edit())
-            key = 0;
-    }
 }
 
 void TDBEdit::Exit(TMessage& m)
@@ -126,6 +107,8 @@ void TDBEdit::Exit(TMessage& m)
 
 void TDBEdit::Dispatch(TMessage& m)
 {
+    if (DBTextMessage(*link_, m))
+        return;
     switch (m.Msg) {
     case CM_ENTER:
         SetFocused(true);
@@ -133,16 +116,6 @@ void TDBEdit::Dispatch(TMessage& m)
         return;
     case CM_EXIT:
         Exit(m);
-        return;
-    case win::WM_CUT:
-    case win::WM_PASTE:
-    case win::WM_CLEAR:
-        if (!link_->Edit())
-            return;
-        TCustomEdit::Dispatch(m);
-        return;
-    case CM_GETDATALINK:
-        m.Result = DataLinkResult(*link_);
         return;
     default:
         TCustomEdit::Dispatch(m);

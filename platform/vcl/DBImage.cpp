@@ -1,5 +1,6 @@
 #include "platform/vcl/DBImage.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
@@ -49,15 +50,7 @@ void RegisterDBImageClasses()
     RegisterClasses({ TDBImage::StaticClass() });
 }
 
-void TDBImage::SetDataSource(TDataSource* source)
-{
-    SetDBControlDataSource(this, *link_, source);
-}
-
-bool TDBImage::UseRightToLeftAlignment() const
-{
-    return DBUseRightToLeftAlignment(this, Field());
-}
+VCL_FIELD_LINK_IMPL(TDBImage)
 
 void TDBImage::SetAutoDisplay(bool value)
 {
@@ -160,13 +153,10 @@ void TDBImage::UpdateData()
     }
     rtl::TStringStream stream;
     reading_ = true;
-    try {
+    {
+        rtl::ScopeExit clearReading([&] { reading_ = false; });
         picture_->Bitmap()->SaveToStream(stream);
-    } catch (...) {
-        reading_ = false;
-        throw;
     }
-    reading_ = false;
     field->SetValue(stream.DataString());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/CustomControl.h"
+#include "platform/vcl/DBControl.h"
 #include "platform/vcl/Edit.h" // TBorderStyle
 #include "platform/vcl/FieldDataLink.h"
 #include "platform/vcl/Picture.h"
@@ -23,14 +24,7 @@ class TDBImage : public TCustomControl {
     ~TDBImage() override;
     static void Publish(TPublisher<TDBImage>& p);
 
-    TDataSource* DataSource() const noexcept { return link_->DataSource(); }
-    void SetDataSource(TDataSource* source);
-    const std::string& DataField() const noexcept { return link_->FieldName(); }
-    void SetDataField(const std::string& name) { link_->SetFieldName(name); }
-    bool ReadOnly() const noexcept { return link_->ReadOnly(); }
-    void SetReadOnly(bool value) { link_->SetReadOnly(value); }
-    TField* Field() const noexcept { return link_->Field(); }
-    TFieldDataLink* DataLink() const noexcept { return link_.get(); }
+    VCL_FIELD_LINK_MEMBERS
 
     TPicture* Picture() const { return picture_.get(); }
     void SetPicture(const TPicture* picture) { picture_->Assign(picture); }
@@ -50,10 +44,6 @@ class TDBImage : public TCustomControl {
     // Reads the field's picture unless it is shown already. A blob that is no picture shows
     // nothing and raises.
     void LoadPicture();
-
-    bool ExecuteAction(TBasicAction* action) override { return link_->ExecuteAction(action); }
-    bool UpdateAction(TBasicAction* action) override { return link_->UpdateAction(action); }
-    bool UseRightToLeftAlignment() const;
 
     void Dispatch(TMessage& message) override;
 

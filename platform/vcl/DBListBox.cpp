@@ -21,9 +21,7 @@ TDBListBox::TDBListBox(TComponent* owner)
 
 void TDBListBox::Publish(TPublisher<TDBListBox>& p)
 {
-    p.Property("DataField", &TDBListBox::DataField, &TDBListBox::SetDataField);
-    p.Property("DataSource", &TDBListBox::DataSource, &TDBListBox::SetDataSource);
-    p.Property("ReadOnly", &TDBListBox::ReadOnly, &TDBListBox::SetReadOnly).Default(false);
+    PublishFieldLink<TDBListBox>(p);
 }
 
 void RegisterDBListBoxClasses()
@@ -31,15 +29,7 @@ void RegisterDBListBoxClasses()
     RegisterClasses({ TDBListBox::StaticClass() });
 }
 
-void TDBListBox::SetDataSource(TDataSource* source)
-{
-    SetDBControlDataSource(this, *link_, source);
-}
-
-bool TDBListBox::UseRightToLeftAlignment() const
-{
-    return DBUseRightToLeftAlignment(this, Field());
-}
+VCL_FIELD_LINK_IMPL(TDBListBox)
 
 void TDBListBox::DataChange()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vcl/DBControl.h"
 #include "platform/vcl/FieldDataLink.h"
 #include "platform/vcl/ListBox.h"
 
@@ -20,18 +21,7 @@ class TDBListBox : public TCustomListBox {
     explicit TDBListBox(TComponent* owner);
     static void Publish(TPublisher<TDBListBox>& p);
 
-    TDataSource* DataSource() const noexcept { return link_->DataSource(); }
-    void SetDataSource(TDataSource* source);
-    const std::string& DataField() const noexcept { return link_->FieldName(); }
-    void SetDataField(const std::string& name) { link_->SetFieldName(name); }
-    bool ReadOnly() const noexcept { return link_->ReadOnly(); }
-    void SetReadOnly(bool value) { link_->SetReadOnly(value); }
-    TField* Field() const noexcept { return link_->Field(); }
-    TFieldDataLink* DataLink() const noexcept { return link_.get(); }
-
-    bool ExecuteAction(TBasicAction* action) override { return link_->ExecuteAction(action); }
-    bool UpdateAction(TBasicAction* action) override { return link_->UpdateAction(action); }
-    bool UseRightToLeftAlignment() const;
+    VCL_FIELD_LINK_MEMBERS
 
     void Dispatch(TMessage& message) override;
 

@@ -72,10 +72,7 @@ void TDBLookupControl::Publish(TPublisher<TDBLookupControl>& p)
     p.Property("ReadOnly", &TDBLookupControl::ReadOnly, &TDBLookupControl::SetReadOnly).Default(false);
 }
 
-void TDBLookupControl::SetDataSource(TDataSource* source)
-{
-    SetDBControlDataSource(this, *link_, source);
-}
+VCL_FIELD_LINK_IMPL(TDBLookupControl)
 
 TDataSource* TDBLookupControl::ListSource() const noexcept
 {
@@ -100,11 +97,6 @@ void TDBLookupControl::SetListField(const std::string& names)
 {
     listField_ = names;
     LoadRows();
-}
-
-bool TDBLookupControl::UseRightToLeftAlignment() const
-{
-    return DBUseRightToLeftAlignment(this, Field());
 }
 
 void TDBLookupControl::LoadRows()

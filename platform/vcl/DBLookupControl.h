@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/CustomControl.h"
+#include "platform/vcl/DBControl.h"
 #include "platform/vcl/FieldDataLink.h"
 
 #include <memory>
@@ -27,14 +28,7 @@ class TDBLookupControl : public TCustomControl {
     ~TDBLookupControl() override;
     static void Publish(TPublisher<TDBLookupControl>& p);
 
-    TDataSource* DataSource() const noexcept { return link_->DataSource(); }
-    void SetDataSource(TDataSource* source);
-    const std::string& DataField() const noexcept { return link_->FieldName(); }
-    void SetDataField(const std::string& name) { link_->SetFieldName(name); }
-    bool ReadOnly() const noexcept { return link_->ReadOnly(); }
-    void SetReadOnly(bool value) { link_->SetReadOnly(value); }
-    TField* Field() const noexcept { return link_->Field(); }
-    TFieldDataLink* DataLink() const noexcept { return link_.get(); }
+    VCL_FIELD_LINK_MEMBERS
 
     TDataSource* ListSource() const noexcept;
     void SetListSource(TDataSource* source);
@@ -51,10 +45,6 @@ class TDBLookupControl : public TCustomControl {
     const std::vector<TLookupRow>& Rows() const noexcept { return rows_; }
     // The chosen row, -1 when none.
     int KeyIndex() const;
-
-    bool ExecuteAction(TBasicAction* action) override { return link_->ExecuteAction(action); }
-    bool UpdateAction(TBasicAction* action) override { return link_->UpdateAction(action); }
-    bool UseRightToLeftAlignment() const;
 
     void Dispatch(TMessage& message) override;
 

@@ -23,9 +23,7 @@ TDBMemo::TDBMemo(TComponent* owner)
 
 void TDBMemo::Publish(TPublisher<TDBMemo>& p)
 {
-    p.Property("DataField", &TDBMemo::DataField, &TDBMemo::SetDataField);
-    p.Property("DataSource", &TDBMemo::DataSource, &TDBMemo::SetDataSource);
-    p.Property("ReadOnly", &TDBMemo::ReadOnly, &TDBMemo::SetReadOnly).Default(false);
+    PublishFieldLink<TDBMemo>(p);
 }
 
 void RegisterDBMemoClasses()
@@ -33,15 +31,7 @@ void RegisterDBMemoClasses()
     RegisterClasses({ TDBMemo::StaticClass() });
 }
 
-void TDBMemo::SetDataSource(TDataSource* source)
-{
-    SetDBControlDataSource(this, *link_, source);
-}
-
-bool TDBMemo::UseRightToLeftAlignment() const
-{
-    return DBUseRightToLeftAlignment(this, Field());
-}
+VCL_FIELD_LINK_IMPL(TDBMemo)
 
 void TDBMemo::DataChange()
 {
@@ -63,43 +53,22 @@ void TDBMemo::Change()
 void TDBMemo::KeyDown(uint16_t& key, TShiftState shift)
 {
     TCustomMemo::KeyDown(key, shift);
-    if (key == win::VK_DELETE || (key == win::VK_INSERT && shift.Contains(ssShift)))
-        link_->Edit();
+    DBTextKeyDown(*link_, key, shift.Contains(ssShift));
 }
 
 void TDBMemo::KeyPress(char& key)
 {
     TCustomMemo::KeyPress(key);
-    const auto c = static_cast<unsigned char>(key);
-    if (c == 27) {
-        link_->Reset();
-        key = 0;
-    } else if (c == 8 || c == 13 || c == 22 || c == 24 || c >= 32) {
-        if (!link_->Edit())
-            key = 0;
-    }
+    DBTextKeyPress(*link_, key, true);
 }
 
 void TDBMemo::Dispatch(TMessage& m)
 {
-    switch (m.Msg) {
-    case CM_EXIT:
-        if (UpdateRecordOnExit(this, *link_))
-            TCustomMemo::Dispatch(m);
+    if (DBTextMessage(*link_, m))
         return;
-    case win::WM_CUT:
-    case win::WM_PASTE:
-    case win::WM_CLEAR:
-        if (!link_->Edit())
-            return;
-        TCustomMemo::Dispatch(m);
+    if (m.Msg == CM_EXIT && !UpdateRecordOnExit(this, *link_))
         return;
-    case CM_GETDATALINK:
-        m.Result = DataLinkResult(*link_);
-        return;
-    default:
-        TCustomMemo::Dispatch(m);
-    }
+    TCustomMemo::Dispatch(m);
 }
 
 } // namespace vcl

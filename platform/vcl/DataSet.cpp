@@ -103,7 +103,7 @@ void TDataSet::SetState(TDataSetState state)
 TField* TDataSet::Fields(int index) const
 {
     if (index < 0 || index >= FieldCount())
-        throw rtl::EListError(rtl::Format(rtl::msg::ListIndexError, { index }));
+        rtl::ThrowListIndexError(index);
     return fields_[static_cast<size_t>(index)].get();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/vcl/DataSource.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Action.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
@@ -226,13 +227,8 @@ bool TDataLink::Edit()
 void TDataLink::UpdateRecord()
 {
     updating_ = true;
-    try {
-        UpdateData();
-    } catch (...) {
-        updating_ = false;
-        throw;
-    }
-    updating_ = false;
+    rtl::ScopeExit clearUpdating([&] { updating_ = false; });
+    UpdateData();
 }
 
 bool TDataLink::ExecuteAction(TBasicAction* action)

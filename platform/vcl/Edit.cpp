@@ -3,6 +3,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/WeakLink.h"
 #include "platform/win/EditControl.h"
@@ -87,13 +88,10 @@ void TCustomEdit::CreateParams(TCreateParams& params)
 void TCustomEdit::CreateWnd()
 {
     creating_ = true;
-    try {
+    {
+        rtl::ScopeExit clearCreating([&] { creating_ = false; });
         TWinControl::CreateWnd();
-    } catch (...) {
-        creating_ = false;
-        throw;
     }
-    creating_ = false;
     const win::HWND h = handle_;
     win::SendMessage(h, win::WM_SETFONT, win::ToWParam(Font()->Handle()), 0);
     win::SendMessage(h, win::EM_LIMITTEXT, static_cast<win::WPARAM>(maxLength_), 0);

@@ -1,6 +1,7 @@
 #include "platform/vcl/Form.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/FormStream.h"
@@ -444,7 +445,7 @@ int TCustomForm::MDIChildCount() const
 TCustomForm* TCustomForm::MDIChildren(int index) const
 {
     if (index < 0 || index >= MDIChildCount())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        rtl::ThrowListIndexError(index);
     return mdiChildren_[static_cast<size_t>(index)];
 }
 
@@ -662,54 +663,48 @@ TModalResult TCustomForm::ShowModal()
         }
     }
     const win::HWND previousFocus = win::GetFocus();
-    auto restore = [&] {
+    rtl::ScopeExit endModal([&] {
+        if (self)
+            formState_.Exclude(fsModal);
         for (win::HWND h : disabled)
             if (win::IsWindow(h))
                 win::EnableWindow(h, true);
         if (previousFocus && win::IsWindow(previousFocus))
             win::SetFocus(previousFocus);
-    };
+    });
     TModalResult result = mrNone;
-    try {
-        formState_.Include(fsModal);
-        modalResult_ = mrNone;
-        Show();
-        // A dialog without an active control starts on its first control in tab order, so its
-        // keys work before anything is clicked.
-        if (self && !ActiveControl())
-            if (TWinControl* first = FindNextControl(nullptr, true, true, false); first && first->CanFocus())
-                win::SetFocus(first->Handle());
-        while (self) {
-            // A handler that raises is reported and the dialog stays usable, as in the main loop.
-            try {
-                Application()->HandleMessage();
-            } catch (...) {
-                Application()->HandleException(this);
-            }
-            if (!self)
+    formState_.Include(fsModal);
+    modalResult_ = mrNone;
+    Show();
+    // A dialog without an active control starts on its first control in tab order, so its
+    // keys work before anything is clicked.
+    if (self && !ActiveControl())
+        if (TWinControl* first = FindNextControl(nullptr, true, true, false); first && first->CanFocus())
+            win::SetFocus(first->Handle());
+    while (self) {
+        // A handler that raises is reported and the dialog stays usable, as in the main loop.
+        try {
+            Application()->HandleMessage();
+        } catch (...) {
+            Application()->HandleException(this);
+        }
+        if (!self)
+            break;
+        if (Application()->Terminated())
+            modalResult_ = mrCancel;
+        if (modalResult_ != mrNone) {
+            CloseModal();
+            if (!self || modalResult_ != mrNone)
                 break;
-            if (Application()->Terminated())
-                modalResult_ = mrCancel;
-            if (modalResult_ != mrNone) {
-                CloseModal();
-                if (!self || modalResult_ != mrNone)
-                    break;
-            }
         }
-        if (self) {
-            result = modalResult_;
-            formState_.Exclude(fsModal);
-            Hide();
-        } else {
-            result = mrCancel;
-        }
-    } catch (...) {
-        if (self)
-            formState_.Exclude(fsModal);
-        restore();
-        throw;
     }
-    restore();
+    if (self) {
+        result = modalResult_;
+        formState_.Exclude(fsModal);
+        Hide();
+    } else {
+        result = mrCancel;
+    }
     return result;
 }
 

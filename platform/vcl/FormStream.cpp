@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Utf8.h"
@@ -459,7 +460,8 @@ void TFormReader::ReadCollection(rtl::TPersistent* target, const TFormValue& val
         FormReadError("Error reading " + context_ + ": Invalid property value", value.line);
     const std::string saved = context_;
     collection->BeginUpdate();
-    try {
+    {
+        rtl::ScopeExit endUpdate([&] { collection->EndUpdate(); });
         collection->Clear();
         for (const TFormItem& item : value.items) {
             TCollectionItem* it = collection->Add();
@@ -480,11 +482,7 @@ void TFormReader::ReadCollection(rtl::TPersistent* target, const TFormValue& val
                 }
             }
         }
-    } catch (...) {
-        collection->EndUpdate();
-        throw;
     }
-    collection->EndUpdate();
     context_ = saved;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/vcl/FormText.h"
 
+#include "platform/rtl/CharClass.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Utf8.h"
 
@@ -26,36 +27,6 @@ bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 class Parser {
 public:
     explicit Parser(std::string_view text)
@@ -218,7 +189,7 @@ private:
                     ++pos_;
                     break;
                 }
-                const int d = HexDigit(h);
+                const int d = rtl::HexDigitValue(h);
                 if (d < 0)
                     FormReadError("Invalid binary value", line_);
                 ++pos_;
@@ -292,7 +263,7 @@ private:
                     cp = cp * 10 + static_cast<uint32_t>(s_[pos_++] - '0');
                 if (pos_ == start || cp > 0x10FFFF)
                     FormReadError("Invalid character code", line_);
-                AppendUtf8(out, cp);
+                rtl::AppendChar(out, cp);
             } else {
                 return out;
             }
@@ -311,8 +282,8 @@ private:
             ++pos_;
             uint64_t value = 0;
             const size_t digits = pos_;
-            while (pos_ < s_.size() && HexDigit(s_[pos_]) >= 0 && pos_ - digits < 16)
-                value = value * 16 + static_cast<uint64_t>(HexDigit(s_[pos_++]));
+            while (pos_ < s_.size() && rtl::HexDigitValue(s_[pos_]) >= 0 && pos_ - digits < 16)
+                value = value * 16 + static_cast<uint64_t>(rtl::HexDigitValue(s_[pos_++]));
             if (pos_ == digits)
                 FormReadError("Invalid number", line_);
             v.type = TFormValue::Type::Integer;

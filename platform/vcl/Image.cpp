@@ -1,6 +1,7 @@
 #include "platform/vcl/Image.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 
@@ -155,13 +156,8 @@ void TImage::Paint()
         return;
     const bool saved = drawing_;
     drawing_ = true;
-    try {
-        TGraphicControl::Canvas()->StretchDraw(DestRect(), g);
-    } catch (...) {
-        drawing_ = saved;
-        throw;
-    }
-    drawing_ = saved;
+    rtl::ScopeExit restoreDrawing([&] { drawing_ = saved; });
+    TGraphicControl::Canvas()->StretchDraw(DestRect(), g);
 }
 
 } // namespace vcl

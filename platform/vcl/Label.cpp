@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DrawText.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 
@@ -224,24 +225,19 @@ void TCustomLabel::AdjustBounds()
     const win::HDC dc = win::CreateCompatibleDC(win::HDC());
     win::RECT r = ClientRect();
     {
+        rtl::ScopeExit deleteDc([&] { win::DeleteDC(dc); });
         TCanvas* canvas = Canvas();
         canvas->Lock();
         auto* controlCanvas = dynamic_cast<TControlCanvas*>(canvas);
         if (controlCanvas)
             controlCanvas->FreeHandle();
         canvas->SetHandle(dc);
-        try {
-            DoDrawText(r, win::DT_EXPANDTABS | win::DT_CALCRECT | (wordWrap_ ? win::DT_WORDBREAK : 0));
-        } catch (...) {
+        rtl::ScopeExit releaseCanvas([&] {
             canvas->SetHandle(win::HDC());
             canvas->Unlock();
-            win::DeleteDC(dc);
-            throw;
-        }
-        canvas->SetHandle(win::HDC());
-        canvas->Unlock();
+        });
+        DoDrawText(r, win::DT_EXPANDTABS | win::DT_CALCRECT | (wordWrap_ ? win::DT_WORDBREAK : 0));
     }
-    win::DeleteDC(dc);
     int x = Left();
     if (alignment_ == taRightJustify)
         x += Width() - r.right;

@@ -39,21 +39,14 @@ int TListBoxStrings::Count() const
 {
     if (!listBox_->Windowed())
         return listBox_->saved_.Count();
-    return static_cast<int>(listBox_->Send(win::LB_GETCOUNT));
+    return listBox_->WindowItems().Count();
 }
 
 const std::string& TListBoxStrings::Get(int index) const
 {
     if (!listBox_->Windowed())
         return listBox_->saved_.Get(index);
-    const win::LRESULT len = listBox_->Send(win::LB_GETTEXTLEN, static_cast<win::WPARAM>(index));
-    if (len < 0)
-        ThrowListIndexError(index);
-    got_.assign(static_cast<size_t>(len) + 1, '\0');
-    listBox_->Send(
-        win::LB_GETTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(got_.data()));
-    got_.resize(static_cast<size_t>(len));
-    return got_;
+    return listBox_->WindowItems().Text(index, got_);
 }
 
 void TListBoxStrings::Put(int index, std::string s)
@@ -70,10 +63,7 @@ rtl::TObject* TListBoxStrings::GetObject(int index) const
 {
     if (!listBox_->Windowed())
         return listBox_->saved_.GetObject(index);
-    const win::LRESULT data = listBox_->Send(win::LB_GETITEMDATA, static_cast<win::WPARAM>(index));
-    if (data == win::LB_ERR)
-        ThrowListIndexError(index);
-    return reinterpret_cast<rtl::TObject*>(data);
+    return listBox_->WindowItems().Object(index);
 }
 
 void TListBoxStrings::PutObject(int index, rtl::TObject* object)
@@ -82,10 +72,7 @@ void TListBoxStrings::PutObject(int index, rtl::TObject* object)
         listBox_->saved_.PutObject(index, object);
         return;
     }
-    if (listBox_->Send(
-            win::LB_SETITEMDATA, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(object))
-        == win::LB_ERR)
-        ThrowListIndexError(index);
+    listBox_->WindowItems().SetObject(index, object);
 }
 
 void TListBoxStrings::InsertObject(int index, std::string s, rtl::TObject* object)
@@ -98,34 +85,20 @@ void TListBoxStrings::InsertObject(int index, std::string s, rtl::TObject* objec
         listBox_->RowInserted(index);
         return;
     }
-    const win::LRESULT at = listBox_->Send(
-        win::LB_INSERTSTRING, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(s.c_str()));
-    if (at < 0)
-        ThrowListIndexError(index);
-    listBox_->Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
-    listBox_->RowInserted(static_cast<int>(at));
+    listBox_->RowInserted(listBox_->WindowItems().Insert(index, s, object));
 }
 
 int TListBoxStrings::AddObject(std::string s, rtl::TObject* object)
 {
     if (!listBox_->Windowed()) {
-        if (listBox_->sorted_) {
-            int at = 0;
-            while (at < listBox_->saved_.Count() && CompareStrings(listBox_->saved_.Get(at), s) <= 0)
-                ++at;
-            InsertObject(at, std::move(s), object);
-            return at;
-        }
-        const int at = listBox_->saved_.Count();
+        const int at
+            = listBox_->sorted_ ? SortedPosition(*this, listBox_->saved_, s) : listBox_->saved_.Count();
         InsertObject(at, std::move(s), object);
         return at;
     }
-    const win::LRESULT at = listBox_->Send(win::LB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>(s.c_str()));
-    if (at < 0)
-        throw rtl::EOutOfResources("Not enough storage is available to complete this operation");
-    listBox_->Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(at), reinterpret_cast<win::LPARAM>(object));
-    listBox_->RowInserted(static_cast<int>(at));
-    return static_cast<int>(at);
+    const int at = listBox_->WindowItems().Add(s, object);
+    listBox_->RowInserted(at);
+    return at;
 }
 
 void TListBoxStrings::Delete(int index)
@@ -142,8 +115,7 @@ void TListBoxStrings::Delete(int index)
         listBox_->RowDeleted(index);
         return;
     }
-    if (listBox_->Send(win::LB_DELETESTRING, static_cast<win::WPARAM>(index)) == win::LB_ERR)
-        ThrowListIndexError(index);
+    listBox_->WindowItems().Delete(index);
     listBox_->RowDeleted(index);
 }
 
@@ -157,7 +129,7 @@ void TListBoxStrings::Clear()
         listBox_->RowsCleared();
         return;
     }
-    listBox_->Send(win::LB_RESETCONTENT);
+    listBox_->WindowItems().Clear();
     listBox_->RowsCleared();
 }
 
@@ -165,11 +137,8 @@ int TListBoxStrings::IndexOf(std::string_view s) const
 {
     if (!listBox_->Windowed() || listBox_->style_ != lbStandard)
         return TStrings::IndexOf(s);
-    const std::string text(s);
-    const win::LRESULT i = listBox_->Send(
-        win::LB_FINDSTRINGEXACT, static_cast<win::WPARAM>(-1), reinterpret_cast<win::LPARAM>(text.c_str()));
     // The window matches without case, as CompareStrings does.
-    return i < 0 ? -1 : static_cast<int>(i);
+    return listBox_->WindowItems().IndexOf(s);
 }
 
 void TListBoxStrings::SetUpdateState(bool updating)
@@ -198,8 +167,6 @@ TCustomListBox::TCustomListBox(TComponent* owner)
 TCustomListBox::~TCustomListBox()
 {
     canvas_->FreeHandle();
-    if (brush_)
-        win::DeleteObject(brush_);
 }
 
 void TCustomListBox::Publish(TPublisher<TCustomListBox>& p)
@@ -264,13 +231,9 @@ void TCustomListBox::CreateWnd()
     if (saved_.Count() > 0) {
         Send(win::WM_SETREDRAW, 0);
         for (int i = 0; i < saved_.Count(); ++i) {
-            const win::LRESULT at = Send(sorted_ ? win::LB_ADDSTRING : win::LB_INSERTSTRING,
-                static_cast<win::WPARAM>(sorted_ ? 0 : i),
-                reinterpret_cast<win::LPARAM>(saved_.Get(i).c_str()));
+            const int at = WindowItems().Restore(sorted_, i, saved_.Get(i), saved_.GetObject(i));
             if (at < 0)
                 continue;
-            Send(win::LB_SETITEMDATA, static_cast<win::WPARAM>(at),
-                reinterpret_cast<win::LPARAM>(saved_.GetObject(i)));
             if (multiSelect_ && i < static_cast<int>(savedSelected_.size()) && savedSelected_[i])
                 Send(win::LB_SETSEL, 1, at);
         }
@@ -292,14 +255,8 @@ void TCustomListBox::DestroyWnd()
     if (handle_ && !ComponentState().Contains(csDestroying)) {
         saved_.Clear();
         savedSelected_.clear();
-        const int n = static_cast<int>(Send(win::LB_GETCOUNT));
-        for (int i = 0; i < n; ++i) {
-            const win::LRESULT len = Send(win::LB_GETTEXTLEN, static_cast<win::WPARAM>(i));
-            std::string text(static_cast<size_t>(std::max<win::LRESULT>(len, 0)) + 1, '\0');
-            Send(win::LB_GETTEXT, static_cast<win::WPARAM>(i), reinterpret_cast<win::LPARAM>(text.data()));
-            text.resize(static_cast<size_t>(std::max<win::LRESULT>(len, 0)));
-            saved_.AddObject(text,
-                reinterpret_cast<rtl::TObject*>(Send(win::LB_GETITEMDATA, static_cast<win::WPARAM>(i))));
+        for (int i = 0; i < items_->Count(); ++i) {
+            saved_.AddObject(items_->Get(i), items_->GetObject(i));
             savedSelected_.push_back(Send(win::LB_GETSEL, static_cast<win::WPARAM>(i)) > 0);
         }
         savedIndex_ = multiSelect_ ? -1 : static_cast<int>(Send(win::LB_GETCURSEL));
@@ -427,15 +384,7 @@ void TCustomListBox::SetSorted(bool value)
         return;
     sorted_ = value;
     if (sorted_ && !Windowed()) {
-        // Sort the kept strings the way the window would.
-        rtl::TStringList sorted;
-        for (int i = 0; i < saved_.Count(); ++i) {
-            int at = 0;
-            while (at < sorted.Count() && items_->CompareStrings(sorted.Get(at), saved_.Get(i)) <= 0)
-                ++at;
-            sorted.InsertObject(at, saved_.Get(i), saved_.GetObject(i));
-        }
-        saved_.Assign(&sorted);
+        SortLikeWindow(*items_, saved_);
         std::fill(savedSelected_.begin(), savedSelected_.end(), false);
         savedIndex_ = -1;
     }
@@ -537,9 +486,7 @@ void TCustomListBox::DrawItem(int index, win::RECT rect, TOwnerDrawState state)
         OnDrawItem(this, index, rect, state);
         return;
     }
-    canvas_->FillRect(rect);
-    if (index >= 0 && index < Count())
-        canvas_->TextOut(rect.left + 2, rect.top, items_->Get(index));
+    DrawItemText(*canvas_, rect, *items_, index);
 }
 
 void TCustomListBox::MeasureItem(int index, int& height)
@@ -550,56 +497,18 @@ void TCustomListBox::MeasureItem(int index, int& height)
 
 void TCustomListBox::DrawItemMessage(TMessage& m)
 {
-    auto* dis = reinterpret_cast<win::DRAWITEMSTRUCT*>(m.LParam);
-    TOwnerDrawState state = OwnerDrawStateFromODS(dis->itemState);
-    canvas_->FreeHandle();
-    canvas_->Lock();
-    canvas_->SetHandle(dis->hDC);
-    canvas_->Font()->Assign(Font());
-    canvas_->Brush()->SetColor(Color());
-    if (static_cast<int>(dis->itemID) >= 0 && state.Contains(odSelected)) {
-        canvas_->Brush()->SetColor(clHighlight);
-        canvas_->Font()->SetColor(clHighlightText);
-    }
-    try {
-        if (static_cast<int>(dis->itemID) >= 0)
-            DrawItem(static_cast<int>(dis->itemID), dis->rcItem, state);
-        else
-            canvas_->FillRect(dis->rcItem);
-        if (state.Contains(odFocused))
-            canvas_->DrawFocusRect(dis->rcItem);
-    } catch (...) {
-        canvas_->SetHandle(win::HDC());
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->SetHandle(win::HDC());
-    canvas_->Unlock();
+    const auto& dis = *reinterpret_cast<win::DRAWITEMSTRUCT*>(m.LParam);
+    const TOwnerDrawState state = OwnerDrawStateFromODS(dis.itemState);
+    PaintOwnerDrawnRow(*canvas_, dis, state, Font(), Color(),
+        static_cast<int>(dis.itemID) >= 0 && state.Contains(odSelected),
+        [this](int index, win::RECT rect, TOwnerDrawState rowState) { DrawItem(index, rect, rowState); });
     m.Result = 1;
 }
 
 void TCustomListBox::MeasureItemMessage(TMessage& m)
 {
-    auto* mis = reinterpret_cast<win::MEASUREITEMSTRUCT*>(m.LParam);
-    int height = itemHeight_;
-    if (style_ == lbOwnerDrawVariable)
-        MeasureItem(static_cast<int>(mis->itemID), height);
-    mis->itemHeight = static_cast<win::UINT>(std::max(1, height));
-    m.Result = 1;
-}
-
-win::LRESULT TCustomListBox::ColorMessage(win::HDC dc)
-{
-    const win::COLORREF colour = ColorToRGB(Color());
-    if (!brush_ || brushColor_ != Color()) {
-        if (brush_)
-            win::DeleteObject(brush_);
-        brush_ = win::CreateSolidBrush(colour);
-        brushColor_ = Color();
-    }
-    win::SetTextColor(dc, ColorToRGB(Font()->Color()));
-    win::SetBkColor(dc, colour);
-    return static_cast<win::LRESULT>(brush_.raw());
+    AnswerMeasureItem(m, itemHeight_, style_ == lbOwnerDrawVariable,
+        [this](int index, int& height) { MeasureItem(index, height); });
 }
 
 void TCustomListBox::Dispatch(TMessage& m)
@@ -640,7 +549,7 @@ void TCustomListBox::Dispatch(TMessage& m)
         MeasureItemMessage(m);
         return;
     case CN_CTLCOLORLISTBOX:
-        m.Result = ColorMessage(win::HDC(static_cast<uintptr_t>(m.WParam)));
+        m.Result = colorBrush_.Answer(win::HDC(static_cast<uintptr_t>(m.WParam)), Color(), Font()->Color());
         return;
     case CM_FONTCHANGED:
         if (HandleAllocated())

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/rtl/StringList.h"
+#include "platform/vcl/ControlBrush.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/ListItems.h"
 #include "platform/vcl/OwnerDrawState.h"
 #include "platform/vcl/WinControl.h"
 
@@ -114,9 +116,9 @@ private:
     friend class TListBoxStrings;
     win::LRESULT Send(win::UINT msg, win::WPARAM wParam = 0, win::LPARAM lParam = 0) const;
     bool Windowed() const { return HandleAllocated(); }
+    TListWindowItems WindowItems() const { return { handle_, kListBoxItemMessages }; }
     void DrawItemMessage(TMessage& m);
     void MeasureItemMessage(TMessage& m);
-    win::LRESULT ColorMessage(win::HDC dc);
 
     std::unique_ptr<TListBoxStrings> items_;
     // The strings, objects and selection while there is no window.
@@ -133,8 +135,7 @@ private:
     TBorderStyle borderStyle_ = bsSingle;
     int scrollWidth_ = 0;
     TOwned<TControlCanvas> canvas_;
-    win::HBRUSH brush_;
-    TColor brushColor_ = 0;
+    TControlBrush colorBrush_;
 };
 
 class TListBox : public TCustomListBox {

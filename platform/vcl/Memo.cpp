@@ -48,7 +48,7 @@ void TMemoStrings::Store()
 void TMemoStrings::CheckIndex(int index, int count) const
 {
     if (index < 0 || index >= count)
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        rtl::ThrowListIndexError(index);
 }
 
 int TMemoStrings::Count() const

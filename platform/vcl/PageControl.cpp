@@ -149,7 +149,7 @@ void TPageControl::Publish(TPublisher<TPageControl>& p)
 TTabSheet* TPageControl::Pages(int index) const
 {
     if (index < 0 || index >= PageCount())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        rtl::ThrowListIndexError(index);
     return pages_[static_cast<size_t>(index)];
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DrawText.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/win/Paint.h"
@@ -199,13 +200,8 @@ void TCustomPanel::DoAutoSize()
     const bool fixedWidth = a == alTop || a == alBottom || a == alClient;
     const bool fixedHeight = a == alLeft || a == alRight || a == alClient;
     autoSizing_ = true;
-    try {
-        SetBounds(Left(), Top(), fixedWidth ? Width() : width, fixedHeight ? Height() : height);
-    } catch (...) {
-        autoSizing_ = false;
-        throw;
-    }
-    autoSizing_ = false;
+    rtl::ScopeExit clearAutoSizing([&] { autoSizing_ = false; });
+    SetBounds(Left(), Top(), fixedWidth ? Width() : width, fixedHeight ? Height() : height);
 }
 
 void TCustomPanel::Dispatch(TMessage& m)

@@ -123,7 +123,7 @@ TScreen::~TScreen() = default;
 TCustomForm* TScreen::Forms(int index) const
 {
     if (index < 0 || index >= FormCount())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        rtl::ThrowListIndexError(index);
     return forms_[static_cast<size_t>(index)];
 }
 

@@ -1,5 +1,6 @@
 #include "platform/vcl/ScrollBox.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/win/Paint.h"
@@ -291,23 +292,18 @@ void TScrollingWinControl::UpdateScrollBars()
     if (updatingScrollBars_ || !HandleAllocated() || ComponentState().Contains(csDestroying))
         return;
     updatingScrollBars_ = true;
-    try {
-        // The bar that is needed anyway goes first, assuming the other one is shown.
-        if (vert_->NeedsScrollBarVisible()) {
-            horz_->Update(false, true);
-            vert_->Update(true, false);
-        } else if (horz_->NeedsScrollBarVisible()) {
-            vert_->Update(false, true);
-            horz_->Update(true, false);
-        } else {
-            vert_->Update(false, false);
-            horz_->Update(true, false);
-        }
-    } catch (...) {
-        updatingScrollBars_ = false;
-        throw;
+    rtl::ScopeExit clearUpdatingScrollBars([&] { updatingScrollBars_ = false; });
+    // The bar that is needed anyway goes first, assuming the other one is shown.
+    if (vert_->NeedsScrollBarVisible()) {
+        horz_->Update(false, true);
+        vert_->Update(true, false);
+    } else if (horz_->NeedsScrollBarVisible()) {
+        vert_->Update(false, true);
+        horz_->Update(true, false);
+    } else {
+        vert_->Update(false, false);
+        horz_->Update(true, false);
     }
-    updatingScrollBars_ = false;
 }
 
 void TScrollingWinControl::CreateWnd()

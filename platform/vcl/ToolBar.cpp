@@ -7,6 +7,7 @@
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ImageList.h"
@@ -394,7 +395,7 @@ void TToolBar::Publish(TPublisher<TToolBar>& p)
 TToolButton* TToolBar::Buttons(int index) const
 {
     if (index < 0 || index >= ButtonCount())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        rtl::ThrowListIndexError(index);
     return buttons_[static_cast<size_t>(index)];
 }
 
@@ -580,7 +581,7 @@ bool TToolBar::TrackMenu(TToolButton* button)
             menu->Items()->Add(sub);
             moved.emplace_back(sub);
         }
-        auto restore = [&] {
+        rtl::ScopeExit moveBack([&] {
             for (auto& link : moved) {
                 TMenuItem* sub = link.Get();
                 if (!sub)
@@ -592,20 +593,13 @@ bool TToolBar::TrackMenu(TToolButton* button)
             }
             if (TPopupMenu* m = menuLink.Get())
                 Free(m);
-        };
-        try {
-            menu->Popup(below.x, below.y);
-            // The chosen entry's command is posted by the closing menu: run it while the entry
-            // is still in the pop-up menu that knows it.
-            win::MSG msg;
-            while (menuLink
-                && win::PeekMessage(&msg, win::HWND(), win::WM_COMMAND, win::WM_COMMAND, win::PM_REMOVE))
-                win::DispatchMessage(&msg);
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
+        });
+        menu->Popup(below.x, below.y);
+        // The chosen entry's command is posted by the closing menu: run it while the entry is still
+        // in the pop-up menu that knows it.
+        win::MSG msg;
+        while (menuLink && win::PeekMessage(&msg, win::HWND(), win::WM_COMMAND, win::WM_COMMAND, win::PM_REMOVE))
+            win::DispatchMessage(&msg);
         return true;
     }
     if (auto* popup = dynamic_cast<TPopupMenu*>(button->DropdownMenu())) {
@@ -741,7 +735,8 @@ void TToolBar::UpdateButtons()
     if (updating_ || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
         return;
     updating_ = true;
-    try {
+    {
+        rtl::ScopeExit clearUpdating([&] { updating_ = false; });
         win::RECT r = ClientRect();
         AdjustClientRect(r);
         const int rowHeight = RowHeight();
@@ -775,11 +770,7 @@ void TToolBar::UpdateButtons()
             if (Align() != alLeft && Align() != alRight)
                 SetBounds(Left(), Top(), Width(), rows + frame);
         }
-    } catch (...) {
-        updating_ = false;
-        throw;
     }
-    updating_ = false;
     Invalidate();
 }
 

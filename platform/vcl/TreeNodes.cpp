@@ -1,6 +1,7 @@
 #include "platform/vcl/TreeNodes.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/TreeView.h"
 #include "platform/vcl/WeakLink.h"
@@ -203,7 +204,7 @@ TTreeNode* TTreeNode::Item(int index) const
     for (int i = 0; c && i < index; ++i)
         c = c->GetNextSibling();
     if (!c)
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        rtl::ThrowListIndexError(index);
     return c;
 }
 
@@ -315,21 +316,16 @@ void TTreeNode::ExpandItem(bool expand, bool recurse)
     // Nothing to open, or nothing changes: no events.
     if (expand ? !Expanded() && HasChildren() : Expanded()) {
         ++tree->manualNotify_;
-        try {
-            if ((expand ? tree->CanExpand(this) : tree->CanCollapse(this)) && self && itemId_) {
-                Send(owner_->Handle(), TVM_EXPAND, expand ? TVE_EXPAND : TVE_COLLAPSE, ItemParam(itemId_));
-                if (self && Expanded() == expand) {
-                    if (expand)
-                        tree->Expand(this);
-                    else
-                        tree->Collapse(this);
-                }
+        rtl::ScopeExit release([&] { --tree->manualNotify_; });
+        if ((expand ? tree->CanExpand(this) : tree->CanCollapse(this)) && self && itemId_) {
+            Send(owner_->Handle(), TVM_EXPAND, expand ? TVE_EXPAND : TVE_COLLAPSE, ItemParam(itemId_));
+            if (self && Expanded() == expand) {
+                if (expand)
+                    tree->Expand(this);
+                else
+                    tree->Collapse(this);
             }
-        } catch (...) {
-            --tree->manualNotify_;
-            throw;
         }
-        --tree->manualNotify_;
     }
     if (!recurse || !self)
         return;
@@ -474,7 +470,7 @@ TTreeNode* TTreeNodes::Item(int index) const
         ++at;
     }
     if (!node || index < 0)
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        rtl::ThrowListIndexError(index);
     cacheNode_ = node;
     cacheIndex_ = index;
     return node;
@@ -634,31 +630,26 @@ void TTreeNodes::Assign(const rtl::TPersistent* source)
         return;
     }
     BeginUpdate();
-    try {
-        Clear();
-        // Depth first, each copy under the copy of its parent.
-        std::vector<std::pair<TTreeNode*, TTreeNode*>> pending; // (source, copy's parent)
-        std::vector<TTreeNode*> tops;
-        for (TTreeNode* n = other->GetFirstNode(); n; n = n->GetNextSibling())
-            tops.push_back(n);
-        for (auto it = tops.rbegin(); it != tops.rend(); ++it)
-            pending.emplace_back(*it, nullptr);
-        while (!pending.empty()) {
-            auto [from, parent] = pending.back();
-            pending.pop_back();
-            TTreeNode* copy = AddChildObject(parent, from->Text(), from->Data());
-            copy->Assign(from);
-            std::vector<TTreeNode*> children;
-            for (TTreeNode* c = from->getFirstChild(); c; c = c->GetNextSibling())
-                children.push_back(c);
-            for (auto it = children.rbegin(); it != children.rend(); ++it)
-                pending.emplace_back(*it, copy);
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
+    rtl::ScopeExit endUpdate([&] { EndUpdate(); });
+    Clear();
+    // Depth first, each copy under the copy of its parent.
+    std::vector<std::pair<TTreeNode*, TTreeNode*>> pending; // (source, copy's parent)
+    std::vector<TTreeNode*> tops;
+    for (TTreeNode* n = other->GetFirstNode(); n; n = n->GetNextSibling())
+        tops.push_back(n);
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+        pending.emplace_back(*it, nullptr);
+    while (!pending.empty()) {
+        auto [from, parent] = pending.back();
+        pending.pop_back();
+        TTreeNode* copy = AddChildObject(parent, from->Text(), from->Data());
+        copy->Assign(from);
+        std::vector<TTreeNode*> children;
+        for (TTreeNode* c = from->getFirstChild(); c; c = c->GetNextSibling())
+            children.push_back(c);
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.emplace_back(*it, copy);
     }
-    EndUpdate();
 }
 
 } // namespace vcl

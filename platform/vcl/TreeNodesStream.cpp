@@ -1,5 +1,6 @@
 // The nodes of a tree view in form resources.
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/TreeNodes.h"
@@ -108,22 +109,17 @@ void TTreeNodes::AddStreamed()
     const std::vector<StreamedNode> nodes = std::move(streamed_);
     streamed_.clear();
     BeginUpdate();
-    try {
-        Clear();
-        std::vector<TTreeNode*> parents; // the last node of each level so far
-        for (const StreamedNode& s : nodes) {
-            parents.resize(s.level);
-            TTreeNode* node = AddChild(parents.empty() ? nullptr : parents.back(), s.text);
-            node->SetImageIndex(s.imageIndex);
-            node->SetSelectedIndex(s.selectedIndex);
-            node->SetStateIndex(s.stateIndex);
-            parents.push_back(node);
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
+    rtl::ScopeExit endUpdate([&] { EndUpdate(); });
+    Clear();
+    std::vector<TTreeNode*> parents; // the last node of each level so far
+    for (const StreamedNode& s : nodes) {
+        parents.resize(s.level);
+        TTreeNode* node = AddChild(parents.empty() ? nullptr : parents.back(), s.text);
+        node->SetImageIndex(s.imageIndex);
+        node->SetSelectedIndex(s.selectedIndex);
+        node->SetStateIndex(s.stateIndex);
+        parents.push_back(node);
     }
-    EndUpdate();
 }
 
 } // namespace vcl

@@ -698,24 +698,20 @@ void TWinControl::PaintBuffered(TMessage& m)
         = win::CreateCompatibleBitmap(dc, std::max<int>(r.right, 1), std::max<int>(r.bottom, 1));
     const win::HGDIOBJ old = win::SelectObject(mem, bitmap);
     TWeakLink<TWinControl> self(this);
-    try {
+    {
+        rtl::ScopeExit releaseBuffer([&] {
+            win::SelectObject(mem, old);
+            win::DeleteObject(bitmap);
+            win::DeleteDC(mem);
+            win::EndPaint(hwnd, &ps);
+        });
         const auto buffer = static_cast<win::WPARAM>(mem.raw());
         Perform(win::WM_ERASEBKGND, buffer, static_cast<win::LPARAM>(buffer));
         // Through the whole message path, so that classes painting on WM_PAINT paint the buffer.
         if (self)
             Perform(win::WM_PAINT, buffer, 0);
         win::BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, win::SRCCOPY);
-    } catch (...) {
-        win::SelectObject(mem, old);
-        win::DeleteObject(bitmap);
-        win::DeleteDC(mem);
-        win::EndPaint(hwnd, &ps);
-        throw;
     }
-    win::SelectObject(mem, old);
-    win::DeleteObject(bitmap);
-    win::DeleteDC(mem);
-    win::EndPaint(hwnd, &ps);
     m.Result = 0;
 }
 
@@ -749,7 +745,7 @@ void TWinControl::SetTextValue(const std::string& text)
 TControl* TWinControl::Controls(int index) const
 {
     if (index < 0 || index >= ControlCount())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        rtl::ThrowListIndexError(index);
     return controls_[static_cast<size_t>(index)];
 }
 
@@ -989,49 +985,44 @@ void TWinControl::DoAlign(TAlign align, win::RECT& rect)
 void TWinControl::AlignControls(TControl*, win::RECT& rect)
 {
     aligning_ = true;
-    try {
-        // Anchored free controls follow the parent's edges they are tied to.
-        const win::RECT client = ClientRect();
-        const int cw = client.right - client.left, ch = client.bottom - client.top;
-        for (TControl* c : controls_) {
-            if (c->Align() != alNone)
-                continue;
-            const TAnchors a = c->Anchors();
-            const win::RECT o = c->AnchorOrigin();
-            const win::SIZE ps = c->AnchorParentSize();
-            if ((a.Contains(akLeft) && !a.Contains(akRight) && a.Contains(akTop) && !a.Contains(akBottom))
-                || (ps.cx == 0 && ps.cy == 0))
-                continue;
-            const int dx = cw - ps.cx, dy = ch - ps.cy;
-            int l = o.left, r = o.right, t = o.top, b = o.bottom;
-            if (a.Contains(akRight)) {
-                r += dx;
-                if (!a.Contains(akLeft))
-                    l += dx;
-            } else if (!a.Contains(akLeft)) {
-                l += dx / 2;
-                r += dx / 2;
-            }
-            if (a.Contains(akBottom)) {
-                b += dy;
-                if (!a.Contains(akTop))
-                    t += dy;
-            } else if (!a.Contains(akTop)) {
-                t += dy / 2;
-                b += dy / 2;
-            }
-            c->SetBounds(l, t, r - l, b - t);
+    rtl::ScopeExit clearAligning([&] { aligning_ = false; });
+    // Anchored free controls follow the parent's edges they are tied to.
+    const win::RECT client = ClientRect();
+    const int cw = client.right - client.left, ch = client.bottom - client.top;
+    for (TControl* c : controls_) {
+        if (c->Align() != alNone)
+            continue;
+        const TAnchors a = c->Anchors();
+        const win::RECT o = c->AnchorOrigin();
+        const win::SIZE ps = c->AnchorParentSize();
+        if ((a.Contains(akLeft) && !a.Contains(akRight) && a.Contains(akTop) && !a.Contains(akBottom))
+            || (ps.cx == 0 && ps.cy == 0))
+            continue;
+        const int dx = cw - ps.cx, dy = ch - ps.cy;
+        int l = o.left, r = o.right, t = o.top, b = o.bottom;
+        if (a.Contains(akRight)) {
+            r += dx;
+            if (!a.Contains(akLeft))
+                l += dx;
+        } else if (!a.Contains(akLeft)) {
+            l += dx / 2;
+            r += dx / 2;
         }
-        DoAlign(alTop, rect);
-        DoAlign(alBottom, rect);
-        DoAlign(alLeft, rect);
-        DoAlign(alRight, rect);
-        DoAlign(alClient, rect);
-    } catch (...) {
-        aligning_ = false;
-        throw;
+        if (a.Contains(akBottom)) {
+            b += dy;
+            if (!a.Contains(akTop))
+                t += dy;
+        } else if (!a.Contains(akTop)) {
+            t += dy / 2;
+            b += dy / 2;
+        }
+        c->SetBounds(l, t, r - l, b - t);
     }
-    aligning_ = false;
+    DoAlign(alTop, rect);
+    DoAlign(alBottom, rect);
+    DoAlign(alLeft, rect);
+    DoAlign(alRight, rect);
+    DoAlign(alClient, rect);
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height)

@@ -1,5 +1,6 @@
 #include "platform/win/MenuTracking.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
@@ -747,6 +748,7 @@ bool Tracker::ItemRect(HMENU menu, UINT position, RECT* rect) const
 template<class StartFn> LRESULT RunTracker(Tracker& tracker, StartFn start)
 {
     tCurrent = &tracker;
+    rtl::ScopeExit clearCurrent([] { tCurrent = nullptr; });
     LRESULT result = 0;
     try {
         if (start()) {
@@ -757,12 +759,11 @@ template<class StartFn> LRESULT RunTracker(Tracker& tracker, StartFn start)
             tracker.Finish();
         }
     } catch (...) {
+        // A failed loop closes its menus before the failure goes on.
         tracker.Cancel();
         tracker.Finish();
-        tCurrent = nullptr;
         throw;
     }
-    tCurrent = nullptr;
     return result;
 }
 

@@ -85,6 +85,17 @@ protected:
         bar->SetVisible(true);
         return bar;
     }
+    // A docked toolbar alone on the next row of its site: hiding saves the place, the new one is
+    // set after.
+    TdxBar* NewBarOnOwnRow(const std::string& caption, TdxBarDockingStyle style, int buttons)
+    {
+        TdxBar* bar = NewBar(caption, style, buttons, 0);
+        bar->SetVisible(false);
+        bar->SetRow(1);
+        bar->SetOneOnRow(true);
+        bar->SetVisible(true);
+        return bar;
+    }
     TdxDockControl* Dock(TdxBarDockingStyle style) const { return manager_->Bars()->GetDockControl(style); }
     static void Pump()
     {
@@ -198,18 +209,9 @@ TEST_F(ToolbarDockTest, ZonesAndRowsOfTopAndBottomSites)
 {
     // Two rows on each site, 26 and 26 pixels thick (one button row each).
     NewBar("A", dsTop, 2, 0);
-    // Hiding saves the place; the new one is set after.
-    TdxBar* b = NewBar("B", dsTop, 2, 0);
-    b->SetVisible(false);
-    b->SetRow(1);
-    b->SetOneOnRow(true);
-    b->SetVisible(true);
+    NewBarOnOwnRow("B", dsTop, 2);
     NewBar("C", dsBottom, 2, 0);
-    TdxBar* d = NewBar("D", dsBottom, 2, 0);
-    d->SetVisible(false);
-    d->SetRow(1);
-    d->SetOneOnRow(true);
-    d->SetVisible(true);
+    NewBarOnOwnRow("D", dsBottom, 2);
     for (TdxBarDockingStyle style : { dsTop, dsBottom }) {
         TdxDockControl* dock = Dock(style);
         ASSERT_EQ(dock->RowCount(), 2) << style;
@@ -257,11 +259,7 @@ TEST_F(ToolbarDockTest, ZonesAndRowsOfTopAndBottomSites)
 TEST_F(ToolbarDockTest, PositionForARow)
 {
     NewBar("A", dsTop, 2, 0);
-    TdxBar* b = NewBar("B", dsTop, 2, 0);
-    b->SetVisible(false);
-    b->SetRow(1);
-    b->SetOneOnRow(true);
-    b->SetVisible(true);
+    NewBarOnOwnRow("B", dsTop, 2);
     TdxDockControl* dock = Dock(dsTop);
     ASSERT_EQ(dock->RowCount(), 2);
     const int t0 = dock->RowThickness(dock->Rows(0));
@@ -482,7 +480,28 @@ TEST_F(ToolbarDragTest, EscEndsTheDragWhereTheBarIs)
 
 // The form resource.
 
-const char* const kToolbarForm = R"(object fmTools: TForm
+// A toolbar of the resource with the one button: docked on a side, or in the placed site when no
+// side is given.
+std::string BarItem(const std::string& name, const std::string& side, const std::string& row)
+{
+    const std::string pad = "        ";
+    std::string text = "      item\n" + pad + "Caption = '" + name + "'\n";
+    text += side.empty() ? pad + "DockControl = Placed\n" + pad + "DockedDockControl = Placed\n"
+                         : pad + "DockedDockingStyle = " + side + "\n";
+    text += pad + "DockedLeft = 0\n" + pad + "DockedTop = 0\n";
+    if (!side.empty())
+        text += pad + "DockingStyle = " + side + "\n";
+    text += pad + "FloatLeft = 0\n" + pad + "FloatTop = 0\n" + pad + "FloatClientWidth = 0\n" + pad
+        + "FloatClientHeight = 0\n" + pad + "ItemLinks = <\n          item\n            Item = Open\n          end>\n"
+        + pad + "Name = '" + name + "'\n" + pad + "OneOnRow = True\n" + pad + "Row = " + row + "\n" + pad
+        + "UseOwnFont = False\n" + pad + "Visible = True\n" + pad + "WholeRow = False\n      end";
+    return text;
+}
+
+// Toolbars on every side and one in a placed site; the first top toolbar stands on row0.
+std::string FormText(const std::string& row0)
+{
+    std::string text = R"(object fmTools: TForm
   Left = 0
   Top = 0
   Width = 640
@@ -497,133 +516,11 @@ const char* const kToolbarForm = R"(object fmTools: TForm
   end
   object Manager: TdxBarManager
     Bars = <
-      item
-        Caption = 'Top1'
-        DockedDockingStyle = dsTop
-        DockedLeft = 0
-        DockedTop = 0
-        DockingStyle = dsTop
-        FloatLeft = 0
-        FloatTop = 0
-        FloatClientWidth = 0
-        FloatClientHeight = 0
-        ItemLinks = <
-          item
-            Item = Open
-          end>
-        Name = 'Top1'
-        OneOnRow = True
-        Row = ROW0
-        UseOwnFont = False
-        Visible = True
-        WholeRow = False
-      end
-      item
-        Caption = 'Top2'
-        DockedDockingStyle = dsTop
-        DockedLeft = 0
-        DockedTop = 0
-        DockingStyle = dsTop
-        FloatLeft = 0
-        FloatTop = 0
-        FloatClientWidth = 0
-        FloatClientHeight = 0
-        ItemLinks = <
-          item
-            Item = Open
-          end>
-        Name = 'Top2'
-        OneOnRow = True
-        Row = 1
-        UseOwnFont = False
-        Visible = True
-        WholeRow = False
-      end
-      item
-        Caption = 'Left'
-        DockedDockingStyle = dsLeft
-        DockedLeft = 0
-        DockedTop = 0
-        DockingStyle = dsLeft
-        FloatLeft = 0
-        FloatTop = 0
-        FloatClientWidth = 0
-        FloatClientHeight = 0
-        ItemLinks = <
-          item
-            Item = Open
-          end>
-        Name = 'Left'
-        OneOnRow = True
-        Row = 0
-        UseOwnFont = False
-        Visible = True
-        WholeRow = False
-      end
-      item
-        Caption = 'Right'
-        DockedDockingStyle = dsRight
-        DockedLeft = 0
-        DockedTop = 0
-        DockingStyle = dsRight
-        FloatLeft = 0
-        FloatTop = 0
-        FloatClientWidth = 0
-        FloatClientHeight = 0
-        ItemLinks = <
-          item
-            Item = Open
-          end>
-        Name = 'Right'
-        OneOnRow = True
-        Row = 0
-        UseOwnFont = False
-        Visible = True
-        WholeRow = False
-      end
-      item
-        Caption = 'Bottom'
-        DockedDockingStyle = dsBottom
-        DockedLeft = 0
-        DockedTop = 0
-        DockingStyle = dsBottom
-        FloatLeft = 0
-        FloatTop = 0
-        FloatClientWidth = 0
-        FloatClientHeight = 0
-        ItemLinks = <
-          item
-            Item = Open
-          end>
-        Name = 'Bottom'
-        OneOnRow = True
-        Row = 0
-        UseOwnFont = False
-        Visible = True
-        WholeRow = False
-      end
-      item
-        Caption = 'InPlaced'
-        DockControl = Placed
-        DockedDockControl = Placed
-        DockedLeft = 0
-        DockedTop = 0
-        FloatLeft = 0
-        FloatTop = 0
-        FloatClientWidth = 0
-        FloatClientHeight = 0
-        ItemLinks = <
-          item
-            Item = Open
-          end>
-        Name = 'InPlaced'
-        OneOnRow = True
-        Row = 0
-        UseOwnFont = False
-        Visible = True
-        WholeRow = False
-      end>
-    Categories.Strings = (
+)";
+    text += BarItem("Top1", "dsTop", row0) + "\n" + BarItem("Top2", "dsTop", "1") + "\n"
+        + BarItem("Left", "dsLeft", "0") + "\n" + BarItem("Right", "dsRight", "0") + "\n"
+        + BarItem("Bottom", "dsBottom", "0") + "\n" + BarItem("InPlaced", "", "0") + ">\n";
+    text += R"(    Categories.Strings = (
       'File')
     UseSystemFont = True
     object Open: TdxBarButton
@@ -633,11 +530,6 @@ const char* const kToolbarForm = R"(object fmTools: TForm
   end
 end
 )";
-
-std::string FormText(const std::string& row0)
-{
-    std::string text = kToolbarForm;
-    text.replace(text.find("ROW0"), 4, row0);
     return text;
 }
 

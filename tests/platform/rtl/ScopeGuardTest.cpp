@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -27,6 +28,38 @@ TEST(ScopeGuard, TheStepRunsOnReturnAndWhileAnExceptionUnwindsButNotAfterRelease
 
     UpdateThenMaybeThrow(false, true);
     EXPECT_EQ(updateCount, 1) << "a released guard must not run its step";
+}
+
+// An update bracket whose end runs change handlers: a handler's exception must reach the caller
+// as it did when the step was written out after the block, and must not end the program while
+// another exception is already on its way.
+TEST(ScopeGuard, AStepThatRaisesReachesTheCallerUnlessAnotherExceptionIsUnwinding)
+{
+    struct Case {
+        const char* what;
+        bool bodyThrows;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "the step's exception on a normal exit", false, "handler" },
+        { "the body's exception wins while unwinding", true, "body" },
+    };
+    for (const Case& c : cases) {
+        int stepRuns = 0;
+        std::string caught;
+        try {
+            rtl::ScopeExit endUpdate([&] {
+                ++stepRuns;
+                throw std::runtime_error("handler");
+            });
+            if (c.bodyThrows)
+                throw std::runtime_error("body");
+        } catch (const std::runtime_error& e) {
+            caught = e.what();
+        }
+        EXPECT_EQ(stepRuns, 1) << c.what;
+        EXPECT_EQ(caught, c.expected) << c.what;
+    }
 }
 
 } // namespace

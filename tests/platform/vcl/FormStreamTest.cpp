@@ -313,6 +313,17 @@ TEST_F(FormStreamTest, BadResourcesRaiseReadErrorsNamingTheLine)
     }
 }
 
+// A character code that names half of a surrogate pair is no character: it must not put bytes that
+// are not UTF-8 into the text.
+TEST_F(FormStreamTest, ACharacterCodeOfASurrogateHalfReadsAsTheReplacementCharacter)
+{
+    ReadComponentResText(form, "object Form: TTestForm\n  object B: TNode\n    Caption = 'a'#55296'b'\n  end\nend\n");
+    auto* b = static_cast<TNode*>(form->FindComponent("B"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Caption(), "a\xEF\xBF\xBD"
+                            "b");
+}
+
 TEST_F(FormStreamTest, ResourcesAreFoundByClassName)
 {
     RegisterFormResource("TTestForm", "object Form: TTestForm\n  Caption = 'registered'\nend\n");
