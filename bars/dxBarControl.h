@@ -150,6 +150,8 @@ class TCustomdxBarControl : public vcl::TCustomControl, public TdxBarWindowPaint
 
 protected:
     void CreateParams(vcl::TCreateParams& params) override;
+    // Customizing mode rebuilds the controls of every bar window of its manager.
+    friend class TdxBarManager;
     // Builds one control for each visible link (a link keeps its control while the window exists).
     virtual void CreateControls();
     virtual void DestroyControls();

@@ -191,7 +191,14 @@ void TdxBarManager::Loaded()
             items_[i]->SetVisible(items_[i]->LoadedVisible());
         for (int i = 0; i < bars_->Count(); ++i)
             bars_->Items(i)->ApplyLoaded();
-        // Stored layouts (registry, ini file) are read here once layout storage exists.
+        ApplyLoadedDockHeights();
+        // The user's stored layout, never into the copy of a form resource.
+        if (!designing_ && !LoadingFormCopy()) {
+            if (storeInRegistry_)
+                LoadFromRegistry(registryPath_);
+            if (storeInIniFile_)
+                LoadFromIniFile(iniFileName_);
+        }
     } catch (...) {
         bars_->SetLoading(false);
         throw;
