@@ -419,8 +419,12 @@ win::LRESULT CallWndProcHook(int code, win::WPARAM flag, win::LPARAM lParam)
             if (!s.windowBusy)
                 ShowMDIChildrenToolbars(info);
         }
+        // The window system places a child without activating it, so a child maximised or
+        // restored where it is reports only its new size.
+        const bool sized = info->message == win::WM_SIZE
+            && (info->wParam == win::SIZE_MAXIMIZED || info->wParam == win::SIZE_RESTORED);
         if (info->message == win::WM_CHILDACTIVATE || info->message == win::WM_DESTROY
-            || info->message == win::WM_MDIACTIVATE)
+            || info->message == win::WM_MDIACTIVATE || sized)
             if (const win::HWND client = win::GetParent(info->hwnd); client && win::GetClassNameOf(client) == "MDICLIENT")
                 if (TdxBarManager* frame = ManagerOfFormWindow(win::GetParent(client)))
                     frame->MainFormClientWndProc(info->message, info->wParam, info->lParam);
