@@ -494,6 +494,8 @@ private:
     void LoadBarFromIni(TdxBar* bar, rtl::TCustomIniFile& ini, const rtl::TStrings& sections,
         const std::string& section, int barCount);
     void ApplyLoadedDockHeights();
+    // Once, when the form closes: the layout goes to the stores the manager names.
+    void StoreLayoutOnClose();
     void ShowItemHelp(const win::HELPINFO& info);
     void ShowHelp(int context, bool havePosition, win::POINT position);
     void Drop(TdxBarItem* item, TdxBarItemLink* link, TCustomdxBarControl* bar,
@@ -587,6 +589,7 @@ private:
     bool mdiChildMaximized_ = false;
     rtl::TStream* layoutStream_ = nullptr;
     win::HWND detachedWindow_ {};
+    bool layoutStoredOnClose_ = false;
     std::optional<std::array<int, 4>> loadedDockHeights_;
     bool creationFailed_ = true;
     bool office11ColorsHeld_ = false;

@@ -56,6 +56,10 @@ void TdxBarManager::AddDockControl(TdxDockControl* dock)
 
 void TdxBarManager::RemoveDockControl(TdxDockControl* dock)
 {
+    // The form frees its dock sites before its window goes: the layout is stored while the
+    // toolbars still stand where the user left them.
+    if (mainForm_ && mainForm_->ComponentState().Contains(vcl::csDestroying))
+        StoreLayoutOnClose();
     if (bars_) {
         for (int i = 0; i < bars_->Count(); ++i) {
             TdxBar* bar = bars_->Items(i);

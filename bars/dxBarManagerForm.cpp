@@ -83,12 +83,8 @@ void TdxBarManager::MainFormWndProc(win::UINT msg, win::WPARAM wParam, win::LPAR
     if (!mainForm_)
         return;
     if (mainForm_->ComponentState().Contains(vcl::csDestroying) || IsCustomizingDialogForm(mainForm_)) {
-        if (msg == win::WM_DESTROY && !designing_) {
-            if (storeInRegistry_)
-                SaveToRegistry(registryPath_);
-            if (storeInIniFile_)
-                SaveToIniFile(iniFileName_);
-        }
+        if (msg == win::WM_DESTROY)
+            StoreLayoutOnClose();
         return;
     }
     auto childManager = [this]() -> TdxBarManager* {
@@ -233,6 +229,17 @@ void TdxBarManager::MainFormWndProc(win::UINT msg, win::WPARAM wParam, win::LPAR
     default:
         return;
     }
+}
+
+void TdxBarManager::StoreLayoutOnClose()
+{
+    if (designing_ || layoutStoredOnClose_)
+        return;
+    layoutStoredOnClose_ = true;
+    if (storeInRegistry_)
+        SaveToRegistry(registryPath_);
+    if (storeInIniFile_)
+        SaveToIniFile(iniFileName_);
 }
 
 void TdxBarManager::ShowItemHelp(const win::HELPINFO& info)
