@@ -17,6 +17,7 @@
 #include "bars/dxBarControl.h"
 #include "bars/dxBarDesigner.h"
 #include "bars/dxBarItem.h"
+#include "bars/BarCustomizing.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
@@ -130,6 +131,11 @@ TdxBarManager::~TdxBarManager()
 {
     if (creationFailed_)
         return;
+    // A manager that dies customizing closes its customizing dialog.
+    if (customizing_) {
+        customizing_ = false;
+        dxBarCustomizing(this, false);
+    }
     lookAndFeel_.reset();
     themeNotificator_.reset();
     if (HintTimerRunning()) {
