@@ -40,6 +40,10 @@ struct TdxBarCustomizingServices {
 };
 TdxBarCustomizingServices& dxBarCustomizingServices();
 
+// Whether the user may rearrange the bar window's entries: a toolbar whose bar allows it, a menu,
+// or any bar window while the form is designed.
+bool dxBarCanCustomizing(const TCustomdxBarControl* bar);
+
 // Where a drag stands on a bar window: the item control under the pointer (null: none), whether
 // the pointer is in the gap of the group separator before it, in the first half of it along the
 // bar, and whether the bar runs vertically (vertical toolbars and menus).

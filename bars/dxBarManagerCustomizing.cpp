@@ -102,14 +102,6 @@ bool BarIsVertical(const TCustomdxBarControl* bar)
     return toolbar && toolbar->GetVertical();
 }
 
-bool BarCanCustomizing(const TCustomdxBarControl* bar)
-{
-    if (const auto* toolbar = dynamic_cast<const TdxBarControl*>(bar))
-        return toolbar->Bar() && toolbar->Bar()->AllowCustomizing();
-    return dynamic_cast<const TdxBarSubMenuControl*>(bar) != nullptr
-        || (bar->BarManager() && bar->BarManager()->IsDesigning());
-}
-
 // The rectangle of a link with the gap of the group separator before it.
 win::RECT FullItemRect(TdxBarItemLink* link, bool vertical)
 {
@@ -132,6 +124,16 @@ bool Contains(const win::RECT& r, win::POINT p)
 }
 
 } // namespace
+
+bool dxBarCanCustomizing(const TCustomdxBarControl* bar)
+{
+    if (!bar)
+        return false;
+    if (const auto* toolbar = dynamic_cast<const TdxBarControl*>(bar))
+        return toolbar->Bar() && toolbar->Bar()->AllowCustomizing();
+    return dynamic_cast<const TdxBarSubMenuControl*>(bar) != nullptr
+        || (bar->BarManager() && bar->BarManager()->IsDesigning());
+}
 
 TdxBarDragPosition dxBarItemAtPosEx(TCustomdxBarControl* bar, win::POINT client)
 {
@@ -324,7 +326,7 @@ void TdxBarManager::DragAndDrop(TdxBarItem* item, TdxBarItemLink* itemLink)
                     if (TdxBarControl* control = bars_->Items(i)->Control(); control && control->WantMouse())
                         bar = control;
         }
-        if (bar && !BarCanCustomizing(bar))
+        if (bar && !dxBarCanCustomizing(bar))
             bar = nullptr;
         TdxBarDragPosition now;
         if (bar && bar->HandleAllocated()) {

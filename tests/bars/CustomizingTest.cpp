@@ -134,6 +134,12 @@ protected:
         win::AdvanceClock(10);
         manager_->DragAndDrop(link->Item(), link);
     }
+    static void Pump()
+    {
+        win::MSG msg;
+        for (int i = 0; i < 1000 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i)
+            win::DispatchMessage(&msg);
+    }
     static std::function<void()> Release(win::POINT p)
     {
         return [p] { win::InputMouseButton(win::MouseButton::Left, false, p); };
@@ -207,6 +213,35 @@ TEST_F(CustomizingTest, DroppingALinkOffEveryBarRemovesItAndCtrlKeepsIt)
     Drag(bar->ItemLinks()->Items(0), { { 200, 250 }, away },
         [] { win::InputKey(win::VK_ESCAPE, true); });
     EXPECT_EQ(Names(bar), " A C");
+    EXPECT_EQ(win::GetCapture(), win::HWND());
+}
+
+TEST_F(CustomizingTest, PressingAndMovingAnEntryStartsTheDragOnlyPastTheDragRectangle)
+{
+    TdxBar* bar = NewBar("Tools", dsTop, { "A", "B", "C" });
+    manager_->Customizing(true);
+    int clicks = 0;
+    manager_->GetItemByName("B")->OnClick = [&](rtl::TObject*) { ++clicks; };
+    const win::POINT b = Centre(bar->ItemLinks()->Items(1));
+    const win::POINT away { 300, 300 };
+    // A press and release in place selects the entry and clicks nothing.
+    win::InputMouseMove(b);
+    win::InputMouseButton(win::MouseButton::Left, true, b);
+    win::InputMouseMove(win::POINT { b.x + 1, b.y });
+    win::InputMouseButton(win::MouseButton::Left, false, win::POINT { b.x + 1, b.y });
+    Pump();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(manager_->SelectedItem(), bar->ItemLinks()->Items(1)->Control());
+    EXPECT_EQ(Names(bar), " A B C");
+    // Moving on past the rectangle runs the drag; released off every bar, the link goes.
+    Script({ [&] { win::InputMouseMove(away); }, Release(away), [] { win::ReleaseCapture(); } });
+    win::InputMouseMove(b);
+    win::InputMouseButton(win::MouseButton::Left, true, b);
+    win::InputMouseMove(win::POINT { b.x + 20, b.y + 20 });
+    win::AdvanceClock(10);
+    Pump();
+    EXPECT_EQ(Names(bar), " A C");
+    EXPECT_EQ(clicks, 0);
     EXPECT_EQ(win::GetCapture(), win::HWND());
 }
 
