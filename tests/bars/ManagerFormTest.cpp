@@ -372,7 +372,15 @@ TEST_F(ManagerFormTest, TheResourceCopyLeavesEventBindingsOutButKeepsOneOnRow)
     ASSERT_TRUE(original->GetItemByName("Open"));
     EXPECT_FALSE(original->GetItemByName("Open")->OnClick) << "the copy's form has no handlers to bind";
     EXPECT_TRUE(vcl::GetClass("TdxBarManager")) << "a class the program registered stays registered";
+    const int designUseCount = original->Bars()->Items(0)->ItemLinks()->Items(0)->UseCount();
     copy.reset();
+
+    // The usage data go back to the resource's.
+    EXPECT_TRUE(manager->CanReset());
+    TdxBarItemLink* link = manager->Bars()->Items(0)->ItemLinks()->Items(0);
+    link->SetUseCount(designUseCount + 7);
+    manager->ResetUsageData();
+    EXPECT_EQ(manager->Bars()->Items(0)->ItemLinks()->Items(0)->UseCount(), designUseCount);
 
     // Resetting the toolbar brings the design-time value back.
     manager->Bars()->Items(0)->Reset();
