@@ -199,6 +199,8 @@ protected:
     bool CustomizingLButtonUp();
     void CustomizingRButtonDown(win::POINT p);
     bool DragPending() const { return dragPending_; }
+    // The frame around the entry selected (or dragged) in customizing mode, over its painting.
+    void DrawSelectedItem(win::HDC dc, TdxBarItemControl* control);
     // Passes a press or release beside an edit field's window on to that window.
     void ForwardToWindow(TdxBarItemControl* control, win::UINT message, win::POINT p);
 

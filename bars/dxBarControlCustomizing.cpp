@@ -6,6 +6,12 @@
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarSubItemControl.h"
+#include "bars/dxBarSubMenuControl.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Draw.h"
+#include "platform/win/Rects.h"
+#include "platform/win/SysColors.h"
 #include "platform/win/Input.h"
 #include "platform/win/SystemMetrics.h"
 
@@ -95,6 +101,31 @@ void TCustomdxBarControl::CustomizingRButtonDown(win::POINT p)
         if (BarControlExists(self))
             SetKeySelectedItem(control);
     }
+}
+
+void TCustomdxBarControl::DrawSelectedItem(win::HDC dc, TdxBarItemControl* control)
+{
+    TdxBarManager* manager = BarManager();
+    if (!control || !manager || !manager->GetIsCustomizing() || !control->ItemLink())
+        return;
+    const bool marked = manager->IsDragging() ? control->ItemLink() == manager->DraggingItemLink()
+                                              : control == SelectedControl() && control == manager->SelectedItem();
+    if (!marked)
+        return;
+    win::RECT r = control->ItemRect();
+    if (dynamic_cast<TdxBarSubMenuControl*>(this) && dynamic_cast<TdxBarSubItemControl*>(control)) {
+        // Inverted, so that the entry's own arrow stays readable.
+        --r.right;
+        --r.bottom;
+        win::InvertRect(dc, &r);
+        win::InflateRect(&r, -1, -1);
+        win::InvertRect(dc, &r);
+        return;
+    }
+    const win::HBRUSH brush = win::GetSysColorBrush(win::COLOR_WINDOWTEXT);
+    win::FrameRect(dc, &r, brush);
+    win::InflateRect(&r, -1, -1);
+    win::FrameRect(dc, &r, brush);
 }
 
 } // namespace bars

@@ -3,6 +3,7 @@
 
 #include "bars/BarCustomizing.h"
 #include "bars/BarGlobals.h"
+#include "bars/BarInput.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarButton.h"
 #include "bars/dxBarItemControl.h"
@@ -27,6 +28,8 @@
 #include "platform/win/Timers.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
+
+#include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +246,25 @@ TEST_F(CustomizingTest, PressingAndMovingAnEntryStartsTheDragOnlyPastTheDragRect
     EXPECT_EQ(Names(bar), " A C");
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(win::GetCapture(), win::HWND());
+}
+
+TEST_F(CustomizingTest, TheEntrySelectedForCustomizingIsFramed)
+{
+    manager_->SetStyle(bmsFlat);
+    form_->SetBounds(0, 0, 260, 90);
+    TdxBar* bar = NewBar("Tools", dsTop, { "Open", "Save", "Print" });
+    for (int i = 0; i < 3; ++i)
+        static_cast<TdxBarButton*>(bar->ItemLinks()->Items(i)->Item())->SetPaintStyle(psCaption);
+    manager_->Customizing(true);
+    const win::POINT save = Centre(bar->ItemLinks()->Items(1));
+    win::InputMouseMove(save);
+    win::InputMouseButton(win::MouseButton::Left, true, save);
+    win::InputMouseButton(win::MouseButton::Left, false, save);
+    Pump();
+    ProcessPaintMessages();
+    auto pixels = display_->WindowPixels(form_->Handle());
+    ASSERT_TRUE(pixels);
+    EXPECT_GOLDEN(*pixels, "bars/customizing-selected-entry");
 }
 
 TEST_F(CustomizingTest, NudgingALinkOnItselfBeginsOrEndsAGroupFromFourPixels)
