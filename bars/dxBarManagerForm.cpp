@@ -14,6 +14,7 @@
 #include "bars/dxBarToolbarControl.h"
 #include "bars/dxBarWinControl.h"
 #include "bars/dxBars.h"
+#include "bars/dxDockControl.h"
 #include "lookandfeel/cxControlUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Application.h"
@@ -22,6 +23,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
+#include "platform/win/SystemParameters.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowStyles.h"
 

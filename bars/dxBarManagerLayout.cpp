@@ -18,8 +18,10 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Create.h"
+#include "platform/vcl/Filer.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Screen.h"
 
