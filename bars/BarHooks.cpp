@@ -1,5 +1,6 @@
 #include "bars/BarHooks.h"
 
+#include "bars/BarCustomizing.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarInput.h"
 #include "bars/BarWindowServices.h"
@@ -9,6 +10,7 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenuLinks.h"
 #include "bars/dxBarSubMenuControl.h"
+#include "bars/dxBarToolbarControl.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Form.h"
@@ -343,37 +345,37 @@ win::LRESULT MouseHook(int code, win::WPARAM message, win::LPARAM lParam)
     return result != 0 ? result : next;
 }
 
-// The form lost the activation: the manager's menus close unless the window that takes it is
-// one of the manager's bar windows or one of the form's own pop-ups.
-void CloseMenusOnDeactivation(TdxBarManager* manager, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
-{
-    TCustomdxBarControl* active = ActiveBarControl();
-    if (!active || active->BarManager() != manager)
-        return;
-    if (message == win::WM_ACTIVATE) {
-        if (win::LOWORD(static_cast<win::DWORD>(wParam)) != win::WA_INACTIVE)
-            return;
-        const auto gaining = win::FromParam<win::HWND>(static_cast<uintptr_t>(lParam));
-        auto* bar = dynamic_cast<TCustomdxBarControl*>(vcl::TWinControl::FindControl(gaining));
-        if (bar && bar->BarManager() == manager)
-            return;
-        // The form's own pop-ups keep its menus open. A dialog or message box the form owns is no
-        // pop-up of it: it takes the activation for itself, and a menu left open under it would
-        // keep the keys the dialog waits for.
-        vcl::TCustomForm* form = manager->MainForm();
-        if (gaining && form && form->HandleAllocated() && win::GetParent(gaining) == form->WindowHandle()
-            && !dynamic_cast<vcl::TCustomForm*>(vcl::TWinControl::FindControl(gaining)))
-            return;
-    } else if (message != win::WM_ACTIVATEAPP || wParam != 0) {
-        return;
-    }
-    active->HideAll();
-}
-
 TdxBarManager* ManagerOfFormWindow(win::HWND wnd)
 {
     auto* form = dynamic_cast<vcl::TCustomForm*>(vcl::TWinControl::FindControl(wnd));
     return form ? GetBarManagerByForm(form) : nullptr;
+}
+
+// The frame's activation shows or hides the floating toolbars of its MDI children.
+void ShowMDIChildrenToolbars(const win::CWPSTRUCT* info)
+{
+    vcl::TApplication* application = vcl::Application();
+    vcl::TCustomForm* mainForm = application ? application->MainForm() : nullptr;
+    if (!mainForm || mainForm->FormStyle() != vcl::fsMDIForm || !mainForm->HandleAllocated()
+        || info->hwnd != mainForm->WindowHandle() || AnyPopupMenuShown())
+        return;
+    if (info->message == win::WM_ACTIVATE) {
+        const bool active = win::LOWORD(static_cast<uintptr_t>(info->wParam)) != 0;
+        const auto other = win::FromParam<win::HWND>(static_cast<uintptr_t>(info->lParam));
+        vcl::TCustomForm* activeChild = mainForm->ActiveMDIChild();
+        for (TdxBarManager* manager : std::vector<TdxBarManager*>(dxBarManagerList())) {
+            vcl::TCustomForm* form = manager->MainForm();
+            if (!form || form->FormStyle() != vcl::fsMDIChild || (active && form != activeChild))
+                continue;
+            auto* bar = dynamic_cast<TCustomdxBarControl*>(vcl::TWinControl::FindControl(other));
+            if (bar && bar->BarManager() == manager)
+                return;
+            manager->ShowToolbars(active, false, other);
+        }
+    } else if (info->message == win::WM_WINDOWPOSCHANGED) {
+        if (auto& follow = dxBarCustomizingServices().FollowForm; follow && CustomizingDialogWindow() && info->lParam)
+            follow(*reinterpret_cast<const win::WINDOWPOS*>(info->lParam));
+    }
 }
 
 win::LRESULT CallWndProcHook(int code, win::WPARAM flag, win::LPARAM lParam)
@@ -397,11 +399,14 @@ win::LRESULT CallWndProcHook(int code, win::WPARAM flag, win::LPARAM lParam)
             TdxBarManager* manager = ManagerOfFormWindow(wnd);
             if (!manager && info->message == win::WM_ACTIVATE) {
                 // A window without a manager of its own (a floating tool window) reports its
-                // activation to the form it belongs to.
+                // activation to the form it belongs to; a toolbar activated from its own form
+                // does not.
                 auto* control = vcl::TWinControl::FindControl(wnd);
                 const bool menuWindow = dynamic_cast<TdxBarSubMenuControl*>(control) != nullptr;
                 const win::HWND parent = win::GetParent(wnd);
-                if (!menuWindow && parent && win::IsWindowVisible(parent))
+                const auto other = win::FromParam<win::HWND>(static_cast<uintptr_t>(info->lParam));
+                const bool toolbarOfOther = dynamic_cast<TdxBarControl*>(control) && parent == other;
+                if (!menuWindow && !toolbarOfOther && parent && win::IsWindowVisible(parent))
                     manager = ManagerOfFormWindow(parent);
             }
             s.windowBusy = false;
@@ -409,9 +414,20 @@ win::LRESULT CallWndProcHook(int code, win::WPARAM flag, win::LPARAM lParam)
                 if (s.formMessageHandler)
                     s.formMessageHandler(manager, info->message, info->wParam, info->lParam);
                 else
-                    CloseMenusOnDeactivation(manager, info->message, info->wParam, info->lParam);
+                    manager->MainFormWndProc(info->message, info->wParam, info->lParam);
             }
+            if (!s.windowBusy)
+                ShowMDIChildrenToolbars(info);
         }
+        // The window system places a child without activating it, so a child maximised or
+        // restored where it is reports only its new size.
+        const bool sized = info->message == win::WM_SIZE
+            && (info->wParam == win::SIZE_MAXIMIZED || info->wParam == win::SIZE_RESTORED);
+        if (info->message == win::WM_CHILDACTIVATE || info->message == win::WM_DESTROY
+            || info->message == win::WM_MDIACTIVATE || sized)
+            if (const win::HWND client = win::GetParent(info->hwnd); client && win::GetClassNameOf(client) == "MDICLIENT")
+                if (TdxBarManager* frame = ManagerOfFormWindow(win::GetParent(client)))
+                    frame->MainFormClientWndProc(info->message, info->wParam, info->lParam);
     }
     return win::CallNextHookEx(s.callWndProc, code, flag, lParam);
 }

@@ -36,9 +36,7 @@ extern vcl::TClass dxBarHintWindowClass;
 vcl::TCustomControl* dxBarHintWindow();
 
 // The handling of a manager's form messages; the call-window-procedure hook calls it for each
-// message sent to a form that has a manager. Without one the hook itself closes the manager's
-// open menus when its form loses the activation to a window outside the form (another form, or
-// another program: the click that left the program ends the menu).
+// message sent to a form that has a manager. Without one the manager's MainFormWndProc gets it.
 using TdxBarFormMessageHandler = void (*)(TdxBarManager* manager, win::UINT message, win::WPARAM wParam,
     win::LPARAM lParam);
 void SetBarFormMessageHandler(TdxBarFormMessageHandler handler);

@@ -620,7 +620,7 @@ bool TCustomdxBarControl::MouseBlockedByOtherChain() const
 
 void TCustomdxBarControl::DoMouseMove(win::POINT p)
 {
-    if (updateLock_)
+    if (updateLock_ || CustomizingMouseMove(p))
         return;
     win::POINT screen = p;
     if (HandleAllocated())
@@ -661,6 +661,8 @@ void TCustomdxBarControl::DoMouseLeave()
 
 void TCustomdxBarControl::DoLButtonDown(win::POINT p)
 {
+    if (CustomizingLButtonDown(p))
+        return;
     pressedHere_ = true;
     TdxBarItemLink* link = ItemLinkAt(p);
     TdxBarItemControl* control = link ? link->Control() : nullptr;
@@ -694,6 +696,8 @@ void TCustomdxBarControl::ForwardToWindow(TdxBarItemControl* control, win::UINT 
 
 void TCustomdxBarControl::DoLButtonUp(win::POINT p)
 {
+    if (CustomizingLButtonUp())
+        return;
     if (!std::exchange(pressedHere_, false))
         return;
     TdxBarItemLink* link = ItemLinkAt(p);
@@ -813,6 +817,10 @@ void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
     case win::WM_LBUTTONUP:
         DoLButtonUp(p);
         return;
+    case win::WM_RBUTTONDOWN:
+        vcl::TCustomControl::Dispatch(m);
+        CustomizingRButtonDown(p);
+        return;
     case win::WM_KEYDOWN:
         DoKeyDown(m.WParam);
         return;
@@ -842,6 +850,7 @@ bool TCustomdxBarControl::CanFinishMouseTracking(const vcl::TMessage& hitTest) c
 void TCustomdxBarControl::CaptureLost()
 {
     // A drag of customizing mode that had not started yet is forgotten.
+    dragPending_ = false;
     if (TdxBarManager* manager = BarManager())
         manager->SetDraggingItemLink(nullptr);
 }

@@ -150,6 +150,8 @@ class TCustomdxBarControl : public vcl::TCustomControl, public TdxBarWindowPaint
 
 protected:
     void CreateParams(vcl::TCreateParams& params) override;
+    // Customizing mode rebuilds the controls of every bar window of its manager.
+    friend class TdxBarManager;
     // Builds one control for each visible link (a link keeps its control while the window exists).
     virtual void CreateControls();
     virtual void DestroyControls();
@@ -189,6 +191,16 @@ protected:
     virtual bool CanFinishMouseTracking(const vcl::TMessage& hitTest) const;
     // The mouse capture went elsewhere: a press that held it is over.
     virtual void CaptureLost();
+    // Customizing mode (dxBarControlCustomizing.cpp): a press on an entry selects it and arms a
+    // drag that starts once the pointer leaves the system's drag rectangle; each answers whether
+    // it took the message.
+    bool CustomizingLButtonDown(win::POINT p);
+    bool CustomizingMouseMove(win::POINT p);
+    bool CustomizingLButtonUp();
+    void CustomizingRButtonDown(win::POINT p);
+    bool DragPending() const { return dragPending_; }
+    // The frame around the entry selected (or dragged) in customizing mode, over its painting.
+    void DrawSelectedItem(win::HDC dc, TdxBarItemControl* control);
     // Passes a press or release beside an edit field's window on to that window.
     void ForwardToWindow(TdxBarItemControl* control, win::UINT message, win::POINT p);
 
@@ -200,6 +212,8 @@ private:
     // A release chooses an entry only after a press in this window: the release of the press
     // that opened the menu may fall on an entry and must not choose it.
     bool pressedHere_ = false;
+    bool dragPending_ = false;
+    win::POINT downPoint_ {};
     TBarControlHandle barHandle_ = 0;
     TdxBarItemLinks* itemLinks_;
     TBarControlHandle parentBar_ = 0;

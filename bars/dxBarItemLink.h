@@ -78,6 +78,8 @@ class TdxBarItemLink : public vcl::TCollectionItem {
     void SetUserWidth(int v);
     bool Visible() const { return visible_; }
     bool LoadedVisible() const { return loadedVisible_; }
+    // A stored layout's value, applied by the collection's Loaded.
+    void SetLoadedVisible(bool v) { loadedVisible_ = v; }
     void SetVisible(bool v);
 
     // The effective values: the user's own where UserDefine says so, else the item's.

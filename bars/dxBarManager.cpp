@@ -17,6 +17,7 @@
 #include "bars/dxBarControl.h"
 #include "bars/dxBarDesigner.h"
 #include "bars/dxBarItem.h"
+#include "bars/BarCustomizing.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
@@ -135,6 +136,11 @@ TdxBarManager::~TdxBarManager()
 {
     if (creationFailed_)
         return;
+    // A manager that dies customizing closes its customizing dialog.
+    if (customizing_) {
+        customizing_ = false;
+        dxBarCustomizing(this, false);
+    }
     lookAndFeel_.reset();
     themeNotificator_.reset();
     if (HintTimerRunning()) {
@@ -769,7 +775,10 @@ void TdxBarManager::DrawDraggingLine(TdxBarItemControl* control, bool atPrevious
 
 void TdxBarManager::DesignerModified()
 {
-    // A running program has no design environment to tell.
+    if (GetIsLoading() || GetIsDestroying() || creationFailed_)
+        return;
+    // No form designer runs in this program: the flag is all there is to tell.
+    modified_ = true;
 }
 
 void TdxBarManager::Notification(vcl::TComponent* component, vcl::TOperation operation)
@@ -804,11 +813,9 @@ void TdxBarManager::Notification(vcl::TComponent* component, vcl::TOperation ope
 
 void TdxBarManager::CalcMostRecentlyUsedUseCount()
 {
-    const int left = 100 - mostRecentItemsPercents_;
-    int n = 0;
-    if (left > 0)
-        for (n = 1; left * n / 100 == 0; ++n) { }
-    mostRecentlyUsedUseCount_ = n;
+    // The smallest N >= 1 with (100 - percent) * N div 100 above 0, without a search.
+    const int left = 100 - std::clamp(mostRecentItemsPercents_, 0, 100);
+    mostRecentlyUsedUseCount_ = left > 0 ? (100 + left - 1) / left : 0;
 }
 
 void TdxBarManager::RepaintBars()

@@ -11,13 +11,16 @@
 
 #include "bars/dxBarItem.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/win/Messages.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Set.h"
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +32,12 @@ class TCustomForm;
 class TCustomImageList;
 class TFont;
 } // namespace vcl
+
+namespace rtl {
+class TCustomIniFile;
+class TRegistry;
+class TStream;
+} // namespace rtl
 
 namespace lookandfeel {
 class TcxLookAndFeel;
@@ -42,6 +51,8 @@ class TdxBarBackgrounds;
 class TdxBarGroup;
 class TdxBarItem;
 class TdxBarItemControl;
+class TCustomdxBarControl;
+struct TdxBarDragPosition;
 class TdxBarItemControlPainter;
 class TdxBarManager;
 class TdxBarManagerCategories;
@@ -63,6 +74,7 @@ class TdxBarControl;
 class TdxBars;
 class TdxDockControl;
 class TdxBarManagerFormCopy;
+class TdxBarDockControl;
 
 using TdxBarEvent = std::function<void(TdxBarManager* sender, TdxBar* bar)>;
 using TdxBarVisibleChangeEvent = std::function<void(TdxBarManager* sender, TdxBar* bar)>;
@@ -241,9 +253,12 @@ class TdxBarManager : public vcl::TComponent {
     TdxBar* RestoringListBars(int index) const;
     void ShowBarsFromRestoringList(TdxDockControl* dockControl);
     bool RestoringBars() const { return restoringBars_; }
-    // The window that holds the mouse during a toolbar drag: the form's.
+    // The window that holds the mouse during drags: the customizing dialog while customizing,
+    // else the application window when it is visible, else the form.
     win::HWND GetWindowForMouseCapturing() const;
-    // A copy of the form read from its resource (for resetting a toolbar); null without one.
+    // A copy of the manager as the form's resource holds it (for resetting toolbars and usage
+    // data), on a form of its own without event bindings and storing no layout; null without a
+    // resource, without the manager in it, or when reading fails.
     std::unique_ptr<TdxBarManagerFormCopy> LoadMainFormFromBin() const;
     // The framework is reading such a copy: stored layouts are not loaded.
     static bool LoadingFormCopy();
@@ -256,6 +271,63 @@ class TdxBarManager : public vcl::TComponent {
 
     // The owning form.
     vcl::TCustomForm* MainForm() const { return mainForm_; }
+
+    // Following the form (dxBarManagerForm.cpp). The call-window-procedure hook hands
+    // MainFormWndProc every message sent to the form, before the form's own handling, and
+    // MainFormClientWndProc of an MDI frame's manager the activation and destruction of the
+    // frame's children (the arguments are not used: the state is read from the windows).
+    void MainFormWndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
+    void MainFormClientWndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
+    // The form's active MDI child window, or 0.
+    win::HWND ActiveMDIChild() const;
+    // Floating toolbars follow the form's activation; hidden ones keep Visible.
+    void ShowToolbars(bool show, bool forceHide, win::HWND activatedWnd);
+    // Floating toolbars are moved back into the work area of the form's monitor.
+    void CheckToolbarsVisibility();
+    // The form is the active window, as the last activation message told.
+    bool FormActive() const { return formActive_; }
+
+    // Customizing mode (dxBarManagerCustomizing.cpp).
+    bool Customizing() const { return customizing_; }
+    void Customizing(bool value);
+    // Closes the menu chain of the active bar window.
+    void HideAll();
+    // The modal drag of a link (moved, or copied with Ctrl) or, with no link, of a new link
+    // for the item. Runs its own message loop until the left button is released, Esc is
+    // pressed or the capture is lost.
+    void DragAndDrop(TdxBarItem* item, TdxBarItemLink* itemLink);
+    TdxBarItem* DraggingItem() const { return draggingItem_; }
+    // A sub-menu that closes during a drag leaves its window here; the drag destroys it.
+    void SetDetachedWindow(win::HWND wnd) { detachedWindow_ = wnd; }
+    // One checked button per closable bar, then "Customize...".
+    void CreateToolbarsPopupList(TdxBarItemLinks* itemLinks);
+    void ToolbarsPopupClick(rtl::TObject* sender);
+    // The usage data of personalised menus go back to the design-time state of the form
+    // resource; with confirmation the user is asked first.
+    void ResetUsageData();
+    void ResetUsageDataWithConfirmation();
+    bool ShowRecentItemsFirst() const { return CanShowRecentItems() && menusShowRecentItemsFirst_; }
+    // Read from exactly one form resource, and AllowReset.
+    bool CanReset() const { return readCount_ == 1 && allowReset_; }
+    bool Modified() const { return modified_; }
+    // The customizing dialog refreshes its command list after an item changed.
+    void UpdateItems(TdxBarItem* item);
+
+    // Layout storage (dxBarManagerLayout.cpp): the registry stand-in of the program's settings
+    // store (HKEY_CURRENT_USER), an ini file, or ini text in a stream. Empty keys and file names
+    // do nothing. Loading trusts nothing it reads: counts are bounded by what exists, values out
+    // of range are ignored, and a broken entry costs only itself.
+    void SaveToRegistry(const std::string& regKey);
+    void LoadFromRegistry(const std::string& regKey);
+    void SaveToIniFile(const std::string& fileName);
+    void LoadFromIniFile(const std::string& fileName);
+    void SaveToStream(rtl::TStream& stream);
+    void LoadFromStream(rtl::TStream& stream);
+    // A dock site by the name path GetComponentFullName gives; null when missing.
+    TdxBarDockControl* FindDockControl(const std::string& name) const;
+    // The widths of the left and right and the heights of the top and bottom main dock sites
+    // (0 for a missing one), streamed with the form as "DockControlHeights".
+    std::array<int, 4> DockControlHeights() const;
 
     // Painter choice: the effective style (never bmsUseLookAndFeel) and its painter.
     TdxBarManagerStyle GetPaintStyle() const;
@@ -297,7 +369,7 @@ class TdxBarManager : public vcl::TComponent {
 
     bool GetIsLoading() const { return ComponentState().Contains(vcl::csLoading); }
     bool GetIsDestroying() const { return ComponentState().Contains(vcl::csDestroying); }
-    bool GetIsCustomizing() const { return designing_; }
+    bool GetIsCustomizing() const { return customizing_ || designing_; }
     bool IsDesigning() const { return designing_; }
 
     bool LockUpdate() const { return lockUpdate_; }
@@ -413,7 +485,22 @@ class TdxBarManager : public vcl::TComponent {
     // Destroyed image lists, controls and popup menus are forgotten.
     void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
+protected:
+    void DefineProperties(vcl::TFiler& filer) override;
+
 private:
+    std::string IniSectionPrefix() const;
+    void LoadBarFromRegistry(TdxBar* bar, rtl::TRegistry& reg, const std::string& barKey, int barCount);
+    void LoadBarFromIni(TdxBar* bar, rtl::TCustomIniFile& ini, const rtl::TStrings& sections,
+        const std::string& section, int barCount);
+    void ApplyLoadedDockHeights();
+    // Once, when the form closes: the layout goes to the stores the manager names.
+    void StoreLayoutOnClose();
+    void ShowItemHelp(const win::HELPINFO& info);
+    void ShowHelp(int context, bool havePosition, win::POINT position);
+    void Drop(TdxBarItem* item, TdxBarItemLink* link, TCustomdxBarControl* bar,
+        const TdxBarDragPosition& position, bool ctrl, int category, win::POINT startOffset);
+    void MergeChild(win::HWND childWnd, bool activate, bool skipLinks, bool keepLocked, bool savedLock);
     void FontChanged(rtl::TObject* sender);
     void AssignFont();
     void ImageListChanged(vcl::TCustomImageList*& field, vcl::TCustomImageList* list, vcl::TChangeLink* link);
@@ -492,6 +579,18 @@ private:
     int mostRecentlyUsedUseCount_ = 0;
     TdxBarItemLink* draggingItemLink_ = nullptr;
 
+    bool customizing_ = false;
+    bool modified_ = false;
+    TdxBarItem* draggingItem_ = nullptr;
+    bool formActive_ = false;
+    bool showingToolbars_ = false;
+    win::HWND lastActiveMDIChild_ {};
+    bool savedChildMenuVisible_ = false;
+    bool mdiChildMaximized_ = false;
+    rtl::TStream* layoutStream_ = nullptr;
+    win::HWND detachedWindow_ {};
+    bool layoutStoredOnClose_ = false;
+    std::optional<std::array<int, 4>> loadedDockHeights_;
     bool creationFailed_ = true;
     bool office11ColorsHeld_ = false;
     bool dragging_ = false;
@@ -527,6 +626,16 @@ private:
 // (after) or bottom edge with end caps, or, not horizontal, down its left or right edge; drawn by
 // inverting, so a second identical call erases it.
 void DrawDraggingMark(win::HDC dc, const win::RECT& r, bool after, bool horizontal);
+
+// The customizing dialog's form (null without one), its window, and the sub-menu editor's window.
+vcl::TCustomForm* CustomizingDialogForm();
+win::HWND CustomizingDialogWindow();
+win::HWND SubMenuEditorWindow();
+bool IsCustomizingDialogForm(const vcl::TCustomForm* form);
+
+// The name path of a component as layouts store it: its name when the form owns it, else the
+// names of its owners up the chain (as long as they have one), each followed by ".".
+std::string GetComponentFullName(vcl::TComponent* form, vcl::TComponent* component);
 
 // The manager of a form (the first one registered for it), or null.
 TdxBarManager* GetBarManagerByForm(vcl::TCustomForm* form);

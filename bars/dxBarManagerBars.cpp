@@ -13,7 +13,10 @@
 #include "bars/dxBars.h"
 #include "bars/dxDockControl.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/PropInfo.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/FormStream.h"
 #include "platform/win/Input.h"
@@ -53,6 +56,10 @@ void TdxBarManager::AddDockControl(TdxDockControl* dock)
 
 void TdxBarManager::RemoveDockControl(TdxDockControl* dock)
 {
+    // The form frees its dock sites before its window goes: the layout is stored while the
+    // toolbars still stand where the user left them.
+    if (mainForm_ && mainForm_->ComponentState().Contains(vcl::csDestroying))
+        StoreLayoutOnClose();
     if (bars_) {
         for (int i = 0; i < bars_->Count(); ++i) {
             TdxBar* bar = bars_->Items(i);
@@ -350,11 +357,6 @@ void TdxBarManager::ShowBarsFromRestoringList(TdxDockControl* dockControl)
     }
 }
 
-win::HWND TdxBarManager::GetWindowForMouseCapturing() const
-{
-    return mainForm_ ? mainForm_->Handle() : win::HWND();
-}
-
 // The copy of the form.
 
 TdxBarManagerFormCopy::~TdxBarManagerFormCopy()
@@ -367,42 +369,100 @@ bool TdxBarManager::LoadingFormCopy()
     return g_loadingFormCopy;
 }
 
+namespace {
+
+// The class a resource object names: a registered class, or the manager's own.
+vcl::TClass ClassOfObject(const vcl::TFormObject& object, const TdxBarManager* manager)
+{
+    if (rtl::SameText(object.className, manager->ClassName()))
+        return manager->ClassType();
+    return vcl::GetClass(object.className);
+}
+
+// Event bindings name methods of the live form, which the copy's plain form does not have: they
+// are left out, told apart by the kind of the property (not by its name: "OneOnRow" is no event).
+void DropEventBindings(vcl::TFormObject& object, const TdxBarManager* manager)
+{
+    if (vcl::TClass cls = ClassOfObject(object, manager))
+        std::erase_if(object.props, [cls](const vcl::TFormProperty& prop) {
+            const std::string_view name = std::string_view(prop.name).substr(0, prop.name.find('.'));
+            const vcl::TPropInfo* info = cls->FindProperty(name);
+            return info && info->Kind() == vcl::TPropKind::Event;
+        });
+    for (vcl::TFormObject& child : object.children)
+        DropEventBindings(child, manager);
+}
+
+const vcl::TFormObject* FindObject(const vcl::TFormObject& object, const std::string& name, const std::string& className)
+{
+    for (const vcl::TFormObject& child : object.children) {
+        if (rtl::SameText(child.name, name) && rtl::SameText(child.className, className))
+            return &child;
+        if (const vcl::TFormObject* found = FindObject(child, name, className))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::unique_ptr<TdxBarManagerFormCopy> TdxBarManager::LoadMainFormFromBin() const
 {
     if (!mainForm_)
         return nullptr;
-    const std::string className = mainForm_->ClassName();
-    const std::optional<std::string> text = vcl::FindFormResource(className);
-    vcl::TClass cls = vcl::GetClass(className);
-    if (!text || !cls)
+    const std::optional<std::string> text = vcl::FindFormResource(mainForm_->ClassName());
+    if (!text)
         return nullptr;
-    const bool saved = g_loadingFormCopy;
-    g_loadingFormCopy = true;
-    vcl::TCustomForm* form = nullptr;
+    const vcl::TCursor savedCursor = vcl::Screen()->Cursor();
+    vcl::Screen()->SetCursor(vcl::crHourGlass);
+    rtl::ScopeExit cursor([savedCursor] { vcl::Screen()->SetCursor(savedCursor); });
+    vcl::TFormObject root;
     try {
-        // A form class of the program reads its resource as it is made; a plain form is read here.
-        if (cls == vcl::TForm::StaticClass() || cls == vcl::TCustomForm::StaticClass()) {
-            form = vcl::Create<vcl::TForm>(nullptr, vcl::TCreateNew {});
-            vcl::ReadComponentResText(form, *text);
-        } else {
-            form = dynamic_cast<vcl::TCustomForm*>(cls->CreateComponent(nullptr));
-        }
-    } catch (...) {
-        g_loadingFormCopy = saved;
-        if (form)
-            vcl::Free(form);
+        const vcl::TFormObject parsed = vcl::ParseFormText(*text);
+        const vcl::TFormObject* own = FindObject(parsed, Name(), ClassName());
+        if (!own)
+            return nullptr;
+        root.name = "TempForm";
+        root.className = "TForm";
+        int sizes = 0;
+        for (const vcl::TFormProperty& prop : parsed.props)
+            if (sizes < 2
+                && (prop.name == "Width" || prop.name == "Height" || prop.name == "ClientWidth"
+                    || prop.name == "ClientHeight")) {
+                root.props.push_back(prop);
+                ++sizes;
+            }
+        root.children.push_back(*own);
+        DropEventBindings(root.children.back(), this);
+    } catch (const std::exception&) {
         return nullptr;
     }
-    g_loadingFormCopy = saved;
-    if (!form)
+    vcl::TClass managerClass = ClassType();
+    // Registered here only when the program has not registered it: unregistering a class the
+    // program registered would stop its later forms from streaming.
+    const bool registerHere = vcl::GetClass(managerClass->ClassName()) != managerClass;
+    if (registerHere)
+        vcl::RegisterClass(managerClass);
+    const bool saved = g_loadingFormCopy;
+    g_loadingFormCopy = true;
+    rtl::ScopeExit done([&] {
+        g_loadingFormCopy = saved;
+        if (registerHere)
+            vcl::UnRegisterClass(managerClass);
+    });
+    auto* form = vcl::Create<vcl::TForm>(nullptr, vcl::TCreateNew {});
+    try {
+        vcl::ReadComponentResText(form, vcl::FormatFormText(root));
+    } catch (const std::exception&) {
+        vcl::Free(form);
         return nullptr;
-    TdxBarManager* found = nullptr;
-    for (int i = 0; i < form->ComponentCount() && !found; ++i)
-        if (auto* manager = dynamic_cast<TdxBarManager*>(form->Components(i)); manager && manager->Name() == Name())
-            found = manager;
-    auto copy = std::make_unique<TdxBarManagerFormCopy>(form, found);
-    if (!found)
+    }
+    auto* manager = dynamic_cast<TdxBarManager*>(form->FindComponent(Name()));
+    auto copy = std::make_unique<TdxBarManagerFormCopy>(form, manager);
+    if (!manager)
         return nullptr;
+    manager->SetStoreInIniFile(false);
+    manager->SetStoreInRegistry(false);
     return copy;
 }
 

@@ -189,7 +189,14 @@ void TdxBarManager::Loaded()
             items_[i]->SetVisible(items_[i]->LoadedVisible());
         for (int i = 0; i < bars_->Count(); ++i)
             bars_->Items(i)->ApplyLoaded();
-        // Stored layouts (registry, ini file) are read here once layout storage exists.
+        ApplyLoadedDockHeights();
+        // The user's stored layout, never into the copy of a form resource.
+        if (!designing_ && !LoadingFormCopy()) {
+            if (storeInRegistry_)
+                LoadFromRegistry(registryPath_);
+            if (storeInIniFile_)
+                LoadFromIniFile(iniFileName_);
+        }
     }
     for (int i = 0; i < categories_->Count(); ++i)
         if (const TdxBarCategoryData* data = categories_->Data(i))

@@ -612,6 +612,7 @@ void TdxBarSubMenuControl::PaintRow(win::HDC dc, TdxBarItemLink* link, win::HBRU
     // The indent is the margin between the client ring and the row.
     painter->SubMenuControlDrawItemFrame(this, c, dc, r, i, r.left - (BarSize() + 1));
     c->Paint(Canvas(), r, ptMenu, link == SelectedLink());
+    DrawSelectedItem(dc, c);
 }
 
 void TdxBarSubMenuControl::Paint()

@@ -172,6 +172,7 @@ void TdxBarControl::PaintItem(TdxBarItemControl* control)
     win::DeleteObject(clip);
     const bool turned = GetVertical() && bar_ && bar_->RotateWhenVertical();
     control->Paint(Canvas(), r, turned ? ptVert : ptHorz, control->ItemLink() == SelectedLink());
+    DrawSelectedItem(dc, control);
     RestoreClipRgn(dc, saved, hadClip);
 }
 

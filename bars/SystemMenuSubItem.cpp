@@ -1,0 +1,14 @@
+#include "bars/SystemMenuSubItem.h"
+
+#include "platform/vcl/ClassFactory.h"
+
+namespace bars {
+
+VCL_IMPLEMENT_CLASS(TSystemMenuSubItem)
+
+TSystemMenuSubItem::TSystemMenuSubItem(vcl::TComponent* owner)
+    : TCustomdxBarSubItem(owner)
+{
+}
+
+} // namespace bars
