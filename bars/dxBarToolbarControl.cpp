@@ -186,12 +186,17 @@ std::vector<vcl::TWeakLink<TdxBarControl>>& ReleasedToolbars()
 void FreeReleasedToolbars(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD)
 {
     win::KillTimer(win::HWND(), id);
+    FreeReleasedToolbarWindows();
+}
+
+} // namespace
+
+void FreeReleasedToolbarWindows()
+{
     for (const vcl::TWeakLink<TdxBarControl>& link : std::exchange(ReleasedToolbars(), {}))
         if (TdxBarControl* control = link.Get())
             vcl::Free(control);
 }
-
-} // namespace
 
 void TdxBarControl::Release()
 {

@@ -255,4 +255,8 @@ private:
     win::HWND prevFocusWindow_ {};
 };
 
+// Frees the toolbar windows released from inside their own handlers that wait for the message
+// loop; the framework's shutdown calls it for those the loop never came back to.
+void FreeReleasedToolbarWindows();
+
 } // namespace bars

@@ -121,7 +121,9 @@ win::LRESULT TdxBarControl::NCHitTest(win::POINT screen)
 {
     vcl::TMessage base { win::WM_NCHITTEST, 0, win::MAKELPARAM(screen.x, screen.y), 0 };
     TCustomdxBarControl::Dispatch(base);
-    const win::LRESULT code = base.Result;
+    // The frame the bar paints itself (the floating caption strip, the docked border and grip) is
+    // no border the window system sizes by: it counts as the bar's own empty area.
+    const win::LRESULT code = base.Result == win::HTBORDER ? win::HTNOWHERE : base.Result;
     hitTest_ = win::HTNOWHERE;
     win::POINT p = screen;
     win::ScreenToClient(WindowHandle(), &p);

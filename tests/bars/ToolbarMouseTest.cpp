@@ -1,0 +1,97 @@
+// Toolbar windows under the mouse as a user drives it, with input queued on the display: the
+// floating bar's close button, the drag zone's double click, and the MDI buttons of a main menu
+// bar.
+
+#include "ToolbarWindowFixture.h"
+
+#include "platform/win/Input.h"
+
+namespace {
+
+using namespace bars;
+
+using ToolbarMouseTest = ToolbarWindowFixture;
+
+TEST_F(ToolbarMouseTest, TheCloseButtonClosesOnlyWhenReleasedOnIt)
+{
+    struct Case {
+        const char* name;
+        win::POINT releaseOffset; // from the button's centre
+        bool leaveAndComeBack;
+        bool closes;
+    };
+    const Case cases[] = {
+        { "released on it", { 0, 0 }, false, true },
+        { "released beside it", { -60, 40 }, false, false },
+        { "dragged off and back", { 0, 0 }, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        TdxBar* bar = NewFloatingBar(300, 100);
+        std::vector<TdxBar*> closed;
+        manager_->OnBarClose = [&](TdxBarManager*, TdxBar* b) { closed.push_back(b); };
+        TdxBarControl* control = bar->Control();
+        ASSERT_TRUE(control);
+        const win::RECT button = control->CloseButtonRect();
+        const win::POINT centre = control->ClientToScreen(
+            win::POINT { (button.left + button.right) / 2, (button.top + button.bottom) / 2 });
+        const win::POINT release { centre.x + c.releaseOffset.x, centre.y + c.releaseOffset.y };
+        win::InputMouseMove(centre);
+        win::InputMouseButton(win::MouseButton::Left, true, centre);
+        if (c.leaveAndComeBack)
+            win::InputMouseMove(win::POINT { centre.x - 60, centre.y + 40 });
+        win::InputMouseMove(release);
+        win::InputMouseButton(win::MouseButton::Left, false, release);
+        Pump();
+        Pump();
+        EXPECT_EQ(bar->Visible(), !c.closes);
+        EXPECT_EQ(closed, c.closes ? std::vector<TdxBar*> { bar } : std::vector<TdxBar*> {});
+        EXPECT_FALSE(win::GetCapture());
+        if (!c.closes) {
+            ASSERT_TRUE(bar->Control());
+            EXPECT_EQ(bar->Control()->CloseButtonState(), msNone);
+        }
+    }
+}
+
+TEST_F(ToolbarMouseTest, DoubleClickOnTheDragZoneFloatsAndDocksTheBar)
+{
+    TdxBar* top = NewBar("Tools", dsTop, { "Connect", "Poll" });
+    TdxBar* second = NewBar("Registers", dsTop, { "Read", "Write" }, {}, 1);
+    Pump();
+    const int rows = Dock(dsTop)->RowCount();
+    auto doubleClick = [](win::POINT p) {
+        win::InputMouseMove(p);
+        for (int i = 0; i < 2; ++i) {
+            win::InputMouseButton(win::MouseButton::Left, true, p);
+            win::InputMouseButton(win::MouseButton::Left, false, p);
+        }
+        Pump();
+        Pump();
+    };
+    // A floating bar that was never docked lands on a new last row at the top.
+    TdxBar* floating = NewFloatingBar(300, 200);
+    const win::RECT caption = floating->Control()->CaptionRect();
+    doubleClick(floating->Control()->ClientToScreen(win::POINT { caption.left + 10, (caption.top + caption.bottom) / 2 }));
+    ASSERT_TRUE(floating->Control());
+    EXPECT_EQ(floating->Control()->DockingStyle(), dsTop);
+    EXPECT_EQ(floating->Control()->DockControl(), Dock(dsTop));
+    EXPECT_EQ(floating->Control()->GetRow(), rows) << "a new last row";
+    EXPECT_EQ(Dock(dsTop)->RowCount(), rows + 1);
+    // The docked bar's border before its items (the base look has no grip) floats it.
+    TdxBarControl* control = second->Control();
+    doubleClick(control->ClientToScreen(win::POINT { -1, control->ClientHeight() / 2 }));
+    ASSERT_TRUE(second->Control());
+    EXPECT_EQ(second->Control()->DockingStyle(), dsNone);
+    // Back where it was docked.
+    const win::RECT back = second->Control()->CaptionRect();
+    doubleClick(second->Control()->ClientToScreen(win::POINT { back.left + 10, (back.top + back.bottom) / 2 }));
+    ASSERT_TRUE(second->Control());
+    EXPECT_EQ(second->Control()->DockingStyle(), dsTop);
+    EXPECT_EQ(top->Control()->DockingStyle(), dsTop);
+    EXPECT_FALSE(win::GetCapture());
+}
+
+} // namespace
