@@ -10,8 +10,12 @@
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBars.h"
 #include "bars/dxDockControl.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/TextTypes.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ControlMessages.h"
+#include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/InputState.h"
@@ -99,6 +103,17 @@ void TdxBarControl::CalcDrawingConsts()
     TCustomdxBarControl::CalcDrawingConsts();
     mdiButtonWidth_ = win::GetSystemMetrics(win::SM_CXSMSIZE) - 2;
     mdiButtonHeight_ = win::GetSystemMetrics(win::SM_CYSMSIZE) - 4;
+    // Captions run down an upright bar: its canvas writes with the window font turned a quarter
+    // clockwise. The sizes above were measured upright, as the layout wants them.
+    if (GetVertical() && RotateWhenVertical() && !fontRotating_) {
+        fontRotating_ = true;
+        win::LOGFONT lf = Font()->LogFont();
+        lf.lfEscapement = -900;
+        lf.lfOrientation = -900;
+        lf.lfOutPrecision = win::OUT_TT_ONLY_PRECIS;
+        Canvas()->Font()->SetHandle(win::CreateFontIndirect(&lf));
+        fontRotating_ = false;
+    }
 }
 
 win::HFONT TdxBarControl::EditFontHandle() const
@@ -439,6 +454,13 @@ void TdxBarControl::DispatchMessage(vcl::TMessage& m)
     case win::WM_DESTROY:
         WMDestroy(m);
         return;
+    case vcl::CM_FONTCHANGED:
+        CalcDrawingConsts();
+        if (!GetInternallyLocked()) {
+            SetMouseSelectedItem(nullptr);
+            RepaintBar();
+        }
+        break;
     case win::WM_SIZE:
         if (ControlState().Contains(vcl::csDestroyingHandle))
             return;

@@ -85,9 +85,9 @@ protected:
         bar->SetVisible(true);
         return bar;
     }
-    bars::TdxBar* NewFloatingBar(int left, int top)
+    bars::TdxBar* NewFloatingBar(int left, int top, const std::string& caption = "Units")
     {
-        bars::TdxBar* bar = NewBar("Units", bars::dsNone, { "Poll all units", "Stop polling", "Reset counters" }, { 2 });
+        bars::TdxBar* bar = NewBar(caption, bars::dsNone, { "Poll all units", "Stop polling", "Reset counters" }, { 2 });
         bar->SetVisible(false);
         bar->SetFloatLeft(left);
         bar->SetFloatTop(top);
