@@ -425,6 +425,7 @@ void TdxBarControl::DoMouseLeave()
 
 void TdxBarControl::DoLButtonUp(win::POINT p)
 {
+    const TBarControlHandle self = BarHandle();
     if (g_toolbarMDI.tracking) {
         const TdxBarMDIButton pressed = g_toolbarMDI.pressed;
         g_toolbarMDI.tracking = false;
@@ -436,8 +437,8 @@ void TdxBarControl::DoLButtonUp(win::POINT p)
         if (MDIButtonAt(p, under) && under == pressed) {
             TdxBarManager* manager = BarManager();
             if (IsOnlyCloseButton()) {
-                if (manager && manager->OnCloseButtonClick)
-                    manager->OnCloseButtonClick(manager);
+                if (manager)
+                    manager->DoCloseButtonClick();
             } else {
                 vcl::TCustomForm* form = manager ? manager->MainForm() : nullptr;
                 vcl::TCustomForm* child = form ? form->ActiveMDIChild() : nullptr;
@@ -446,7 +447,9 @@ void TdxBarControl::DoLButtonUp(win::POINT p)
                     win::SendMessage(child->WindowHandle(), win::WM_SYSCOMMAND, commands[pressed], 0);
             }
         }
-        return;
+        // The command or the handler may have taken the menu bar away.
+        if (!BarControlExists(self))
+            return;
     }
     TCustomdxBarControl::DoLButtonUp(p);
 }

@@ -5,6 +5,7 @@
 #include "ToolbarWindowFixture.h"
 
 #include "platform/win/Input.h"
+#include "tests/support/golden/Golden.h"
 
 namespace {
 
@@ -95,3 +96,106 @@ TEST_F(ToolbarMouseTest, DoubleClickOnTheDragZoneFloatsAndDocksTheBar)
 }
 
 } // namespace
+
+// A main menu bar of an MDI frame whose child is maximised carries the child's three buttons.
+class ToolbarMDITest : public ToolbarWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ToolbarWindowFixture::SetUp();
+        form_->SetFormStyle(vcl::fsMDIForm);
+        form_->Show();
+        menu_ = NewBar("Main Menu", dsTop, { "&File", "&View", "&Help" });
+        menu_->SetVisible(false);
+        menu_->SetIsMainMenu(true);
+        menu_->SetWholeRow(true);
+        menu_->SetVisible(true);
+        Pump();
+    }
+    void OpenMaximisedChild()
+    {
+        child_ = vcl::Create<vcl::TForm>(vcl::Application());
+        child_->SetFormStyle(vcl::fsMDIChild);
+        child_->SetCaption("Unit 1");
+        child_->Show();
+        child_->SetWindowState(vcl::wsMaximized);
+        Pump();
+        menu_->Control()->RebuildBar();
+        Pump();
+    }
+    win::POINT ButtonCentre(TdxBarMDIButton button) const
+    {
+        win::RECT r {};
+        menu_->Control()->RectMDI(button, r);
+        return menu_->Control()->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 });
+    }
+    void PressAndRelease(TdxBarMDIButton pressed, TdxBarMDIButton released) const
+    {
+        const win::POINT down = ButtonCentre(pressed), up = ButtonCentre(released);
+        win::InputMouseMove(down);
+        win::InputMouseButton(win::MouseButton::Left, true, down);
+        win::InputMouseMove(up);
+        win::InputMouseButton(win::MouseButton::Left, false, up);
+        Pump();
+        Pump();
+    }
+    TdxBar* menu_ = nullptr;
+    vcl::TForm* child_ = nullptr;
+};
+
+TEST_F(ToolbarMDITest, ABarButtonActsOnlyWhenReleasedOnThePressedOne)
+{
+    OpenMaximisedChild();
+    ASSERT_TRUE(menu_->Control()->RealMDIButtonsOnBar());
+    const win::HWND child = child_->Handle();
+    PressAndRelease(mdibMinimize, mdibRestore);
+    EXPECT_TRUE(win::IsZoomed(child)) << "released on another button: nothing";
+    EXPECT_FALSE(win::GetCapture());
+    EXPECT_FALSE(TdxBarControl::MDIButtonTracking());
+    PressAndRelease(mdibRestore, mdibRestore);
+    EXPECT_FALSE(win::IsZoomed(child)) << "the restore button restores the child";
+    EXPECT_FALSE(menu_->Control()->RealMDIButtonsOnBar());
+}
+
+TEST_F(ToolbarMDITest, TheLoneCloseButtonFiresTheManagersEvent)
+{
+    manager_->SetShowCloseButton(true);
+    menu_->Control()->RebuildBar();
+    Pump();
+    int clicks = 0;
+    manager_->OnCloseButtonClick = [&](rtl::TObject*) { ++clicks; };
+    ASSERT_TRUE(menu_->Control()->MDIButtonsOnBar());
+    ASSERT_FALSE(menu_->Control()->RealMDIButtonsOnBar());
+    PressAndRelease(mdibClose, mdibClose);
+    EXPECT_EQ(clicks, 1);
+    // Pressed on it, released beside it.
+    const win::POINT on = ButtonCentre(mdibClose);
+    win::InputMouseMove(on);
+    win::InputMouseButton(win::MouseButton::Left, true, on);
+    win::InputMouseMove(win::POINT { on.x - 40, on.y });
+    win::InputMouseButton(win::MouseButton::Left, false, win::POINT { on.x - 40, on.y });
+    Pump();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(win::GetCapture());
+}
+
+TEST_F(ToolbarMDITest, PicturesOfTheThreeButtonsWithOneUnderThePointer)
+{
+    struct Look {
+        TdxBarManagerStyle style;
+        const char* golden;
+    };
+    for (const Look look : { Look { bmsStandard, "bars/base-menu-bar-mdi-buttons" },
+             Look { bmsFlat, "bars/flat-menu-bar-mdi-buttons" } }) {
+        SCOPED_TRACE(look.golden);
+        TearDown();
+        SetUp();
+        manager_->SetStyle(look.style);
+        OpenMaximisedChild();
+        ASSERT_TRUE(menu_->Control()->RealMDIButtonsOnBar());
+        MoveTo(ButtonCentre(mdibRestore));
+        auto shown = ChildPixels(menu_->Control()->Handle());
+        ASSERT_TRUE(shown);
+        EXPECT_GOLDEN(*shown, look.golden);
+    }
+}

@@ -16,6 +16,7 @@
 #include "bars/dxBars.h"
 #include "bars/dxDockControl.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/gdi/Surface.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Create.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,23 @@ protected:
         win::InputMouseButton(win::MouseButton::Left, true, p);
         win::InputMouseButton(win::MouseButton::Left, false, p);
         Pump();
+    }
+
+    // The pixels of a child window, cut from its top-level window's picture.
+    std::optional<gdi::Surface> ChildPixels(win::HWND child) const
+    {
+        const win::HWND top = win::GetAncestor(child, win::GA_ROOT);
+        auto whole = display_->WindowPixels(top);
+        if (!whole)
+            return std::nullopt;
+        win::RECT outer {}, inner {};
+        win::GetWindowRect(top, &outer);
+        win::GetWindowRect(child, &inner);
+        gdi::Surface cut(inner.right - inner.left, inner.bottom - inner.top);
+        for (int y = 0; y < cut.Height(); ++y)
+            for (int x = 0; x < cut.Width(); ++x)
+                cut.At(x, y) = whole->At(inner.left - outer.left + x, inner.top - outer.top + y);
+        return cut;
     }
 
     std::unique_ptr<win::headless::HeadlessDisplay> display_;
