@@ -8,6 +8,7 @@
 
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarItemControl.h"
+#include "bars/dxBarItemLink.h"
 
 namespace bars {
 

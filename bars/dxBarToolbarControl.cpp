@@ -13,6 +13,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/TextTypes.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/Font.h"
@@ -250,9 +251,26 @@ void TdxBarControl::RebuildBar()
 
 void TdxBarControl::RepaintBar()
 {
-    if (bar_ && bar_->LockUpdate())
+    if (UpdateLock() || (bar_ && bar_->LockUpdate()) || !HandleAllocated())
         return;
+    // The layout may give the window another size: a docked bar has its site lay its rows out
+    // again, a floating one takes the height its width now needs. Resizing comes back here.
+    if (!repaintingBar_) {
+        repaintingBar_ = true;
+        const rtl::ScopeExit done([this] { repaintingBar_ = false; });
+        if (dockingStyle_ != dsNone) {
+            if (dockControl_)
+                dockControl_->UpdateDock();
+        } else if (!moving_) {
+            win::POINT size {};
+            GetSizeForWidth(dsNone, ClientWidth(), size);
+            if (size.x != ClientWidth() || size.y != ClientHeight())
+                SetClientSize(size.x, size.y);
+        }
+    }
     TCustomdxBarControl::RepaintBar();
+    if (IsTransparent())
+        win::SendMessage(WindowHandle(), win::WM_NCPAINT, 1, 0);
 }
 
 void TdxBarControl::CaptionChanged()
@@ -453,6 +471,10 @@ void TdxBarControl::DispatchMessage(vcl::TMessage& m)
         break;
     case win::WM_DESTROY:
         WMDestroy(m);
+        return;
+    case win::WM_CAPTURECHANGED:
+        TCustomdxBarControl::Dispatch(m);
+        EndEditSizing();
         return;
     case vcl::CM_FONTCHANGED:
         CalcDrawingConsts();

@@ -18,6 +18,7 @@
 namespace bars {
 
 class TdxBar;
+class TdxBarEditControl;
 class TdxDockCol;
 class TdxDockControl;
 
@@ -186,7 +187,16 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     void SetMarkState(TdxBarMarkState state) override;
     void CheckMarkState(win::POINT p);
 
-    // Keyboard mode of an active toolbar.
+    // Sizing an edit item's width in customizing mode: the sizing zones at the ends of the
+    // selected edit item (found by the cursor message), the frame drawn on the screen while the
+    // mouse drags (drawn twice it is gone), and the width set on the link at the release.
+    bool EditSizing() const { return editSizing_; }
+    int EditSizingWidth() const { return editSizingWidth_; }
+    void DrawEditSizingFrame(int width);
+
+    // Keyboard mode of an active toolbar: with DropDownOnSelect the selected sub item opens its
+    // menu as the selection reaches it.
+    void SetDropDownOnSelect(bool value) { dropDownOnSelect_ = value; }
     void BarLostFocus();
     void SetIsActive(bool value) override;
     void HideAll() override;
@@ -228,6 +238,13 @@ private:
     void StartMoreButtonsHintTimer();
     void FinishMoreButtonsHintTimer();
     void PaintSeparator(TdxBarItemLink* link, win::HRGN region);
+    TdxBarEditControl* EditSizingControl() const;
+    bool CheckEditSizingZone(win::POINT p);
+    static void SetEditSizingCursor();
+    bool EditSizingMouseMove(win::POINT p);
+    bool EditSizingButtonUp();
+    // A sizing that lost the mouse ends where it is, the link unchanged.
+    void EndEditSizing();
 
     TdxBar* bar_;
     TdxDockControl* dockControl_ = nullptr;
@@ -252,6 +269,10 @@ private:
     bool hintTimer_ = false;
     bool fontRotating_ = false;
     bool dropDownOnSelect_ = false;
+    bool repaintingBar_ = false;
+    bool editSizing_ = false;
+    bool editSizingAtRight_ = false;
+    int editSizingWidth_ = 0;
     win::HWND prevFocusWindow_ {};
 };
 

@@ -344,6 +344,10 @@ void TdxBarControl::DoLButtonDown(win::POINT p)
     }
     if (!BarControlExists(self))
         return;
+    if (editSizing_) {
+        win::SetCapture(WindowHandle());
+        return;
+    }
     TCustomdxBarControl::DoLButtonDown(p);
     if (!BarControlExists(self))
         return;
@@ -467,6 +471,17 @@ void TdxBarControl::WMWindowPosChanging(vcl::TMessage& m)
 
 void TdxBarControl::WMSetCursor(vcl::TMessage& m)
 {
+    if (!win::GetCapture()) {
+        win::POINT p {};
+        win::GetCursorPos(&p);
+        win::ScreenToClient(WindowHandle(), &p);
+        CheckEditSizingZone(p);
+    }
+    if (editSizing_) {
+        SetEditSizingCursor();
+        m.Result = 1;
+        return;
+    }
     if (!moving_ && bar_ && bar_->CanMoving() && win::LOWORD(static_cast<win::DWORD>(m.LParam)) == win::HTCLIENT
         && hitTest_ == win::HTCAPTION && dockingStyle_ != dsNone && bar_->BorderStyle() == bbsSingle) {
         win::POINT p {};

@@ -370,6 +370,8 @@ void TdxBarControl::FinishMoreButtonsHintTimer()
 
 void TdxBarControl::DoMouseMove(win::POINT p)
 {
+    if (EditSizingMouseMove(p))
+        return;
     if (g_toolbarMDI.tracking) {
         TdxBarMDIButton under = mdibClose;
         const bool hot = MDIButtonAt(p, under) && under == g_toolbarMDI.pressed;
@@ -425,6 +427,8 @@ void TdxBarControl::DoMouseLeave()
 
 void TdxBarControl::DoLButtonUp(win::POINT p)
 {
+    if (EditSizingButtonUp())
+        return;
     const TBarControlHandle self = BarHandle();
     if (g_toolbarMDI.tracking) {
         const TdxBarMDIButton pressed = g_toolbarMDI.pressed;

@@ -1,0 +1,115 @@
+// The keyboard reaching toolbars: Alt alone and F10 give the keys to the main menu bar, Alt+letter
+// runs a toolbar entry with a unique accelerator and walks entries that share one, a shortcut
+// runs a toolbar button, and Esc leaves the menu bar's keyboard mode.
+
+#include "ToolbarWindowFixture.h"
+
+#include "bars/dxBarItem.h"
+#include "platform/rtl/ShortCuts.h"
+#include "platform/win/VirtualKeys.h"
+
+#include <functional>
+
+namespace {
+
+using namespace bars;
+
+class ToolbarKeyboardTest : public ToolbarWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ToolbarWindowFixture::SetUp();
+        win::SetActiveWindow(form_->Handle());
+        menu_ = NewBar("Main Menu", dsTop, { "&Connect", "&Poll", "&Print" });
+        menu_->SetVisible(false);
+        menu_->SetIsMainMenu(true);
+        menu_->SetWholeRow(true);
+        menu_->SetVisible(true);
+        for (int i = 0; i < menu_->ItemLinks()->Count(); ++i)
+            menu_->ItemLinks()->Items(i)->Item()->OnClick = [this, i](rtl::TObject*) { clicks_.push_back(i); };
+        Pump();
+    }
+    // Each key taken before the next is typed: the hooks read the keyboard as it is then.
+    static void Type(int vk, bool down)
+    {
+        win::InputKey(vk, down);
+        Pump();
+    }
+    static void Key(int vk)
+    {
+        Type(vk, true);
+        Type(vk, false);
+    }
+    static void Chord(int modifier, int vk)
+    {
+        Type(modifier, true);
+        Key(vk);
+        Type(modifier, false);
+    }
+    bool MenuActive() const { return menu_->Control() && menu_->Control()->IsActive(); }
+    TdxBar* menu_ = nullptr;
+    std::vector<int> clicks_;
+};
+
+TEST_F(ToolbarKeyboardTest, AltAloneOrF10ActivateTheMainMenuBar)
+{
+    struct Case {
+        const char* name;
+        bool useF10;
+        std::function<void()> press;
+        bool active;
+    };
+    const Case cases[] = {
+        { "Alt alone", false, [] { Key(win::VK_MENU); }, true },
+        { "Alt with another key first", false, [] { Chord(win::VK_MENU, 'Z'); }, false },
+        { "F10 without UseF10ForMenu", false, [] { Key(win::VK_F10); }, false },
+        { "F10 with UseF10ForMenu", true, [] { Key(win::VK_F10); }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager_->SetUseF10ForMenu(c.useF10);
+        c.press();
+        EXPECT_EQ(MenuActive(), c.active);
+        if (MenuActive()) {
+            Key(win::VK_ESCAPE);
+            EXPECT_FALSE(MenuActive()) << "Esc leaves the keyboard mode";
+        }
+        EXPECT_TRUE(clicks_.empty());
+    }
+}
+
+TEST_F(ToolbarKeyboardTest, AltLetterRunsAUniqueEntryAndWalksSharedOnes)
+{
+    Chord(win::VK_MENU, 'C');
+    EXPECT_EQ(clicks_, std::vector<int> { 0 }) << "a unique accelerator runs its button";
+    // Two entries share P: the menu bar takes the keys with the first selected, none runs.
+    clicks_.clear();
+    Chord(win::VK_MENU, 'P');
+    EXPECT_TRUE(clicks_.empty());
+    ASSERT_TRUE(MenuActive());
+    EXPECT_EQ(menu_->Control()->SelectedControl(), menu_->ItemLinks()->Items(1)->Control());
+    // The active menu bar takes the letter alone.
+    Key('P');
+    EXPECT_EQ(menu_->Control()->SelectedControl(), menu_->ItemLinks()->Items(2)->Control());
+    EXPECT_TRUE(clicks_.empty());
+    Key(win::VK_ESCAPE);
+    EXPECT_FALSE(MenuActive());
+}
+
+TEST_F(ToolbarKeyboardTest, AShortcutRunsAButtonOnAToolbar)
+{
+    TdxBar* tools = NewBar("Tools", dsTop, { "Export" }, {}, 1);
+    int exports = 0;
+    TdxBarItem* item = tools->ItemLinks()->Items(0)->Item();
+    item->SetShortCut(static_cast<rtl::TShortCut>(rtl::scCtrl | 'E'));
+    item->OnClick = [&](rtl::TObject*) { ++exports; };
+    Pump();
+    Chord(win::VK_CONTROL, 'E');
+    EXPECT_EQ(exports, 1);
+    // A hidden toolbar runs nothing.
+    tools->SetVisible(false);
+    Chord(win::VK_CONTROL, 'E');
+    EXPECT_EQ(exports, 1);
+}
+
+} // namespace
