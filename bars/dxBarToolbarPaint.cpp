@@ -229,6 +229,19 @@ void TdxBarControl::Paint()
     win::DeleteObject(region);
 }
 
+win::HRGN TdxBarControl::GetItemRegion(const TdxBarItemControl* control) const
+{
+    const win::RECT full = GetFullItemRect(control);
+    const win::HRGN region = win::CreateRectRgn(full.left, full.top, full.right, full.bottom);
+    const win::RECT& group = control->BeginGroupRect;
+    if (!win::IsRectEmpty(&group)) {
+        const win::HRGN separator = win::CreateRectRgn(group.left, group.top, group.right, group.bottom);
+        win::CombineRgn(region, region, separator, win::RGN_OR);
+        win::DeleteObject(separator);
+    }
+    return region;
+}
+
 TdxBarItemControl* TdxBarControl::ItemAtPosEx(win::POINT p, bool& outside, bool& vertical, bool& before) const
 {
     outside = true;

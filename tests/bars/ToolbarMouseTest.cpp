@@ -5,6 +5,7 @@
 #include "ToolbarWindowFixture.h"
 
 #include "platform/win/Input.h"
+#include "platform/win/VirtualKeys.h"
 #include "tests/support/golden/Golden.h"
 
 namespace {
@@ -199,3 +200,67 @@ TEST_F(ToolbarMDITest, PicturesOfTheThreeButtonsWithOneUnderThePointer)
         EXPECT_GOLDEN(*shown, look.golden);
     }
 }
+
+namespace {
+
+using ToolbarDragSidesTest = ToolbarWindowFixture;
+
+TEST_F(ToolbarDragSidesTest, ADockedBarDraggedOutFloatsAndDocksOnAnotherSideUnlessCtrlIsHeld)
+{
+    struct Case {
+        const char* name;
+        bool ctrl;
+        TdxBarDockingStyle ends;
+    };
+    for (const Case c : { Case { "onto the left side", false, dsLeft }, Case { "with Ctrl held", true, dsNone } }) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        TdxBar* bar = NewBar("Tools", dsTop, { "Connect", "Poll" });
+        NewBar("Registers", dsTop, { "Read", "Write" }, {}, 1);
+        TdxBar* side = NewBar("Units", dsLeft, { "Unit 1" });
+        Pump();
+        TdxBarControl* control = bar->Control();
+        ASSERT_TRUE(control);
+        const win::POINT grip = control->ClientToScreen(win::POINT { -1, 4 });
+        // Below the bar already on the left side.
+        const win::POINT overLeft = side->Control()->ClientToScreen(
+            win::POINT { side->Control()->ClientWidth() / 2, side->Control()->ClientHeight() + 20 });
+        win::InputMouseMove(grip);
+        win::InputMouseButton(win::MouseButton::Left, true, grip);
+        bool floatedOut = false;
+        bool stillMoving = false;
+        Script({
+            [&] { win::InputMouseMove(win::POINT { 300, 250 }); },
+            [&] {
+                floatedOut = control->DockingStyle() == dsNone;
+                win::SetAsyncKeyDown(win::VK_CONTROL, c.ctrl);
+                win::InputMouseMove(overLeft);
+            },
+            [&] { win::InputMouseMove(win::POINT { overLeft.x, overLeft.y + 1 }); },
+            // The pointer rests longer than WaitForDockingTime.
+            [&] { },
+            [&] { },
+            [&] { },
+            [&] { win::InputMouseButton(win::MouseButton::Left, false, overLeft); },
+            // Backstop: a drag the release failed to end ends with the capture.
+            [&] {
+                stillMoving = manager_->Bars()->IsMoving();
+                win::ReleaseCapture();
+            },
+        });
+        // The first step is due when the drag loop waits for input.
+        win::AdvanceClock(10);
+        Pump();
+        win::SetAsyncKeyDown(win::VK_CONTROL, false);
+        EXPECT_FALSE(stillMoving) << "the release ended the drag";
+        EXPECT_TRUE(floatedOut) << "off its site the bar floats";
+        ASSERT_TRUE(BarControlExists(control->BarHandle()));
+        EXPECT_EQ(control->DockingStyle(), c.ends);
+        EXPECT_EQ(bar->DockingStyle(), c.ends);
+        EXPECT_FALSE(manager_->Bars()->IsMoving());
+        EXPECT_FALSE(win::GetCapture());
+    }
+}
+
+} // namespace

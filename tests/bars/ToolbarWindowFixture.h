@@ -29,10 +29,12 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Rects.h"
+#include "platform/win/Timers.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +59,7 @@ protected:
     }
     void TearDown() override
     {
+        scripted_ = nullptr;
         vcl::DoneApplication();
         bars::dxBarShutdown();
         win::SetDisplayBackend(nullptr);
@@ -127,6 +130,32 @@ protected:
         win::InputMouseButton(win::MouseButton::Left, false, p);
         Pump();
     }
+
+    // Runs `steps` from inside a drag loop, 10 ms of the virtual clock apart: each is a thread
+    // timer, which comes after the input queued before it, and moves the clock on to the next.
+    void Script(std::vector<std::function<void()>> steps)
+    {
+        steps_ = std::move(steps);
+        next_ = 0;
+        scripted_ = this;
+        ScheduleStep();
+    }
+    static void ScheduleStep()
+    {
+        win::SetTimer(win::HWND(), 0, 10, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+            win::KillTimer(win::HWND(), id);
+            ToolbarWindowFixture* self = scripted_;
+            if (self && self->next_ < self->steps_.size()) {
+                auto step = self->steps_[self->next_++];
+                step();
+                ScheduleStep();
+                win::AdvanceClock(10);
+            }
+        });
+    }
+    std::vector<std::function<void()>> steps_;
+    size_t next_ = 0;
+    static inline ToolbarWindowFixture* scripted_ = nullptr;
 
     // The pixels of a child window, cut from its top-level window's picture.
     std::optional<gdi::Surface> ChildPixels(win::HWND child) const
