@@ -264,3 +264,44 @@ TEST_F(ToolbarDragSidesTest, ADockedBarDraggedOutFloatsAndDocksOnAnotherSideUnle
 }
 
 } // namespace
+
+namespace {
+
+using ToolbarRestoringTest = ToolbarWindowFixture;
+
+TEST_F(ToolbarRestoringTest, AToolbarWhoseSiteLosesItsWindowComesBackWithTheSitesNewWindow)
+{
+    auto* site = vcl::Create<TdxBarDockControl>(form_);
+    site->SetParent(form_);
+    site->SetBarManager(manager_);
+    site->SetDockAlign(dalTop);
+    TdxBar* bar = NewBar("Tools", dsTop, { "Connect", "Poll" });
+    bar->SetVisible(false);
+    bar->SetDockControl(site);
+    bar->SetVisible(true);
+    Pump();
+    ASSERT_TRUE(bar->Control());
+    ASSERT_EQ(bar->Control()->DockControl(), site);
+    std::vector<bool> shown;
+    manager_->OnBarVisibleChange = [&](TdxBarManager*, TdxBar* b) {
+        if (b == bar)
+            shown.push_back(b->Visible());
+    };
+    // The site's window is destroyed by the window system, its toolbar's window with it: the
+    // toolbar hides its bar from inside its window's own destruction and keeps it for
+    // restoring; the site's new window shows it again.
+    win::DestroyWindow(site->Handle());
+    Pump();
+    EXPECT_FALSE(bar->Visible());
+    EXPECT_EQ(manager_->RestoringListBarCount(), 1);
+    site->HandleNeeded();
+    Pump();
+    EXPECT_EQ(shown, (std::vector<bool> { false, true }));
+    EXPECT_TRUE(bar->Visible());
+    ASSERT_TRUE(bar->Control());
+    EXPECT_EQ(bar->Control()->DockControl(), site);
+    EXPECT_TRUE(win::IsWindowVisible(bar->Control()->Handle()));
+    EXPECT_EQ(manager_->RestoringListBarCount(), 0);
+}
+
+} // namespace
