@@ -199,6 +199,8 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     // Keyboard mode of an active toolbar: with DropDownOnSelect the selected sub item opens its
     // menu as the selection reaches it.
     void SetDropDownOnSelect(bool value) { dropDownOnSelect_ = value; }
+    // Ctrl+Tab: the keyboard moves to the next (or previous) toolbar on screen with an entry.
+    void FocusNextBarControl(bool forward);
     void BarLostFocus();
     void SetIsActive(bool value) override;
     void HideAll() override;

@@ -534,12 +534,56 @@ void TdxBarControl::HideAll()
         TCustomdxBarControl::HideAll();
 }
 
+void TdxBarControl::FocusNextBarControl(bool forward)
+{
+    TdxBars* bars = bar_ ? bar_->Bars() : nullptr;
+    if (!bars)
+        return;
+    const int count = bars->Count();
+    const int start = bar_->Index();
+    for (int step = 1; step < count; ++step) {
+        TdxBar* next = bars->Items(((start + (forward ? step : -step)) % count + count) % count);
+        TdxBarControl* window = next->Visible() ? next->Control() : nullptr;
+        if (!window || !window->HandleAllocated())
+            continue;
+        TdxBarItemLink* link = window->ItemLinks() ? window->ItemLinks()->First() : nullptr;
+        if (!link || !link->Control())
+            continue;
+        BarLostFocus();
+        window->BarGetFocus(link->Control());
+        return;
+    }
+}
+
 bool TdxBarControl::DoKeyDown(win::WPARAM key)
 {
     const TBarControlHandle self = BarHandle();
     if (key == win::VK_ESCAPE && IsActive()) {
         HideAll();
         return true;
+    }
+    if (key == win::VK_TAB && IsActive() && IsKeyDown(win::VK_CONTROL)) {
+        FocusNextBarControl(!IsKeyDown(win::VK_SHIFT));
+        return true;
+    }
+    // Along an upright bar is down, across it is right.
+    if (GetVertical()) {
+        switch (key) {
+        case win::VK_LEFT:
+            key = win::VK_UP;
+            break;
+        case win::VK_UP:
+            key = win::VK_LEFT;
+            break;
+        case win::VK_RIGHT:
+            key = win::VK_DOWN;
+            break;
+        case win::VK_DOWN:
+            key = win::VK_RIGHT;
+            break;
+        default:
+            break;
+        }
     }
     const bool used = TCustomdxBarControl::DoKeyDown(key);
     if (!BarControlExists(self) || !IsActive() || SelectedItemWantsKey(key))

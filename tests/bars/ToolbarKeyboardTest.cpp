@@ -113,3 +113,32 @@ TEST_F(ToolbarKeyboardTest, AShortcutRunsAButtonOnAToolbar)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolbarKeyboardTest, CtrlTabMovesToTheNextToolbarAndArrowsRunAlongAnUprightOne)
+{
+    TdxBar* side = NewBar("Units", dsLeft, { "Unit 1", "Unit 2", "Unit 3" });
+    Pump();
+    Key(win::VK_MENU);
+    ASSERT_TRUE(MenuActive());
+    Chord(win::VK_CONTROL, win::VK_TAB);
+    EXPECT_FALSE(MenuActive());
+    ASSERT_TRUE(side->Control()->IsActive()) << "the next toolbar takes the keys";
+    EXPECT_EQ(side->Control()->SelectedControl(), side->ItemLinks()->Items(0)->Control());
+    // Down runs along the upright bar, Up back.
+    Key(win::VK_DOWN);
+    EXPECT_EQ(side->Control()->SelectedControl(), side->ItemLinks()->Items(1)->Control());
+    Key(win::VK_UP);
+    EXPECT_EQ(side->Control()->SelectedControl(), side->ItemLinks()->Items(0)->Control());
+    // Ctrl+Shift+Tab goes back, wrapping round.
+    Type(win::VK_CONTROL, true);
+    Chord(win::VK_SHIFT, win::VK_TAB);
+    Type(win::VK_CONTROL, false);
+    EXPECT_TRUE(MenuActive());
+    Key(win::VK_ESCAPE);
+    EXPECT_FALSE(MenuActive());
+    EXPECT_FALSE(side->Control()->IsActive());
+}
+
+} // namespace
