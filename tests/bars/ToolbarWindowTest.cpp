@@ -3,6 +3,9 @@
 
 #include "ToolbarWindowFixture.h"
 
+#include "platform/gdi/Font.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Font.h"
 #include "platform/win/Monitors.h"
 #include "tests/support/golden/Golden.h"
 
@@ -132,6 +135,40 @@ TEST_F(ToolbarWindowTest, TheMarkOfATruncatedBarPlainHoveredAndPressed)
             for (int x = 0; x < width; ++x)
                 sheet.At(x, i * height + y) = states[i].At(states[i].Width() - width + x, y);
     EXPECT_GOLDEN(sheet, "bars/flat-toolbar-mark-states");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolbarWindowTest, OnlyAnUprightBarThatTurnsItsItemsWritesWithATurnedFont)
+{
+    struct Case {
+        const char* name;
+        TdxBarDockingStyle style;
+        bool rotate;
+        int escapement;
+    };
+    const Case cases[] = {
+        { "upright, turning", dsLeft, true, -900 },
+        { "upright, not turning", dsRight, false, 0 },
+        { "lying", dsTop, true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TdxBar* bar = NewBar(c.name, c.style, { "Unit 1", "Unit 2" });
+        bar->SetVisible(false);
+        bar->SetRotateWhenVertical(c.rotate);
+        bar->SetVisible(true);
+        Pump();
+        ASSERT_TRUE(bar->Control());
+        win::LOGFONT lf {};
+        ASSERT_EQ(win::GetObject(bar->Control()->Canvas()->Font()->Handle(), sizeof lf, &lf), static_cast<int>(sizeof lf));
+        EXPECT_EQ(lf.lfEscapement, c.escapement);
+        // A turned bar is as wide as a line of text and as long as its captions.
+        const win::RECT item = bar->ItemLinks()->Items(0)->ItemRect();
+        EXPECT_EQ(item.bottom - item.top > item.right - item.left, c.rotate && c.style != dsTop);
+    }
 }
 
 } // namespace
