@@ -199,6 +199,9 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     // Keyboard mode of an active toolbar: with DropDownOnSelect the selected sub item opens its
     // menu as the selection reaches it.
     void SetDropDownOnSelect(bool value) { dropDownOnSelect_ = value; }
+    // A control the keys select is activated; a sub item opens its menu when the bar drops down
+    // menus on selection.
+    void SetKeySelectedItem(TdxBarItemControl* control) override;
     // Ctrl+Tab: the keyboard moves to the next (or previous) toolbar on screen with an entry.
     void FocusNextBarControl(bool forward);
     void BarLostFocus();

@@ -534,6 +534,21 @@ void TdxBarControl::HideAll()
         TCustomdxBarControl::HideAll();
 }
 
+void TdxBarControl::SetKeySelectedItem(TdxBarItemControl* control)
+{
+    TdxBarItemControl* old = SelectedControl();
+    const TBarControlHandle self = BarHandle();
+    TCustomdxBarControl::SetKeySelectedItem(control);
+    TdxBarManager* manager = BarManager();
+    if (!BarControlExists(self) || !control || control == old || SelectedControl() != control || control->IsActive()
+        || (manager && manager->GetIsCustomizing()))
+        return;
+    if (dynamic_cast<TdxBarSubItemControl*>(control))
+        control->ControlClick(false);
+    else
+        control->ControlActivate(true);
+}
+
 void TdxBarControl::FocusNextBarControl(bool forward)
 {
     TdxBars* bars = bar_ ? bar_->Bars() : nullptr;

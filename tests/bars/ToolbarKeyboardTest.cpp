@@ -5,6 +5,7 @@
 #include "ToolbarWindowFixture.h"
 
 #include "bars/dxBarItem.h"
+#include "bars/dxBarSubItem.h"
 #include "platform/rtl/ShortCuts.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -139,6 +140,61 @@ TEST_F(ToolbarKeyboardTest, CtrlTabMovesToTheNextToolbarAndArrowsRunAlongAnUprig
     Key(win::VK_ESCAPE);
     EXPECT_FALSE(MenuActive());
     EXPECT_FALSE(side->Control()->IsActive());
+}
+
+} // namespace
+
+namespace {
+
+// A menu bar of sub-menus opened from the keyboard.
+class ToolbarMenuKeysTest : public ToolbarKeyboardTest {
+protected:
+    void SetUp() override
+    {
+        ToolbarKeyboardTest::SetUp();
+        menuBar_ = manager_->Bars()->Add();
+        menuBar_->SetCaption("Menus");
+        menuBar_->SetUseRecentItems(false);
+        for (const char* caption : { "&File", "&View" }) {
+            auto* sub = vcl::Create<TdxBarSubItem>(form_);
+            sub->SetCaption(caption);
+            for (const char* entry : { "Open", "Close" }) {
+                auto* button = vcl::Create<TdxBarButton>(form_);
+                button->SetCaption(entry);
+                sub->ItemLinks()->Add()->SetItem(button);
+            }
+            menuBar_->ItemLinks()->Add()->SetItem(sub);
+            subs_.push_back(sub);
+        }
+        menuBar_->SetDockingStyle(dsTop);
+        menuBar_->SetRow(1);
+        menuBar_->SetVisible(true);
+        Pump();
+    }
+    TCustomdxBarControl* OpenMenuOf(int i) const
+    {
+        TdxBarItemControl* control = menuBar_->ItemLinks()->Items(i)->Control();
+        TCustomdxBarControl* owned = control ? control->GetOwnedBarControl() : nullptr;
+        return owned && owned->HandleAllocated() && win::IsWindowVisible(owned->Handle()) ? owned : nullptr;
+    }
+    TdxBar* menuBar_ = nullptr;
+    std::vector<TdxBarSubItem*> subs_;
+};
+
+TEST_F(ToolbarMenuKeysTest, AltLetterOpensASubMenuAndRightAndLeftMoveAlongTheBar)
+{
+    Chord(win::VK_MENU, 'F');
+    ASSERT_TRUE(OpenMenuOf(0)) << "Alt+F opens the File menu";
+    Key(win::VK_RIGHT);
+    EXPECT_FALSE(OpenMenuOf(0));
+    EXPECT_TRUE(OpenMenuOf(1)) << "Right goes on to the View menu";
+    Key(win::VK_LEFT);
+    EXPECT_TRUE(OpenMenuOf(0)) << "Left comes back to the File menu";
+    Key(win::VK_ESCAPE);
+    EXPECT_FALSE(OpenMenuOf(0));
+    EXPECT_TRUE(menuBar_->Control()->IsActive()) << "Esc closes the menu and leaves the bar active";
+    Key(win::VK_ESCAPE);
+    EXPECT_FALSE(menuBar_->Control()->IsActive());
 }
 
 } // namespace
