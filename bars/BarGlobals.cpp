@@ -7,6 +7,7 @@
 #include "bars/dxBarHintWindow.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarManagerHints.h"
+#include "bars/dxBarToolbarControl.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
@@ -137,6 +138,7 @@ void dxBarShutdown()
     Globals& g = G();
     if (g.startCount == 0 || --g.startCount > 0)
         return;
+    FreeReleasedToolbarWindows();
     // Managers still alive go first, the oldest first; each leaves the list as it dies.
     while (!g.managers.empty()) {
         TdxBarManager* manager = g.managers.front();

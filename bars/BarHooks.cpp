@@ -4,13 +4,19 @@
 #include "bars/BarGlobals.h"
 #include "bars/BarInput.h"
 #include "bars/BarWindowServices.h"
+#include "bars/dxBar.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarComboControl.h"
+#include "bars/dxBarItem.h"
+#include "bars/dxBarItemLink.h"
+#include "bars/dxBarItemLinks.h"
 #include "bars/ItemLinkOwners.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenuLinks.h"
+#include "bars/dxBarSubItemControl.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "bars/dxBarToolbarControl.h"
+#include "bars/dxBars.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Form.h"
@@ -79,12 +85,100 @@ TdxBarPopupMenuLinks* FocusedPopupMenuLinks(vcl::TWinControl*& control)
     return PopupMenuLinksOf(control);
 }
 
-// Popup menus take part only through the links of the focused control; toolbars hold no links
-// until toolbar windows exist, so a manager itself runs no shortcut yet.
-bool ManagerIsShortCut(TdxBarManager* manager, rtl::TShortCut)
+// The main menu bar first, then the manager's other toolbars on screen, in order: the first that
+// runs an item for the shortcut ends the search (the item's handler may free the bars).
+bool ManagerIsShortCut(TdxBarManager* manager, rtl::TShortCut shortCut)
 {
-    (void)manager;
+    if (!manager)
+        return false;
+    TdxBar* mainMenu = manager->MainMenuBar();
+    if (mainMenu && mainMenu->IsShortCut(shortCut))
+        return true;
+    TdxBars* bars = manager->Bars();
+    for (int i = 0; bars && i < bars->Count(); ++i) {
+        TdxBar* bar = bars->Items(i);
+        if (bar == mainMenu || !bar->Visible())
+            continue;
+        TdxBarControl* control = bar->Control();
+        if (!control || !control->HandleAllocated() || !win::IsWindowVisible(control->WindowHandle()))
+            continue;
+        if (bar->IsShortCut(shortCut))
+            return true;
+    }
     return false;
+}
+
+// The entry an Alt+letter goes to: on the main menu bar, else on the manager's other toolbars.
+TdxBarItemLink* FindAccelItemLink(TdxBarManager* manager, win::WORD key, vcl::TShiftState shift)
+{
+    if (!manager)
+        return nullptr;
+    TdxBar* mainMenu = manager->MainMenuBar();
+    if (mainMenu && mainMenu->Control())
+        if (TdxBarItemLink* link = mainMenu->ItemLinks()->FindItemWithAccel(key, shift, nullptr))
+            return link;
+    TdxBars* bars = manager->Bars();
+    for (int i = 0; bars && i < bars->Count(); ++i) {
+        TdxBar* bar = bars->Items(i);
+        if (bar == mainMenu || !bar->Visible() || !bar->Control())
+            continue;
+        if (TdxBarItemLink* link = bar->ItemLinks()->FindItemWithAccel(key, shift, nullptr))
+            return link;
+    }
+    return nullptr;
+}
+
+vcl::TShiftState ShiftState()
+{
+    vcl::TShiftState shift;
+    if (KeyDown(win::VK_SHIFT))
+        shift.Include(vcl::ssShift);
+    if (KeyDown(win::VK_CONTROL))
+        shift.Include(vcl::ssCtrl);
+    if (KeyDown(win::VK_MENU))
+        shift.Include(vcl::ssAlt);
+    return shift;
+}
+
+// Any key held but the one being released (which the keyboard state may still show down).
+bool AnyKeyDown(win::WPARAM released)
+{
+    win::BYTE keys[256] {};
+    win::GetKeyboardState(keys);
+    for (int vk = 0; vk < 256; ++vk) {
+        const bool same = static_cast<win::WPARAM>(vk) == released
+            || (released == static_cast<win::WPARAM>(win::VK_MENU) && (vk == win::VK_LMENU || vk == win::VK_RMENU));
+        if (!same && (keys[vk] & 0x80))
+            return true;
+    }
+    return false;
+}
+
+// Alt+letter: a unique accelerator runs its entry (or opens its sub-menu) at once; entries that
+// share the letter take the selection in turn on the focused toolbar.
+bool DispatchAccelerator(win::WPARAM key, TdxBarManager* menuManager, TdxBarManager* formManager)
+{
+    vcl::TShiftState shift = ShiftState();
+    shift.Exclude(vcl::ssAlt);
+    const auto k = static_cast<win::WORD>(key);
+    TdxBarItemLink* link = FindAccelItemLink(menuManager, k, shift);
+    if (!link && formManager && formManager != menuManager)
+        link = FindAccelItemLink(formManager, k, shift);
+    if (!link || !link->Item() || !link->Item()->Enabled())
+        return false;
+    TdxBarItemControl* control = link->Control();
+    auto* toolbar = control ? dynamic_cast<TdxBarControl*>(control->Parent()) : nullptr;
+    if (!toolbar)
+        return false;
+    const bool unique = link->Owner() && link->Owner()->FindItemWithAccel(k, shift, link) == link;
+    if (!(control->IsDestroyOnClick() && unique))
+        toolbar->BarGetFocus(control);
+    if (unique) {
+        if (dynamic_cast<TdxBarSubItemControl*>(control))
+            toolbar->SetDropDownOnSelect(true);
+        control->Click(false);
+    }
+    return true;
 }
 
 bool DispatchShortCut(win::WPARAM key, TdxBarManager* menuManager, TdxBarManager* formManager)
@@ -182,11 +276,19 @@ win::LRESULT KeyboardDispatch(int code, win::WPARAM key, win::LPARAM keyData)
     KeyManagers(formManager, menuManager);
     if (!menuManager || menuManager->GetIsCustomizing())
         return 0;
+    if (menuManager->GetBarControlFocused())
+        return 0;
     if (released) {
-        // Alt released alone (or F10 with UseF10ForMenu) gives the keys to the manager's main menu
-        // bar; no manager has one until toolbar windows exist, so the release only ends the
-        // Alt-alone state.
+        // Alt released alone (or F10 with UseF10ForMenu) gives the keys to the main menu bar.
+        const bool altAlone = key == static_cast<win::WPARAM>(win::VK_MENU) && s.altAlone && !AnyKeyDown(key);
+        const bool f10 = menuManager->UseF10ForMenu() && key == static_cast<win::WPARAM>(win::VK_F10)
+            && ShiftState().Empty();
         s.altAlone = false;
+        TdxBarControl* mainMenu = menuManager->GetMainMenuControl();
+        if ((altAlone || f10) && mainMenu && mainMenu->HandleAllocated()) {
+            mainMenu->BarGetFocus(nullptr);
+            return 1;
+        }
         return 0;
     }
     if (key == static_cast<win::WPARAM>(win::VK_MENU)) {
@@ -194,7 +296,9 @@ win::LRESULT KeyboardDispatch(int code, win::WPARAM key, win::LPARAM keyData)
         return 0;
     }
     s.altAlone = false;
-    return DispatchShortCut(key, menuManager, formManager) ? 1 : 0;
+    if (DispatchShortCut(key, menuManager, formManager))
+        return 1;
+    return KeyDown(win::VK_MENU) && DispatchAccelerator(key, menuManager, formManager) ? 1 : 0;
 }
 
 } // namespace

@@ -50,8 +50,9 @@ void DrawEnhancedMarkElements(TCustomdxBarControl* bar, win::HDC dc, const win::
         const win::POINT points[3] = { { x, y }, { x + 4, y }, { x + 2, y + 2 } };
         FillTriangle(dc, points, color);
     } else {
-        const int x = r.left + 5, y = r.top + 3;
-        const win::POINT points[3] = { { x, y }, { x, y + 4 }, { x - 2, y + 2 } };
+        // The popup opens beside an upright bar: the triangle points right, across the bar.
+        const int x = r.left + 3, y = r.top + 3;
+        const win::POINT points[3] = { { x, y }, { x, y + 4 }, { x + 2, y + 2 } };
         FillTriangle(dc, points, color);
     }
     if (!site.HasHiddenItems())

@@ -203,7 +203,10 @@ void TdxBar::SetVisible(bool v)
     else
         HideWindow();
     if (manager) {
-        manager->RemoveBarFromRestoringList(this);
+        // A bar shown again leaves the restoring list; one hidden because its window went with
+        // its site's window has just joined it and stays.
+        if (v)
+            manager->RemoveBarFromRestoringList(this);
         if (!manager->GetIsDestroying() && manager->OnBarVisibleChange)
             manager->OnBarVisibleChange(manager, this);
     }

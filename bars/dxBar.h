@@ -199,7 +199,8 @@ private:
     bool dockingChanging_ = false;
     TdxBarDockControl* dockControl_ = nullptr;
     TdxBarDockControl* dockedDockControl_ = nullptr;
-    TdxBarDockingStyle dockedDockingStyle_ = dsTop;
+    // dsNone until the bar is first docked: a floating bar never docked docks at the top.
+    TdxBarDockingStyle dockedDockingStyle_ = dsNone;
     int dockedLeft_ = 0;
     int dockedTop_ = 0;
     TdxBarDockingStyle dockingStyle_ = dsNone;

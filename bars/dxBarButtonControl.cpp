@@ -10,16 +10,22 @@
 #include "bars/dxBarSubMenuControl.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "lookandfeel/dxOffice11.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/DrawText.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/Font.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Rects.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
+
+#include <algorithm>
 
 namespace bars {
 
@@ -44,11 +50,87 @@ TdxBarButton* TdxBarButtonControl::Button() const
     return dynamic_cast<TdxBarButton*>(Item());
 }
 
+TdxBarPaintStyle TdxBarButtonControl::GetPaintStyle() const
+{
+    TdxBarPaintStyle style = ItemLink() ? ItemLink()->PaintStyle() : psStandard;
+    if (style == psStandard && dynamic_cast<const IdxBarToolbarWindow*>(Parent()))
+        PreparePaintStyleOnBar(style);
+    return style;
+}
+
+void TdxBarButtonControl::PreparePaintStyleOnBar(TdxBarPaintStyle& style) const
+{
+    if (style == psStandard && !ImageExists())
+        style = psCaption;
+}
+
+bool TdxBarButtonControl::OnRotatingToolbar() const
+{
+    const auto* toolbar = dynamic_cast<const IdxBarToolbarWindow*>(Parent());
+    return toolbar && toolbar->Vertical() && toolbar->RotateWhenVertical();
+}
+
+int TdxBarButtonControl::CaptionTextWidth() const
+{
+    // Measured with the window's upright font: an upright bar's canvas writes turned.
+    TCustomdxBarControl* bar = Parent();
+    const win::HDC dc = win::GetDC(win::HWND());
+    const win::HGDIOBJ old = win::SelectObject(dc, bar->Font()->Handle());
+    win::RECT r {};
+    win::DrawText(dc, GetCaption(), -1, &r, win::DT_CALCRECT | win::DT_SINGLELINE);
+    win::SelectObject(dc, old);
+    win::ReleaseDC(win::HWND(), dc);
+    return r.right - r.left;
+}
+
+int TdxBarButtonControl::ToolbarDefaultWidth() const
+{
+    TCustomdxBarControl* bar = Parent();
+    TdxBarManager* manager = GetBarManager();
+    const int buttonWidth = manager ? manager->ButtonWidth() : 23;
+    const int buttonHeight = manager ? manager->ButtonHeight() : 22;
+    int width = buttonWidth;
+    switch (GetPaintStyle()) {
+    case psCaption:
+        width = CaptionTextWidth() + bar->Font()->Size();
+        break;
+    case psCaptionGlyph:
+        width = CaptionTextWidth() + 4 + (OnRotatingToolbar() ? buttonHeight : buttonWidth);
+        break;
+    default:
+        break;
+    }
+    return width + LoweredSize();
+}
+
+int TdxBarButtonControl::ToolbarDefaultHeight() const
+{
+    TCustomdxBarControl* bar = Parent();
+    TdxBarManager* manager = GetBarManager();
+    const int buttonWidth = manager ? manager->ButtonWidth() : 23;
+    const int buttonHeight = manager ? manager->ButtonHeight() : 22;
+    int height = bar->TextSize();
+    const TdxBarPaintStyle style = GetPaintStyle();
+    if (style == psStandard || style == psCaptionInMenu)
+        height = buttonHeight;
+    else
+        height = std::max(height, OnRotatingToolbar() ? buttonWidth : buttonHeight);
+    return height + LoweredSize();
+}
+
 int TdxBarButtonControl::Width(TdxBarPaintType type) const
 {
     TCustomdxBarControl* bar = Parent();
-    if (type != ptMenu || !bar)
+    if (!bar)
         return TdxBarItemControl::Width(type);
+    if (type != ptMenu) {
+        const TdxBarPaintStyle style = GetPaintStyle();
+        const bool swap = OnRotatingToolbar() && (style == psCaption || style == psCaptionGlyph);
+        int width = swap ? ToolbarDefaultHeight() : ToolbarDefaultWidth();
+        if (TdxBarButton* button = Button(); button && button->ButtonStyle() == bsDropDown)
+            width += ArrowWidth();
+        return width;
+    }
     auto textWidth = [bar](const std::string& text) {
         win::SIZE extent {};
         win::GetTextExtentPoint32A(bar->Canvas()->Handle(), text, static_cast<int>(text.size()), &extent);
@@ -74,8 +156,13 @@ int TdxBarButtonControl::LoweredSize() const
 int TdxBarButtonControl::Height(TdxBarPaintType type) const
 {
     TCustomdxBarControl* bar = Parent();
-    if (type != ptMenu || !bar)
+    if (!bar)
         return TdxBarItemControl::Height(type);
+    if (type != ptMenu) {
+        const TdxBarPaintStyle style = GetPaintStyle();
+        const bool swap = OnRotatingToolbar() && (style == psCaption || style == psCaptionGlyph);
+        return swap ? ToolbarDefaultWidth() : ToolbarDefaultHeight();
+    }
     int height = bar->TextSize();
     bar->Painter()->CorrectButtonControlDefaultHeight(height);
     return height + LoweredSize();
@@ -85,12 +172,16 @@ void TdxBarButtonControl::Paint(
     vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const
 {
     TCustomdxBarControl* bar = Parent();
-    if (type != ptMenu || !bar) {
+    if (!bar) {
         TdxBarItemControl::Paint(canvas, r, type, selected);
         return;
     }
     if (r.right == r.left)
         return;
+    if (type != ptMenu) {
+        PaintOnToolbar(canvas->Handle(), r, type);
+        return;
+    }
     auto* self = const_cast<TdxBarButtonControl*>(this);
     // A disabled entry reached with the keyboard is not highlighted; one under the mouse is.
     selected = (selected && (Enabled() || SelectedByMouse())) || Pressed();
@@ -112,6 +203,66 @@ void TdxBarButtonControl::Paint(
     }
     if (button && button->ButtonStyle() == bsDropDown)
         DrawArrow(dc, inner, type, selected);
+}
+
+bool TdxBarButtonControl::GetDroppedDownFlat() const
+{
+    TCustomdxBarControl* bar = Parent();
+    return bar && bar->Painter()->IsFlatItemText() && droppedDown_ && GetDropDownMenuControl()
+        && GetDropDownMenuControl()->HandleAllocated();
+}
+
+bool TdxBarButtonControl::IsFlatTextSelected(bool pressed) const
+{
+    TCustomdxBarControl* bar = Parent();
+    if (!bar || !bar->Painter()->IsFlatItemText())
+        return false;
+    TdxBarButton* button = Button();
+    const bool down = button && button->Down();
+    if (lookandfeel::IsHighContrastWhite())
+        return (pressed || down || DrawSelected()) && !droppedDown_;
+    if (pressed || (down && DrawSelected()))
+        return bar->Painter()->IsItemTextSelectedInverted();
+    return false;
+}
+
+void TdxBarButtonControl::PaintOnToolbar(win::HDC dc, const win::RECT& bounds, TdxBarPaintType type) const
+{
+    auto* self = const_cast<TdxBarButtonControl*>(this);
+    TCustomdxBarControl* bar = Parent();
+    TdxBarPainterClass painter = bar->Painter();
+    TdxBarManager* manager = GetBarManager();
+    TdxBarButton* button = Button();
+    win::RECT r = bounds;
+    if (button && button->Lowered())
+        painter->DrawLowered(self, dc, r);
+    const win::RECT whole = r;
+    const bool dropDownStyle = button && button->ButtonStyle() == bsDropDown;
+    if (dropDownStyle)
+        r.right -= ArrowWidth();
+    const bool selected = DrawSelected();
+    const bool pressed = (selected && MousePressed() && !MouseOverArrow() && !droppedDown_)
+        || (Pressed() && !(button && button->ButtonStyle() == bsChecked));
+    const bool down = (button && button->Down()) || GetDroppedDownFlat();
+    const TdxBarPaintStyle style = GetPaintStyle();
+    const bool rotating = type == ptVert;
+    painter->DrawGlyph(self, r, nullptr, type, style == psCaption, selected, down, pressed, false, false,
+        dropDownStyle, false);
+    if (style == psCaption || style == psCaptionGlyph) {
+        win::RECT text = r;
+        const int shift = style == psCaption ? bar->Font()->Size() / 2
+            : rotating                        ? (manager ? manager->ButtonHeight() : 22)
+                                              : (manager ? manager->ButtonWidth() : 23);
+        if (rotating)
+            text.top += shift;
+        else
+            text.left += shift;
+        painter->OffsetCaptionBounds(self, pressed, text);
+        const bool flatSelected = IsFlatTextSelected(pressed);
+        painter->DrawItemText(self, dc, GetCaption(), text, 0, Enabled(), flatSelected, rotating, false, !flatSelected);
+    }
+    if (dropDownStyle)
+        DrawArrow(dc, whole, type, selected);
 }
 
 void TdxBarButtonControl::DrawArrow(win::HDC dc, const win::RECT& r, TdxBarPaintType type, bool selected) const

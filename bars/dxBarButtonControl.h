@@ -8,6 +8,7 @@
 
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarItemControl.h"
+#include "bars/dxBarItemLink.h"
 
 namespace bars {
 
@@ -30,8 +31,17 @@ public:
     int Width(TdxBarPaintType type) const override;
     int Height(TdxBarPaintType type) const override;
     // A menu row: a Lowered button's sunken frame, the painter's entry, the shortcut's text
-    // right-aligned before the arrow column, and a drop-down button's arrow part.
+    // right-aligned before the arrow column, and a drop-down button's arrow part. On a toolbar:
+    // glyph and background in the pressed and down looks, the caption after the glyph (down an
+    // upright bar that turns its items), and the arrow part.
     void Paint(vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const override;
+    // The link's paint style; on a toolbar a button without image shows its caption.
+    TdxBarPaintStyle GetPaintStyle() const;
+    virtual void PreparePaintStyleOnBar(TdxBarPaintStyle& style) const;
+    // The painter draws flat text and the drop-down menu is open on screen.
+    bool GetDroppedDownFlat() const;
+    // The caption takes the selected text colour (`pressed`: the pressed look).
+    bool IsFlatTextSelected(bool pressed) const;
 
     // The press: on the arrow part of a drop-down button it opens the drop-down menu.
     void ControlClick(bool byMouse) override;
@@ -67,6 +77,12 @@ public:
 private:
     // What a Lowered button's sunken frame adds to each measure.
     int LoweredSize() const;
+    // On a toolbar: it stands upright and turns its items.
+    bool OnRotatingToolbar() const;
+    int ToolbarDefaultWidth() const;
+    int ToolbarDefaultHeight() const;
+    int CaptionTextWidth() const;
+    void PaintOnToolbar(win::HDC dc, const win::RECT& r, TdxBarPaintType type) const;
     // The drop-down part in the rightmost ArrowWidth pixels of r.
     void DrawArrow(win::HDC dc, const win::RECT& r, TdxBarPaintType type, bool selected) const;
 

@@ -73,7 +73,7 @@ class TCustomdxBarControl : public vcl::TCustomControl, public TdxBarWindowPaint
     virtual void SetSelectedLink(TdxBarItemLink* link);
     // Keyboard selection closes what the old selection opened; mouse selection lets the new
     // control activate itself (a sub-menu entry opens its menu after the hover delay).
-    void SetKeySelectedItem(TdxBarItemControl* control);
+    virtual void SetKeySelectedItem(TdxBarItemControl* control);
     void SetMouseSelectedItem(TdxBarItemControl* control);
     void SetKeySelectedLink(TdxBarItemLink* link);
     // The next (previous) link after `link` whose control can be selected, wrapping around once;

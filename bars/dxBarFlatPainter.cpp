@@ -295,8 +295,8 @@ void F::BarDrawMDIButton(TCustomdxBarControl* bar, TdxBarMDIButton button, bool 
     if (w <= 0 || h <= 0)
         return;
     vcl::TBitmap picture;
-    picture.SetWidth(w);
-    picture.SetHeight(h);
+    // Both at once: a width given alone to an empty picture is not kept.
+    picture.SetSize(w, h);
     win::UINT state = button == mdibMinimize ? win::DFCS_CAPTIONMIN
         : button == mdibRestore              ? win::DFCS_CAPTIONRESTORE
                                              : win::DFCS_CAPTIONCLOSE;

@@ -170,10 +170,14 @@ const TdxBarItemControlPainter* TdxBarItemControlPainter::Painter()
     return &painter;
 }
 
-void P::DrawGlyphBorder(TdxBarItemControl* /*control*/, HDC /*dc*/, HBRUSH /*brush*/, bool /*fits*/,
-    RECT /*r*/, TdxBarPaintType /*paintType*/, bool /*noGlyph*/, bool /*selected*/, bool /*down*/,
-    bool /*pressed*/, bool /*dropDown*/, bool /*dropDownButton*/) const
+void P::DrawGlyphBorder(TdxBarItemControl* control, HDC dc, HBRUSH brush, bool fits, RECT r,
+    TdxBarPaintType /*paintType*/, bool /*noGlyph*/, bool selected, bool down, bool pressed, bool /*dropDown*/,
+    bool /*dropDownButton*/) const
 {
+    // The flat look has no cell border: the pixel ring the cell leaves round a glyph that fits is
+    // the background, not what the window held before.
+    if (fits)
+        DrawBackgroundFrameRect(control, dc, r, brush, pressed || down || selected || NonRecentOf(control));
 }
 
 void P::DrawGlyphCheckMark(

@@ -1,5 +1,7 @@
 #include "bars/dxBarSubMenuControl.h"
 
+#include "bars/dxBarToolbarControl.h"
+
 #include "bars/BarDrawRoutines.h"
 #include "bars/BarInput.h"
 #include "bars/dxBarBackgrounds.h"
@@ -894,11 +896,23 @@ bool TdxBarSubMenuControl::DoKeyDown(win::WPARAM key)
             Hide();
         return true;
     case win::VK_LEFT:
-        if (parent && parent->SelectedLink() && dynamic_cast<TdxBarSubMenuControl*>(parent))
+        if (!parent || !parent->SelectedLink())
+            return true;
+        if (dynamic_cast<TdxBarSubMenuControl*>(parent)) {
             backToParent();
+        } else if (auto* root = dynamic_cast<TdxBarControl*>(RootBar()); root && root->HandleAllocated()) {
+            // On a menu bar Left goes to the previous menu; beside an upright bar it only closes.
+            if (root->GetVertical())
+                win::SendMessage(Handle(), win::WM_KEYDOWN, win::VK_ESCAPE, 0);
+            else
+                win::SendMessage(root->WindowHandle(), win::WM_KEYDOWN, win::VK_LEFT, 0);
+        }
         return true;
     case win::VK_RIGHT:
-        // A sub-item entry takes Right itself (above) and opens its menu.
+        // A sub-item entry takes Right itself (above) and opens its menu; otherwise a menu bar
+        // goes on to its next menu.
+        if (auto* root = dynamic_cast<TdxBarControl*>(RootBar()); root && root->HandleAllocated())
+            win::SendMessage(root->WindowHandle(), win::WM_KEYDOWN, win::VK_RIGHT, 0);
         return true;
     default:
         return used;

@@ -10,9 +10,13 @@
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBars.h"
 #include "bars/dxDockControl.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/TextTypes.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/ControlMessages.h"
+#include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/InputState.h"
@@ -100,6 +104,17 @@ void TdxBarControl::CalcDrawingConsts()
     TCustomdxBarControl::CalcDrawingConsts();
     mdiButtonWidth_ = win::GetSystemMetrics(win::SM_CXSMSIZE) - 2;
     mdiButtonHeight_ = win::GetSystemMetrics(win::SM_CYSMSIZE) - 4;
+    // Captions run down an upright bar: its canvas writes with the window font turned a quarter
+    // clockwise. The sizes above were measured upright, as the layout wants them.
+    if (GetVertical() && RotateWhenVertical() && !fontRotating_) {
+        fontRotating_ = true;
+        win::LOGFONT lf = Font()->LogFont();
+        lf.lfEscapement = -900;
+        lf.lfOrientation = -900;
+        lf.lfOutPrecision = win::OUT_TT_ONLY_PRECIS;
+        Canvas()->Font()->SetHandle(win::CreateFontIndirect(&lf));
+        fontRotating_ = false;
+    }
 }
 
 win::HFONT TdxBarControl::EditFontHandle() const
@@ -184,12 +199,17 @@ std::vector<vcl::TWeakLink<TdxBarControl>>& ReleasedToolbars()
 void FreeReleasedToolbars(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD)
 {
     win::KillTimer(win::HWND(), id);
+    FreeReleasedToolbarWindows();
+}
+
+} // namespace
+
+void FreeReleasedToolbarWindows()
+{
     for (const vcl::TWeakLink<TdxBarControl>& link : std::exchange(ReleasedToolbars(), {}))
         if (TdxBarControl* control = link.Get())
             vcl::Free(control);
 }
-
-} // namespace
 
 void TdxBarControl::Release()
 {
@@ -228,9 +248,26 @@ void TdxBarControl::RebuildBar()
 
 void TdxBarControl::RepaintBar()
 {
-    if (bar_ && bar_->LockUpdate())
+    if (UpdateLock() || (bar_ && bar_->LockUpdate()) || !HandleAllocated())
         return;
+    // The layout may give the window another size: a docked bar has its site lay its rows out
+    // again, a floating one takes the height its width now needs. Resizing comes back here.
+    if (!repaintingBar_) {
+        repaintingBar_ = true;
+        const rtl::ScopeExit done([this] { repaintingBar_ = false; });
+        if (dockingStyle_ != dsNone) {
+            if (dockControl_)
+                dockControl_->UpdateDock();
+        } else if (!moving_) {
+            win::POINT size {};
+            GetSizeForWidth(dsNone, ClientWidth(), size);
+            if (size.x != ClientWidth() || size.y != ClientHeight())
+                SetClientSize(size.x, size.y);
+        }
+    }
     TCustomdxBarControl::RepaintBar();
+    if (IsTransparent())
+        win::SendMessage(WindowHandle(), win::WM_NCPAINT, 1, 0);
 }
 
 void TdxBarControl::CaptionChanged()
@@ -432,6 +469,17 @@ void TdxBarControl::DispatchMessage(vcl::TMessage& m)
     case win::WM_DESTROY:
         WMDestroy(m);
         return;
+    case win::WM_CAPTURECHANGED:
+        TCustomdxBarControl::Dispatch(m);
+        EndEditSizing();
+        return;
+    case vcl::CM_FONTCHANGED:
+        CalcDrawingConsts();
+        if (!GetInternallyLocked()) {
+            SetMouseSelectedItem(nullptr);
+            RepaintBar();
+        }
+        break;
     case win::WM_SIZE:
         if (ControlState().Contains(vcl::csDestroyingHandle))
             return;

@@ -19,6 +19,7 @@
 namespace bars {
 
 class TdxBar;
+class TdxBarEditControl;
 class TdxDockCol;
 class TdxDockControl;
 
@@ -174,6 +175,8 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     // Empties the status bar's background picture: the next paint draws it anew.
     void ResetBackground();
     win::RECT GetFullItemRect(const TdxBarItemControl* control) const;
+    // The item across the whole line with its group separator; the caller deletes the region.
+    win::HRGN GetItemRegion(const TdxBarItemControl* control) const;
     // The control a customizing drop at `p` goes to (the line's last control in the empty end of
     // a line); `before` tells whether the drop lands before it.
     TdxBarItemControl* ItemAtPosEx(win::POINT p, bool& outside, bool& vertical, bool& before) const;
@@ -190,7 +193,21 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     void SetMarkState(TdxBarMarkState state) override;
     void CheckMarkState(win::POINT p);
 
-    // Keyboard mode of an active toolbar.
+    // Sizing an edit item's width in customizing mode: the sizing zones at the ends of the
+    // selected edit item (found by the cursor message), the frame drawn on the screen while the
+    // mouse drags (drawn twice it is gone), and the width set on the link at the release.
+    bool EditSizing() const { return editSizing_; }
+    int EditSizingWidth() const { return editSizingWidth_; }
+    void DrawEditSizingFrame(int width);
+
+    // Keyboard mode of an active toolbar: with DropDownOnSelect the selected sub item opens its
+    // menu as the selection reaches it.
+    void SetDropDownOnSelect(bool value) { dropDownOnSelect_ = value; }
+    // A control the keys select is activated; a sub item opens its menu when the bar drops down
+    // menus on selection.
+    void SetKeySelectedItem(TdxBarItemControl* control) override;
+    // Ctrl+Tab: the keyboard moves to the next (or previous) toolbar on screen with an entry.
+    void FocusNextBarControl(bool forward);
     void BarLostFocus();
     void SetIsActive(bool value) override;
     void HideAll() override;
@@ -232,6 +249,13 @@ private:
     void StartMoreButtonsHintTimer();
     void FinishMoreButtonsHintTimer();
     void PaintSeparator(TdxBarItemLink* link, win::HRGN region);
+    TdxBarEditControl* EditSizingControl() const;
+    bool CheckEditSizingZone(win::POINT p);
+    static void SetEditSizingCursor();
+    bool EditSizingMouseMove(win::POINT p);
+    bool EditSizingButtonUp();
+    // A sizing that lost the mouse ends where it is, the link unchanged.
+    void EndEditSizing();
 
     TdxBar* bar_;
     mutable vcl::TOwned<vcl::TBitmap> statusBackgroundCache_;
@@ -257,7 +281,15 @@ private:
     bool hintTimer_ = false;
     bool fontRotating_ = false;
     bool dropDownOnSelect_ = false;
+    bool repaintingBar_ = false;
+    bool editSizing_ = false;
+    bool editSizingAtRight_ = false;
+    int editSizingWidth_ = 0;
     win::HWND prevFocusWindow_ {};
 };
+
+// Frees the toolbar windows released from inside their own handlers that wait for the message
+// loop; the framework's shutdown calls it for those the loop never came back to.
+void FreeReleasedToolbarWindows();
 
 } // namespace bars

@@ -121,7 +121,9 @@ win::LRESULT TdxBarControl::NCHitTest(win::POINT screen)
 {
     vcl::TMessage base { win::WM_NCHITTEST, 0, win::MAKELPARAM(screen.x, screen.y), 0 };
     TCustomdxBarControl::Dispatch(base);
-    const win::LRESULT code = base.Result;
+    // The frame the bar paints itself (the floating caption strip, the docked border and grip) is
+    // no border the window system sizes by: it counts as the bar's own empty area.
+    const win::LRESULT code = base.Result == win::HTBORDER ? win::HTNOWHERE : base.Result;
     hitTest_ = win::HTNOWHERE;
     win::POINT p = screen;
     win::ScreenToClient(WindowHandle(), &p);
@@ -342,6 +344,10 @@ void TdxBarControl::DoLButtonDown(win::POINT p)
     }
     if (!BarControlExists(self))
         return;
+    if (editSizing_) {
+        win::SetCapture(WindowHandle());
+        return;
+    }
     TCustomdxBarControl::DoLButtonDown(p);
     if (!BarControlExists(self))
         return;
@@ -465,6 +471,17 @@ void TdxBarControl::WMWindowPosChanging(vcl::TMessage& m)
 
 void TdxBarControl::WMSetCursor(vcl::TMessage& m)
 {
+    if (!win::GetCapture()) {
+        win::POINT p {};
+        win::GetCursorPos(&p);
+        win::ScreenToClient(WindowHandle(), &p);
+        CheckEditSizingZone(p);
+    }
+    if (editSizing_) {
+        SetEditSizingCursor();
+        m.Result = 1;
+        return;
+    }
     if (!moving_ && bar_ && bar_->CanMoving() && win::LOWORD(static_cast<win::DWORD>(m.LParam)) == win::HTCLIENT
         && hitTest_ == win::HTCAPTION && dockingStyle_ != dsNone && bar_->BorderStyle() == bbsSingle) {
         win::POINT p {};

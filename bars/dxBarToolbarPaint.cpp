@@ -245,6 +245,19 @@ void TdxBarControl::Paint()
     win::DeleteObject(region);
 }
 
+win::HRGN TdxBarControl::GetItemRegion(const TdxBarItemControl* control) const
+{
+    const win::RECT full = GetFullItemRect(control);
+    const win::HRGN region = win::CreateRectRgn(full.left, full.top, full.right, full.bottom);
+    const win::RECT& group = control->BeginGroupRect;
+    if (!win::IsRectEmpty(&group)) {
+        const win::HRGN separator = win::CreateRectRgn(group.left, group.top, group.right, group.bottom);
+        win::CombineRgn(region, region, separator, win::RGN_OR);
+        win::DeleteObject(separator);
+    }
+    return region;
+}
+
 TdxBarItemControl* TdxBarControl::ItemAtPosEx(win::POINT p, bool& outside, bool& vertical, bool& before) const
 {
     outside = true;
@@ -386,6 +399,8 @@ void TdxBarControl::FinishMoreButtonsHintTimer()
 
 void TdxBarControl::DoMouseMove(win::POINT p)
 {
+    if (EditSizingMouseMove(p))
+        return;
     if (g_toolbarMDI.tracking) {
         TdxBarMDIButton under = mdibClose;
         const bool hot = MDIButtonAt(p, under) && under == g_toolbarMDI.pressed;
@@ -441,6 +456,9 @@ void TdxBarControl::DoMouseLeave()
 
 void TdxBarControl::DoLButtonUp(win::POINT p)
 {
+    if (EditSizingButtonUp())
+        return;
+    const TBarControlHandle self = BarHandle();
     if (g_toolbarMDI.tracking) {
         const TdxBarMDIButton pressed = g_toolbarMDI.pressed;
         g_toolbarMDI.tracking = false;
@@ -452,8 +470,8 @@ void TdxBarControl::DoLButtonUp(win::POINT p)
         if (MDIButtonAt(p, under) && under == pressed) {
             TdxBarManager* manager = BarManager();
             if (IsOnlyCloseButton()) {
-                if (manager && manager->OnCloseButtonClick)
-                    manager->OnCloseButtonClick(manager);
+                if (manager)
+                    manager->DoCloseButtonClick();
             } else {
                 vcl::TCustomForm* form = manager ? manager->MainForm() : nullptr;
                 vcl::TCustomForm* child = form ? form->ActiveMDIChild() : nullptr;
@@ -462,7 +480,9 @@ void TdxBarControl::DoLButtonUp(win::POINT p)
                     win::SendMessage(child->WindowHandle(), win::WM_SYSCOMMAND, commands[pressed], 0);
             }
         }
-        return;
+        // The command or the handler may have taken the menu bar away.
+        if (!BarControlExists(self))
+            return;
     }
     TCustomdxBarControl::DoLButtonUp(p);
 }
@@ -530,12 +550,71 @@ void TdxBarControl::HideAll()
         TCustomdxBarControl::HideAll();
 }
 
+void TdxBarControl::SetKeySelectedItem(TdxBarItemControl* control)
+{
+    TdxBarItemControl* old = SelectedControl();
+    const TBarControlHandle self = BarHandle();
+    TCustomdxBarControl::SetKeySelectedItem(control);
+    TdxBarManager* manager = BarManager();
+    if (!BarControlExists(self) || !control || control == old || SelectedControl() != control || control->IsActive()
+        || (manager && manager->GetIsCustomizing()))
+        return;
+    if (dynamic_cast<TdxBarSubItemControl*>(control))
+        control->ControlClick(false);
+    else
+        control->ControlActivate(true);
+}
+
+void TdxBarControl::FocusNextBarControl(bool forward)
+{
+    TdxBars* bars = bar_ ? bar_->Bars() : nullptr;
+    if (!bars)
+        return;
+    const int count = bars->Count();
+    const int start = bar_->Index();
+    for (int step = 1; step < count; ++step) {
+        TdxBar* next = bars->Items(((start + (forward ? step : -step)) % count + count) % count);
+        TdxBarControl* window = next->Visible() ? next->Control() : nullptr;
+        if (!window || !window->HandleAllocated())
+            continue;
+        TdxBarItemLink* link = window->ItemLinks() ? window->ItemLinks()->First() : nullptr;
+        if (!link || !link->Control())
+            continue;
+        BarLostFocus();
+        window->BarGetFocus(link->Control());
+        return;
+    }
+}
+
 bool TdxBarControl::DoKeyDown(win::WPARAM key)
 {
     const TBarControlHandle self = BarHandle();
     if (key == win::VK_ESCAPE && IsActive()) {
         HideAll();
         return true;
+    }
+    if (key == win::VK_TAB && IsActive() && IsKeyDown(win::VK_CONTROL)) {
+        FocusNextBarControl(!IsKeyDown(win::VK_SHIFT));
+        return true;
+    }
+    // Along an upright bar is down, across it is right.
+    if (GetVertical()) {
+        switch (key) {
+        case win::VK_LEFT:
+            key = win::VK_UP;
+            break;
+        case win::VK_UP:
+            key = win::VK_LEFT;
+            break;
+        case win::VK_RIGHT:
+            key = win::VK_DOWN;
+            break;
+        case win::VK_DOWN:
+            key = win::VK_RIGHT;
+            break;
+        default:
+            break;
+        }
     }
     const bool used = TCustomdxBarControl::DoKeyDown(key);
     if (!BarControlExists(self) || !IsActive() || SelectedItemWantsKey(key))

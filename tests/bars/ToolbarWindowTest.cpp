@@ -1,128 +1,19 @@
 // Toolbar windows as a user meets them: docked and floating bars drawn by each painter, the zones
-// of their frames, the close button, the drag between floating and docked with the mouse, the
-// drag zone's double click, sizing a floating bar, keeping it on a monitor and the MDI buttons.
+// of their frames, sizing a floating bar, keeping it on a monitor and the MDI buttons.
 
-#include "bars/BarGlobals.h"
-#include "bars/BarInput.h"
-#include "bars/dxBar.h"
-#include "bars/dxBarButton.h"
-#include "bars/dxBarItemLink.h"
-#include "bars/dxBarItemLinks.h"
-#include "bars/dxBarManager.h"
-#include "bars/dxBarToolbarControl.h"
-#include "bars/dxBars.h"
-#include "bars/dxDockControl.h"
-#include "platform/display/headless/HeadlessDisplay.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/Form.h"
-#include "platform/win/CaptionTracking.h"
-#include "platform/win/Clock.h"
-#include "platform/win/DisplayBackend.h"
-#include "platform/win/DisplayInput.h"
-#include "platform/win/Environment.h"
-#include "platform/win/InputState.h"
-#include "platform/win/MessageQueue.h"
+#include "ToolbarWindowFixture.h"
+
+#include "platform/gdi/Font.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Font.h"
 #include "platform/win/Monitors.h"
-#include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
-#include "platform/win/Window.h"
 #include "tests/support/golden/Golden.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
 using namespace bars;
 
-class ToolbarWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        win::ResetEnvironment();
-        win::ResetWindowSystem();
-        win::UseVirtualClock(1000);
-        display_ = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 800, 600 });
-        win::SetDisplayBackend(display_.get());
-        vcl::Application()->Initialize();
-        dxBarStartup();
-        vcl::RegisterClasses({ TdxBarManager::StaticClass() });
-        vcl::Application()->CreateForm(form_);
-        form_->SetBounds(0, 0, 560, 330);
-        form_->Show();
-        manager_ = vcl::Create<TdxBarManager>(form_);
-    }
-    void TearDown() override
-    {
-        vcl::DoneApplication();
-        dxBarShutdown();
-        win::SetDisplayBackend(nullptr);
-        display_.reset();
-        win::ResetWindowSystem();
-        win::ResetEnvironment();
-        win::UseRealClock();
-    }
-    // A toolbar of captioned buttons; `groups` lists the buttons that start a group.
-    TdxBar* NewBar(const std::string& caption, TdxBarDockingStyle style, std::vector<std::string> buttons,
-        std::vector<int> groups = {}, int row = 0)
-    {
-        TdxBar* bar = manager_->Bars()->Add();
-        bar->SetCaption(caption);
-        bar->SetUseRecentItems(false);
-        bar->SetRow(row);
-        for (size_t i = 0; i < buttons.size(); ++i) {
-            auto* button = vcl::Create<TdxBarButton>(form_);
-            button->SetCaption(buttons[i]);
-            button->SetPaintStyle(psCaption);
-            TdxBarItemLink* link = bar->ItemLinks()->Add();
-            link->SetItem(button);
-            for (int g : groups)
-                if (g == static_cast<int>(i))
-                    link->SetBeginGroup(true);
-        }
-        bar->SetDockingStyle(style);
-        bar->SetVisible(true);
-        return bar;
-    }
-    TdxBar* NewFloatingBar(int left, int top)
-    {
-        TdxBar* bar = NewBar("Units", dsNone, { "Poll all units", "Stop polling", "Reset counters" }, { 2 });
-        bar->SetVisible(false);
-        bar->SetFloatLeft(left);
-        bar->SetFloatTop(top);
-        bar->SetVisible(true);
-        Pump();
-        return bar;
-    }
-    TdxDockControl* Dock(TdxBarDockingStyle style) const { return manager_->Bars()->GetDockControl(style); }
-    static void Pump()
-    {
-        win::MSG msg;
-        for (int i = 0; i < 1000 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i)
-            win::DispatchMessage(&msg);
-        bars::ProcessPaintMessages();
-    }
-    static win::RECT WindowRect(TdxBar* bar)
-    {
-        win::RECT r {};
-        win::GetWindowRect(bar->Control()->Handle(), &r);
-        return r;
-    }
-    static void MoveTo(win::POINT p)
-    {
-        win::InputMouseMove(p);
-        Pump();
-    }
-
-    std::unique_ptr<win::headless::HeadlessDisplay> display_;
-    vcl::TForm* form_ = nullptr;
-    TdxBarManager* manager_ = nullptr;
-};
+using ToolbarWindowTest = ToolbarWindowFixture;
 
 TEST_F(ToolbarWindowTest, DockedAndFloatingToolbarsPerPainter)
 {
@@ -139,19 +30,30 @@ TEST_F(ToolbarWindowTest, DockedAndFloatingToolbarsPerPainter)
         manager_->SetStyle(look.style);
         manager_->SetShowCloseButton(true);
         TdxBar* menu = NewBar("Main Menu", dsTop, { "&File", "&View", "&Help" });
+        menu->SetVisible(false);
         menu->SetIsMainMenu(true);
         menu->SetWholeRow(true);
-        NewBar("Standard", dsTop, { "Connect", "Disconnect", "Poll", "Export", "Print" }, { 2, 4 }, 1);
-        // Too long for the row: the rest hides behind the mark.
+        menu->SetVisible(true);
+        TdxBar* standard = NewBar("Standard", dsTop, { "Connect", "Disconnect", "Poll", "Export", "Print" }, { 2, 4 });
+        // A row of its own below the menu, which the next bar shares.
+        standard->SetVisible(false);
+        standard->SetRow(1);
+        standard->SetOneOnRow(true);
+        standard->SetVisible(true);
+        // Too long for the rest of the row: the rest hides behind the mark.
         NewBar("Registers", dsTop,
             { "Read", "Write", "Holding", "Input", "Coils", "Discrete", "Refresh", "Compare", "Archive" }, { 2 },
             1);
         TdxBar* side = NewBar("Units", dsLeft, { "Unit 1", "Unit 2", "Unit 3" }, { 2 });
         side->SetRotateWhenVertical(true);
         TdxBar* status = NewBar("Status", dsBottom, { "Ready" });
+        status->SetVisible(false);
         status->SetBorderStyle(bbsNone);
         status->SetWholeRow(true);
-        TdxBar* floating = NewFloatingBar(600, 100);
+        // A status bar offers no buttons to add.
+        status->SetShowMark(false);
+        status->SetVisible(true);
+        TdxBar* floating = NewFloatingBar(600, 100, "Polling");
         Pump();
         auto docked = display_->WindowPixels(form_->Handle());
         ASSERT_TRUE(docked);
@@ -185,6 +87,87 @@ TEST_F(ToolbarWindowTest, FloatingBarOffEveryMonitorComesBackOnBothAxes)
         EXPECT_EQ(r.left, c.expected.x);
         EXPECT_EQ(r.top, c.expected.y);
         EXPECT_EQ(r.right - r.left, c.asked.right - c.asked.left);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolbarWindowTest, TheMarkOfATruncatedBarPlainHoveredAndPressed)
+{
+    manager_->SetStyle(bmsFlat);
+    form_->SetBounds(0, 0, 320, 200);
+    TdxBar* bar = NewBar("Registers", dsTop,
+        { "Read", "Write", "Holding", "Input", "Coils", "Discrete", "Refresh", "Compare", "Archive", "Export",
+            "Print" },
+        { 2 });
+    Pump();
+    TdxBarControl* control = bar->Control();
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(control->HasHiddenItems()) << "the form is too narrow for every button";
+    const win::RECT markRect = control->MarkRect();
+    const win::POINT mark = control->ClientToScreen(
+        win::POINT { (markRect.left + markRect.right) / 2, (markRect.top + markRect.bottom) / 2 });
+    std::vector<gdi::Surface> states;
+    auto take = [&] {
+        auto shown = ChildPixels(control->Handle());
+        ASSERT_TRUE(shown);
+        states.push_back(std::move(*shown));
+    };
+    MoveTo(win::POINT { 300, 200 });
+    take();
+    MoveTo(mark);
+    EXPECT_EQ(control->MarkState(), msSelected);
+    take();
+    win::InputMouseButton(win::MouseButton::Left, true, mark);
+    Pump();
+    EXPECT_EQ(control->MarkState(), msPressed);
+    take();
+    win::InputMouseButton(win::MouseButton::Left, false, mark);
+    Pump();
+    ASSERT_EQ(states.size(), 3u);
+    // The right end of the bar, the three states one under another.
+    const int width = 120, height = states[0].Height();
+    gdi::Surface sheet(width, 3 * height);
+    for (int i = 0; i < 3; ++i)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                sheet.At(x, i * height + y) = states[i].At(states[i].Width() - width + x, y);
+    EXPECT_GOLDEN(sheet, "bars/flat-toolbar-mark-states");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolbarWindowTest, OnlyAnUprightBarThatTurnsItsItemsWritesWithATurnedFont)
+{
+    struct Case {
+        const char* name;
+        TdxBarDockingStyle style;
+        bool rotate;
+        int escapement;
+    };
+    const Case cases[] = {
+        { "upright, turning", dsLeft, true, -900 },
+        { "upright, not turning", dsRight, false, 0 },
+        { "lying", dsTop, true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TdxBar* bar = NewBar(c.name, c.style, { "Unit 1", "Unit 2" });
+        bar->SetVisible(false);
+        bar->SetRotateWhenVertical(c.rotate);
+        bar->SetVisible(true);
+        Pump();
+        ASSERT_TRUE(bar->Control());
+        win::LOGFONT lf {};
+        ASSERT_EQ(win::GetObject(bar->Control()->Canvas()->Font()->Handle(), sizeof lf, &lf), static_cast<int>(sizeof lf));
+        EXPECT_EQ(lf.lfEscapement, c.escapement);
+        // A turned bar is as wide as a line of text and as long as its captions.
+        const win::RECT item = bar->ItemLinks()->Items(0)->ItemRect();
+        EXPECT_EQ(item.bottom - item.top > item.right - item.left, c.rotate && c.style != dsTop);
     }
 }
 

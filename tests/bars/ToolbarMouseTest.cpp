@@ -1,0 +1,307 @@
+// Toolbar windows under the mouse as a user drives it, with input queued on the display: the
+// floating bar's close button, the drag zone's double click, and the MDI buttons of a main menu
+// bar.
+
+#include "ToolbarWindowFixture.h"
+
+#include "platform/win/Input.h"
+#include "platform/win/VirtualKeys.h"
+#include "tests/support/golden/Golden.h"
+
+namespace {
+
+using namespace bars;
+
+using ToolbarMouseTest = ToolbarWindowFixture;
+
+TEST_F(ToolbarMouseTest, TheCloseButtonClosesOnlyWhenReleasedOnIt)
+{
+    struct Case {
+        const char* name;
+        win::POINT releaseOffset; // from the button's centre
+        bool leaveAndComeBack;
+        bool closes;
+    };
+    const Case cases[] = {
+        { "released on it", { 0, 0 }, false, true },
+        { "released beside it", { -60, 40 }, false, false },
+        { "dragged off and back", { 0, 0 }, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        TdxBar* bar = NewFloatingBar(300, 100);
+        std::vector<TdxBar*> closed;
+        manager_->OnBarClose = [&](TdxBarManager*, TdxBar* b) { closed.push_back(b); };
+        TdxBarControl* control = bar->Control();
+        ASSERT_TRUE(control);
+        const win::RECT button = control->CloseButtonRect();
+        const win::POINT centre = control->ClientToScreen(
+            win::POINT { (button.left + button.right) / 2, (button.top + button.bottom) / 2 });
+        const win::POINT release { centre.x + c.releaseOffset.x, centre.y + c.releaseOffset.y };
+        win::InputMouseMove(centre);
+        win::InputMouseButton(win::MouseButton::Left, true, centre);
+        if (c.leaveAndComeBack)
+            win::InputMouseMove(win::POINT { centre.x - 60, centre.y + 40 });
+        win::InputMouseMove(release);
+        win::InputMouseButton(win::MouseButton::Left, false, release);
+        Pump();
+        Pump();
+        EXPECT_EQ(bar->Visible(), !c.closes);
+        EXPECT_EQ(closed, c.closes ? std::vector<TdxBar*> { bar } : std::vector<TdxBar*> {});
+        EXPECT_FALSE(win::GetCapture());
+        if (!c.closes) {
+            ASSERT_TRUE(bar->Control());
+            EXPECT_EQ(bar->Control()->CloseButtonState(), msNone);
+        }
+    }
+}
+
+TEST_F(ToolbarMouseTest, DoubleClickOnTheDragZoneFloatsAndDocksTheBar)
+{
+    TdxBar* top = NewBar("Tools", dsTop, { "Connect", "Poll" });
+    TdxBar* second = NewBar("Registers", dsTop, { "Read", "Write" }, {}, 1);
+    Pump();
+    const int rows = Dock(dsTop)->RowCount();
+    auto doubleClick = [](win::POINT p) {
+        win::InputMouseMove(p);
+        for (int i = 0; i < 2; ++i) {
+            win::InputMouseButton(win::MouseButton::Left, true, p);
+            win::InputMouseButton(win::MouseButton::Left, false, p);
+        }
+        Pump();
+        Pump();
+    };
+    // A floating bar that was never docked lands on a new last row at the top.
+    TdxBar* floating = NewFloatingBar(300, 200);
+    const win::RECT caption = floating->Control()->CaptionRect();
+    doubleClick(floating->Control()->ClientToScreen(win::POINT { caption.left + 10, (caption.top + caption.bottom) / 2 }));
+    ASSERT_TRUE(floating->Control());
+    EXPECT_EQ(floating->Control()->DockingStyle(), dsTop);
+    EXPECT_EQ(floating->Control()->DockControl(), Dock(dsTop));
+    EXPECT_EQ(floating->Control()->GetRow(), rows) << "a new last row";
+    EXPECT_EQ(Dock(dsTop)->RowCount(), rows + 1);
+    // The docked bar's border before its items (the base look has no grip) floats it.
+    TdxBarControl* control = second->Control();
+    doubleClick(control->ClientToScreen(win::POINT { -1, control->ClientHeight() / 2 }));
+    ASSERT_TRUE(second->Control());
+    EXPECT_EQ(second->Control()->DockingStyle(), dsNone);
+    // Back where it was docked.
+    const win::RECT back = second->Control()->CaptionRect();
+    doubleClick(second->Control()->ClientToScreen(win::POINT { back.left + 10, (back.top + back.bottom) / 2 }));
+    ASSERT_TRUE(second->Control());
+    EXPECT_EQ(second->Control()->DockingStyle(), dsTop);
+    EXPECT_EQ(top->Control()->DockingStyle(), dsTop);
+    EXPECT_FALSE(win::GetCapture());
+}
+
+} // namespace
+
+// A main menu bar of an MDI frame whose child is maximised carries the child's three buttons.
+class ToolbarMDITest : public ToolbarWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ToolbarWindowFixture::SetUp();
+        form_->SetFormStyle(vcl::fsMDIForm);
+        form_->Show();
+        menu_ = NewBar("Main Menu", dsTop, { "&File", "&View", "&Help" });
+        menu_->SetVisible(false);
+        menu_->SetIsMainMenu(true);
+        menu_->SetWholeRow(true);
+        menu_->SetVisible(true);
+        Pump();
+    }
+    void OpenMaximisedChild()
+    {
+        child_ = vcl::Create<vcl::TForm>(vcl::Application());
+        child_->SetFormStyle(vcl::fsMDIChild);
+        child_->SetCaption("Unit 1");
+        child_->Show();
+        child_->SetWindowState(vcl::wsMaximized);
+        Pump();
+        menu_->Control()->RebuildBar();
+        Pump();
+    }
+    win::POINT ButtonCentre(TdxBarMDIButton button) const
+    {
+        win::RECT r {};
+        menu_->Control()->RectMDI(button, r);
+        return menu_->Control()->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 });
+    }
+    void PressAndRelease(TdxBarMDIButton pressed, TdxBarMDIButton released) const
+    {
+        const win::POINT down = ButtonCentre(pressed), up = ButtonCentre(released);
+        win::InputMouseMove(down);
+        win::InputMouseButton(win::MouseButton::Left, true, down);
+        win::InputMouseMove(up);
+        win::InputMouseButton(win::MouseButton::Left, false, up);
+        Pump();
+        Pump();
+    }
+    TdxBar* menu_ = nullptr;
+    vcl::TForm* child_ = nullptr;
+};
+
+TEST_F(ToolbarMDITest, ABarButtonActsOnlyWhenReleasedOnThePressedOne)
+{
+    OpenMaximisedChild();
+    ASSERT_TRUE(menu_->Control()->RealMDIButtonsOnBar());
+    const win::HWND child = child_->Handle();
+    PressAndRelease(mdibMinimize, mdibRestore);
+    EXPECT_TRUE(win::IsZoomed(child)) << "released on another button: nothing";
+    EXPECT_FALSE(win::GetCapture());
+    EXPECT_FALSE(TdxBarControl::MDIButtonTracking());
+    PressAndRelease(mdibRestore, mdibRestore);
+    EXPECT_FALSE(win::IsZoomed(child)) << "the restore button restores the child";
+    EXPECT_FALSE(menu_->Control()->RealMDIButtonsOnBar());
+}
+
+TEST_F(ToolbarMDITest, TheLoneCloseButtonFiresTheManagersEvent)
+{
+    manager_->SetShowCloseButton(true);
+    menu_->Control()->RebuildBar();
+    Pump();
+    int clicks = 0;
+    manager_->OnCloseButtonClick = [&](rtl::TObject*) { ++clicks; };
+    ASSERT_TRUE(menu_->Control()->MDIButtonsOnBar());
+    ASSERT_FALSE(menu_->Control()->RealMDIButtonsOnBar());
+    PressAndRelease(mdibClose, mdibClose);
+    EXPECT_EQ(clicks, 1);
+    // Pressed on it, released beside it.
+    const win::POINT on = ButtonCentre(mdibClose);
+    win::InputMouseMove(on);
+    win::InputMouseButton(win::MouseButton::Left, true, on);
+    win::InputMouseMove(win::POINT { on.x - 40, on.y });
+    win::InputMouseButton(win::MouseButton::Left, false, win::POINT { on.x - 40, on.y });
+    Pump();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(win::GetCapture());
+}
+
+TEST_F(ToolbarMDITest, PicturesOfTheThreeButtonsWithOneUnderThePointer)
+{
+    struct Look {
+        TdxBarManagerStyle style;
+        const char* golden;
+    };
+    for (const Look look : { Look { bmsStandard, "bars/base-menu-bar-mdi-buttons" },
+             Look { bmsFlat, "bars/flat-menu-bar-mdi-buttons" } }) {
+        SCOPED_TRACE(look.golden);
+        TearDown();
+        SetUp();
+        manager_->SetStyle(look.style);
+        OpenMaximisedChild();
+        ASSERT_TRUE(menu_->Control()->RealMDIButtonsOnBar());
+        MoveTo(ButtonCentre(mdibRestore));
+        auto shown = ChildPixels(menu_->Control()->Handle());
+        ASSERT_TRUE(shown);
+        EXPECT_GOLDEN(*shown, look.golden);
+    }
+}
+
+namespace {
+
+using ToolbarDragSidesTest = ToolbarWindowFixture;
+
+TEST_F(ToolbarDragSidesTest, ADockedBarDraggedOutFloatsAndDocksOnAnotherSideUnlessCtrlIsHeld)
+{
+    struct Case {
+        const char* name;
+        bool ctrl;
+        TdxBarDockingStyle ends;
+    };
+    for (const Case c : { Case { "onto the left side", false, dsLeft }, Case { "with Ctrl held", true, dsNone } }) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        TdxBar* bar = NewBar("Tools", dsTop, { "Connect", "Poll" });
+        NewBar("Registers", dsTop, { "Read", "Write" }, {}, 1);
+        TdxBar* side = NewBar("Units", dsLeft, { "Unit 1" });
+        Pump();
+        TdxBarControl* control = bar->Control();
+        ASSERT_TRUE(control);
+        const win::POINT grip = control->ClientToScreen(win::POINT { -1, 4 });
+        // Below the bar already on the left side.
+        const win::POINT overLeft = side->Control()->ClientToScreen(
+            win::POINT { side->Control()->ClientWidth() / 2, side->Control()->ClientHeight() + 20 });
+        win::InputMouseMove(grip);
+        win::InputMouseButton(win::MouseButton::Left, true, grip);
+        bool floatedOut = false;
+        bool stillMoving = false;
+        Script({
+            [&] { win::InputMouseMove(win::POINT { 300, 250 }); },
+            [&] {
+                floatedOut = control->DockingStyle() == dsNone;
+                win::SetAsyncKeyDown(win::VK_CONTROL, c.ctrl);
+                win::InputMouseMove(overLeft);
+            },
+            [&] { win::InputMouseMove(win::POINT { overLeft.x, overLeft.y + 1 }); },
+            // The pointer rests longer than WaitForDockingTime.
+            [&] { },
+            [&] { },
+            [&] { },
+            [&] { win::InputMouseButton(win::MouseButton::Left, false, overLeft); },
+            // Backstop: a drag the release failed to end ends with the capture.
+            [&] {
+                stillMoving = manager_->Bars()->IsMoving();
+                win::ReleaseCapture();
+            },
+        });
+        // The first step is due when the drag loop waits for input.
+        win::AdvanceClock(10);
+        Pump();
+        win::SetAsyncKeyDown(win::VK_CONTROL, false);
+        EXPECT_FALSE(stillMoving) << "the release ended the drag";
+        EXPECT_TRUE(floatedOut) << "off its site the bar floats";
+        ASSERT_TRUE(BarControlExists(control->BarHandle()));
+        EXPECT_EQ(control->DockingStyle(), c.ends);
+        EXPECT_EQ(bar->DockingStyle(), c.ends);
+        EXPECT_FALSE(manager_->Bars()->IsMoving());
+        EXPECT_FALSE(win::GetCapture());
+    }
+}
+
+} // namespace
+
+namespace {
+
+using ToolbarRestoringTest = ToolbarWindowFixture;
+
+TEST_F(ToolbarRestoringTest, AToolbarWhoseSiteLosesItsWindowComesBackWithTheSitesNewWindow)
+{
+    auto* site = vcl::Create<TdxBarDockControl>(form_);
+    site->SetParent(form_);
+    site->SetBarManager(manager_);
+    site->SetDockAlign(dalTop);
+    TdxBar* bar = NewBar("Tools", dsTop, { "Connect", "Poll" });
+    bar->SetVisible(false);
+    bar->SetDockControl(site);
+    bar->SetVisible(true);
+    Pump();
+    ASSERT_TRUE(bar->Control());
+    ASSERT_EQ(bar->Control()->DockControl(), site);
+    std::vector<bool> shown;
+    manager_->OnBarVisibleChange = [&](TdxBarManager*, TdxBar* b) {
+        if (b == bar)
+            shown.push_back(b->Visible());
+    };
+    // The site's window is destroyed by the window system, its toolbar's window with it: the
+    // toolbar hides its bar from inside its window's own destruction and keeps it for
+    // restoring; the site's new window shows it again.
+    win::DestroyWindow(site->Handle());
+    Pump();
+    EXPECT_FALSE(bar->Visible());
+    EXPECT_EQ(manager_->RestoringListBarCount(), 1);
+    site->HandleNeeded();
+    Pump();
+    EXPECT_EQ(shown, (std::vector<bool> { false, true }));
+    EXPECT_TRUE(bar->Visible());
+    ASSERT_TRUE(bar->Control());
+    EXPECT_EQ(bar->Control()->DockControl(), site);
+    EXPECT_TRUE(win::IsWindowVisible(bar->Control()->Handle()));
+    EXPECT_EQ(manager_->RestoringListBarCount(), 0);
+}
+
+} // namespace
