@@ -1,6 +1,7 @@
 #include "bars/BuiltInItemKinds.h"
 
 #include "bars/ItemRegistry.h"
+#include "bars/SystemMenuSubItem.h"
 #include "bars/dxBarButton.h"
 #include "bars/dxBarButtonControl.h"
 #include "bars/dxBarCombo.h"
@@ -35,6 +36,8 @@ constexpr BuiltInKind kKinds[] = {
     { &TdxBarSubItem::StaticClass, &TdxBarSubItemControl::StaticControlClass, true },
     { &TdxBarListItem::StaticClass, &TdxBarContainerItemControl::StaticControlClass, true },
     { &TdxBarContainerItem::StaticClass, &TdxBarContainerItemControl::StaticControlClass, true },
+    // A maximised MDI child's system menu on the main menu bar: a sub-menu no user adds.
+    { &TSystemMenuSubItem::StaticClass, &TdxBarSubItemControl::StaticControlClass, false },
 };
 
 } // namespace
