@@ -1,4 +1,5 @@
 #include "lookandfeel/cxBitmap.h"
+#include "lookandfeel/cxLookAndFeelPainterRegistry.h"
 #include "lookandfeel/cxScrollBar.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/GdiTypes.h"
@@ -233,6 +234,45 @@ TEST_F(ScrollBarTest, BarFreedByItsOwnScrollHandlerStopsRepeating)
     Run(1000);
     Release(on.x, on.y);
     EXPECT_EQ(calls, 2);
+}
+
+// A skin's painter: none of the kinds stands for it. Its thumbs are at least 60 pixels long.
+class LongThumbSkinPainter : public TcxCustomLookAndFeelPainter {
+public:
+    static TcxCustomLookAndFeelPainterClass Instance()
+    {
+        static const LongThumbSkinPainter p;
+        return &p;
+    }
+    int ScrollBarMinimalThumbSize(bool) const override { return 60; }
+};
+
+// A skin turns the bar's own 3-D border off and measures its thumb anew; leaving the skin gives
+// the border back as it was and the thumb its former size.
+TEST_F(ScrollBarTest, SkinTakesTheBorderAndThumbSizeAndGivesThemBack)
+{
+    struct Case {
+        bool ctl3D;
+    };
+    TcxExtendedStylePainters* skins = GetExtendedStylePainters();
+    ASSERT_TRUE(skins->Register("Long Thumbs", LongThumbSkinPainter::Instance()));
+    for (const Case c : { Case { true }, Case { false } }) {
+        SCOPED_TRACE(c.ctl3D);
+        TcxScrollBar* bar = NewBar(vcl::sbVertical);
+        bar->SetCtl3D(c.ctl3D);
+        bar->SetScrollParams(0, 100, 0, 1);
+        const int plain = bar->ViewInfo()->ThumbnailRect().bottom - bar->ViewInfo()->ThumbnailRect().top;
+        ASSERT_LT(plain, 60);
+        bar->LookAndFeel()->SetSkinName("Long Thumbs");
+        EXPECT_FALSE(bar->Ctl3D());
+        EXPECT_EQ(bar->ViewInfo()->ThumbnailRect().bottom - bar->ViewInfo()->ThumbnailRect().top, 60);
+        bar->LookAndFeel()->SetKind(lfFlat); // still the skin: nothing to give back yet
+        EXPECT_FALSE(bar->Ctl3D());
+        bar->LookAndFeel()->SetSkinName("");
+        EXPECT_EQ(bar->Ctl3D(), c.ctl3D);
+        EXPECT_EQ(bar->ViewInfo()->ThumbnailRect().bottom - bar->ViewInfo()->ThumbnailRect().top, plain);
+    }
+    skins->Unregister("Long Thumbs");
 }
 
 // ---- what each painter draws --------------------------------------------------------------------
