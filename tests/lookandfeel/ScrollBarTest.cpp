@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Create.h"
 #include "platform/win/Messages.h"
+#include "platform/win/ThemeFake.h"
 #include "tests/lookandfeel/LfControlFixture.h"
 #include "tests/support/golden/Golden.h"
 
@@ -273,6 +274,31 @@ TEST_F(ScrollBarTest, SkinTakesTheBorderAndThumbSizeAndGivesThemBack)
         EXPECT_EQ(bar->ViewInfo()->ThumbnailRect().bottom - bar->ViewInfo()->ThumbnailRect().top, plain);
     }
     skins->Unregister("Long Thumbs");
+}
+
+// A theme change measures the themed thumb anew: with the theme gone the bar falls back to the
+// classic minimum, and the theme's own minimum returns with it.
+TEST_F(ScrollBarTest, ThemeChangeMeasuresTheThumbAnew)
+{
+    TearDown();
+    auto fake = std::make_unique<win::ThemeFake>();
+    win::ThemeFake* themes = fake.get();
+    themes->SetOpens("ScrollBar");
+    for (int gripper : { 8, 9 }) // of the horizontal and the vertical thumb
+        themes->SetPartSize("ScrollBar", gripper, -1, win::SIZE { 26, 26 });
+    StartLibrary(std::move(fake));
+    TcxScrollBar* bar = NewBar(vcl::sbVertical);
+    bar->LookAndFeel()->SetNativeStyle(true);
+    bar->SetScrollParams(0, 100, 0, 1);
+    auto length = [&] { return bar->ViewInfo()->ThumbnailRect().bottom - bar->ViewInfo()->ThumbnailRect().top; };
+    const int themed = length();
+    EXPECT_GE(themed, 26);
+    themes->ChangeTheme(false);
+    Pump();
+    EXPECT_LT(length(), themed);
+    themes->ChangeTheme(true);
+    Pump();
+    EXPECT_EQ(length(), themed);
 }
 
 // ---- what each painter draws --------------------------------------------------------------------
