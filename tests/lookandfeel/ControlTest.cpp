@@ -8,7 +8,9 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/DefWindowProc.h"
+#include "platform/win/Cursor.h"
 #include "platform/win/DisplayBackend.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -562,6 +564,123 @@ TEST_F(ControlTest, SheetWithBothBarsAndTheSizeGrip)
     const auto pixels = win::GetTopLevelPixels(form->Handle());
     ASSERT_TRUE(pixels);
     EXPECT_GOLDEN(*pixels, "lookandfeel/control-sheet");
+}
+
+} // namespace
+
+namespace {
+
+class CountingSheet : public NumberSheet {
+public:
+    using NumberSheet::NumberSheet;
+    int initCalls = 0;
+    struct Shown {
+        vcl::TComponent* menu;
+        int x, y;
+    };
+    std::vector<Shown> shown;
+
+protected:
+    void InitScrollBarsParameters() override
+    {
+        ++initCalls;
+        NumberSheet::InitScrollBarsParameters();
+    }
+    bool DoShowPopupMenu(vcl::TComponent* menu, int x, int y) override
+    {
+        shown.push_back({ menu, x, y });
+        return true;
+    }
+};
+
+TEST_F(ControlTest, LockedBarsUpdateOnceUnlockedAndFollowTheSystemBarSize)
+{
+    vcl::TForm* form = NewForm(50, 50, 400, 300);
+    auto* sheet = vcl::Create<CountingSheet>(form, 20, 40, 1);
+    sheet->SetBounds(10, 10, 300, 200);
+    sheet->SetParent(form);
+    Pump();
+    sheet->LockScrollBars();
+    sheet->LockScrollBars();
+    sheet->initCalls = 0;
+    sheet->SetBounds(10, 10, 280, 190);
+    sheet->UpdateScrollBars();
+    EXPECT_EQ(sheet->initCalls, 0);
+    sheet->UnlockScrollBars();
+    EXPECT_EQ(sheet->initCalls, 0) << "still locked once";
+    sheet->UnlockScrollBars();
+    EXPECT_GT(sheet->initCalls, 0);
+    EXPECT_EQ(sheet->VScrollBar()->Height(), sheet->GetClientBounds().bottom - sheet->GetClientBounds().top);
+
+    // New system scroll-bar sizes reach the bars after the window's frame is computed again.
+    win::SetSystemMetric(win::SM_CXVSCROLL, 24);
+    win::SetSystemMetric(win::SM_CYHSCROLL, 22);
+    win::SetWindowPos(sheet->Handle(), win::HWND(), 0, 0, 0, 0,
+        win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_FRAMECHANGED);
+    Pump();
+    EXPECT_EQ(sheet->VScrollBar()->Width(), 24);
+    EXPECT_EQ(sheet->HScrollBar()->Height(), 22);
+    const TRect c = sheet->GetClientBounds();
+    EXPECT_EQ(sheet->VScrollBar()->Left(), c.right);
+    EXPECT_EQ(sheet->HScrollBar()->Top(), c.bottom);
+    EXPECT_EQ(sheet->GetBounds().bottom - c.bottom - sheet->GetBorderSize(), 22);
+}
+
+TEST_F(ControlTest, ContextMenuShowsTheControlsMenuOverItsContentOnly)
+{
+    vcl::TForm* form = NewForm(50, 50, 400, 300);
+    auto* sheet = vcl::Create<CountingSheet>(form, 20, 40, 1);
+    sheet->SetBounds(10, 10, 300, 200);
+    sheet->SetParent(form);
+    auto* menu = vcl::Create<vcl::TPopupMenu>(form);
+    sheet->SetPopupMenu(menu);
+    Pump();
+    const win::POINT inside = At(sheet, 40, 30);
+    const TRect v = sheet->VScrollBar()->BoundsRect();
+    const win::POINT overBar = At(sheet, v.left + 3, v.top + 40);
+    const win::POINT origin = At(sheet, 0, 0);
+    struct Case {
+        const char* what;
+        win::LPARAM at;
+        bool shown;
+        win::POINT where;
+    } const cases[] = {
+        { "over the cells", win::PointToLParam(inside.x, inside.y), true, inside },
+        { "from the keyboard: the control's corner", win::PointToLParam(-1, -1), true, origin },
+        { "over the scroll bar", win::PointToLParam(overBar.x, overBar.y), false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet->shown.clear();
+        sheet->Perform(win::WM_CONTEXTMENU, static_cast<win::WPARAM>(sheet->Handle().raw()), c.at);
+        ASSERT_EQ(sheet->shown.size(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(sheet->shown[0].menu, menu);
+            EXPECT_EQ(sheet->shown[0].x, c.where.x);
+            EXPECT_EQ(sheet->shown[0].y, c.where.y);
+        }
+    }
+}
+
+TEST_F(ControlTest, CtrlDuringAFrameworkDragShowsTheCopyCursorWhereAccepted)
+{
+    vcl::TForm* form = NewForm(20, 20, 700, 300);
+    NumberSheet* left = NewSheet(form, 10, 10, 300, 200, 1);
+    NumberSheet* right = NewSheet(form, 360, 10, 300, 200, 1001);
+    const win::POINT from = At(left, 45, 25);
+    const win::POINT to = At(right, 5, 5);
+    PressAndPull(left, from);
+    ASSERT_TRUE(left->Dragging());
+    MoveTo(to.x, to.y);
+    EXPECT_EQ(win::GetCursor(), vcl::Screen()->Cursors(left->DragCursor()));
+    win::InputKey(win::VK_CONTROL, true);
+    MoveTo(to.x + 2, to.y);
+    EXPECT_EQ(win::GetCursor(), vcl::Screen()->Cursors(crDragCopy));
+    win::InputKey(win::VK_CONTROL, false);
+    MoveTo(to.x + 4, to.y);
+    EXPECT_EQ(win::GetCursor(), vcl::Screen()->Cursors(left->DragCursor()));
+    Release(to.x + 4, to.y);
+    EXPECT_EQ(right->Cell(0, 0), 22);
 }
 
 } // namespace
