@@ -745,8 +745,11 @@ void TcxControl::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int
 {
     vcl::TWeakLink<TcxControl> alive(this);
     mouseDownPos_ = cxPoint(x, y);
+    // Where the control stood when the press arrived: the framework may have focused it (and
+    // so moved it) before this runs.
+    const win::POINT before = pressOriginKnown_ ? pressOrigin_ : ClientOrigin();
+    pressOriginKnown_ = false;
     if (CanFocusOnClick(x, y) && !shift.Contains(vcl::ssDouble)) {
-        const win::POINT before = ClientOrigin();
         SetFocus();
         if (!alive)
             return;
@@ -1028,6 +1031,11 @@ void TcxControl::WndProc(vcl::TMessage& m)
 {
     vcl::TWeakLink<TcxControl> alive(this);
     const bool leftDown = m.Msg == win::WM_LBUTTONDOWN || m.Msg == win::WM_LBUTTONDBLCLK;
+    if (leftDown || m.Msg == win::WM_RBUTTONDOWN || m.Msg == win::WM_RBUTTONDBLCLK || m.Msg == win::WM_MBUTTONDOWN
+        || m.Msg == win::WM_MBUTTONDBLCLK) {
+        pressOrigin_ = ClientOrigin();
+        pressOriginKnown_ = true;
+    }
     if (leftDown && DragMode() == vcl::dmAutomatic && !GetIsDesigning()) {
         // The drag starts from AfterMouseDown once the mouse has moved, so the press itself is
         // handled as any other.

@@ -684,3 +684,65 @@ TEST_F(ControlTest, CtrlDuringAFrameworkDragShowsTheCopyCursorWhereAccepted)
 }
 
 } // namespace
+
+namespace {
+
+// A press that focuses the control first: focusing may fail (the focus is sent on elsewhere) or
+// move the control (scrolled into view), and the press is judged after it.
+class FocusDnDControl : public DnDControl {
+public:
+    using DnDControl::DnDControl;
+    bool withoutFocus = false;
+    int mouseDowns = 0;
+
+protected:
+    bool AllowDragAndDropWithoutFocus() const override { return withoutFocus; }
+    void BeforeMouseDown(vcl::TMouseButton, vcl::TShiftState, int, int) override { ++mouseDowns; }
+};
+
+TEST_F(ControlTest, PressJudgedAfterTheFocusMovesOnOrMovesTheControl)
+{
+    enum OnEnter { Stay, SendFocusOn, MoveBy10And5 };
+    struct Case {
+        const char* what;
+        OnEnter onEnter;
+        bool withoutFocus;
+        TcxDragAndDropState state;
+        bool pressHandled;
+        TPoint downPos;
+    } const cases[] = {
+        { "focused", Stay, false, ddsStarting, true, { 50, 40 } },
+        { "focus sent on", SendFocusOn, false, ddsNone, false, { 50, 40 } },
+        { "focus sent on, drag allowed without it", SendFocusOn, true, ddsStarting, true, { 50, 40 } },
+        { "moved by focusing", MoveBy10And5, false, ddsStarting, true, { 40, 35 } },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        vcl::TForm* form = NewForm(50, 50, 400, 300);
+        auto* other = vcl::Create<vcl::TMemo>(form);
+        other->SetBounds(250, 10, 100, 100);
+        other->SetParent(form);
+        auto* c = vcl::Create<FocusDnDControl>(form);
+        c->SetBounds(10, 10, 200, 150);
+        c->SetParent(form);
+        c->withoutFocus = k.withoutFocus;
+        c->OnEnter = [&, c](rtl::TObject*) {
+            if (k.onEnter == SendFocusOn)
+                other->SetFocus();
+            else if (k.onEnter == MoveBy10And5)
+                c->SetBounds(c->Left() + 10, c->Top() + 5, c->Width(), c->Height());
+        };
+        other->SetFocus();
+        Pump();
+        const win::POINT p = At(c, 50, 40);
+        Press(p.x, p.y);
+        EXPECT_EQ(c->DragAndDropState(), k.state);
+        EXPECT_EQ(c->mouseDowns, k.pressHandled ? 1 : 0);
+        EXPECT_EQ(c->MouseDownPos().x, k.downPos.x);
+        EXPECT_EQ(c->MouseDownPos().y, k.downPos.y);
+        Release(p.x, p.y);
+        vcl::Free(c);
+    }
+}
+
+} // namespace
