@@ -11,6 +11,7 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Screen.h"
+#include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
 #include "platform/win/MessageQueue.h"
@@ -1217,6 +1218,20 @@ void TcxControl::Dispatch(vcl::TMessage& m)
     case vcl::CM_MOUSELEAVE:
         vcl::TCustomControl::Dispatch(m);
         MouseLeave(reinterpret_cast<vcl::TControl*>(m.LParam));
+        return;
+    case win::WM_SETCURSOR:
+        if (GetIsDesigning() && dragAndDropState_ == ddsNone) {
+            // At design time the parts the control handles itself show its own cursor.
+            win::POINT p {};
+            win::GetCursorPos(&p);
+            p = ScreenToClient(p);
+            if (GetDesignHitTest(p.x, p.y, { vcl::ssLeft })) {
+                win::SetCursor(vcl::Screen()->Cursors(GetCursor(p.x, p.y)));
+                m.Result = 1;
+                return;
+            }
+        }
+        vcl::TCustomControl::Dispatch(m);
         return;
     case vcl::CM_DESIGNHITTEST:
         if (m.Result == 0)

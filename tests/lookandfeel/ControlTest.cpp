@@ -746,3 +746,51 @@ TEST_F(ControlTest, PressJudgedAfterTheFocusMovesOnOrMovesTheControl)
 }
 
 } // namespace
+
+namespace {
+
+// At design time its left half is handled by the control itself, with a hand cursor.
+class DesignedControl : public TcxControl {
+public:
+    using TcxControl::TcxControl;
+
+protected:
+    bool GetDesignHitTest(int x, int y, vcl::TShiftState shift) const override
+    {
+        return x < Width() / 2 || TcxControl::GetDesignHitTest(x, y, shift);
+    }
+    vcl::TCursor GetCursor(int, int) override { return vcl::crHandPoint; }
+};
+
+TEST_F(ControlTest, AtDesignTimeThePartsTheControlHandlesShowItsCursor)
+{
+    vcl::TForm* form = NewForm(50, 50, 400, 300);
+    auto* c = vcl::Create<DesignedControl>(form);
+    c->SetBounds(10, 10, 200, 150);
+    c->SetParent(form);
+    Pump();
+    const win::HCURSOR hand = vcl::Screen()->Cursors(vcl::crHandPoint);
+    struct Case {
+        const char* what;
+        bool designing;
+        int x;
+        bool hand;
+    } const cases[] = {
+        { "designing, handled part", true, 40, true },
+        { "designing, the designer's part", true, 160, false },
+        { "running", false, 40, false },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c->SetDesigning(k.designing);
+        const win::POINT p = At(c, k.x, 50);
+        win::SetCursorPos(p.x, p.y);
+        win::SetCursor(vcl::Screen()->Cursors(vcl::crArrow));
+        c->Perform(win::WM_SETCURSOR, static_cast<win::WPARAM>(c->Handle().raw()),
+            win::MAKELPARAM(static_cast<win::WORD>(win::HTCLIENT), win::WM_MOUSEMOVE));
+        EXPECT_EQ(win::GetCursor() == hand, k.hand);
+    }
+    c->SetDesigning(false);
+}
+
+} // namespace
