@@ -794,3 +794,51 @@ TEST_F(ControlTest, AtDesignTimeThePartsTheControlHandlesShowItsCursor)
 }
 
 } // namespace
+
+namespace {
+
+// A control inside another takes the short cuts of the outer control's pop-up menu.
+TEST_F(ControlTest, ShortCutOfAnOuterControlsPopupMenuRunsItsItem)
+{
+    vcl::TForm* form = NewForm(50, 50, 400, 300);
+    auto* outer = vcl::Create<TcxControl>(form);
+    outer->SetBounds(10, 10, 300, 200);
+    outer->SetParent(form);
+    auto* inner = vcl::Create<TcxControl>(form);
+    inner->SetBounds(20, 20, 100, 80);
+    inner->SetParent(outer);
+    auto* menu = vcl::Create<vcl::TPopupMenu>(form);
+    auto* save = vcl::Create<vcl::TMenuItem>(menu);
+    save->SetCaption("Save");
+    save->SetShortCut(rtl::TextToShortCut("Ctrl+S"));
+    int saves = 0;
+    save->SetOnClick([&](rtl::TObject*) { ++saves; });
+    menu->Items()->Add(save);
+    outer->SetPopupMenu(menu);
+    int keysSeen = 0;
+    inner->OnKeyDown = [&](rtl::TObject*, uint16_t& key, vcl::TShiftState) { keysSeen += key == 'S'; };
+    Pump();
+    inner->SetFocus();
+    Pump();
+    ASSERT_TRUE(inner->Focused());
+    struct Case {
+        const char* what;
+        bool designing;
+        int saves, keysSeen;
+    } const cases[] = { { "running", false, 1, 0 }, { "designing", true, 0, 1 } };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        saves = keysSeen = 0;
+        inner->SetDesigning(k.designing);
+        win::InputKey(win::VK_CONTROL, true);
+        win::InputKey('S', true);
+        win::InputKey('S', false);
+        win::InputKey(win::VK_CONTROL, false);
+        Pump();
+        EXPECT_EQ(saves, k.saves);
+        EXPECT_EQ(keysSeen, k.keysSeen); // a short cut taken goes no further
+    }
+    inner->SetDesigning(false);
+}
+
+} // namespace
