@@ -1,6 +1,7 @@
 #include "lookandfeel/cxCustomizeListBox.h"
 
 #include "lookandfeel/cxControlUtils.h"
+#include "platform/vcl/ClassFactory.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WindowStyles.h"
 
