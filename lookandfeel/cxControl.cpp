@@ -11,6 +11,7 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Screen.h"
+#include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputState.h"
 #include "platform/win/MessageQueue.h"
@@ -745,8 +746,11 @@ void TcxControl::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int
 {
     vcl::TWeakLink<TcxControl> alive(this);
     mouseDownPos_ = cxPoint(x, y);
+    // Where the control stood when the press arrived: the framework may have focused it (and
+    // so moved it) before this runs.
+    const win::POINT before = pressOriginKnown_ ? pressOrigin_ : ClientOrigin();
+    pressOriginKnown_ = false;
     if (CanFocusOnClick(x, y) && !shift.Contains(vcl::ssDouble)) {
-        const win::POINT before = ClientOrigin();
         SetFocus();
         if (!alive)
             return;
@@ -1028,6 +1032,11 @@ void TcxControl::WndProc(vcl::TMessage& m)
 {
     vcl::TWeakLink<TcxControl> alive(this);
     const bool leftDown = m.Msg == win::WM_LBUTTONDOWN || m.Msg == win::WM_LBUTTONDBLCLK;
+    if (leftDown || m.Msg == win::WM_RBUTTONDOWN || m.Msg == win::WM_RBUTTONDBLCLK || m.Msg == win::WM_MBUTTONDOWN
+        || m.Msg == win::WM_MBUTTONDBLCLK) {
+        pressOrigin_ = ClientOrigin();
+        pressOriginKnown_ = true;
+    }
     if (leftDown && DragMode() == vcl::dmAutomatic && !GetIsDesigning()) {
         // The drag starts from AfterMouseDown once the mouse has moved, so the press itself is
         // handled as any other.
@@ -1209,6 +1218,20 @@ void TcxControl::Dispatch(vcl::TMessage& m)
     case vcl::CM_MOUSELEAVE:
         vcl::TCustomControl::Dispatch(m);
         MouseLeave(reinterpret_cast<vcl::TControl*>(m.LParam));
+        return;
+    case win::WM_SETCURSOR:
+        if (GetIsDesigning() && dragAndDropState_ == ddsNone) {
+            // At design time the parts the control handles itself show its own cursor.
+            win::POINT p {};
+            win::GetCursorPos(&p);
+            p = ScreenToClient(p);
+            if (GetDesignHitTest(p.x, p.y, { vcl::ssLeft })) {
+                win::SetCursor(vcl::Screen()->Cursors(GetCursor(p.x, p.y)));
+                m.Result = 1;
+                return;
+            }
+        }
+        vcl::TCustomControl::Dispatch(m);
         return;
     case vcl::CM_DESIGNHITTEST:
         if (m.Result == 0)

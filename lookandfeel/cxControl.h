@@ -335,6 +335,9 @@ private:
     TRect storedBounds_ {};
     bool hasStoredBounds_ = false;
     bool settingCursor_ = false;
+    // The client origin when the last button-down message arrived, for MouseDown.
+    win::POINT pressOrigin_ { 0, 0 };
+    bool pressOriginKnown_ = false;
 };
 
 } // namespace lookandfeel

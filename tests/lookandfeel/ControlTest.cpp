@@ -8,7 +8,9 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/DefWindowProc.h"
+#include "platform/win/Cursor.h"
 #include "platform/win/DisplayBackend.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -562,6 +564,281 @@ TEST_F(ControlTest, SheetWithBothBarsAndTheSizeGrip)
     const auto pixels = win::GetTopLevelPixels(form->Handle());
     ASSERT_TRUE(pixels);
     EXPECT_GOLDEN(*pixels, "lookandfeel/control-sheet");
+}
+
+} // namespace
+
+namespace {
+
+class CountingSheet : public NumberSheet {
+public:
+    using NumberSheet::NumberSheet;
+    int initCalls = 0;
+    struct Shown {
+        vcl::TComponent* menu;
+        int x, y;
+    };
+    std::vector<Shown> shown;
+
+protected:
+    void InitScrollBarsParameters() override
+    {
+        ++initCalls;
+        NumberSheet::InitScrollBarsParameters();
+    }
+    bool DoShowPopupMenu(vcl::TComponent* menu, int x, int y) override
+    {
+        shown.push_back({ menu, x, y });
+        return true;
+    }
+};
+
+TEST_F(ControlTest, LockedBarsUpdateOnceUnlockedAndFollowTheSystemBarSize)
+{
+    vcl::TForm* form = NewForm(50, 50, 400, 300);
+    auto* sheet = vcl::Create<CountingSheet>(form, 20, 40, 1);
+    sheet->SetBounds(10, 10, 300, 200);
+    sheet->SetParent(form);
+    Pump();
+    sheet->LockScrollBars();
+    sheet->LockScrollBars();
+    sheet->initCalls = 0;
+    sheet->SetBounds(10, 10, 280, 190);
+    sheet->UpdateScrollBars();
+    EXPECT_EQ(sheet->initCalls, 0);
+    sheet->UnlockScrollBars();
+    EXPECT_EQ(sheet->initCalls, 0) << "still locked once";
+    sheet->UnlockScrollBars();
+    EXPECT_GT(sheet->initCalls, 0);
+    EXPECT_EQ(sheet->VScrollBar()->Height(), sheet->GetClientBounds().bottom - sheet->GetClientBounds().top);
+
+    // New system scroll-bar sizes reach the bars after the window's frame is computed again.
+    win::SetSystemMetric(win::SM_CXVSCROLL, 24);
+    win::SetSystemMetric(win::SM_CYHSCROLL, 22);
+    win::SetWindowPos(sheet->Handle(), win::HWND(), 0, 0, 0, 0,
+        win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_FRAMECHANGED);
+    Pump();
+    EXPECT_EQ(sheet->VScrollBar()->Width(), 24);
+    EXPECT_EQ(sheet->HScrollBar()->Height(), 22);
+    const TRect c = sheet->GetClientBounds();
+    EXPECT_EQ(sheet->VScrollBar()->Left(), c.right);
+    EXPECT_EQ(sheet->HScrollBar()->Top(), c.bottom);
+    EXPECT_EQ(sheet->GetBounds().bottom - c.bottom - sheet->GetBorderSize(), 22);
+}
+
+TEST_F(ControlTest, ContextMenuShowsTheControlsMenuOverItsContentOnly)
+{
+    vcl::TForm* form = NewForm(50, 50, 400, 300);
+    auto* sheet = vcl::Create<CountingSheet>(form, 20, 40, 1);
+    sheet->SetBounds(10, 10, 300, 200);
+    sheet->SetParent(form);
+    auto* menu = vcl::Create<vcl::TPopupMenu>(form);
+    sheet->SetPopupMenu(menu);
+    Pump();
+    const win::POINT inside = At(sheet, 40, 30);
+    const TRect v = sheet->VScrollBar()->BoundsRect();
+    const win::POINT overBar = At(sheet, v.left + 3, v.top + 40);
+    const win::POINT origin = At(sheet, 0, 0);
+    struct Case {
+        const char* what;
+        win::LPARAM at;
+        bool shown;
+        win::POINT where;
+    } const cases[] = {
+        { "over the cells", win::PointToLParam(inside.x, inside.y), true, inside },
+        { "from the keyboard: the control's corner", win::PointToLParam(-1, -1), true, origin },
+        { "over the scroll bar", win::PointToLParam(overBar.x, overBar.y), false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet->shown.clear();
+        sheet->Perform(win::WM_CONTEXTMENU, static_cast<win::WPARAM>(sheet->Handle().raw()), c.at);
+        ASSERT_EQ(sheet->shown.size(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(sheet->shown[0].menu, menu);
+            EXPECT_EQ(sheet->shown[0].x, c.where.x);
+            EXPECT_EQ(sheet->shown[0].y, c.where.y);
+        }
+    }
+}
+
+TEST_F(ControlTest, CtrlDuringAFrameworkDragShowsTheCopyCursorWhereAccepted)
+{
+    vcl::TForm* form = NewForm(20, 20, 700, 300);
+    NumberSheet* left = NewSheet(form, 10, 10, 300, 200, 1);
+    NumberSheet* right = NewSheet(form, 360, 10, 300, 200, 1001);
+    const win::POINT from = At(left, 45, 25);
+    const win::POINT to = At(right, 5, 5);
+    PressAndPull(left, from);
+    ASSERT_TRUE(left->Dragging());
+    MoveTo(to.x, to.y);
+    EXPECT_EQ(win::GetCursor(), vcl::Screen()->Cursors(left->DragCursor()));
+    win::InputKey(win::VK_CONTROL, true);
+    MoveTo(to.x + 2, to.y);
+    EXPECT_EQ(win::GetCursor(), vcl::Screen()->Cursors(crDragCopy));
+    win::InputKey(win::VK_CONTROL, false);
+    MoveTo(to.x + 4, to.y);
+    EXPECT_EQ(win::GetCursor(), vcl::Screen()->Cursors(left->DragCursor()));
+    Release(to.x + 4, to.y);
+    EXPECT_EQ(right->Cell(0, 0), 22);
+}
+
+} // namespace
+
+namespace {
+
+// A press that focuses the control first: focusing may fail (the focus is sent on elsewhere) or
+// move the control (scrolled into view), and the press is judged after it.
+class FocusDnDControl : public DnDControl {
+public:
+    using DnDControl::DnDControl;
+    bool withoutFocus = false;
+    int mouseDowns = 0;
+
+protected:
+    bool AllowDragAndDropWithoutFocus() const override { return withoutFocus; }
+    void BeforeMouseDown(vcl::TMouseButton, vcl::TShiftState, int, int) override { ++mouseDowns; }
+};
+
+TEST_F(ControlTest, PressJudgedAfterTheFocusMovesOnOrMovesTheControl)
+{
+    enum OnEnter { Stay, SendFocusOn, MoveBy10And5 };
+    struct Case {
+        const char* what;
+        OnEnter onEnter;
+        bool withoutFocus;
+        TcxDragAndDropState state;
+        bool pressHandled;
+        TPoint downPos;
+    } const cases[] = {
+        { "focused", Stay, false, ddsStarting, true, { 50, 40 } },
+        { "focus sent on", SendFocusOn, false, ddsNone, false, { 50, 40 } },
+        { "focus sent on, drag allowed without it", SendFocusOn, true, ddsStarting, true, { 50, 40 } },
+        { "moved by focusing", MoveBy10And5, false, ddsStarting, true, { 40, 35 } },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        vcl::TForm* form = NewForm(50, 50, 400, 300);
+        auto* other = vcl::Create<vcl::TMemo>(form);
+        other->SetBounds(250, 10, 100, 100);
+        other->SetParent(form);
+        auto* c = vcl::Create<FocusDnDControl>(form);
+        c->SetBounds(10, 10, 200, 150);
+        c->SetParent(form);
+        c->withoutFocus = k.withoutFocus;
+        c->OnEnter = [&, c](rtl::TObject*) {
+            if (k.onEnter == SendFocusOn)
+                other->SetFocus();
+            else if (k.onEnter == MoveBy10And5)
+                c->SetBounds(c->Left() + 10, c->Top() + 5, c->Width(), c->Height());
+        };
+        other->SetFocus();
+        Pump();
+        const win::POINT p = At(c, 50, 40);
+        Press(p.x, p.y);
+        EXPECT_EQ(c->DragAndDropState(), k.state);
+        EXPECT_EQ(c->mouseDowns, k.pressHandled ? 1 : 0);
+        EXPECT_EQ(c->MouseDownPos().x, k.downPos.x);
+        EXPECT_EQ(c->MouseDownPos().y, k.downPos.y);
+        Release(p.x, p.y);
+        vcl::Free(c);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// At design time its left half is handled by the control itself, with a hand cursor.
+class DesignedControl : public TcxControl {
+public:
+    using TcxControl::TcxControl;
+
+protected:
+    bool GetDesignHitTest(int x, int y, vcl::TShiftState shift) const override
+    {
+        return x < Width() / 2 || TcxControl::GetDesignHitTest(x, y, shift);
+    }
+    vcl::TCursor GetCursor(int, int) override { return vcl::crHandPoint; }
+};
+
+TEST_F(ControlTest, AtDesignTimeThePartsTheControlHandlesShowItsCursor)
+{
+    vcl::TForm* form = NewForm(50, 50, 400, 300);
+    auto* c = vcl::Create<DesignedControl>(form);
+    c->SetBounds(10, 10, 200, 150);
+    c->SetParent(form);
+    Pump();
+    const win::HCURSOR hand = vcl::Screen()->Cursors(vcl::crHandPoint);
+    struct Case {
+        const char* what;
+        bool designing;
+        int x;
+        bool hand;
+    } const cases[] = {
+        { "designing, handled part", true, 40, true },
+        { "designing, the designer's part", true, 160, false },
+        { "running", false, 40, false },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c->SetDesigning(k.designing);
+        const win::POINT p = At(c, k.x, 50);
+        win::SetCursorPos(p.x, p.y);
+        win::SetCursor(vcl::Screen()->Cursors(vcl::crArrow));
+        c->Perform(win::WM_SETCURSOR, static_cast<win::WPARAM>(c->Handle().raw()),
+            win::MAKELPARAM(static_cast<win::WORD>(win::HTCLIENT), win::WM_MOUSEMOVE));
+        EXPECT_EQ(win::GetCursor() == hand, k.hand);
+    }
+    c->SetDesigning(false);
+}
+
+} // namespace
+
+namespace {
+
+// A control inside another takes the short cuts of the outer control's pop-up menu.
+TEST_F(ControlTest, ShortCutOfAnOuterControlsPopupMenuRunsItsItem)
+{
+    vcl::TForm* form = NewForm(50, 50, 400, 300);
+    auto* outer = vcl::Create<TcxControl>(form);
+    outer->SetBounds(10, 10, 300, 200);
+    outer->SetParent(form);
+    auto* inner = vcl::Create<TcxControl>(form);
+    inner->SetBounds(20, 20, 100, 80);
+    inner->SetParent(outer);
+    auto* menu = vcl::Create<vcl::TPopupMenu>(form);
+    auto* save = vcl::Create<vcl::TMenuItem>(menu);
+    save->SetCaption("Save");
+    save->SetShortCut(rtl::TextToShortCut("Ctrl+S"));
+    int saves = 0;
+    save->SetOnClick([&](rtl::TObject*) { ++saves; });
+    menu->Items()->Add(save);
+    outer->SetPopupMenu(menu);
+    int keysSeen = 0;
+    inner->OnKeyDown = [&](rtl::TObject*, uint16_t& key, vcl::TShiftState) { keysSeen += key == 'S'; };
+    Pump();
+    inner->SetFocus();
+    Pump();
+    ASSERT_TRUE(inner->Focused());
+    struct Case {
+        const char* what;
+        bool designing;
+        int saves, keysSeen;
+    } const cases[] = { { "running", false, 1, 0 }, { "designing", true, 0, 1 } };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        saves = keysSeen = 0;
+        inner->SetDesigning(k.designing);
+        win::InputKey(win::VK_CONTROL, true);
+        win::InputKey('S', true);
+        win::InputKey('S', false);
+        win::InputKey(win::VK_CONTROL, false);
+        Pump();
+        EXPECT_EQ(saves, k.saves);
+        EXPECT_EQ(keysSeen, k.keysSeen); // a short cut taken goes no further
+    }
+    inner->SetDesigning(false);
 }
 
 } // namespace

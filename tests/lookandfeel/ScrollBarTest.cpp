@@ -1,4 +1,5 @@
 #include "lookandfeel/cxBitmap.h"
+#include "lookandfeel/cxLookAndFeelPainterRegistry.h"
 #include "lookandfeel/cxScrollBar.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/GdiTypes.h"
@@ -8,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Create.h"
 #include "platform/win/Messages.h"
+#include "platform/win/ThemeFake.h"
 #include "tests/lookandfeel/LfControlFixture.h"
 #include "tests/support/golden/Golden.h"
 
@@ -233,6 +235,70 @@ TEST_F(ScrollBarTest, BarFreedByItsOwnScrollHandlerStopsRepeating)
     Run(1000);
     Release(on.x, on.y);
     EXPECT_EQ(calls, 2);
+}
+
+// A skin's painter: none of the kinds stands for it. Its thumbs are at least 60 pixels long.
+class LongThumbSkinPainter : public TcxCustomLookAndFeelPainter {
+public:
+    static TcxCustomLookAndFeelPainterClass Instance()
+    {
+        static const LongThumbSkinPainter p;
+        return &p;
+    }
+    int ScrollBarMinimalThumbSize(bool) const override { return 60; }
+};
+
+// A skin turns the bar's own 3-D border off and measures its thumb anew; leaving the skin gives
+// the border back as it was and the thumb its former size.
+TEST_F(ScrollBarTest, SkinTakesTheBorderAndThumbSizeAndGivesThemBack)
+{
+    struct Case {
+        bool ctl3D;
+    };
+    TcxExtendedStylePainters* skins = GetExtendedStylePainters();
+    ASSERT_TRUE(skins->Register("Long Thumbs", LongThumbSkinPainter::Instance()));
+    for (const Case c : { Case { true }, Case { false } }) {
+        SCOPED_TRACE(c.ctl3D);
+        TcxScrollBar* bar = NewBar(vcl::sbVertical);
+        bar->SetCtl3D(c.ctl3D);
+        bar->SetScrollParams(0, 100, 0, 1);
+        const int plain = bar->ViewInfo()->ThumbnailRect().bottom - bar->ViewInfo()->ThumbnailRect().top;
+        ASSERT_LT(plain, 60);
+        bar->LookAndFeel()->SetSkinName("Long Thumbs");
+        EXPECT_FALSE(bar->Ctl3D());
+        EXPECT_EQ(bar->ViewInfo()->ThumbnailRect().bottom - bar->ViewInfo()->ThumbnailRect().top, 60);
+        bar->LookAndFeel()->SetKind(lfFlat); // still the skin: nothing to give back yet
+        EXPECT_FALSE(bar->Ctl3D());
+        bar->LookAndFeel()->SetSkinName("");
+        EXPECT_EQ(bar->Ctl3D(), c.ctl3D);
+        EXPECT_EQ(bar->ViewInfo()->ThumbnailRect().bottom - bar->ViewInfo()->ThumbnailRect().top, plain);
+    }
+    skins->Unregister("Long Thumbs");
+}
+
+// A theme change measures the themed thumb anew: with the theme gone the bar falls back to the
+// classic minimum, and the theme's own minimum returns with it.
+TEST_F(ScrollBarTest, ThemeChangeMeasuresTheThumbAnew)
+{
+    TearDown();
+    auto fake = std::make_unique<win::ThemeFake>();
+    win::ThemeFake* themes = fake.get();
+    themes->SetOpens("ScrollBar");
+    for (int gripper : { 8, 9 }) // of the horizontal and the vertical thumb
+        themes->SetPartSize("ScrollBar", gripper, -1, win::SIZE { 26, 26 });
+    StartLibrary(std::move(fake));
+    TcxScrollBar* bar = NewBar(vcl::sbVertical);
+    bar->LookAndFeel()->SetNativeStyle(true);
+    bar->SetScrollParams(0, 100, 0, 1);
+    auto length = [&] { return bar->ViewInfo()->ThumbnailRect().bottom - bar->ViewInfo()->ThumbnailRect().top; };
+    const int themed = length();
+    EXPECT_GE(themed, 26);
+    themes->ChangeTheme(false);
+    Pump();
+    EXPECT_LT(length(), themed);
+    themes->ChangeTheme(true);
+    Pump();
+    EXPECT_EQ(length(), themed);
 }
 
 // ---- what each painter draws --------------------------------------------------------------------
