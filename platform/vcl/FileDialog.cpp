@@ -11,7 +11,6 @@
 #include "platform/vcl/ListBox.h"
 #include "platform/win/Sound.h"
 
-
 namespace vcl {
 
 VCL_IMPLEMENT_CLASS(TOpenDialog)
