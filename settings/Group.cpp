@@ -259,6 +259,7 @@ void TGroup::ShowPage(bool keepEdited)
             if (setting->IsNotIndexed())
                 PlaceControls(*setting, deviceWideArea, kDeviceWideRowTop);
         }
+        PlaceUnitsSelectorsOfThePage(deviceWideArea);
     }
 
     for (const auto& header : headers_) {
@@ -267,6 +268,21 @@ void TGroup::ShowPage(bool keepEdited)
     }
     EndPage(rowArea);
     EndPage(deviceWideArea);
+}
+
+void TGroup::PlaceUnitsSelectorsOfThePage(vcl::TWinControl* deviceWideArea)
+{
+    // Another group of the same page (the "Nodes" group beside the unit's own) still has its rows
+    // on the page, and the values in them follow the units selector: it stays within reach.
+    for (int i = 0; i < owner_.GetGroupCount(); ++i) {
+        TGroup& other = owner_.GetGroup(i);
+        if (&other == this || other.controllerNumber_ != controllerNumber_ || other.portIndex_ != portIndex_)
+            continue;
+        for (const auto& setting : other.settings_) {
+            if (setting->IsUnitsSelector() && setting->IsNotIndexed())
+                PlaceControls(*setting, deviceWideArea, kDeviceWideRowTop);
+        }
+    }
 }
 
 void TGroup::CreateStatusHeader(vcl::TWinControl* parent)

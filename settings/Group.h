@@ -80,7 +80,10 @@ public:
     TSetting& GetSetting(int index) const;
     int GetSettingCount() const noexcept { return static_cast<int>(settings_.size()); }
 
-    static constexpr int kSelectorLeft = 13;
+    // The selector list shows a vertical scroll bar once the buttons overflow it: the buttons fit
+    // beside the bar, so that none lies partly under it (and the list does not scroll sideways to
+    // bring a focused button into view).
+    static constexpr int kSelectorLeft = 4;
     static constexpr int kSelectorWidth = 200;
     static constexpr int kSelectorHeight = 32;
 
@@ -147,6 +150,7 @@ public:
 private:
     void ShowPage(bool keepEdited);
     void PlaceControls(TSetting& setting, vcl::TWinControl* parent, int rowTop);
+    void PlaceUnitsSelectorsOfThePage(vcl::TWinControl* deviceWideArea);
 
     std::string name_;
     std::string baseName_;

@@ -11,8 +11,6 @@
 #include "platform/vcl/ListBox.h"
 #include "platform/win/Sound.h"
 
-#include <filesystem>
-
 namespace vcl {
 
 VCL_IMPLEMENT_CLASS(TOpenDialog)
@@ -33,6 +31,26 @@ void ShowRefusal(const std::string& message, const std::string& title)
     if (!message.empty())
         Application()->MessageBox(message, title, win::MB_OK | win::MB_ICONWARNING);
 }
+
+// The folder the dialog stands in, in full; a path too long for the line loses folders from its
+// middle, so that both where it starts and the folder itself stay readable.
+class TFolderLabel : public TLabel {
+    VCL_DECLARE_CLASS(TFolderLabel, TLabel)
+    using TLabel::TLabel;
+
+protected:
+    void Paint() override
+    {
+        win::RECT r = ClientRect();
+        if (!Transparent()) {
+            Canvas()->Brush()->SetColor(Color());
+            Canvas()->Brush()->SetStyle(bsSolid);
+            Canvas()->FillRect(r);
+        }
+        Canvas()->Brush()->SetStyle(bsClear);
+        DoDrawText(r, win::DT_SINGLELINE | win::DT_NOPREFIX | win::DT_PATH_ELLIPSIS);
+    }
+};
 
 class TFileDialogForm : public TForm {
     VCL_DECLARE_CLASS(TFileDialogForm, TForm)
@@ -64,7 +82,12 @@ class TFileDialogForm : public TForm {
             return l;
         };
         label("Look in:", 8, 12, { akLeft, akTop });
-        directory_ = label("", 64, 12, { akLeft, akTop, akRight });
+        directory_ = Create<TFolderLabel>(this);
+        directory_->SetName("Folder");
+        directory_->SetLeft(64);
+        directory_->SetTop(12);
+        directory_->SetAnchors({ akLeft, akTop, akRight });
+        directory_->SetParent(this);
         directory_->SetAutoSize(false);
         directory_->SetWidth(348);
 
@@ -126,8 +149,7 @@ class TFileDialogForm : public TForm {
 private:
     void Refresh()
     {
-        const std::filesystem::path dir(chooser_->Directory());
-        directory_->SetCaption(dir.has_filename() ? dir.filename().string() : dir.string());
+        directory_->SetCaption(chooser_->Directory());
         entries_ = chooser_->Entries();
         list_->Items()->BeginUpdate();
         list_->Items()->Clear();
@@ -200,6 +222,7 @@ private:
     TComboBox* types_ = nullptr;
 };
 
+VCL_IMPLEMENT_CLASS(TFolderLabel)
 VCL_IMPLEMENT_CLASS(TFileDialogForm)
 
 } // namespace

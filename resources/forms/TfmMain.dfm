@@ -130,14 +130,14 @@ object fmMain: TfmMain
       Left = 0
       Top = 0
       Width = 225
-      Height = 108
+      Height = 86
       Align = alTop
       BevelOuter = bvNone
       Color = clWhite
       TabOrder = 0
       object btConnect: TsuiImageButton
         Left = 12
-        Top = 14
+        Top = 38
         Width = 200
         Height = 38
         Cursor = crHandPoint
@@ -147,9 +147,9 @@ object fmMain: TfmMain
       end
       object btFile: TsuiImageButton
         Left = 12
-        Top = 60
+        Top = 4
         Width = 200
-        Height = 38
+        Height = 26
         Cursor = crHandPoint
         Hint = 'Settings file'
         TabOrder = 1
@@ -158,16 +158,16 @@ object fmMain: TfmMain
     end
     object Panel1: TPanel
       Left = 0
-      Top = 108
+      Top = 86
       Width = 225
-      Height = 427
+      Height = 449
       Align = alClient
       BevelOuter = bvNone
       Color = clWhite
       TabOrder = 1
       object lbConnectStatus: TLabel
         Left = 0
-        Top = 393
+        Top = 415
         Width = 225
         Height = 34
         Align = alBottom
@@ -187,7 +187,7 @@ object fmMain: TfmMain
         Left = 0
         Top = 0
         Width = 225
-        Height = 403
+        Height = 415
         Align = alClient
         BorderStyle = bsNone
         Color = clWhite

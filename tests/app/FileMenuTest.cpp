@@ -67,8 +67,8 @@ protected:
         // The clock is virtual: the timer falls due now, and still waits behind the input.
         win::AdvanceClock(win::USER_TIMER_MINIMUM);
     }
-    // Presses and releases the file button; the menu's loop runs inside the press. The menu opens
-    // under the pointer, so the release lands on an entry and must not choose it.
+    // Presses and releases the file button; the menu's loop runs inside the press, and the
+    // release reaches the menu's loop.
     void PressFileButton()
     {
         win::POINT p { main->btFile->Width() / 2, main->btFile->Height() / 2 };
@@ -363,6 +363,13 @@ TEST_F(FileMenuTest, TheFileButtonOpensTheCommandMenuAndAChosenEntryRunsItsComma
     EXPECT_TRUE(active);
     EXPECT_EQ(at.x, main->Left() + 84);
     EXPECT_EQ(at.y, main->Top() + 124);
+    // That point of the window lies just below the file button, inside its width: the menu
+    // drops from the button instead of covering it.
+    win::POINT bottomLeft { 0, main->btFile->Height() };
+    win::ClientToScreen(main->btFile->Handle(), &bottomLeft);
+    EXPECT_EQ(at.y, bottomLeft.y);
+    EXPECT_GT(at.x, bottomLeft.x);
+    EXPECT_LT(at.x, bottomLeft.x + main->btFile->Width());
     EXPECT_EQ(runs, std::vector<int> { 1 });
     EXPECT_FALSE(menu->SubMenuControl());
     EXPECT_FALSE(TakeQuit()) << "the backstop had to end the menu";

@@ -118,9 +118,9 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
     ASSERT_EQ(::posix_spawnp(&pid, "bash", nullptr, nullptr, argv.data(), envp.data()), 0);
 
     // The window is centred on the screen, so its controls lie at fixed points.
-    const win::POINT connect { 256, 276 };
-    const win::POINT fileButton { 256, 322 };
-    const win::POINT firstGroup { 256, 398 };
+    const win::POINT connect { 256, 301 };
+    const win::POINT fileButton { 256, 261 };
+    const win::POINT firstGroup { 248, 376 };
     const win::POINT exitButton { 1064, 839 };
     const win::POINT dialogConnect { 703, 577 };
     const win::POINT unitsUp { 576, 561 };

@@ -315,7 +315,7 @@ TEST_F(GroupPage, SelectorsForEachPageTheFirstClickedOncePerRun)
         for (int c = 0; c < 5; ++c) {
             skin::TsuiImageButton* b = s.GetGroup(1 + 50 * c).GetButton();
             ASSERT_NE(b, nullptr);
-            EXPECT_EQ(b->Left(), 13);
+            EXPECT_EQ(b->Left(), 4);
             EXPECT_EQ(b->Top(), 32 + 40 * c + 200 * port);
             EXPECT_EQ(b->Width(), 200);
             EXPECT_EQ(b->Height(), 32);

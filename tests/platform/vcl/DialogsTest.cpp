@@ -6,6 +6,7 @@
 #include "platform/vcl/FileDialog.h"
 #include "platform/vcl/FileFilter.h"
 #include "platform/vcl/FontDialog.h"
+#include "platform/vcl/Label.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/win/Sound.h"
 #include "platform/win/VirtualKeys.h"
@@ -18,8 +19,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fnmatch.h>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace vcl;
@@ -38,7 +42,24 @@ public:
             throw std::runtime_error("mkdtemp failed");
         root_ = pattern;
     }
-    ~TempTree() { fs::remove_all(root_); }
+    // A tree at a fixed place, for pictures that show its path; runs side by side take turns.
+    explicit TempTree(const std::string& fixedRoot)
+        : root_(fixedRoot)
+        , lock_(::open((fixedRoot + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666))
+    {
+        if (lock_ < 0 || ::flock(lock_, LOCK_EX) != 0)
+            throw std::runtime_error("cannot lock " + fixedRoot);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    ~TempTree()
+    {
+        fs::remove_all(root_);
+        if (lock_ >= 0)
+            ::close(lock_);
+    }
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
     std::string Path(const std::string& relative = "") const
     {
         return relative.empty() ? root_.string() : (root_ / relative).string();
@@ -52,6 +73,7 @@ public:
 
 private:
     fs::path root_;
+    int lock_ = -1;
 };
 
 std::vector<std::string> Names(const std::vector<TFileEntry>& entries)
@@ -349,12 +371,7 @@ protected:
     void SetUp() override
     {
         vcltest::CommonControlTest::SetUp();
-        tree.File("settings/unit1.RUV");
-        tree.File("settings/unit2.RUV");
-        tree.File("settings/export.CSV");
-        tree.File("settings/readme.txt");
-        tree.Dir("settings/archive");
-        tree.File("settings/archive/old.RUV");
+        Populate(tree);
         open = Create<TOpenDialog>(form);
         open->SetDefaultExt(".RUV");
         open->SetFilter("RUV Settings File (*.RUV)|*.RUV|All Files (*.*)|*.*");
@@ -382,6 +399,15 @@ protected:
     template<class T> static T* Find(TCustomForm* f, const char* name)
     {
         return dynamic_cast<T*>(f->FindComponent(name));
+    }
+    static void Populate(const TempTree& t)
+    {
+        t.File("settings/unit1.RUV");
+        t.File("settings/unit2.RUV");
+        t.File("settings/export.CSV");
+        t.File("settings/readme.txt");
+        t.Dir("settings/archive");
+        t.File("settings/archive/old.RUV");
     }
     ModalDriver::Step Type(const std::string& text)
     {
@@ -494,10 +520,17 @@ TEST_F(FileDialogTest, TheFormIsDrivenByKeysAndTheMouse)
 
 TEST_F(FileDialogTest, Look)
 {
+    // "Look in:" names the whole path, so the picture needs a folder whose name does not change
+    // from run to run (not the temporary directory's variable).
+    const TempTree fixed("/tmp/tav-dialogs-look");
+    Populate(fixed);
+    save->SetInitialDir(fixed.Path("settings"));
     std::unique_ptr<gdi::Surface> shot;
+    std::string lookIn;
     {
         ModalDriver driver({
             [&](TCustomForm* f) {
+                lookIn = Find<TLabel>(f, "Folder")->Caption();
                 // The list has the focus, so that no caret blinks in the picture.
                 Find<TListBox>(f, "Entries")->SetFocus();
                 Find<TListBox>(f, "Entries")->SetItemIndex(1);
@@ -507,6 +540,7 @@ TEST_F(FileDialogTest, Look)
         });
         save->Execute();
     }
+    EXPECT_EQ(lookIn, fixed.Path("settings"));
     ASSERT_TRUE(shot);
     EXPECT_GOLDEN(*shot, "vcl/dialog-file");
 }
