@@ -15,9 +15,9 @@
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/win/Input.h"
-#include "platform/win/InputState.h"
-#include "platform/win/Rects.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/InputState.h"
+#include "platform/base/Rects.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 
 namespace bars {

@@ -3,8 +3,8 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarStrs.h"
 #include "platform/rtl/Filer.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/Filer.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/Filer.h"
 
 #include <algorithm>
 #include <memory>

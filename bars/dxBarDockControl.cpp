@@ -5,10 +5,10 @@
 #include "bars/dxBars.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Messages.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 namespace bars {
 

@@ -20,7 +20,7 @@
 #include "platform/gdi/Brush.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Utf8.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
 

@@ -2,7 +2,7 @@
 
 #include "devicelink/LineParameters.h"
 #include "devicelink/PortResult.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "lookandfeel/cxDialogMetrics.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "lookandfeel/cxResourceStrings.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Create.h"
 
 namespace lookandfeel {
 

@@ -2,8 +2,8 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Utf8.h"
-#include "platform/vcl/PropInfo.h"
-#include "platform/win/Shell.h"
+#include "platform/classes/PropInfo.h"
+#include "platform/base/Shell.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "settings/SettingDropDownLabel.h"
 
 #include "platform/rtl/AttrConv.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Image.h"
 #include "platform/vcl/Label.h"
 #include "settings/ItemPicture.h"

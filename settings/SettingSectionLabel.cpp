@@ -2,7 +2,7 @@
 
 #include "settings/Group.h"
 
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Label.h"
 
 namespace settings {

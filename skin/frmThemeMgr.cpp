@@ -3,7 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/CheckListBox.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 
 namespace skin {
 

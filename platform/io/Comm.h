@@ -4,7 +4,7 @@
 // the device control block, the time-out record, ReadFile/WriteFile, PurgeComm, FlushFileBuffers
 // and CloseHandle. Failures set the calling thread's last error (win::GetLastError).
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <string>
 

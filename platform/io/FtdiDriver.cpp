@@ -1,6 +1,6 @@
 #include "platform/io/FtdiDriver.h"
 
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "platform/vcl/Action.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/ImageList.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/rtl/ShortCuts.h"
-#include "platform/vcl/Component.h"
-#include "platform/vcl/Events.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/Events.h"
+#include "platform/classes/WeakLink.h"
 
 #include <functional>
 #include <string>

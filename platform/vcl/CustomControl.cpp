@@ -2,7 +2,7 @@
 
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"

@@ -3,14 +3,14 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 
 namespace vcl {

@@ -2,8 +2,8 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/FormStream.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/DefWindowProc.h"
@@ -12,13 +12,13 @@
 #include "platform/win/MdiClient.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Monitors.h"
+#include "platform/base/Monitors.h"
 #include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SystemParameters.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SystemParameters.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "platform/vcl/InplaceEdit.h"
 
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/DBGrid.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/dbctrls/DBGrid.h"
+#include "platform/base/VirtualKeys.h"
 
 namespace vcl {
 

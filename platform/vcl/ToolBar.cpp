@@ -7,14 +7,14 @@
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Menus.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/PropInfo.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>

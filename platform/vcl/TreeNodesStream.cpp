@@ -1,7 +1,7 @@
 // The nodes of a tree view in form resources.
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
-#include "platform/vcl/Filer.h"
+#include "platform/classes/Filer.h"
 #include "platform/vcl/TreeNodes.h"
 #include "platform/vcl/TreeView.h"
 

@@ -1,7 +1,7 @@
 #include "platform/win/Synch.h"
 
-#include "platform/win/HandleTable.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/HandleTable.h"
+#include "platform/base/Kernel.h"
 
 #include <atomic>
 #include <cerrno>

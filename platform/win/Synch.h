@@ -6,7 +6,7 @@
 // for messages) wait for them alike. Every function may be called from any thread.
 
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <cstddef>
 

@@ -9,9 +9,9 @@
 #include "platform/display/x11/X11Display.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/FormStream.h"
-#include "platform/win/Clock.h"
-#include "platform/win/Environment.h"
+#include "platform/classes/FormStream.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Environment.h"
 #include "platform/win/Window.h"
 #include "tests/support/x11/XvfbServer.h"
 

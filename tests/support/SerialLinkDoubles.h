@@ -12,8 +12,8 @@
 #include "platform/io/CommDeviceMap.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/RegistryStore.h"
-#include "platform/vcl/Thread.h"
-#include "platform/win/Kernel.h"
+#include "platform/classes/Thread.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/MessageQueue.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/vcl/StdClasses.h"
 #include "platform/win/DefWindowProc.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"

@@ -6,7 +6,7 @@
 #include "platform/vcl/StdClasses.h"
 #include "platform/win/ButtonControl.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
 

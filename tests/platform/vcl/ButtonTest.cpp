@@ -1,6 +1,6 @@
 #include "platform/vcl/Button.h"
 #include "platform/gdi/Brush.h"
-#include "platform/vcl/ButtonWindow.h"
+#include "platform/stdwin/ButtonWindow.h"
 #include "platform/vcl/CheckBox.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/RadioButton.h"
@@ -9,8 +9,8 @@
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/VirtualKeys.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/base/WindowStyles.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
 

@@ -1,6 +1,6 @@
-#include "platform/vcl/Collection.h"
+#include "platform/classes/Collection.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/vcl/Component.h"
+#include "platform/classes/Component.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/WeakLink.h"
 
 #include <gtest/gtest.h>
 

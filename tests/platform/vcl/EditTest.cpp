@@ -2,8 +2,8 @@
 
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Button.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/FormStream.h"
 #include "platform/vcl/MaskEdit.h"
 #include "platform/vcl/Memo.h"
 #include "platform/win/Caret.h"
@@ -12,8 +12,8 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/Sound.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
 

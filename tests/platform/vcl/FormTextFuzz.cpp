@@ -1,7 +1,7 @@
 // Any text either parses or raises a read error; what parses formats to text that parses to the
 // same tree.
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/FormText.h"
+#include "platform/classes/FormText.h"
 
 #include <cstddef>
 #include <cstdint>

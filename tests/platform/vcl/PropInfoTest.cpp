@@ -1,6 +1,6 @@
-#include "platform/vcl/PropInfo.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Component.h"
+#include "platform/classes/PropInfo.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Component.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/vcl/Thread.h"
+#include "platform/classes/Thread.h"
 #include "platform/win/Synch.h"
-#include "platform/vcl/Create.h"
-#include "platform/win/Kernel.h"
+#include "platform/classes/Create.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/MessageQueue.h"
 
 #include <gtest/gtest.h>

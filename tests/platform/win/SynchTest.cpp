@@ -1,6 +1,6 @@
 #include "platform/win/Synch.h"
 
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/WindowSystem.h"
 

@@ -1,0 +1,166 @@
+#include "platform/dbctrls/DBComboBox.h"
+
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/dbctrls/DBControl.h"
+#include "platform/classes/WeakLink.h"
+#include "platform/win/EditControl.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/base/VirtualKeys.h"
+
+namespace vcl {
+
+VCL_IMPLEMENT_CLASS(TDBComboBox)
+
+TDBComboBox::TDBComboBox(TComponent* owner)
+    : TCustomComboBox(owner)
+    , link_(std::make_unique<TFieldDataLink>())
+{
+    link_->SetControl(this);
+    link_->OnDataChange = [this](rtl::TObject*) { DataChange(); };
+    link_->OnEditingChange = [this](rtl::TObject*) { SetEditReadOnly(); };
+    link_->OnUpdateData = [this](rtl::TObject*) { UpdateData(); };
+}
+
+void TDBComboBox::Publish(TPublisher<TDBComboBox>& p)
+{
+    p.Property("DataField", &TDBComboBox::DataField, &TDBComboBox::SetDataField);
+    p.Property("DataSource", &TDBComboBox::DataSource, &TDBComboBox::SetDataSource);
+    p.Property("ReadOnly", &TDBComboBox::ReadOnly, &TDBComboBox::SetReadOnly).Default(false);
+}
+
+void RegisterDBComboBoxClasses()
+{
+    RegisterClasses({ TDBComboBox::StaticClass() });
+}
+
+void TDBComboBox::SetDataSource(TDataSource* source)
+{
+    SetDBControlDataSource(this, *link_, source);
+}
+
+bool TDBComboBox::UseRightToLeftAlignment() const
+{
+    return DBUseRightToLeftAlignment(this, Field());
+}
+
+void TDBComboBox::CreateWnd()
+{
+    TCustomComboBox::CreateWnd();
+    SetEditReadOnly();
+}
+
+void TDBComboBox::SetEditReadOnly()
+{
+    if (!HandleAllocated() || ListOnly())
+        return;
+    if (const win::HWND edit = EditHandle())
+        win::SendMessage(edit, win::EM_SETREADONLY, link_->Editing() ? 0 : 1, 0);
+}
+
+void TDBComboBox::SetComboText(const std::string& text)
+{
+    if (text == ComboText())
+        return;
+    settingText_ = true;
+    if (ListOnly())
+        SetItemIndex(Items()->IndexOf(text));
+    else
+        SetText(text);
+    settingText_ = false;
+}
+
+std::string TDBComboBox::ComboText() const
+{
+    if (!ListOnly())
+        return Text();
+    const int index = ItemIndex();
+    return index >= 0 ? Items()->Strings(index) : std::string();
+}
+
+void TDBComboBox::DataChange()
+{
+    if (!(Style() == csSimple && DroppedDown()))
+        SetComboText(link_->Field() ? link_->Field()->Text() : std::string());
+}
+
+void TDBComboBox::UpdateData()
+{
+    link_->Field()->SetText(ComboText());
+}
+
+void TDBComboBox::Change()
+{
+    if (!settingText_)
+        link_->Modified();
+    TCustomComboBox::Change();
+}
+
+void TDBComboBox::Click()
+{
+    // A choice the data set cannot take is put back.
+    if (!link_->Edit()) {
+        link_->Reset();
+        return;
+    }
+    TCustomComboBox::Click();
+    link_->Modified();
+}
+
+void TDBComboBox::DropDown()
+{
+    link_->Edit();
+    TCustomComboBox::DropDown();
+}
+
+void TDBComboBox::KeyDown(uint16_t& key, TShiftState shift)
+{
+    TCustomComboBox::KeyDown(key, shift);
+    switch (key) {
+    case win::VK_BACK:
+    case win::VK_DELETE:
+    case win::VK_UP:
+    case win::VK_DOWN:
+        if (!link_->Edit())
+            key = 0;
+        break;
+    case win::VK_INSERT:
+        if (shift.Contains(ssShift) && !link_->Edit())
+            key = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void TDBComboBox::KeyPress(char& key)
+{
+    TCustomComboBox::KeyPress(key);
+    const auto c = static_cast<unsigned char>(key);
+    if (c == 27) {
+        link_->Reset();
+        if (HandleAllocated() && !ListOnly())
+            if (const win::HWND edit = EditHandle())
+                win::SendMessage(edit, win::EM_SETSEL, 0, -1);
+        key = 0;
+    } else if ((c == 8 || c == 22 || c == 24 || c >= 32) && !link_->Edit()) {
+        key = 0;
+    }
+}
+
+void TDBComboBox::Dispatch(TMessage& m)
+{
+    switch (m.Msg) {
+    case CM_EXIT:
+        if (UpdateRecordOnExit(this, *link_))
+            TCustomComboBox::Dispatch(m);
+        return;
+    case CM_GETDATALINK:
+        m.Result = DataLinkResult(*link_);
+        return;
+    default:
+        TCustomComboBox::Dispatch(m);
+    }
+}
+
+} // namespace vcl

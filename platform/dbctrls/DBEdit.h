@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/vcl/Edit.h"
+#include "platform/dbctrls/FieldDataLink.h"
+
+#include <memory>
+#include <string>
+
+// An edit field bound to one field of a data set. It shows the field's display text, or its
+// editable text while it has the focus; typing puts the data set into editing, and the text is
+// written back to the field when the control is left or the record is posted. Escape shows the
+// field's value again. The window stays read-only whenever the field cannot be edited.
+namespace vcl {
+
+class TBasicAction;
+
+class TDBEdit : public TCustomEdit {
+    VCL_DECLARE_CLASS(TDBEdit, TCustomEdit)
+
+    explicit TDBEdit(TComponent* owner);
+    static void Publish(TPublisher<TDBEdit>& p);
+
+    TDataSource* DataSource() const noexcept { return link_->DataSource(); }
+    void SetDataSource(TDataSource* source);
+    const std::string& DataField() const noexcept { return link_->FieldName(); }
+    void SetDataField(const std::string& name) { link_->SetFieldName(name); }
+    bool ReadOnly() const noexcept { return link_->ReadOnly(); }
+    void SetReadOnly(bool value) { link_->SetReadOnly(value); }
+    TField* Field() const noexcept { return link_->Field(); }
+    TFieldDataLink* DataLink() const noexcept { return link_.get(); }
+
+    bool ExecuteAction(TBasicAction* action) override { return link_->ExecuteAction(action); }
+    bool UpdateAction(TBasicAction* action) override { return link_->UpdateAction(action); }
+    bool UseRightToLeftAlignment() const;
+
+    void Dispatch(TMessage& message) override;
+
+protected:
+    void Change() override;
+    void KeyDown(uint16_t& key, TShiftState shift) override;
+    void KeyPress(char& key) override;
+
+private:
+    void DataChange();
+    void EditingChange();
+    void UpdateData();
+    void SetFocused(bool focused);
+    void Exit(TMessage& message);
+
+    std::unique_ptr<TFieldDataLink> link_;
+    bool focused_ = false;
+};
+
+void RegisterDBEditClasses();
+
+} // namespace vcl
