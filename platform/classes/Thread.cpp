@@ -3,7 +3,7 @@
 #include "platform/win/DefWindowProc.h"
 #include "platform/base/Kernel.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Synch.h"
+#include "platform/base/Synch.h"
 #include "platform/win/Window.h"
 #include "platform/base/WindowStyles.h"
 

@@ -1,5 +1,5 @@
 #include "platform/classes/Thread.h"
-#include "platform/win/Synch.h"
+#include "platform/base/Synch.h"
 #include "platform/classes/Create.h"
 #include "platform/base/Kernel.h"
 #include "platform/win/MessageQueue.h"

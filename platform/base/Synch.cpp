@@ -1,4 +1,4 @@
-#include "platform/win/Synch.h"
+#include "platform/base/Synch.h"
 
 #include "platform/base/HandleTable.h"
 #include "platform/base/Kernel.h"
