@@ -2,10 +2,9 @@
 
 // Kernel objects a thread can wait for: threads made with CreateThread, events, and any
 // descriptor a library wraps as a handle (a class-framework thread's end). Each is signalled
-// through an eventfd, so that WaitForSingleObject and MsgWaitForMultipleObjects (which also wakes
-// for messages) wait for them alike. Every function may be called from any thread.
+// through an eventfd, so that WaitForSingleObject and the message queue's MsgWaitForMultipleObjects
+// (which also wakes for messages) wait for them alike. Every function may be called from any thread.
 
-#include "platform/win/MessageQueue.h"
 #include "platform/base/Types.h"
 
 #include <cstddef>
@@ -16,6 +15,10 @@ using LPTHREAD_START_ROUTINE = DWORD (*)(void* parameter);
 inline constexpr DWORD CREATE_SUSPENDED = 0x00000004;
 inline constexpr DWORD STILL_ACTIVE = 259;
 inline constexpr DWORD WAIT_ABANDONED = 0x00000080;
+inline constexpr DWORD INFINITE = 0xFFFFFFFF;
+inline constexpr DWORD WAIT_OBJECT_0 = 0;
+inline constexpr DWORD WAIT_TIMEOUT = 258;
+inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 
 // Starts `start(parameter)` on a new thread (CREATE_SUSPENDED: only once ResumeThread is
 // called); the handle is signalled when it returns, and keeps its exit code until closed.
@@ -34,12 +37,6 @@ BOOL ResetEvent(HANDLE event);
 // WAIT_OBJECT_0, WAIT_TIMEOUT, or WAIT_FAILED (ERROR_INVALID_HANDLE) for a handle that cannot be
 // waited for. Real time, whatever clock the window system's tests inject.
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
-
-// Waits for one of the handles (any of them; waitAll is not supported) or for input of the kinds
-// in wakeMask: WAIT_OBJECT_0 + i for handle i, WAIT_OBJECT_0 + count for input, WAIT_TIMEOUT, or
-// WAIT_FAILED (ERROR_INVALID_HANDLE) when a handle cannot be waited for.
-DWORD MsgWaitForMultipleObjects(
-    DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
 
 // Closes a handle of this file (an unknown one: FALSE, ERROR_INVALID_HANDLE).
 BOOL CloseHandle(HANDLE object);

@@ -4,7 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf8.h"
-#include "platform/vcl/Action.h"
+#include "platform/classes/BasicAction.h"
 #include "platform/classes/ClassFactory.h"
 #include "platform/classes/Consts.h"
 #include "platform/classes/FormStream.h"

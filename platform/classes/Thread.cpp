@@ -1,15 +1,15 @@
 #include "platform/classes/Thread.h"
 
-#include "platform/win/DefWindowProc.h"
 #include "platform/base/Kernel.h"
-#include "platform/win/MessageQueue.h"
 #include "platform/base/Synch.h"
-#include "platform/win/Window.h"
-#include "platform/base/WindowStyles.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <array>
+#include <condition_variable>
 #include <deque>
 
+#include <cerrno>
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -17,16 +17,13 @@ namespace vcl {
 
 namespace {
 
-constexpr const char* kSyncWindowClass = "TThreadSyncWindow";
-constexpr win::UINT kWakeMessage = win::WM_USER + 0x7F00;
-
-// What the user-interface thread owes to the workers: the queued calls, the eventfd that tells
-// WaitFor about them, and the hidden window whose message tells any message loop.
+// What the user-interface thread owes to the workers: the queued calls and the eventfd that tells
+// CheckSynchronize and WaitFor about them; and the message loop's hooks, when there is one.
 struct SyncState {
     std::mutex lock;
     std::deque<TThreadMethod> queued;
     std::atomic<win::DWORD> mainThread { 0 };
-    std::atomic<uintptr_t> window { 0 };
+    std::atomic<const TThreadSyncHooks*> hooks { nullptr };
     int queueFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 };
 
@@ -34,15 +31,6 @@ SyncState& Sync()
 {
     static SyncState state;
     return state;
-}
-
-win::LRESULT SyncWndProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
-{
-    if (message == kWakeMessage) {
-        CheckSynchronize();
-        return 0;
-    }
-    return win::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 void Signal(int fd)
@@ -63,6 +51,53 @@ bool OnMainThread()
     return main == 0 || main == win::GetCurrentThreadId();
 }
 
+// Waits (timeout in milliseconds, -1 for ever) until one of fds is readable; false when waiting
+// failed.
+bool PollAny(const int* fds, int count, int timeout)
+{
+    std::array<pollfd, 2> set {};
+    for (int i = 0; i < count && i < static_cast<int>(set.size()); ++i)
+        set[static_cast<size_t>(i)] = pollfd { fds[i], POLLIN, 0 };
+    const int r = poll(set.data(), static_cast<nfds_t>(count), timeout);
+    return r >= 0 || errno == EINTR;
+}
+
+void Enqueue(TThreadMethod method)
+{
+    SyncState& s = Sync();
+    {
+        std::lock_guard guard(s.lock);
+        s.queued.push_back(std::move(method));
+    }
+    Signal(s.queueFd);
+    if (const TThreadSyncHooks* hooks = s.hooks.load(); hooks && hooks->wake)
+        hooks->wake();
+}
+
+// Without a message loop to send it to, a synchronised call waits in the queue until the
+// user-interface thread serves it.
+bool RunQueuedAndWait(const std::function<void()>& call)
+{
+    struct Done {
+        std::mutex lock;
+        std::condition_variable signal;
+        bool done = false;
+    };
+    auto done = std::make_shared<Done>();
+    // The worker waits until done is set, so call outlives the queued run.
+    Enqueue([&call, done] {
+        rtl::ScopeExit finish([&done] {
+            std::lock_guard guard(done->lock);
+            done->done = true;
+            done->signal.notify_all();
+        });
+        call();
+    });
+    std::unique_lock guard(done->lock);
+    done->signal.wait(guard, [&done] { return done->done; });
+    return true;
+}
+
 } // namespace
 
 win::DWORD MainThreadID()
@@ -74,24 +109,32 @@ void SetMainThread()
 {
     SyncState& s = Sync();
     s.mainThread.store(win::GetCurrentThreadId());
-    win::GetQueueStatus(0); // the thread's message queue, so that other threads can reach it
-    const win::HWND old = win::FromParam<win::HWND>(s.window.load());
-    if (old != win::HWND() && win::IsWindow(old))
-        return;
-    win::WNDCLASS wc;
-    wc.lpfnWndProc = &SyncWndProc;
-    wc.lpszClassName = kSyncWindowClass;
-    win::RegisterClass(&wc); // fails harmlessly once the class exists
-    const win::HWND hwnd = win::CreateWindowEx(
-        0, kSyncWindowClass, "", 0, 0, 0, 0, 0, win::HWND_MESSAGE, win::HMENU(), win::HINSTANCE(), nullptr);
-    s.window.store(win::ToWParam(hwnd));
+    if (const TThreadSyncHooks* hooks = s.hooks.load(); hooks && hooks->attach)
+        hooks->attach();
 }
 
-bool CheckSynchronize()
+void SetThreadSyncHooks(const TThreadSyncHooks* hooks)
+{
+    SyncState& s = Sync();
+    s.hooks.store(hooks);
+    if (hooks && hooks->attach && s.mainThread.load() == win::GetCurrentThreadId())
+        hooks->attach();
+}
+
+bool CheckSynchronize(int timeout)
 {
     SyncState& s = Sync();
     if (s.mainThread.load() != win::GetCurrentThreadId())
         return false;
+    if (timeout > 0) {
+        bool empty;
+        {
+            std::lock_guard guard(s.lock);
+            empty = s.queued.empty();
+        }
+        if (empty)
+            PollAny(&s.queueFd, 1, timeout);
+    }
     Drain(s.queueFd);
     bool ran = false;
     for (;;) {
@@ -118,7 +161,6 @@ TThread::TThread(bool createSuspended)
         throw EThread("Cannot create a thread: no event descriptor available");
     handle_ = win::WaitableHandleOf(doneFd_);
 }
-
 TThread::~TThread()
 {
     {
@@ -194,18 +236,15 @@ int TThread::WaitFor()
     SyncState& s = Sync();
     if (s.mainThread.load() == win::GetCurrentThreadId()) {
         // Keep serving the workers: one of them may be this thread's reason to wait.
+        const TThreadSyncHooks* hooks = s.hooks.load();
         const std::array<int, 2> fds { doneFd_, s.queueFd };
+        const int count = static_cast<int>(fds.size());
         while (!finished_.load()) {
             CheckSynchronize();
-            const win::DWORD r = win::MsgWaitForMultipleObjects(static_cast<win::DWORD>(fds.size()),
-                fds.data(), win::FALSE, win::INFINITE, win::QS_SENDMESSAGE);
-            if (r == win::WAIT_OBJECT_0 + fds.size()) {
-                // Serves the calls sent to this thread; the filter matches no posted message.
-                win::MSG m;
-                win::PeekMessage(&m, win::HWND(), kWakeMessage + 1, kWakeMessage + 1, win::PM_NOREMOVE);
-            } else if (r == win::WAIT_FAILED) {
+            const bool waited
+                = hooks && hooks->wait ? hooks->wait(fds.data(), count) : PollAny(fds.data(), count, -1);
+            if (!waited)
                 break;
-            }
         }
     }
     {
@@ -228,13 +267,15 @@ void TThread::Synchronize(TThread*, const TThreadMethod& method)
         return;
     }
     std::exception_ptr error;
-    const bool ran = win::RunOnThread(MainThreadID(), [&] {
+    const auto call = [&] {
         try {
             method();
         } catch (...) {
             error = std::current_exception();
         }
-    });
+    };
+    const TThreadSyncHooks* hooks = Sync().hooks.load();
+    const bool ran = hooks && hooks->runOnMain ? hooks->runOnMain(MainThreadID(), call) : RunQueuedAndWait(call);
     if (!ran)
         throw EThread("The user-interface thread cannot run synchronised calls");
     if (error)
@@ -252,15 +293,7 @@ void TThread::Queue(TThread*, TThreadMethod method)
         method();
         return;
     }
-    SyncState& s = Sync();
-    {
-        std::lock_guard guard(s.lock);
-        s.queued.push_back(std::move(method));
-    }
-    Signal(s.queueFd);
-    const win::HWND hwnd = win::FromParam<win::HWND>(s.window.load());
-    if (hwnd != win::HWND())
-        win::PostMessage(hwnd, kWakeMessage, 0, 0);
+    Enqueue(std::move(method));
 }
 
 } // namespace vcl

@@ -31,10 +31,29 @@ win::DWORD MainThreadID();
 // Makes the calling thread the user-interface thread and gives it the hidden window through which
 // queued calls wake its message loop.
 void SetMainThread();
-// Runs the calls queued for the user-interface thread; answers whether there were any. Only the
+// Runs the calls queued for the user-interface thread; answers whether there were any. With a
+// timeout (milliseconds) it first waits that long for a call when none is queued. Only the
 // user-interface thread runs them (elsewhere this does nothing). A call that throws lets the
 // exception through; the calls after it stay queued.
-bool CheckSynchronize();
+bool CheckSynchronize(int timeout = 0);
+
+// What the window framework lends the threads so that calls handed to the user-interface thread
+// reach it wherever it waits for messages (installed by vcl::ServeThreadsFromMessageLoop). Without
+// them a program with no windows serves the calls in CheckSynchronize and WaitFor alone.
+struct TThreadSyncHooks {
+    // On the user-interface thread, from SetMainThread: makes the thread reachable.
+    void (*attach)();
+    // On a worker: runs call on the user-interface thread and waits for it; false when that
+    // thread cannot run calls.
+    bool (*runOnMain)(win::DWORD mainThread, const std::function<void()>& call);
+    // On a worker, once a call is queued: wakes the user-interface thread's message loop.
+    void (*wake)();
+    // On the user-interface thread in WaitFor: waits until one of fds is readable, serving what
+    // is sent to the thread meanwhile; false when waiting failed.
+    bool (*wait)(const int* fds, int count);
+};
+// hooks must live as long as the program (nullptr: none). Set before the first worker starts.
+void SetThreadSyncHooks(const TThreadSyncHooks* hooks);
 
 class TThread : public rtl::TObject {
 public:

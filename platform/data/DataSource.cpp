@@ -1,6 +1,6 @@
 #include "platform/data/DataSource.h"
 
-#include "platform/vcl/Action.h"
+#include "platform/classes/BasicAction.h"
 #include "platform/classes/ClassFactory.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/data/DatabaseError.h"

@@ -3,7 +3,7 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/classes/ClassFactory.h"
 #include "platform/classes/ClassRegistry.h"
-#include "platform/vcl/InplaceEdit.h"
+#include "platform/dbctrls/InplaceEdit.h"
 #include "platform/classes/WeakLink.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/base/VirtualKeys.h"

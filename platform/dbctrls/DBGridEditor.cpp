@@ -1,6 +1,6 @@
 #include "platform/dbctrls/DBGrid.h"
 
-#include "platform/vcl/InplaceEdit.h"
+#include "platform/dbctrls/InplaceEdit.h"
 #include "platform/base/VirtualKeys.h"
 
 // The data grid's cell editor: when it opens, what it writes into the field, and the keys it

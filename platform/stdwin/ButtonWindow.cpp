@@ -1,11 +1,5 @@
 #include "platform/stdwin/ButtonWindow.h"
 
-#include "platform/vcl/BitBtn.h"
-#include "platform/vcl/Button.h"
-#include "platform/vcl/CheckBox.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/vcl/RadioButton.h"
-#include "platform/vcl/SpeedButton.h"
 #include "platform/stdwin/WindowStates.h"
 
 #include "platform/gdi/Brush.h"
@@ -529,8 +523,6 @@ void RegisterButtonClass()
     wc.hCursor = win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
     wc.lpszClassName = win::WC_BUTTON;
     win::RegisterClass(&wc);
-    RegisterClasses({ TButton::StaticClass(), TBitBtn::StaticClass(), TCheckBox::StaticClass(),
-        TRadioButton::StaticClass(), TSpeedButton::StaticClass() });
 }
 
 } // namespace vcl

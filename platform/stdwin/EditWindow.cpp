@@ -1,11 +1,7 @@
 #include "platform/stdwin/EditWindow.h"
 
 #include "platform/rtl/Utf8.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/vcl/Edit.h"
 #include "platform/stdwin/EditState.h"
-#include "platform/vcl/MaskEdit.h"
-#include "platform/vcl/Memo.h"
 #include "platform/win/Caret.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
@@ -428,7 +424,6 @@ void RegisterEditClass()
     wc.lpszClassName = WC_EDIT;
     win::RegisterClass(&wc);
     // The framework's edits, for form resources.
-    RegisterClasses({ TEdit::StaticClass(), TMemo::StaticClass(), TMaskEdit::StaticClass() });
 }
 
 } // namespace vcl

@@ -7,7 +7,6 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"
 #include "platform/stdwin/ControlMessages.h"
-#include "platform/vcl/ListBox.h"
 #include "platform/stdwin/ListBoxModel.h"
 #include "platform/base/Clock.h"
 #include "platform/win/Cursor.h"
@@ -868,7 +867,6 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterListBoxClass()
 {
-    RegisterListControls();
     WNDCLASS wc;
     if (!GetClassInfo(HINSTANCE(), "LISTBOX", &wc)) {
         wc = WNDCLASS {};

@@ -5,8 +5,6 @@
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/ImageList.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/vcl/ProgressBar.h"
 #include "platform/stdwin/WindowStates.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
@@ -205,7 +203,6 @@ void RegisterProgressBarClass()
     wc.lpszClassName = win::PROGRESS_CLASS;
     wc.hCursor = win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
     win::RegisterClass(&wc);
-    RegisterClasses({ TProgressBar::StaticClass() });
 }
 
 } // namespace vcl

@@ -1,7 +1,5 @@
 #include "platform/stdwin/ScrollBarWindow.h"
 
-#include "platform/classes/ClassRegistry.h"
-#include "platform/vcl/ScrollBar.h"
 #include "platform/stdwin/WindowStates.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
@@ -288,7 +286,6 @@ void RegisterScrollBarClass()
     wc.hCursor = win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
     wc.lpszClassName = "SCROLLBAR";
     win::RegisterClass(&wc);
-    RegisterClasses({ TScrollBar::StaticClass() });
 }
 
 } // namespace vcl

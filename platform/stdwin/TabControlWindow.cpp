@@ -9,9 +9,7 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/Text.h"
-#include "platform/classes/ClassRegistry.h"
 #include "platform/stdwin/ControlMessages.h"
-#include "platform/vcl/PageControl.h"
 #include "platform/stdwin/WindowStates.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
@@ -465,7 +463,6 @@ void RegisterTabControlClass()
     wc.lpszClassName = win::WC_TABCONTROL;
     wc.hCursor = win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
     win::RegisterClass(&wc);
-    RegisterClasses({ TPageControl::StaticClass(), TTabSheet::StaticClass() });
 }
 
 } // namespace vcl

@@ -4,9 +4,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/classes/ClassRegistry.h"
 #include "platform/stdwin/ControlMessages.h"
-#include "platform/vcl/TrackBar.h"
 #include "platform/stdwin/WindowStates.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
@@ -589,7 +587,6 @@ void RegisterTrackBarClass()
     wc.lpszClassName = win::TRACKBAR_CLASS;
     wc.hCursor = win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
     win::RegisterClass(&wc);
-    RegisterClasses({ TTrackBar::StaticClass() });
 }
 
 } // namespace vcl

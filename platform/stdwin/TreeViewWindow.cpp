@@ -2,9 +2,7 @@
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Utf8.h"
-#include "platform/classes/ClassRegistry.h"
 #include "platform/stdwin/ControlMessages.h"
-#include "platform/vcl/TreeView.h"
 #include "platform/stdwin/TreeViewState.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
@@ -498,7 +496,6 @@ void RegisterTreeViewClass()
     wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
     wc.lpszClassName = WC_TREEVIEW;
     RegisterClass(&wc);
-    RegisterClasses({ TTreeView::StaticClass() });
 }
 
 } // namespace vcl

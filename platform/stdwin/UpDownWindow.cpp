@@ -1,8 +1,6 @@
 #include "platform/stdwin/UpDownWindow.h"
 
 #include "platform/gdi/Edge.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/vcl/UpDown.h"
 #include "platform/stdwin/WindowStates.h"
 #include "platform/base/Clock.h"
 #include "platform/win/Cursor.h"
@@ -454,7 +452,6 @@ void RegisterUpDownClass()
     wc.hCursor = win::LoadCursor(win::HINSTANCE(), win::IDC_ARROW);
     wc.lpszClassName = win::UPDOWN_CLASS;
     win::RegisterClass(&wc);
-    RegisterClasses({ TUpDown::StaticClass() });
 }
 
 } // namespace vcl

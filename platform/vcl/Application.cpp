@@ -1,4 +1,5 @@
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ThreadMessages.h"
 
 #include "platform/gdi/Icon.h"
 #include "platform/vcl/ApplicationEvents.h"
@@ -7,7 +8,7 @@
 #include "platform/vcl/HintWindow.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Screen.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/vcl/UtilWindow.h"
 #include "platform/classes/WeakLink.h"
 #include "platform/win/DefWindowProc.h"
@@ -56,6 +57,7 @@ TApplication::TApplication(TComponent* owner)
     const std::string exe = ExeName();
     title_ = std::filesystem::path(exe).stem().string();
     RegisterStdClasses();
+    ServeThreadsFromMessageLoop();
     Handle();
     icon_ = MakeOwned<TIcon>();
     if (const win::HICON main = win::LoadIcon(win::HINSTANCE(), "MAINICON"))

@@ -1,7 +1,7 @@
 #include "platform/vcl/PaintControl.h"
 
 #include "platform/rtl/Utf8.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/vcl/WinControl.h"
 #include "platform/win/ButtonControl.h"
 #include "platform/win/MessageQueue.h"

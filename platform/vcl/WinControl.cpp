@@ -10,7 +10,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/classes/WeakLink.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"

@@ -1,7 +1,7 @@
 #include "platform/win/MessageQueue.h"
 
 #include "platform/base/Clock.h"
-#include "platform/base/Synch.h"
+#include "platform/win/WaitHandles.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Input.h"
 #include "platform/base/InputState.h"

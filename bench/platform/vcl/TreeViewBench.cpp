@@ -4,7 +4,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/base/Environment.h"
 #include "platform/win/MessageQueue.h"

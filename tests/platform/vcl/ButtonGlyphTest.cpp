@@ -3,7 +3,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Pen.h"
 #include "platform/vcl/SpeedButton.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/win/ButtonControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/base/VirtualKeys.h"

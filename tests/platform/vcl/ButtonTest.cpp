@@ -4,7 +4,7 @@
 #include "platform/vcl/CheckBox.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/RadioButton.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/win/ButtonControl.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"

@@ -231,6 +231,16 @@ TEST_F(DBEditTest, ListAndComboChoicesAreTheFieldsValue)
 
 TEST_F(DBEditTest, DataAwareControlsComeFromFormResourcesBoundAndShowing)
 {
+    RegisterSqliteDataSetClasses();
+    RegisterDataSourceClasses();
+    RegisterDBEditClasses();
+    RegisterDBMemoClasses();
+    RegisterDBListBoxClasses();
+    RegisterDBComboBoxClasses();
+    RegisterDBImageClasses();
+    RegisterDBLookupListBoxClasses();
+    RegisterDBLookupComboBoxClasses();
+    RegisterDBGridClasses();
     EXPECT_STREQ(TEnumNames<TNavigateBtn>::names[nbRefresh], "nbRefresh")
         << "navigator buttons stream by name";
     TForm* f = Create<TForm>(Application());

@@ -135,6 +135,7 @@ TEST_F(DBImageTest, PaintControlMakesAHiddenWindowOfItsClassOnDemand)
     paint.DestroyHandle();
     EXPECT_FALSE(win::IsWindow(h));
     EXPECT_TRUE(paint.Handle()) << "made again when asked";
+    RegisterDBImageClasses();
     EXPECT_NE(GetClass("TDBImage"), nullptr);
 }
 

@@ -154,6 +154,8 @@ TEST_F(DBLookupTest, AMissingLookupFieldIsNamed)
     EXPECT_EQ(list->Rows().size(), 3u) << "filled before it has a parent window";
     list->SetKeyValue(TFieldValue(int64_t(3)));
     EXPECT_EQ(list->Text(), "zinc") << "without a bound field the key value is the choice";
+    RegisterDBLookupListBoxClasses();
+    RegisterDBLookupComboBoxClasses();
     EXPECT_NE(GetClass("TDBLookupListBox"), nullptr);
     EXPECT_NE(GetClass("TDBLookupComboBox"), nullptr);
 }

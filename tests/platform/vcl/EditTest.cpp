@@ -3,6 +3,7 @@
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Button.h"
 #include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormStream.h"
 #include "platform/vcl/MaskEdit.h"
 #include "platform/vcl/Memo.h"
@@ -378,6 +379,7 @@ TEST_F(EditTest, MaskedTypingFillsThePositionsAndSkipsTheLiterals)
 
 TEST_F(EditTest, EditsStreamFromFormResources)
 {
+    RegisterClasses({ TEdit::StaticClass(), TMemo::StaticClass(), TMaskEdit::StaticClass() });
     TForm* f = Create<TForm>(Application());
     ReadComponentResText(f,
         "object F: TForm\n"

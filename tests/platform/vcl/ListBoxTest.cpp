@@ -2,7 +2,7 @@
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/base/Clock.h"
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/DisplayBackend.h"

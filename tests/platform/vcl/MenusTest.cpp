@@ -8,7 +8,7 @@
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Form.h"
 #include "platform/classes/FormStream.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/base/Environment.h"
@@ -76,6 +76,7 @@ protected:
         display = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 640, 480 });
         win::SetDisplayBackend(display.get());
         RegisterClasses({ TProbeBox::StaticClass() });
+        RegisterMenuClasses();
         Application()->Initialize();
         hook = win::SetWindowsHookEx(
             win::WH_CALLWNDPROC, &IdleHook, win::HINSTANCE(), win::GetCurrentThreadId());

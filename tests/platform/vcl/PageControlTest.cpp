@@ -179,6 +179,7 @@ TEST_F(PageControlTest, HiddenTabsAreSkippedByClicksKeysAndCtrlTab)
 
 TEST_F(PageControlTest, FormResourcesBuildPagesWithHiddenTabs)
 {
+    RegisterClasses({ TPageControl::StaticClass(), TTabSheet::StaticClass() });
     Free(pc);
     sheets.clear();
     ReadComponentResText(form, R"(object Form: TForm

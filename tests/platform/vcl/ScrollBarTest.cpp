@@ -1,6 +1,6 @@
 #include "platform/vcl/ScrollBar.h"
 #include "platform/stdwin/ScrollBarWindow.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/base/Clock.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/MessageQueue.h"

@@ -15,7 +15,7 @@
 #include "platform/vcl/RadioButton.h"
 #include "platform/vcl/ScrollBar.h"
 #include "platform/vcl/SpeedButton.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/vcl/UpDown.h"
 #include "platform/win/ButtonControl.h"
 #include "platform/base/Clock.h"

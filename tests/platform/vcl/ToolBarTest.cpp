@@ -330,6 +330,7 @@ TEST_F(ToolBarTest, MenuBarButtonsComeInOrderWrapAndDropTheirMenus)
 
     Free(items[1]);
     EXPECT_EQ(bar->Buttons(1)->MenuItem(), nullptr) << "a freed item is forgotten";
+    RegisterToolBarClass();
     EXPECT_NE(GetClass("TToolBar"), nullptr);
     EXPECT_NE(GetClass("TToolButton"), nullptr);
 }

@@ -3,7 +3,7 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/ImageList.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/base/Environment.h"
 #include "platform/win/Input.h"

@@ -1,6 +1,6 @@
 #include "platform/vcl/UpDown.h"
 #include "platform/classes/ClassFactory.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/stdwin/UpDownWindow.h"
 #include "platform/win/Caret.h"
 #include "platform/base/Clock.h"

@@ -2,6 +2,7 @@
 
 #include "platform/base/Kernel.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/WaitHandles.h"
 #include "platform/win/WindowSystem.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/vcl/InplaceEdit.h"
+#include "platform/dbctrls/InplaceEdit.h"
 
 #include "platform/classes/ClassFactory.h"
 #include "platform/dbctrls/DBGrid.h"

@@ -234,7 +234,7 @@ protected:
 TEST_F(FormStreamTest, ResourceRoundTripGivesTheSameTextBack)
 {
     const std::string text
-        = ReadFile(std::string(TAV_SOURCE_DIR) + "/tests/platform/vcl/forms/TTestForm.dfm");
+        = ReadFile(std::string(TAV_SOURCE_DIR) + "/tests/platform/classes/forms/TTestForm.dfm");
     ReadComponentResText(form, text);
 
     auto* panel = static_cast<TNode*>(form->FindComponent("Panel1"));
@@ -319,7 +319,7 @@ TEST_F(FormStreamTest, ResourcesAreFoundByClassName)
     EXPECT_TRUE(InitInheritedComponent(form));
     EXPECT_EQ(form->Caption(), "registered");
     UnregisterFormResource("TTestForm");
-    SetFormResourceDir(std::string(TAV_SOURCE_DIR) + "/tests/platform/vcl/forms");
+    SetFormResourceDir(std::string(TAV_SOURCE_DIR) + "/tests/platform/classes/forms");
     TTestForm* other = Create<TTestForm>(nullptr);
     EXPECT_TRUE(InitInheritedComponent(other));
     EXPECT_NE(other->FindComponent("Button1"), nullptr);
