@@ -7,7 +7,10 @@
 #include <string_view>
 
 // The classes that form resources may name. Registering a class twice is harmless; two different
-// classes of one name raise EFilerError "A class named X already exists".
+// classes of one name raise EFilerError "A class named X already exists". Nothing registers the
+// framework's classes behind a program's back, so that a program links only the classes it uses:
+// whoever reads a form registers the classes the form names (the units offer Register...Classes
+// helpers), and a form naming an unregistered class fails to read with "Class X not found".
 namespace vcl {
 
 class EFilerError : public rtl::EStreamError {
