@@ -4,11 +4,11 @@
 #include "app/ClientSize.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Image.h"
 #include "platform/vcl/Label.h"
-#include "platform/win/FileVersion.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/FileVersion.h"
+#include "platform/base/Kernel.h"
 
 #include <cstdio>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Brush.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Image.h"
 #include "platform/vcl/Pen.h"

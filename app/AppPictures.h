@@ -4,7 +4,7 @@
 // background, the logo, the pictures of the left panel's buttons and the about box's picture.
 
 #include "platform/vcl/Graphics.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace vcl {
 class TBitmap;

@@ -4,7 +4,7 @@
 #include "devicelink/SerialManager.h"
 #include "devicelink/SerialThread.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/MessageDlg.h"

@@ -3,7 +3,7 @@
 #include "app/Main.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/FormStream.h"
 #include "settings/ProgramFolder.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include "app/Startup.h"
 #include "platform/display/x11/X11Display.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/FormStream.h"
 #include "platform/win/DisplayBackend.h"
 
 #include <cstdio>

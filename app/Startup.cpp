@@ -16,7 +16,7 @@
 #include "lookandfeel/dxOffice11.h"
 #include "lookandfeel/dxThemeManager.h"
 #include "lookandfeel/dxUxTheme.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Image.h"
 #include "platform/vcl/ImageList.h"

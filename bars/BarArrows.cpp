@@ -6,7 +6,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Pen.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 
 #include <algorithm>
 

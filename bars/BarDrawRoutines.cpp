@@ -15,8 +15,8 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Font.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/SystemParameters.h"
 
 #include <algorithm>
 

@@ -13,14 +13,14 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/Cursor.h"
-#include "platform/win/Modules.h"
+#include "platform/base/Modules.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/Version.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/Version.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/Input.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <cstdint>
 #include <vector>

@@ -22,11 +22,11 @@
 #include "platform/vcl/Form.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
-#include "platform/win/InputState.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/InputState.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>

@@ -13,8 +13,8 @@
 // UnregisterBarManager (its destructor) takes it out; the last one removes the hooks and frees the
 // hint window. User-interface thread only.
 
-#include "platform/vcl/ClassInfo.h"
-#include "platform/win/Types.h"
+#include "platform/classes/ClassInfo.h"
+#include "platform/base/Types.h"
 
 namespace vcl {
 class TCustomControl;

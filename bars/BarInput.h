@@ -8,7 +8,7 @@
 
 #include "platform/rtl/ShortCuts.h"
 #include "platform/win/Input.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace bars {
 

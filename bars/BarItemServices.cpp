@@ -8,7 +8,7 @@
 #include "bars/dxBarStrs.h"
 #include "lookandfeel/cxResourceStrings.h"
 #include "platform/rtl/Utf8.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
 
 namespace bars {

@@ -3,8 +3,8 @@
 // Unit services around items: default names for new items, the framework's own "Customize..."
 // entry, and freeing the framework's own items once no bar window shows them.
 
-#include "platform/vcl/ClassInfo.h"
-#include "platform/vcl/Events.h"
+#include "platform/classes/ClassInfo.h"
+#include "platform/classes/Events.h"
 
 #include <string>
 

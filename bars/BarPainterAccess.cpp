@@ -16,7 +16,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/ImageList.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 
 #include <algorithm>
 #include <array>

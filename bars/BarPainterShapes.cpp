@@ -2,7 +2,7 @@
 
 #include "bars/BarPainterAccess.h"
 #include "bars/dxBarControl.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"

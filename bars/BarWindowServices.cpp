@@ -4,7 +4,7 @@
 #include "platform/vcl/WinControl.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 namespace bars {
 

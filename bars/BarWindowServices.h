@@ -3,7 +3,7 @@
 // Window routines of the bar windows: the class-framework control behind a window, the deepest
 // visible window under a point, and the alpha of layered windows. User-interface thread only.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace vcl {
 class TWinControl;

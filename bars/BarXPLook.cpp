@@ -9,8 +9,8 @@
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/vcl/Edit.h"
+#include "platform/base/SysColors.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SysColors.h"
 #include "platform/win/ThemeParts.h"
 #include "platform/win/UxTheme.h"
 

@@ -3,8 +3,8 @@
 #include "platform/rtl/Consts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/Persistent.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Persistent.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 // User-interface thread only. The list lives between dxBarStartup and dxBarShutdown
 // (BarGlobals.h); registering outside that window raises.
 
-#include "platform/vcl/ClassInfo.h"
+#include "platform/classes/ClassInfo.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "bars/SystemMenuSubItem.h"
 
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 
 namespace bars {
 

@@ -5,7 +5,7 @@
 // and frees it with that list. User-interface thread only.
 
 #include "bars/dxBarSubItem.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace bars {
 

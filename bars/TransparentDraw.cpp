@@ -13,7 +13,7 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ImageList.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 
 #include <cstdint>
 #include <vector>

@@ -13,8 +13,8 @@
 #include "bars/dxBarManager.h"
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Collection.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Collection.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Graphics.h"
 

@@ -3,7 +3,7 @@
 #include "bars/dxBarManager.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 
 namespace bars {
 

@@ -6,8 +6,8 @@
 //
 // User-interface thread only; owned by the manager.
 
-#include "platform/vcl/Create.h"
-#include "platform/vcl/Persistent.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/Persistent.h"
 
 namespace vcl {
 class TBitmap;

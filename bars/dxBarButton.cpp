@@ -8,9 +8,9 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/WeakLink.h"
 
 namespace bars {
 

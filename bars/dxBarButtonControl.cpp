@@ -19,10 +19,10 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Font.h"
 #include "platform/win/Input.h"
-#include "platform/win/InputState.h"
+#include "platform/base/InputState.h"
+#include "platform/base/Rects.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
-#include "platform/win/VirtualKeys.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>

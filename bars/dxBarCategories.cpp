@@ -3,9 +3,9 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarStrs.h"
 #include "platform/rtl/Filer.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/Filer.h"
 
 #include <algorithm>
 #include <memory>

@@ -11,7 +11,7 @@
 
 #include "bars/dxBarItem.h"
 #include "platform/rtl/StringList.h"
-#include "platform/vcl/Persistent.h"
+#include "platform/classes/Persistent.h"
 
 #include <functional>
 

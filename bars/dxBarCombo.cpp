@@ -11,16 +11,16 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/SystemMetrics.h"
 #include "platform/win/OwnerDraw.h"
-#include "platform/win/Rects.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/Rects.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 

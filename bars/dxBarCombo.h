@@ -11,7 +11,7 @@
 #include "bars/BarPainterSites.h"
 #include "bars/dxBarEdit.h"
 #include "platform/rtl/StringList.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/OwnerDrawState.h"
 
 #include <functional>

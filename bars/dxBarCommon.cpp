@@ -9,11 +9,11 @@
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Draw.h"
 #include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/SystemMetrics.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 

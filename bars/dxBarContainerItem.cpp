@@ -2,9 +2,9 @@
 
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/WeakLink.h"
 
 namespace bars {
 

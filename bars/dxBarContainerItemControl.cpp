@@ -7,8 +7,8 @@
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Create.h"
 
 namespace bars {
 

@@ -8,7 +8,7 @@
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarSubItemControl.h"
 #include "bars/dxBarSubMenuControl.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 
 namespace bars {
 

@@ -13,7 +13,7 @@
 #include "bars/BarPainterSites.h"
 #include "bars/dxBarItemControl.h"
 #include "platform/vcl/CustomControl.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 
 #include <memory>
 

@@ -10,10 +10,10 @@
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Draw.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SysColors.h"
 #include "platform/win/Input.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/SystemMetrics.h"
 
 #include <cstdlib>
 

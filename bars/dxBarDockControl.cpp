@@ -5,11 +5,11 @@
 #include "bars/dxBars.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Messages.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 namespace bars {
 

@@ -10,15 +10,15 @@
 #include "bars/dxBarPainter.h"
 #include "platform/gdi/Dc.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Font.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 namespace bars {
 

@@ -7,7 +7,7 @@
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarPainter.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>

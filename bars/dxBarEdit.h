@@ -6,7 +6,7 @@
 // (ItemLinkOwners.h); only a toolbar gives one the keyboard focus.
 
 #include "bars/dxBarItem.h"
-#include "platform/vcl/Events.h"
+#include "platform/classes/Events.h"
 
 #include <string>
 

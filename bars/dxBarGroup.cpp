@@ -4,9 +4,9 @@
 #include "bars/dxBarStrs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Filer.h"
 #include "platform/vcl/Form.h"
 
 #include <algorithm>

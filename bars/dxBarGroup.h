@@ -10,7 +10,7 @@
 // group.
 
 #include "bars/dxBarItem.h"
-#include "platform/vcl/Component.h"
+#include "platform/classes/Component.h"
 
 #include <memory>
 #include <string>

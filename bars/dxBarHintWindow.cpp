@@ -6,14 +6,14 @@
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/Font.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SystemParameters.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 namespace bars {
 

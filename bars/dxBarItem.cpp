@@ -14,7 +14,7 @@
 #include "platform/rtl/Utf8.h"
 #include "platform/vcl/Action.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/ImageList.h"
 

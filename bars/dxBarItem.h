@@ -11,8 +11,8 @@
 
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Component.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/Create.h"
 
 #include <functional>
 #include <memory>

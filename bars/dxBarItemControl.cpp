@@ -18,12 +18,12 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImageList.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/Input.h"
-#include "platform/win/InputState.h"
+#include "platform/base/InputState.h"
 #include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/Rects.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 
 namespace bars {

@@ -17,7 +17,7 @@
 #include "bars/dxBarPainter.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/ShortCuts.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <string>
 

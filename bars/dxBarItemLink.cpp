@@ -20,8 +20,8 @@
 #include "lookandfeel/cxResourceStrings.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Utf8.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 

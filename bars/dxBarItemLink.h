@@ -11,11 +11,11 @@
 
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Collection.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/Events.h"
-#include "platform/vcl/Set.h"
-#include "platform/win/Types.h"
+#include "platform/classes/Collection.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/Events.h"
+#include "platform/classes/Set.h"
+#include "platform/base/Types.h"
 
 #include <memory>
 #include <string>

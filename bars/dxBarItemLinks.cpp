@@ -10,10 +10,10 @@
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/rtl/Arith.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/WeakLink.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>

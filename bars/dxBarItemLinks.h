@@ -12,9 +12,9 @@
 // collection: the answer is then true and the caller must not touch the collection again.
 
 #include "platform/rtl/ShortCuts.h"
-#include "platform/vcl/Collection.h"
-#include "platform/vcl/Events.h"
-#include "platform/win/Types.h"
+#include "platform/classes/Collection.h"
+#include "platform/classes/Events.h"
+#include "platform/base/Types.h"
 
 #include <functional>
 #include <vector>

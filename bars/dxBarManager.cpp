@@ -38,13 +38,13 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/ImageList.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/SystemParameters.h"
 
 #include <algorithm>
 

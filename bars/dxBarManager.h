@@ -13,10 +13,10 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/Messages.h"
 #include "platform/rtl/StringList.h"
-#include "platform/vcl/Component.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/vcl/Set.h"
+#include "platform/classes/Set.h"
 
 #include <array>
 #include <functional>

@@ -23,9 +23,9 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/SystemParameters.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 namespace bars {
 

@@ -14,7 +14,7 @@
 //
 // User-interface thread only; the state is reset by dxBarShutdown.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <memory>
 #include <string>

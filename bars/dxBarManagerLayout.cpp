@@ -20,8 +20,8 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/Filer.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/Filer.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Screen.h"
 

@@ -34,10 +34,10 @@
 #include "platform/win/EditControl.h"
 #include "bars/dxBarComboControl.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/SystemParameters.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>

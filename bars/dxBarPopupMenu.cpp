@@ -10,14 +10,14 @@
 #include "lookandfeel/cxResourceStrings.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ControlMessages.h"
+#include "platform/stdwin/ControlMessages.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Input.h"
-#include "platform/win/InputState.h"
+#include "platform/base/InputState.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 
 #include <utility>
 

@@ -15,11 +15,11 @@
 #include "lookandfeel/cxPopupMenus.h"
 #include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Component.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/Events.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/Events.h"
 #include "platform/vcl/Font.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/PropInfo.h"
 
 #include <functional>
 #include <memory>

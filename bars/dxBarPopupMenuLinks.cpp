@@ -2,7 +2,7 @@
 
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Caret.h"

@@ -6,9 +6,9 @@
 // focused control's manager. User-interface thread only.
 
 #include "platform/rtl/ShortCuts.h"
-#include "platform/vcl/Collection.h"
-#include "platform/vcl/PropInfo.h"
-#include "platform/win/Types.h"
+#include "platform/classes/Collection.h"
+#include "platform/classes/PropInfo.h"
+#include "platform/base/Types.h"
 
 #include <functional>
 

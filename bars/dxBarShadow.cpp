@@ -2,12 +2,12 @@
 
 #include "bars/BarGlobals.h"
 #include "platform/rtl/Arith.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/Layered.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 #include <utility>

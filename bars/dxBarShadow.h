@@ -12,9 +12,9 @@
 // (SetVisible).
 
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/CustomControl.h"
-#include "platform/vcl/Set.h"
+#include "platform/classes/Set.h"
 
 #include <array>
 #include <cstdint>

@@ -21,8 +21,8 @@
 #include "bars/BarDrawRoutines.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SysColors.h"
 
 namespace bars {
 

@@ -4,7 +4,7 @@
 #include "bars/dxBarControl.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarItemLinks.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 
 namespace bars {
 

@@ -8,8 +8,8 @@
 
 #include "bars/ItemLinkOwners.h"
 #include "bars/dxBarItem.h"
-#include "platform/vcl/Events.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/Events.h"
+#include "platform/classes/PropInfo.h"
 
 #include <functional>
 #include <memory>

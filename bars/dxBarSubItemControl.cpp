@@ -10,10 +10,10 @@
 #include "bars/dxBarSubMenuControl.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/Timers.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 
 namespace bars {

@@ -11,7 +11,7 @@
 // WaitMenuAnimation, which puts the window at its final bounds at once.
 
 #include "bars/dxBarManager.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace bars {
 

@@ -16,7 +16,7 @@
 #include "bars/BarPainterSites.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarManager.h"
-#include "platform/vcl/Events.h"
+#include "platform/classes/Events.h"
 
 #include <vector>
 

@@ -14,7 +14,7 @@
 #include "bars/ItemLinkOwners.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarManager.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 
 namespace bars {
 

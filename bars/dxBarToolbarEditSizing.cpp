@@ -11,9 +11,9 @@
 #include "platform/vcl/Screen.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
-#include "platform/win/InputState.h"
+#include "platform/base/InputState.h"
 #include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>

@@ -15,9 +15,9 @@
 #include "platform/rtl/Arith.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Menus.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 

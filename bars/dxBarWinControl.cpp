@@ -18,10 +18,10 @@
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Rects.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/Rects.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <unordered_map>
 

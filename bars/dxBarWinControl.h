@@ -16,7 +16,7 @@
 #include "bars/ItemLinkOwners.h"
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarItemControl.h"
-#include "platform/vcl/ControlMessages.h"
+#include "platform/stdwin/ControlMessages.h"
 #include "platform/win/Messages.h"
 
 #include <string>

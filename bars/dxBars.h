@@ -11,9 +11,9 @@
 
 #include "bars/BarGlobals.h"
 #include "bars/dxBarManager.h"
-#include "platform/vcl/Collection.h"
-#include "platform/vcl/Create.h"
-#include "platform/win/Types.h"
+#include "platform/classes/Collection.h"
+#include "platform/classes/Create.h"
+#include "platform/base/Types.h"
 
 #include <array>
 #include <string>

@@ -11,7 +11,7 @@
 
 #include "bars/dxBarManager.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/CustomControl.h"
 
 #include <memory>

@@ -10,13 +10,13 @@
 #include "lookandfeel/cxObjectLinks.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/ColorDialog.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/Input.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 
 #include <utility>

@@ -11,7 +11,7 @@
 
 #include "barsextra/dxBarDateRoutines.h"
 #include "platform/vcl/CustomControl.h"
-#include "platform/vcl/Events.h"
+#include "platform/classes/Events.h"
 
 namespace barsextra {
 

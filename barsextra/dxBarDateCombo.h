@@ -17,7 +17,7 @@
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarCombo.h"
 #include "bars/dxBarComboControl.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 
 #include <string>
 

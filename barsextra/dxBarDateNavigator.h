@@ -15,8 +15,8 @@
 // User-interface thread only. The combo owns the drop-down navigator; the dialog owns its own.
 
 #include "barsextra/dxBarCustomCalendar.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/WeakLink.h"
 
 #include <string>
 

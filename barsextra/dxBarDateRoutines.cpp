@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Arith.h"
 #include "platform/win/DateFormat.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <algorithm>
 #include <cmath>

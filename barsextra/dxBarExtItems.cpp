@@ -14,9 +14,9 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ColorDialog.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/FontDialog.h"
-#include "platform/win/LocaleInfo.h"
+#include "platform/base/LocaleInfo.h"
 #include "platform/win/Paint.h"
 
 #include <iterator>

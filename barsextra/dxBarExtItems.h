@@ -9,7 +9,7 @@
 // A counter makes the pair run once however often it is called; tests may run it again.
 // User-interface thread only.
 
-#include "platform/vcl/ClassInfo.h"
+#include "platform/classes/ClassInfo.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "platform/gdi/BmpFile.h"
 #include "platform/gdi/NamedBitmaps.h"
 #include "platform/gdi/Surface.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <cstdint>
 #include <deque>

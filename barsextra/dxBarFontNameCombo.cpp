@@ -6,10 +6,10 @@
 #include "platform/gdi/FontEnum.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/FontDialog.h"
 #include "platform/vcl/Printers.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/Paint.h"
 
 #include <cstring>

@@ -11,10 +11,10 @@
 #include "platform/gdi/TextTypes.h"
 #include "platform/rtl/Filer.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Filer.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Filer.h"
 #include "platform/vcl/ImageList.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 
 #include <algorithm>
 #include <utility>

@@ -17,7 +17,7 @@
 #include "bars/dxBarButton.h"
 #include "bars/dxBarButtonControl.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 
 namespace barsextra {
 

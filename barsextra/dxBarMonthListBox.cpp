@@ -6,15 +6,15 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/rtl/Locale.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ControlMessages.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/stdwin/ControlMessages.h"
 #include "platform/vcl/Font.h"
 #include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/SystemMetrics.h"
 #include "platform/win/Timers.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <cstdlib>
 #include <string>

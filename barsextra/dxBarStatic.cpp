@@ -9,7 +9,7 @@
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/gdi/TextTypes.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 
 #include <algorithm>
 

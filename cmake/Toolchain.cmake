@@ -77,7 +77,8 @@ else()
 endif()
 option(TAV_UNITY "Compile the libraries in batches of sources (sanitizer trees)" ${tav_unity_default})
 set(TAV_UNITY_BATCH 8 CACHE STRING "Sources per batch when TAV_UNITY is on")
-set(TAV_UNITY_LIBRARIES tav_rtl tav_winbase tav_win tav_gdi tav_io tav_vcl tav_devicelink tav_settings
+set(TAV_UNITY_LIBRARIES tav_rtl tav_base tav_classes tav_data tav_win tav_gdi tav_io tav_stdwin tav_vcl
+    tav_dbctrls tav_devicelink tav_settings
     tav_skin tav_lookandfeel tav_bars tav_app)
 
 # TAV_SHARED: the sanitizer trees make every library a shared object. A test program then links

@@ -5,7 +5,7 @@
 #include "devicelink/RegisterDataStore.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Registry.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 
 #include <algorithm>
 

@@ -32,7 +32,7 @@
 //   as when idle, so a fault that repeats neither floods the window nor burns a core.
 
 #include "devicelink/MbusMasterFunctions.h"
-#include "platform/vcl/Thread.h"
+#include "platform/classes/Thread.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "lookandfeel/cxAlignment.h"
 
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 
 namespace lookandfeel {
 

@@ -5,7 +5,7 @@
 
 #include "lookandfeel/cxTextRoutines.h" // TcxAlignmentVert, with the text flags it maps to
 #include "platform/vcl/Control.h"
-#include "platform/vcl/Persistent.h"
+#include "platform/classes/Persistent.h"
 
 namespace vcl {
 template<class T> class TPublisher;

@@ -8,9 +8,9 @@
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 
 #include <algorithm>
 #include <cmath>

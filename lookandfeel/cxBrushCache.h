@@ -7,7 +7,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Brush.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Graphics.h"
 
 #include <vector>

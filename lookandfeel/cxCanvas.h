@@ -15,7 +15,7 @@
 #include "lookandfeel/cxTextRoutines.h"
 #include "lookandfeel/cxViewParams.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/Set.h"
+#include "platform/classes/Set.h"
 
 #include <memory>
 #include <span>

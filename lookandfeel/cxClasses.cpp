@@ -3,9 +3,9 @@
 #include "lookandfeel/cxDialogMetrics.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "lookandfeel/cxResourceStrings.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Create.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Create.h"
 
 namespace lookandfeel {
 

@@ -8,8 +8,8 @@
 
 #include "platform/rtl/Interface.h"
 #include "platform/rtl/List.h"
-#include "platform/vcl/Collection.h"
-#include "platform/vcl/Component.h"
+#include "platform/classes/Collection.h"
+#include "platform/classes/Component.h"
 
 #include <functional>
 

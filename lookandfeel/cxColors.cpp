@@ -3,7 +3,7 @@
 #include "platform/gdi/NearestColor.h"
 #include "platform/rtl/Arith.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 
 #include <algorithm>
 #include <array>

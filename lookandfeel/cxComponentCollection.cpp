@@ -1,8 +1,8 @@
 #include "lookandfeel/cxComponentCollection.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Create.h"
 
 #include <algorithm>
 

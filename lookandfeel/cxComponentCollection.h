@@ -5,7 +5,7 @@
 // every change reaches OnChange with the item (nullptr for all) and what happened.
 // User-interface thread only.
 
-#include "platform/vcl/Component.h"
+#include "platform/classes/Component.h"
 
 #include <functional>
 #include <vector>

@@ -9,17 +9,17 @@
 #include "platform/gdi/NamedBitmaps.h"
 #include "platform/gdi/Regions.h"
 #include "platform/vcl/Screen.h"
-#include "platform/vcl/StaticWindow.h"
+#include "platform/stdwin/StaticWindow.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
-#include "platform/win/InputState.h"
+#include "platform/base/InputState.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 #include <cstdlib>

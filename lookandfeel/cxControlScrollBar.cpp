@@ -1,7 +1,7 @@
 #include "lookandfeel/cxControlScrollBar.h"
 
 #include "lookandfeel/cxControl.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Messages.h"
 

@@ -6,7 +6,7 @@
 // User-interface thread only.
 
 #include "lookandfeel/cxScrollBar.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 
 namespace lookandfeel {
 

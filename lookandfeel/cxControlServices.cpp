@@ -3,10 +3,10 @@
 #include "lookandfeel/cxMessageWindow.h"
 #include "lookandfeel/cxTextRoutines.h"
 #include "platform/rtl/Arith.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/SystemParameters.h"
 
 #include <algorithm>
 #include <memory>

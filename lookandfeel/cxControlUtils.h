@@ -5,11 +5,11 @@
 // detection, point and window geometry, accelerator texts and the hourglass counter. Everything
 // runs on the user-interface thread; nothing keeps state except the hourglass counter.
 
-#include "platform/vcl/Events.h"
+#include "platform/classes/Events.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/vcl/WinControl.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <string>
 

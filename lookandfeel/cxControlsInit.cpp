@@ -6,7 +6,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Modules.h"
+#include "platform/base/Modules.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 // the screen's cursor table, the two registered messages, the late-bound window-system functions,
 // and at shut-down the shared windows and the mouse tracking. User-interface thread only.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <functional>
 #include <string>

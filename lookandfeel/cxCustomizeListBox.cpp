@@ -1,9 +1,9 @@
 #include "lookandfeel/cxCustomizeListBox.h"
 
 #include "lookandfeel/cxControlUtils.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/Messages.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 namespace lookandfeel {
 

@@ -1,6 +1,6 @@
 #include "lookandfeel/cxDialogMetrics.h"
 
-#include "platform/vcl/Persistent.h"
+#include "platform/classes/Persistent.h"
 #include "platform/win/Window.h"
 
 #include <cstring>

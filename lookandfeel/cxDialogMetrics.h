@@ -4,7 +4,7 @@
 // run: a dialog shown again comes back where the user left it. User-interface thread only.
 
 #include "platform/rtl/Interface.h"
-#include "platform/vcl/ClassInfo.h"
+#include "platform/classes/ClassInfo.h"
 #include "platform/vcl/Form.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "lookandfeel/cxControlsInit.h"
 #include "platform/gdi/Regions.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/Window.h"
 
 namespace lookandfeel {

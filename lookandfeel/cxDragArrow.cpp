@@ -5,7 +5,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Pen.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // The green arrow that marks where a dragged item will drop: its bounds beside an area, its
 // seven points, and its drawing.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <array>
 

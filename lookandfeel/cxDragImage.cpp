@@ -3,11 +3,11 @@
 #include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxControlsInit.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 namespace lookandfeel {
 

@@ -5,8 +5,8 @@
 #include "lookandfeel/cxImageList.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Draw.h"
-#include "platform/vcl/Create.h"
-#include "platform/win/Rects.h"
+#include "platform/classes/Create.h"
+#include "platform/base/Rects.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "lookandfeel/cxClassicPaint.h"
 #include "lookandfeel/cxStandardPainter.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 
 namespace lookandfeel {
 

@@ -4,7 +4,7 @@
 // User-interface thread only.
 
 #include "lookandfeel/cxGeometry.h"
-#include "platform/vcl/Persistent.h"
+#include "platform/classes/Persistent.h"
 
 namespace vcl {
 template<class T> class TPublisher;

@@ -19,8 +19,8 @@
 #include "platform/vcl/Pen.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SystemMetrics.h"
 
 #include <algorithm>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/ImageList.h"
 

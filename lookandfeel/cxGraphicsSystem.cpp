@@ -7,7 +7,7 @@
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Msimg32.h"
-#include "platform/win/Modules.h"
+#include "platform/base/Modules.h"
 
 #include <algorithm>
 #include <array>

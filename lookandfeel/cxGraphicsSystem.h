@@ -5,7 +5,7 @@
 // brushes of the 31 system colours. Start-up and shut-down are counted.
 
 #include "platform/gdi/GdiTypes.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace lookandfeel {
 

@@ -3,12 +3,12 @@
 #include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxOSFlags.h"
 #include "platform/rtl/Utf8.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/Layered.h"
-#include "platform/win/Modules.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/Modules.h"
+#include "platform/base/SystemParameters.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 

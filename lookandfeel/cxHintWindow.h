@@ -6,7 +6,7 @@
 // ActivateHint and hide it; everything runs on the user-interface thread.
 
 #include "platform/vcl/HintWindow.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <string>
 

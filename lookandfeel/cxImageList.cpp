@@ -8,10 +8,10 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/rtl/Filer.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Filer.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Filer.h"
 #include "platform/vcl/Icon.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/PropInfo.h"
 
 #include <algorithm>
 #include <string>

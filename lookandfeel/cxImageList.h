@@ -7,7 +7,7 @@
 // change together. User-interface thread only.
 
 #include "lookandfeel/cxBitmap.h"
-#include "platform/vcl/Collection.h"
+#include "platform/classes/Collection.h"
 #include "platform/vcl/ImageList.h"
 
 namespace vcl {

@@ -4,8 +4,8 @@
 #include "lookandfeel/cxUtils.h"
 #include "platform/gdi/Edge.h"
 #include "platform/rtl/Arith.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SystemMetrics.h"
 
 namespace lookandfeel {
 

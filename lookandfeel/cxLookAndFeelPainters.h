@@ -31,7 +31,7 @@
 #include "platform/rtl/Interface.h"
 #include "platform/vcl/Control.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/vcl/Set.h"
+#include "platform/classes/Set.h"
 
 #include <array>
 #include <functional>

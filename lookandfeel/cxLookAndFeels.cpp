@@ -3,7 +3,7 @@
 #include "lookandfeel/cxLookAndFeelPainterRegistry.h"
 #include "lookandfeel/dxOffice11.h"
 #include "platform/rtl/ProcessStatic.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/UtilWindow.h"
 #include "platform/vcl/WinControl.h"
 #include "platform/win/DefWindowProc.h"

@@ -15,9 +15,9 @@
 #include "lookandfeel/cxClasses.h"
 #include "lookandfeel/cxLookAndFeelPainters.h"
 #include "lookandfeel/dxThemeManager.h"
-#include "platform/vcl/Component.h"
-#include "platform/vcl/PropInfo.h"
-#include "platform/vcl/Set.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/PropInfo.h"
+#include "platform/classes/Set.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "lookandfeel/cxMessageWindow.h"
 
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/UtilWindow.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Messages.h"

@@ -3,10 +3,10 @@
 // A hidden window for objects that are not controls, and TcxTimer, a timer component that runs on
 // one shared hidden window instead of a window of its own. User-interface thread only.
 
-#include "platform/vcl/Component.h"
-#include "platform/vcl/ControlMessages.h"
-#include "platform/vcl/Events.h"
-#include "platform/win/Types.h"
+#include "platform/classes/Component.h"
+#include "platform/stdwin/ControlMessages.h"
+#include "platform/classes/Events.h"
+#include "platform/base/Types.h"
 
 namespace lookandfeel {
 

@@ -2,11 +2,11 @@
 
 #include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxMessageWindow.h"
-#include "platform/vcl/ControlMessages.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/stdwin/ControlMessages.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>

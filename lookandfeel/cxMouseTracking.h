@@ -6,7 +6,7 @@
 // destructor; the control is held through a weak link.
 
 #include "platform/vcl/WinControl.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace lookandfeel {
 

@@ -1,6 +1,6 @@
 #include "lookandfeel/cxOSFlags.h"
 
-#include "platform/win/Version.h"
+#include "platform/base/Version.h"
 
 namespace lookandfeel {
 

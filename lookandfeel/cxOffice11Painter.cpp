@@ -8,7 +8,7 @@
 #include "lookandfeel/dxThemeManager.h"
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/WinControl.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 
 namespace lookandfeel {
 

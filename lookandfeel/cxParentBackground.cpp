@@ -7,9 +7,9 @@
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/WinControl.h"
 #include "platform/win/Messages.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 namespace lookandfeel {
 

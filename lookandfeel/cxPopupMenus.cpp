@@ -3,7 +3,7 @@
 #include "lookandfeel/cxControlUtils.h"
 #include "platform/gdi/Dc.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/Paint.h"
 

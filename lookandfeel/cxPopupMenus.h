@@ -4,9 +4,9 @@
 // menu) pops up itself; a class-framework TPopupMenu with AutoPopup is shown for the caller.
 // User-interface thread only.
 
-#include "platform/vcl/Component.h"
+#include "platform/classes/Component.h"
 #include "platform/vcl/Menus.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace lookandfeel {
 

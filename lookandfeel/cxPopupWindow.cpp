@@ -2,8 +2,8 @@
 
 #include "lookandfeel/cxControlUtils.h"
 #include "lookandfeel/cxGeometry.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ControlMessages.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/stdwin/ControlMessages.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"

@@ -9,7 +9,7 @@
 #include "lookandfeel/cxCanvas.h"
 #include "lookandfeel/cxLookAndFeelPainters.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 
 #include <memory>
 #include <vector>

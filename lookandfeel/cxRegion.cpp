@@ -2,7 +2,7 @@
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Regions.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 
 namespace lookandfeel {
 

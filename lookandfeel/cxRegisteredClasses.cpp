@@ -1,7 +1,7 @@
 #include "lookandfeel/cxRegisteredClasses.h"
 
 #include "platform/rtl/Utf8.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassRegistry.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // and named, described classes for choosers (a description and a hint joined by "|").
 // User-interface thread only.
 
-#include "platform/vcl/ClassInfo.h"
+#include "platform/classes/ClassInfo.h"
 
 #include <string>
 #include <vector>

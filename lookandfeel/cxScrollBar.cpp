@@ -7,10 +7,10 @@
 #include "platform/gdi/Blit.h"
 #include "platform/rtl/Arith.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/Input.h"
-#include "platform/win/InputState.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/InputState.h"
+#include "platform/base/SystemMetrics.h"
 
 #include <algorithm>
 

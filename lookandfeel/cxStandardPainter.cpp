@@ -10,7 +10,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 
 namespace lookandfeel {
 

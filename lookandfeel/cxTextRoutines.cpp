@@ -6,7 +6,7 @@
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/win/Paint.h"
 
 namespace lookandfeel {

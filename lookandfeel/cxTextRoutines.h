@@ -9,7 +9,7 @@
 #include "platform/gdi/TextTypes.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Font.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <string>
 

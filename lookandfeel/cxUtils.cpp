@@ -4,8 +4,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Utf8.h"
-#include "platform/vcl/PropInfo.h"
-#include "platform/win/Shell.h"
+#include "platform/classes/PropInfo.h"
+#include "platform/base/Shell.h"
 
 #include <algorithm>
 #include <cctype>

@@ -9,8 +9,8 @@
 #include "platform/rtl/List.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
-#include "platform/vcl/Component.h"
-#include "platform/win/LocaleInfo.h"
+#include "platform/classes/Component.h"
+#include "platform/base/LocaleInfo.h"
 
 #include <cstdint>
 #include <functional>

@@ -11,9 +11,9 @@
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Regions.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/WinControl.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 #include "platform/win/ThemeParts.h"
 
 #include <algorithm>

@@ -10,9 +10,9 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Regions.h"
 #include "platform/win/Messages.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/SystemMetrics.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // User-interface thread only; drawing never raises.
 
 #include "platform/gdi/GdiTypes.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace lookandfeel {
 

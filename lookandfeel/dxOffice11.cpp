@@ -14,11 +14,11 @@
 #include "platform/gdi/Msimg32.h"
 #include "platform/gdi/Pen.h"
 #include "platform/rtl/Arith.h"
-#include "platform/vcl/Create.h"
-#include "platform/win/Modules.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/Version.h"
+#include "platform/classes/Create.h"
+#include "platform/base/Modules.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/Version.h"
 
 #include <algorithm>
 #include <array>

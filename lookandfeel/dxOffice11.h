@@ -12,7 +12,7 @@
 
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace lookandfeel {
 

@@ -5,7 +5,7 @@
 // colour, recoloured by the Office 11 unit) and the 11 x 11 minus and plus expand buttons.
 
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 
 namespace lookandfeel {
 

@@ -10,7 +10,7 @@
 // and ask again at every paint.
 
 #include "lookandfeel/dxUxTheme.h"
-#include "platform/vcl/Set.h"
+#include "platform/classes/Set.h"
 
 #include <functional>
 #include <string>

@@ -3,8 +3,8 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/CommCtrl.h"
-#include "platform/win/Modules.h"
-#include "platform/win/Version.h"
+#include "platform/base/Modules.h"
+#include "platform/base/Version.h"
 
 #include <array>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "devicelink/RegisterDataStore.h"
 #include "platform/rtl/AttrConv.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ScrollBox.h"

@@ -13,7 +13,7 @@
 #include "platform/io/XmlNode.h"
 #include "platform/io/XmlNodeList.h"
 #include "platform/rtl/Object.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "settings/ItemPicture.h"
 
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Image.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/vcl/Picture.h"

@@ -6,7 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StringList.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/MessageDlg.h"

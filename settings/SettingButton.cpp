@@ -1,7 +1,7 @@
 #include "settings/SettingButton.h"
 
 #include "platform/io/XmlNodeList.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "settings/Group.h"
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"

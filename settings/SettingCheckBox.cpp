@@ -4,7 +4,7 @@
 #include "devicelink/RegisterDataStore.h"
 #include "platform/rtl/AttrConv.h"
 #include "platform/rtl/StringList.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "settings/Group.h"
 #include "settings/Xmlutil.h"
 

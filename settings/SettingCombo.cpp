@@ -1,6 +1,6 @@
 #include "settings/SettingCombo.h"
 
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 
 namespace settings {
 

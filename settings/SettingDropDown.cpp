@@ -3,7 +3,7 @@
 
 #include "platform/rtl/AttrConv.h"
 #include "platform/rtl/StringList.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Image.h"
 #include "settings/ItemPicture.h"
 #include "settings/SettingCombo.h"

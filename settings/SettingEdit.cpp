@@ -1,7 +1,7 @@
 #include "settings/SettingEdit.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 
 #include <memory>
 #include <utility>

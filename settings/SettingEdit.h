@@ -3,7 +3,7 @@
 // The skinned edit of a setting row, as every entry kind makes it: owned by the row's parent,
 // invisible while it is set up, in the program's style, then shown.
 
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "skin/SUIEdit.h"
 
 #include <functional>

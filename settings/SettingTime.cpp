@@ -7,7 +7,7 @@
 #include "platform/rtl/NumConv.h"
 #include "platform/rtl/StringList.h"
 #include "settings/Group.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "settings/SettingEdit.h"
 #include "settings/Xmlutil.h"
 

@@ -4,7 +4,7 @@
 // section label). User-interface thread.
 
 #include "platform/vcl/Label.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 
 #include <string>
 

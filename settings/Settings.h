@@ -17,7 +17,7 @@
 #include "devicelink/ProgressBarUpdateStruct.h"
 #include "platform/io/XmlNode.h"
 #include "platform/rtl/Object.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 
 #include <atomic>
 #include <memory>

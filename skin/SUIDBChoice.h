@@ -19,7 +19,7 @@
 // Callers: forms showing data sets, on the user-interface thread only.
 
 #include "platform/rtl/StringList.h"
-#include "platform/vcl/FieldDataLink.h"
+#include "platform/dbctrls/FieldDataLink.h"
 #include "platform/vcl/PaintControl.h"
 #include "skin/SUICheckBox.h"
 #include "skin/SUIRadioGroup.h"

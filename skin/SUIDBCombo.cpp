@@ -2,10 +2,10 @@
 
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/win/Messages.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/SystemMetrics.h"
 #include "skin/SUICaption.h"
 #include "skin/SUIFileThemeLink.h"
 #include "skin/SUIMgr.h"

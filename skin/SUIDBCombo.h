@@ -11,8 +11,8 @@
 //
 // Callers: forms showing data sets, on the user-interface thread only.
 
-#include "platform/vcl/DBComboBox.h"
-#include "platform/vcl/DBLookupComboBox.h"
+#include "platform/dbctrls/DBComboBox.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
 #include "skin/SUIComboBox.h"
 
 namespace skin {

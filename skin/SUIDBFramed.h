@@ -14,11 +14,11 @@
 //
 // Callers: forms showing data sets, on the user-interface thread only.
 
-#include "platform/vcl/DBEdit.h"
-#include "platform/vcl/DBImage.h"
-#include "platform/vcl/DBListBox.h"
-#include "platform/vcl/DBLookupListBox.h"
-#include "platform/vcl/DBMemo.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBImage.h"
+#include "platform/dbctrls/DBListBox.h"
+#include "platform/dbctrls/DBLookupListBox.h"
+#include "platform/dbctrls/DBMemo.h"
 #include "skin/SUIDBScrollBars.h"
 #include "skin/SUIThemes.h"
 

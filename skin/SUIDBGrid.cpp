@@ -2,9 +2,9 @@
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/ControlMessages.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/stdwin/ControlMessages.h"
 #include "platform/win/Messages.h"
 #include "platform/win/ScrollBars.h"
 #include "skin/SUIFileThemeLink.h"

@@ -13,7 +13,7 @@
 //
 // Callers: forms showing data sets, on the user-interface thread only.
 
-#include "platform/vcl/DBGrid.h"
+#include "platform/dbctrls/DBGrid.h"
 #include "skin/SUIDBScrollBars.h"
 #include "skin/SUIThemes.h"
 

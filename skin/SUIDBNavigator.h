@@ -17,8 +17,8 @@
 // user-interface thread's timer.
 
 #include "platform/rtl/StringList.h"
-#include "platform/vcl/DataSource.h"
-#include "platform/vcl/NavigateBtn.h"
+#include "platform/data/DataSource.h"
+#include "platform/dbctrls/NavigateBtn.h"
 #include "platform/vcl/Panel.h"
 #include "skin/SUIButton.h"
 #include "skin/SUIThemes.h"

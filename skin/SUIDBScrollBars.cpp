@@ -1,7 +1,7 @@
 #include "skin/SUIDBScrollBars.h"
 
 #include "platform/rtl/Locale.h"
-#include "platform/vcl/ControlMessages.h"
+#include "platform/stdwin/ControlMessages.h"
 #include "platform/vcl/WinControl.h"
 #include "platform/win/ListBoxControl.h"
 #include "platform/win/MessageQueue.h"

@@ -13,7 +13,7 @@
 // Callers: the skinned memo, list boxes and grid, on the user-interface thread only.
 
 #include "platform/rtl/Object.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace vcl {
 class TComponent;

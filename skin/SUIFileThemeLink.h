@@ -7,7 +7,7 @@
 // Callers: the skinned controls' style changes and painting, user-interface thread only.
 
 #include "platform/vcl/Graphics.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/PropInfo.h"
 #include "skin/SUIThemes.h"
 
 namespace vcl {

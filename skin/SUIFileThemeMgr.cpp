@@ -1,7 +1,7 @@
 #include "skin/SUIFileThemeMgr.h"
 
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "skin/SUIThemes.h"
 
 #include <filesystem>

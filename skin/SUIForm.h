@@ -19,11 +19,11 @@
 // Callers: form resources and code on the user-interface thread; the hook runs on the form's
 // thread, OnApplicationMessage from the application's message loop.
 
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/ToolBar.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/vcl/WindowProcHook.h"
 #include "skin/SUIMainMenu.h"
 #include "skin/SUITitleBar.h"

@@ -10,7 +10,7 @@
 
 #include "platform/vcl/Graphics.h"
 #include "platform/win/Messages.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 #include "skin/SUIThemes.h"
 
 namespace vcl {

@@ -1,9 +1,9 @@
 #include "skin/SUIGroupBox.h"
 
 #include "platform/rtl/Locale.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/ControlMessages.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/stdwin/ControlMessages.h"
 #include "platform/win/Messages.h"
 #include "skin/SUIFileThemeLink.h"
 #include "skin/SUIMgr.h"

@@ -15,11 +15,11 @@
 // Callers: form resources and code on the user-interface thread; the hooks run on the form's
 // thread, OnApplicationMessage from the application's message loop.
 
-#include "platform/vcl/Component.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ToolBar.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/vcl/WindowProcHook.h"
 #include "platform/win/Subclass.h"
 #include "skin/SUIMainMenu.h"

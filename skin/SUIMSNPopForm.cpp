@@ -1,11 +1,11 @@
 #include "skin/SUIMSNPopForm.h"
 
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Timer.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "skin/SUIPublic.h"
 #include "skin/frmMSNPop.h"
 

@@ -11,9 +11,9 @@
 //
 // Callers: forms, on the user-interface thread only.
 
-#include "platform/vcl/Component.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/Events.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/Events.h"
 
 #include <string>
 

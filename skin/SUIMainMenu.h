@@ -7,7 +7,7 @@
 // Callers: skinned forms and form resources, user-interface thread only. The form that shows the
 // menu implements TsuiMenuBarHost and tells the menu with SetForm.
 
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Menus.h"
 #include "skin/SUIMenu.h"

@@ -10,7 +10,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/SystemParameters.h"
 #include "platform/win/Window.h"
 #include "skin/SUIFileThemeLink.h"
 

@@ -11,7 +11,7 @@
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/PropInfo.h"
 #include "skin/SUIThemes.h"
 
 #include <string>

@@ -16,7 +16,7 @@
 // Callers: forms and skinned controls, on the user-interface thread only.
 
 #include "platform/rtl/StringList.h"
-#include "platform/vcl/Component.h"
+#include "platform/classes/Component.h"
 #include "platform/vcl/Graphics.h"
 #include "skin/SUIFileThemeMgr.h"
 #include "skin/SUIThemes.h"

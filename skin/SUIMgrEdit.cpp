@@ -32,6 +32,7 @@ void ThemeManagerEdit(TsuiThemeManager* manager)
     if (!owner || !(dynamic_cast<vcl::TForm*>(owner) || dynamic_cast<vcl::TCustomFrame*>(owner)))
         return;
     {
+        RegisterFrmMgrClasses();
         auto dialog = vcl::MakeOwned<TfrmMgr>(vcl::Application());
         rtl::TStrings* items = dialog->List->Items();
         for (int i = 0; i < owner->ComponentCount(); ++i) {

@@ -1,9 +1,9 @@
 #include "skin/SUIPopupMenu.h"
 
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/WeakLink.h"
 #include "skin/SUIFileThemeLink.h"
 #include "skin/SUIMgr.h"
 

@@ -7,7 +7,7 @@
 //
 // Callers: forms and the title bar's system menu, user-interface thread only.
 
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Menus.h"
 #include "skin/SUIMenu.h"

@@ -1,8 +1,8 @@
 #include "skin/SUIProgressBar.h"
 
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/Picture.h"
 #include "platform/win/Messages.h"
 #include "skin/SUIFileThemeLink.h"

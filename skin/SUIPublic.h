@@ -9,7 +9,7 @@
 // runs on the user-interface thread; the late-bound entry points are the only state.
 
 #include "platform/vcl/Graphics.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 #include "skin/SUIThemes.h"
 
 #include <string>

@@ -3,9 +3,9 @@
 #include "platform/rtl/Consts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/ControlMessages.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/stdwin/ControlMessages.h"
 #include "platform/win/Messages.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/PropInfo.h"
 #include "skin/SUIPublic.h"
 
 #include <array>

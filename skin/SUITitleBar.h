@@ -17,11 +17,11 @@
 //
 // Callers: skinned forms and any form that carries a bar, user-interface thread only.
 
-#include "platform/vcl/Collection.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Collection.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/Picture.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "skin/SUIPopupMenu.h"
 #include "skin/SUIThemes.h"
 

@@ -12,7 +12,7 @@
 // Callers: TsuiMSNPopForm, on the user-interface thread only.
 
 #include "platform/vcl/Form.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <cstdint>
 

@@ -3,7 +3,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/CheckListBox.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 
 namespace skin {
 
@@ -55,6 +56,11 @@ void TfrmMgr::btn_selClick(rtl::TObject*)
 void TfrmMgr::btn_unselClick(rtl::TObject*)
 {
     CheckAll(false);
+}
+
+void RegisterFrmMgrClasses()
+{
+    vcl::RegisterClasses({ TfrmMgr::StaticClass(), vcl::TCheckListBox::StaticClass(), vcl::TButton::StaticClass() });
 }
 
 } // namespace skin

@@ -36,4 +36,7 @@ private:
     void CheckAll(bool checked);
 };
 
+// Makes the dialog and the classes its form resource names known to form resources.
+void RegisterFrmMgrClasses();
+
 } // namespace skin

@@ -8,9 +8,9 @@
 #include "app/Startup.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/FormStream.h"
-#include "platform/win/Environment.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/FormStream.h"
+#include "platform/base/Environment.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 

@@ -26,6 +26,8 @@
 #include "tests/support/PacingRelay.h"
 #include "tests/support/SerialLinkDoubles.h"
 #include "tests/support/UnitSimulator.h"
+#include "platform/vcl/ThreadMessages.h"
+#include "platform/win/MessageQueue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -138,6 +140,8 @@ class Rig {
 public:
     explicit Rig(int units)
     {
+        // The program's user-interface thread: the workers' calls reach it through its messages.
+        vcl::ServeThreadsFromMessageLoop();
         vcl::SetMainThread();
         registry_.SetConnectionType(1);
         for (int i = 0; i < units; ++i) {

@@ -1,7 +1,7 @@
 #include "platform/gdi/Bitmap.h"
 
 #include "platform/gdi/DeviceContext.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Rop.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <algorithm>
 #include <cstring>

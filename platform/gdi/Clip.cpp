@@ -3,7 +3,7 @@
 #include "platform/gdi/DcLookup.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Regions.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 namespace win {
 

@@ -6,8 +6,8 @@
 #include "platform/gdi/DcLookup.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Pen.h"
-#include "platform/win/Kernel.h"
-#include "platform/win/Monitors.h"
+#include "platform/base/Kernel.h"
+#include "platform/base/Monitors.h"
 
 namespace win {
 

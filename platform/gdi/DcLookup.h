@@ -4,7 +4,7 @@
 // call the way every such call reports it, with ERROR_INVALID_HANDLE.
 
 #include "platform/gdi/DeviceContext.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 namespace gdi {
 

@@ -4,7 +4,7 @@
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Path.h"
 #include "platform/gdi/Pen.h"
-#include "platform/win/HandleTable.h"
+#include "platform/base/HandleTable.h"
 
 namespace gdi {
 

@@ -5,7 +5,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/LittleEndian.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <bit>
 #include <climits>

@@ -3,7 +3,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/SysColor.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 namespace win {
 

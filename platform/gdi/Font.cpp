@@ -2,7 +2,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <cstring>
 

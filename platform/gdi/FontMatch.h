@@ -3,7 +3,7 @@
 // Chooses the font file for a font request: the classic face names go through a fixed
 // substitution table to their metric twins, everything else through fontconfig.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Scan.h"
 #include "platform/gdi/SysColor.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <algorithm>
 #include <initializer_list>

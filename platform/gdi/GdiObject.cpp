@@ -4,8 +4,8 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Palette.h"
 #include "platform/gdi/Pen.h"
-#include "platform/win/HandleTable.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/HandleTable.h"
+#include "platform/base/Kernel.h"
 
 #include <array>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Scan.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,9 +8,9 @@
 #include "platform/gdi/IcoFile.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/rtl/Utf8.h"
-#include "platform/win/HandleTable.h"
-#include "platform/win/Kernel.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/HandleTable.h"
+#include "platform/base/Kernel.h"
+#include "platform/base/SystemMetrics.h"
 
 #include <algorithm>
 #include <fstream>

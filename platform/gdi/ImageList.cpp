@@ -5,8 +5,8 @@
 #include "platform/gdi/NamedBitmaps.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/SysColor.h"
-#include "platform/win/HandleTable.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/HandleTable.h"
+#include "platform/base/Kernel.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Gradient.h"
-#include "platform/win/Modules.h"
+#include "platform/base/Modules.h"
 
 namespace win {
 

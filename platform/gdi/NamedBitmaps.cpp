@@ -7,7 +7,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Edge.h"
 #include "platform/rtl/Utf8.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <algorithm>
 #include <map>

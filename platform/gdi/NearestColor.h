@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

@@ -1,7 +1,7 @@
 #include "platform/gdi/Palette.h"
 
 #include "platform/gdi/DeviceContext.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 namespace gdi {
 

@@ -1,6 +1,6 @@
 #include "platform/gdi/Pen.h"
 
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 namespace gdi {
 

@@ -8,7 +8,7 @@
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Scan.h"
 #include "platform/gdi/Stroke.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <cmath>
 #include <numbers>

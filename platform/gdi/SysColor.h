@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 
 namespace gdi {
 

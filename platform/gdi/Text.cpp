@@ -5,7 +5,7 @@
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/TextRender.h"
 #include "platform/gdi/TextUtf8.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <cmath>
 #include <vector>

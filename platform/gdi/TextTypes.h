@@ -2,7 +2,7 @@
 
 // The records and constants of fonts and text, with their classic names and values.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 
 #include "platform/io/CommDeviceMap.h"
 #include "platform/io/SerialLine.h"
-#include "platform/win/HandleTable.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/HandleTable.h"
+#include "platform/base/Kernel.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,8 +5,8 @@
 // and CloseHandle. Failures set the calling thread's last error (win::GetLastError); an open that
 // fails also says why (OpenCommPort).
 
-#include "platform/win/Kernel.h"
-#include "platform/win/Types.h"
+#include "platform/base/Kernel.h"
+#include "platform/base/Types.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "platform/io/FtdiDriver.h"
 
+#include "platform/base/Kernel.h"
 #include "platform/rtl/CharClass.h"
-#include "platform/win/Kernel.h"
 
 #include <algorithm>
 #include <cstring>

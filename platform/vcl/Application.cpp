@@ -1,20 +1,21 @@
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ThreadMessages.h"
 
 #include "platform/gdi/Icon.h"
 #include "platform/vcl/ApplicationEvents.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/HintWindow.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Screen.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/vcl/UtilWindow.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Help.h"
-#include "platform/win/InputState.h"
+#include "platform/base/InputState.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Shell.h"
+#include "platform/base/Shell.h"
 #include "platform/win/Sound.h"
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
@@ -56,6 +57,7 @@ TApplication::TApplication(TComponent* owner)
     const std::string exe = ExeName();
     title_ = std::filesystem::path(exe).stem().string();
     RegisterStdClasses();
+    ServeThreadsFromMessageLoop();
     Handle();
     icon_ = MakeOwned<TIcon>();
     if (const win::HICON main = win::LoadIcon(win::HINSTANCE(), "MAINICON"))

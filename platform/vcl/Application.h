@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/Component.h"
-#include "platform/vcl/ControlMessages.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Component.h"
+#include "platform/stdwin/ControlMessages.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Icon.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/Messages.h"
 
 #include <exception>

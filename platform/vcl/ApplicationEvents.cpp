@@ -1,7 +1,7 @@
 #include "platform/vcl/ApplicationEvents.h"
 
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/WeakLink.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Component.h"
+#include "platform/classes/Component.h"
 
 // Components that hear the application's messages. Any number may live at once (a library's
 // form and the program's each keep one); each is offered every message the application's loop

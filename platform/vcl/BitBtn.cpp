@@ -7,13 +7,13 @@
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/ButtonControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/OwnerDraw.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/GraphicsImage.h"
 
 #include <cstdint>

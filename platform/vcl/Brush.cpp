@@ -2,7 +2,7 @@
 
 #include "platform/gdi/Brush.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 
 namespace vcl {
 

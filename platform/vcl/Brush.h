@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Graphics.h"
 
 namespace vcl {

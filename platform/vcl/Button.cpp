@@ -3,14 +3,14 @@
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/vcl/ButtonWindow.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/stdwin/ButtonWindow.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/win/ButtonControl.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <cctype>
 

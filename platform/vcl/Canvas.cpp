@@ -9,7 +9,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/GraphicsImage.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/vcl/Brush.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Pen.h"

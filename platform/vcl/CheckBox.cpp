@@ -1,9 +1,9 @@
 #include "platform/vcl/CheckBox.h"
 
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/ButtonControl.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 namespace vcl {
 

@@ -5,7 +5,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Edge.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/ListBoxControl.h"
 #include "platform/win/Paint.h"
 

@@ -3,14 +3,14 @@
 #include "platform/gdi/Edge.h"
 #include "platform/rtl/NumConv.h"
 #include "platform/vcl/Button.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Panel.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 
 #include <array>
 

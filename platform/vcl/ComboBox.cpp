@@ -4,11 +4,11 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 

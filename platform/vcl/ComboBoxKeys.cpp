@@ -1,12 +1,12 @@
 #include "platform/vcl/ComboBox.h"
 
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <string>
 #include <unordered_map>

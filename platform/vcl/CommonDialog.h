@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Component.h"
+#include "platform/classes/Component.h"
 
 #include <functional>
 #include <string>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/vcl/Component.h"
-#include "platform/vcl/ControlMessages.h"
-#include "platform/vcl/Events.h"
+#include "platform/classes/Component.h"
+#include "platform/stdwin/ControlMessages.h"
+#include "platform/classes/Events.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/vcl/Set.h"
-#include "platform/win/Types.h"
+#include "platform/classes/Set.h"
+#include "platform/base/Types.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/vcl/ClassFactory.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"

@@ -2,11 +2,11 @@
 
 #include "platform/gdi/Edge.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/win/VirtualKeys.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 

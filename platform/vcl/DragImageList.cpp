@@ -3,12 +3,12 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/ImageList.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 // TDragImageList's dragging: the image shows in a window of its own above every other one.
 namespace vcl {

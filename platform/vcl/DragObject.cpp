@@ -7,12 +7,12 @@
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
-#include "platform/win/InputState.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/InputState.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <cstdlib>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "platform/rtl/Object.h"
 #include "platform/vcl/Control.h"
-#include "platform/vcl/WeakLink.h"
-#include "platform/win/Types.h"
+#include "platform/classes/WeakLink.h"
+#include "platform/base/Types.h"
 
 // Dragging controls onto other controls. A drag begins with TControl::BeginDrag (or a left press
 // on a control whose DragMode is dmAutomatic) and runs while the program's message loop runs: a

@@ -1,6 +1,6 @@
 #include "platform/vcl/DriveComboBox.h"
 
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 
 #include <algorithm>
 #include <array>

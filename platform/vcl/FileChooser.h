@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/vcl/FileFilter.h"
-#include "platform/vcl/Set.h"
+#include "platform/classes/Set.h"
 
 #include <functional>
 #include <string>

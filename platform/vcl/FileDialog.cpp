@@ -2,8 +2,8 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"

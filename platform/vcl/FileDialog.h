@@ -2,7 +2,7 @@
 
 #include "platform/vcl/CommonDialog.h"
 #include "platform/vcl/FileChooser.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/PropInfo.h"
 
 #include <string>
 

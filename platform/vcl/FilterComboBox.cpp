@@ -1,6 +1,6 @@
 #include "platform/vcl/FilterComboBox.h"
 
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 
 namespace vcl {
 

@@ -3,7 +3,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/TextTypes.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/vcl/Set.h"
+#include "platform/classes/Set.h"
 
 #include <string>
 

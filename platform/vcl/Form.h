@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Icon.h"
 #include "platform/vcl/WinControl.h"

@@ -1,6 +1,6 @@
 #include "platform/vcl/Graphics.h"
 
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 
 #include <array>
 #include <cctype>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/vcl/ClassInfo.h"
-#include "platform/vcl/Events.h"
-#include "platform/vcl/Persistent.h"
-#include "platform/vcl/PropInfo.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/Types.h"
+#include "platform/classes/ClassInfo.h"
+#include "platform/classes/Events.h"
+#include "platform/classes/Persistent.h"
+#include "platform/classes/PropInfo.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/Types.h"
 
 #include <cstdint>
 #include <optional>

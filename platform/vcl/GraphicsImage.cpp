@@ -1,7 +1,7 @@
 #include "platform/vcl/GraphicsImage.h"
 
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Filer.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Filer.h"
 
 namespace vcl {
 

@@ -2,8 +2,8 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DrawText.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/Label.h"
 
 namespace vcl {

@@ -6,8 +6,8 @@
 #include "platform/gdi/Icon.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/base/SystemMetrics.h"
 
 namespace vcl {
 

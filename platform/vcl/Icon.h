@@ -4,7 +4,7 @@
 // same pictures back and copies at other sizes pick the right one.
 
 #include "platform/vcl/GraphicsImage.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "platform/vcl/Image.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Icon.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"
-#include "platform/vcl/Component.h"
+#include "platform/classes/Component.h"
 #include "platform/vcl/Control.h"
-#include "platform/vcl/Events.h"
+#include "platform/classes/Events.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/vcl/Set.h"
+#include "platform/classes/Set.h"
 
 #include <string>
 

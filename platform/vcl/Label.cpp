@@ -2,9 +2,9 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DrawText.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
 
 #include <cctype>
 

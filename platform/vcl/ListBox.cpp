@@ -5,15 +5,15 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/CheckListBox.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ListIndex.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ListIndex.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/FilterComboBox.h"
 #include "platform/win/ListBoxControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 

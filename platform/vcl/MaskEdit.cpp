@@ -1,12 +1,12 @@
 #include "platform/vcl/MaskEdit.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Sound.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 
 #include <cctype>

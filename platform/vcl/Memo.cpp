@@ -1,10 +1,10 @@
 #include "platform/vcl/Memo.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 
 namespace vcl {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/rtl/ShortCuts.h"
-#include "platform/vcl/Component.h"
+#include "platform/classes/Component.h"
 #include "platform/vcl/Control.h"
 #include "platform/vcl/OwnerDrawState.h"
-#include "platform/vcl/PropInfo.h"
-#include "platform/win/Types.h"
+#include "platform/classes/PropInfo.h"
+#include "platform/base/Types.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "platform/gdi/DrawText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Sound.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vcl/Set.h"
+#include "platform/classes/Set.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vcl/PropInfo.h"
-#include "platform/vcl/Set.h"
+#include "platform/classes/PropInfo.h"
+#include "platform/classes/Set.h"
 #include "platform/win/OwnerDraw.h"
 
 // The state of an owner-drawn item, as the framework's controls hand it to their drawing

@@ -1,13 +1,13 @@
 #include "platform/vcl/PageControl.h"
 
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/TabControl.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "platform/vcl/PaintControl.h"
 
 #include "platform/rtl/Utf8.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/vcl/WinControl.h"
 #include "platform/win/ButtonControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 namespace vcl {
 

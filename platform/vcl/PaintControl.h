@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vcl/WeakLink.h"
-#include "platform/win/Types.h"
+#include "platform/classes/WeakLink.h"
+#include "platform/base/Types.h"
 
 #include <string>
 

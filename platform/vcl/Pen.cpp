@@ -2,7 +2,7 @@
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Pen.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "platform/vcl/Picture.h"
 
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/Filer.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Filer.h"
 #include "platform/vcl/Icon.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/GraphicsImage.h"
 
 #include <string>

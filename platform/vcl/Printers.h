@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "platform/vcl/ProgressBar.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ProgressControl.h"
 #include "platform/win/Window.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/win/Rects.h"
-#include "platform/win/Types.h"
+#include "platform/base/Rects.h"
+#include "platform/base/Types.h"
 
 // The framework's names for rectangles, points and sizes, and their constructors; the routines
 // on them are the window system's (platform/win/Rects.h).

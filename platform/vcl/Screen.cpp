@@ -2,13 +2,13 @@
 
 #include "platform/gdi/FontEnum.h"
 #include "platform/rtl/Utf8.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
-#include "platform/win/InputState.h"
-#include "platform/win/Monitors.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/InputState.h"
+#include "platform/base/Monitors.h"
+#include "platform/base/SystemParameters.h"
 
 #include <algorithm>
 #include <cstring>

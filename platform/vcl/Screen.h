@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/rtl/StringList.h"
-#include "platform/vcl/Component.h"
+#include "platform/classes/Component.h"
 #include "platform/vcl/Control.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <map>
 #include <memory>

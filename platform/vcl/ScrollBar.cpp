@@ -1,11 +1,11 @@
 #include "platform/vcl/ScrollBar.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 

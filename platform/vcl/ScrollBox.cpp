@@ -1,14 +1,14 @@
 #include "platform/vcl/ScrollBox.h"
 
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/SystemParameters.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "platform/vcl/Shape.h"
 
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 
 #include <algorithm>
 

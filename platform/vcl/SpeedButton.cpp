@@ -5,9 +5,9 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/WinControl.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 
 #include <algorithm>
 #include <vector>

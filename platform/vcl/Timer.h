@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/vcl/Component.h"
-#include "platform/vcl/Events.h"
-#include "platform/win/Types.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/Events.h"
+#include "platform/base/Types.h"
 
 namespace vcl {
 

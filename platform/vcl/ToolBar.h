@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/vcl/CustomControl.h"
-#include "platform/vcl/Set.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/Set.h"
+#include "platform/classes/WeakLink.h"
 
 #include <functional>
 #include <vector>

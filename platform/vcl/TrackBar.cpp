@@ -1,6 +1,6 @@
 #include "platform/vcl/TrackBar.h"
 
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/TrackBarControl.h"
 #include "platform/win/Window.h"

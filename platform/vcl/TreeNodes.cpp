@@ -1,10 +1,10 @@
 #include "platform/vcl/TreeNodes.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/TreeView.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/vcl/Create.h"
-#include "platform/vcl/Persistent.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/Persistent.h"
+#include "platform/classes/PropInfo.h"
 #include "platform/win/TreeViewControl.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
-#include "platform/vcl/Filer.h"
+#include "platform/classes/Filer.h"
 #include "platform/vcl/TreeNodes.h"
 #include "platform/vcl/TreeView.h"
 

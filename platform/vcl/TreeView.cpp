@@ -1,8 +1,8 @@
 #include "platform/vcl/TreeView.h"
 
 #include "platform/rtl/Utf8.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 

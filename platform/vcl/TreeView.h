@@ -2,7 +2,7 @@
 
 #include "platform/vcl/Form.h"
 #include "platform/vcl/ImageList.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/PropInfo.h"
 #include "platform/vcl/TreeNodes.h"
 #include "platform/vcl/WinControl.h"
 

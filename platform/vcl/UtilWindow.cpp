@@ -3,7 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <memory>
 #include <mutex>

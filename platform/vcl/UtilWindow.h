@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vcl/ControlMessages.h"
-#include "platform/win/Types.h"
+#include "platform/stdwin/ControlMessages.h"
+#include "platform/base/Types.h"
 
 #include <functional>
 

@@ -9,18 +9,18 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/StdClasses.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/stdwin/StdClasses.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 #include <unordered_map>

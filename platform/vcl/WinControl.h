@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/vcl/Control.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/win/Messages.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <string>
 #include <vector>

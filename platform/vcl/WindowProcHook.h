@@ -13,7 +13,7 @@
 // thread only. The handler may remove its own hook while it runs.
 
 #include "platform/vcl/Control.h"
-#include "platform/vcl/WeakLink.h"
+#include "platform/classes/WeakLink.h"
 
 #include <functional>
 #include <memory>

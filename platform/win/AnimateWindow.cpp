@@ -1,5 +1,5 @@
 #include "platform/gdi/Region.h"
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Layered.h"
 #include "platform/win/Paint.h"

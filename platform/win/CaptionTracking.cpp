@@ -4,8 +4,8 @@
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 

@@ -3,7 +3,7 @@
 // The thread's caret. It is not drawn; what happens to it is kept for tests (and a display
 // may show it from there).
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

@@ -4,7 +4,7 @@
 // notifications and the record GetComboBoxInfo fills.
 
 #include "platform/win/ScrollBars.h" // STATE_SYSTEM_ bits of stateButton
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

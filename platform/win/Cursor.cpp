@@ -1,8 +1,8 @@
 #include "platform/win/Cursor.h"
 
 #include "platform/win/DisplayBackend.h"
-#include "platform/win/HandleTable.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/HandleTable.h"
+#include "platform/base/Kernel.h"
 
 #include <map>
 #include <mutex>

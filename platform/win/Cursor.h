@@ -3,7 +3,7 @@
 // Cursors as data: a shape id (the standard IDC_ numbers, or a registered custom shape) and a
 // hot spot. The display backend turns the current one into a real pointer.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

@@ -5,8 +5,8 @@
 // (VariantChangeType). Over the run time's locale service (rtl::CurrentLocale) and its date
 // routines; every locale identifier answers the process's locale. Any thread.
 
-#include "platform/win/LocaleInfo.h"
-#include "platform/win/Types.h"
+#include "platform/base/LocaleInfo.h"
+#include "platform/base/Types.h"
 #include "platform/win/UxTheme.h" // HRESULT
 
 #include <string>

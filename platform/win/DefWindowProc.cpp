@@ -4,7 +4,7 @@
 #include "platform/win/CaptionTracking.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
-#include "platform/win/InputState.h"
+#include "platform/base/InputState.h"
 #include "platform/win/MdiClient.h"
 #include "platform/win/MenuBar.h"
 #include "platform/win/MenuTracking.h"
@@ -12,8 +12,8 @@
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/Sound.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/WindowSystem.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
-#include "platform/win/EnvironmentEvents.h"
+#include "platform/base/EnvironmentEvents.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Monitors.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Monitors.h"
+#include "platform/base/Rects.h"
 #include "platform/win/WindowSystem.h"
 
 namespace win {

@@ -4,7 +4,7 @@
 // windows reach the display; child windows live in their top-level window's pixels. The tree
 // calls the backend on the thread that owns the window, with no lock of its own held.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <memory>
 #include <optional>

@@ -5,7 +5,7 @@
 // the focus) and turned into window messages when that thread takes it from its queue, where
 // hit testing, activation by the mouse, double clicks and the hooks happen.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

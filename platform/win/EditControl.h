@@ -3,7 +3,7 @@
 // The standard edit control ("EDIT"): its styles, messages and notifications. Character
 // positions are byte offsets into the UTF-8 text, never inside a character.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

@@ -3,7 +3,7 @@
 // The commands a program gives the help system (the application's HelpCommand passes them to its
 // OnHelp handler first, then to the help viewer). The data each carries is in brackets.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

@@ -1,16 +1,16 @@
 #include "platform/win/Input.h"
 
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Hooks.h"
-#include "platform/win/InputState.h"
+#include "platform/base/InputState.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 #include "platform/win/Sound.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/SystemParameters.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/SystemParameters.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/WindowSystem.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // Layered windows fed with whole pictures, and animated showing and hiding of windows.
 
 #include "platform/gdi/GdiTypes.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

@@ -2,7 +2,7 @@
 
 // The standard list box ("LISTBOX"): its styles, messages and notifications.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

@@ -4,7 +4,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/win/MenuLayout.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/SystemMetrics.h"
 #include "platform/win/WindowSystem.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 // Internal to the window system: the menu bar of a top-level window with a menu, a strip of
 // SM_CYMENU pixels in its frame between the caption and the client area.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win::detail {
 

@@ -14,9 +14,9 @@
 #include "platform/win/Caption.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/OwnerDraw.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/SystemParameters.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>

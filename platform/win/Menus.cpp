@@ -1,7 +1,7 @@
 #include "platform/win/Menus.h"
 
-#include "platform/win/HandleTable.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/HandleTable.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/Messages.h"
 #include "platform/win/TextBuffer.h"
 #include "platform/win/Window.h"

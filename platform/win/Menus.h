@@ -4,7 +4,7 @@
 // system menu. Showing them (pop-ups, the menu bar) and tracking the user's choice is in
 // MenuTracking.h.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "platform/win/MessageQueue.h"
 
-#include "platform/win/Clock.h"
-#include "platform/win/Synch.h"
+#include "platform/base/Clock.h"
+#include "platform/win/WaitHandles.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Input.h"
-#include "platform/win/InputState.h"
+#include "platform/base/InputState.h"
 #include "platform/win/Timers.h"
 #include "platform/win/WindowSystem.h"
 

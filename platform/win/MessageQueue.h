@@ -3,6 +3,7 @@
 // Per-thread message queues: posting, sending (re-entrant and across threads), retrieval with
 // filters, translation and dispatch, and the waits that wake on an eventfd.
 
+#include "platform/base/Synch.h"
 #include "platform/win/Messages.h"
 
 #include <functional>
@@ -25,11 +26,6 @@ inline constexpr DWORD QS_MOUSE = QS_MOUSEMOVE | QS_MOUSEBUTTON;
 inline constexpr DWORD QS_INPUT = QS_MOUSE | QS_KEY;
 inline constexpr DWORD QS_ALLEVENTS = QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY;
 inline constexpr DWORD QS_ALLINPUT = QS_ALLEVENTS | QS_SENDMESSAGE;
-
-inline constexpr DWORD INFINITE = 0xFFFFFFFF;
-inline constexpr DWORD WAIT_OBJECT_0 = 0;
-inline constexpr DWORD WAIT_TIMEOUT = 258;
-inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);

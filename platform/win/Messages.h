@@ -2,7 +2,7 @@
 
 // Window message numbers and the records that travel with them.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

@@ -12,9 +12,9 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/SystemParameters.h"
 #include "platform/win/WindowSystem.h"
 
 namespace win::detail {

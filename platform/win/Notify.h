@@ -3,7 +3,7 @@
 // WM_NOTIFY: the header every notification starts with, the common notification codes and
 // the custom-draw record that tree views, tool bars and track bars send their parent.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // Owner-drawn items: what WM_MEASUREITEM and WM_DRAWITEM carry for list boxes, combo boxes,
 // buttons and menus.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <cstdint>
 

@@ -5,10 +5,10 @@
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/Surface.h"
 #include "platform/win/Caret.h"
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Monitors.h"
+#include "platform/base/Monitors.h"
 #include "platform/win/RectExtent.h"
 #include "platform/win/WindowSystem.h"
 

@@ -3,7 +3,7 @@
 // The progress bar class "msctls_progress32": its styles, messages and the range record.
 
 #include "platform/win/Messages.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

@@ -3,7 +3,7 @@
 // A rectangle's size as the window code measures it: right and bottom edges are outside, and an
 // inverted rectangle has a negative size. Hit tests are PtInRect's (Rects.h).
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

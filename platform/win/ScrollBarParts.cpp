@@ -7,8 +7,8 @@
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/SystemMetrics.h"
 
 #include <algorithm>
 

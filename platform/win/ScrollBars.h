@@ -4,7 +4,7 @@
 // where they lie, their look in the window's frame, and the mouse tracking that sends the window
 // WM_HSCROLL / WM_VSCROLL. SB_CTL calls go to a "SCROLLBAR" control through its SBM_ messages.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

@@ -2,7 +2,7 @@
 
 // System sounds. Nothing is played; each request is recorded for tests.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <string>
 #include <vector>

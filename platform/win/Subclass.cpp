@@ -2,7 +2,7 @@
 
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 #include <map>

@@ -4,7 +4,7 @@
 // the notifications it sends its parent through WM_NOTIFY.
 
 #include "platform/win/Notify.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

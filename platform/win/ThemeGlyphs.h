@@ -3,7 +3,7 @@
 // The small marks the visual style draws on its parts: check marks, arrows, crosses, grippers.
 
 #include "platform/win/ThemeLook.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <string>
 #include <vector>

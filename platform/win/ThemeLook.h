@@ -4,7 +4,7 @@
 // content margins, colours and glyph. Drawing, hit regions, part sizes, content rectangles,
 // colours and transparency are all derived from these records, so they cannot disagree.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 #include "platform/win/UxTheme.h"
 
 #include <optional>

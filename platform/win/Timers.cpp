@@ -1,6 +1,6 @@
 #include "platform/win/Timers.h"
 
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/win/WindowSystem.h"
 
 #include <algorithm>

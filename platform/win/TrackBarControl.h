@@ -4,7 +4,7 @@
 // parent in WM_HSCROLL / WM_VSCROLL and the parts it offers to custom drawing.
 
 #include "platform/win/Messages.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

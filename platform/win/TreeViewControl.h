@@ -5,7 +5,7 @@
 // instead of reaching freed memory.
 
 #include "platform/win/Notify.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <cstdint>
 

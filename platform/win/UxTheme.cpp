@@ -1,6 +1,6 @@
 #include "platform/win/UxTheme.h"
 
-#include "platform/win/Modules.h"
+#include "platform/base/Modules.h"
 #include "platform/win/ThemeService.h"
 
 #include <cstring>

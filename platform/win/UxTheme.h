@@ -6,7 +6,7 @@
 // Texts are UTF-8; a character count of -1 means "up to the terminating zero".
 
 #include "platform/gdi/TextTypes.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

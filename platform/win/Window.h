@@ -4,7 +4,7 @@
 // z-order, rectangles, coordinates and window text.
 
 #include "platform/win/Messages.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "platform/win/WindowSystem.h"
 
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <cassert>
 #include <sys/eventfd.h>

@@ -5,9 +5,9 @@
 // that those may call anything, on any thread, and even destroy their own window. Code that
 // calls out therefore keeps handles, never Window pointers, across the call.
 
-#include "platform/win/HandleTable.h"
+#include "platform/base/HandleTable.h"
 #include "platform/win/Hooks.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"

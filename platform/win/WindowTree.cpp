@@ -2,9 +2,9 @@
 
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Monitors.h"
+#include "platform/base/Monitors.h"
 #include "platform/win/RectExtent.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/SystemMetrics.h"
 #include "platform/win/WindowSystem.h"
 #include "platform/win/WindowTreeClasses.h"
 #include "platform/win/WindowTreeOrder.h"

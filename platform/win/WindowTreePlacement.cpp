@@ -2,11 +2,11 @@
 
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Monitors.h"
+#include "platform/base/Monitors.h"
 #include "platform/win/Paint.h"
 #include "platform/win/RectExtent.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SystemMetrics.h"
 #include "platform/win/WindowSystem.h"
 #include "platform/win/WindowTreeOrder.h"
 

@@ -1,9 +1,9 @@
 #include "tests/app/AppFixture.h"
 
 #include "app/About.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Label.h"
-#include "platform/win/FileVersion.h"
+#include "platform/base/FileVersion.h"
 
 namespace apptest {
 namespace {

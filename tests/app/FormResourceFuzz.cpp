@@ -3,9 +3,9 @@
 // framework's). The text either makes a form or raises, never reads out of range or leaks.
 #include "app/Startup.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/FormStream.h"
 #include "platform/win/Window.h"
 
 #include <cstddef>

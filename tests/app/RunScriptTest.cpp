@@ -3,7 +3,7 @@
 // a group button shows its page, the file menu's Save writes a settings file, Exit ends the
 // program and its simulators. Screenshots go to artifacts/ in the build tree.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 #include "tests/support/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/ProgressBar.h"

@@ -4,8 +4,8 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/win/Environment.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/Environment.h"
+#include "platform/base/SysColors.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/FormStream.h"
-#include "platform/vcl/WeakLink.h"
-#include "platform/win/Environment.h"
+#include "platform/classes/FormStream.h"
+#include "platform/classes/WeakLink.h"
+#include "platform/base/Environment.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>

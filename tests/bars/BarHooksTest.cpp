@@ -1,10 +1,10 @@
 #include "tests/bars/PopupMenuFixture.h"
 
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/DefWindowProc.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include "bars/dxBarManager.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/DisplayBackend.h"
-#include "platform/win/Environment.h"
-#include "platform/win/Monitors.h"
+#include "platform/base/Environment.h"
+#include "platform/base/Monitors.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>

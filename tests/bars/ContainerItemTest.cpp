@@ -3,9 +3,9 @@
 #include "bars/dxBarContainerItem.h"
 #include "bars/dxBarContainerItemControl.h"
 #include "bars/ItemRegistry.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Create.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Create.h"
+#include "platform/base/SystemMetrics.h"
 
 #include <gtest/gtest.h>
 

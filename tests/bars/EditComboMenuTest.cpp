@@ -9,7 +9,7 @@
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarWinControl.h"
 #include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 #include "tests/bars/PopupMenuFixture.h"
 #include "tests/support/golden/Golden.h"
 

@@ -6,8 +6,8 @@
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/ShortCuts.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SysColors.h"
 #include "tests/bars/PopupMenuFixture.h"
 #include "tests/platform/gdi/GdiFixture.h"
 

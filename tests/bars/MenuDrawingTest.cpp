@@ -11,10 +11,10 @@
 #include "platform/gdi/Surface.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SysColors.h"
 #include "platform/win/DefWindowProc.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 #include "tests/bars/PopupMenuFixture.h"
 #include "tests/platform/gdi/GdiFixture.h"
 

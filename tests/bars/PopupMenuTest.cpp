@@ -3,9 +3,9 @@
 #include "bars/BarInput.h"
 #include "bars/dxBarPopupMenuLinks.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/FormStream.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
+#include "platform/classes/PropInfo.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/Cursor.h"
 

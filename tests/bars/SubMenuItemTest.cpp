@@ -2,8 +2,8 @@
 
 #include "bars/dxBarSubItem.h"
 #include "bars/dxBarSubItemControl.h"
-#include "platform/win/Clock.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Rects.h"
 
 #include <gtest/gtest.h>
 

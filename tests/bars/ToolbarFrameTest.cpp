@@ -5,8 +5,8 @@
 
 #include "platform/win/CaptionTracking.h"
 #include "platform/win/Messages.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/SystemParameters.h"
 #include "bars/dxBarPainter.h"
 
 namespace {

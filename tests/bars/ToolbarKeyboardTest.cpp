@@ -7,7 +7,7 @@
 #include "bars/dxBarItem.h"
 #include "bars/dxBarSubItem.h"
 #include "platform/rtl/ShortCuts.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 #include "ToolbarWindowFixture.h"
 
 #include "platform/win/Input.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/support/golden/Golden.h"
 
 namespace {

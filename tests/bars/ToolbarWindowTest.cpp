@@ -2,11 +2,10 @@
 // of their frames, sizing a floating bar, keeping it on a monitor and the MDI buttons.
 
 #include "ToolbarWindowFixture.h"
-
+#include "platform/base/Monitors.h"
 #include "platform/gdi/Font.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Font.h"
-#include "platform/win/Monitors.h"
 #include "tests/support/golden/Golden.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Brush.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/Create.h"
-#include "platform/win/Environment.h"
-#include "platform/win/SysColors.h"
+#include "platform/classes/Create.h"
+#include "platform/base/Environment.h"
+#include "platform/base/SysColors.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystemInit.h"
 

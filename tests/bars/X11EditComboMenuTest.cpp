@@ -10,7 +10,7 @@
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"

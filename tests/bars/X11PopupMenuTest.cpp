@@ -9,7 +9,7 @@
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/gdi/PngFile.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"

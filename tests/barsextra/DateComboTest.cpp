@@ -5,10 +5,10 @@
 #include "bars/dxBarComboControl.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/FormStream.h"
 #include "platform/win/Input.h"
 #include "platform/win/Timers.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/barsextra/DateFixture.h"
 
 #include <stdexcept>

@@ -8,7 +8,7 @@
 #include "barsextra/dxBarMonthListBox.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Locale.h"
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 #include "tests/barsextra/ExtItemsFixture.h"
 
 #include <memory>

@@ -10,8 +10,8 @@
 #include "barsextra/dxBarExtItems.h"
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/win/Rects.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/base/Rects.h"
 #include "tests/bars/PopupMenuFixture.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Locale.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Window.h"
 #include "tests/support/x11/X11AppTest.h"

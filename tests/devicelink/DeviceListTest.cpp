@@ -4,7 +4,7 @@
 #include "devicelink/DeviceList.h"
 #include "devicelink/ModbusHandler.h"
 #include "devicelink/SerialThread.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "tests/support/SerialLinkDoubles.h"
 
 #include <gtest/gtest.h>

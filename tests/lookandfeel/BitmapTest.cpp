@@ -5,9 +5,9 @@
 #include "platform/gdi/Icon.h"
 #include "platform/gdi/NamedBitmaps.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
 #include "platform/vcl/Icon.h"
 
 #include <gtest/gtest.h>

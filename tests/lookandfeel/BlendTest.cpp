@@ -1,9 +1,9 @@
 #include "lookandfeel/cxBlend.h"
 #include "lookandfeel/cxGraphicsSystem.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/Create.h"
-#include "platform/win/Environment.h"
-#include "platform/win/Modules.h"
+#include "platform/classes/Create.h"
+#include "platform/base/Environment.h"
+#include "platform/base/Modules.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
-#include "platform/win/Environment.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/Environment.h"
+#include "platform/base/SysColors.h"
 
 #include <gtest/gtest.h>
 

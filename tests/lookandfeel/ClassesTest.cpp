@@ -7,8 +7,8 @@
 #include "lookandfeel/cxObjectLinks.h"
 #include "lookandfeel/cxRegisteredClasses.h"
 
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Create.h"
 
 #include <gtest/gtest.h>
 

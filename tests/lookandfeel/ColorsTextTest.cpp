@@ -7,8 +7,8 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/StringList.h"
-#include "platform/win/Environment.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/Environment.h"
+#include "platform/base/SysColors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "lookandfeel/cxCustomizeListBox.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/DragObject.h"
 #include "platform/vcl/Panel.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 #include "tests/lookandfeel/LfControlFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "lookandfeel/cxDrawImage.h"
 #include "lookandfeel/cxGraphicsRoutines.h"
 #include "lookandfeel/cxGraphicsSystem.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 
 #include <gtest/gtest.h>
 

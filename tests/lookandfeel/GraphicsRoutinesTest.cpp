@@ -1,8 +1,8 @@
 #include "lookandfeel/cxGraphicsRoutines.h"
 #include "lookandfeel/cxGraphicsSystem.h"
 #include "platform/gdi/Dc.h"
-#include "platform/win/Environment.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/Environment.h"
+#include "platform/base/SystemMetrics.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 
 #include "lookandfeel/cxHintWindow.h"
 #include "lookandfeel/cxOSFlags.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/win/Layered.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Monitors.h"
-#include "platform/win/SystemParameters.h"
-#include "platform/win/Version.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/Monitors.h"
+#include "platform/base/SystemParameters.h"
+#include "platform/base/Version.h"
+#include "platform/base/WindowStyles.h"
 #include "tests/lookandfeel/LfWindowFixture.h"
 
 #include <string>

@@ -8,10 +8,10 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Surface.h"
 #include "platform/vcl/Application.h"
-#include "platform/win/Clock.h"
-#include "platform/win/Environment.h"
-#include "platform/win/Modules.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Environment.h"
+#include "platform/base/Modules.h"
+#include "platform/base/SysColors.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>

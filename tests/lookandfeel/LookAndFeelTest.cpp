@@ -3,8 +3,8 @@
 #include "lookandfeel/cxLookAndFeels.h"
 #include "lookandfeel/dxOffice11.h"
 
-#include "platform/vcl/Create.h"
-#include "platform/win/Environment.h"
+#include "platform/classes/Create.h"
+#include "platform/base/Environment.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Gradient.h"
-#include "platform/win/Environment.h"
-#include "platform/win/Modules.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/Environment.h"
+#include "platform/base/Modules.h"
+#include "platform/base/SysColors.h"
 #include "platform/win/ThemeFake.h"
-#include "platform/win/Version.h"
+#include "platform/base/Version.h"
 
 #include <gtest/gtest.h>
 

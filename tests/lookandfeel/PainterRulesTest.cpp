@@ -9,8 +9,8 @@
 #include "lookandfeel/dxOffice11.h"
 #include "lookandfeel/dxOffice11Glyphs.h"
 #include "lookandfeel/dxThemeManager.h"
-#include "platform/vcl/Create.h"
-#include "platform/win/Environment.h"
+#include "platform/classes/Create.h"
+#include "platform/base/Environment.h"
 #include "platform/win/ThemeFake.h"
 
 #include <gtest/gtest.h>

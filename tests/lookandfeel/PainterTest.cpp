@@ -6,7 +6,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 
 #include <gtest/gtest.h>
 

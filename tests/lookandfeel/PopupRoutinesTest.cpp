@@ -3,9 +3,9 @@
 #include "tests/platform/gdi/GdiFixture.h"
 #include "tests/support/golden/Golden.h"
 
-#include "platform/win/Environment.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/Environment.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/SystemMetrics.h"
 
 #include <gtest/gtest.h>
 

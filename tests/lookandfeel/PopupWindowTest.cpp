@@ -2,12 +2,12 @@
 // borders, fitting its controls again and again, and closing when the activation goes elsewhere.
 
 #include "lookandfeel/cxPopupWindow.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Panel.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Monitors.h"
+#include "platform/base/Monitors.h"
 #include "tests/lookandfeel/LfWindowFixture.h"
 
 #include <vector>

@@ -7,7 +7,7 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/rtl/Arith.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/win/Messages.h"
 #include "platform/win/ThemeFake.h"
 #include "tests/lookandfeel/LfControlFixture.h"

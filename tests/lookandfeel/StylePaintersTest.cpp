@@ -12,9 +12,9 @@
 #include "lookandfeel/dxThemeManager.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Font.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/ThemeFake.h"
 #include "tests/support/golden/Golden.h"
 

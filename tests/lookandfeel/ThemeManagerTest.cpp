@@ -1,8 +1,8 @@
 #include "lookandfeel/dxThemeManager.h"
 #include "lookandfeel/dxUxTheme.h"
-#include "platform/win/Modules.h"
+#include "platform/base/Modules.h"
 #include "platform/win/ThemeFake.h"
-#include "platform/win/Version.h"
+#include "platform/base/Version.h"
 
 #include <gtest/gtest.h>
 

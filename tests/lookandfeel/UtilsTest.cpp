@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Locale.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Font.h"
-#include "platform/win/SystemMetrics.h"
+#include "platform/base/SystemMetrics.h"
 #include "settings/SettingDate.h"
 #include "settings/SettingDropDown.h"
 #include "skin/SUIComboBox.h"

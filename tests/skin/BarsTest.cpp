@@ -7,8 +7,8 @@
 
 #include "platform/rtl/Arith.h"
 #include "platform/vcl/Picture.h"
-#include "platform/win/Clock.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/Clock.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
 

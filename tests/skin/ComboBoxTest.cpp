@@ -1,8 +1,8 @@
 #include "skin/SUIComboBox.h"
 
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Label.h"
-#include "platform/win/Modules.h"
+#include "platform/base/Modules.h"
 #include "skin/SUICheckBox.h"
 #include "skin/SUIEdit.h"
 #include "skin/SUIPublic.h"

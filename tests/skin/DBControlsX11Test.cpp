@@ -9,9 +9,9 @@
 
 #include "platform/gdi/PngFile.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/DataSource.h"
+#include "platform/data/DataSource.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/SqliteDataSet.h"
+#include "platform/data/SqliteDataSet.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"

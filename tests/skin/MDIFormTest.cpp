@@ -9,7 +9,7 @@
 #include "platform/vcl/Panel.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 #include "skin/SUIForm.h"
 #include "skin/SUIFormMenuBar.h"
 #include "skin/SUISmallButtons.h"

@@ -8,8 +8,8 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/FormStream.h"
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
+#include "platform/classes/FormStream.h"
 #include "platform/win/Window.h"
 #include "tests/support/x11/X11AppTest.h"
 

@@ -3,7 +3,7 @@
 // A table of twenty records in an SQLite database held in memory: one connection keeps it alive
 // for the test, and data sets open it by its shared name like any other database.
 
-#include "platform/vcl/SqliteDatabase.h"
+#include "platform/data/SqliteDatabase.h"
 
 #include <memory>
 #include <string>

@@ -8,9 +8,9 @@
 #include "platform/vcl/Shape.h"
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/Input.h"
-#include "platform/win/Modules.h"
+#include "platform/base/Modules.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/SystemParameters.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 
 #include <functional>

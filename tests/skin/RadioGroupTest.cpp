@@ -1,10 +1,10 @@
 #include "skin/SUIRadioGroup.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/FormStream.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
 

@@ -4,8 +4,8 @@
 #include "skin/SUISmallButtons.h"
 
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/ControlMessages.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/stdwin/ControlMessages.h"
+#include "platform/classes/FormStream.h"
 #include "skin/SUIThemes.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"

@@ -12,11 +12,11 @@
 #include "skin/SUISmallButtons.h"
 #include "skin/SUISpinEdit.h"
 
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/Font.h"
-#include "platform/vcl/FormStream.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/FormStream.h"
+#include "platform/classes/PropInfo.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Panel.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/skin/SkinFixture.h"

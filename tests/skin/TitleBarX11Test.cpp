@@ -3,11 +3,11 @@
 // input.
 
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/CaptionTracking.h"
 #include "platform/win/Hooks.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"

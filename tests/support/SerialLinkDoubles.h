@@ -12,9 +12,8 @@
 #include "platform/io/CommDeviceMap.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/RegistryStore.h"
-#include "platform/vcl/Thread.h"
-#include "platform/win/Kernel.h"
-#include "platform/win/MessageQueue.h"
+#include "platform/classes/Thread.h"
+#include "platform/base/Kernel.h"
 
 #include <array>
 #include <atomic>
@@ -38,19 +37,15 @@ inline bool OnUiThread()
     return win::GetCurrentThreadId() == vcl::MainThreadID();
 }
 
-// Serves the user-interface thread's messages, synchronised and posted calls until done() holds.
-// The guard only turns a hang into a failure; nothing here measures time.
+// Serves the user-interface thread's synchronised and queued calls until done() holds. The guard
+// only turns a hang into a failure; nothing here measures time.
 inline bool PumpUntil(const std::function<bool()>& done)
 {
     const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > guard)
             return false;
-        win::MsgWaitForMultipleObjects(0, nullptr, win::FALSE, 20, win::QS_ALLINPUT);
-        win::MSG m;
-        while (win::PeekMessage(&m, win::HWND(), 0, 0, win::PM_REMOVE))
-            win::DispatchMessage(&m);
-        vcl::CheckSynchronize();
+        vcl::CheckSynchronize(20);
     }
     return true;
 }

@@ -1,8 +1,8 @@
 // The SQLite data set: opening a table (every row is read at open), walking it, and one edit
 // posted back.
-#include "platform/vcl/DataSource.h"
-#include "platform/vcl/SqliteDataSet.h"
-#include "platform/vcl/SqliteDatabase.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/SqliteDataSet.h"
+#include "platform/data/SqliteDatabase.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 
 #include "platform/gdi/Font.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/vcl/EditWindow.h"
+#include "platform/stdwin/EditWindow.h"
 #include "platform/win/EditControl.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"

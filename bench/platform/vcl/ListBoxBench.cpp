@@ -4,15 +4,15 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/win/DefWindowProc.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/ListBoxControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <benchmark/benchmark.h>
 

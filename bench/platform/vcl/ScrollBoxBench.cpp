@@ -2,11 +2,11 @@
 // scroll ranges, and scrolling a line through many children.
 
 #include "platform/vcl/Application.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ScrollBox.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/Window.h"

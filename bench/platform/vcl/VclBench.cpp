@@ -1,12 +1,12 @@
 // Form resources: parsing the text, reading it into components, and setting
 // properties by name.
 
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/Component.h"
-#include "platform/vcl/FormStream.h"
-#include "platform/vcl/FormText.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/FormStream.h"
+#include "platform/classes/FormText.h"
+#include "platform/classes/PropInfo.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 #include "platform/rtl/Utf8.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Input.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/VirtualKeys.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 // Private to the X11 display (X11Display owns one through its implementation, whose mutex
 // guards every call); Xlib types show here on purpose.
 
-#include "platform/win/Monitors.h"
-#include "platform/win/Types.h"
+#include "platform/base/Monitors.h"
+#include "platform/base/Types.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

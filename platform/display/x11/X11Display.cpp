@@ -2,7 +2,7 @@
 
 #include "platform/display/x11/X11DisplayImpl.h"
 #include "platform/win/Cursor.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/Window.h"
 
 #include <chrono>

@@ -10,7 +10,7 @@
 
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
-#include "platform/win/Monitors.h"
+#include "platform/base/Monitors.h"
 
 #include <memory>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Monitors.h"
+#include "platform/base/Monitors.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>

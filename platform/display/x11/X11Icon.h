@@ -3,7 +3,7 @@
 // A window's icons as the window manager takes them (_NET_WM_ICON): for each icon its width,
 // its height, then its pixels row by row as ARGB with straight alpha, one item each.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <initializer_list>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Utf8.h"
 #include "platform/win/Input.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 
 #include <X11/keysym.h>
 

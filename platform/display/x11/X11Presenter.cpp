@@ -1,6 +1,6 @@
 #include "platform/display/x11/X11DisplayImpl.h"
 
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <algorithm>
 #include <cstring>

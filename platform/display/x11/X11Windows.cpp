@@ -3,7 +3,7 @@
 #include "platform/display/x11/X11Icon.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>

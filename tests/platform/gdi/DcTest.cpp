@@ -5,7 +5,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/Regions.h"
-#include "platform/win/Monitors.h"
+#include "platform/base/Monitors.h"
 
 using namespace win;
 using gditest::Canvas;

@@ -1,7 +1,7 @@
 #include "GdiFixture.h"
 
 #include "platform/gdi/Edge.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 #include "tests/support/golden/Golden.h"
 
 #include <map>

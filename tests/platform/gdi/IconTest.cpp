@@ -3,7 +3,7 @@
 #include "platform/gdi/IcoFile.h"
 #include "platform/gdi/Icon.h"
 #include "platform/gdi/ImageList.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <cstring>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "platform/gdi/Gradient.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/NamedBitmaps.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 
 using namespace win;
 using gditest::Canvas;

@@ -2,7 +2,7 @@
 #include "platform/gdi/Gradient.h"
 #include "platform/gdi/Msimg32.h"
 #include "platform/gdi/NearestColor.h"
-#include "platform/win/Modules.h"
+#include "platform/base/Modules.h"
 
 #include "GdiFixture.h"
 

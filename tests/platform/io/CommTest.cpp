@@ -4,7 +4,7 @@
 #include "platform/io/Comm.h"
 #include "platform/io/CommDeviceMap.h"
 #include "platform/rtl/Registry.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 #include "tests/support/PtyPair.h"
 
 #include <gtest/gtest.h>

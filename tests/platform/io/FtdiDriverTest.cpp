@@ -4,7 +4,7 @@
 
 #include "platform/io/FtdiDriver.h"
 #include "platform/io/SerialLine.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 #include "tests/support/FtdiFakeTree.h"
 #include "tests/support/PtyPair.h"
 

@@ -1,8 +1,8 @@
 #include "platform/vcl/Action.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/ImageList.h"
-#include "platform/vcl/PropInfo.h"
+#include "platform/classes/PropInfo.h"
 
 #include <gtest/gtest.h>
 

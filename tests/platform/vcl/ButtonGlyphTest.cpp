@@ -3,10 +3,10 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Pen.h"
 #include "platform/vcl/SpeedButton.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/win/ButtonControl.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
 

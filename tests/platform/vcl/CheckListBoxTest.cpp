@@ -1,5 +1,5 @@
 #include "platform/vcl/CheckListBox.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/ListTestSupport.h"
 #include "tests/support/golden/Golden.h"
 

@@ -1,17 +1,18 @@
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/CheckListBox.h"
 #include "platform/vcl/FilterComboBox.h"
-#include "platform/vcl/FormStream.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/vcl/ListBox.h"
+#include "platform/classes/FormStream.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/ListBoxControl.h"
-#include "platform/win/Modules.h"
+#include "platform/base/Modules.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/VirtualKeys.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/base/WindowStyles.h"
 #include "tests/platform/vcl/ListTestSupport.h"
 #include "tests/support/golden/Golden.h"
 
@@ -473,6 +474,7 @@ TEST_F(ComboBoxTest, StandardComboNotifiesItsParentInOrder)
 // Form resources give the properties in their published order: the index before the strings.
 TEST_F(ComboBoxTest, ListsAndCombosStreamFromFormResources)
 {
+    RegisterListControls();
     TForm* f = Create<TForm>(Application());
     ReadComponentResText(f,
         "object F: TForm\n"
@@ -523,6 +525,7 @@ TEST_F(ComboBoxTest, ListsAndCombosStreamFromFormResources)
 
 TEST_F(ComboBoxTest, AFilterComboListsTheDescriptionsAndMasksTheChosenOne)
 {
+    RegisterListControls();
     auto* filters = Create<TFilterComboBox>(form);
     EXPECT_EQ(filters->Style(), csDropDownList);
     EXPECT_EQ(filters->Items()->CommaText(), "\"All files (*.*)\"");

@@ -8,7 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/DisplayBackend.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 

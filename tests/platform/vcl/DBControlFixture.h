@@ -3,9 +3,9 @@
 // A form on a headless screen and a small SQLite table seen through a data source, for the
 // data-aware controls.
 
-#include "platform/vcl/DataSource.h"
-#include "platform/vcl/SqliteDataSet.h"
-#include "platform/vcl/SqliteDatabase.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/SqliteDataSet.h"
+#include "platform/data/SqliteDatabase.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 
 #include <cstdlib>

@@ -1,19 +1,19 @@
 // Data-aware edits and memos over a real SQLite table, typed into as a user types.
 
-#include "platform/vcl/DBEdit.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/DBComboBox.h"
-#include "platform/vcl/DBGrid.h"
-#include "platform/vcl/DBImage.h"
-#include "platform/vcl/DBListBox.h"
-#include "platform/vcl/DBLookupComboBox.h"
-#include "platform/vcl/DBLookupListBox.h"
-#include "platform/vcl/DBMemo.h"
-#include "platform/vcl/DatabaseError.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/dbctrls/DBComboBox.h"
+#include "platform/dbctrls/DBGrid.h"
+#include "platform/dbctrls/DBImage.h"
+#include "platform/dbctrls/DBListBox.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/DBLookupListBox.h"
+#include "platform/dbctrls/DBMemo.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/vcl/Edit.h"
-#include "platform/vcl/FormStream.h"
-#include "platform/vcl/NavigateBtn.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/classes/FormStream.h"
+#include "platform/dbctrls/NavigateBtn.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/DBControlFixture.h"
 
 namespace {
@@ -231,6 +231,16 @@ TEST_F(DBEditTest, ListAndComboChoicesAreTheFieldsValue)
 
 TEST_F(DBEditTest, DataAwareControlsComeFromFormResourcesBoundAndShowing)
 {
+    RegisterSqliteDataSetClasses();
+    RegisterDataSourceClasses();
+    RegisterDBEditClasses();
+    RegisterDBMemoClasses();
+    RegisterDBListBoxClasses();
+    RegisterDBComboBoxClasses();
+    RegisterDBImageClasses();
+    RegisterDBLookupListBoxClasses();
+    RegisterDBLookupComboBoxClasses();
+    RegisterDBGridClasses();
     EXPECT_STREQ(TEnumNames<TNavigateBtn>::names[nbRefresh], "nbRefresh")
         << "navigator buttons stream by name";
     TForm* f = Create<TForm>(Application());

@@ -1,12 +1,12 @@
 // The data grid over a real SQLite table: rows, titles, the current record and its indicator.
 
-#include "platform/vcl/DBGrid.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/DBEdit.h"
-#include "platform/vcl/DatabaseError.h"
-#include "platform/vcl/InplaceEdit.h"
+#include "platform/dbctrls/DBGrid.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/dbctrls/InplaceEdit.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/DBControlFixture.h"
 #include "tests/support/golden/Golden.h"
 
@@ -144,6 +144,7 @@ TEST_F(DBGridTest, ClicksKeysAndTheScrollBarMoveTheRecord)
     Key(win::VK_ESCAPE);
     EXPECT_EQ(table->State(), dsBrowse);
     EXPECT_EQ(grid->CellText(grid->FieldColumn(1), grid->RecordRow(1)), "10");
+    RegisterDBGridClasses();
     EXPECT_NE(GetClass("TDBGrid"), nullptr);
 }
 

@@ -1,13 +1,13 @@
 // The data-aware picture over a blob column, and the hidden window controls paint copies with.
 
-#include "platform/vcl/DBImage.h"
+#include "platform/dbctrls/DBImage.h"
 #include "platform/rtl/Streams.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/PaintControl.h"
 #include "platform/win/ButtonControl.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 #include "tests/platform/vcl/DBControlFixture.h"
 
@@ -135,6 +135,7 @@ TEST_F(DBImageTest, PaintControlMakesAHiddenWindowOfItsClassOnDemand)
     paint.DestroyHandle();
     EXPECT_FALSE(win::IsWindow(h));
     EXPECT_TRUE(paint.Handle()) << "made again when asked";
+    RegisterDBImageClasses();
     EXPECT_NE(GetClass("TDBImage"), nullptr);
 }
 

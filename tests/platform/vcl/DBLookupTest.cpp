@@ -1,10 +1,10 @@
 // Lookup list and combo boxes: a parts table whose kind column is chosen from a kinds table.
 
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/DBLookupComboBox.h"
-#include "platform/vcl/DBLookupListBox.h"
-#include "platform/vcl/DatabaseError.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/DBLookupListBox.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 #include "tests/platform/vcl/DBControlFixture.h"
 
@@ -154,6 +154,8 @@ TEST_F(DBLookupTest, AMissingLookupFieldIsNamed)
     EXPECT_EQ(list->Rows().size(), 3u) << "filled before it has a parent window";
     list->SetKeyValue(TFieldValue(int64_t(3)));
     EXPECT_EQ(list->Text(), "zinc") << "without a bound field the key value is the choice";
+    RegisterDBLookupListBoxClasses();
+    RegisterDBLookupComboBoxClasses();
     EXPECT_NE(GetClass("TDBLookupListBox"), nullptr);
     EXPECT_NE(GetClass("TDBLookupComboBox"), nullptr);
 }

@@ -1,10 +1,10 @@
 // The data-access classes over a real SQLite file: a data set seen through a data source by
 // data links, as the data-aware controls see it.
-#include "platform/vcl/DataSource.h"
-#include "platform/vcl/DatabaseError.h"
-#include "platform/vcl/FieldDataLink.h"
-#include "platform/vcl/SqliteDataSet.h"
-#include "platform/vcl/SqliteDatabase.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/dbctrls/FieldDataLink.h"
+#include "platform/data/SqliteDataSet.h"
+#include "platform/data/SqliteDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/win/Sound.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/platform/vcl/ModalDriver.h"
 #include "tests/support/golden/Golden.h"

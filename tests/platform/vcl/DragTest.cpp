@@ -1,15 +1,15 @@
 #include "platform/vcl/DragObject.h"
 
 #include "CommonControlFixture.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
 #include "platform/vcl/PaintBox.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Screen.h"
-#include "platform/vcl/StaticWindow.h"
+#include "platform/stdwin/StaticWindow.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
@@ -20,9 +20,9 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 #include "platform/win/Input.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 

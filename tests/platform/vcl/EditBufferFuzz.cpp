@@ -2,7 +2,7 @@
 // character boundaries, a multi-line text breaks lines only with "\r\n", typing never grows the
 // text past the limit, valid UTF-8 stays valid, every move goes somewhere, and a second undo
 // takes back the first.
-#include "platform/vcl/EditBuffer.h"
+#include "platform/stdwin/EditBuffer.h"
 
 #include <algorithm>
 #include <cstddef>

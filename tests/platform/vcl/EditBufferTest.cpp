@@ -1,6 +1,6 @@
 // The edit text model without any window: selection, word moves, limits, case and undo.
 
-#include "platform/vcl/EditBuffer.h"
+#include "platform/stdwin/EditBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,9 @@
 
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Button.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
 #include "platform/vcl/MaskEdit.h"
 #include "platform/vcl/Memo.h"
 #include "platform/win/Caret.h"
@@ -12,8 +13,8 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/Sound.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
 
@@ -378,6 +379,7 @@ TEST_F(EditTest, MaskedTypingFillsThePositionsAndSkipsTheLiterals)
 
 TEST_F(EditTest, EditsStreamFromFormResources)
 {
+    RegisterClasses({ TEdit::StaticClass(), TMemo::StaticClass(), TMaskEdit::StaticClass() });
     TForm* f = Create<TForm>(Application());
     ReadComponentResText(f,
         "object F: TForm\n"

@@ -1,7 +1,7 @@
 // The "EDIT" window class on its own, created by name and driven by synthetic keys and mouse and
 // by the messages other code sends it.
 
-#include "platform/vcl/EditWindow.h"
+#include "platform/stdwin/EditWindow.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
@@ -10,13 +10,13 @@
 #include "platform/gdi/Surface.h"
 #include "platform/win/Caret.h"
 #include "platform/win/Clipboard.h"
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/Input.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/win/WinTestSupport.h"
 
 #include <cstdint>

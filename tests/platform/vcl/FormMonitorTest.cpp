@@ -4,15 +4,15 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Surface.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/FormStream.h"
 #include "platform/vcl/Screen.h"
-#include "platform/win/Environment.h"
-#include "platform/win/Monitors.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/Environment.h"
+#include "platform/base/Monitors.h"
+#include "platform/base/SysColors.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <gtest/gtest.h>
 

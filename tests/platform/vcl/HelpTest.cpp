@@ -16,8 +16,8 @@
 #include "platform/win/Help.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Shell.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/Shell.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/rtl/TempDir.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 

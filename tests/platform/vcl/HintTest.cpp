@@ -1,9 +1,9 @@
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/HintWindow.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Panel.h"
-#include "platform/win/Clock.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/Clock.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/PanelTestSupport.h"
 #include "tests/support/golden/Golden.h"
 

@@ -7,7 +7,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Icon.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"

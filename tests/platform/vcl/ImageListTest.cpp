@@ -7,7 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "tests/platform/rtl/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/vcl/Image.h"
 #include "platform/vcl/Panel.h"
-#include "platform/win/InputState.h"
+#include "platform/base/InputState.h"
 #include "tests/platform/vcl/PanelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/StaticText.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/PanelTestSupport.h"
 #include "tests/support/golden/Golden.h"
 

@@ -3,24 +3,24 @@
 #include "platform/vcl/Action.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/FormStream.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/classes/FormStream.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/MenuBar.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 #include "tests/support/golden/Golden.h"
 
@@ -76,6 +76,7 @@ protected:
         display = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 640, 480 });
         win::SetDisplayBackend(display.get());
         RegisterClasses({ TProbeBox::StaticClass() });
+        RegisterMenuClasses();
         Application()->Initialize();
         hook = win::SetWindowsHookEx(
             win::WH_CALLWNDPROC, &IdleHook, win::HINSTANCE(), win::GetCurrentThreadId());

@@ -1,14 +1,14 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ApplicationEvents.h"
-#include "platform/vcl/ClassFactory.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/UtilWindow.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/SystemParameters.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "platform/vcl/PageControl.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/TabControl.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
 
@@ -179,6 +179,7 @@ TEST_F(PageControlTest, HiddenTabsAreSkippedByClicksKeysAndCtrlTab)
 
 TEST_F(PageControlTest, FormResourcesBuildPagesWithHiddenTabs)
 {
+    RegisterClasses({ TPageControl::StaticClass(), TTabSheet::StaticClass() });
     Free(pc);
     sheets.clear();
     ReadComponentResText(form, R"(object Form: TForm

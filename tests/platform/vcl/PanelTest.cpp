@@ -3,7 +3,8 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
 #include "platform/vcl/GroupBox.h"
 #include "platform/vcl/Image.h"
 #include "platform/vcl/Label.h"
@@ -11,8 +12,8 @@
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Shape.h"
 #include "platform/vcl/StaticText.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/WindowStyles.h"
 #include "tests/platform/vcl/PanelTestSupport.h"
 #include "tests/support/golden/Golden.h"
 
@@ -153,6 +154,7 @@ TEST_F(PanelTest, ParentBackgroundShowsWhatTheParentPaints)
 
 TEST_F(PanelTest, PanelsAreReadFromFormText)
 {
+    RegisterClasses({ TPanel::StaticClass() });
     const char* text = "object Form1: TForm\n"
                        "  object Panel1: TPanel\n"
                        "    Left = 4\n    Top = 6\n    Width = 90\n    Height = 30\n"
@@ -173,6 +175,9 @@ TEST_F(PanelTest, PanelsAreReadFromFormText)
 
 TEST_F(PanelTest, TheOtherContainersAndLabelsAreReadFromFormText)
 {
+    RegisterClasses({ TScrollBox::StaticClass(), TLabel::StaticClass(), TPanel::StaticClass(),
+        TGroupBox::StaticClass(), TBevel::StaticClass(), TShape::StaticClass(), TStaticText::StaticClass(),
+        TPaintBox::StaticClass(), TImage::StaticClass() });
     const char* text = "object Form1: TForm\n"
                        "  object sbMainArea: TScrollBox\n"
                        "    Left = 0\n    Top = 0\n    Width = 200\n    Height = 100\n"

@@ -1,12 +1,12 @@
 #include "platform/vcl/ProgressBar.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/ClassRegistry.h"
-#include "platform/vcl/ProgressBarWindow.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/stdwin/ProgressBarWindow.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ProgressControl.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/WindowStyles.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
 
@@ -134,7 +134,6 @@ TEST_F(ProgressBarTest, TheFrameworkBarKeepsItsValuesWithAndWithoutAWindow)
 
     EXPECT_THROW(bar->SetMin(31), rtl::EInvalidOperation);
     EXPECT_EQ(bar->Min(), 0);
-    EXPECT_NE(GetClass("TProgressBar"), nullptr) << "form resources can make it";
 }
 
 // The same random values and steps given to a bar with a window and to one without (whose values

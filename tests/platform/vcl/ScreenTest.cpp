@@ -3,9 +3,9 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Printers.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/Input.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/base/SystemParameters.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 

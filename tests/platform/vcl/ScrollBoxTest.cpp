@@ -1,9 +1,9 @@
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Panel.h"
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/WindowStyles.h"
 #include "tests/platform/vcl/PanelTestSupport.h"
 
 #include <gtest/gtest.h>

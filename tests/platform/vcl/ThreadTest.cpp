@@ -1,8 +1,10 @@
-#include "platform/vcl/Thread.h"
-#include "platform/win/Synch.h"
-#include "platform/vcl/Create.h"
-#include "platform/win/Kernel.h"
+#include "platform/classes/Thread.h"
+#include "platform/base/Synch.h"
+#include "platform/classes/Create.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/WaitHandles.h"
+#include "platform/vcl/ThreadMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +42,55 @@ template<class... A> TOwned<TTestThread> Start(A&&... args)
     return MakeOwned<TTestThread>(std::forward<A>(args)...);
 }
 
-class ThreadTest : public ::testing::Test {
+// Workers reach the user-interface thread through its message loop in a program with windows,
+// and through the framework's own queue alone in one without (the device link's): each case runs
+// both ways.
+class ThreadTest : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { SetMainThread(); }
+    void SetUp() override
+    {
+        if (GetParam())
+            ServeThreadsFromMessageLoop();
+        else
+            SetThreadSyncHooks(nullptr);
+        SetMainThread();
+    }
     void TearDown() override
     {
         while (CheckSynchronize()) { }
     }
 };
 
-TEST_F(ThreadTest, ThreeWorkersSynchronizeWhileTheMainThreadWaits)
+INSTANTIATE_TEST_SUITE_P(Served, ThreadTest, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "ByMessageLoop" : "WithoutWindows"; });
+
+class ThreadMessageLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ServeThreadsFromMessageLoop();
+        SetMainThread();
+    }
+    void TearDown() override
+    {
+        while (CheckSynchronize()) { }
+    }
+};
+
+class ThreadWithoutWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetThreadSyncHooks(nullptr);
+        SetMainThread();
+    }
+    void TearDown() override
+    {
+        while (CheckSynchronize()) { }
+    }
+};
+
+TEST_P(ThreadTest, ThreeWorkersSynchronizeWhileTheMainThreadWaits)
 {
     constexpr int kCalls = 200;
     int counter = 0; // touched only on the user-interface thread
@@ -73,7 +114,7 @@ TEST_F(ThreadTest, ThreeWorkersSynchronizeWhileTheMainThreadWaits)
         EXPECT_TRUE(w->Finished());
 }
 
-TEST_F(ThreadTest, SynchronizeOnTheMainThreadRunsAtOnceAndExceptionsCrossOver)
+TEST_P(ThreadTest, SynchronizeOnTheMainThreadRunsAtOnceAndExceptionsCrossOver)
 {
     bool ran = false;
     TThread::Synchronize(nullptr, [&] { ran = true; });
@@ -94,7 +135,7 @@ TEST_F(ThreadTest, SynchronizeOnTheMainThreadRunsAtOnceAndExceptionsCrossOver)
     EXPECT_THROW(std::rethrow_exception(t->FatalException()), std::runtime_error);
 }
 
-TEST_F(ThreadTest, QueueNeverBlocksAndRunsInOrderOnTheMainThread)
+TEST_P(ThreadTest, QueueNeverBlocksAndRunsInOrderOnTheMainThread)
 {
     // The main thread serves nothing until the worker says it has queued everything.
     std::mutex m;
@@ -125,7 +166,7 @@ TEST_F(ThreadTest, QueueNeverBlocksAndRunsInOrderOnTheMainThread)
     EXPECT_TRUE(ran);
 }
 
-TEST_F(ThreadTest, QueuedCallsWakeAnOrdinaryMessageLoop)
+TEST_F(ThreadMessageLoopTest, QueuedCallsWakeAnOrdinaryMessageLoop)
 {
     std::atomic<bool> done { false };
     auto t = Start([&](TTestThread& self) {
@@ -141,7 +182,25 @@ TEST_F(ThreadTest, QueuedCallsWakeAnOrdinaryMessageLoop)
     t->WaitFor();
 }
 
-TEST_F(ThreadTest, TerminateOnTerminateAndDestruction)
+// Without windows the user-interface thread serves a worker's calls wherever it calls
+// CheckSynchronize with a timeout, as a program without a message loop polls.
+TEST_F(ThreadWithoutWindowsTest, CheckSynchronizeWaitsForAndServesCalls)
+{
+    std::vector<int> served;
+    auto t = Start([&](TTestThread& self) {
+        self.Synchronize([&] { served.push_back(1); });
+        self.Queue([&] { served.push_back(2); });
+        self.Synchronize([&] { served.push_back(3); });
+    });
+    while (served.size() < 3 && !t->Finished())
+        CheckSynchronize(20);
+    t->WaitFor();
+    while (CheckSynchronize()) { }
+    EXPECT_EQ(served, (std::vector<int> { 1, 2, 3 }));
+    EXPECT_FALSE(CheckSynchronize(1)); // nothing queued: waits out the timeout and answers false
+}
+
+TEST_P(ThreadTest, TerminateOnTerminateAndDestruction)
 {
     std::atomic<int> turns { 0 };
     bool onMain = false;
@@ -177,7 +236,7 @@ TEST_F(ThreadTest, TerminateOnTerminateAndDestruction)
     EXPECT_TRUE(ran);
 }
 
-TEST_F(ThreadTest, WaitForFromTheThreadItselfIsRefused)
+TEST_P(ThreadTest, WaitForFromTheThreadItselfIsRefused)
 {
     bool refused = false;
     auto t = Start([&](TTestThread& self) {
@@ -196,7 +255,7 @@ TEST_F(ThreadTest, WaitForFromTheThreadItselfIsRefused)
 namespace {
 
 // A thread's handle is signalled when it has ended, for the platform's waits.
-TEST_F(ThreadTest, TheHandleIsSignalledWhenTheThreadEnds)
+TEST_P(ThreadTest, TheHandleIsSignalledWhenTheThreadEnds)
 {
     std::atomic<bool> go { false };
     auto t = Start([&go](TTestThread&) {

@@ -1,7 +1,7 @@
 #include "platform/vcl/Timer.h"
-#include "platform/vcl/Create.h"
-#include "platform/vcl/PropInfo.h"
-#include "platform/win/Clock.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/PropInfo.h"
+#include "platform/base/Clock.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 

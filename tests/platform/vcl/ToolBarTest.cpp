@@ -1,16 +1,16 @@
 #include "platform/vcl/ToolBar.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/ClassRegistry.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/Menus.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
 
@@ -330,6 +330,7 @@ TEST_F(ToolBarTest, MenuBarButtonsComeInOrderWrapAndDropTheirMenus)
 
     Free(items[1]);
     EXPECT_EQ(bar->Buttons(1)->MenuItem(), nullptr) << "a freed item is forgotten";
+    RegisterToolBarClass();
     EXPECT_NE(GetClass("TToolBar"), nullptr);
     EXPECT_NE(GetClass("TToolButton"), nullptr);
 }

@@ -3,14 +3,14 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/ImageList.h"
-#include "platform/vcl/StdClasses.h"
+#include "platform/stdwin/StdClasses.h"
 #include "platform/win/DefWindowProc.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/TreeViewControl.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // removed one being called.
 
 #include "platform/vcl/WindowProcHook.h"
-#include "platform/vcl/ClassFactory.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Panel.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Draw.h"
-#include "platform/win/Clock.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/Layered.h"
 #include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SysColors.h"
 #include "tests/platform/win/WinTestSupport.h"
 
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Locale.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "tests/platform/win/WinTestSupport.h"
 
 #include "platform/win/Caret.h"
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
-#include "platform/win/InputState.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/InputState.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/Sound.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/VirtualKeys.h"
 
 #include <thread>
 

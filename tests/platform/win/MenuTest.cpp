@@ -7,14 +7,14 @@
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Input.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/Menus.h"
 #include "platform/win/OwnerDraw.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/SystemParameters.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/SystemParameters.h"
+#include "platform/base/VirtualKeys.h"
 
 #include <deque>
 #include <functional>

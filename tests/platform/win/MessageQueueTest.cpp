@@ -3,10 +3,10 @@
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/Timers.h"
-#include "platform/win/VirtualKeys.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/base/WindowStyles.h"
 
 #include <atomic>
 #include <sys/eventfd.h>

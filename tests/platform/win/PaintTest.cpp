@@ -9,7 +9,7 @@
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Input.h"
 #include "platform/win/Paint.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 
 using namespace win;
 using namespace wintest;

@@ -6,12 +6,12 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Input.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBarParts.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 #include "tests/support/golden/Golden.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "WinTestSupport.h"
 
 #include "platform/win/Subclass.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/WindowStyles.h"
 
 #include <memory>
 #include <string>

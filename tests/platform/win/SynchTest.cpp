@@ -1,7 +1,8 @@
-#include "platform/win/Synch.h"
+#include "platform/base/Synch.h"
 
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/WaitHandles.h"
 #include "platform/win/WindowSystem.h"
 
 #include <gtest/gtest.h>

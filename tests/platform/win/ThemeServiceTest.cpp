@@ -1,6 +1,6 @@
 #include "platform/win/ThemeService.h"
-#include "platform/win/Kernel.h"
-#include "platform/win/Modules.h"
+#include "platform/base/Kernel.h"
+#include "platform/base/Modules.h"
 #include "platform/win/ThemeFake.h"
 #include "platform/win/ThemeParts.h"
 #include "platform/win/UxTheme.h"

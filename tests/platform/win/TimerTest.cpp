@@ -1,7 +1,7 @@
 #include "tests/platform/win/WinTestSupport.h"
 
-#include "platform/win/Clock.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/Timers.h"
 
 #include <atomic>

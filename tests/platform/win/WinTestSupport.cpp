@@ -1,7 +1,7 @@
 #include "tests/platform/win/WinTestSupport.h"
 
-#include "platform/win/Clock.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/Clock.h"
+#include "platform/base/WindowStyles.h"
 
 namespace wintest {
 

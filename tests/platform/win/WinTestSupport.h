@@ -3,7 +3,7 @@
 // A recording window class and a clean window system for each test.
 
 #include "platform/win/DefWindowProc.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 

@@ -1,14 +1,14 @@
 #include "tests/platform/win/WinTestSupport.h"
 
 #include "platform/win/Input.h"
-#include "platform/win/Kernel.h"
+#include "platform/base/Kernel.h"
 #include "platform/win/Menus.h"
-#include "platform/win/Monitors.h"
+#include "platform/base/Monitors.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/SystemParameters.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/base/SysColors.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/SystemParameters.h"
+#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 #include <cstring>

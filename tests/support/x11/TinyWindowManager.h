@@ -7,7 +7,7 @@
 // the test play the user who minimizes, maximizes or restores a window through it. Events are
 // served on a thread of its own until the object ends.
 
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Control.h"
 #include "platform/win/DisplayBackend.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/display/x11/X11Display.h"
 #include "platform/gdi/Surface.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 #include "tests/support/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // window); input goes in through XTest, as if a user moved the pointer and typed.
 
 #include "platform/gdi/Surface.h"
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <cstdint>
 #include <map>

@@ -4,10 +4,10 @@
 #include "platform/display/x11/X11Display.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Draw.h"
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/win/Layered.h"
 #include "platform/win/Paint.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 #include "tests/platform/win/WinTestSupport.h"
 #include "tests/support/x11/XvfbServer.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Paint.h"

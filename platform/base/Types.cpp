@@ -1,0 +1,3 @@
+#include "platform/base/Types.h"
+
+static_assert(sizeof(win::HWND) == sizeof(uintptr_t), "handles travel through WPARAM and LPARAM");

@@ -1,3 +1,0 @@
-#include "platform/win/Types.h"
-
-static_assert(sizeof(win::HWND) == sizeof(uintptr_t), "handles travel through WPARAM and LPARAM");
