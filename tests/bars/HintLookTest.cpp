@@ -13,6 +13,7 @@
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarToolbarControl.h"
 #include "bars/dxBars.h"
+#include "lookandfeel/dxThemeManager.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/gdi/Surface.h"
 #include "platform/vcl/Application.h"
@@ -23,6 +24,8 @@
 #include "platform/win/DisplayInput.h"
 #include "platform/base/Environment.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/ThemeRenderer.h"
+#include "platform/win/ThemeService.h"
 #include "platform/win/Window.h"
 #include "tests/support/golden/Golden.h"
 
@@ -45,6 +48,9 @@ protected:
         win::UseVirtualClock(1000);
         display_ = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 640, 480 });
         win::SetDisplayBackend(display_.get());
+        // The program's own visual styles, as it starts them: the XP style draws themed.
+        win::SetThemeService(win::CreateThemeRenderer());
+        lookandfeel::dxThemeManagerInitialize();
         vcl::Application()->Initialize();
         dxBarStartup();
         vcl::Application()->CreateForm(form_);
@@ -57,6 +63,8 @@ protected:
     {
         vcl::DoneApplication();
         dxBarShutdown();
+        lookandfeel::dxThemeManagerFinalize();
+        win::SetThemeService(nullptr);
         win::SetDisplayBackend(nullptr);
         display_.reset();
         win::ResetWindowSystem();
@@ -98,7 +106,8 @@ TEST_F(HintLookTest, HintBelowThePointerOverEachPaintStyle)
         TdxBarManagerStyle style;
         const char* golden;
     };
-    for (const Look look : { Look { bmsStandard, "bars/base-hint" }, Look { bmsFlat, "bars/flat-hint" } }) {
+    for (const Look look : { Look { bmsStandard, "bars/standard-hint" }, Look { bmsEnhanced, "bars/enhanced-hint" },
+             Look { bmsFlat, "bars/flat-hint" }, Look { bmsXP, "bars/xp-hint" } }) {
         SCOPED_TRACE(look.golden);
         TearDown();
         SetUp();

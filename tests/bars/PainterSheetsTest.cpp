@@ -204,7 +204,8 @@ protected:
         secondMenu->SetIsMainMenu(true);
         secondMenu->SetWholeRow(true);
 
-        TdxBar* floating = NewBar(form_, manager_, "Units", dsNone, 0,
+        // Captions are unique among a manager's bars: the docked "Units" already has its own.
+        TdxBar* floating = NewBar(form_, manager_, "Polling", dsNone, 0,
             { { Button("Poll all"), false }, { Button("Stop"), false }, { Button("Reset"), true } });
         floating->SetVisible(false);
         floating->SetShowMark(false);

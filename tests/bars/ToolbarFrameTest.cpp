@@ -31,11 +31,19 @@ protected:
 
 TEST_F(ToolbarFrameTest, ZonesOfAFloatingBar)
 {
-    for (const TdxBarManagerStyle style : { bmsStandard, bmsFlat }) {
-        SCOPED_TRACE(style == bmsFlat ? "flat" : "base");
+    struct Look {
+        TdxBarManagerStyle style;
+        const char* name;
+        Zone closeButton;
+    };
+    // The Standard look has the window system's close button: the point answers it as such. The
+    // Flat look's button is the bar's own, in its client area, pressed on the next button-down.
+    for (const Look look : { Look { bmsStandard, "standard", { win::HTCLOSE, win::HTCLIENT } },
+             Look { bmsFlat, "flat", { win::HTCLIENT, win::HTCLOSE } } }) {
+        SCOPED_TRACE(look.name);
         TearDown();
         SetUp();
-        manager_->SetStyle(style);
+        manager_->SetStyle(look.style);
         TdxBar* bar = NewFloatingBar(300, 200);
         TdxBarControl* control = bar->Control();
         ASSERT_TRUE(control);
@@ -54,7 +62,7 @@ TEST_F(ToolbarFrameTest, ZonesOfAFloatingBar)
         };
         const Case cases[] = {
             { "caption", { caption.left + 4, Centre(caption).y }, { win::HTCLIENT, win::HTCAPTION } },
-            { "close button", Centre(control->CloseButtonRect()), { win::HTCLIENT, win::HTCLOSE } },
+            { "close button", Centre(control->CloseButtonRect()), look.closeButton },
             { "an item", Centre(firstItem), { win::HTCLIENT, win::HTNOWHERE } },
             { "empty client area", { control->ClientWidth() - 1, lastItem.top - 1 }, { win::HTCLIENT, win::HTCAPTION } },
             { "left edge", fromWindow(0, height / 2), { win::HTLEFT, win::HTLEFT } },
@@ -139,16 +147,20 @@ TEST_F(ToolbarFrameTest, FramePerDockingStyleAndLook)
         win::RECT frame;
     };
     const Case cases[] = {
-        // A floating frame: the sizing border, then the caption strip and the line below it.
-        { "base floating", bmsStandard, dsNone, false, { frameX, frameY + smallCaption + 1, frameX, frameY } },
+        // A floating frame: the sizing border, then the caption strip and the line below it; the
+        // Standard look adds its raised border inside (four pixels at the sides, two above the
+        // items and one below them).
+        { "standard floating", bmsStandard, dsNone, false,
+            { frameX + 4, frameY + smallCaption + 1 + 2, frameX + 4, frameY + 1 } },
         { "flat floating", bmsFlat, dsNone, false, { frameX, frameY + smallCaption + 1, frameX, frameY } },
-        // Docked: two pixels round the bar, the grip before its items in the Flat look.
-        { "base top", bmsStandard, dsTop, false, { 2, 2, 2, 2 } },
-        { "base left", bmsStandard, dsLeft, false, { 2, 2, 2, 2 } },
+        // Docked: two pixels round the bar, and the grip before its items: two stripes of three
+        // pixels with two before and one after them in the Standard look, one stripe in the Flat.
+        { "standard top", bmsStandard, dsTop, false, { 2 + 2 + 3 + 3 + 1, 2, 2, 2 } },
+        { "standard left", bmsStandard, dsLeft, false, { 2, 2 + 2 + 3 + 3 + 1, 2, 2 } },
         { "flat top", bmsFlat, dsTop, false, { 2 + 1 + 3 + 2, 2, 2, 2 } },
         { "flat left", bmsFlat, dsLeft, false, { 2, 2 + 1 + 3 + 2, 2, 2 } },
         // A status bar: the strip above it and its size grip.
-        { "base status bar", bmsStandard, dsBottom, true, { 0, 2, statusGrip, 0 } },
+        { "standard status bar", bmsStandard, dsBottom, true, { 0, 2, statusGrip, 0 } },
         { "flat status bar", bmsFlat, dsBottom, true, { 0, 2, statusGrip, 0 } },
     };
     for (const Case& c : cases) {

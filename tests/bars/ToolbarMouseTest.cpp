@@ -73,23 +73,28 @@ TEST_F(ToolbarMouseTest, DoubleClickOnTheDragZoneFloatsAndDocksTheBar)
         Pump();
         Pump();
     };
+    // A point of the caption: past the mark, which the manager's default (Enhanced) look puts at
+    // the caption's left end and which is a button of its own, not the drag zone.
+    auto onCaption = [](TdxBarControl* control) {
+        const win::RECT caption = control->CaptionRect();
+        const int left = control->MarkExists() ? control->MarkRect().right : caption.left;
+        return control->ClientToScreen(win::POINT { left + 6, (caption.top + caption.bottom) / 2 });
+    };
     // A floating bar that was never docked lands on a new last row at the top.
     TdxBar* floating = NewFloatingBar(300, 200);
-    const win::RECT caption = floating->Control()->CaptionRect();
-    doubleClick(floating->Control()->ClientToScreen(win::POINT { caption.left + 10, (caption.top + caption.bottom) / 2 }));
+    doubleClick(onCaption(floating->Control()));
     ASSERT_TRUE(floating->Control());
     EXPECT_EQ(floating->Control()->DockingStyle(), dsTop);
     EXPECT_EQ(floating->Control()->DockControl(), Dock(dsTop));
     EXPECT_EQ(floating->Control()->GetRow(), rows) << "a new last row";
     EXPECT_EQ(Dock(dsTop)->RowCount(), rows + 1);
-    // The docked bar's border before its items (the base look has no grip) floats it.
+    // The docked bar's frame before its items, just past the grip, floats it.
     TdxBarControl* control = second->Control();
     doubleClick(control->ClientToScreen(win::POINT { -1, control->ClientHeight() / 2 }));
     ASSERT_TRUE(second->Control());
     EXPECT_EQ(second->Control()->DockingStyle(), dsNone);
     // Back where it was docked.
-    const win::RECT back = second->Control()->CaptionRect();
-    doubleClick(second->Control()->ClientToScreen(win::POINT { back.left + 10, (back.top + back.bottom) / 2 }));
+    doubleClick(onCaption(second->Control()));
     ASSERT_TRUE(second->Control());
     EXPECT_EQ(second->Control()->DockingStyle(), dsTop);
     EXPECT_EQ(top->Control()->DockingStyle(), dsTop);
@@ -186,7 +191,7 @@ TEST_F(ToolbarMDITest, PicturesOfTheThreeButtonsWithOneUnderThePointer)
         TdxBarManagerStyle style;
         const char* golden;
     };
-    for (const Look look : { Look { bmsStandard, "bars/base-menu-bar-mdi-buttons" },
+    for (const Look look : { Look { bmsStandard, "bars/standard-menu-bar-mdi-buttons" },
              Look { bmsFlat, "bars/flat-menu-bar-mdi-buttons" } }) {
         SCOPED_TRACE(look.golden);
         TearDown();
