@@ -548,7 +548,6 @@ void O::BarDrawDockedBarBorder(TCustomdxBarControl* bar, HDC dc, const RECT& r, 
 {
     const TdxBarToolbarPainterSite& site = ToolbarSiteOf(bar);
     const bool vertical = site.IsVertical();
-    const TdxBarControl* toolbar = Office11Toolbar(bar);
     const bool mainMenu = site.IsMainMenu();
     auto dockBackground = [&](const RECT& x) { Office11DockBackground(bar, dc, x, x, brush); };
     if (mainMenu) {
@@ -559,7 +558,7 @@ void O::BarDrawDockedBarBorder(TCustomdxBarControl* bar, HDC dc, const RECT& r, 
             dockBackground(RECT { r.left, r.top, r.left + 2, r.bottom });
             dockBackground(RECT { r.right - 2, r.top, r.right, r.bottom });
         }
-    } else if (toolbar && toolbar->Bar() && toolbar->Bar()->BorderStyle() == bbsSingle)
+    } else if (!site.Borderless())
         DrawRoundedBorder(bar, dc, r, brush);
     if (!site.CanMoving())
         return;
