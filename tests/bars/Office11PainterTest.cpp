@@ -6,7 +6,11 @@
 #include "bars/BarPainterSites.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarItemControl.h"
+#include "bars/dxBarItemLink.h"
+#include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "bars/BarPainterAccess.h"
 #include "bars/dxBars.h"
 #include "bars/dxBarOffice11Painter.h"
 #include "lookandfeel/dxOffice11.h"
@@ -64,6 +68,17 @@ public:
     bool mainMenu = false;
     bool borderless = false;
     TdxBarMarkState markState = msNone;
+};
+
+// A window the framework opened for its own menus, or one of the user's.
+class Office11Window : public TCustomdxBarControl {
+public:
+    Office11Window()
+        : TCustomdxBarControl(nullptr, nullptr)
+    {
+    }
+    bool IsInternal() const override { return internal; }
+    bool internal = false;
 };
 
 class Office11Painting : public ::testing::Test {
@@ -207,6 +222,139 @@ TEST_F(Office11Painting, MainMenuBorderSizesPerSide)
     win::RECT r {};
     Office11()->BarBorderSizes(bar, dsTop, r);
     EXPECT_EQ(r.left, 2) << "other bars keep the common border";
+}
+
+// An item control in a window, as the item-control operations see it.
+struct Office11Entry {
+    explicit Office11Entry(TdxBarManager* manager, TCustomdxBarControl* window)
+        : links(manager)
+    {
+        links.SetBarControl(window);
+        control = std::make_unique<TdxBarItemControl>(links.Add());
+    }
+    // The window is the test's: the links must not free it.
+    ~Office11Entry()
+    {
+        control.reset();
+        links.SetBarControl(nullptr);
+    }
+    TdxBarItemLinks links;
+    std::unique_ptr<TdxBarItemControl> control;
+};
+
+TEST_F(Office11Painting, SelectedAndPressedGradientColours)
+{
+    vcl::TForm* form = nullptr;
+    vcl::Application()->CreateForm(form);
+    auto* manager = vcl::Create<TdxBarManager>(form);
+    auto window = Make<Office11Window>();
+    Office11Entry entry(manager, window.get());
+    // A pressed gradient of two colours, as the schemes have it.
+    const vcl::TColor savedDown1 = dxOffice11SelectedDownColor1, savedDown2 = dxOffice11SelectedDownColor2;
+    dxOffice11SelectedDownColor1 = 0x8ED3FF;
+    dxOffice11SelectedDownColor2 = 0x4E91FE;
+    const vcl::TColor down1 = dxOffice11SelectedDownColor1;
+    struct Case {
+        const char* what;
+        bool internal, pressed, selected, equalDownColours;
+        vcl::TColor color1, color2;
+    };
+    const Case cases[] = {
+        { "internal, pressed", true, true, false, false, dxOffice11OwnerControlDownedColor,
+            dxOffice11OwnerControlDownedColor },
+        { "internal, selected", true, false, true, false, dxOffice11SelectedColor1, dxOffice11SelectedColor1 },
+        { "selected", false, false, true, false, dxOffice11SelectedColor1, dxOffice11SelectedColor2 },
+        { "pressed and selected", false, true, true, false, dxOffice11SelectedDownColor2,
+            dxOffice11SelectedDownColor1 },
+        { "pressed", false, true, false, false, dxOffice11SelectedDownColor1, dxOffice11SelectedDownColor2 },
+        { "pressed, equal colours", false, true, false, true, dxOffice11DownedColor, dxOffice11DownedColor },
+        { "pressed and selected, equal colours", false, true, true, true, dxOffice11SelectedDownColor2,
+            dxOffice11SelectedDownColor2 },
+    };
+    for (const Case& c : cases) {
+        window->internal = c.internal;
+        dxOffice11SelectedDownColor1 = c.equalDownColours ? dxOffice11SelectedDownColor2 : down1;
+        vcl::TColor color1 = vcl::clNone, color2 = vcl::clNone;
+        O::GetSelectedColors(entry.control.get(), c.pressed, c.selected, color1, color2);
+        EXPECT_EQ(color1, c.color1) << c.what;
+        EXPECT_EQ(color2, c.color2) << c.what;
+    }
+    dxOffice11SelectedDownColor1 = savedDown1;
+    dxOffice11SelectedDownColor2 = savedDown2;
+}
+
+// The drop-down arrow's colour is an RGB colour of the scheme; under high contrast white a
+// selected arrow is white.
+TEST_F(Office11Painting, ArrowParamsPerState)
+{
+    vcl::TForm* form = nullptr;
+    vcl::Application()->CreateForm(form);
+    auto* manager = vcl::Create<TdxBarManager>(form);
+    auto window = Make<Office11Window>();
+    Office11Entry entry(manager, window.get());
+    TdxBarItemControl* control = entry.control.get();
+    const win::HBRUSH face = win::GetSysColorBrush(win::COLOR_BTNFACE);
+    struct Case {
+        const char* what;
+        bool highContrastWhite, enabled, selected, droppedDown;
+        win::COLORREF colour;
+        win::HBRUSH brush;
+    };
+    const Case cases[] = {
+        { "disabled", false, false, true, false, vcl::ColorToRGB(dxOffice11TextDisabledColor), face },
+        { "enabled", false, true, false, false, vcl::ColorToRGB(dxOffice11TextEnabledColor), ItemBrushOf(control) },
+        { "selected", false, true, true, false, vcl::ColorToRGB(dxOffice11TextEnabledColor),
+            ToolbarSelBrushOf(window.get()) },
+        { "selected, dropped down", false, true, true, true, win::GetSysColor(win::COLOR_HIGHLIGHTTEXT),
+            ToolbarDownedSelBrushOf(window.get()) },
+        { "high contrast white, selected", true, true, true, false, 0xFFFFFF, ToolbarSelBrushOf(window.get()) },
+        { "high contrast white, selected, dropped down", true, true, true, true, 0xFFFFFF,
+            ToolbarDownedSelBrushOf(window.get()) },
+        { "high contrast white, not selected", true, true, false, false, vcl::ColorToRGB(dxOffice11TextEnabledColor),
+            ItemBrushOf(control) },
+    };
+    const win::COLORREF savedFace = win::GetSysColor(win::COLOR_BTNFACE);
+    for (const Case& c : cases) {
+        const int index = win::COLOR_BTNFACE;
+        const win::COLORREF value = c.highContrastWhite ? 0xFFFFFF : savedFace;
+        win::SetSysColors(1, &index, &value);
+        ASSERT_EQ(IsHighContrastWhite(), c.highContrastWhite);
+        win::HBRUSH brush {};
+        int colour = -1;
+        Office11()->GetArrowParams(control, ptHorz, c.enabled, c.selected, c.droppedDown, brush, colour);
+        EXPECT_EQ(static_cast<win::COLORREF>(colour), c.colour) << c.what;
+        if (c.enabled)
+            EXPECT_EQ(brush, c.brush) << c.what;
+        else
+            EXPECT_EQ(BrushColorOf(brush), savedFace) << c.what;
+    }
+}
+
+// Under high contrast black every selection frame is drawn in the highlight text colour; in the
+// scheme's colours it is the selected border colour.
+TEST_F(Office11Painting, SelectionFrameUnderHighContrast)
+{
+    const int indices[] = { win::COLOR_BTNFACE, win::COLOR_BTNTEXT, win::COLOR_HIGHLIGHTTEXT };
+    struct Case {
+        const char* what;
+        win::COLORREF face, text;
+        uint32_t frame;
+    };
+    const uint32_t border = Office11Rgb(dxOffice11SelectedBorderColor);
+    const Case cases[] = {
+        { "scheme colours", win::GetSysColor(win::COLOR_BTNFACE), win::GetSysColor(win::COLOR_BTNTEXT), border },
+        { "high contrast black", 0x000000, 0xFFFFFF, 0x00FFFF },
+        { "second high contrast", 0x000000, 0x00FF00, 0x00FFFF },
+    };
+    for (const Case& c : cases) {
+        const win::COLORREF values[] = { c.face, c.text, 0xFFFF00 }; // highlight text: cyan (0x00FFFF as RGB)
+        win::SetSysColors(3, indices, values);
+        gditest::Canvas canvas(10, 10);
+        Office11()->FrameFlatSelRect(canvas.dc, win::RECT { 1, 1, 9, 9 });
+        EXPECT_EQ(canvas.At(1, 1), c.frame) << c.what;
+        EXPECT_EQ(canvas.At(8, 5), c.frame) << c.what;
+        EXPECT_EQ(canvas.At(4, 4), 0xFFFFFFu) << c.what << ": only a frame";
+    }
 }
 
 } // namespace
