@@ -192,10 +192,10 @@ TEST_F(Office11Painting, RoundedToolbarBorderPixelByPixel)
             for (const Pixel& p : expected)
                 EXPECT_EQ(c.At(p.x, p.y), p.colour) << "(" << p.x << "," << p.y << ")";
             // Past the shadow line's end the mark's gradient takes over.
-            if (mark && !vertical)
-                EXPECT_NE(c.At(Rt - 6, B - 1), shadow);
-            if (mark && vertical)
-                EXPECT_NE(c.At(Rt - 1, B - 6), shadow);
+            if (mark) {
+                const uint32_t beyond = vertical ? c.At(Rt - 1, B - 6) : c.At(Rt - 6, B - 1);
+                EXPECT_NE(beyond, shadow);
+            }
         }
     win::DeleteObject(dockBrush);
 }
@@ -323,10 +323,11 @@ TEST_F(Office11Painting, ArrowParamsPerState)
         int colour = -1;
         Office11()->GetArrowParams(control, ptHorz, c.enabled, c.selected, c.droppedDown, brush, colour);
         EXPECT_EQ(static_cast<win::COLORREF>(colour), c.colour) << c.what;
-        if (c.enabled)
+        if (c.enabled) {
             EXPECT_EQ(brush, c.brush) << c.what;
-        else
+        } else {
             EXPECT_EQ(BrushColorOf(brush), savedFace) << c.what;
+        }
     }
 }
 
