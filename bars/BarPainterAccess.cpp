@@ -285,8 +285,9 @@ void FillBackgroundOf(
     TdxBarPainterClass painter = PainterOf(bar);
     if (auto* subMenu = dynamic_cast<TdxBarSubMenuControl*>(window))
         painter->SubMenuControlDrawBackground(subMenu, dc, r, brush, color);
-    else if (bar && ToolbarSiteOf(bar).DockingStyle() != dsNone)
-        painter->BarDrawDockedBackground(window, dc, r, r, brush, color);
+    else if (window)
+        // Client coordinates: the window shifts them onto its whole background.
+        window->FillBackground(dc, r, brush, color, true);
     else
         painter->BarDrawFloatingBackground(window, dc, r, r, brush, color);
 }

@@ -1,6 +1,7 @@
 #include "bars/BarPainterChoice.h"
 
 #include "bars/dxBarFlatPainter.h"
+#include "bars/dxBarOffice11Painter.h"
 #include "bars/dxBarStandardPainter.h"
 #include "bars/dxBarXPPainter.h"
 #include "lookandfeel/cxLookAndFeels.h"
@@ -32,7 +33,7 @@ TdxBarPainterClass XPPainter()
 
 TdxBarPainterClass Office11Painter()
 {
-    return TdxBarItemControlPainter::Painter();
+    return TdxBarItemControlOffice11Painter::Painter();
 }
 
 } // namespace

@@ -13,8 +13,7 @@ namespace bars {
 TdxBarManagerStyle LookAndFeelPaintStyle(
     const lookandfeel::TcxLookAndFeel* lookAndFeel, bool visualStylesAvailable);
 // The painter of an effective style; the XP look needs visual styles and falls back to the
-// Enhanced painter without them. A style whose own painter is not built yet paints with the base
-// painter.
+// Enhanced painter without them.
 TdxBarPainterClass PainterOfStyle(TdxBarManagerStyle paintStyle, bool visualStylesAvailable);
 
 } // namespace bars

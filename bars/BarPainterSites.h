@@ -32,6 +32,8 @@ public:
     virtual ~TdxBarWindowPainterSite() = default;
 
     virtual bool IsTransparent() const { return false; }
+    // A window the framework opened for its own menus (quick customizing), not one of the user's.
+    virtual bool IsInternal() const { return false; }
     // Null while the window has no font of its own for edits: the DC keeps its font.
     virtual win::HFONT EditFontHandle() const { return {}; }
 };
@@ -64,6 +66,8 @@ public:
     virtual int MarkHeight() const { return 0; }
     virtual int MarkArrowSize() const { return 0; }
     virtual win::HBRUSH NonRecentBrush() const { return {}; }
+    // The entry being painted is a non-recent one of an expanded personalised menu.
+    virtual bool PaintingNonRecent() const { return false; }
     // Scrolling: the arrows, the first shown row and the rectangle of a shown row's control.
     virtual bool UpArrowExists() const { return false; }
     virtual bool DownArrowExists() const { return false; }

@@ -1,5 +1,7 @@
 #include "bars/dxBarSubMenuControl.h"
 
+#include "platform/rtl/ScopeGuard.h"
+
 #include "bars/dxBarToolbarControl.h"
 
 #include "bars/BarDrawRoutines.h"
@@ -602,6 +604,9 @@ void TdxBarSubMenuControl::PaintRow(win::HDC dc, TdxBarItemLink* link, win::HBRU
     if (win::IsRectEmpty(&r))
         return;
     const TdxBarPainterClass painter = Painter();
+    // The painters' backgrounds ask which kind of row they fill.
+    paintingNonRecent_ = IsNonRecentRow(c);
+    const rtl::ScopeExit endRow([this] { paintingNonRecent_ = false; });
     win::HBRUSH rowBrush = brush;
     if (IsNonRecentRow(c) && lightBrush_)
         rowBrush = lightBrush_;

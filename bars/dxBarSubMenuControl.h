@@ -145,6 +145,7 @@ class TdxBarSubMenuControl : public TCustomdxBarControl, public TdxBarSubMenuPai
     TdxBarMarkState MarkState() const override { return TCustomdxBarControl::MarkState(); }
     int MarkArrowSize() const override;
     win::HBRUSH NonRecentBrush() const override { return lightBrush_; }
+    bool PaintingNonRecent() const override { return paintingNonRecent_; }
     TdxBarItemControl* VisibleControl(int index) const override;
     win::RECT ItemRectEx(TdxBarItemControl* control) const override;
     win::RECT OwnerLinkBounds() const override;
@@ -191,6 +192,7 @@ private:
     bool animate_ = true;
     bool animating_ = false;
     bool expanding_ = false;
+    bool paintingNonRecent_ = false;
     bool hiding_ = false;
     int dispatchDepth_ = 0;
     bool freePending_ = false;

@@ -562,4 +562,14 @@ win::POINT TdxBarControl::PositionInDock() const
     return win::POINT { Left(), Top() };
 }
 
+win::COLORREF TdxBarControl::GetCaptionBkColor() const
+{
+    return Painter()->BarCaptionBkColor(const_cast<TdxBarControl*>(this), IsActive());
+}
+
+win::COLORREF TdxBarControl::GetCaptionColor() const
+{
+    return Painter()->BarCaptionColor(const_cast<TdxBarControl*>(this), IsActive());
+}
+
 } // namespace bars

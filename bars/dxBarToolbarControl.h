@@ -145,6 +145,9 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     TdxBarMarkState MarkState() const override { return TCustomdxBarControl::MarkState(); }
     std::string Caption() const override;
     win::POINT PositionInDock() const override;
+    // The floating caption's colours are the painter's.
+    win::COLORREF GetCaptionBkColor() const override;
+    win::COLORREF GetCaptionColor() const override;
 
     // The floating frame: the caption and its close button (client coordinates, and window
     // coordinates for the NC forms), the button's state and the zone of the last hit test.

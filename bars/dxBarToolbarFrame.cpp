@@ -233,9 +233,10 @@ void TdxBarControl::WMNCPaint()
             ring.top -= painter->BarTopSize();
             ring.bottom += painter->BarBottomSize();
         }
-        // Without a border of the painter's own, the frame is the bar's background.
+        // Without a border of the painter's own, the frame is the bar's background; a border the
+        // painter drew stays.
         if (painter->BarUseSystemNCBorder() == false && painter->BarHorSize() == 0)
-            ring = w;
+            ring = outer;
     } else {
         // The whole frame takes the background first: a painter that draws no border of its own
         // (the base) leaves no unpainted pixels round the bar.

@@ -39,6 +39,7 @@
 #include "platform/win/ThemeRenderer.h"
 #include "platform/win/ThemeService.h"
 #include "platform/win/Window.h"
+#include "tests/bars/ThemeUnderColourName.h"
 #include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +61,14 @@ protected:
         win::UseVirtualClock(1000);
         display_ = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 860, 520 });
         win::SetDisplayBackend(display_.get());
-        // The program's own visual styles, as a program starts them.
-        win::SetThemeService(win::CreateThemeRenderer());
+        // The program's own visual styles, as a program starts them (or under another colour
+        // name, or none).
+        if (!colorName_)
+            win::SetThemeService(win::CreateThemeRenderer());
+        else if (*colorName_)
+            win::SetThemeService(std::make_unique<bars_test::ThemeUnderColourName>(colorName_));
+        else
+            win::SetThemeService(std::make_unique<win::ThemeService>());
         lookandfeel::dxThemeManagerInitialize();
         vcl::Application()->Initialize();
         dxBarStartup();
@@ -266,6 +273,8 @@ protected:
         return display_->Snapshot();
     }
 
+    // Null: the renderer as it is; empty: no visual styles.
+    const char* colorName_ = nullptr;
     std::unique_ptr<win::headless::HeadlessDisplay> display_;
     std::vector<vcl::TOwned<vcl::TBitmap>> glyphs_;
     vcl::TForm* form_ = nullptr;
@@ -291,3 +300,25 @@ TEST_F(PainterSheet, EveryLookOnOneScreen)
 }
 
 } // namespace
+
+// The Office 11 look follows the colour scheme of the visual styles; without visual styles its
+// colours are mixed from the system colours and the status bar is drawn without the theme.
+TEST_F(PainterSheet, Office11InEveryColourScheme)
+{
+    struct Scheme {
+        const char* colorName; // empty: no visual styles
+        const char* golden;
+    };
+    for (const Scheme scheme : { Scheme { "NormalColor", "bars/office11-normalcolor-sheet" },
+             Scheme { "Homestead", "bars/office11-homestead-sheet" },
+             Scheme { "Metallic", "bars/office11-metallic-sheet" }, Scheme { "", "bars/office11-system-sheet" } }) {
+        SCOPED_TRACE(scheme.golden);
+        TearDown();
+        colorName_ = scheme.colorName;
+        SetUp();
+        auto sheet = Sheet(bmsOffice11);
+        ASSERT_TRUE(sheet);
+        EXPECT_GOLDEN(*sheet, scheme.golden);
+    }
+    colorName_ = nullptr;
+}
