@@ -5,6 +5,7 @@
 #include "barsextra/dxBarExtPictures.h"
 #include "barsextra/dxBarFontNameCombo.h"
 #include "barsextra/dxBarLargeButton.h"
+#include "barsextra/dxBarSpinEdit.h"
 #include "barsextra/dxBarStatic.h"
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarComboControl.h"
@@ -48,7 +49,8 @@ const ExtKindEntry kExtKinds[] = {
     { { "TdxBarTreeViewCombo", "TdxBarTreeViewComboControl", false }, nullptr, nullptr },
     { { "TdxBarImageCombo", "TdxBarImageComboControl", false }, nullptr, nullptr },
     { { "TdxBarToolbarsListItem", "TdxBarToolbarsListItemControl", false }, nullptr, nullptr },
-    { { "TdxBarSpinEdit", "TdxBarSpinEditControl", false }, nullptr, nullptr },
+    { { "TdxBarSpinEdit", "TdxBarSpinEditControl", true }, &TdxBarSpinEdit::StaticClass,
+        &TdxBarSpinEditControl::StaticControlClass },
     { { "TdxBarControlContainerItem", "TdxBarControlContainerControl", false }, nullptr, nullptr },
     { { "TdxBarProgressItem", "TdxBarProgressControl", false }, nullptr, nullptr },
     { { "TdxBarMRUListItem", "TdxBarContainerItemControl", false }, nullptr, nullptr },
