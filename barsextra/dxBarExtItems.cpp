@@ -4,6 +4,7 @@
 #include "barsextra/dxBarDateCombo.h"
 #include "barsextra/dxBarExtPictures.h"
 #include "barsextra/dxBarFontNameCombo.h"
+#include "barsextra/dxBarImageCombo.h"
 #include "barsextra/dxBarLargeButton.h"
 #include "barsextra/dxBarSpinEdit.h"
 #include "barsextra/dxBarStatic.h"
@@ -47,7 +48,8 @@ const ExtKindEntry kExtKinds[] = {
     { { "TdxBarDateCombo", "TdxBarDateComboControl", true }, &TdxBarDateCombo::StaticClass,
         &TdxBarDateComboControl::StaticControlClass },
     { { "TdxBarTreeViewCombo", "TdxBarTreeViewComboControl", false }, nullptr, nullptr },
-    { { "TdxBarImageCombo", "TdxBarImageComboControl", false }, nullptr, nullptr },
+    { { "TdxBarImageCombo", "TdxBarImageComboControl", true }, &TdxBarImageCombo::StaticClass,
+        &TdxBarImageComboControl::StaticControlClass },
     { { "TdxBarToolbarsListItem", "TdxBarToolbarsListItemControl", false }, nullptr, nullptr },
     { { "TdxBarSpinEdit", "TdxBarSpinEditControl", true }, &TdxBarSpinEdit::StaticClass,
         &TdxBarSpinEditControl::StaticControlClass },

@@ -285,12 +285,17 @@ TEST_F(SpinEditControlTest, WheelStepsUnlessReadOnly)
 
 TEST_F(SpinEditControlTest, LooksPlainPressedAndDisabled)
 {
+    manager_->SetStyle(bmsFlat);
     spin_->SetValue(57600);
+    bar_->Layout();
+    bar_->Update();
     EXPECT_GOLDEN(*Picture(bar_->WindowHandle(), 0), "barsextra/spin-edit-plain");
+    bar_->hot = { 0 };
     control_->SetActiveButton(bars::sbDown);
     bar_->Update();
     EXPECT_GOLDEN(*Picture(bar_->WindowHandle(), 0), "barsextra/spin-edit-pressed");
     control_->SetActiveButton(bars::sbNone);
+    bar_->hot = {};
     spin_->SetEnabled(false);
     bar_->Update();
     EXPECT_GOLDEN(*Picture(bar_->WindowHandle(), 0), "barsextra/spin-edit-disabled");
