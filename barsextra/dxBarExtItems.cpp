@@ -8,6 +8,7 @@
 #include "barsextra/dxBarLargeButton.h"
 #include "barsextra/dxBarSpinEdit.h"
 #include "barsextra/dxBarStatic.h"
+#include "barsextra/dxBarTreeViewCombo.h"
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarComboControl.h"
 #include "bars/dxBarStrs.h"
@@ -47,7 +48,8 @@ const ExtKindEntry kExtKinds[] = {
         &bars::TdxBarComboControl::StaticControlClass },
     { { "TdxBarDateCombo", "TdxBarDateComboControl", true }, &TdxBarDateCombo::StaticClass,
         &TdxBarDateComboControl::StaticControlClass },
-    { { "TdxBarTreeViewCombo", "TdxBarTreeViewComboControl", false }, nullptr, nullptr },
+    { { "TdxBarTreeViewCombo", "TdxBarTreeViewComboControl", true }, &TdxBarTreeViewCombo::StaticClass,
+        &TdxBarTreeViewComboControl::StaticControlClass },
     { { "TdxBarImageCombo", "TdxBarImageComboControl", true }, &TdxBarImageCombo::StaticClass,
         &TdxBarImageComboControl::StaticControlClass },
     { { "TdxBarToolbarsListItem", "TdxBarToolbarsListItemControl", false }, nullptr, nullptr },
