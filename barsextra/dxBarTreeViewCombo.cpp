@@ -136,10 +136,26 @@ void TdxBarTreeView::SaveAndHide()
     const vcl::TWeakLink<vcl::TTreeNode> chosen(node);
     if (TdxBarItemLink* link = combo_->GetCurItemLink(); link && link->RealItemLink())
         link->RealItemLink()->BringToTopInRecentList(true);
-    if (combo && combo->BarManager())
-        combo->BarManager()->HideAll();
+    if (combo)
+        CloseDropDown();
     if (combo && chosen)
         combo->SetSelectedNode(chosen.Get());
+}
+
+void TdxBarTreeView::CloseDropDown()
+{
+    if (!combo_)
+        return;
+    const vcl::TWeakLink<TdxBarTreeViewCombo> combo(combo_);
+    // The menus or the toolbar's active state end, and the drop-down with them; a bar that is
+    // no longer active still closes the drop-down itself.
+    TdxBarItemLink* link = combo_->GetCurItemLink();
+    if (TCustomdxBarControl* bar = link && link->Control() ? link->Control()->Parent() : nullptr)
+        bar->HideAll();
+    else if (TdxBarManager* manager = combo_->BarManager())
+        manager->HideAll();
+    if (combo && combo->DroppedDown())
+        combo->SetDroppedDown(false);
 }
 
 bool TdxBarTreeView::IsOnNode(int x, int y)
@@ -246,7 +262,6 @@ void TdxBarTreeView::NCHitTest(vcl::TMessage& m)
 
 void TdxBarTreeView::Dispatch(vcl::TMessage& m)
 {
-    TdxBarManager* manager = combo_ ? combo_->BarManager() : nullptr;
     const TdxBarItemControlPainter* painter = combo_ ? combo_->GetPainterClass() : nullptr;
     const bool panel = popup_ && combo_ && painter;
     switch (m.Msg) {
@@ -329,8 +344,8 @@ void TdxBarTreeView::Dispatch(vcl::TMessage& m)
             closeButtonHot_ = win::PtInRect(&closeButtonRect_, p);
             closeButtonPressed_ = false;
             win::ReleaseCapture();
-            if (closeButtonHot_ && manager)
-                manager->HideAll();
+            if (closeButtonHot_)
+                CloseDropDown();
             else
                 RepaintFrame();
             return;

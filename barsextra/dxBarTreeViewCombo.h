@@ -73,6 +73,8 @@ protected:
 
 private:
     bool IsOnNode(int x, int y);
+    // Ends the active state of the item's bar and so the drop-down, without a choice.
+    void CloseDropDown();
     void RepaintFrame();
     void NCHitTest(vcl::TMessage& message);
 
