@@ -627,9 +627,16 @@ void TdxBarTreeViewCombo::DropDown(int x, int y)
             vcl::TFont* font = treeView_->Font();
             font->SetHandle(editFont);
         }
-    if (!treeView_->Parent() && !treeView_->HandleAllocated() && bar)
-        treeView_->SetParentWindow(bar->WindowHandle());
+    // The window outlives the bar it first dropped from: it belongs to the manager's form.
+    if (!treeView_->Parent() && !treeView_->HandleAllocated()) {
+        vcl::TCustomForm* form = BarManager() ? BarManager()->MainForm() : nullptr;
+        if (form && form->HandleAllocated())
+            treeView_->SetParentWindow(form->Handle());
+        else if (bar)
+            treeView_->SetParentWindow(bar->WindowHandle());
+    }
     treeView_->HandleNeeded();
+    win::SendMessage(treeView_->WindowHandle(), win::WM_SETFONT, win::ToWParam(treeView_->Font()->Handle()), 1);
     if (fullExpand_)
         treeView_->FullExpand();
     const std::string current = GetCurText();

@@ -190,6 +190,11 @@ protected:
         manager_->Font()->SetName("DejaVu Sans");
         manager_->Font()->SetSize(8);
         manager_->SetStyle(bmsFlat);
+        NewCombo();
+    }
+    void NewCombo()
+    {
+        links_->Clear();
         combo_ = vcl::Create<TdxBarTreeViewCombo>(form_);
         vcl::TTreeNodes* nodes = combo_->Items();
         vcl::TTreeNode* units = nodes->Add(nullptr, "Units");
@@ -241,6 +246,8 @@ TEST_F(TreeViewDropDownTest, PanelAwayFromTheItem)
     for (const Case c : { Case { 0, false, "barsextra/tree-drop-down-panel-bottom" },
              Case { 330, true, "barsextra/tree-drop-down-panel-top" } }) {
         SCOPED_TRACE(c.golden);
+        if (c.panelAtTop)
+            NewCombo(); // a tree that never dropped down before
         form_->SetTop(c.formTop);
         TRowBar* bar = ShowBar();
         bool shown = false;
