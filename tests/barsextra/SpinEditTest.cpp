@@ -6,6 +6,7 @@
 #include "platform/rtl/Locale.h"
 #include "platform/win/Clock.h"
 #include "platform/win/SystemParameters.h"
+#include "platform/win/VirtualKeys.h"
 #include "tests/barsextra/ExtItemsFixture.h"
 #include "tests/support/golden/Golden.h"
 
@@ -281,6 +282,28 @@ TEST_F(SpinEditControlTest, WheelStepsUnlessReadOnly)
     Send(win::WM_LBUTTONDOWN, OnButton(true), win::MK_LBUTTON);
     EXPECT_EQ(spin_->Text(), "1");
     EXPECT_EQ(control_->ActiveButton(), bars::sbNone);
+}
+
+TEST_F(SpinEditControlTest, UpAndDownKeysStepTheFieldUnlessReadOnly)
+{
+    control_->ControlActivate(true);
+    control_->SetFocused(true);
+    ASSERT_TRUE(control_->Focused());
+    spin_->SetIncrement(5);
+    const auto key = [&](win::UINT msg, int vk) { Send(msg, 1, static_cast<win::WPARAM>(vk)); };
+    key(win::WM_KEYDOWN, win::VK_UP);
+    EXPECT_EQ(control_->GetText(), "5");
+    EXPECT_EQ(control_->ActiveButton(), bars::sbUp) << "held";
+    key(win::WM_KEYUP, win::VK_UP);
+    EXPECT_EQ(control_->ActiveButton(), bars::sbNone);
+    key(win::WM_KEYDOWN, win::VK_DOWN);
+    key(win::WM_KEYDOWN, win::VK_DOWN);
+    EXPECT_EQ(control_->GetText(), "-5");
+    EXPECT_EQ(spin_->Text(), "0") << "the item's value waits for Return";
+    key(win::WM_KEYUP, win::VK_DOWN);
+    spin_->SetReadOnly(true);
+    key(win::WM_KEYDOWN, win::VK_UP);
+    EXPECT_EQ(control_->GetText(), "-5") << "a read-only item lets the keys pass on";
 }
 
 TEST_F(SpinEditControlTest, LooksPlainPressedAndDisabled)
