@@ -4,8 +4,11 @@
 #include "barsextra/dxBarDateCombo.h"
 #include "barsextra/dxBarExtPictures.h"
 #include "barsextra/dxBarFontNameCombo.h"
+#include "barsextra/dxBarImageCombo.h"
 #include "barsextra/dxBarLargeButton.h"
+#include "barsextra/dxBarSpinEdit.h"
 #include "barsextra/dxBarStatic.h"
+#include "barsextra/dxBarTreeViewCombo.h"
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarComboControl.h"
 #include "bars/dxBarStrs.h"
@@ -45,10 +48,13 @@ const ExtKindEntry kExtKinds[] = {
         &bars::TdxBarComboControl::StaticControlClass },
     { { "TdxBarDateCombo", "TdxBarDateComboControl", true }, &TdxBarDateCombo::StaticClass,
         &TdxBarDateComboControl::StaticControlClass },
-    { { "TdxBarTreeViewCombo", "TdxBarTreeViewComboControl", false }, nullptr, nullptr },
-    { { "TdxBarImageCombo", "TdxBarImageComboControl", false }, nullptr, nullptr },
+    { { "TdxBarTreeViewCombo", "TdxBarTreeViewComboControl", true }, &TdxBarTreeViewCombo::StaticClass,
+        &TdxBarTreeViewComboControl::StaticControlClass },
+    { { "TdxBarImageCombo", "TdxBarImageComboControl", true }, &TdxBarImageCombo::StaticClass,
+        &TdxBarImageComboControl::StaticControlClass },
     { { "TdxBarToolbarsListItem", "TdxBarToolbarsListItemControl", false }, nullptr, nullptr },
-    { { "TdxBarSpinEdit", "TdxBarSpinEditControl", false }, nullptr, nullptr },
+    { { "TdxBarSpinEdit", "TdxBarSpinEditControl", true }, &TdxBarSpinEdit::StaticClass,
+        &TdxBarSpinEditControl::StaticControlClass },
     { { "TdxBarControlContainerItem", "TdxBarControlContainerControl", false }, nullptr, nullptr },
     { { "TdxBarProgressItem", "TdxBarProgressControl", false }, nullptr, nullptr },
     { { "TdxBarMRUListItem", "TdxBarContainerItemControl", false }, nullptr, nullptr },

@@ -132,6 +132,46 @@ constexpr const char* kDateComboArt[16] = {
     "................",
 };
 
+// A framed picture (a sun over green hills) with a drop-down arrow beside it: the image combo.
+constexpr const char* kImageComboArt[16] = {
+    "................",
+    "................",
+    "gggggggggg......",
+    "gbbbbbbbbg......",
+    "gbbyybbbbg......",
+    "gbbyybbbbg......",
+    "gbbbbbbbbg......",
+    "gbbbbGGbbg.#####",
+    "gbbGGGGGbg..###.",
+    "gGGGGGGGGg...#..",
+    "gGGGGGGGGg......",
+    "gggggggggg......",
+    "................",
+    "................",
+    "................",
+    "................",
+};
+
+// A root with two branches on dotted lines, and a drop-down arrow: the tree view combo.
+constexpr const char* kTreeViewComboArt[16] = {
+    "................",
+    "................",
+    ".nnn............",
+    ".nnn............",
+    "..g.............",
+    "..g.bbb.........",
+    "..ggbbb.........",
+    "..g.............",
+    "..g.............",
+    "..g.bbb.........",
+    "..ggbbb...#####.",
+    "...........###..",
+    "............#...",
+    "................",
+    "................",
+    "................",
+};
+
 win::COLORREF ExtPictureInkOf(char key)
 {
     for (const ExtPictureInk& ink : kExtPictureInks)
@@ -175,6 +215,8 @@ void RegisterExtItemPictures()
         store.Add("DXBARCOLORCOMBO", ExtPictureFromArt(kColorComboArt));
         store.Add("DXBARFONTNAMECOMBO", ExtPictureFromArt(kFontNameComboArt));
         store.Add("DXBARDATECOMBO", ExtPictureFromArt(kDateComboArt));
+        store.Add("DXBARIMAGECOMBO", ExtPictureFromArt(kImageComboArt));
+        store.Add("DXBARTREEVIEWCOMBO", ExtPictureFromArt(kTreeViewComboArt));
         gdi::RegisterNamedBitmaps(store.entries);
     });
 }

@@ -60,7 +60,10 @@ TEST_F(ExtItemsTest, KindsRegisterInTheirPlacesAndLeaveAtShutDown)
     EXPECT_TRUE(dxBarExtItemsStarted());
     dxBarExtItemsShutdown();
     EXPECT_FALSE(dxBarExtItemsStarted());
-    EXPECT_EQ(dxBarItemCount(), before - 5);
+    int built = 0;
+    for (int i = 0; i < dxBarExtKindCount(); ++i)
+        built += dxBarExtKind(i).built ? 1 : 0;
+    EXPECT_EQ(dxBarItemCount(), before - built);
     EXPECT_FALSE(dxBarControlClassOf(TdxBarStatic::StaticClass()));
     EXPECT_FALSE(dxBarColorDialog());
     EXPECT_FALSE(TrueTypeGlyph());

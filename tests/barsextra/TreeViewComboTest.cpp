@@ -1,0 +1,348 @@
+// The tree view combo: the node that follows the text, the choice in the drop-down and its
+// refusal, the close button of the system panel, the drop-down's sizes, and the dialog.
+
+#include "barsextra/dxBarTreeViewCombo.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/FormStream.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Timers.h"
+#include "tests/barsextra/ExtItemsSteps.h"
+#include "tests/support/golden/Golden.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace barsextra::testing {
+namespace {
+
+std::function<void()>& TreeLater()
+{
+    static std::function<void()> later;
+    return later;
+}
+
+// A step that runs inside the next modal loop (a thread timer comes after queued input).
+void Soon(std::function<void()> step)
+{
+    TreeLater() = std::move(step);
+    win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+        win::KillTimer(win::HWND(), id);
+        if (auto f = std::exchange(TreeLater(), nullptr))
+            f();
+    });
+}
+
+class TreeViewComboTest : public ExtItemsFixture {
+protected:
+    // Units > (COM0 > Q70, q70), Settings
+    TdxBarTreeViewCombo* Tree()
+    {
+        auto* combo = vcl::Create<TdxBarTreeViewCombo>(form_);
+        vcl::TTreeNodes* nodes = combo->Items();
+        vcl::TTreeNode* units = nodes->Add(nullptr, "Units");
+        vcl::TTreeNode* com = nodes->AddChild(units, "COM0");
+        nodes->AddChild(com, "Q70");
+        nodes->AddChild(com, "q70");
+        nodes->Add(nullptr, "Settings");
+        return combo;
+    }
+};
+
+TEST_F(TreeViewComboTest, TextFindsTheFirstNodeDepthFirstIgnoringCase)
+{
+    TdxBarTreeViewCombo* combo = Tree();
+    vcl::TTreeNode* first = combo->Items()->Item(2);
+    ASSERT_EQ(first->Text(), "Q70");
+    combo->SetText("q70");
+    EXPECT_EQ(combo->SelectedNode(), first) << "the first of the two, depth first";
+    EXPECT_EQ(combo->TreeView()->FindNode("sEtTiNgS"), combo->Items()->Item(4));
+    combo->SetText("nothing like it");
+    EXPECT_EQ(combo->SelectedNode(), nullptr);
+}
+
+TEST_F(TreeViewComboTest, ChoosingANodeSetsTheTextUnlessRefused)
+{
+    TdxBarTreeViewCombo* combo = Tree();
+    int changes = 0;
+    combo->OnChange = [&](rtl::TObject*) { ++changes; };
+    bool allow = false;
+    vcl::TTreeNode* asked = nullptr;
+    combo->OnCanSelectNode = [&](rtl::TObject*, vcl::TTreeNode* node, bool& canSelect) {
+        asked = node;
+        canSelect = allow;
+    };
+    TdxBarTreeView* tree = combo->TreeView();
+    tree->HandleNeeded();
+    tree->SetSelected(combo->Items()->Item(1));
+    tree->SaveAndHide();
+    EXPECT_EQ(asked, combo->Items()->Item(1));
+    EXPECT_EQ(combo->Text(), "") << "refused";
+    EXPECT_EQ(changes, 0);
+    allow = true;
+    tree->SaveAndHide();
+    EXPECT_EQ(combo->Text(), "COM0");
+    EXPECT_EQ(combo->SelectedNode(), combo->Items()->Item(1));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(TreeViewComboTest, DeletingTheChosenNodeKeepsTheText)
+{
+    TdxBarTreeViewCombo* combo = Tree();
+    combo->TreeView()->HandleNeeded();
+    combo->SetText("Settings");
+    ASSERT_TRUE(combo->SelectedNode());
+    combo->SelectedNode()->Delete();
+    EXPECT_EQ(combo->SelectedNode(), nullptr);
+    EXPECT_EQ(combo->Text(), "Settings");
+}
+
+TEST_F(TreeViewComboTest, DropDownSizesStayBetweenTheMinimumAndTheWorkArea)
+{
+    TdxBarTreeViewCombo* combo = Tree();
+    EXPECT_EQ(combo->DropDownHeight(), 200);
+    EXPECT_EQ(combo->DropDownWidth(), 150);
+    combo->SetDropDownHeight(50);
+    EXPECT_EQ(combo->DropDownHeight(), 100);
+    combo->SetDropDownWidth(-7);
+    EXPECT_EQ(combo->DropDownWidth(), 100);
+
+    vcl::TForm* holder = nullptr;
+    vcl::Application()->CreateForm(holder);
+    vcl::ReadComponentResText(holder,
+        "object Holder: TForm\n  object Pick: TdxBarTreeViewCombo\n    DropDownHeight = 1073741824\n"
+        "    DropDownWidth = 300\n  end\nend\n");
+    auto* read = dynamic_cast<TdxBarTreeViewCombo*>(holder->FindComponent("Pick"));
+    ASSERT_TRUE(read);
+    EXPECT_LE(read->DropDownHeight(), 480) << "no taller than the screen's work area";
+    EXPECT_EQ(read->DropDownWidth(), 300);
+}
+
+TEST_F(TreeViewComboTest, TheDropDownRefusesToShrinkBelowItsMinimum)
+{
+    TdxBarTreeViewCombo* combo = Tree();
+    combo->TreeView()->HandleNeeded();
+    win::MINMAXINFO info {};
+    win::SendMessage(combo->TreeView()->WindowHandle(), win::WM_GETMINMAXINFO, 0, reinterpret_cast<win::LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 100);
+    EXPECT_EQ(info.ptMinTrackSize.y, 100);
+}
+
+TEST_F(TreeViewComboTest, ResizedDialogCancelledStillResizesTheDropDown)
+{
+    TdxBarTreeViewCombo* combo = Tree();
+    combo->SetText("COM0");
+    combo->TreeView()->HandleNeeded();
+    const int width = combo->TreeView()->ClientWidth();
+    struct Seen {
+        std::string caption, selected;
+        int treeWidth = 0, treeHeight = 0;
+        win::RECT ok {}, cancel {};
+        int clientWidth = 0;
+    } seen;
+    Soon([&] {
+        vcl::TForm* form = combo->DialogForm();
+        ASSERT_TRUE(form && combo->DialogTree());
+        seen.caption = form->Caption();
+        seen.selected = combo->DialogTree()->Selected() ? combo->DialogTree()->Selected()->Text() : "";
+        form->SetClientSize(form->ClientWidth() + 40, form->ClientHeight() + 30);
+        seen.treeWidth = combo->DialogTree()->ClientWidth();
+        seen.treeHeight = combo->DialogTree()->ClientHeight();
+        seen.ok = combo->DialogOk()->BoundsRect();
+        seen.cancel = combo->DialogCancel()->BoundsRect();
+        seen.clientWidth = form->ClientWidth();
+        combo->DialogTree()->SetSelected(combo->DialogTree()->Items()->Item(4));
+        form->SetModalResult(vcl::mrCancel);
+    });
+    combo->DoClick();
+    EXPECT_EQ(seen.caption, "Select item");
+    EXPECT_EQ(seen.selected, "COM0");
+    EXPECT_EQ(seen.treeWidth, width + 40) << "the tree takes the new room";
+    EXPECT_EQ(seen.ok.right, seen.clientWidth - (seen.cancel.top - seen.ok.bottom));
+    EXPECT_EQ(combo->Text(), "COM0") << "cancelled";
+    EXPECT_EQ(combo->TreeView()->ClientWidth(), seen.treeWidth);
+    EXPECT_EQ(combo->TreeView()->ClientHeight(), seen.treeHeight);
+    EXPECT_FALSE(combo->DialogForm());
+}
+
+TEST_F(TreeViewComboTest, DialogOkChoosesTheNode)
+{
+    TdxBarTreeViewCombo* combo = Tree();
+    combo->TreeView()->HandleNeeded();
+    Soon([&] {
+        ASSERT_TRUE(combo->DialogTree());
+        combo->DialogTree()->SetSelected(combo->DialogTree()->Items()->Item(3));
+        combo->DialogTree()->SaveAndHide();
+    });
+    combo->DoClick();
+    EXPECT_EQ(combo->Text(), "q70");
+    EXPECT_EQ(combo->SelectedNode(), combo->Items()->Item(2)) << "the text's first node in the drop-down";
+}
+
+// The drop-down opened from a toolbar-like bar, with its system panel.
+class TreeViewDropDownTest : public ExtItemsStepsFixture {
+protected:
+    void SetUp() override
+    {
+        ExtItemsStepsFixture::SetUp();
+        manager_->Font()->SetName("DejaVu Sans");
+        manager_->Font()->SetSize(8);
+        manager_->SetStyle(bmsFlat);
+        NewCombo();
+    }
+    void NewCombo()
+    {
+        links_->Clear();
+        combo_ = vcl::Create<TdxBarTreeViewCombo>(form_);
+        vcl::TTreeNodes* nodes = combo_->Items();
+        vcl::TTreeNode* units = nodes->Add(nullptr, "Units");
+        vcl::TTreeNode* com = nodes->AddChild(units, "COM0");
+        nodes->AddChild(com, "Q70 1");
+        nodes->AddChild(units, "COM1");
+        nodes->Add(nullptr, "Settings");
+        combo_->SetFullExpand(true);
+        combo_->SetText("COM0");
+        combo_->SetWidth(120);
+        OnBar(combo_);
+    }
+    static win::POINT OnScreen(TCustomdxBarControl* bar, win::POINT p)
+    {
+        win::ClientToScreen(bar->Handle(), &p);
+        return p;
+    }
+    static win::POINT Centre(const win::RECT& r) { return { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }; }
+    // Opens the drop-down from the bar, then runs the steps.
+    void Open(TRowBar* bar, std::vector<std::function<void()>> more)
+    {
+        std::vector<std::function<void()>> steps {
+            [] {},
+            [this, bar] { Click(OnScreen(bar, Centre(links_->Items(0)->Control()->ItemRect()))); },
+            [this] {
+                if (!combo_->DroppedDown())
+                    Key(win::VK_F4);
+            },
+        };
+        steps.insert(steps.end(), more.begin(), more.end());
+        BarSteps(std::move(steps));
+    }
+    bool TreeShown() const
+    {
+        TdxBarTreeView* tree = combo_->TreeView();
+        return tree->HandleAllocated() && win::IsWindowVisible(tree->WindowHandle());
+    }
+
+    TdxBarTreeViewCombo* combo_ = nullptr;
+};
+
+TEST_F(TreeViewDropDownTest, PanelAwayFromTheItem)
+{
+    struct Case {
+        int formTop;
+        bool panelAtTop;
+        const char* golden;
+    };
+    for (const Case c : { Case { 0, false, "barsextra/tree-drop-down-panel-bottom" },
+             Case { 330, true, "barsextra/tree-drop-down-panel-top" } }) {
+        SCOPED_TRACE(c.golden);
+        if (c.panelAtTop)
+            NewCombo(); // a tree that never dropped down before
+        form_->SetTop(c.formTop);
+        TRowBar* bar = ShowBar();
+        bool shown = false;
+        lookandfeel::TdxCorner corner = lookandfeel::coBottomRight;
+        Open(bar, { [&] {
+            shown = TreeShown();
+            ASSERT_TRUE(shown);
+            TdxBarTreeView* tree = combo_->TreeView();
+            win::UpdateWindow(tree->WindowHandle());
+            corner = tree->GripCorner();
+            EXPECT_FALSE(win::IsRectEmpty(&tree->CloseButtonRect()));
+            EXPECT_EQ(tree->Selected() ? tree->Selected()->Text() : "", "COM0");
+            EXPECT_GOLDEN(*Shot(bar->Handle(), 4, tree->WindowHandle()), c.golden);
+        } });
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(corner == lookandfeel::coTopLeft || corner == lookandfeel::coTopRight, c.panelAtTop);
+        vcl::Free(bar);
+    }
+}
+
+TEST_F(TreeViewDropDownTest, CloseButtonReleasedOffItKeepsTheDropDown)
+{
+    TRowBar* bar = ShowBar();
+    bool pressed = false, openAfterOff = false, openAfterOn = true;
+    auto pressClose = [this, &pressed] {
+        TdxBarTreeView* tree = combo_->TreeView();
+        const win::POINT on = Centre(tree->CloseButtonRect());
+        const win::LPARAM at = win::MAKELPARAM(static_cast<win::WORD>(on.x), static_cast<win::WORD>(on.y));
+        const win::LRESULT hit = win::SendMessage(tree->WindowHandle(), win::WM_NCHITTEST, 0, at);
+        EXPECT_EQ(hit, win::HTBORDER);
+        win::SendMessage(tree->WindowHandle(), win::WM_NCLBUTTONDOWN, static_cast<win::WPARAM>(hit), at);
+        pressed = tree->CloseButtonPressed();
+    };
+    Open(bar, {
+        [&] {
+            ASSERT_TRUE(TreeShown());
+            win::UpdateWindow(combo_->TreeView()->WindowHandle());
+            pressClose();
+            // Released in the tree, off the button.
+            win::SendMessage(combo_->TreeView()->WindowHandle(), win::WM_LBUTTONUP, 0, win::MAKELPARAM(5, 5));
+            openAfterOff = TreeShown();
+        },
+        [&] {
+            pressClose();
+            TdxBarTreeView* tree = combo_->TreeView();
+            win::POINT on = Centre(tree->CloseButtonRect());
+            win::ScreenToClient(tree->WindowHandle(), &on);
+            win::SendMessage(tree->WindowHandle(), win::WM_LBUTTONUP, 0,
+                win::MAKELPARAM(static_cast<win::WORD>(on.x), static_cast<win::WORD>(on.y)));
+        },
+        [&] { openAfterOn = TreeShown(); },
+    });
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(openAfterOff);
+    EXPECT_FALSE(openAfterOn) << "released on the button: closed without a choice";
+    EXPECT_EQ(combo_->Text(), "COM0");
+}
+
+TEST_F(TreeViewDropDownTest, ReleaseChoosesOnlyWithoutDoubleClick)
+{
+    for (const bool byDoubleClick : { true, false }) {
+        SCOPED_TRACE(byDoubleClick);
+        combo_->SetChooseByDblClick(byDoubleClick);
+        combo_->SetText("COM0");
+        TRowBar* bar = ShowBar();
+        std::string afterRelease;
+        Open(bar, { [&] {
+            ASSERT_TRUE(TreeShown());
+            TdxBarTreeView* tree = combo_->TreeView();
+            vcl::TTreeNode* settings = tree->FindNode("Settings");
+            ASSERT_TRUE(settings);
+            const win::RECT r = settings->DisplayRect(true);
+            const win::LPARAM at = win::MAKELPARAM(static_cast<win::WORD>((r.left + r.right) / 2),
+                static_cast<win::WORD>((r.top + r.bottom) / 2));
+            win::SendMessage(tree->WindowHandle(), win::WM_LBUTTONDOWN, win::MK_LBUTTON, at);
+            win::SendMessage(tree->WindowHandle(), win::WM_LBUTTONUP, 0, at);
+            afterRelease = combo_->Text();
+        } });
+        EXPECT_EQ(afterRelease, byDoubleClick ? "COM0" : "Settings");
+        vcl::Free(bar);
+    }
+}
+
+TEST_F(TreeViewDropDownTest, DialogPicture)
+{
+    combo_->TreeView()->HandleNeeded();
+    Soon([&] {
+        vcl::TForm* form = combo_->DialogForm();
+        ASSERT_TRUE(form);
+        win::UpdateWindow(form->Handle());
+        EXPECT_GOLDEN(*Picture(form->Handle(), 0), "barsextra/tree-dialog");
+        form->SetModalResult(vcl::mrCancel);
+    });
+    combo_->DoClick();
+}
+
+} // namespace
+} // namespace barsextra::testing
