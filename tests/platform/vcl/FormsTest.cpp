@@ -116,6 +116,39 @@ TEST_F(FormsTest, MdiChildrenLiveInTheParentsClientWindow)
     Free(orphan);
 }
 
+TEST_F(FormsTest, AShownFormMadeAnewStaysOnScreen)
+{
+    struct Case {
+        const char* what;
+        void (*change)(TForm*);
+    };
+    for (const Case& c : {
+             Case { "becomes an MDI parent", [](TForm* f) { f->SetFormStyle(fsMDIForm); } },
+             Case { "stays on top", [](TForm* f) { f->SetFormStyle(fsStayOnTop); } },
+             Case { "loses its border icons", [](TForm* f) { f->SetBorderIcons({}); } },
+         }) {
+        SCOPED_TRACE(c.what);
+        TForm* form = nullptr;
+        Application()->CreateForm(form);
+        form->Show();
+        const win::HWND before = form->Handle();
+        ASSERT_TRUE(win::IsWindowVisible(before));
+        c.change(form);
+        EXPECT_NE(form->Handle(), before) << "the window was made anew";
+        EXPECT_TRUE(form->Visible());
+        EXPECT_TRUE(win::IsWindowVisible(form->Handle()));
+        EXPECT_TRUE(form->Showing());
+        EXPECT_EQ(win::GetActiveWindow(), form->Handle());
+        Free(form);
+    }
+    // A hidden form made anew stays hidden.
+    TForm* hidden = Create<TForm>(Application());
+    hidden->HandleNeeded();
+    hidden->SetFormStyle(fsMDIForm);
+    EXPECT_FALSE(win::IsWindowVisible(hidden->Handle()));
+    Free(hidden);
+}
+
 TEST_F(FormsTest, BorderStyleStayOnTopAndAlphaBlendReachTheWindow)
 {
     TForm* form = Create<TForm>(Application());

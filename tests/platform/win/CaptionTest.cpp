@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Icon.h"
 #include "platform/win/Caption.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/CaptionTracking.h"
 #include "platform/win/Clock.h"
 #include "platform/win/DisplayInput.h"
@@ -14,7 +15,6 @@
 #include "platform/win/Menus.h"
 #include "platform/win/Rects.h"
 #include "platform/win/SysColors.h"
-#include "platform/win/SystemMetrics.h"
 #include "platform/win/SystemParameters.h"
 #include "platform/win/ThemeService.h"
 #include "platform/win/VirtualKeys.h"
@@ -590,8 +590,7 @@ TEST_F(SizeMoveTest, APopupThatAnswersBorderCodesIsSizedByTheMouse)
     r = WindowRect(popup);
     EXPECT_EQ(r.right - r.left, 120);
     EXPECT_EQ(r.right, 440);
-    EXPECT_EQ(
-        loop, (std::vector<UINT> { WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE }));
+    EXPECT_EQ(loop, (std::vector<UINT> { WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE }));
     // From the keyboard only a sizing frame sizes.
     SendMessage(popup, WM_SYSCOMMAND, SC_SIZE, 0);
     EXPECT_EQ(detail::SizeMoveWindow(), HWND());
