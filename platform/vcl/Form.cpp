@@ -376,7 +376,7 @@ TIcon* TCustomForm::Icon() const
 
 void TCustomForm::UpdateIcon()
 {
-    if (!HandleAllocated() || parent_ || formStyle_ == fsMDIChild)
+    if (!HandleAllocated() || parent_)
         return;
     const TIcon* icon = icon_ && !icon_->Empty() ? icon_.get()
         : Application()                          ? Application()->Icon()
