@@ -22,8 +22,8 @@
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Text.h"
-#include "platform/win/Rects.h"
-#include "platform/win/SysColors.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SysColors.h"
 
 namespace bars {
 

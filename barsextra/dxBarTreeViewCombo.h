@@ -18,7 +18,7 @@
 #include "bars/dxBarCombo.h"
 #include "bars/dxBarComboControl.h"
 #include "lookandfeel/dxCommon.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/TreeView.h"
 
 #include <functional>

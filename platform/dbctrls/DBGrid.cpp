@@ -63,6 +63,8 @@ TCustomDBGrid::~TCustomDBGrid()
 
 void TDBGrid::Publish(TPublisher<TDBGrid>& p)
 {
+    // Its constructor makes it a tab stop: only a stored False must be written and read back.
+    p.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
     p.Property("DataSource", &TDBGrid::DataSource, &TDBGrid::SetDataSource);
     p.Property("Options", &TDBGrid::Options, &TDBGrid::SetOptions)
         .Default(TDBGridOptions { dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines,

@@ -35,6 +35,8 @@ TDBImage::~TDBImage()
 
 void TDBImage::Publish(TPublisher<TDBImage>& p)
 {
+    // Its constructor makes it a tab stop: only a stored False must be written and read back.
+    p.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
     p.Property("AutoDisplay", &TDBImage::AutoDisplay, &TDBImage::SetAutoDisplay).Default(true);
     p.Property("BorderStyle", &TDBImage::BorderStyle, &TDBImage::SetBorderStyle).Default(bsSingle);
     p.Property("Center", &TDBImage::Center, &TDBImage::SetCenter).Default(true);

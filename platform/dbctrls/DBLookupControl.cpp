@@ -64,6 +64,8 @@ TDBLookupControl::~TDBLookupControl()
 
 void TDBLookupControl::Publish(TPublisher<TDBLookupControl>& p)
 {
+    // Its constructor makes it a tab stop: only a stored False must be written and read back.
+    p.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
     p.Property("DataField", &TDBLookupControl::DataField, &TDBLookupControl::SetDataField);
     p.Property("DataSource", &TDBLookupControl::DataSource, &TDBLookupControl::SetDataSource);
     p.Property("KeyField", &TDBLookupControl::KeyField, &TDBLookupControl::SetKeyField);

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/LittleEndian.h"
 #include "platform/gdi/NamedBitmaps.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/SysColor.h"
@@ -9,6 +10,7 @@
 #include "platform/base/Kernel.h"
 
 #include <algorithm>
+#include <array>
 
 namespace gdi {
 
@@ -42,6 +44,7 @@ public:
 
     int Cx() const { return cx_; }
     int Cy() const { return cy_; }
+    win::UINT Flags() const { return flags_; }
     bool HasMask() const { return flags_ & win::ILC_MASK; }
     bool Color32() const { return (flags_ & 0xFE) == win::ILC_COLOR32; }
     std::vector<Image>& Images() { return images_; }
@@ -127,6 +130,26 @@ uint32_t Blend(uint32_t a, uint32_t b, uint32_t weightA) // per channel, weights
     for (int c = 0; c < 24; c += 8)
         r |= ((((a >> c) & 0xFF) * weightA + ((b >> c) & 0xFF) * (256 - weightA)) >> 8) << c;
     return r;
+}
+
+// The saved form: a tag and version, then little-endian 32-bit fields, then per image its
+// pixels row by row (32-bit BGRA) and its mask one byte per pixel.
+constexpr std::array<uint8_t, 4> kStreamTag { 'T', 'I', 'L', 1 };
+
+bool Put32(win::IStream& s, uint32_t v)
+{
+    const uint8_t b[4] = { static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+        static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24) };
+    return s.Write(b, 4) == 4;
+}
+
+bool Get32(win::IStream& s, uint32_t& v)
+{
+    uint8_t b[4];
+    if (s.Read(b, 4) != 4)
+        return false;
+    v = Read32(b);
+    return true;
 }
 
 } // namespace
@@ -364,6 +387,71 @@ COLORREF ImageList_GetBkColor(HIMAGELIST list)
 {
     gdi::ImageList* l = gdi::FindList(list);
     return l ? l->bk : CLR_NONE;
+}
+
+BOOL ImageList_Write(HIMAGELIST list, IStream* stream)
+{
+    gdi::ImageList* l = gdi::FindList(list);
+    if (!l || !stream)
+        return FALSE;
+    if (stream->Write(gdi::kStreamTag.data(), gdi::kStreamTag.size()) != gdi::kStreamTag.size())
+        return FALSE;
+    const uint32_t head[] = { static_cast<uint32_t>(l->Cx()), static_cast<uint32_t>(l->Cy()), l->Flags(),
+        l->bk, static_cast<uint32_t>(l->Images().size()) };
+    for (uint32_t v : head)
+        if (!gdi::Put32(*stream, v))
+            return FALSE;
+    std::vector<uint8_t> pixels(static_cast<size_t>(l->Cx()) * 4);
+    for (const gdi::Image& im : l->Images()) {
+        for (int y = 0; y < l->Cy(); ++y) {
+            for (int x = 0; x < l->Cx(); ++x) {
+                const gdi::Pixel p = im.pixels.At(x, y);
+                for (int c = 0; c < 4; ++c)
+                    pixels[static_cast<size_t>(x * 4 + c)] = static_cast<uint8_t>(p >> (8 * c));
+            }
+            if (stream->Write(pixels.data(), pixels.size()) != pixels.size())
+                return FALSE;
+        }
+        if (stream->Write(im.transparent.data(), im.transparent.size()) != im.transparent.size())
+            return FALSE;
+    }
+    return TRUE;
+}
+
+HIMAGELIST ImageList_Read(IStream* stream)
+{
+    if (!stream)
+        return {};
+    std::array<uint8_t, 4> tag {};
+    uint32_t cx = 0, cy = 0, flags = 0, bk = 0, count = 0;
+    if (stream->Read(tag.data(), tag.size()) != tag.size() || tag != gdi::kStreamTag
+        || !gdi::Get32(*stream, cx) || !gdi::Get32(*stream, cy) || !gdi::Get32(*stream, flags)
+        || !gdi::Get32(*stream, bk) || !gdi::Get32(*stream, count))
+        return {};
+    // The same bounds as a list made or grown here, so that no count in the data allocates more.
+    if (cx == 0 || cy == 0 || cx > 4096 || cy > 4096
+        || static_cast<uint64_t>(count) * cx > gdi::kMaxStripWidth)
+        return {};
+    auto l = std::make_unique<gdi::ImageList>(static_cast<int>(cx), static_cast<int>(cy), flags);
+    l->bk = bk;
+    std::vector<uint8_t> row(static_cast<size_t>(cx) * 4);
+    for (uint32_t i = 0; i < count; ++i) {
+        gdi::Image im { gdi::Surface(static_cast<int>(cx), static_cast<int>(cy)),
+            std::vector<uint8_t>(static_cast<size_t>(cx) * cy) };
+        for (int y = 0; y < static_cast<int>(cy); ++y) {
+            if (stream->Read(row.data(), row.size()) != row.size())
+                return {};
+            for (int x = 0; x < static_cast<int>(cx); ++x)
+                im.pixels.At(x, y) = gdi::Read32(&row[static_cast<size_t>(x) * 4]);
+        }
+        if (stream->Read(im.transparent.data(), im.transparent.size()) != im.transparent.size())
+            return {};
+        for (uint8_t& t : im.transparent)
+            t = t ? 1 : 0;
+        l->Images().push_back(std::move(im));
+    }
+    l->Rebuild();
+    return HIMAGELIST(gdi::Lists().Add(std::move(l)));
 }
 
 HIMAGELIST ImageList_LoadImageA(

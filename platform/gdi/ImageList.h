@@ -4,6 +4,8 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+#include <cstddef>
+
 namespace win {
 
 inline constexpr UINT ILC_MASK = 0x0001;
@@ -65,6 +67,22 @@ BOOL ImageList_Copy(HIMAGELIST dst, int iDst, HIMAGELIST src, int iSrc, UINT fla
 BOOL ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info);
 COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color);
 COLORREF ImageList_GetBkColor(HIMAGELIST list);
+// The byte stream an image list is written to and read from; callers adapt their own streams.
+// Each call moves the stream on by the bytes it answers.
+class IStream {
+public:
+    virtual ~IStream() = default;
+    virtual size_t Read(void* buffer, size_t size) = 0;
+    virtual size_t Write(const void* buffer, size_t size) = 0;
+};
+
+// Writes the list whole (size, flags, background colour, every image with its mask) so that
+// ImageList_Read makes an equal list; two equal lists write the same bytes.
+BOOL ImageList_Write(HIMAGELIST list, IStream* stream);
+// A new list from what ImageList_Write wrote, the stream left just after it; null (and the
+// stream wherever reading stopped) when the data is not such a list or ends early.
+HIMAGELIST ImageList_Read(IStream* stream);
+
 // Loads a bitmap of the program's table or a file (LR_LOADFROMFILE) and cuts it into cx-wide
 // images; maskColor CLR_NONE: no mask; CLR_DEFAULT: the top-left pixel's colour.
 HIMAGELIST ImageList_LoadImageA(

@@ -147,6 +147,7 @@ bool TApplication::HelpCommand(unsigned command, intptr_t data)
     bool shown = false;
     if (OnHelp)
         shown = OnHelp(command, data, callHelp);
+    shown = ApplicationEventsHelp(command, data, callHelp) || shown;
     if (!callHelp)
         return shown;
     // Where a pop-up should go and that help is no longer needed concern only a viewer that the

@@ -38,18 +38,41 @@ void TApplicationEvents::Publish(TPublisher<TApplicationEvents>& p)
     p.Event(
         "OnMessage", [](const TApplicationEvents& e) { return e.OnMessage; },
         [](TApplicationEvents& e, TMessageEvent handler) { e.OnMessage = std::move(handler); });
+    p.Event(
+        "OnHelp", [](const TApplicationEvents& e) { return e.OnHelp; },
+        [](TApplicationEvents& e, THelpEvent handler) { e.OnHelp = std::move(handler); });
 }
 
-void ApplicationEventsMessage(win::MSG& msg, bool& handled)
+namespace {
+
+// Handlers may free events objects, their own included: each is looked at only while alive.
+std::vector<TWeakLink<TApplicationEvents>> NewestFirst()
 {
     std::vector<TWeakLink<TApplicationEvents>> targets;
     const auto& live = Live();
     for (auto it = live.rbegin(); it != live.rend(); ++it)
         targets.emplace_back(*it);
-    for (auto& target : targets)
+    return targets;
+}
+
+} // namespace
+
+void ApplicationEventsMessage(win::MSG& msg, bool& handled)
+{
+    for (auto& target : NewestFirst())
         if (TApplicationEvents* events = target.Get())
             if (TMessageEvent handler = events->OnMessage)
                 handler(msg, handled);
+}
+
+bool ApplicationEventsHelp(unsigned command, intptr_t data, bool& callHelp)
+{
+    bool shown = false;
+    for (auto& target : NewestFirst())
+        if (TApplicationEvents* events = target.Get())
+            if (THelpEvent handler = events->OnHelp)
+                shown = handler(command, data, callHelp) || shown;
+    return shown;
 }
 
 } // namespace vcl

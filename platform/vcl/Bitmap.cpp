@@ -140,7 +140,9 @@ void TBitmap::SetSize(int width, int height)
         if (gdi::Bitmap* old = BitmapOf(handle_))
             CopyPixels(old->Pixels(), BitmapOf(fresh)->Pixels());
     }
-    Replace(fresh, fresh == win::HBITMAP() ? 0 : width, fresh == win::HBITMAP() ? 0 : height);
+    // An empty bitmap still keeps the side it was given, so that setting the width and then the
+    // height (or the other way round) makes the picture.
+    Replace(fresh, width, height);
     Changed();
 }
 

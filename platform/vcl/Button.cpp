@@ -114,6 +114,8 @@ TCustomButton::TCustomButton(TComponent* owner)
 
 void TCustomButton::Publish(TPublisher<TCustomButton>& p)
 {
+    // Its constructor makes it a tab stop: only a stored False must be written and read back.
+    p.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
     p.Property("Cancel", &TCustomButton::Cancel, &TCustomButton::SetCancel).Default(false);
     p.Property("Default", &TCustomButton::Default, &TCustomButton::SetDefault).Default(false);
     p.Property("ModalResult", &TCustomButton::ModalResult, &TCustomButton::SetModalResult).Default(mrNone);

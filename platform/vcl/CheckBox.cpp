@@ -20,6 +20,8 @@ TCustomCheckBox::TCustomCheckBox(TComponent* owner)
 
 void TCustomCheckBox::Publish(TPublisher<TCustomCheckBox>& p)
 {
+    // Its constructor makes it a tab stop: only a stored False must be written and read back.
+    p.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
     p.Property("AllowGrayed", &TCustomCheckBox::AllowGrayed, &TCustomCheckBox::SetAllowGrayed).Default(false);
     p.Property("Checked", &TCustomCheckBox::Checked, &TCustomCheckBox::SetChecked)
         .Stored([](const TCustomCheckBox& c) { return c.State() == cbChecked; });

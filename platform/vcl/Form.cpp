@@ -376,7 +376,7 @@ TIcon* TCustomForm::Icon() const
 
 void TCustomForm::UpdateIcon()
 {
-    if (!HandleAllocated() || parent_ || formStyle_ == fsMDIChild)
+    if (!HandleAllocated() || parent_)
         return;
     const TIcon* icon = icon_ && !icon_->Empty() ? icon_.get()
         : Application()                          ? Application()->Icon()
@@ -1005,6 +1005,26 @@ void TCustomForm::Dispatch(TMessage& m)
     case CM_ICONCHANGED:
         UpdateIcon();
         return;
+    case CM_RECREATEWND: {
+        // A top-level window is shown by ShowWindow, not made visible: one made anew while the
+        // form was on screen (a new form style, border icons) must be shown again the same way.
+        const bool wasShown = !parent_ && HandleAllocated() && win::IsWindowVisible(handle_);
+        const bool wasActive = wasShown && win::GetActiveWindow() == handle_;
+        TCustomControl::Dispatch(m);
+        if (!wasShown || !HandleAllocated() || win::IsWindowVisible(handle_))
+            return;
+        win::ShowWindow(handle_,
+            windowState_ == wsMinimized       ? win::SW_SHOWMINIMIZED
+                : windowState_ == wsMaximized ? win::SW_SHOWMAXIMIZED
+                                              : win::SW_SHOW);
+        if (wasActive) {
+            if (ActiveControl() && ActiveControl()->CanFocus())
+                win::SetFocus(ActiveControl()->Handle());
+            else
+                win::SetFocus(handle_);
+        }
+        return;
+    }
     case win::WM_COMMAND:
     case win::WM_INITMENUPOPUP:
     case win::WM_MEASUREITEM:

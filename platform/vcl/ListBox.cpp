@@ -171,6 +171,8 @@ TCustomListBox::~TCustomListBox()
 
 void TCustomListBox::Publish(TPublisher<TCustomListBox>& p)
 {
+    // Its constructor makes it a tab stop: only a stored False must be written and read back.
+    p.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
     p.Property("BorderStyle", &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle)
         .Default(bsSingle);
     p.Property("ExtendedSelect", &TCustomListBox::ExtendedSelect, &TCustomListBox::SetExtendedSelect)

@@ -137,6 +137,8 @@ TPageControl::TPageControl(TComponent* owner)
 
 void TPageControl::Publish(TPublisher<TPageControl>& p)
 {
+    // Its constructor makes it a tab stop: only a stored False must be written and read back.
+    p.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
     p.Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
     p.Event(
         "OnChange", [](const TPageControl& c) { return c.OnChange; },

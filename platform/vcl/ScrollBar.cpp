@@ -23,6 +23,8 @@ TScrollBar::TScrollBar(TComponent* owner)
 
 void TScrollBar::Publish(TPublisher<TScrollBar>& p)
 {
+    // Its constructor makes it a tab stop: only a stored False must be written and read back.
+    p.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
     p.Property("Kind", &TScrollBar::Kind, &TScrollBar::SetKind).Default(sbHorizontal);
     p.Property("LargeChange", &TScrollBar::LargeChange, &TScrollBar::SetLargeChange).Default(1);
     p.Property("Max", &TScrollBar::Max, &TScrollBar::SetMax).Default(100);

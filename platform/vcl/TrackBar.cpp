@@ -21,6 +21,8 @@ TTrackBar::TTrackBar(TComponent* owner)
 
 void TTrackBar::Publish(TPublisher<TTrackBar>& p)
 {
+    // Its constructor makes it a tab stop: only a stored False must be written and read back.
+    p.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
     p.Property("Frequency", &TTrackBar::Frequency, &TTrackBar::SetFrequency).Default(1);
     p.Property("LineSize", &TTrackBar::LineSize, &TTrackBar::SetLineSize).Default(1);
     p.Property("Max", &TTrackBar::Max, &TTrackBar::SetMax).Default(10);

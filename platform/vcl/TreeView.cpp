@@ -580,6 +580,8 @@ TTreeNode* TCustomTreeView::GetNodeAt(int x, int y)
 
 void TTreeView::Publish(TPublisher<TTreeView>& p)
 {
+    // Its constructor makes it a tab stop: only a stored False must be written and read back.
+    p.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
     p.Property("BorderStyle", &TTreeView::BorderStyle, &TTreeView::SetBorderStyle).Default(bsSingle);
     p.Property("HideSelection", &TTreeView::HideSelection, &TTreeView::SetHideSelection).Default(true);
     p.Property("Images", &TTreeView::Images, &TTreeView::SetImages);

@@ -105,7 +105,15 @@ LRESULT DefHitTest(HWND hwnd, POINT pt)
     if ((style & WS_HSCROLL) && pt.y >= client.bottom && pt.y < client.bottom + GetSystemMetrics(SM_CYHSCROLL)
         && pt.x >= client.left && pt.x < client.right)
         return HTHSCROLL;
-    return HTBORDER;
+    // Only the frame and edges the window's styles give it are border; the rest of a non-client
+    // area that the window made itself (by its own WM_NCCALCSIZE) is nowhere.
+    RECT band = NonClientInsets(style & ~(WS_VSCROLL | WS_HSCROLL), w->exStyle);
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        band.top -= (w->exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION)
+                                                    : GetSystemMetrics(SM_CYCAPTION);
+    const bool inBand = pt.x < r.left + band.left || pt.x >= r.right - band.right || pt.y < r.top + band.top
+        || pt.y >= r.bottom - band.bottom;
+    return inBand ? HTBORDER : HTNOWHERE;
 }
 
 } // namespace detail

@@ -761,7 +761,17 @@ void CookMouse(ThreadQueue& q, RawInput& in)
         if (IsDown(msg))
             SendMessage(target, WM_SETCURSOR, static_cast<WPARAM>(target.raw()),
                 MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(HTERROR)), static_cast<WORD>(msg)));
-        in.eaten = true;
+        // Not delivered, but the thread's mouse hooks still see it (a bar closes its open menu
+        // on a click anywhere): TakeInput drops it after them.
+        if (!HasHooks(WH_MOUSE)) {
+            in.eaten = true;
+            return;
+        }
+        m.hwnd = target;
+        m.message = msg - (WM_MOUSEMOVE - WM_NCMOUSEMOVE);
+        m.wParam = static_cast<WPARAM>(HTERROR);
+        m.lParam = PointToLParam(in.pt.x, in.pt.y);
+        in.hit = HTERROR;
         return;
     }
     // Double clicks: the same button twice on the same window, soon and near enough.
@@ -911,9 +921,12 @@ bool TakeInput(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT r
             --index;
             continue;
         }
+        // A click on a disabled window goes no further than the hooks unless one sends it
+        // elsewhere; whatever the loop's filter, so that it does not stay queued.
+        bool blocked = IsMouse(in.kind) && in.hit == HTERROR;
         {
             Lock lock;
-            if (!Find(in.msg.hwnd) || !MatchesFilter(in.msg.hwnd, in.msg.message, filter, min, max))
+            if (!Find(in.msg.hwnd) || (!blocked && !MatchesFilter(in.msg.hwnd, in.msg.message, filter, min, max)))
                 continue;
         }
         const int code = (remove & PM_REMOVE) ? HC_ACTION : HC_NOREMOVE;
@@ -950,6 +963,7 @@ bool TakeInput(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT r
                 }
                 m.hwnd = mh.hwnd;
                 m.pt = mh.pt;
+                blocked = false;
             }
         } else if (!IsMouse(in.kind) && HasHooks(WH_KEYBOARD)) {
             swallow = CallHooks(WH_KEYBOARD, code, m.wParam, m.lParam);
@@ -963,7 +977,17 @@ bool TakeInput(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT r
             index = static_cast<size_t>(-1);
             continue;
         }
-        if (swallow) {
+        if (in.hit == HTERROR && !blocked && !swallow
+            && !MatchesFilter(m.hwnd, m.message, filter, min, max)) {
+            // Sent elsewhere by a hook, but not what this loop takes: it waits as that message.
+            it->msg = m;
+            it->hit = m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK
+                ? static_cast<LRESULT>(m.wParam)
+                : HTCLIENT;
+            index = static_cast<size_t>(-1);
+            continue;
+        }
+        if (swallow || blocked) {
             Consume(q, *it);
             q.input.erase(it);
             index = static_cast<size_t>(-1);

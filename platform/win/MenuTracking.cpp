@@ -140,18 +140,6 @@ void Post(HWND owner, bool sys, UINT command)
     PostMessage(owner, sys ? WM_SYSCOMMAND : WM_COMMAND, command, 0);
 }
 
-// Keeps the system menu's entries in step with the window's state.
-void RefreshSystemMenu(HWND hwnd, HMENU menu)
-{
-    const LONG style = GetWindowLong(hwnd, GWL_STYLE);
-    const bool zoomed = IsZoomed(hwnd), iconic = IsIconic(hwnd);
-    EnableMenuItem(menu, SC_RESTORE, (zoomed || iconic) ? MF_ENABLED : MF_GRAYED);
-    EnableMenuItem(menu, SC_MOVE, zoomed ? MF_GRAYED : MF_ENABLED);
-    EnableMenuItem(menu, SC_SIZE, (zoomed || iconic || !(style & WS_THICKFRAME)) ? MF_GRAYED : MF_ENABLED);
-    EnableMenuItem(menu, SC_MINIMIZE, (iconic || !(style & WS_MINIMIZEBOX)) ? MF_GRAYED : MF_ENABLED);
-    EnableMenuItem(menu, SC_MAXIMIZE, (zoomed || !(style & WS_MAXIMIZEBOX)) ? MF_GRAYED : MF_ENABLED);
-}
-
 void Tracker::Begin(HMENU first)
 {
     SetCapture(owner_);
@@ -260,9 +248,10 @@ void Tracker::OpenSubMenu(size_t depth, bool selectFirst)
     const MenuRow row = parent.Rows()[static_cast<size_t>(sel)];
     if (!row.sub || row.Disabled())
         return;
-    // Another window's system menu on the bar (a maximised MDI child's) shows that window's state.
+    // Another window's system menu on the bar (a maximised MDI child's) shows that window's state:
+    // asking for it brings its entries up to date.
     if (const HWND window(static_cast<uintptr_t>(row.data)); row.bitmap == HBMMENU_SYSTEM && IsWindow(window))
-        RefreshSystemMenu(window, row.sub);
+        GetSystemMenu(window, FALSE);
     const bool barOpen = barOpen_;
     CloseFrom(depth + 1);
     barOpen_ = barOpen;
@@ -851,7 +840,6 @@ void TrackSystemMenu(HWND hwnd, POINT screen)
     const HMENU menu = GetSystemMenu(hwnd, FALSE);
     if (!menu)
         return;
-    RefreshSystemMenu(hwnd, menu);
     Tracker tracker(hwnd, TPM_LEFTBUTTON, false);
     RunTracker(tracker, [&] { return tracker.StartPopup(menu, screen, nullptr, true); });
 }

@@ -613,40 +613,46 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert)
     // The window is asked first: the menu lock is never held while the window system's is taken.
     const LONG style = GetWindowLong(hwnd, GWL_STYLE);
     const bool zoomed = IsZoomed(hwnd), iconic = IsIconic(hwnd);
-    std::lock_guard lock(TheMenus().mutex);
-    auto& menus = TheMenus().systemMenus;
-    auto it = menus.find(hwnd.raw());
-    if (revert) {
-        if (it != menus.end()) {
-            DestroyMenuTree(it->second);
-            menus.erase(it);
+    HMENU m;
+    {
+        std::lock_guard lock(TheMenus().mutex);
+        auto& menus = TheMenus().systemMenus;
+        auto it = menus.find(hwnd.raw());
+        if (revert) {
+            if (it != menus.end()) {
+                DestroyMenuTree(it->second);
+                menus.erase(it);
+            }
+            return HMENU();
         }
-        return HMENU();
+        if (it != menus.end() && FindMenu(it->second)) {
+            m = it->second;
+        } else {
+            m = Make(true);
+            AppendMenu(m, MF_STRING, SC_RESTORE, "&Restore");
+            AppendMenu(m, MF_STRING, SC_MOVE, "&Move");
+            AppendMenu(m, MF_STRING, SC_SIZE, "&Size");
+            AppendMenu(m, MF_STRING, SC_MINIMIZE, "Mi&nimize");
+            AppendMenu(m, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+            AppendMenu(m, MF_SEPARATOR, 0, nullptr);
+            AppendMenu(m, MF_STRING | MF_DEFAULT, SC_CLOSE, "&Close\tAlt+F4");
+            // The system's own glyphs beside the entries that have one.
+            const std::pair<UINT, HBITMAP> glyphs[]
+                = { { SC_RESTORE, HBMMENU_POPUP_RESTORE }, { SC_MINIMIZE, HBMMENU_POPUP_MINIMIZE },
+                      { SC_MAXIMIZE, HBMMENU_POPUP_MAXIMIZE }, { SC_CLOSE, HBMMENU_POPUP_CLOSE } };
+            for (const auto& [id, glyph] : glyphs)
+                if (Item* i = Locate(m, id, false))
+                    i->bitmap = glyph;
+            menus[hwnd.raw()] = m;
+        }
     }
-    if (it != menus.end() && FindMenu(it->second))
-        return it->second;
-    HMENU m = Make(true);
-    AppendMenu(m, MF_STRING, SC_RESTORE, "&Restore");
-    AppendMenu(m, MF_STRING, SC_MOVE, "&Move");
-    AppendMenu(m, MF_STRING, SC_SIZE, "&Size");
-    AppendMenu(m, MF_STRING, SC_MINIMIZE, "Mi&nimize");
-    AppendMenu(m, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
-    AppendMenu(m, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(m, MF_STRING | MF_DEFAULT, SC_CLOSE, "&Close\tAlt+F4");
-    // The system's own glyphs beside the entries that have one.
-    const std::pair<UINT, HBITMAP> glyphs[]
-        = { { SC_RESTORE, HBMMENU_POPUP_RESTORE }, { SC_MINIMIZE, HBMMENU_POPUP_MINIMIZE },
-              { SC_MAXIMIZE, HBMMENU_POPUP_MAXIMIZE }, { SC_CLOSE, HBMMENU_POPUP_CLOSE } };
-    for (const auto& [id, glyph] : glyphs)
-        if (Item* i = Locate(m, id, false))
-            i->bitmap = glyph;
-    // The entries follow the window's state.
+    // The entries follow the window's state as it is now, whoever asks for the menu: the menu
+    // loop before it opens, a caption or a bar that shows the buttons of a maximised window.
     EnableMenuItem(m, SC_RESTORE, (zoomed || iconic) ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(m, SC_MOVE, zoomed ? MF_GRAYED : MF_ENABLED);
     EnableMenuItem(m, SC_SIZE, (zoomed || iconic || !(style & WS_THICKFRAME)) ? MF_GRAYED : MF_ENABLED);
     EnableMenuItem(m, SC_MINIMIZE, (iconic || !(style & WS_MINIMIZEBOX)) ? MF_GRAYED : MF_ENABLED);
     EnableMenuItem(m, SC_MAXIMIZE, (zoomed || !(style & WS_MAXIMIZEBOX)) ? MF_GRAYED : MF_ENABLED);
-    menus[hwnd.raw()] = m;
     return m;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/FormStream.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/win/Paint.h"

@@ -4,9 +4,9 @@
 
 #include "barsextra/dxBarSpinEdit.h"
 #include "platform/rtl/Locale.h"
-#include "platform/win/Clock.h"
-#include "platform/win/SystemParameters.h"
-#include "platform/win/VirtualKeys.h"
+#include "platform/base/Clock.h"
+#include "platform/base/SystemParameters.h"
+#include "platform/base/VirtualKeys.h"
 #include "tests/barsextra/ExtItemsFixture.h"
 #include "tests/support/golden/Golden.h"
 

@@ -4,7 +4,7 @@
 #include "barsextra/dxBarTreeViewCombo.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/FormStream.h"
+#include "platform/classes/FormStream.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Timers.h"
 #include "tests/barsextra/ExtItemsSteps.h"

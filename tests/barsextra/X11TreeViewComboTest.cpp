@@ -10,9 +10,9 @@
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Create.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/Form.h"
-#include "platform/win/Rects.h"
+#include "platform/base/Rects.h"
 #include "platform/win/Window.h"
 #include "tests/support/x11/X11AppTest.h"
 

@@ -79,9 +79,7 @@ protected:
     vcl::TForm* desk_ = nullptr;
 };
 
-// Off until the X11 display shows the frames of an animation: the window comes to rest at the
-// right place, but the server shows none of the slide's frames while it runs.
-TEST_F(MSNPopX11Test, DISABLED_ItSlidesUpAboveTheTaskBarAndDownAgain)
+TEST_F(MSNPopX11Test, ItSlidesUpAboveTheTaskBarAndDownAgain)
 {
     auto* popup = vcl::Create<skin::TsuiMSNPopForm>(desk_);
     popup->SetTitle("Unit 1");

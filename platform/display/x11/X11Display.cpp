@@ -106,7 +106,13 @@ void X11Display::UpdateTopLevel(HWND hwnd, const TopLevelState& state)
     // A change of shape or opacity (a frame of an animation) shows with the pixels it goes with.
     if (t->mapped)
         d.FlushTop(*t);
+    const bool hadShape = t->shape.has_value();
     d.Apply(*t, state, false);
+    // A shaped window that changes (each frame of an animation) uncovers parts of itself and of
+    // the windows beneath that the server keeps no pixels of. Their threads may be busy running
+    // the animation and read no expose until it ends, so the uncovered parts are drawn now.
+    if (hadShape || t->shape)
+        d.ServeExposures();
     d.UpdateMenuGrab();
     XFlush(d.dpy);
     d.WakeIfQueued();

@@ -141,6 +141,9 @@ struct X11Display::Impl : X11Connection {
     void AddPending(Top& t, const RECT& area);
     void FlushTop(Top& t);
     void FlushAll(bool anyThread);
+    // Waits for the server to tell what it uncovered so far and pushes those parts of every
+    // window from its last presented pixels; other events stay queued.
+    void ServeExposures();
     void Push(Top& t, RECT area);
 
     // ---------------------------------------------------------------- pointer (X11Pointer.cpp)

@@ -215,6 +215,16 @@ void X11Display::Impl::FlushAll(bool anyThread)
     XFlush(dpy);
 }
 
+void X11Display::Impl::ServeExposures()
+{
+    XSync(dpy, False);
+    XEvent e;
+    std::vector<Action> none;
+    while (XCheckTypedEvent(dpy, Expose, &e))
+        Handle(e, none);
+    FlushAll(true);
+}
+
 void X11Display::Impl::Push(Top& t, RECT area)
 {
     if (!t.pixels || !t.xid || !t.mapped)

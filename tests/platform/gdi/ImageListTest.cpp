@@ -97,6 +97,124 @@ TEST(ImageLists, PerPixelAlphaImagesBlend)
     ImageList_Destroy(list);
 }
 
+// A stream over a byte vector, read from where the last read stopped.
+class BytesStream : public IStream {
+public:
+    std::vector<uint8_t> bytes;
+    size_t pos = 0;
+    size_t Read(void* buffer, size_t size) override
+    {
+        const size_t n = std::min(size, bytes.size() - pos);
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(pos), n, static_cast<uint8_t*>(buffer));
+        pos += n;
+        return n;
+    }
+    size_t Write(const void* buffer, size_t size) override
+    {
+        const auto* p = static_cast<const uint8_t*>(buffer);
+        bytes.insert(bytes.end(), p, p + size);
+        return size;
+    }
+};
+
+// Every image of each list drawn in each style onto the same background looks the same.
+void ExpectSameImages(HIMAGELIST a, HIMAGELIST b)
+{
+    ASSERT_EQ(ImageList_GetImageCount(a), ImageList_GetImageCount(b));
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    ImageList_GetIconSize(a, &ax, &ay);
+    ImageList_GetIconSize(b, &bx, &by);
+    ASSERT_EQ(ax, bx);
+    ASSERT_EQ(ay, by);
+    EXPECT_EQ(ImageList_GetBkColor(a), ImageList_GetBkColor(b));
+    for (int i = 0; i < ImageList_GetImageCount(a); ++i)
+        for (UINT style : { ILD_NORMAL, ILD_TRANSPARENT, ILD_MASK }) {
+            Canvas ca(ax, ay), cb(ax, ay);
+            ca.Pixels().Fill(0x00123456);
+            cb.Pixels().Fill(0x00123456);
+            ImageList_Draw(a, i, ca.dc, 0, 0, style);
+            ImageList_Draw(b, i, cb.dc, 0, 0, style);
+            for (int y = 0; y < ay; ++y)
+                for (int x = 0; x < ax; ++x)
+                    ASSERT_EQ(ca.At(x, y), cb.At(x, y))
+                        << "image " << i << " style " << style << " at " << x << "," << y;
+        }
+}
+
+TEST(ImageLists, WrittenListReadsBackEqualAndWritesTheSameBytes)
+{
+    HIMAGELIST list = ImageList_Create(3, 2, ILC_COLOR24 | ILC_MASK, 2, 2);
+    HBITMAP strip = Strip(3, 3, 2);
+    ASSERT_EQ(ImageList_AddMasked(list, strip, RGB(255, 0, 255)), 0);
+    ImageList_SetBkColor(list, RGB(10, 20, 30));
+    HIMAGELIST empty = ImageList_Create(5, 4, ILC_COLOR32, 1, 1);
+
+    for (HIMAGELIST original : { list, empty }) {
+        BytesStream s;
+        ASSERT_TRUE(ImageList_Write(original, &s));
+        const size_t end = s.bytes.size();
+        s.Write("tail", 4); // what follows the list in the stream is left for the caller
+        HIMAGELIST copy = ImageList_Read(&s);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(s.pos, end);
+        ExpectSameImages(original, copy);
+        BytesStream again;
+        ASSERT_TRUE(ImageList_Write(copy, &again));
+        EXPECT_EQ(again.bytes,
+            std::vector<uint8_t>(s.bytes.begin(), s.bytes.begin() + static_cast<std::ptrdiff_t>(end)));
+        ImageList_Destroy(copy);
+    }
+
+    // A changed image changes the bytes.
+    BytesStream before, after;
+    ImageList_Write(list, &before);
+    HBITMAP other = Strip(1, 3, 2);
+    gdi::ObjectTable::FindAs<gdi::Bitmap>(other)->Pixels().At(2, 1) = 0x00777777;
+    ASSERT_TRUE(ImageList_Replace(list, 2, other, {}));
+    ImageList_Write(list, &after);
+    EXPECT_NE(before.bytes, after.bytes);
+
+    EXPECT_FALSE(ImageList_Write(HIMAGELIST(99), &before));
+    EXPECT_FALSE(ImageList_Write(list, nullptr));
+    DeleteObject(other);
+    DeleteObject(strip);
+    ImageList_Destroy(list);
+    ImageList_Destroy(empty);
+}
+
+TEST(ImageLists, ReadingRefusesDataThatIsNotAWholeList)
+{
+    HIMAGELIST list = ImageList_Create(2, 2, ILC_COLOR32 | ILC_MASK, 1, 1);
+    HBITMAP strip = Strip(2, 2, 2);
+    ImageList_Add(list, strip, {});
+    BytesStream good;
+    ASSERT_TRUE(ImageList_Write(list, &good));
+    DeleteObject(strip);
+    ImageList_Destroy(list);
+
+    // Cut anywhere short of the end.
+    for (size_t cut = 0; cut < good.bytes.size(); ++cut) {
+        BytesStream s;
+        s.bytes.assign(good.bytes.begin(), good.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_FALSE(ImageList_Read(&s)) << "cut at " << cut;
+    }
+    // Fields out of range; the fields follow the 4-byte tag: cx, cy, flags, colour, count.
+    struct Case {
+        const char* what;
+        size_t offset;
+        uint32_t value;
+    };
+    for (const Case& c :
+        { Case { "tag", 0, 0x12345678 }, Case { "zero width", 4, 0 }, Case { "huge height", 8, 1u << 20 },
+            Case { "more images than a list holds", 20, 0x7FFFFFFF } }) {
+        BytesStream s = good;
+        for (int i = 0; i < 4; ++i)
+            s.bytes[c.offset + static_cast<size_t>(i)] = static_cast<uint8_t>(c.value >> (8 * i));
+        EXPECT_FALSE(ImageList_Read(&s)) << c.what;
+    }
+    EXPECT_FALSE(ImageList_Read(nullptr));
+}
+
 TEST(Gradients, RectanglesRunFromFirstVertexToSecond)
 {
     Canvas c(5, 2);

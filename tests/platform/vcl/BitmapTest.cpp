@@ -59,6 +59,34 @@ TEST(Bitmap, SizeKeepsThePictureAndScanLineSeesThePixels)
     EXPECT_EQ(b.Handle(), win::HBITMAP());
 }
 
+TEST(Bitmap, SidesSetOneByOneOnAnEmptyBitmapMakeThePicture)
+{
+    struct Case {
+        const char* name;
+        bool widthFirst;
+    };
+    for (const Case& c : { Case { "width, then height", true }, Case { "height, then width", false } }) {
+        SCOPED_TRACE(c.name);
+        TBitmap b;
+        if (c.widthFirst)
+            b.SetWidth(5);
+        else
+            b.SetHeight(3);
+        EXPECT_TRUE(b.Empty());
+        EXPECT_EQ(b.Handle(), win::HBITMAP());
+        if (c.widthFirst)
+            b.SetHeight(3);
+        else
+            b.SetWidth(5);
+        EXPECT_FALSE(b.Empty());
+        EXPECT_EQ(b.Width(), 5);
+        EXPECT_EQ(b.Height(), 3);
+        ASSERT_NE(b.Handle(), win::HBITMAP());
+        b.Canvas()->SetPixels(4, 2, clRed);
+        EXPECT_EQ(b.Canvas()->Pixels(4, 2), clRed);
+    }
+}
+
 TEST(Bitmap, StreamRoundTripInEveryPixelFormat)
 {
     for (TPixelFormat format : { pf1bit, pf4bit, pf8bit, pf24bit, pf32bit, pfDevice }) {

@@ -1,6 +1,15 @@
 #include "platform/vcl/Application.h"
-#include "platform/classes/ClassFactory.h"
-#include "platform/classes/ClassRegistry.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/CheckBox.h"
+#include "platform/vcl/ClassFactory.h"
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/ComboBox.h"
+#include "platform/vcl/Edit.h"
+#include "platform/vcl/ListBox.h"
+#include "platform/vcl/PageControl.h"
+#include "platform/vcl/ScrollBar.h"
+#include "platform/vcl/TrackBar.h"
+#include "platform/vcl/TreeView.h"
 #include "platform/vcl/Form.h"
 #include "platform/classes/FormStream.h"
 #include "platform/vcl/HintWindow.h"
@@ -114,6 +123,89 @@ TEST_F(FormsTest, MdiChildrenLiveInTheParentsClientWindow)
     orphan->SetFormStyle(fsMDIChild);
     EXPECT_THROW(orphan->Show(), rtl::EInvalidOperation);
     Free(orphan);
+}
+
+TEST_F(FormsTest, AShownFormMadeAnewStaysOnScreen)
+{
+    struct Case {
+        const char* what;
+        void (*change)(TForm*);
+    };
+    for (const Case& c : {
+             Case { "becomes an MDI parent", [](TForm* f) { f->SetFormStyle(fsMDIForm); } },
+             Case { "stays on top", [](TForm* f) { f->SetFormStyle(fsStayOnTop); } },
+             Case { "loses its border icons", [](TForm* f) { f->SetBorderIcons({}); } },
+         }) {
+        SCOPED_TRACE(c.what);
+        TForm* form = nullptr;
+        Application()->CreateForm(form);
+        form->Show();
+        const win::HWND before = form->Handle();
+        ASSERT_TRUE(win::IsWindowVisible(before));
+        c.change(form);
+        EXPECT_NE(form->Handle(), before) << "the window was made anew";
+        EXPECT_TRUE(form->Visible());
+        EXPECT_TRUE(win::IsWindowVisible(form->Handle()));
+        EXPECT_TRUE(form->Showing());
+        EXPECT_EQ(win::GetActiveWindow(), form->Handle());
+        Free(form);
+    }
+    // A hidden form made anew stays hidden.
+    TForm* hidden = Create<TForm>(Application());
+    hidden->HandleNeeded();
+    hidden->SetFormStyle(fsMDIForm);
+    EXPECT_FALSE(win::IsWindowVisible(hidden->Handle()));
+    Free(hidden);
+}
+
+// Controls that are tab stops from birth write a TabStop of False and read it back; left a tab
+// stop, they write nothing of it.
+TEST_F(FormsTest, ControlsBornTabStopsKeepAStoredFalse)
+{
+    struct Case {
+        const char* className;
+        TWinControl* (*make)(TComponent*);
+    };
+    for (const Case& c : {
+             Case { "TEdit", [](TComponent* o) -> TWinControl* { return Create<TEdit>(o); } },
+             Case { "TComboBox", [](TComponent* o) -> TWinControl* { return Create<TComboBox>(o); } },
+             Case { "TCheckBox", [](TComponent* o) -> TWinControl* { return Create<TCheckBox>(o); } },
+             Case { "TButton", [](TComponent* o) -> TWinControl* { return Create<TButton>(o); } },
+             Case { "TListBox", [](TComponent* o) -> TWinControl* { return Create<TListBox>(o); } },
+             Case { "TScrollBar", [](TComponent* o) -> TWinControl* { return Create<TScrollBar>(o); } },
+             Case { "TTrackBar", [](TComponent* o) -> TWinControl* { return Create<TTrackBar>(o); } },
+             Case { "TTreeView", [](TComponent* o) -> TWinControl* { return Create<TTreeView>(o); } },
+             Case { "TPageControl", [](TComponent* o) -> TWinControl* { return Create<TPageControl>(o); } },
+         }) {
+        SCOPED_TRACE(c.className);
+        TForm* form = Create<TForm>(Application(), TCreateNew {});
+        form->SetName("Probe");
+        TWinControl* off = c.make(form);
+        off->SetName("Off");
+        off->SetParent(form);
+        ASSERT_TRUE(off->TabStop());
+        off->SetTabStop(false);
+        TWinControl* on = c.make(form);
+        on->SetName("On");
+        on->SetParent(form);
+        const std::string text = WriteComponentResText(form);
+        Free(form);
+        const size_t offAt = text.find("object Off: "), onAt = text.find("object On: ");
+        ASSERT_NE(offAt, std::string::npos) << text;
+        ASSERT_NE(onAt, std::string::npos) << text;
+        EXPECT_NE(text.substr(offAt, onAt - offAt).find("TabStop = False"), std::string::npos) << text;
+        EXPECT_EQ(text.find("TabStop", onAt), std::string::npos) << text;
+
+        TForm* read = Create<TForm>(Application(), TCreateNew {});
+        ReadComponentResText(read, text);
+        auto* readOff = dynamic_cast<TWinControl*>(read->FindComponent("Off"));
+        auto* readOn = dynamic_cast<TWinControl*>(read->FindComponent("On"));
+        ASSERT_NE(readOff, nullptr);
+        ASSERT_NE(readOn, nullptr);
+        EXPECT_FALSE(readOff->TabStop());
+        EXPECT_TRUE(readOn->TabStop());
+        Free(read);
+    }
 }
 
 TEST_F(FormsTest, BorderStyleStayOnTopAndAlphaBlendReachTheWindow)

@@ -104,21 +104,31 @@ TEST_F(IconTest, FormsShowTheirOwnIconOrTheProgramsMainIcon)
 
     Application()->Initialize();
     ASSERT_FALSE(Application()->Icon()->Empty());
-    TForm* form = Create<TForm>(Application());
-    form->Show();
-    auto shown = [&] {
-        return win::HICON(static_cast<uintptr_t>(win::SendMessage(form->Handle(), win::WM_GETICON, win::ICON_BIG, 0)));
-    };
-    EXPECT_EQ(shown(), Application()->Icon()->Handle());
+    // MDI children too: their icon shows in their caption and, maximised, on the frame's menu bar.
+    TForm* frame = nullptr;
+    Application()->CreateForm(frame);
+    frame->SetFormStyle(fsMDIForm);
+    frame->Show();
+    for (TFormStyle style : { fsNormal, fsMDIChild }) {
+        SCOPED_TRACE(style == fsNormal ? "form" : "MDI child");
+        TForm* form = Create<TForm>(Application());
+        form->SetFormStyle(style);
+        form->Show();
+        auto shown = [&] {
+            return win::HICON(
+                static_cast<uintptr_t>(win::SendMessage(form->Handle(), win::WM_GETICON, win::ICON_BIG, 0)));
+        };
+        EXPECT_EQ(shown(), Application()->Icon()->Handle());
 
-    form->Icon()->SetHandle(HalfBlue());
-    EXPECT_EQ(shown(), form->Icon()->Handle());
-    form->Icon()->SetHandle(win::HICON());
-    EXPECT_EQ(shown(), Application()->Icon()->Handle()) << "an emptied icon gives the program's back";
+        form->Icon()->SetHandle(HalfBlue());
+        EXPECT_EQ(shown(), form->Icon()->Handle());
+        form->Icon()->SetHandle(win::HICON());
+        EXPECT_EQ(shown(), Application()->Icon()->Handle()) << "an emptied icon gives the program's back";
 
-    Application()->Icon()->SetHandle(HalfBlue());
-    EXPECT_EQ(shown(), Application()->Icon()->Handle()) << "forms follow a new program icon";
-    Free(form);
+        Application()->Icon()->SetHandle(HalfBlue());
+        EXPECT_EQ(shown(), Application()->Icon()->Handle()) << "forms follow a new program icon";
+        Free(form);
+    }
 }
 
 } // namespace

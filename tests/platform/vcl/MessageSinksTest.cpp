@@ -4,7 +4,8 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/UtilWindow.h"
-#include "platform/base/Environment.h"
+#include "platform/win/Environment.h"
+#include "platform/win/Help.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/base/SysColors.h"
@@ -139,6 +140,52 @@ TEST_F(MessageSinksTest, EveryApplicationEventsObjectSeesTheLoopsMessagesNewestF
     EXPECT_EQ(delivered, 2);
     Application()->OnMessage = nullptr;
     DeallocateHWnd(target);
+}
+
+TEST_F(MessageSinksTest, ApplicationEventsObjectsHearHelpAndMayKeepTheViewerOut)
+{
+    // The viewer, with no help file, says so in a message box: each box is one viewer run.
+    int viewerRuns = 0;
+    Application()->SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) {
+        ++viewerRuns;
+        return 1;
+    });
+    std::vector<std::string> journal;
+    Application()->OnHelp = [&](unsigned, intptr_t, bool&) {
+        journal.push_back("application");
+        return false;
+    };
+    auto* older = Create<TApplicationEvents>(Application());
+    auto* newer = Create<TApplicationEvents>(Application());
+    bool newerHandles = false;
+    newer->OnHelp = [&](unsigned command, intptr_t data, bool& callHelp) {
+        journal.push_back("newer " + std::to_string(command) + " " + std::to_string(data));
+        if (newerHandles)
+            callHelp = false;
+        return newerHandles;
+    };
+    older->OnHelp = [&](unsigned, intptr_t, bool& callHelp) {
+        journal.push_back(std::string("older") + (callHelp ? "" : " kept out"));
+        return false;
+    };
+    EXPECT_FALSE(Application()->HelpContext(42));
+    EXPECT_EQ(journal,
+        (std::vector<std::string> { "application", "newer " + std::to_string(win::HELP_CONTEXT) + " 42", "older" }));
+    EXPECT_EQ(viewerRuns, 1);
+
+    journal.clear();
+    newerHandles = true;
+    EXPECT_TRUE(Application()->HelpContext(42)) << "a handler showed the help";
+    EXPECT_EQ(journal.back(), "older kept out");
+    EXPECT_EQ(viewerRuns, 1) << "the viewer stays out";
+
+    Free(newer);
+    journal.clear();
+    EXPECT_FALSE(Application()->HelpContext(1));
+    EXPECT_EQ(journal, (std::vector<std::string> { "application", "older" }));
+    Free(older);
+    Application()->OnHelp = nullptr;
+    Application()->SetMessageBoxHandler(nullptr);
 }
 
 TEST_F(MessageSinksTest, TheApplicationsWindowHearsActivationAndNewSettings)

@@ -13,8 +13,9 @@
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Input.h"
 #include "platform/win/Menus.h"
-#include "platform/base/SysColors.h"
-#include "platform/base/SystemParameters.h"
+#include "platform/win/Rects.h"
+#include "platform/win/SysColors.h"
+#include "platform/win/SystemParameters.h"
 #include "platform/win/ThemeService.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/base/WindowStyles.h"
@@ -280,6 +281,51 @@ TEST_F(CaptionTest, CaptionButtonsSendTheirCommandOnlyWhenReleasedOnThem)
         DestroyWindow(hwnd);
         rec.Clear();
         AdvanceClock(1000);
+    }
+}
+
+TEST_F(CaptionTest, OnlyTheFrameTheStylesGiveIsBorder)
+{
+    // Each window may make a non-client margin of its own (6 pixels inside whatever the styles
+    // give); a point there is nowhere unless a border of the styles lies under it.
+    struct Case {
+        const char* what;
+        DWORD style;
+        DWORD ex;
+        bool ownMargin;
+        POINT at; // window coordinates
+        LRESULT hit;
+    };
+    const int thin = GetSystemMetrics(SM_CXBORDER), dlg = GetSystemMetrics(SM_CXDLGFRAME);
+    const int edge = GetSystemMetrics(SM_CXEDGE);
+    for (const Case& c : {
+             Case { "no border, own margin", WS_POPUP, 0, true, { 2, 50 }, HTNOWHERE },
+             Case { "no border, own margin at the corner", WS_POPUP, 0, true, { 0, 0 }, HTNOWHERE },
+             Case { "thin border on it", WS_POPUP | WS_BORDER, 0, true, { thin - 1, 50 }, HTBORDER },
+             Case { "thin border, inside it", WS_POPUP | WS_BORDER, 0, true, { thin + 2, 50 }, HTNOWHERE },
+             Case { "dialog frame", WS_POPUP | WS_DLGFRAME, 0, false, { 100, dlg - 1 }, HTBORDER },
+             Case { "client edge", WS_POPUP, WS_EX_CLIENTEDGE, false, { 199, edge - 1 }, HTBORDER },
+             Case { "client edge, own margin inside it", WS_POPUP, WS_EX_CLIENTEDGE, true, { edge + 1, 60 },
+                 HTNOWHERE },
+             Case { "sizing frame still sizes", WS_POPUP | WS_THICKFRAME, 0, false, { 0, 50 }, HTLEFT },
+             Case { "caption frame below the caption", WS_OVERLAPPED | WS_CAPTION, 0, false, { dlg - 1, 90 },
+                 HTBORDER },
+         }) {
+        SCOPED_TRACE(c.what);
+        HWND hwnd = Framed(100, 100, 200, 120, c.style, c.ex);
+        if (c.ownMargin) {
+            rec.SetHandler(hwnd, [](HWND h, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+                if (m != WM_NCCALCSIZE)
+                    return std::nullopt;
+                const LRESULT res = DefWindowProc(h, m, w, l);
+                InflateRect(reinterpret_cast<RECT*>(l), -6, -6);
+                return res;
+            });
+            SetWindowPos(hwnd, HWND(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        }
+        const POINT on = At(hwnd, c.at.x, c.at.y);
+        EXPECT_EQ(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(on.x, on.y)), c.hit);
+        DestroyWindow(hwnd);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/win/Sound.h"
 #include "platform/base/VirtualKeys.h"
 
+#include <algorithm>
 #include <thread>
 
 using namespace win;
@@ -268,6 +269,79 @@ LRESULT SecondProc(int code, WPARAM wp, LPARAM lp)
     return CallNextHookEx(secondHook, code, wp, lp);
 }
 } // namespace
+
+namespace {
+struct HookSaw {
+    UINT message;
+    HWND hwnd;
+    UINT hit;
+};
+std::vector<HookSaw> seenByHook;
+HHOOK watchHook;
+HWND sendEnabledTo;
+
+LRESULT WatchProc(int code, WPARAM wp, LPARAM lp)
+{
+    auto* info = reinterpret_cast<MOUSEHOOKSTRUCT*>(lp);
+    if (code == HC_ACTION) {
+        seenByHook.push_back({ static_cast<UINT>(wp), info->hwnd, info->wHitTestCode });
+        if (sendEnabledTo && wp == WM_NCLBUTTONDOWN) {
+            info->hwnd = sendEnabledTo;
+            info->wHitTestCode = static_cast<UINT>(HTCLIENT);
+        }
+    }
+    return CallNextHookEx(watchHook, code, wp, lp);
+}
+} // namespace
+
+// A click on a disabled window reaches no window, but the thread's mouse hook sees it first and
+// may send it to another window; the loop's filter does not keep it queued.
+TEST_F(InputTest, MouseHookSeesClicksOnADisabledWindowThatGoNoFurther)
+{
+    HWND disabled = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    HWND other = Top(200, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    EnableWindow(disabled, FALSE);
+    seenByHook.clear();
+    watchHook = SetWindowsHookEx(WH_MOUSE, &WatchProc, HINSTANCE(), GetCurrentThreadId());
+    ASSERT_TRUE(watchHook);
+    rec.Clear();
+    InputMouseButton(MouseButton::Left, true, { 10, 10 });
+    InputMouseButton(MouseButton::Left, false, { 10, 10 });
+    MSG m;
+    // A loop that takes only client clicks still lets the hook see these and drops them.
+    EXPECT_FALSE(PeekMessage(&m, HWND(), WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE));
+    ASSERT_EQ(seenByHook.size(), 2u);
+    EXPECT_EQ(seenByHook[0].message, static_cast<UINT>(WM_NCLBUTTONDOWN));
+    EXPECT_EQ(seenByHook[0].hwnd, disabled);
+    EXPECT_EQ(seenByHook[0].hit, static_cast<UINT>(HTERROR));
+    EXPECT_EQ(seenByHook[1].message, static_cast<UINT>(WM_NCLBUTTONUP));
+    Pump();
+    for (UINT msg : rec.Messages(disabled))
+        EXPECT_FALSE(msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK) << msg;
+    for (UINT msg : rec.Messages(disabled))
+        EXPECT_FALSE(msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) << msg;
+    EXPECT_FALSE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE)) << "nothing left queued";
+
+    // Sent elsewhere by the hook, it arrives there.
+    sendEnabledTo = other;
+    rec.Clear();
+    InputMouseButton(MouseButton::Left, true, { 10, 10 });
+    Pump();
+    sendEnabledTo = HWND();
+    InputMouseButton(MouseButton::Left, false, { 10, 10 });
+    Pump();
+    const auto got = rec.Messages(other);
+    EXPECT_NE(std::find(got.begin(), got.end(), static_cast<UINT>(WM_LBUTTONDOWN)), got.end());
+    UnhookWindowsHookEx(watchHook);
+
+    // Without a hook nothing changes: the click is simply lost.
+    rec.Clear();
+    InputMouseButton(MouseButton::Left, true, { 10, 10 });
+    InputMouseButton(MouseButton::Left, false, { 10, 10 });
+    Pump();
+    for (UINT msg : rec.Messages(disabled))
+        EXPECT_FALSE(msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) << msg;
+}
 
 TEST_F(InputTest, MouseHookRewritesTheTargetAndSwallowsAndSeesPeeks)
 {

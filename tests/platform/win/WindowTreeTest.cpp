@@ -529,6 +529,38 @@ TEST_F(WindowTest, MenusHoldEntriesAndTheSystemMenuFollowsTheWindow)
     EXPECT_FALSE(IsMenu(sys)) << "the system menu goes with its window";
 }
 
+// The system menu is made once per window; each time it is asked for, its entries follow the
+// window's state at that moment, while what the program set itself (a grayed Close) stays.
+TEST_F(WindowTest, SystemMenuEntriesFollowTheWindowsStateWhenAskedFor)
+{
+    HWND w = Top(0, 0, 200, 150, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HMENU sys = GetSystemMenu(w, FALSE);
+    ASSERT_TRUE(sys);
+    EnableMenuItem(sys, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    struct Case {
+        const char* state;
+        int show;
+        bool restore, move, size, minimize, maximize; // enabled?
+    };
+    for (const Case& c : {
+             Case { "maximised", SW_MAXIMIZE, true, false, false, true, false },
+             Case { "minimised", SW_MINIMIZE, true, true, false, false, true },
+             Case { "normal", SW_RESTORE, false, true, true, true, true },
+         }) {
+        SCOPED_TRACE(c.state);
+        ShowWindow(w, c.show);
+        ASSERT_EQ(GetSystemMenu(w, FALSE), sys);
+        auto enabled = [&](UINT id) { return (GetMenuState(sys, id, MF_BYCOMMAND) & MF_GRAYED) == 0; };
+        EXPECT_EQ(enabled(SC_RESTORE), c.restore);
+        EXPECT_EQ(enabled(SC_MOVE), c.move);
+        EXPECT_EQ(enabled(SC_SIZE), c.size);
+        EXPECT_EQ(enabled(SC_MINIMIZE), c.minimize);
+        EXPECT_EQ(enabled(SC_MAXIMIZE), c.maximize);
+        EXPECT_FALSE(enabled(SC_CLOSE));
+    }
+    DestroyWindow(w);
+}
+
 // A window's monitor is the one it shares most with; one of no size, the one under its corner; a
 // window that is gone has none unless a default is asked for.
 TEST_F(WindowTest, MonitorFromWindowWithTheDefaultFlags)
