@@ -4,7 +4,7 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/UtilWindow.h"
-#include "platform/win/Environment.h"
+#include "platform/base/Environment.h"
 #include "platform/win/Help.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
