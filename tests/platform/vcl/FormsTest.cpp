@@ -162,6 +162,10 @@ TEST_F(FormsTest, AShownFormMadeAnewStaysOnScreen)
 // stop, they write nothing of it.
 TEST_F(FormsTest, ControlsBornTabStopsKeepAStoredFalse)
 {
+    // Reading the form back needs the classes it names.
+    RegisterClasses({ TEdit::StaticClass(), TComboBox::StaticClass(), TCheckBox::StaticClass(),
+        TButton::StaticClass(), TListBox::StaticClass(), TScrollBar::StaticClass(), TTrackBar::StaticClass(),
+        TTreeView::StaticClass(), TPageControl::StaticClass() });
     struct Case {
         const char* className;
         TWinControl* (*make)(TComponent*);
