@@ -121,6 +121,12 @@ TdxBarPainterClass TCustomdxBarControl::Painter() const
     return TdxBarItemControlPainter::Painter();
 }
 
+bool TCustomdxBarControl::GetIsCustomizing() const
+{
+    TdxBarManager* manager = BarManager();
+    return manager && manager->GetIsCustomizing();
+}
+
 TCustomdxBarControl* TCustomdxBarControl::ParentBar() const
 {
     return BarControlOf(parentBar_);
@@ -244,7 +250,7 @@ void TCustomdxBarControl::SetSelectedLink(TdxBarItemLink* link)
     selectedLink_ = link;
     TdxBarItemControl* control = link ? link->Control() : nullptr;
     TdxBarManager* manager = BarManager();
-    if (manager && manager->GetIsCustomizing()) {
+    if (manager && GetIsCustomizing()) {
         // Customizing follows the selection across windows and may close this one.
         const TBarControlHandle self = barHandle_;
         manager->SetSelectedItem(control);
@@ -339,7 +345,7 @@ void TCustomdxBarControl::SetIsActive(bool value)
     }
     if (isActive_ == value)
         return;
-    const bool customizing = manager && manager->GetIsCustomizing();
+    const bool customizing = manager && GetIsCustomizing();
     if (value) {
         // A new chain starts collapsed (expanded while customizing).
         if (!ActiveBarControl())
@@ -415,8 +421,7 @@ win::RECT TCustomdxBarControl::GetOwnerLinkBounds(bool screen) const
 
 bool TCustomdxBarControl::NotHandleMouseMove(win::POINT screen) const
 {
-    TdxBarManager* manager = BarManager();
-    if (manager && manager->GetIsCustomizing())
+    if (GetIsCustomizing())
         return true;
     return screen.x == lastMousePos_.x && screen.y == lastMousePos_.y;
 }
@@ -653,8 +658,7 @@ void TCustomdxBarControl::DoMouseLeave()
 {
     if (markState_ == msSelected)
         SetMarkState(msNone);
-    TdxBarManager* manager = BarManager();
-    if (ChildBar() || (manager && manager->GetIsCustomizing()))
+    if (ChildBar() || GetIsCustomizing())
         return;
     SetMouseSelectedItem(nullptr);
 }

@@ -4,6 +4,8 @@
 
 #include "bars/dxBarToolbarControl.h"
 
+#include "bars/dxBarToolbarsPopup.h"
+
 #include "bars/BarWindowServices.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarDockControl.h"
@@ -492,6 +494,17 @@ void TdxBarControl::DispatchMessage(vcl::TMessage& m)
             info->ptMaxSize = win::POINT { 30000, 30000 };
             info->ptMaxPosition = win::POINT { 30000, 30000 };
         }
+        return;
+    }
+    case win::WM_RBUTTONDOWN: {
+        const bool customizing = GetIsCustomizing();
+        const TBarControlHandle self = BarHandle();
+        TCustomdxBarControl::Dispatch(m);
+        if (customizing || !BarControlExists(self) || !HandleAllocated())
+            return;
+        win::POINT screen = p;
+        win::ClientToScreen(WindowHandle(), &screen);
+        ShowToolbarsPopup(BarManager(), screen);
         return;
     }
     case win::WM_WINDOWPOSCHANGING:
