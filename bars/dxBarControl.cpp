@@ -2,6 +2,7 @@
 
 #include "bars/BarInput.h"
 #include "bars/ItemLinkOwners.h"
+#include "bars/dxBarQuickControl.h"
 #include "bars/dxBarWinControl.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "bars/dxBarItem.h"
@@ -247,6 +248,10 @@ void TCustomdxBarControl::SetSelectedLink(TdxBarItemLink* link)
     TdxBarItemLink* old = SelectedLink();
     if (old == link)
         return;
+    // The selection moved on from an open quick customizing window: it closes shortly unless the
+    // selection comes back.
+    if (TdxBarQuickControl* quick = ActiveQuickControl(); quick && !quick->IsActive() && quick != this && link)
+        StartQuickControlTimer();
     selectedLink_ = link;
     TdxBarItemControl* control = link ? link->Control() : nullptr;
     TdxBarManager* manager = BarManager();

@@ -4,6 +4,7 @@
 
 #include "bars/dxBarToolbarControl.h"
 
+#include "bars/dxBarQuickControl.h"
 #include "bars/dxBarToolbarsPopup.h"
 
 #include "bars/BarWindowServices.h"
@@ -48,6 +49,8 @@ TdxBarControl::TdxBarControl(vcl::TComponent* owner, TdxBar* bar)
 
 TdxBarControl::~TdxBarControl()
 {
+    if (TdxBarQuickControl* quick = std::exchange(quickControl_, nullptr))
+        quick->Close();
     if (dockingStyle_ != dsNone && bar_)
         if (TdxBars* bars = bar_->Bars()) {
             if (dockControl_)
@@ -446,7 +449,11 @@ void TdxBarControl::DispatchMessage(vcl::TMessage& m)
                 ToggleDocking();
             return;
         }
-        CheckMarkState(p);
+        // A second press on the mark toggles it once, like the first.
+        if (const win::RECT mark = MarkRect(); win::PtInRect(&mark, p)) {
+            CheckMarkState(p);
+            return;
+        }
         break;
     }
     case win::WM_SIZING: {
