@@ -41,7 +41,7 @@ constexpr BuiltInKind kKinds[] = {
     { &TdxBarQuickCustItem::StaticClass, &TdxBarQuickCustItemControl::StaticControlClass, false },
     { &TdxBarQuickSubItem::StaticClass, &TdxBarSubItemControl::StaticControlClass, false },
     // A maximised MDI child's system menu on the main menu bar: a sub-menu no user adds.
-    { &TSystemMenuSubItem::StaticClass, &TdxBarSubItemControl::StaticControlClass, false },
+    { &TSystemMenuSubItem::StaticClass, &TSystemMenuSubItemControl::StaticControlClass, false },
 };
 
 } // namespace
