@@ -3,6 +3,7 @@
 // each situation offers and what they do.
 
 #include "ToolbarWindowFixture.h"
+#include "tests/support/golden/Golden.h"
 
 #include "bars/BarCustomizing.h"
 #include "bars/ItemRegistry.h"
@@ -368,6 +369,37 @@ TEST_F(CustomizingPopupTest, DeleteBarForgetsTheBarAndTheAddItemButtonsGoWithThe
     EXPECT_FALSE(dxBarCustomizingPopupItemLinks());
     vcl::Free(popup);
     dxBarCustomizingServices().BarDeleted = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomizingPopupTest, TheCustomizingPopupInTheFlatLook)
+{
+    manager_->SetStyle(bmsFlat);
+    TdxBar* tools = NewBar("Tools", dsTop, { "Poll", "Stop", "Reset" });
+    Pump();
+    manager_->Customizing(true);
+    Pump();
+    RightClick(Centre(tools->ItemLinks()->Items(1)));
+    auto* popup = OpenPopup<TdxBarCustomizingPopup>();
+    ASSERT_TRUE(popup);
+    const win::RECT r = popup->ItemLinks()->Items(4)->ItemRect();
+    MoveTo(popup->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
+    Pump();
+    win::RECT w {};
+    win::GetWindowRect(popup->Handle(), &w);
+    win::InflateRect(&w, 6, 6);
+    auto screen = display_->Snapshot();
+    gdi::Surface part(w.right - w.left, w.bottom - w.top);
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x)
+            part.At(x, y) = screen->At(w.left + x, w.top + y);
+    EXPECT_GOLDEN(part, "bars/flat-customizing-popup");
+    popup->HideAll();
+    manager_->Customizing(false);
+    Pump();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // opening it again and again leaves nothing behind.
 
 #include "ToolbarWindowFixture.h"
+#include "tests/support/golden/Golden.h"
 
 #include "bars/BarItemServices.h"
 #include "bars/dxBarQuickControl.h"
@@ -246,6 +247,53 @@ TEST_F(QuickControlTest, TheQuickWindowsBarIsNeverStored)
     const std::string text = stream.DataString();
     EXPECT_NE(text.find("BarCount=" + std::to_string(manager_->Bars()->Count() - 1)), std::string::npos) << text;
     EXPECT_EQ(text.find("Bar" + std::to_string(manager_->Bars()->Count() - 1) + "]"), std::string::npos) << text;
+    CloseQuickControl();
+    Pump();
+}
+
+} // namespace
+
+namespace {
+
+// The part of the screen that holds the given windows.
+gdi::Surface ScreenPart(const win::headless::HeadlessDisplay& display, std::initializer_list<win::HWND> windows)
+{
+    win::RECT area { 10000, 10000, -10000, -10000 };
+    for (win::HWND w : windows) {
+        win::RECT r {};
+        win::GetWindowRect(w, &r);
+        win::UnionRect(&area, &area, &r);
+    }
+    win::InflateRect(&area, 4, 4);
+    auto screen = display.Snapshot();
+    area.left = std::max<long>(area.left, 0);
+    area.top = std::max<long>(area.top, 0);
+    area.right = std::min<long>(area.right, screen->Width());
+    area.bottom = std::min<long>(area.bottom, screen->Height());
+    gdi::Surface part(area.right - area.left, area.bottom - area.top);
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x)
+            part.At(x, y) = screen->At(area.left + x, area.top + y);
+    return part;
+}
+
+TEST_F(QuickControlTest, TheQuickWindowWithItsMenuInTheFlatLook)
+{
+    // "Export log" and "Settings" find no room: the window lists them above the menu's entry.
+    ASSERT_EQ(Cut(), "Export log Settings ");
+    PressMark();
+    TdxBarQuickControl* quick = control_->QuickControl();
+    ASSERT_TRUE(quick);
+    TdxBarSubMenuControl* menu = OpenAddRemove(quick);
+    ASSERT_TRUE(menu);
+    // "Export log" switched off from the menu; the pointer rests on the second entry.
+    const win::RECT e = menu->ItemLinks()->Items(3)->ItemRect();
+    Click(menu->ClientToScreen(win::POINT { (e.left + e.right) / 2, (e.top + e.bottom) / 2 }));
+    const win::RECT r = menu->ItemLinks()->Items(1)->ItemRect();
+    MoveTo(menu->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
+    win::AdvanceClock(1000);
+    Pump();
+    EXPECT_GOLDEN(ScreenPart(*display_, { form_->Handle(), quick->Handle(), menu->Handle() }), "bars/flat-quick-customizing");
     CloseQuickControl();
     Pump();
 }
