@@ -15,6 +15,7 @@
 #include "platform/win/SysColors.h"
 #include "platform/win/Input.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/Window.h"
 
 #include <cstdlib>
 

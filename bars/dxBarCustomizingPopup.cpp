@@ -17,6 +17,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/WeakLink.h"
+#include "platform/win/Rects.h"
 #include "platform/win/Sound.h"
 
 namespace bars {

@@ -16,6 +16,8 @@
 #include "platform/vcl/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Input.h"
+#include "platform/win/InputState.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Rects.h"
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"

@@ -124,6 +124,32 @@ TEST_F(QuickControlTest, TheMarkOpensTheLinksWithoutRoomThenAddOrRemoveButtons)
     }
 }
 
+TEST_F(QuickControlTest, APressElsewhereOrARightPressOnTheMarkClosesIt)
+{
+    PressMark();
+    ASSERT_TRUE(control_->QuickControl());
+    win::RECT form {};
+    win::GetWindowRect(form_->Handle(), &form);
+    Click(win::POINT { form.left + 20, form.bottom - 20 });
+    EXPECT_FALSE(control_->QuickControl()) << "a press on the form below";
+    EXPECT_EQ(control_->MarkState(), msNone);
+
+    win::AdvanceClock(1000);
+    PressMark();
+    ASSERT_TRUE(control_->QuickControl());
+    const win::RECT mark = control_->MarkScreenRect();
+    const win::POINT onMark { (mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2 };
+    win::InputMouseButton(win::MouseButton::Right, true, onMark);
+    win::InputMouseButton(win::MouseButton::Right, false, onMark);
+    Pump();
+    EXPECT_FALSE(control_->QuickControl()) << "a right press on the mark";
+    EXPECT_FALSE(ActiveQuickControl());
+    // The right press on the toolbar opens its toolbars popup instead.
+    if (TCustomdxBarControl* active = ActiveBarControl())
+        active->HideAll();
+    Pump();
+}
+
 TEST_F(QuickControlTest, AddOrRemoveButtonsTogglesALinkAndStaysOpen)
 {
     PressMark();
@@ -157,8 +183,9 @@ TEST_F(QuickControlTest, OpeningAndClosingAHundredTimesLeavesNothingBehind)
         PressMark();
         TdxBarQuickControl* quick = control_->QuickControl();
         ASSERT_TRUE(quick);
-        if (round % 10 == 0)
+        if (round % 10 == 0) {
             ASSERT_TRUE(OpenAddRemove(quick));
+        }
         if (round == 1) {
             // Each opening of the sub-menu makes its entries' item anew; the earlier one goes.
             TdxBarQuickSubItem* sub = quick->QuickSubItem();
