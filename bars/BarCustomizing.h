@@ -6,6 +6,7 @@
 // them in through dxBarCustomizingServices at start-up. Without them customizing mode still works
 // (drag and drop on the bars), with no dialog. User-interface thread only.
 
+#include "bars/dxBarControl.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarManager.h"
 #include "platform/win/Messages.h"
@@ -14,9 +15,14 @@
 
 namespace bars {
 
-// The control's bar manager is in customizing mode (false for a control without a manager).
+class TdxBar;
+
+// The control's bar window is customizing (false for a control without a manager); the
+// framework's own popups never are.
 inline bool Customizing(const TdxBarItemControl* control)
 {
+    if (const TCustomdxBarControl* bar = control->Parent())
+        return bar->GetIsCustomizing();
     TdxBarManager* manager = control->GetBarManager();
     return manager && manager->GetIsCustomizing();
 }
@@ -37,6 +43,8 @@ struct TdxBarCustomizingServices {
     std::function<void(int category)> SelectCategory;
     // The dialog's command list is made again (an item changed in design mode).
     std::function<void(TdxBarManager* manager)> UpdateCommands;
+    // A bar is about to be deleted from the customizing popup: the dialog forgets its entry.
+    std::function<void(TdxBar* bar)> BarDeleted;
 };
 TdxBarCustomizingServices& dxBarCustomizingServices();
 

@@ -7,6 +7,8 @@
 #include "bars/dxBar.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarComboControl.h"
+#include "bars/dxBarQuickControl.h"
+#include "platform/base/Rects.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
@@ -423,6 +425,26 @@ bool CloseMenusOnClick(win::WPARAM message, const win::MOUSEHOOKSTRUCT& info)
     return false;
 }
 
+// A mouse button anywhere but on the quick customizing window, or a left or middle button on
+// the mark that opened it (the mark's own press toggles it), closes the window while it is not
+// the active bar window.
+void CloseQuickControlOnClick(win::WPARAM message, const win::MOUSEHOOKSTRUCT& info)
+{
+    const bool button = (message >= 0x201 && message <= 0x20A) || (message >= 0xA1 && message <= 0xA9);
+    TdxBarQuickControl* quick = ActiveQuickControl();
+    if (!button || !quick || quick == ActiveBarControl())
+        return;
+    // On the window itself or on a menu it opened.
+    if (auto* bar = dynamic_cast<TCustomdxBarControl*>(vcl::TWinControl::FindControl(info.hwnd)); bar && bar->RootBar() == quick)
+        return;
+    if (TdxBarControl* owner = quick->OwnerBarControl(); owner && message != win::WM_RBUTTONDOWN) {
+        const win::RECT mark = owner->MarkScreenRect();
+        if (win::PtInRect(&mark, info.pt))
+            return;
+    }
+    CloseQuickControl();
+}
+
 win::LRESULT MouseHook(int code, win::WPARAM message, win::LPARAM lParam)
 {
     HookState& s = State();
@@ -437,6 +459,11 @@ win::LRESULT MouseHook(int code, win::WPARAM message, win::LPARAM lParam)
             result = 1;
         else if (info->hwnd && !win::IsWindowVisible(info->hwnd))
             result = 1;
+    }
+    if (!s.mouseBusy && !swallowed && code >= 0 && info) {
+        s.mouseBusy = true;
+        CloseQuickControlOnClick(message, *info);
+        s.mouseBusy = false;
     }
     if (!swallowed && code >= 0 && info && (message == win::WM_RBUTTONUP || message == win::WM_NCRBUTTONUP)) {
         // A right click on a bound control opens its menu.

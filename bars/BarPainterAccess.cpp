@@ -128,7 +128,8 @@ bool EnabledOf(const TdxBarItemControl* control)
 
 std::string CaptionOf(const TdxBarItemControl* control)
 {
-    return control && control->ItemLink() ? control->ItemLink()->Caption() : std::string();
+    // The control's own answer: some controls show another link's caption or a marked one.
+    return control && control->ItemLink() ? control->GetCaption() : std::string();
 }
 
 bool NonRecentOf(const TdxBarItemControl* control)

@@ -10,6 +10,7 @@
 #include "bars/dxBarContainerItemControl.h"
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarListItem.h"
+#include "bars/dxBarQuickControl.h"
 #include "bars/dxBarSubItem.h"
 #include "bars/dxBarSubItemControl.h"
 #include "bars/dxBarWinControl.h"
@@ -26,8 +27,7 @@ struct BuiltInKind {
     bool visible;
 };
 
-// In registration order. The framework's hidden kinds (quick customizing and system menu) join
-// this table with their classes.
+// In registration order; the last four are the framework's own, hidden from the user.
 constexpr BuiltInKind kKinds[] = {
     { &TdxBarButton::StaticClass, &TdxBarButtonControl::StaticControlClass, true },
     { &TdxBarEdit::StaticClass, &TdxBarEditControl::StaticControlClass, true },
@@ -36,8 +36,12 @@ constexpr BuiltInKind kKinds[] = {
     { &TdxBarSubItem::StaticClass, &TdxBarSubItemControl::StaticControlClass, true },
     { &TdxBarListItem::StaticClass, &TdxBarContainerItemControl::StaticControlClass, true },
     { &TdxBarContainerItem::StaticClass, &TdxBarContainerItemControl::StaticControlClass, true },
+    // The quick customizing window's sub-menu and its entries.
+    { &TdxBarQuickCustExtButton::StaticClass, &TdxBarQuickCustExtButtonControl::StaticControlClass, false },
+    { &TdxBarQuickCustItem::StaticClass, &TdxBarQuickCustItemControl::StaticControlClass, false },
+    { &TdxBarQuickSubItem::StaticClass, &TdxBarSubItemControl::StaticControlClass, false },
     // A maximised MDI child's system menu on the main menu bar: a sub-menu no user adds.
-    { &TSystemMenuSubItem::StaticClass, &TdxBarSubItemControl::StaticControlClass, false },
+    { &TSystemMenuSubItem::StaticClass, &TSystemMenuSubItemControl::StaticControlClass, false },
 };
 
 } // namespace

@@ -22,6 +22,8 @@ class TdxBarButton : public TdxBarItem {
     bool AllowAllUp() const { return allowAllUp_; }
     // In a group, the value is shared by every button of the group.
     void SetAllowAllUp(bool v);
+    // A link of the button may show it in a paint style of the user's choice.
+    virtual bool CanChangePaintStyle() const { return true; }
     TdxBarButtonStyle ButtonStyle() const { return buttonStyle_; }
     void SetButtonStyle(TdxBarButtonStyle v);
     bool CloseSubMenuOnClick() const { return closeSubMenuOnClick_; }

@@ -1,5 +1,6 @@
 #include "bars/dxBarButtonControl.h"
 
+#include "bars/BarCustomizing.h"
 #include "bars/BarDrawRoutines.h"
 #include "bars/dxBarButton.h"
 #include "bars/ItemLinkOwners.h"
@@ -424,8 +425,7 @@ bool TdxBarButtonControl::IsDestroyOnClick() const
 
 bool TdxBarButtonControl::DrawSelected() const
 {
-    TdxBarManager* manager = GetBarManager();
-    return (GetIsSelected() && !(manager && manager->GetIsCustomizing())) || Pressed();
+    return (GetIsSelected() && !Customizing(this)) || Pressed();
 }
 
 } // namespace bars

@@ -2,6 +2,7 @@
 
 #include "bars/BarInput.h"
 #include "bars/ItemLinkOwners.h"
+#include "bars/dxBarQuickControl.h"
 #include "bars/dxBarWinControl.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "bars/dxBarItem.h"
@@ -119,6 +120,12 @@ TdxBarPainterClass TCustomdxBarControl::Painter() const
     if (manager && manager->PainterClass())
         return manager->PainterClass();
     return TdxBarItemControlPainter::Painter();
+}
+
+bool TCustomdxBarControl::GetIsCustomizing() const
+{
+    TdxBarManager* manager = BarManager();
+    return manager && manager->GetIsCustomizing();
 }
 
 TCustomdxBarControl* TCustomdxBarControl::ParentBar() const
@@ -241,10 +248,14 @@ void TCustomdxBarControl::SetSelectedLink(TdxBarItemLink* link)
     TdxBarItemLink* old = SelectedLink();
     if (old == link)
         return;
+    // The selection moved on from an open quick customizing window: it closes shortly unless the
+    // selection comes back.
+    if (TdxBarQuickControl* quick = ActiveQuickControl(); quick && !quick->IsActive() && quick != this && link)
+        StartQuickControlTimer();
     selectedLink_ = link;
     TdxBarItemControl* control = link ? link->Control() : nullptr;
     TdxBarManager* manager = BarManager();
-    if (manager && manager->GetIsCustomizing()) {
+    if (manager && GetIsCustomizing()) {
         // Customizing follows the selection across windows and may close this one.
         const TBarControlHandle self = barHandle_;
         manager->SetSelectedItem(control);
@@ -339,7 +350,7 @@ void TCustomdxBarControl::SetIsActive(bool value)
     }
     if (isActive_ == value)
         return;
-    const bool customizing = manager && manager->GetIsCustomizing();
+    const bool customizing = manager && GetIsCustomizing();
     if (value) {
         // A new chain starts collapsed (expanded while customizing).
         if (!ActiveBarControl())
@@ -415,8 +426,7 @@ win::RECT TCustomdxBarControl::GetOwnerLinkBounds(bool screen) const
 
 bool TCustomdxBarControl::NotHandleMouseMove(win::POINT screen) const
 {
-    TdxBarManager* manager = BarManager();
-    if (manager && manager->GetIsCustomizing())
+    if (GetIsCustomizing())
         return true;
     return screen.x == lastMousePos_.x && screen.y == lastMousePos_.y;
 }
@@ -653,8 +663,7 @@ void TCustomdxBarControl::DoMouseLeave()
 {
     if (markState_ == msSelected)
         SetMarkState(msNone);
-    TdxBarManager* manager = BarManager();
-    if (ChildBar() || (manager && manager->GetIsCustomizing()))
+    if (ChildBar() || GetIsCustomizing())
         return;
     SetMouseSelectedItem(nullptr);
 }

@@ -80,6 +80,10 @@ class TCustomdxBarControl : public vcl::TCustomControl, public TdxBarWindowPaint
     // null when there is none. Without a link both directions start at the first.
     TdxBarItemLink* NextSelectable(TdxBarItemLink* link, bool forward) const;
 
+    // The window's entries are rearranged rather than run: its manager is customizing. The
+    // framework's own popups answer false, so that they work in customizing mode.
+    virtual bool GetIsCustomizing() const;
+
     // The window has the keyboard (is the framework's active bar window, or a parent of it).
     bool IsActive() const { return isActive_; }
     virtual void SetIsActive(bool value);

@@ -2,6 +2,7 @@
 // that moves far enough drags the entry's link (the manager's drag loop takes over).
 
 #include "bars/BarCustomizing.h"
+#include "bars/dxBarCustomizingPopup.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
@@ -14,6 +15,7 @@
 #include "platform/base/SysColors.h"
 #include "platform/win/Input.h"
 #include "platform/base/SystemMetrics.h"
+#include "platform/win/Window.h"
 
 #include <cstdlib>
 
@@ -23,8 +25,7 @@ namespace {
 
 bool CustomizingBar(const TCustomdxBarControl* bar)
 {
-    TdxBarManager* manager = bar->BarManager();
-    return manager && manager->GetIsCustomizing();
+    return bar->GetIsCustomizing();
 }
 
 } // namespace
@@ -95,12 +96,18 @@ void TCustomdxBarControl::CustomizingRButtonDown(win::POINT p)
     TdxBarItemControl* control = link ? link->Control() : nullptr;
     if (TdxBarItemControl* selected = SelectedControl(); selected && selected->IsActive())
         selected->ControlInactivate(true);
+    TdxBarManager* manager = BarManager();
+    const TBarControlHandle self = barHandle_;
     if (control) {
-        const TBarControlHandle self = barHandle_;
-        BarManager()->SetSelectedItem(control);
+        manager->SetSelectedItem(control);
         if (BarControlExists(self))
             SetKeySelectedItem(control);
     }
+    if ((!control && !manager->IsDesigning()) || !BarControlExists(self) || !HandleAllocated())
+        return;
+    win::POINT screen = p;
+    win::ClientToScreen(WindowHandle(), &screen);
+    ShowCustomizingPopup(manager, control ? link : nullptr, ItemLinks(), screen);
 }
 
 void TCustomdxBarControl::DrawSelectedItem(win::HDC dc, TdxBarItemControl* control)

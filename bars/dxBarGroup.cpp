@@ -1,6 +1,7 @@
 #include "bars/dxBarGroup.h"
 
 #include "bars/dxBarManager.h"
+#include "bars/dxBarQuickControl.h"
 #include "bars/dxBarStrs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
@@ -56,16 +57,37 @@ template<class F> void TdxBarGroup::ForMembers(F&& f)
     }
 }
 
+namespace {
+
+// Runs the change of every member under the manager's update lock, so that the bars lay out once;
+// an open quick customizing window is laid out as its entries change.
+template<class F> void UnderUpdateLock(TdxBarManager* manager, bool lock, F&& change)
+{
+    if (!manager || !lock) {
+        change();
+        return;
+    }
+    const bool saved = manager->LockUpdate();
+    manager->SetLockUpdate(true);
+    rtl::ScopeExit restore([manager, saved] { manager->SetLockUpdate(saved); });
+    change();
+}
+
+} // namespace
+
 void TdxBarGroup::SetEnabled(bool v)
 {
     enabled_ = v;
-    ForMembers([v](auto* member) { member->SetEnabled(v); });
+    const bool settled = !ComponentState().Contains(vcl::csLoading) && !ComponentState().Contains(vcl::csDestroying);
+    UnderUpdateLock(barManager_, settled && !ActiveQuickControl(),
+        [this, v] { ForMembers([v](auto* member) { member->SetEnabled(v); }); });
 }
 
 void TdxBarGroup::SetVisible(TdxBarItemVisible v)
 {
     visible_ = v;
-    ForMembers([v](auto* member) { member->SetVisible(v); });
+    const bool settled = !ComponentState().Contains(vcl::csLoading) && !ComponentState().Contains(vcl::csDestroying);
+    UnderUpdateLock(barManager_, settled, [this, v] { ForMembers([v](auto* member) { member->SetVisible(v); }); });
 }
 
 vcl::TComponent* TdxBarGroup::Items(int index) const

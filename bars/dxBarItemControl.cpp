@@ -361,7 +361,7 @@ void TdxBarItemControl::RepaintBar()
 bool TdxBarItemControl::CanSelect() const
 {
     TdxBarManager* manager = GetBarManager();
-    if (!manager || !manager->GetIsCustomizing())
+    if (!manager || !manager->GetIsCustomizing() || (Parent() && !Parent()->GetIsCustomizing()))
         return true;
     // In customizing mode only the bar's own commands (or those of an inherited form) are chosen.
     TdxBarItem* item = Item();

@@ -131,6 +131,8 @@ public:
     // Whether keyboard navigation may stop on the control: always, except in customizing mode,
     // where only controls of the bar's own manager can be chosen.
     virtual bool CanSelect() const;
+    // The user may rearrange or hide the control's link (offered in the quick customizing menu).
+    virtual bool CanCustomize() const { return true; }
     virtual bool CanMouseSelect() const { return CanSelect(); }
     bool WantMouse() const { return CanSelect() || CanClicked(); }
     // The control is its bar window's selection and is enabled or was reached with the mouse.

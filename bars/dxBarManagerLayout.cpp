@@ -9,6 +9,7 @@
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
+#include "bars/dxBarQuickControl.h"
 #include "bars/dxBarSubItem.h"
 #include "bars/dxBars.h"
 #include "bars/dxDockControl.h"
@@ -32,6 +33,15 @@
 namespace bars {
 
 namespace {
+
+// The private bar of an open quick customizing window comes last and is never stored.
+int StoredBarCount(const TdxBars* bars)
+{
+    int n = bars->Count();
+    if (n > 0 && IsQuickControlBar(bars->Items(n - 1)))
+        --n;
+    return n;
+}
 
 constexpr int kLayoutMaxIndex = 99999999;
 
@@ -288,9 +298,10 @@ void TdxBarManager::SaveToRegistry(const std::string& regKey)
     reg->WriteInteger("MenuAnimations", menuAnimations_);
     reg->WriteBool("ShowHint", showHint_);
     reg->WriteBool("ShowShortCutInHint", showShortCutInHint_);
-    reg->WriteInteger("BarCount", bars_->Count());
+    const int stored = StoredBarCount(bars_.get());
+    reg->WriteInteger("BarCount", stored);
     reg->CloseKey();
-    for (int i = 0; i < bars_->Count(); ++i) {
+    for (int i = 0; i < stored; ++i) {
         TdxBar* bar = bars_->Items(i);
         const std::string barKey = key + "\\Bar" + std::to_string(i);
         if (!reg->OpenKey(barKey, true))
@@ -510,8 +521,9 @@ void TdxBarManager::SaveToIniFile(const std::string& fileName)
     ini->WriteInteger(main, "MenuAnimations", menuAnimations_);
     ini->WriteBool(main, "ShowHint", showHint_);
     ini->WriteBool(main, "ShowShortCutInHint", showShortCutInHint_);
-    ini->WriteInteger(main, "BarCount", bars_->Count());
-    for (int i = 0; i < bars_->Count(); ++i) {
+    const int stored = StoredBarCount(bars_.get());
+    ini->WriteInteger(main, "BarCount", stored);
+    for (int i = 0; i < stored; ++i) {
         TdxBar* bar = bars_->Items(i);
         const std::string section = prefix + "Bar" + std::to_string(i);
         ini->WriteString(section, "Caption", bar->Caption());

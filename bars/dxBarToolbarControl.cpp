@@ -4,6 +4,9 @@
 
 #include "bars/dxBarToolbarControl.h"
 
+#include "bars/dxBarQuickControl.h"
+#include "bars/dxBarToolbarsPopup.h"
+
 #include "bars/BarWindowServices.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarDockControl.h"
@@ -46,6 +49,8 @@ TdxBarControl::TdxBarControl(vcl::TComponent* owner, TdxBar* bar)
 
 TdxBarControl::~TdxBarControl()
 {
+    if (TdxBarQuickControl* quick = std::exchange(quickControl_, nullptr))
+        quick->Close();
     if (dockingStyle_ != dsNone && bar_)
         if (TdxBars* bars = bar_->Bars()) {
             if (dockControl_)
@@ -444,7 +449,11 @@ void TdxBarControl::DispatchMessage(vcl::TMessage& m)
                 ToggleDocking();
             return;
         }
-        CheckMarkState(p);
+        // A second press on the mark toggles it once, like the first.
+        if (const win::RECT mark = MarkRect(); win::PtInRect(&mark, p)) {
+            CheckMarkState(p);
+            return;
+        }
         break;
     }
     case win::WM_SIZING: {
@@ -492,6 +501,17 @@ void TdxBarControl::DispatchMessage(vcl::TMessage& m)
             info->ptMaxSize = win::POINT { 30000, 30000 };
             info->ptMaxPosition = win::POINT { 30000, 30000 };
         }
+        return;
+    }
+    case win::WM_RBUTTONDOWN: {
+        const bool customizing = GetIsCustomizing();
+        const TBarControlHandle self = BarHandle();
+        TCustomdxBarControl::Dispatch(m);
+        if (customizing || !BarControlExists(self) || !HandleAllocated())
+            return;
+        win::POINT screen = p;
+        win::ClientToScreen(WindowHandle(), &screen);
+        ShowToolbarsPopup(BarManager(), screen);
         return;
     }
     case win::WM_WINDOWPOSCHANGING:

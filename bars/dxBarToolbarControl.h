@@ -28,6 +28,8 @@ using TdxBarMDIButtons = vcl::TSet<TdxBarMDIButton>;
 // The more-buttons mark takes this many pixels at the end of a docked bar's line.
 inline constexpr int kBarMarkSize = 11;
 
+class TdxBarQuickControl;
+
 class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, public TdxBarToolbarPainterSite {
     VCL_DECLARE_CLASS(TdxBarControl, TCustomdxBarControl)
 
@@ -171,7 +173,7 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     // Painting.
     void Paint() override;
     void PaintItem(TdxBarItemControl* control);
-    win::HBRUSH GetToolbarBrush() const;
+    virtual win::HBRUSH GetToolbarBrush() const;
     void FillBackground(win::HDC dc, const win::RECT& r, win::HBRUSH brush, vcl::TColor color, bool shifted) override;
     bool IsTransparent() const override;
     vcl::TBitmap* StatusBackgroundCache() const override;
@@ -195,6 +197,11 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     // The mark.
     void SetMarkState(TdxBarMarkState state) override;
     void CheckMarkState(win::POINT p);
+    // The quick customizing window the pressed mark opened (null unless the mark is pressed).
+    TdxBarQuickControl* QuickControl() const { return quickControl_; }
+    // The press that closed the quick customizing window does not open it again.
+    bool IgnoreMouseUp() const { return ignoreMouseUp_; }
+    void SetIgnoreMouseUp(bool v) { ignoreMouseUp_ = v; }
 
     // Sizing an edit item's width in customizing mode: the sizing zones at the ends of the
     // selected edit item (found by the cursor message), the frame drawn on the screen while the
@@ -221,6 +228,11 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
 protected:
     void CreateParams(vcl::TCreateParams& params) override;
     void CreateWnd() override;
+    // For the quick customizing window: a frame without caption, the bar it no longer shows, and
+    // the zone its hit test records.
+    void SetHasCaption(bool v) { hasCaption_ = v; }
+    void ForgetBar() { bar_ = nullptr; }
+    void SetHitTest(int v) { hitTest_ = v; }
     void DoLButtonDown(win::POINT p) override;
     void DoLButtonUp(win::POINT p) override;
     void DoMouseMove(win::POINT p) override;
@@ -289,6 +301,8 @@ private:
     bool editSizingAtRight_ = false;
     int editSizingWidth_ = 0;
     win::HWND prevFocusWindow_ {};
+    TdxBarQuickControl* quickControl_ = nullptr;
+    bool ignoreMouseUp_ = false;
 };
 
 // Frees the toolbar windows released from inside their own handlers that wait for the message

@@ -9,6 +9,7 @@
 #include "bars/dxBarBackgrounds.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
+#include "bars/dxBarQuickControl.h"
 #include "bars/dxBarStrs.h"
 #include "bars/dxBarSubItemControl.h"
 #include "bars/dxBarToolbarControl.h"
@@ -356,6 +357,10 @@ void TdxBarControl::CheckMarkState(win::POINT p)
     const win::RECT mark = MarkRect();
     if (!Painter()->BarAllowQuickCustomizing() || !MarkExists() || !win::PtInRect(&mark, p))
         return;
+    if (ignoreMouseUp_) {
+        ignoreMouseUp_ = false;
+        return;
+    }
     SetMarkState(MarkState() == msPressed ? msSelected : msPressed);
 }
 
@@ -366,7 +371,20 @@ void TdxBarControl::SetMarkState(TdxBarMarkState state)
         return;
     TCustomdxBarControl::SetMarkState(state);
     FinishMoreButtonsHintTimer();
-    // The quick customizing popup is not built yet: a pressed mark opens nothing.
+    if (state == msPressed) {
+        if (manager && !quickControl_) {
+            const TBarControlHandle self = BarHandle();
+            quickControl_ = vcl::Create<TdxBarQuickControl>(manager, this);
+            quickControl_->PopupAtMark(MarkScreenRect());
+            if (!BarControlExists(self))
+                return;
+            PlayMenuSound(TdxMenuSound::msMenuPopup);
+        }
+        InvalidateMark();
+        return;
+    }
+    if (TdxBarQuickControl* quick = std::exchange(quickControl_, nullptr))
+        quick->Close();
     if (state == msSelected) {
         if (dockingStyle_ == dsNone)
             StartMoreButtonsHintTimer();
@@ -456,6 +474,7 @@ void TdxBarControl::DoMouseLeave()
 
 void TdxBarControl::DoLButtonUp(win::POINT p)
 {
+    ignoreMouseUp_ = false;
     if (EditSizingButtonUp())
         return;
     const TBarControlHandle self = BarHandle();

@@ -1,6 +1,7 @@
 #include "bars/dxDockControl.h"
 
 #include "bars/BarDrawRoutines.h"
+#include "bars/dxBarToolbarsPopup.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarBackgrounds.h"
 #include "bars/dxBarItemLinks.h"
@@ -914,6 +915,14 @@ void TdxDockControl::Dispatch(vcl::TMessage& m)
         }
         return;
     }
+    case win::WM_RBUTTONDOWN:
+        vcl::TCustomControl::Dispatch(m);
+        if (barManager_ && !barManager_->GetIsCustomizing() && HandleAllocated()) {
+            win::POINT p { win::GET_X_LPARAM(m.LParam), win::GET_Y_LPARAM(m.LParam) };
+            win::ClientToScreen(WindowHandle(), &p);
+            ShowToolbarsPopup(barManager_, p);
+        }
+        return;
     case win::WM_DESTROY:
         if (barManager_)
             barManager_->CreateBarRestoringList();

@@ -1,0 +1,328 @@
+// The quick customizing window behind a toolbar's more-buttons mark: what it lists, its
+// "&Add or Remove Buttons" menu, where it opens near the screen's edges, its close timer, and that
+// opening it again and again leaves nothing behind.
+
+#include "ToolbarWindowFixture.h"
+#include "tests/support/golden/Golden.h"
+
+#include "bars/BarItemServices.h"
+#include "bars/dxBarQuickControl.h"
+#include "bars/dxBarSubItemControl.h"
+#include "bars/dxBarSubMenuControl.h"
+#include "platform/rtl/Streams.h"
+
+namespace {
+
+using namespace bars;
+
+class QuickControlTest : public ToolbarWindowFixture {
+protected:
+    void SetUp() override
+    {
+        win::ResetEnvironment();
+        win::ResetWindowSystem();
+        win::UseVirtualClock(1000);
+        display_ = std::make_unique<win::headless::HeadlessDisplay>(win::SIZE { 800, 600 });
+        win::SetDisplayBackend(display_.get());
+        vcl::Application()->Initialize();
+        dxBarStartup();
+        vcl::Application()->CreateForm(form_);
+        form_->SetBounds(0, 0, 300, 200);
+        form_->Show();
+        manager_ = vcl::Create<TdxBarManager>(form_);
+        manager_->SetStyle(bmsFlat);
+        bar_ = NewBar("Units", dsTop, { "Poll all units", "Stop polling", "Reset counters", "Export log", "Settings" });
+        bar_->SetOneOnRow(true);
+        Pump();
+        control_ = bar_->Control();
+    }
+    void PressMark()
+    {
+        const win::RECT mark = control_->MarkScreenRect();
+        Click(win::POINT { (mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2 });
+    }
+    static std::string Captions(TdxBarItemLinks* links)
+    {
+        std::string out;
+        for (int i = 0; i < links->Count(); ++i) {
+            TdxBarItemLink* link = links->Items(i);
+            out += std::string(i ? " " : "") + (link->BeginGroup() ? "|" : "");
+            if (link->Control())
+                out += link->Control()->GetCaption();
+            else
+                out += link->Item()->Caption();
+            if (!link->Item()->Enabled())
+                out += "-";
+        }
+        return out;
+    }
+    // The links of the toolbar that found no room on it.
+    std::string Cut() const
+    {
+        std::string out;
+        TdxBarItemLinks* links = bar_->ItemLinks();
+        for (int i = 0; i < links->Count(); ++i) {
+            TdxBarItemLink* link = links->Items(i);
+            if (!link->Control() || win::IsRectEmpty(&link->Control()->ItemRect()))
+                out += link->Item()->Caption() + " ";
+        }
+        return out;
+    }
+    TdxBarSubMenuControl* OpenAddRemove(TdxBarQuickControl* quick)
+    {
+        TdxBarItemLinks* links = quick->ItemLinks();
+        TdxBarItemLink* last = links->Items(links->Count() - 1);
+        const win::RECT& r = last->ItemRect();
+        Click(quick->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
+        for (TBarControlHandle h : BarControlHandles())
+            if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(BarControlOf(h)); menu && menu->ParentBar() == quick)
+                return menu;
+        return nullptr;
+    }
+    TdxBar* bar_ = nullptr;
+    TdxBarControl* control_ = nullptr;
+};
+
+TEST_F(QuickControlTest, TheMarkOpensTheLinksWithoutRoomThenAddOrRemoveButtons)
+{
+    const std::string cut = Cut();
+    ASSERT_FALSE(cut.empty()) << "the toolbar is too narrow for all its buttons";
+    PressMark();
+    TdxBarQuickControl* quick = control_->QuickControl();
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(ActiveQuickControl(), quick);
+    EXPECT_EQ(control_->MarkState(), msPressed);
+    std::string listed;
+    for (int i = 0; i + 1 < quick->ItemLinks()->Count(); ++i)
+        listed += quick->ItemLinks()->Items(i)->Item()->Caption() + " ";
+    EXPECT_EQ(listed, cut);
+    for (int i = 0; i + 1 < quick->ItemLinks()->Count(); ++i) {
+        TdxBarItemLink* real = quick->ItemLinks()->Items(i)->RealItemLink();
+        ASSERT_TRUE(real);
+        EXPECT_EQ(real->Owner(), bar_->ItemLinks()) << "each entry stands for the toolbar's own link";
+    }
+    TdxBarItemLink* last = quick->ItemLinks()->Items(quick->ItemLinks()->Count() - 1);
+    EXPECT_EQ(last->Item()->Caption(), "&Add or Remove Buttons");
+    EXPECT_TRUE(last->BeginGroup());
+    EXPECT_TRUE(last->Item()->Enabled());
+    EXPECT_FALSE(quick->PrivateBar()->Visible());
+
+    // Pressing the mark again closes it.
+    PressMark();
+    EXPECT_FALSE(control_->QuickControl());
+    EXPECT_FALSE(ActiveQuickControl());
+    Pump();
+
+    bar_->SetAllowQuickCustomizing(false);
+    Pump();
+    if (control_->MarkExists()) {
+        PressMark();
+        ASSERT_TRUE(control_->QuickControl());
+        TdxBarItemLinks* links = control_->QuickControl()->ItemLinks();
+        EXPECT_FALSE(links->Items(links->Count() - 1)->Item()->Enabled()) << "no quick customizing allowed";
+        PressMark();
+    }
+}
+
+TEST_F(QuickControlTest, APressElsewhereOrARightPressOnTheMarkClosesIt)
+{
+    PressMark();
+    ASSERT_TRUE(control_->QuickControl());
+    win::RECT form {};
+    win::GetWindowRect(form_->Handle(), &form);
+    Click(win::POINT { form.left + 20, form.bottom - 20 });
+    EXPECT_FALSE(control_->QuickControl()) << "a press on the form below";
+    EXPECT_EQ(control_->MarkState(), msNone);
+
+    win::AdvanceClock(1000);
+    PressMark();
+    ASSERT_TRUE(control_->QuickControl());
+    const win::RECT mark = control_->MarkScreenRect();
+    const win::POINT onMark { (mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2 };
+    win::InputMouseButton(win::MouseButton::Right, true, onMark);
+    win::InputMouseButton(win::MouseButton::Right, false, onMark);
+    Pump();
+    EXPECT_FALSE(control_->QuickControl()) << "a right press on the mark";
+    EXPECT_FALSE(ActiveQuickControl());
+    // The right press on the toolbar opens its toolbars popup instead.
+    if (TCustomdxBarControl* active = ActiveBarControl())
+        active->HideAll();
+    Pump();
+}
+
+TEST_F(QuickControlTest, AddOrRemoveButtonsTogglesALinkAndStaysOpen)
+{
+    PressMark();
+    TdxBarQuickControl* quick = control_->QuickControl();
+    ASSERT_TRUE(quick);
+    TdxBarSubMenuControl* menu = OpenAddRemove(quick);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Captions(menu->ItemLinks()),
+        "Poll all units Stop polling Reset counters Export log Settings |&Customize...");
+    TdxBarItemLink* stop = bar_->ItemLinks()->Items(1);
+    ASSERT_TRUE(stop->Visible());
+    const win::RECT r = menu->ItemLinks()->Items(1)->ItemRect();
+    const TBarControlHandle handle = menu->BarHandle();
+    Click(menu->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
+    EXPECT_FALSE(stop->Visible()) << "the entry hides its toolbar link";
+    EXPECT_TRUE(BarControlExists(handle)) << "the menu stays open";
+    EXPECT_TRUE(ActiveQuickControl());
+    Click(menu->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
+    EXPECT_TRUE(stop->Visible());
+    if (ActiveQuickControl())
+        CloseQuickControl();
+    Pump();
+    EXPECT_FALSE(control_->QuickControl());
+}
+
+TEST_F(QuickControlTest, OpeningAndClosingAHundredTimesLeavesNothingBehind)
+{
+    const int components = form_->ComponentCount();
+    const int bars = manager_->Bars()->Count();
+    for (int round = 0; round < 100; ++round) {
+        PressMark();
+        TdxBarQuickControl* quick = control_->QuickControl();
+        ASSERT_TRUE(quick);
+        if (round % 10 == 0) {
+            ASSERT_TRUE(OpenAddRemove(quick));
+        }
+        if (round == 1) {
+            // Each opening of the sub-menu makes its entries' item anew; the earlier one goes.
+            TdxBarQuickSubItem* sub = quick->QuickSubItem();
+            ASSERT_TRUE(sub && sub->OnPopup);
+            sub->OnPopup(sub);
+            const int once = form_->ComponentCount();
+            sub->OnPopup(sub);
+            sub->OnPopup(sub);
+            EXPECT_EQ(form_->ComponentCount(), once);
+        }
+        CloseQuickControl();
+        Pump();
+        ASSERT_FALSE(control_->QuickControl());
+    }
+    ClearInternalItemList();
+    EXPECT_EQ(form_->ComponentCount(), components) << "no item of the quick window stays with the form";
+    EXPECT_EQ(manager_->Bars()->Count(), bars) << "the private bar goes with the window";
+    EXPECT_TRUE(InternalItemList().empty());
+}
+
+TEST_F(QuickControlTest, ItOpensBelowTheMarkOrAboveItNearTheBottom)
+{
+    struct Case {
+        const char* name;
+        TdxBarDockingStyle dock;
+        int formTop;
+        bool above;
+        bool leftOfMark;
+    };
+    const Case cases[] = {
+        { "top dock, room below", dsTop, 0, false, false },
+        { "bottom dock at the screen's bottom", dsBottom, 600 - 200, true, false },
+        { "right dock at the screen's right", dsRight, 0, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form_->SetBounds(800 - 300, c.formTop, 300, 200);
+        bar_->SetDockingStyle(c.dock);
+        Pump();
+        control_ = bar_->Control();
+        ASSERT_TRUE(control_->MarkExists());
+        const win::RECT mark = control_->MarkScreenRect();
+        PressMark();
+        TdxBarQuickControl* quick = control_->QuickControl();
+        ASSERT_TRUE(quick);
+        win::RECT w {};
+        win::GetWindowRect(quick->Handle(), &w);
+        EXPECT_LE(w.bottom, 600);
+        EXPECT_LE(w.right, 800);
+        if (c.above)
+            EXPECT_EQ(w.bottom, mark.top);
+        else if (c.leftOfMark)
+            EXPECT_EQ(w.right, mark.left);
+        else
+            EXPECT_EQ(w.top, mark.bottom);
+        CloseQuickControl();
+        Pump();
+    }
+}
+
+TEST_F(QuickControlTest, TheSelectionMovingToAnotherToolbarClosesItAfterTwoHundredMilliseconds)
+{
+    TdxBar* other = NewBar("Log", dsTop, { "Clear" }, {}, 1);
+    Pump();
+    PressMark();
+    ASSERT_TRUE(control_->QuickControl());
+    TdxBarItemLink* clear = other->ItemLinks()->Items(0);
+    const win::RECT r = clear->ItemRect();
+    MoveTo(other->Control()->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
+    EXPECT_TRUE(QuickControlTimerRunning());
+    win::AdvanceClock(150);
+    Pump();
+    EXPECT_TRUE(control_->QuickControl()) << "still open before the delay";
+    win::AdvanceClock(60);
+    Pump();
+    EXPECT_FALSE(control_->QuickControl());
+    EXPECT_FALSE(QuickControlTimerRunning());
+}
+
+TEST_F(QuickControlTest, TheQuickWindowsBarIsNeverStored)
+{
+    PressMark();
+    ASSERT_TRUE(control_->QuickControl());
+    rtl::TStringStream stream;
+    manager_->SaveToStream(stream);
+    const std::string text = stream.DataString();
+    EXPECT_NE(text.find("BarCount=" + std::to_string(manager_->Bars()->Count() - 1)), std::string::npos) << text;
+    EXPECT_EQ(text.find("Bar" + std::to_string(manager_->Bars()->Count() - 1) + "]"), std::string::npos) << text;
+    CloseQuickControl();
+    Pump();
+}
+
+} // namespace
+
+namespace {
+
+// The part of the screen that holds the given windows.
+gdi::Surface ScreenPart(const win::headless::HeadlessDisplay& display, std::initializer_list<win::HWND> windows)
+{
+    win::RECT area { 10000, 10000, -10000, -10000 };
+    for (win::HWND w : windows) {
+        win::RECT r {};
+        win::GetWindowRect(w, &r);
+        win::UnionRect(&area, &area, &r);
+    }
+    win::InflateRect(&area, 4, 4);
+    auto screen = display.Snapshot();
+    area.left = std::max<long>(area.left, 0);
+    area.top = std::max<long>(area.top, 0);
+    area.right = std::min<long>(area.right, screen->Width());
+    area.bottom = std::min<long>(area.bottom, screen->Height());
+    gdi::Surface part(area.right - area.left, area.bottom - area.top);
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x)
+            part.At(x, y) = screen->At(area.left + x, area.top + y);
+    return part;
+}
+
+TEST_F(QuickControlTest, TheQuickWindowWithItsMenuInTheFlatLook)
+{
+    // "Export log" and "Settings" find no room: the window lists them above the menu's entry.
+    ASSERT_EQ(Cut(), "Export log Settings ");
+    PressMark();
+    TdxBarQuickControl* quick = control_->QuickControl();
+    ASSERT_TRUE(quick);
+    TdxBarSubMenuControl* menu = OpenAddRemove(quick);
+    ASSERT_TRUE(menu);
+    // "Export log" switched off from the menu; the pointer rests on the second entry.
+    const win::RECT e = menu->ItemLinks()->Items(3)->ItemRect();
+    Click(menu->ClientToScreen(win::POINT { (e.left + e.right) / 2, (e.top + e.bottom) / 2 }));
+    const win::RECT r = menu->ItemLinks()->Items(1)->ItemRect();
+    MoveTo(menu->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
+    win::AdvanceClock(1000);
+    Pump();
+    EXPECT_GOLDEN(ScreenPart(*display_, { form_->Handle(), quick->Handle(), menu->Handle() }), "bars/flat-quick-customizing");
+    CloseQuickControl();
+    Pump();
+}
+
+} // namespace
