@@ -672,13 +672,28 @@ void TdxBarCustomizingForm::Dispatch(vcl::TMessage& m)
 {
     switch (m.Msg) {
     case win::WM_ACTIVATE: {
+        // The customized form's manager hands the activation back here while the form is
+        // disabled; a hand-back that arrives while this activation is being handled (the focus
+        // moving between the two) ends here instead of bouncing between them.
+        if (activating_)
+            return;
+        // Disabled while a modal dialog of its own (the name dialog) is up: it does not take the
+        // activation, or the two would take the focus from each other for ever.
+        if (win::LOWORD(static_cast<uintptr_t>(m.WParam)) != win::WA_INACTIVE && HandleAllocated()
+            && !win::IsWindowEnabled(WindowHandle()))
+            return;
+        activating_ = true;
+        rtl::ScopeExit done([this] { activating_ = false; });
         vcl::TForm::Dispatch(m);
         if (destroying_ || ComponentState().Contains(vcl::csDestroying))
             return;
+        // The manager of the customized form follows the dialog's activation (its toolbars look
+        // active). It is told directly: the form's own handling would move the focus to the
+        // disabled form, whose activation comes back here.
         vcl::TCustomForm* main = barManager_ ? barManager_->MainForm() : nullptr;
         if (main && main->HandleAllocated()
-            && main->WindowHandle() != win::HWND(static_cast<uintptr_t>(m.LParam)))
-            win::SendMessage(main->WindowHandle(), win::WM_ACTIVATE, m.WParam, m.LParam);
+            && main->WindowHandle() != win::FromParam<win::HWND>(static_cast<uintptr_t>(m.LParam)))
+            barManager_->MainFormWndProc(win::WM_ACTIVATE, m.WParam, m.LParam);
         if (win::LOWORD(static_cast<uintptr_t>(m.WParam)) != win::WA_INACTIVE && PageControl)
             PageControlChange(nullptr);
         return;

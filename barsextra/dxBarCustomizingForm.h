@@ -146,6 +146,7 @@ private:
 
     bars::TdxBarManager* barManager_ = nullptr;
     bool destroying_ = false;
+    bool activating_ = false;
 };
 
 // The open dialog, or null.

@@ -142,6 +142,7 @@ object dxBarCustomizingForm: TdxBarCustomizingForm
         Height = 25
         Align = alTop
         BevelOuter = bvNone
+        ParentBackground = True
         TabOrder = 0
         object LabelCategories: TLabel
           Left = 6
@@ -178,6 +179,7 @@ object dxBarCustomizingForm: TdxBarCustomizingForm
         Height = 213
         Align = alClient
         BevelOuter = bvNone
+        ParentBackground = True
         TabOrder = 1
         object LCategories: TListBox
           Left = 0
@@ -208,20 +210,21 @@ object dxBarCustomizingForm: TdxBarCustomizingForm
           Height = 66
           Align = alBottom
           BevelOuter = bvNone
+          ParentBackground = True
           TabOrder = 2
-          object LabelDescription: TLabel
-            Left = 0
-            Top = 4
-            Width = 63
-            Height = 13
-            Caption = 'Description  '
-          end
           object Bevel1: TBevel
             Left = 0
             Top = 10
             Width = 337
             Height = 9
             Shape = bsTopLine
+          end
+          object LabelDescription: TLabel
+            Left = 0
+            Top = 4
+            Width = 63
+            Height = 13
+            Caption = 'Description  '
           end
           object DescriptionLabel: TLabel
             Left = 0
@@ -240,6 +243,7 @@ object dxBarCustomizingForm: TdxBarCustomizingForm
         Height = 213
         Align = alLeft
         BevelOuter = bvNone
+        ParentBackground = True
         TabOrder = 2
       end
       object Panel8: TPanel
@@ -249,6 +253,7 @@ object dxBarCustomizingForm: TdxBarCustomizingForm
         Height = 213
         Align = alRight
         BevelOuter = bvNone
+        ParentBackground = True
         TabOrder = 3
       end
     end
@@ -261,6 +266,7 @@ object dxBarCustomizingForm: TdxBarCustomizingForm
         Height = 238
         Align = alClient
         BevelOuter = bvNone
+        ParentBackground = True
         TabOrder = 0
         object LabelMenuAnimations: TLabel
           Left = 24
@@ -320,7 +326,15 @@ object dxBarCustomizingForm: TdxBarCustomizingForm
         Height = 238
         Align = alClient
         BevelOuter = bvNone
+        ParentBackground = True
         TabOrder = 1
+        object Bevel3: TBevel
+          Left = 12
+          Top = 18
+          Width = 317
+          Height = 9
+          Shape = bsTopLine
+        end
         object Label3: TLabel
           Left = 12
           Top = 12
@@ -328,9 +342,9 @@ object dxBarCustomizingForm: TdxBarCustomizingForm
           Height = 13
           Caption = 'Personalized Menus and Toolbars  '
         end
-        object Bevel3: TBevel
+        object Bevel2: TBevel
           Left = 12
-          Top = 18
+          Top = 122
           Width = 317
           Height = 9
           Shape = bsTopLine
@@ -341,13 +355,6 @@ object dxBarCustomizingForm: TdxBarCustomizingForm
           Width = 32
           Height = 13
           Caption = 'Other  '
-        end
-        object Bevel2: TBevel
-          Left = 12
-          Top = 122
-          Width = 317
-          Height = 9
-          Shape = bsTopLine
         end
         object Label1: TLabel
           Left = 20
