@@ -267,7 +267,7 @@ TEST_F(CustomizingFormTest, WheelScrollsTheListUnderThePointerBoundedByAPage)
     ASSERT_NE(dialog, nullptr);
     dialog->SelectPage(1);
     Pump();
-    dialog->LCategories->SetFocus();
+    dialog->BClose->SetFocus();
     Pump();
     TCommandsListBox* list = dialog->LCommands;
     const win::POINT over = list->ClientToScreen({ 20, 20 });
