@@ -282,6 +282,22 @@ void dxBarCustomizingFormStartup()
             form->LCategories->SetItemIndex(form->CategoryListIndex(category));
     };
     services.UpdateCommands = [](bars::TdxBarManager*) { UpdateCustomizingBarItems(); };
+    // Only the customized manager's changes concern the dialog (its own manager's do not).
+    auto customized = [](const bars::TdxBarManager* manager) {
+        return dxBarCustomizingForm() && dxBarCustomizingForm()->BarManager() == manager;
+    };
+    services.BarChanged = [customized](bars::TdxBar* bar) {
+        if (bar && customized(bar->BarManager()))
+            UpdateCustomizingBars(bar);
+    };
+    services.OptionsChanged = [customized](bars::TdxBarManager* manager) {
+        if (customized(manager))
+            UpdateBarManagerOptions();
+    };
+    services.StyleChanged = [customized](bars::TdxBarManager* manager) {
+        if (customized(manager))
+            HostBarManagerStyleChanged();
+    };
 }
 
 void dxBarCustomizingFormShutdown()

@@ -125,10 +125,12 @@ TEST_F(CustomizingFormTest, OptionsFollowTheManagerAndWriteIntoIt)
     dialog->ComboBoxMenuAnimationsClick(dialog->ComboBoxMenuAnimationsEx);
     EXPECT_EQ(manager_->MenuAnimations(), maFade);
 
-    // A change made elsewhere reaches the open dialog.
+    // A change made elsewhere reaches the open dialog, and a new style its options panel.
     manager_->SetShowShortCutInHint(true);
-    UpdateBarManagerOptions();
     EXPECT_TRUE(dialog->CBHint2Ex->Checked());
+    manager_->SetStyle(bmsStandard);
+    EXPECT_TRUE(dialog->StandardOptionsPanel->Visible());
+    EXPECT_TRUE(dialog->CBHint2->Checked());
     manager_->Customizing(false);
 }
 
@@ -157,6 +159,9 @@ TEST_F(CustomizingFormTest, ToolbarListTogglesOnlyFromTheCheckColumnOrADoubleCli
     display_->Click(at(check / 2, row));
     Pump();
     EXPECT_FALSE(standard->Visible());
+    // A bar renamed elsewhere is renamed in the list.
+    standard->SetCaption("Main");
+    EXPECT_EQ(list->Items()->Get(0), "Main");
 
     display_->DoubleClick(at(check + 20, row));
     Pump();
