@@ -42,6 +42,8 @@
 #include "platform/win/WindowStyles.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace barsextra {

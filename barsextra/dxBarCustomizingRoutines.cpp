@@ -30,6 +30,8 @@
 #include "platform/vcl/PageControl.h"
 #include "platform/win/Window.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace barsextra {

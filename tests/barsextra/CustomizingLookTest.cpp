@@ -91,7 +91,8 @@ TEST_F(CustomizingLookTest, CommandEntriesInEachLook)
         dialog->SelectPage(1);
         dialog->LCategories->SetItemIndex(1);
         dialog->LCategoriesClick(nullptr);
-        // Taller, so every entry shows; the first one selected.
+        // Taller (over the description), so every entry shows; the first one selected.
+        dynamic_cast<vcl::TControl*>(dialog->FindComponent("Panel9"))->SetVisible(false);
         dialog->LCommands->SetAlign(vcl::alNone);
         dialog->LCommands->SetBounds(dialog->LCommands->Left(), 0, dialog->LCommands->Width(), 7 * 22 + 30);
         dialog->LCommands->SetItemIndex(0);
