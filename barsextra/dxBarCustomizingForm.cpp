@@ -60,8 +60,8 @@ template<class T> T* CustomizingControl(vcl::TComponent* form, const char* name)
     return control;
 }
 
-// The width of the text in the font, measured on the screen.
-int CustomizingTextWidth(vcl::TFont* font, const std::string& text)
+// The size of the text in the font, measured on the screen.
+win::SIZE CustomizingTextExtent(vcl::TFont* font, const std::string& text)
 {
     const win::HDC dc = win::GetDC(win::HWND());
     const win::HGDIOBJ old = win::SelectObject(dc, font->Handle());
@@ -69,7 +69,12 @@ int CustomizingTextWidth(vcl::TFont* font, const std::string& text)
     lookandfeel::cxGetTextExtentPoint32(dc, text, size);
     win::SelectObject(dc, old);
     win::ReleaseDC(win::HWND(), dc);
-    return size.cx;
+    return size;
+}
+
+int CustomizingTextWidth(vcl::TFont* font, const std::string& text)
+{
+    return CustomizingTextExtent(font, text).cx;
 }
 
 // Places a made control where its place holder stood and frees the place holder.
@@ -216,17 +221,7 @@ void TdxBarCustomizingForm::Build()
     TakePlaceOf(BarsListBox, barsPlace);
     BarsListBox->OnClick = [this](rtl::TObject* sender) { BarsListBoxClick(sender); };
     BarsListBox->Canvas()->Font()->Assign(BarsListBox->Font());
-    BarsListBox->SetItemHeight(CustomizingTextWidth(BarsListBox->Font(), "0") > 0
-            ? [&] {
-                  const win::HDC dc = win::GetDC(win::HWND());
-                  const win::HGDIOBJ old = win::SelectObject(dc, BarsListBox->Font()->Handle());
-                  win::SIZE size {};
-                  lookandfeel::cxGetTextExtentPoint32(dc, "0", size);
-                  win::SelectObject(dc, old);
-                  win::ReleaseDC(win::HWND(), dc);
-                  return static_cast<int>(size.cy) + 2;
-              }()
-            : 15);
+    BarsListBox->SetItemHeight(CustomizingTextExtent(BarsListBox->Font(), "0").cy + 2);
     BBarReset->SetVisible(!manager->IsDesigning() && manager->CanReset());
     LabelToobars->SetFocusControl(BarsListBox);
     LabelToobars->SetCaption(dxBarStr(bars::dxSBAR_TOOLBARS));
