@@ -45,8 +45,18 @@ struct TdxBarCustomizingServices {
     std::function<void(TdxBarManager* manager)> UpdateCommands;
     // A bar is about to be deleted from the customizing popup: the dialog forgets its entry.
     std::function<void(TdxBar* bar)> BarDeleted;
+    // The dialog follows a bar's caption, visibility and closability, the manager's options and
+    // its style.
+    std::function<void(TdxBar* bar)> BarChanged;
+    std::function<void(TdxBarManager* manager)> OptionsChanged;
+    std::function<void(TdxBarManager* manager)> StyleChanged;
 };
 TdxBarCustomizingServices& dxBarCustomizingServices();
+
+// Tells the customizing dialog, if one is plugged in.
+void dxBarCustomizingBarChanged(TdxBar* bar);
+void dxBarCustomizingOptionsChanged(TdxBarManager* manager);
+void dxBarCustomizingStyleChanged(TdxBarManager* manager);
 
 // Whether the user may rearrange the bar window's entries: a toolbar whose bar allows it, a menu,
 // or any bar window while the form is designed.

@@ -1,5 +1,6 @@
 #include "bars/dxBar.h"
 
+#include "bars/BarCustomizing.h"
 #include "bars/BarDrawRoutines.h"
 #include "bars/dxBarDockControl.h"
 #include "bars/dxBarItem.h"
@@ -210,6 +211,7 @@ void TdxBar::SetVisible(bool v)
         if (!manager->GetIsDestroying() && manager->OnBarVisibleChange)
             manager->OnBarVisibleChange(manager, this);
     }
+    dxBarCustomizingBarChanged(this);
 }
 
 void TdxBar::HideWindow()
@@ -419,6 +421,7 @@ void TdxBar::SetAllowClose(bool v)
     allowClose_ = v;
     if (TdxBarControl* control = Control(); control && control->DockingStyle() == dsNone)
         control->CaptionChanged();
+    dxBarCustomizingBarChanged(this);
 }
 
 void TdxBar::SetAllowQuickCustomizing(bool v)
@@ -491,6 +494,7 @@ void TdxBar::SetCaption(const std::string& v)
         CheckBarName(v);
     if (manager)
         manager->DesignerModified();
+    dxBarCustomizingBarChanged(this);
 }
 
 void TdxBar::CheckBarName(const std::string& name)

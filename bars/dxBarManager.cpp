@@ -1,5 +1,6 @@
 #include "bars/dxBarManager.h"
 
+#include "bars/BarCustomizing.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarToolbarControl.h"
 #include "bars/dxBars.h"
@@ -448,6 +449,7 @@ void TdxBarManager::SetLargeIcons(bool v)
         return;
     largeIcons_ = v;
     LargeIconsChanged();
+    dxBarCustomizingOptionsChanged(this);
 }
 
 void TdxBarManager::SetMenuAnimations(TdxBarMenuAnimations v)
@@ -456,6 +458,7 @@ void TdxBarManager::SetMenuAnimations(TdxBarMenuAnimations v)
         return;
     menuAnimations_ = v;
     DesignerModified();
+    dxBarCustomizingOptionsChanged(this);
 }
 
 void TdxBarManager::SetMenusShowRecentItemsFirst(bool v)
@@ -464,6 +467,7 @@ void TdxBarManager::SetMenusShowRecentItemsFirst(bool v)
         return;
     menusShowRecentItemsFirst_ = v;
     DesignerModified();
+    dxBarCustomizingOptionsChanged(this);
 }
 
 void TdxBarManager::SetMostRecentItemsPercents(int v)
@@ -486,6 +490,7 @@ void TdxBarManager::SetShowFullMenusAfterDelay(bool v)
         return;
     showFullMenusAfterDelay_ = v;
     DesignerModified();
+    dxBarCustomizingOptionsChanged(this);
 }
 
 void TdxBarManager::SetShowHint(bool v)
@@ -494,6 +499,7 @@ void TdxBarManager::SetShowHint(bool v)
         return;
     showHint_ = v;
     DesignerModified();
+    dxBarCustomizingOptionsChanged(this);
 }
 
 void TdxBarManager::SetShowShortCutInHint(bool v)
@@ -502,6 +508,7 @@ void TdxBarManager::SetShowShortCutInHint(bool v)
         return;
     showShortCutInHint_ = v;
     DesignerModified();
+    dxBarCustomizingOptionsChanged(this);
 }
 
 void TdxBarManager::SetStyle(TdxBarManagerStyle v)
@@ -510,6 +517,7 @@ void TdxBarManager::SetStyle(TdxBarManagerStyle v)
         return;
     style_ = v;
     StyleChanged();
+    dxBarCustomizingStyleChanged(this);
 }
 
 void TdxBarManager::SetUseLargeImagesForLargeIcons(bool v)

@@ -52,6 +52,24 @@ void dxBarCustomizing(TdxBarManager* manager, bool show)
         showDialog(manager, show);
 }
 
+void dxBarCustomizingBarChanged(TdxBar* bar)
+{
+    if (auto& changed = dxBarCustomizingServices().BarChanged)
+        changed(bar);
+}
+
+void dxBarCustomizingOptionsChanged(TdxBarManager* manager)
+{
+    if (auto& changed = dxBarCustomizingServices().OptionsChanged)
+        changed(manager);
+}
+
+void dxBarCustomizingStyleChanged(TdxBarManager* manager)
+{
+    if (auto& changed = dxBarCustomizingServices().StyleChanged)
+        changed(manager);
+}
+
 vcl::TCustomForm* CustomizingDialogForm()
 {
     auto& dialog = dxBarCustomizingServices().DialogForm;

@@ -1,0 +1,135 @@
+// The Customize dialog as the user sees it: each page, the command entries of every kind in the
+// Standard, Flat, Office 11 and XP looks, and the name dialog.
+// The dialogs read their form resources from the clone (TAV_SOURCE_DIR).
+
+#include "tests/barsextra/CustomizingFixture.h"
+
+#include "bars/dxBarCombo.h"
+#include "bars/dxBarContainerItem.h"
+#include "bars/dxBarEdit.h"
+#include "bars/dxBarSubItem.h"
+#include "barsextra/dxBarNameEd.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Brush.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Edit.h"
+#include "platform/vcl/ListBox.h"
+#include "platform/vcl/Button.h"
+
+#include "tests/support/golden/Golden.h"
+
+namespace {
+
+using namespace barsextra;
+using namespace barsextra::testing;
+using namespace bars;
+
+class CustomizingLookTest : public CustomizingFixture {
+protected:
+    // One command of every kind the list draws apart, in category 1.
+    void Commands()
+    {
+        TdxBarButton* open = Command("Open", 1);
+        vcl::TBitmap glyph;
+        glyph.SetSize(16, 16);
+        glyph.Canvas()->Brush()->SetColor(vcl::TColor(0x00C08040));
+        glyph.Canvas()->FillRect({ 0, 0, 16, 16 });
+        glyph.Canvas()->Brush()->SetColor(vcl::TColor(0x0000FFFF));
+        glyph.Canvas()->FillRect({ 4, 4, 12, 12 });
+        open->SetGlyph(&glyph);
+        Command("SaveAs", 1)->SetCaption("Save &As");
+        Command("Undo", 1)->SetButtonStyle(bsDropDown);
+        auto* recent = vcl::Create<TdxBarSubItem>(form_);
+        recent->SetCaption("Recent");
+        recent->SetCategory(1);
+        auto* find = vcl::Create<TdxBarEdit>(form_);
+        find->SetCaption("Find");
+        find->SetCategory(1);
+        auto* size = vcl::Create<TdxBarCombo>(form_);
+        size->SetCaption("Size");
+        size->SetCategory(1);
+        auto* windows = vcl::Create<TdxBarContainerItem>(form_);
+        windows->SetCaption("Windows");
+        windows->SetCategory(1);
+    }
+};
+
+TEST_F(CustomizingLookTest, Pages)
+{
+    NewBar("Standard");
+    NewBar("Formatting", false);
+    Commands();
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    const char* names[] = { "toolbars", "commands", "options" };
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        dialog->SelectPage(page);
+        if (page == 1) {
+            dialog->LCategories->SetItemIndex(1);
+            dialog->LCategoriesClick(nullptr);
+        }
+        Pump();
+        EXPECT_GOLDEN(*Picture(dialog->WindowHandle()), std::string("barsextra/customize-") + names[page]);
+    }
+    manager_->Customizing(false);
+}
+
+TEST_F(CustomizingLookTest, CommandEntriesInEachLook)
+{
+    Commands();
+    struct Case {
+        TdxBarManagerStyle style;
+        const char* name;
+    };
+    for (const Case c : { Case { bmsStandard, "standard" }, Case { bmsFlat, "flat" },
+             Case { bmsOffice11, "office11" }, Case { bmsXP, "xp" } }) {
+        SCOPED_TRACE(c.name);
+        manager_->SetStyle(c.style);
+        TdxBarCustomizingForm* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        dialog->SelectPage(1);
+        dialog->LCategories->SetItemIndex(1);
+        dialog->LCategoriesClick(nullptr);
+        // Taller (over the description), so every entry shows; the first one selected.
+        dynamic_cast<vcl::TControl*>(dialog->FindComponent("Panel9"))->SetVisible(false);
+        dialog->LCommands->SetAlign(vcl::alNone);
+        dialog->LCommands->SetBounds(dialog->LCommands->Left(), 0, dialog->LCommands->Width(), 7 * 22 + 30);
+        dialog->LCommands->SetItemIndex(0);
+        Pump();
+        EXPECT_GOLDEN(*Picture(dialog->LCommands->WindowHandle()), std::string("barsextra/customize-entries-") + c.name);
+        // The same entries selected one by one draw without failing; the drop-down one is kept.
+        dialog->LCommands->SetItemIndex(2);
+        Pump();
+        EXPECT_GOLDEN(*Picture(dialog->LCommands->WindowHandle()),
+            std::string("barsextra/customize-entries-dropdown-") + c.name);
+        manager_->Customizing(false);
+    }
+}
+
+TEST_F(CustomizingLookTest, NameDialog)
+{
+    NewBar("Standard");
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    std::unique_ptr<gdi::Surface> picture;
+    bool okEnabledWhenEmpty = true;
+    WhileModal([&] {
+        auto* editor = ShownForm<TdxBarNameEd>();
+        if (!editor)
+            return true;
+        picture = Picture(editor->WindowHandle());
+        editor->EName->SetText("");
+        okEnabledWhenEmpty = editor->BOK->Enabled();
+        display_->Click(editor->BCancel->ClientToScreen({ 5, 5 }));
+        return false;
+    });
+    std::string name = "Standard";
+    EXPECT_FALSE(dxBarEditName(name, 0, 1, manager_, manager_->Bars()->Items(0)));
+    EXPECT_FALSE(okEnabledWhenEmpty);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GOLDEN(*picture, "barsextra/name-dialog");
+    manager_->Customizing(false);
+}
+
+} // namespace
