@@ -2,6 +2,7 @@
 
 #include "barsextra/dxBarExtPictures.h"
 #include "barsextra/dxBarSelectDialog.h"
+#include "bars/BarDrawRoutines.h"
 #include "bars/BarPainterAccess.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarItemLink.h"
@@ -622,11 +623,11 @@ void TdxBarTreeViewCombo::DropDown(int x, int y)
         return;
     TdxBarItemLink* link = GetCurItemLink();
     TCustomdxBarControl* bar = link && link->Control() ? link->Control()->Parent() : nullptr;
+    // A copy the tree owns: the bar deletes its own font when it goes, and the tree drops down
+    // again from other bars.
     if (bar && bar->HandleAllocated())
-        if (const win::HFONT editFont = WindowSiteOf(bar).EditFontHandle()) {
-            vcl::TFont* font = treeView_->Font();
-            font->SetHandle(editFont);
-        }
+        if (const win::HFONT editFont = CloneFont(WindowSiteOf(bar).EditFontHandle()))
+            treeView_->Font()->SetHandle(editFont);
     // The window outlives the bar it first dropped from: it belongs to the manager's form.
     if (!treeView_->Parent() && !treeView_->HandleAllocated()) {
         vcl::TCustomForm* form = BarManager() ? BarManager()->MainForm() : nullptr;

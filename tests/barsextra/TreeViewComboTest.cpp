@@ -5,6 +5,7 @@
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Form.h"
 #include "platform/classes/FormStream.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Timers.h"
 #include "tests/barsextra/ExtItemsSteps.h"
@@ -266,6 +267,40 @@ TEST_F(TreeViewDropDownTest, PanelAwayFromTheItem)
         EXPECT_EQ(corner == lookandfeel::coTopLeft || corner == lookandfeel::coTopRight, c.panelAtTop);
         vcl::Free(bar);
     }
+}
+
+TEST_F(TreeViewDropDownTest, ASecondDropDownFromANewBarDrawsTheNodesAsTheFirst)
+{
+    // The bar whose edit font the tree took first is gone before the second drop-down.
+    auto treePixels = [this] {
+        TdxBarTreeView* tree = combo_->TreeView();
+        win::UpdateWindow(tree->WindowHandle());
+        win::RECT client {};
+        win::GetClientRect(tree->WindowHandle(), &client);
+        win::POINT origin {};
+        win::ClientToScreen(tree->WindowHandle(), &origin);
+        const auto screen = display_->Snapshot();
+        std::vector<gdi::Pixel> out;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                out.push_back(screen->At(origin.x + x, origin.y + y));
+        return out;
+    };
+    std::vector<std::vector<gdi::Pixel>> shown;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TRowBar* bar = ShowBar();
+        Open(bar, { [&] {
+            ASSERT_TRUE(TreeShown());
+            shown.push_back(treePixels());
+        } });
+        vcl::Free(bar);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0] == shown[1]) << "the same nodes in the same font";
+    win::LOGFONT lf;
+    EXPECT_EQ(win::GetObject(manager_->Font()->Handle(), sizeof lf, &lf), static_cast<int>(sizeof lf))
+        << "the bars' own font is not the tree's to delete";
 }
 
 TEST_F(TreeViewDropDownTest, CloseButtonReleasedOffItKeepsTheDropDown)
