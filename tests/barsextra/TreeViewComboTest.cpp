@@ -5,6 +5,8 @@
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Form.h"
 #include "platform/classes/FormStream.h"
+#include "platform/classes/PropInfo.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Timers.h"
@@ -87,6 +89,88 @@ TEST_F(TreeViewComboTest, ChoosingANodeSetsTheTextUnlessRefused)
     EXPECT_EQ(combo->Text(), "COM0");
     EXPECT_EQ(combo->SelectedNode(), combo->Items()->Item(1));
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(TreeViewComboTest, TheTreesEventsArePublishedOnTheItemAndFiredByTheTree)
+{
+    for (const char* name : { "OnCanSelectNode", "OnChanging", "OnCollapsed", "OnCollapsing", "OnCompare",
+             "OnExpanded", "OnExpanding", "OnGetImageIndex", "OnGetSelectedIndex", "OnTreeViewChange" }) {
+        const vcl::TPropInfo* event = TdxBarTreeViewCombo::StaticClass()->FindProperty(name);
+        EXPECT_TRUE(event && event->Name() == name) << name;
+    }
+
+    TdxBarTreeViewCombo* combo = Tree();
+    TdxBarTreeView* tree = combo->TreeView();
+    tree->HandleNeeded();
+    std::vector<std::string> heard;
+    auto note = [&](const char* what) {
+        return [&heard, tree, what](rtl::TObject* sender, vcl::TTreeNode* node) {
+            EXPECT_EQ(sender, tree) << what;
+            heard.push_back(std::string(what) + " " + (node ? node->Text() : "-"));
+        };
+    };
+    bool allowCollapse = false;
+    combo->SetOnExpanding([&](rtl::TObject*, vcl::TTreeNode* node, bool&) { heard.push_back("expanding " + node->Text()); });
+    combo->SetOnExpanded(note("expanded"));
+    combo->SetOnCollapsing([&](rtl::TObject*, vcl::TTreeNode* node, bool& allow) {
+        heard.push_back("collapsing " + node->Text());
+        allow = allowCollapse;
+    });
+    combo->SetOnCollapsed(note("collapsed"));
+    combo->SetOnChanging([&](rtl::TObject*, vcl::TTreeNode* node, bool&) {
+        heard.push_back("changing " + (node ? node->Text() : "-"));
+    });
+    combo->SetOnTreeViewChange(note("change"));
+    int compared = 0;
+    combo->SetOnCompare([&](rtl::TObject*, vcl::TTreeNode* a, vcl::TTreeNode* b, int, int& order) {
+        ++compared;
+        order = -rtl::AnsiCompareText(a->Text(), b->Text()); // backwards
+    });
+    EXPECT_TRUE(combo->OnExpanded() && tree->OnExpanded) << "the tree holds the handler";
+
+    vcl::TTreeNode* units = combo->Items()->Item(0);
+    units->Expand(false);
+    units->Collapse(false); // refused
+    allowCollapse = true;
+    units->Collapse(false);
+    tree->SetSelected(combo->Items()->Item(4));
+    EXPECT_EQ(heard,
+        (std::vector<std::string> { "expanding Units", "expanded Units", "collapsing Units", "collapsing Units",
+            "collapsed Units", "changing Settings", "change Settings" }));
+    combo->SetSortType(vcl::stText);
+    EXPECT_GT(compared, 0);
+    EXPECT_EQ(combo->Items()->GetFirstNode()->Text(), "Units") << "the handler's order, backwards";
+    EXPECT_EQ(combo->Text(), "") << "the tree's change is not the item's";
+
+    combo->SetOnExpanded(nullptr);
+    EXPECT_FALSE(tree->OnExpanded);
+    // The handlers hear of this test only.
+    combo->SetOnExpanding(nullptr);
+    combo->SetOnCollapsing(nullptr);
+    combo->SetOnCollapsed(nullptr);
+    combo->SetOnChanging(nullptr);
+    combo->SetOnTreeViewChange(nullptr);
+    combo->SetOnCompare(nullptr);
+}
+
+TEST_F(TreeViewComboTest, FreeingTheTreeDeletesEachNodeAfterItsChildren)
+{
+    TdxBarTreeViewCombo* combo = Tree();
+    TdxBarTreeView* tree = combo->TreeView();
+    tree->HandleNeeded();
+    combo->SetText("COM0");
+    ASSERT_TRUE(combo->SelectedNode());
+    std::vector<std::string> deleted;
+    tree->OnDeletion = [&](rtl::TObject*, vcl::TTreeNode* node) {
+        deleted.push_back(node->Text());
+        EXPECT_NE(combo->SelectedNode(), node) << "the combo lets its node go first";
+    };
+    vcl::Free(tree);
+    EXPECT_EQ(deleted, (std::vector<std::string> { "Q70", "q70", "COM0", "Units", "Settings" }));
+    EXPECT_EQ(combo->TreeView(), nullptr);
+    EXPECT_EQ(combo->SelectedNode(), nullptr);
+    EXPECT_EQ(combo->Text(), "COM0");
+    EXPECT_EQ(combo->Items(), nullptr);
 }
 
 TEST_F(TreeViewComboTest, DeletingTheChosenNodeKeepsTheText)
