@@ -57,6 +57,14 @@ win::HFONT CloneFont(vcl::TFont* font)
     return win::CreateFontIndirect(&lf);
 }
 
+win::HFONT CloneFont(win::HFONT font)
+{
+    win::LOGFONT lf;
+    if (!font || win::GetObject(font, sizeof(lf), &lf) != static_cast<int>(sizeof(lf)))
+        return {};
+    return win::CreateFontIndirect(&lf);
+}
+
 void CreateBarFontHandle(vcl::TFont* font, win::HFONT& handle, bool useIconFontHeight)
 {
     if (handle)

@@ -26,6 +26,9 @@ void FrameFlatSelRect(win::HDC dc, const win::RECT& r);
 vcl::TColor GetNearestScreenColor(vcl::TColor color);
 // A new font handle with the font's description; the caller deletes it.
 win::HFONT CloneFont(vcl::TFont* font);
+// A new font handle with the description of another one (a bar window's font that a drop-down
+// borrows outlives no bar); the caller deletes it; null for a handle that is no font.
+win::HFONT CloneFont(win::HFONT font);
 // Replaces `handle` (deleting the old one) by a copy of the font, or, with useIconFontHeight, by
 // the font at the height of the system's icon-title font but at least 11 pixels.
 void CreateBarFontHandle(vcl::TFont* font, win::HFONT& handle, bool useIconFontHeight);

@@ -194,28 +194,25 @@ win::COLORREF BrushColorOf(win::HBRUSH brush)
     return win::GetSysColor(win::COLOR_BTNFACE);
 }
 
+// The image is the control's to say: an entry standing for another link (quick customizing)
+// shows that link's.
 vcl::TBitmap* GlyphOf(const TdxBarItemControl* control)
 {
-    TdxBarItem* item = control ? control->Item() : nullptr;
-    return item ? item->Glyph() : nullptr;
+    return control ? control->GetGlyph() : nullptr;
 }
 
 vcl::TCustomImageList* ImagesOf(const TdxBarItemControl* control, bool toolbar)
 {
-    TdxBarItem* item = control ? control->Item() : nullptr;
-    if (!item)
+    if (!control)
         return nullptr;
-    TdxBarManager* manager = ManagerOf(control);
-    if (toolbar && manager && manager->LargeIcons() && manager->UseLargeImagesForLargeIcons()
-        && manager->LargeImages())
-        return manager->LargeImages();
-    return item->GetCurImages();
+    // Large icons without large images show the normal ones.
+    vcl::TCustomImageList* images = control->GetImages(toolbar);
+    return images || !toolbar ? images : control->GetImages(false);
 }
 
 int ImageIndexOf(const TdxBarItemControl* control)
 {
-    TdxBarItem* item = control ? control->Item() : nullptr;
-    return item ? item->ImageIndex() : -1;
+    return control ? control->GetImageIndex() : -1;
 }
 
 bool ImageExistsOf(const TdxBarItemControl* control)

@@ -67,7 +67,7 @@ TCustomdxBarControl* OwnedBarControlOf(const TdxBarItemControl* control);
 // A sub item shows its caption on a toolbar (the item's ShowCaption).
 bool ShowsCaptionOf(const TdxBarItemControl* control);
 
-// The control's image: its item's glyph, or an image of the manager's lists.
+// The control's image as the control answers it: its glyph, or an image of its lists.
 vcl::TBitmap* GlyphOf(const TdxBarItemControl* control);
 vcl::TCustomImageList* ImagesOf(const TdxBarItemControl* control, bool toolbar);
 int ImageIndexOf(const TdxBarItemControl* control);

@@ -1,6 +1,7 @@
 #include "bars/SystemMenuSubItem.h"
 
 #include "bars/BarGlobals.h"
+#include "bars/BarPainterAccess.h"
 #include "bars/BarItemServices.h"
 #include "bars/dxBarButton.h"
 #include "bars/dxBarControl.h"
@@ -88,7 +89,9 @@ void SystemMenuItemClick(rtl::TObject* sender, const vcl::TWeakLink<TSystemMenuS
     win::SendMessage(owner->Window(), win::WM_SYSCOMMAND, static_cast<win::WPARAM>(item->Tag()), 0);
 }
 
-// The window's small icon as a 16 by 16 copy the caller destroys; null when it has none.
+// The window's small icon as a 16 by 16 copy the caller destroys. A window without an icon of
+// its own (a program without a main icon) shows the system's application icon, as the system's
+// own menu bar does, rather than an empty cell.
 win::HICON GetWindowSmallIcon(win::HWND window)
 {
     if (!window)
@@ -96,6 +99,8 @@ win::HICON GetWindowSmallIcon(win::HWND window)
     auto icon = win::HICON(static_cast<uintptr_t>(win::SendMessage(window, win::WM_GETICON, win::ICON_SMALL, 0)));
     if (!icon)
         icon = win::HICON(static_cast<uintptr_t>(win::SendMessage(window, win::WM_GETICON, win::ICON_BIG, 0)));
+    if (!icon)
+        icon = win::LoadIcon(win::HINSTANCE(), win::IDI_APPLICATION);
     if (!icon)
         return {};
     return win::CopyImage(icon, win::IMAGE_ICON, kGlyphSize, kGlyphSize, win::LR_COPYFROMRESOURCE);
@@ -251,7 +256,7 @@ void TSystemMenuSubItemControl::Paint(
         return;
     const win::HDC dc = canvas->Handle();
     const win::HICON icon = GetWindowSmallIcon(item ? item->Window() : win::HWND());
-    bar->FillBackground(dc, r, win::HBRUSH(), vcl::clNone, true);
+    bar->FillBackground(dc, r, ItemBrushOf(this), vcl::clNone, true);
     if (icon) {
         win::DrawIconEx(dc, r.left, r.top, icon, r.right - r.left, r.bottom - r.top, 0, win::HBRUSH(), win::DI_NORMAL);
         win::DestroyIcon(icon);

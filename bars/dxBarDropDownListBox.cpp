@@ -1,5 +1,6 @@
 #include "bars/dxBarDropDownListBox.h"
 
+#include "bars/BarDrawRoutines.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarPainterAccess.h"
 #include "bars/dxBarCombo.h"
@@ -73,7 +74,8 @@ void TdxBarDropDownListBox::CreateWnd()
 {
     vcl::TCustomListBox::CreateWnd();
     if (TCustomdxBarControl* bar = ListComboBar(combo_))
-        if (const win::HFONT editFont = WindowSiteOf(bar).EditFontHandle())
+        // A copy the list owns: the bar's font (the manager's) is not the list's to delete.
+        if (const win::HFONT editFont = CloneFont(WindowSiteOf(bar).EditFontHandle()))
             Font()->SetHandle(editFont);
     Font()->SetColor(vcl::clWindowText);
     Canvas()->SetFont(Font());

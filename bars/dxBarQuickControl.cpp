@@ -374,15 +374,31 @@ void TdxBarQuickControl::HideAll()
     TdxBarControl::HideAll();
     if (!active || !BarControlExists(self))
         return;
-    if (TdxBarControl* owner = OwnerBarControl(); owner && LeftButtonPressed() && owner->HandleAllocated()) {
-        win::POINT cursor {};
-        win::GetCursorPos(&cursor);
-        win::ScreenToClient(owner->WindowHandle(), &cursor);
-        const win::RECT mark = owner->MarkRect();
-        if (win::PtInRect(&mark, cursor))
-            owner->SetIgnoreMouseUp(true);
-    }
+    IgnorePressOnMark();
     CloseQuickControl();
+}
+
+void TdxBarQuickControl::Hide()
+{
+    // The root of the menus it opened: closing their chain (a press outside it) closes the
+    // window, and a press on the mark that did so does not open it again.
+    if (ActiveQuickControl() != this)
+        return;
+    IgnorePressOnMark();
+    CloseQuickControl();
+}
+
+void TdxBarQuickControl::IgnorePressOnMark()
+{
+    TdxBarControl* owner = OwnerBarControl();
+    if (!owner || !LeftButtonPressed() || !owner->HandleAllocated())
+        return;
+    win::POINT cursor {};
+    win::GetCursorPos(&cursor);
+    win::ScreenToClient(owner->WindowHandle(), &cursor);
+    const win::RECT mark = owner->MarkRect();
+    if (win::PtInRect(&mark, cursor))
+        owner->SetIgnoreMouseUp(true);
 }
 
 void TdxBarQuickControl::Dispatch(vcl::TMessage& m)

@@ -104,12 +104,15 @@ class TdxBarQuickControl : public TdxBarControl {
     bool HideOnClick() const override { return true; }
     bool OffersClosing() const override { return false; }
     void HideAll() override;
+    void Hide() override;
     win::HBRUSH GetToolbarBrush() const override;
     void Dispatch(vcl::TMessage& message) override;
 
 private:
     TdxBarQuickControl(TdxBarManager* manager, TdxBarControl* ownerBar, TdxBar* bar);
     void QuickSubItemPopup(rtl::TObject* sender);
+    // A left press on the owner's mark that closes this window is not to open it again.
+    void IgnorePressOnMark();
 
     TBarControlHandle owner_ {};
     TdxBar* privateBar_;

@@ -2,6 +2,7 @@
 
 #include "barsextra/dxBarExtPictures.h"
 #include "barsextra/dxBarSelectDialog.h"
+#include "bars/BarDrawRoutines.h"
 #include "bars/BarPainterAccess.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarItemLink.h"
@@ -106,11 +107,9 @@ TdxBarTreeView::TdxBarTreeView(vcl::TComponent* owner)
     SetBounds(0, 0, 150, 200);
 }
 
-TdxBarTreeView::~TdxBarTreeView()
-{
-    if (combo_ && combo_->SelectedNode() && Items()->Owns(combo_->SelectedNode()))
-        combo_->ForgetSelectedNode();
-}
+// The base tree deletes the nodes one by one, each after its children, while this is still the
+// combo's tree: the combo forgets its node on the way (Delete).
+TdxBarTreeView::~TdxBarTreeView() = default;
 
 vcl::TTreeNode* TdxBarTreeView::FindNode(const std::string& text) const
 {
@@ -413,6 +412,36 @@ void TdxBarTreeViewCombo::Publish(vcl::TPublisher<TdxBarTreeViewCombo>& p)
     p.Property("ShowRoot", &C::ShowRoot, &C::SetShowRoot).Default(true);
     p.Property("SortType", &C::SortType, &C::SetSortType).Default(vcl::stNone);
     p.Property("StateImages", &C::StateImages, &C::SetStateImages);
+    p.Event(
+        "OnCanSelectNode", [](const C& c) { return c.OnCanSelectNode; },
+        [](C& c, TdxBarTreeViewComboCanSelectNodeEvent e) { c.OnCanSelectNode = std::move(e); });
+    p.Event(
+        "OnChanging", [](const C& c) { return c.OnChanging(); },
+        [](C& c, vcl::TTVChangingEvent e) { c.SetOnChanging(std::move(e)); });
+    p.Event(
+        "OnCollapsed", [](const C& c) { return c.OnCollapsed(); },
+        [](C& c, vcl::TTVExpandedEvent e) { c.SetOnCollapsed(std::move(e)); });
+    p.Event(
+        "OnCollapsing", [](const C& c) { return c.OnCollapsing(); },
+        [](C& c, vcl::TTVCollapsingEvent e) { c.SetOnCollapsing(std::move(e)); });
+    p.Event(
+        "OnCompare", [](const C& c) { return c.OnCompare(); },
+        [](C& c, vcl::TTVCompareEvent e) { c.SetOnCompare(std::move(e)); });
+    p.Event(
+        "OnExpanded", [](const C& c) { return c.OnExpanded(); },
+        [](C& c, vcl::TTVExpandedEvent e) { c.SetOnExpanded(std::move(e)); });
+    p.Event(
+        "OnExpanding", [](const C& c) { return c.OnExpanding(); },
+        [](C& c, vcl::TTVExpandingEvent e) { c.SetOnExpanding(std::move(e)); });
+    p.Event(
+        "OnGetImageIndex", [](const C& c) { return c.OnGetImageIndex(); },
+        [](C& c, vcl::TTVExpandedEvent e) { c.SetOnGetImageIndex(std::move(e)); });
+    p.Event(
+        "OnGetSelectedIndex", [](const C& c) { return c.OnGetSelectedIndex(); },
+        [](C& c, vcl::TTVExpandedEvent e) { c.SetOnGetSelectedIndex(std::move(e)); });
+    p.Event(
+        "OnTreeViewChange", [](const C& c) { return c.OnTreeViewChange(); },
+        [](C& c, vcl::TTVChangedEvent e) { c.SetOnTreeViewChange(std::move(e)); });
 }
 
 int TdxBarTreeViewCombo::DropDownHeight() const
@@ -622,11 +651,11 @@ void TdxBarTreeViewCombo::DropDown(int x, int y)
         return;
     TdxBarItemLink* link = GetCurItemLink();
     TCustomdxBarControl* bar = link && link->Control() ? link->Control()->Parent() : nullptr;
+    // A copy the tree owns: the bar deletes its own font when it goes, and the tree drops down
+    // again from other bars.
     if (bar && bar->HandleAllocated())
-        if (const win::HFONT editFont = WindowSiteOf(bar).EditFontHandle()) {
-            vcl::TFont* font = treeView_->Font();
-            font->SetHandle(editFont);
-        }
+        if (const win::HFONT editFont = CloneFont(WindowSiteOf(bar).EditFontHandle()))
+            treeView_->Font()->SetHandle(editFont);
     // The window outlives the bar it first dropped from: it belongs to the manager's form.
     if (!treeView_->Parent() && !treeView_->HandleAllocated()) {
         vcl::TCustomForm* form = BarManager() ? BarManager()->MainForm() : nullptr;

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace vcl {
 class TButton;
@@ -125,6 +126,37 @@ class TdxBarTreeViewCombo : public bars::TCustomdxBarCombo {
     vcl::TSortType SortType() const;
     void SetSortType(vcl::TSortType v);
 
+    // The drop-down tree's events, passed through: the tree fires them, as their sender. Without
+    // the tree they read empty and setting them does nothing.
+    vcl::TTVExpandedEvent OnExpanded() const { return TreeEvent(&vcl::TCustomTreeView::OnExpanded); }
+    void SetOnExpanded(vcl::TTVExpandedEvent e) { SetTreeEvent(&vcl::TCustomTreeView::OnExpanded, std::move(e)); }
+    vcl::TTVExpandingEvent OnExpanding() const { return TreeEvent(&vcl::TCustomTreeView::OnExpanding); }
+    void SetOnExpanding(vcl::TTVExpandingEvent e) { SetTreeEvent(&vcl::TCustomTreeView::OnExpanding, std::move(e)); }
+    vcl::TTVChangingEvent OnChanging() const { return TreeEvent(&vcl::TCustomTreeView::OnChanging); }
+    void SetOnChanging(vcl::TTVChangingEvent e) { SetTreeEvent(&vcl::TCustomTreeView::OnChanging, std::move(e)); }
+    vcl::TTVExpandedEvent OnCollapsed() const { return TreeEvent(&vcl::TCustomTreeView::OnCollapsed); }
+    void SetOnCollapsed(vcl::TTVExpandedEvent e) { SetTreeEvent(&vcl::TCustomTreeView::OnCollapsed, std::move(e)); }
+    vcl::TTVCollapsingEvent OnCollapsing() const { return TreeEvent(&vcl::TCustomTreeView::OnCollapsing); }
+    void SetOnCollapsing(vcl::TTVCollapsingEvent e)
+    {
+        SetTreeEvent(&vcl::TCustomTreeView::OnCollapsing, std::move(e));
+    }
+    vcl::TTVCompareEvent OnCompare() const { return TreeEvent(&vcl::TCustomTreeView::OnCompare); }
+    void SetOnCompare(vcl::TTVCompareEvent e) { SetTreeEvent(&vcl::TCustomTreeView::OnCompare, std::move(e)); }
+    vcl::TTVExpandedEvent OnGetImageIndex() const { return TreeEvent(&vcl::TCustomTreeView::OnGetImageIndex); }
+    void SetOnGetImageIndex(vcl::TTVExpandedEvent e)
+    {
+        SetTreeEvent(&vcl::TCustomTreeView::OnGetImageIndex, std::move(e));
+    }
+    vcl::TTVExpandedEvent OnGetSelectedIndex() const { return TreeEvent(&vcl::TCustomTreeView::OnGetSelectedIndex); }
+    void SetOnGetSelectedIndex(vcl::TTVExpandedEvent e)
+    {
+        SetTreeEvent(&vcl::TCustomTreeView::OnGetSelectedIndex, std::move(e));
+    }
+    // The tree's own change event (the item's OnChange is the text's).
+    vcl::TTVChangedEvent OnTreeViewChange() const { return TreeEvent(&vcl::TCustomTreeView::OnChange); }
+    void SetOnTreeViewChange(vcl::TTVChangedEvent e) { SetTreeEvent(&vcl::TCustomTreeView::OnChange, std::move(e)); }
+
     TdxBarTreeView* TreeView() const { return treeView_; }
     vcl::TTreeNode* SelectedNode() const { return selectedNode_; }
     void SetSelectedNode(vcl::TTreeNode* node);
@@ -156,6 +188,15 @@ class TdxBarTreeViewCombo : public bars::TCustomdxBarCombo {
 
 private:
     void RunDialog();
+    template<class E> E TreeEvent(E vcl::TCustomTreeView::*event) const
+    {
+        return treeView_ ? treeView_->*event : E();
+    }
+    template<class E> void SetTreeEvent(E vcl::TCustomTreeView::*event, E handler)
+    {
+        if (treeView_)
+            treeView_->*event = std::move(handler);
+    }
 
     bool allowResizing_ = true;
     vcl::TButton* dialogOk_ = nullptr;

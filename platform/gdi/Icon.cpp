@@ -136,11 +136,11 @@ win::HBITMAP MaskBitmap(const IconFrame& frame)
     return bmp;
 }
 
-// A system icon: a framed window or a round sign in the classic colours.
-Frames SystemIcon(uintptr_t id)
+// One picture of a system icon at a side of `size`: a framed window or a round sign in the
+// classic colours, its lines one pixel wide at every size.
+IconFrame SystemIconFrame(uintptr_t id, int size)
 {
-    constexpr int kSize = 32;
-    auto color = std::make_shared<Surface>(kSize, kSize);
+    auto color = std::make_shared<Surface>(size, size);
     IconFrame f;
     f.hasAlpha = true;
     const bool window = id == win::IDI_APPLICATION || id == win::IDI_WINLOGO;
@@ -148,26 +148,39 @@ Frames SystemIcon(uintptr_t id)
         : id == win::IDI_EXCLAMATION       ? 0xFFFFD700u
         : id == win::IDI_QUESTION || id == win::IDI_ASTERISK ? 0xFF0000FFu
                                                              : 0xFFFFFFFFu;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
+    // The window: 2 of 32 in from the sides, 4 of 32 from the top and bottom, a title of 4 of 32.
+    const int left = size / 16, right = size - size / 16 - 1;
+    const int top = size / 8, bottom = size - size / 8 - 1;
+    const int titleEnd = top + (size * 5 + 31) / 32;
+    // The sign: a ring three 32nds thick.
+    const int outer = size - 2, inner = outer - std::max(1, size * 3 / 32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             Pixel p = 0;
             if (window) {
-                if (x >= 2 && x < 30 && y >= 4 && y < 28)
-                    p = (x == 2 || x == 29 || y == 4 || y == 27) ? 0xFF000000u : (y < 9 ? 0xFF000080u : fill);
+                if (x >= left && x <= right && y >= top && y <= bottom)
+                    p = (x == left || x == right || y == top || y == bottom) ? 0xFF000000u
+                        : (y < titleEnd ? 0xFF000080u : fill);
             } else {
-                const int dx = 2 * x - 31, dy = 2 * y - 31;
+                const int dx = 2 * x - (size - 1), dy = 2 * y - (size - 1);
                 const int r2 = dx * dx + dy * dy;
-                if (r2 <= 30 * 30)
-                    p = r2 > 27 * 27 ? 0xFF000000u : fill;
+                if (r2 <= outer * outer)
+                    p = r2 > inner * inner ? 0xFF000000u : fill;
             }
             color->At(x, y) = p;
         }
-    f.mask.resize(kSize * kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
-            f.mask[static_cast<size_t>(y) * kSize + x] = (color->At(x, y) >> 24) == 0;
+    f.mask.resize(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            f.mask[static_cast<size_t>(y) * size + x] = (color->At(x, y) >> 24) == 0;
     f.color = std::move(color);
-    return Frames { std::move(f) };
+    return f;
+}
+
+// A system icon in the large and the small size, so that a small copy is drawn, not shrunk.
+Frames SystemIcon(uintptr_t id)
+{
+    return Frames { SystemIconFrame(id, 32), SystemIconFrame(id, 16) };
 }
 
 } // namespace

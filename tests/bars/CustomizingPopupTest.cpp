@@ -347,6 +347,50 @@ TEST_F(CustomizingPopupTest, InDesignModeAnAddedItemFollowsTheClickedEntryInTheD
     lookandfeel::cxSetResourceString(&dxSBAR_DEFAULTCATEGORYNAME, "Default");
 }
 
+TEST_F(CustomizingPopupTest, ClosingItInDesignModeDropsTheSelectionOfTheClickedEntry)
+{
+    struct Case {
+        const char* name;
+        bool design;
+        bool clickedSelected; // else another entry is
+        bool dropped;
+    };
+    const Case cases[] = {
+        { "design mode, the clicked entry selected", true, true, true },
+        { "design mode, another entry selected", true, false, false },
+        { "customizing at run time", false, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        TdxBarManager* manager = manager_;
+        TdxBarItemLinks* links = nullptr;
+        if (c.design) {
+            manager = Designed();
+            links = designedBar_->ItemLinks();
+        } else {
+            links = NewBar("Tools", dsTop, { "Poll", "Stop" })->ItemLinks();
+            Pump();
+            manager_->Customizing(true);
+            Pump();
+        }
+        TdxBarItemLink* clicked = links->Items(0);
+        TdxBarItemLink* selected = c.clickedSelected ? clicked : links->Items(1);
+        TCustomdxBarControl* bar = clicked->BarControl();
+        ASSERT_TRUE(bar && selected->Control());
+        bar->SetSelectedLink(selected);
+        manager->SetSelectedItem(selected->Control());
+        auto* popup = vcl::Create<TdxBarCustomizingPopup>(manager, clicked, links);
+        vcl::Free(popup);
+        EXPECT_EQ(bar->SelectedLink() == nullptr, c.dropped);
+        EXPECT_EQ(manager->SelectedItem() == nullptr, c.dropped);
+        if (!c.design)
+            manager_->Customizing(false);
+        Pump();
+    }
+}
+
 TEST_F(CustomizingPopupTest, DeleteBarForgetsTheBarAndTheAddItemButtonsGoWithThePopup)
 {
     TdxBarManager* designer = Designed();
@@ -375,31 +419,41 @@ TEST_F(CustomizingPopupTest, DeleteBarForgetsTheBarAndTheAddItemButtonsGoWithThe
 
 namespace {
 
-TEST_F(CustomizingPopupTest, TheCustomizingPopupInTheFlatLook)
+TEST_F(CustomizingPopupTest, TheCustomizingPopupInEveryLook)
 {
-    manager_->SetStyle(bmsFlat);
-    TdxBar* tools = NewBar("Tools", dsTop, { "Poll", "Stop", "Reset" });
-    Pump();
-    manager_->Customizing(true);
-    Pump();
-    RightClick(Centre(tools->ItemLinks()->Items(1)));
-    auto* popup = OpenPopup<TdxBarCustomizingPopup>();
-    ASSERT_TRUE(popup);
-    const win::RECT r = popup->ItemLinks()->Items(4)->ItemRect();
-    MoveTo(popup->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
-    Pump();
-    win::RECT w {};
-    win::GetWindowRect(popup->Handle(), &w);
-    win::InflateRect(&w, 6, 6);
-    auto screen = display_->Snapshot();
-    gdi::Surface part(w.right - w.left, w.bottom - w.top);
-    for (int y = 0; y < part.Height(); ++y)
-        for (int x = 0; x < part.Width(); ++x)
-            part.At(x, y) = screen->At(w.left + x, w.top + y);
-    EXPECT_GOLDEN(part, "bars/flat-customizing-popup");
-    popup->HideAll();
-    manager_->Customizing(false);
-    Pump();
+    struct Look {
+        TdxBarManagerStyle style;
+        const char* golden;
+    };
+    for (const Look look : { Look { bmsFlat, "bars/flat-customizing-popup" },
+             Look { bmsOffice11, "bars/office11-customizing-popup" } }) {
+        SCOPED_TRACE(look.golden);
+        TearDown();
+        SetUp();
+        manager_->SetStyle(look.style);
+        TdxBar* tools = NewBar("Tools", dsTop, { "Poll", "Stop", "Reset" });
+        Pump();
+        manager_->Customizing(true);
+        Pump();
+        RightClick(Centre(tools->ItemLinks()->Items(1)));
+        auto* popup = OpenPopup<TdxBarCustomizingPopup>();
+        ASSERT_TRUE(popup);
+        const win::RECT r = popup->ItemLinks()->Items(4)->ItemRect();
+        MoveTo(popup->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
+        Pump();
+        win::RECT w {};
+        win::GetWindowRect(popup->Handle(), &w);
+        win::InflateRect(&w, 6, 6);
+        auto screen = display_->Snapshot();
+        gdi::Surface part(w.right - w.left, w.bottom - w.top);
+        for (int y = 0; y < part.Height(); ++y)
+            for (int x = 0; x < part.Width(); ++x)
+                part.At(x, y) = screen->At(w.left + x, w.top + y);
+        EXPECT_GOLDEN(part, look.golden);
+        popup->HideAll();
+        manager_->Customizing(false);
+        Pump();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "bars/dxBarDropDownListBox.h"
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarWinControl.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/win/Paint.h"
 #include "platform/base/Rects.h"
 #include "tests/bars/PopupMenuFixture.h"
@@ -298,6 +299,44 @@ TEST_F(EditComboMenuTest, F4AltDownAndTheArrowOpenTheListAndARowIsChosenWithTheM
     EXPECT_EQ(combo_->Text(), "USB");
     EXPECT_FALSE(menu_->SubMenuControl()) << "choosing a row closes the menus";
     EXPECT_FALSE(combo_->GetDropDownWindow()) << "the list's window lives only while it is open";
+}
+
+TEST_F(EditComboMenuTest, TheListDrawsWithACopyOfTheManagersFontEveryTime)
+{
+    // The list's window is made anew at each opening; the font it shows is its own.
+    auto alive = [](win::HFONT font) {
+        win::LOGFONT lf;
+        return font && win::GetObject(font, sizeof lf, &lf) == static_cast<int>(sizeof lf);
+    };
+    const std::string face = manager_->Font()->Name();
+    std::vector<bool> ownFont, managerFontAlive;
+    std::vector<std::string> listFace;
+    auto look = [&] {
+        ASSERT_TRUE(ListShown());
+        const win::HFONT listFont = combo_->ListBox()->Font()->Handle();
+        ownFont.push_back(listFont != manager_->Font()->Handle());
+        listFace.push_back(combo_->ListBox()->Font()->Name());
+        managerFontAlive.push_back(alive(manager_->Font()->Handle()));
+    };
+    Steps({
+        [&] { Click(Entry(4)); },
+        [&] { Key(win::VK_F4); },
+        [&] {
+            look();
+            Key(win::VK_F4);
+        },
+        [&] { Key(win::VK_F4); },
+        [&] {
+            look();
+            Key(win::VK_F4);
+        },
+        [&] { Key(win::VK_RETURN); },
+    });
+    EXPECT_FALSE(menu_->SubMenuControl());
+    EXPECT_EQ(ownFont, (std::vector<bool> { true, true }));
+    EXPECT_EQ(listFace, (std::vector<std::string> { face, face }));
+    EXPECT_EQ(managerFontAlive, (std::vector<bool> { true, true }));
+    EXPECT_TRUE(alive(manager_->Font()->Handle())) << "the menus closed, the bars' font stays";
 }
 
 TEST_F(EditComboMenuTest, TypingInTheComboFindsTheNearestStringWithoutChoosingIt)

@@ -10,6 +10,9 @@
 #include "bars/dxBarSubItemControl.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/rtl/Streams.h"
+#include "platform/vcl/ImageList.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Bitmap.h"
 
 namespace {
 
@@ -147,6 +150,42 @@ TEST_F(QuickControlTest, APressElsewhereOrARightPressOnTheMarkClosesIt)
     // The right press on the toolbar opens its toolbars popup instead.
     if (TCustomdxBarControl* active = ActiveBarControl())
         active->HideAll();
+    Pump();
+}
+
+TEST_F(QuickControlTest, WithItsMenuOpenAPressClosesBothAndOneOnTheMarkDoesNotReopenIt)
+{
+    for (const bool onTheMark : { false, true }) {
+        SCOPED_TRACE(onTheMark ? "on the mark" : "on the form");
+        win::AdvanceClock(1000);
+        PressMark();
+        TdxBarQuickControl* quick = control_->QuickControl();
+        ASSERT_TRUE(quick);
+        // Working in its menu makes the menu chain the active one.
+        TdxBarSubMenuControl* menu = OpenAddRemove(quick);
+        ASSERT_TRUE(menu);
+        ASSERT_EQ(ActiveBarControl(), menu);
+        const TBarControlHandle menuHandle = menu->BarHandle();
+        win::RECT form {};
+        win::GetWindowRect(form_->Handle(), &form);
+        const win::RECT mark = control_->MarkScreenRect();
+        const win::POINT at = onTheMark ? win::POINT { (mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2 }
+                                        : win::POINT { form.left + 20, form.bottom - 20 };
+        win::InputMouseMove(at);
+        win::InputMouseButton(win::MouseButton::Left, true, at);
+        Pump();
+        EXPECT_FALSE(control_->QuickControl()) << "the press closes the window";
+        EXPECT_FALSE(BarControlExists(menuHandle)) << "and its menu";
+        EXPECT_FALSE(ActiveBarControl());
+        win::InputMouseButton(win::MouseButton::Left, false, at);
+        Pump();
+        EXPECT_FALSE(control_->QuickControl()) << "nothing opens it again";
+        EXPECT_FALSE(control_->IgnoreMouseUp());
+    }
+    win::AdvanceClock(1000);
+    PressMark();
+    EXPECT_TRUE(control_->QuickControl()) << "the next press on the mark opens it";
+    CloseQuickControl();
     Pump();
 }
 
@@ -304,25 +343,67 @@ gdi::Surface ScreenPart(const win::headless::HeadlessDisplay& display, std::init
     return part;
 }
 
-TEST_F(QuickControlTest, TheQuickWindowWithItsMenuInTheFlatLook)
+// Discs of 16 pixels on a transparent background, one per colour.
+vcl::TImageList* QuickDiscs(vcl::TComponent* owner, std::initializer_list<vcl::TColor> colors)
 {
-    // "Export log" and "Settings" find no room: the window lists them above the menu's entry.
-    ASSERT_EQ(Cut(), "Export log Settings ");
-    PressMark();
-    TdxBarQuickControl* quick = control_->QuickControl();
-    ASSERT_TRUE(quick);
-    TdxBarSubMenuControl* menu = OpenAddRemove(quick);
-    ASSERT_TRUE(menu);
-    // "Export log" switched off from the menu; the pointer rests on the second entry.
-    const win::RECT e = menu->ItemLinks()->Items(3)->ItemRect();
-    Click(menu->ClientToScreen(win::POINT { (e.left + e.right) / 2, (e.top + e.bottom) / 2 }));
-    const win::RECT r = menu->ItemLinks()->Items(1)->ItemRect();
-    MoveTo(menu->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
-    win::AdvanceClock(1000);
-    Pump();
-    EXPECT_GOLDEN(ScreenPart(*display_, { form_->Handle(), quick->Handle(), menu->Handle() }), "bars/flat-quick-customizing");
-    CloseQuickControl();
-    Pump();
+    auto* list = vcl::Create<vcl::TImageList>(owner);
+    list->SetWidth(16);
+    list->SetHeight(16);
+    for (const vcl::TColor c : colors) {
+        auto bitmap = vcl::MakeOwned<vcl::TBitmap>();
+        bitmap->SetSize(16, 16);
+        bitmap->Canvas()->Brush()->SetColor(vcl::clFuchsia);
+        bitmap->Canvas()->FillRect({ 0, 0, 16, 16 });
+        bitmap->Canvas()->Pen()->SetColor(vcl::clBlack);
+        bitmap->Canvas()->Brush()->SetColor(c);
+        bitmap->Canvas()->Ellipse(2, 2, 14, 14);
+        list->AddMasked(bitmap.get(), vcl::clFuchsia);
+    }
+    return list;
+}
+
+TEST_F(QuickControlTest, TheQuickWindowWithItsMenuShowsEachButtonsPictureInEveryLook)
+{
+    struct Look {
+        TdxBarManagerStyle style;
+        const char* golden;
+    };
+    for (const Look look : { Look { bmsFlat, "bars/flat-quick-customizing" },
+             Look { bmsOffice11, "bars/office11-quick-customizing" } }) {
+        SCOPED_TRACE(look.golden);
+        TearDown();
+        SetUp();
+        manager_->SetStyle(look.style);
+        // The buttons' pictures, which the entries of "&Add or Remove Buttons" show too.
+        manager_->SetImages(QuickDiscs(form_, { vcl::clRed, vcl::clLime, vcl::clBlue, vcl::clYellow, vcl::clAqua }));
+        for (int i = 0; i < bar_->ItemLinks()->Count(); ++i)
+            bar_->ItemLinks()->Items(i)->Item()->SetImageIndex(i);
+        Pump();
+        // "Export log" and "Settings" find no room: the window lists them above the menu's entry.
+        ASSERT_EQ(Cut(), "Export log Settings ");
+        PressMark();
+        TdxBarQuickControl* quick = control_->QuickControl();
+        ASSERT_TRUE(quick);
+        TdxBarSubMenuControl* menu = OpenAddRemove(quick);
+        ASSERT_TRUE(menu);
+        // Each entry shows the picture of the button it stands for.
+        for (int i = 0; i < 5; ++i) {
+            TdxBarItemControl* entry = menu->ItemLinks()->Items(i)->Control();
+            ASSERT_TRUE(entry);
+            EXPECT_EQ(entry->GetImageIndex(), i);
+            EXPECT_EQ(entry->GetImages(false), manager_->Images());
+        }
+        // "Export log" switched off from the menu; the pointer rests on the second entry.
+        const win::RECT e = menu->ItemLinks()->Items(3)->ItemRect();
+        Click(menu->ClientToScreen(win::POINT { (e.left + e.right) / 2, (e.top + e.bottom) / 2 }));
+        const win::RECT r = menu->ItemLinks()->Items(1)->ItemRect();
+        MoveTo(menu->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
+        win::AdvanceClock(1000);
+        Pump();
+        EXPECT_GOLDEN(ScreenPart(*display_, { form_->Handle(), quick->Handle(), menu->Handle() }), look.golden);
+        CloseQuickControl();
+        Pump();
+    }
 }
 
 } // namespace

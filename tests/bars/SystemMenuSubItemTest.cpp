@@ -12,6 +12,9 @@
 #include "platform/win/DefWindowProc.h"
 #include "platform/base/SystemMetrics.h"
 #include "platform/base/WindowStyles.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Icon.h"
 
 namespace {
 
@@ -142,6 +145,75 @@ TEST_F(SystemMenuSubItemTest, OnAMenuBarItShowsTheIconAndADoubleClickSendsTheDef
     Pump();
     EXPECT_EQ(g_commands, std::vector<win::WPARAM> { win::SC_CLOSE }) << "the menu's default command";
     EXPECT_EQ(g_menuOpen, std::vector<bool> { false }) << "the menu closed before the command went";
+}
+
+// A 32 by 32 icon of one opaque colour.
+win::HICON PlainIcon(gdi::Pixel rgb)
+{
+    win::HBITMAP color = win::CreateBitmap(32, 32, 1, 32, nullptr);
+    win::HBITMAP mask = win::CreateBitmap(32, 32, 1, 1, nullptr);
+    gdi::Surface& c = gdi::ObjectTable::FindAs<gdi::Bitmap>(color)->Pixels();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            c.At(x, y) = rgb;
+    win::ICONINFO info;
+    info.hbmColor = color;
+    info.hbmMask = mask;
+    const win::HICON icon = win::CreateIconIndirect(&info);
+    win::DeleteObject(color);
+    win::DeleteObject(mask);
+    return icon;
+}
+
+TEST_F(SystemMenuSubItemTest, TheIconCellShowsTheWindowsIconOrTheSystemsApplicationIcon)
+{
+    struct Case {
+        const char* name;
+        int slot; // -1: no icon of its own
+        bool application;
+    };
+    const win::HICON red = PlainIcon(0xFF0000u);
+    for (const Case c : { Case { "no icon of its own", -1, true }, Case { "a small icon", win::ICON_SMALL, false },
+             Case { "only a big icon", win::ICON_BIG, false } }) {
+        SCOPED_TRACE(c.name);
+        win::SendMessage(child_, win::WM_SETICON, win::ICON_SMALL, 0);
+        win::SendMessage(child_, win::WM_SETICON, win::ICON_BIG, 0);
+        if (c.slot >= 0)
+            win::SendMessage(child_, win::WM_SETICON, static_cast<win::WPARAM>(c.slot), static_cast<win::LPARAM>(red.raw()));
+        TdxBar* bar = NewBar(std::string("Menu ") + c.name, dsTop, { "File" });
+        bar->SetIsMainMenu(true);
+        TdxBarItemLink* link = bar->ItemLinks()->Add();
+        link->SetItem(item_);
+        link->SetIndex(0);
+        Pump();
+        auto shown = ChildPixels(bar->Control()->Handle());
+        ASSERT_TRUE(shown);
+        const win::RECT r = link->ItemRect();
+        ASSERT_EQ(r.right - r.left, 16);
+        // The item's place in the window's picture, frame included.
+        win::RECT window {};
+        win::GetWindowRect(bar->Control()->Handle(), &window);
+        const win::POINT origin = bar->Control()->ClientToScreen(win::POINT { r.left, r.top });
+        auto at = [&](int x, int y) {
+            return shown->At(origin.x - window.left + x, origin.y - window.top + y) & 0xFFFFFFu;
+        };
+        if (c.application) {
+            // A framed window with its title bar, not an empty cell.
+            EXPECT_EQ(at(1, 8), 0x000000u) << "the frame's left side";
+            EXPECT_EQ(at(14, 8), 0x000000u) << "the frame's right side, drawn at the small size";
+            EXPECT_EQ(at(8, 3), 0x000080u) << "the title bar";
+            EXPECT_EQ(at(8, 9), 0xFFFFFFu) << "the window";
+            EXPECT_NE(at(0, 0), 0xFFFFFFu) << "the corner shows the bar's background";
+        } else {
+            EXPECT_EQ(at(8, 8), 0xFF0000u);
+            EXPECT_EQ(at(0, 0), 0xFF0000u);
+        }
+        vcl::Free(bar);
+        Pump();
+    }
+    win::SendMessage(child_, win::WM_SETICON, win::ICON_SMALL, 0);
+    win::SendMessage(child_, win::WM_SETICON, win::ICON_BIG, 0);
+    win::DestroyIcon(red);
 }
 
 } // namespace

@@ -2,9 +2,15 @@
 // refusal, the close button of the system panel, the drop-down's sizes, and the dialog.
 
 #include "barsextra/dxBarTreeViewCombo.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Button.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/ImageList.h"
 #include "platform/vcl/Form.h"
 #include "platform/classes/FormStream.h"
+#include "platform/classes/PropInfo.h"
+#include "platform/rtl/Utf8.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Timers.h"
 #include "tests/barsextra/ExtItemsSteps.h"
@@ -33,6 +39,25 @@ void Soon(std::function<void()> step)
         if (auto f = std::exchange(TreeLater(), nullptr))
             f();
     });
+}
+
+// Discs of one size on a transparent background, one per colour.
+vcl::TImageList* TreeDiscs(vcl::TComponent* owner, int size, std::initializer_list<vcl::TColor> colors)
+{
+    auto* list = vcl::Create<vcl::TImageList>(owner);
+    list->SetWidth(size);
+    list->SetHeight(size);
+    for (const vcl::TColor c : colors) {
+        auto bitmap = vcl::MakeOwned<vcl::TBitmap>();
+        bitmap->SetSize(size, size);
+        bitmap->Canvas()->Brush()->SetColor(vcl::clFuchsia);
+        bitmap->Canvas()->FillRect({ 0, 0, size, size });
+        bitmap->Canvas()->Pen()->SetColor(vcl::clBlack);
+        bitmap->Canvas()->Brush()->SetColor(c);
+        bitmap->Canvas()->Ellipse(1, 1, size - 1, size - 1);
+        list->AddMasked(bitmap.get(), vcl::clFuchsia);
+    }
+    return list;
 }
 
 class TreeViewComboTest : public ExtItemsFixture {
@@ -88,6 +113,88 @@ TEST_F(TreeViewComboTest, ChoosingANodeSetsTheTextUnlessRefused)
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(TreeViewComboTest, TheTreesEventsArePublishedOnTheItemAndFiredByTheTree)
+{
+    for (const char* name : { "OnCanSelectNode", "OnChanging", "OnCollapsed", "OnCollapsing", "OnCompare",
+             "OnExpanded", "OnExpanding", "OnGetImageIndex", "OnGetSelectedIndex", "OnTreeViewChange" }) {
+        const vcl::TPropInfo* event = TdxBarTreeViewCombo::StaticClass()->FindProperty(name);
+        EXPECT_TRUE(event && event->Name() == name) << name;
+    }
+
+    TdxBarTreeViewCombo* combo = Tree();
+    TdxBarTreeView* tree = combo->TreeView();
+    tree->HandleNeeded();
+    std::vector<std::string> heard;
+    auto note = [&](const char* what) {
+        return [&heard, tree, what](rtl::TObject* sender, vcl::TTreeNode* node) {
+            EXPECT_EQ(sender, tree) << what;
+            heard.push_back(std::string(what) + " " + (node ? node->Text() : "-"));
+        };
+    };
+    bool allowCollapse = false;
+    combo->SetOnExpanding([&](rtl::TObject*, vcl::TTreeNode* node, bool&) { heard.push_back("expanding " + node->Text()); });
+    combo->SetOnExpanded(note("expanded"));
+    combo->SetOnCollapsing([&](rtl::TObject*, vcl::TTreeNode* node, bool& allow) {
+        heard.push_back("collapsing " + node->Text());
+        allow = allowCollapse;
+    });
+    combo->SetOnCollapsed(note("collapsed"));
+    combo->SetOnChanging([&](rtl::TObject*, vcl::TTreeNode* node, bool&) {
+        heard.push_back("changing " + (node ? node->Text() : "-"));
+    });
+    combo->SetOnTreeViewChange(note("change"));
+    int compared = 0;
+    combo->SetOnCompare([&](rtl::TObject*, vcl::TTreeNode* a, vcl::TTreeNode* b, int, int& order) {
+        ++compared;
+        order = -rtl::AnsiCompareText(a->Text(), b->Text()); // backwards
+    });
+    EXPECT_TRUE(combo->OnExpanded() && tree->OnExpanded) << "the tree holds the handler";
+
+    vcl::TTreeNode* units = combo->Items()->Item(0);
+    units->Expand(false);
+    units->Collapse(false); // refused
+    allowCollapse = true;
+    units->Collapse(false);
+    tree->SetSelected(combo->Items()->Item(4));
+    EXPECT_EQ(heard,
+        (std::vector<std::string> { "expanding Units", "expanded Units", "collapsing Units", "collapsing Units",
+            "collapsed Units", "changing Settings", "change Settings" }));
+    combo->SetSortType(vcl::stText);
+    EXPECT_GT(compared, 0);
+    EXPECT_EQ(combo->Items()->GetFirstNode()->Text(), "Units") << "the handler's order, backwards";
+    EXPECT_EQ(combo->Text(), "") << "the tree's change is not the item's";
+
+    combo->SetOnExpanded(nullptr);
+    EXPECT_FALSE(tree->OnExpanded);
+    // The handlers hear of this test only.
+    combo->SetOnExpanding(nullptr);
+    combo->SetOnCollapsing(nullptr);
+    combo->SetOnCollapsed(nullptr);
+    combo->SetOnChanging(nullptr);
+    combo->SetOnTreeViewChange(nullptr);
+    combo->SetOnCompare(nullptr);
+}
+
+TEST_F(TreeViewComboTest, FreeingTheTreeDeletesEachNodeAfterItsChildren)
+{
+    TdxBarTreeViewCombo* combo = Tree();
+    TdxBarTreeView* tree = combo->TreeView();
+    tree->HandleNeeded();
+    combo->SetText("COM0");
+    ASSERT_TRUE(combo->SelectedNode());
+    std::vector<std::string> deleted;
+    tree->OnDeletion = [&](rtl::TObject*, vcl::TTreeNode* node) {
+        deleted.push_back(node->Text());
+        EXPECT_NE(combo->SelectedNode(), node) << "the combo lets its node go first";
+    };
+    vcl::Free(tree);
+    EXPECT_EQ(deleted, (std::vector<std::string> { "Q70", "q70", "COM0", "Units", "Settings" }));
+    EXPECT_EQ(combo->TreeView(), nullptr);
+    EXPECT_EQ(combo->SelectedNode(), nullptr);
+    EXPECT_EQ(combo->Text(), "COM0");
+    EXPECT_EQ(combo->Items(), nullptr);
+}
+
 TEST_F(TreeViewComboTest, DeletingTheChosenNodeKeepsTheText)
 {
     TdxBarTreeViewCombo* combo = Tree();
@@ -97,6 +204,71 @@ TEST_F(TreeViewComboTest, DeletingTheChosenNodeKeepsTheText)
     combo->SelectedNode()->Delete();
     EXPECT_EQ(combo->SelectedNode(), nullptr);
     EXPECT_EQ(combo->Text(), "Settings");
+}
+
+TEST_F(TreeViewComboTest, AChangedChosenNodeReachesTheItem)
+{
+    TdxBarTreeViewCombo* combo = Tree();
+    combo->TreeView()->HandleNeeded();
+    combo->SetText("COM0");
+    vcl::TTreeNode* com = combo->SelectedNode();
+    ASSERT_TRUE(com);
+    int changes = 0;
+    combo->OnChange = [&](rtl::TObject*) { ++changes; };
+    com->SetText("COM7");
+    EXPECT_EQ(combo->Text(), "COM7") << "the item shows the node's new text";
+    EXPECT_EQ(combo->SelectedNode(), com);
+    EXPECT_EQ(changes, 1);
+    com->SetImageIndex(2);
+    EXPECT_EQ(changes, 2) << "a new picture is a change of the item too";
+    EXPECT_EQ(combo->Text(), "COM7");
+    combo->Items()->Item(4)->SetText("Options"); // not the chosen node
+    EXPECT_EQ(combo->Text(), "COM7");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(TreeViewComboTest, TheControlGrowsForTheTallerImageListOnlyWhenTheFieldShowsImages)
+{
+    struct Case {
+        const char* name;
+        int images, states; // heights, 0: no list
+        bool show;
+        TdxBarPaintType type;
+        int grows; // 0: the base height, else the list height + 6 when taller
+    };
+    const Case cases[] = {
+        { "no lists", 0, 0, true, ptHorz, 0 },
+        { "images", 24, 0, true, ptHorz, 24 },
+        { "state images taller", 16, 28, true, ptHorz, 28 },
+        { "state images only", 0, 26, true, ptHorz, 26 },
+        { "not shown in the field", 24, 0, false, ptHorz, 0 },
+        { "vertical bar", 24, 0, true, ptVert, 0 },
+    };
+    TdxBarTreeViewCombo* plain = Tree();
+    TdxBarItemControl* base = OnBar(plain)->Control();
+    ASSERT_FALSE(base) << "no control before the bar window exists";
+    TRowBar* bar = ShowBar();
+    const int h0 = links_->Items(0)->Control()->Height(ptHorz);
+    const int v0 = links_->Items(0)->Control()->Height(ptVert);
+    vcl::Free(bar);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        links_->Clear();
+        TdxBarTreeViewCombo* combo = Tree();
+        if (c.images)
+            combo->SetImages(TreeDiscs(form_, c.images, { vcl::clRed }));
+        if (c.states)
+            combo->SetStateImages(TreeDiscs(form_, c.states, { vcl::clBlue }));
+        combo->SetShowImageInEdit(c.show);
+        EXPECT_EQ(combo->HasImageInEdit(), c.show && (c.images || c.states));
+        OnBar(combo);
+        TRowBar* row = ShowBar();
+        TdxBarItemControl* control = links_->Items(0)->Control();
+        ASSERT_TRUE(control);
+        const int expected = c.type == ptVert ? v0 : std::max(h0, c.grows ? c.grows + 6 : 0);
+        EXPECT_EQ(control->Height(c.type), expected);
+        vcl::Free(row);
+    }
 }
 
 TEST_F(TreeViewComboTest, DropDownSizesStayBetweenTheMinimumAndTheWorkArea)
@@ -266,6 +438,77 @@ TEST_F(TreeViewDropDownTest, PanelAwayFromTheItem)
         EXPECT_EQ(corner == lookandfeel::coTopLeft || corner == lookandfeel::coTopRight, c.panelAtTop);
         vcl::Free(bar);
     }
+}
+
+TEST_F(TreeViewDropDownTest, ASecondDropDownFromANewBarDrawsTheNodesAsTheFirst)
+{
+    // The bar whose edit font the tree took first is gone before the second drop-down.
+    auto treePixels = [this] {
+        TdxBarTreeView* tree = combo_->TreeView();
+        win::UpdateWindow(tree->WindowHandle());
+        win::RECT client {};
+        win::GetClientRect(tree->WindowHandle(), &client);
+        win::POINT origin {};
+        win::ClientToScreen(tree->WindowHandle(), &origin);
+        const auto screen = display_->Snapshot();
+        std::vector<gdi::Pixel> out;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                out.push_back(screen->At(origin.x + x, origin.y + y));
+        return out;
+    };
+    std::vector<std::vector<gdi::Pixel>> shown;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TRowBar* bar = ShowBar();
+        Open(bar, { [&] {
+            ASSERT_TRUE(TreeShown());
+            shown.push_back(treePixels());
+        } });
+        vcl::Free(bar);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0] == shown[1]) << "the same nodes in the same font";
+    win::LOGFONT lf;
+    EXPECT_EQ(win::GetObject(manager_->Font()->Handle(), sizeof lf, &lf), static_cast<int>(sizeof lf))
+        << "the bars' own font is not the tree's to delete";
+}
+
+TEST_F(TreeViewDropDownTest, TheFieldShowsTheNodesStateAndPictureBesideTheText)
+{
+    // Units: picture red, chosen picture green, state box white; COM0: picture blue only.
+    links_->Clear();
+    vcl::TImageList* images = TreeDiscs(form_, 20, { vcl::clRed, vcl::clLime, vcl::clBlue });
+    vcl::TImageList* states = TreeDiscs(form_, 12, { vcl::clWhite, vcl::clYellow });
+    struct Case {
+        const char* text;
+        bool show;
+    };
+    std::vector<TdxBarTreeViewCombo*> combos;
+    for (const Case c : { Case { "Units", true }, Case { "COM0", true }, Case { "no such node", true },
+             Case { "Units", false } }) {
+        auto* combo = vcl::Create<TdxBarTreeViewCombo>(form_);
+        vcl::TTreeNodes* nodes = combo->Items();
+        vcl::TTreeNode* units = nodes->Add(nullptr, "Units");
+        units->SetImageIndex(0);
+        units->SetSelectedIndex(1);
+        units->SetStateIndex(1);
+        vcl::TTreeNode* com = nodes->AddChild(units, "COM0");
+        com->SetImageIndex(2);
+        com->SetSelectedIndex(7); // none such: the picture instead
+        combo->SetImages(images);
+        combo->SetStateImages(states);
+        combo->SetShowImageInEdit(c.show);
+        combo->SetText(c.text);
+        combo->SetWidth(130);
+        OnBar(combo);
+        combos.push_back(combo);
+    }
+    TRowBar* bar = ShowBar();
+    win::UpdateWindow(bar->Handle());
+    EXPECT_EQ(links_->Items(0)->Control()->Height(ptHorz), 26) << "the 20-pixel pictures and 3 above and below";
+    EXPECT_GOLDEN(*Shot(bar->Handle(), 2), "barsextra/tree-combo-field-images");
+    vcl::Free(bar);
 }
 
 TEST_F(TreeViewDropDownTest, CloseButtonReleasedOffItKeepsTheDropDown)

@@ -218,4 +218,21 @@ TEST(Icons, ImageListsTakeIconsAtTheirSizeAndSystemIconsExist)
     EXPECT_NE(LoadIcon(HINSTANCE(), IDI_ERROR), app);
 }
 
+TEST(Icons, ASmallCopyOfTheApplicationIconKeepsItsWholeFrame)
+{
+    // Shrunk from the large picture, the window's right and bottom lines would fall out.
+    const HICON small = CopyImage(LoadIcon(HINSTANCE(), IDI_APPLICATION), IMAGE_ICON, 16, 16, LR_COPYFROMRESOURCE);
+    ASSERT_TRUE(small);
+    Canvas c(16, 16);
+    DrawIconEx(c.dc, 0, 0, small, 0, 0, 0, HBRUSH(), DI_NORMAL);
+    EXPECT_EQ(c.At(1, 8), 0x000000u) << "left side";
+    EXPECT_EQ(c.At(14, 8), 0x000000u) << "right side";
+    EXPECT_EQ(c.At(8, 2), 0x000000u) << "top";
+    EXPECT_EQ(c.At(8, 13), 0x000000u) << "bottom";
+    EXPECT_EQ(c.At(8, 3), 0x000080u) << "title bar";
+    EXPECT_EQ(c.At(8, 8), 0xFFFFFFu) << "the window";
+    EXPECT_EQ(c.At(0, 0), 0xFFFFFFu) << "transparent corner";
+    DestroyIcon(small);
+}
+
 } // namespace
