@@ -156,7 +156,7 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     win::RECT GetCaptionNCRect() const;
     win::RECT CaptionRect() const override;
     win::RECT CloseButtonRect() const;
-    win::RECT CloseButtonRectNC() const;
+    win::RECT CloseButtonRectNC() const override;
     TdxBarMarkState CloseButtonState() const override { return closeButtonState_; }
     void SetCloseButtonState(TdxBarMarkState state);
     void DrawCloseButton(win::HDC dc) const override;
