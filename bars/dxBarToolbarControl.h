@@ -256,6 +256,7 @@ private:
     void WMDestroy(vcl::TMessage& message);
     // The drag zone's double click: floats a docked bar, docks a floating one where it was.
     void ToggleDocking();
+    void RebuildTurnedControls();
     bool IsOnlyCloseButton() const;
     bool MDIButtonAt(win::POINT p, TdxBarMDIButton& button) const;
     void DrawMDIButton(TdxBarMDIButton button);

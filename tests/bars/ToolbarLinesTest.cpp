@@ -4,6 +4,7 @@
 #include "ToolbarWindowFixture.h"
 
 #include "bars/dxBarCombo.h"
+#include "bars/dxBarButtonControl.h"
 #include "bars/dxBarItem.h"
 
 #include <map>
@@ -135,6 +136,29 @@ TEST_F(ToolbarLinesTest, AComboTakesItsWidthAmongTheButtonsOfAToolbar)
     Pump();
     EXPECT_EQ(bar->ItemLinks()->Items(1)->ItemRect().right - bar->ItemLinks()->Items(1)->ItemRect().left, 160);
     EXPECT_EQ(bar->ItemLinks()->Items(2)->ItemRect().left, bar->ItemLinks()->Items(1)->ItemRect().right);
+}
+
+TEST_F(ToolbarLinesTest, AnUprightBarShowsItsComboAsAButtonOnlyWhileItTurnsItsItems)
+{
+    TdxBar* bar = NewBar("Port", dsLeft, { "Connect" });
+    auto* combo = vcl::Create<TdxBarCombo>(form_);
+    combo->SetCaption("Port");
+    bar->SetVisible(false);
+    bar->ItemLinks()->Add()->SetItem(combo);
+    bar->SetVisible(true);
+    Pump();
+    TdxBarItemLink* link = bar->ItemLinks()->Items(1);
+    auto isButton = [&] { return dynamic_cast<TdxBarButtonControl*>(link->Control()) != nullptr; };
+    ASSERT_TRUE(link->Control());
+    EXPECT_TRUE(isButton()) << "turned: the combo is a button";
+    bar->SetRotateWhenVertical(false);
+    Pump();
+    ASSERT_TRUE(link->Control());
+    EXPECT_FALSE(isButton()) << "upright text: the combo is a combo again";
+    EXPECT_FALSE(win::IsRectEmpty(&link->ItemRect()));
+    bar->SetRotateWhenVertical(true);
+    Pump();
+    EXPECT_TRUE(isButton());
 }
 
 } // namespace
