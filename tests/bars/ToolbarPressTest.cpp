@@ -164,4 +164,47 @@ TEST_F(ToolbarPressTest, ClickingTheArrowOfAnOpenDropDownClosesItForGood)
     Click(win::POINT { 400, 250 });
 }
 
+TEST_F(ToolbarPressTest, ASubItemOpensItsMenuBelowItOnALyingBarAndBesideItOnAnUprightOne)
+{
+    struct Case {
+        const char* name;
+        TdxBarDockingStyle side;
+        bool beside;
+    };
+    for (const Case& c : { Case { "top", dsTop, false }, Case { "left", dsLeft, true } }) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        TdxBar* bar = NewBar("Units", c.side, { "Connect" });
+        auto* sub = vcl::Create<TdxBarSubItem>(form_);
+        sub->SetCaption("View");
+        auto* grid = vcl::Create<TdxBarButton>(form_);
+        grid->SetCaption("Grid");
+        sub->ItemLinks()->Add()->SetItem(grid);
+        bar->SetVisible(false);
+        bar->ItemLinks()->Add()->SetItem(sub);
+        bar->SetVisible(true);
+        Pump();
+        Click(CentreOf(bar, 1));
+        TdxBarItemControl* control = bar->ItemLinks()->Items(1)->Control();
+        auto* menu = dynamic_cast<TdxBarSubMenuControl*>(control->GetOwnedBarControl());
+        ASSERT_TRUE(menu);
+        const win::RECT entry = control->ScreenRect();
+        win::RECT window {};
+        win::GetWindowRect(menu->Handle(), &window);
+        if (c.beside) {
+            EXPECT_EQ(window.left, entry.right);
+            EXPECT_EQ(window.top, entry.top);
+            EXPECT_EQ(menu->OwnerWidth(), entry.right - entry.left);
+            EXPECT_EQ(menu->OwnerHeight(), 0);
+        } else {
+            EXPECT_EQ(window.left, entry.left);
+            EXPECT_EQ(window.top, entry.bottom);
+            EXPECT_EQ(menu->OwnerWidth(), 0);
+            EXPECT_EQ(menu->OwnerHeight(), entry.bottom - entry.top);
+        }
+        Click(win::POINT { 400, 250 });
+    }
+}
+
 } // namespace
