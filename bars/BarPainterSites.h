@@ -106,6 +106,9 @@ public:
     virtual vcl::TFont* CaptionFont() const { return nullptr; }
     virtual win::COLORREF GetCaptionBkColor() const;
     virtual win::COLORREF GetCaptionColor() const;
+    // The close button in window coordinates (empty when the site has none); the caption text
+    // stops short of it.
+    virtual win::RECT CloseButtonRectNC() const { return {}; }
     // Paints the close button and the mark into a DC of the whole window.
     virtual void DrawCloseButton(win::HDC) const { }
     virtual void DrawMark(win::HDC) const { }

@@ -850,8 +850,10 @@ void TdxBar::Assign(const rtl::TPersistent* source)
     SetSizeGrip(bar->sizeGrip_);
     SetWholeRow(bar->wholeRow_);
     TdxDockControl* sourceDock = bar->dockControl_;
+    // Another manager's placed site (that of the copy a reset reads from the form's resource):
+    // a bar already on that side keeps its own site instead of falling to the form's edge.
     if (sourceDock && sourceDock->BarManager() != BarManager())
-        sourceDock = nullptr;
+        sourceDock = bar->DockingStyle() == DockingStyle() ? dockControl_ : nullptr;
     ChangeDockingStyle(bar->DockingStyle(), sourceDock);
     SetUseRecentItems(bar->useRecentItems_);
     SetUseRestSpace(bar->useRestSpace_);

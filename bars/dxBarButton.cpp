@@ -201,20 +201,24 @@ void TdxBarButton::DoDropDown(TdxBarItemControl* control, int x, int y, bool byM
     };
     menu->SetDropDownMode(true);
     menu->SetParentBar(bar);
+    // Where the painter gives menus shadows, the menu hangs joined to the button it drops from.
+    const win::RECT ownerBounds = control->HasShadow() ? control->ScreenRect() : win::RECT {};
     // A sub-menu window is never a toolbar window: only a toolbar window is asked how it stands.
     const bool besideTheEntry = dynamic_cast<TdxBarSubMenuControl*>(bar) || IsVerticalToolbar(bar);
     {
         rtl::ScopeExit endDropDown(reset);
         if (besideTheEntry)
-            menu->PopupEx(x, y, itemRect.right - itemRect.left, 0, byMouse, nullptr);
+            menu->PopupEx(x, y, itemRect.right - itemRect.left, 0, byMouse, &ownerBounds);
         else
-            menu->PopupEx(x, y, 0, itemRect.bottom - itemRect.top, byMouse, nullptr);
+            menu->PopupEx(x, y, 0, itemRect.bottom - itemRect.top, byMouse, &ownerBounds);
     }
     if (!weakMenu)
         return;
     TdxBarSubMenuControl* window = weakMenu->SubMenuControl();
     if (!window)
         return;
+    if (BarControlExists(barHandle))
+        window->SetOwnerControl(bar);
     // Opened from the keyboard, navigation starts on the first entry.
     if (!byMouse)
         if (TdxBarItemLink* first = weakMenu->ItemLinks()->First())

@@ -285,7 +285,11 @@ void TdxBarButtonControl::ControlClick(bool)
     TdxBarButton* button = Button();
     const bool dropDownStyle = button && button->ButtonStyle() == bsDropDown;
     if (dropDownStyle && ArrowPressed()) {
-        DoDropDown(true);
+        // The arrow of an open drop-down closes it (the press then ends there: DoCloseUp).
+        if (TdxBarSubMenuControl* open = droppedDown_ ? GetDropDownMenuControl() : nullptr)
+            open->Hide();
+        else
+            DoDropDown(true);
         return;
     }
     // The press shows the pressed look on a toolbar; a menu entry waits for the release.
@@ -393,6 +397,20 @@ void TdxBarButtonControl::DoCloseUp()
     if (!droppedDown_)
         return;
     droppedDown_ = false;
+    // Closed by a press on this button (menus close before the press reaches the bar): a press
+    // on the arrow part, which opened the menu, must not open it again at once.
+    TCustomdxBarControl* bar = Parent();
+    if (bar && MousePressed()) {
+        bar->SetIgnoreMouseUp(MouseOverArrow());
+        if (!dynamic_cast<TdxBarSubMenuControl*>(bar)) {
+            const TBarControlHandle handle = bar->BarHandle();
+            lookandfeel::TcxObjectLink* self = lookandfeel::cxAddObjectLink(this);
+            rtl::ScopeExit dropLink([&] { lookandfeel::cxRemoveObjectLink(self); });
+            bar->HideAll();
+            if (!self->Ref || !BarControlExists(handle))
+                return;
+        }
+    }
     Repaint();
 }
 

@@ -600,6 +600,11 @@ void TCustomdxBarControl::FillBackgroundRgn(win::HDC dc, win::HRGN region, win::
     win::DeleteObject(saved);
 }
 
+vcl::TWinControl* TCustomdxBarControl::GetOwnerControl() const
+{
+    return win::IsRectEmpty(&ownerBounds_) ? nullptr : ownerControl_.Get();
+}
+
 void TCustomdxBarControl::HandleSetFocus()
 {
     // The keyboard stays where it was: the form of the manager takes the focus back, or the
@@ -641,6 +646,15 @@ void TCustomdxBarControl::DoMouseMove(win::POINT p)
     if (HandleAllocated() && !IsMouseLeaveTracked(WindowHandle()))
         BeginMouseLeaveTracking(WindowHandle());
     TdxBarItemLink* link = ItemLinkAt(p);
+    // A held entry keeps the selection; it only looks pressed while the pointer is over it.
+    if (TdxBarItemControl* pressed = PressedItem()) {
+        const bool on = link && link->Control() == pressed;
+        if (on != mouseOnPressedItem_) {
+            mouseOnPressedItem_ = on;
+            pressed->Repaint();
+        }
+        return;
+    }
     // Over the field of an edit that is not being typed in: the I-beam.
     auto* window = link ? dynamic_cast<TdxBarWinControl*>(link->Control()) : nullptr;
     const win::RECT field = window ? window->GetWindowRect() : win::RECT {};
@@ -683,7 +697,22 @@ void TCustomdxBarControl::DoLButtonDown(win::POINT p)
         return;
     control->SetSelectedByMouse(true);
     control->ControlClick(true);
+    if (!BarControlExists(self) || SelectedControl() != control)
+        return;
+    // A press that closed the control's own menu has ended already (IgnoreMouseUp).
+    if (CapturesPressedItem() && control->NeedCaptureMouse() && !ignoreMouseUp_ && HandleAllocated()) {
+        pressedItem_ = link;
+        mouseOnPressedItem_ = true;
+        win::SetCapture(WindowHandle());
+        control->Repaint();
+    }
     ForwardToWindow(control, win::WM_LBUTTONDOWN, p);
+}
+
+TdxBarItemControl* TCustomdxBarControl::PressedItem() const
+{
+    TdxBarItemLink* link = pressedItem_.Get();
+    return link ? link->Control() : nullptr;
 }
 
 void TCustomdxBarControl::ForwardToWindow(TdxBarItemControl* control, win::UINT message, win::POINT p)
@@ -707,18 +736,33 @@ void TCustomdxBarControl::DoLButtonUp(win::POINT p)
 {
     if (CustomizingLButtonUp())
         return;
-    if (!std::exchange(pressedHere_, false))
+    const TBarControlHandle self = barHandle_;
+    TdxBarItemControl* pressed = PressedItem();
+    if (pressedItem_) {
+        pressedItem_ = nullptr;
+        mouseOnPressedItem_ = false;
+        if (HandleAllocated() && win::GetCapture() == WindowHandle())
+            win::ReleaseCapture();
+    }
+    if (!BarControlExists(self) || !std::exchange(pressedHere_, false))
         return;
     TdxBarItemLink* link = ItemLinkAt(p);
     TdxBarItemControl* control = link ? link->Control() : nullptr;
-    if (!control || !control->WantMouse() || !control->Enabled() || control != SelectedControl())
-        return;
-    const lookandfeel::TcxObjectLink* alive = lookandfeel::cxAddObjectLink(control);
-    ForwardToWindow(control, win::WM_LBUTTONUP, p);
-    const bool still = alive->Ref && BarControlExists(barHandle_) && SelectedControl() == control;
-    lookandfeel::cxRemoveObjectLink(const_cast<lookandfeel::TcxObjectLink*>(alive));
-    if (still)
-        control->ControlUnclick(true);
+    const bool onItem = control && control->WantMouse() && control->Enabled() && control == SelectedControl();
+    if (onItem) {
+        const lookandfeel::TcxObjectLink* alive = lookandfeel::cxAddObjectLink(control);
+        ForwardToWindow(control, win::WM_LBUTTONUP, p);
+        const bool still = alive->Ref && BarControlExists(self) && SelectedControl() == control;
+        lookandfeel::cxRemoveObjectLink(const_cast<lookandfeel::TcxObjectLink*>(alive));
+        if (still)
+            control->ControlUnclick(true);
+    } else if (pressed) {
+        // Released off the held entry: it runs nothing and loses its pressed look.
+        pressed->Repaint();
+    }
+    // A held press ends the bar's turn with the keyboard, wherever it was released.
+    if (pressed && BarControlExists(self))
+        HideAll();
 }
 
 void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
@@ -858,8 +902,13 @@ bool TCustomdxBarControl::CanFinishMouseTracking(const vcl::TMessage& hitTest) c
 
 void TCustomdxBarControl::CaptureLost()
 {
-    // A drag of customizing mode that had not started yet is forgotten.
+    // A drag of customizing mode that had not started yet is forgotten, and so is a held entry.
     dragPending_ = false;
+    if (TdxBarItemControl* pressed = PressedItem()) {
+        pressedItem_ = nullptr;
+        mouseOnPressedItem_ = false;
+        pressed->Repaint();
+    }
     if (TdxBarManager* manager = BarManager())
         manager->SetDraggingItemLink(nullptr);
 }

@@ -97,6 +97,10 @@ class TCustomdxBarControl : public vcl::TCustomControl, public TdxBarWindowPaint
     // menus opened at a point.
     const win::RECT& OwnerBounds() const { return ownerBounds_; }
     void SetOwnerBounds(const win::RECT& r) { ownerBounds_ = r; }
+    // The window that holds the owner element (the bar window of the entry that opened this
+    // menu); null while OwnerBounds is empty or once that window is gone.
+    virtual vcl::TWinControl* GetOwnerControl() const;
+    void SetOwnerControl(vcl::TWinControl* control) { ownerControl_ = control; }
     // The window touches its owner element along an edge (a menu dropped from a button).
     bool IsLinkedToOwner() const;
     // The one-pixel piece of the window's edge that touches the owner element, in window
@@ -120,6 +124,15 @@ class TCustomdxBarControl : public vcl::TCustomControl, public TdxBarWindowPaint
 
     // The bar window under the cursor is this one.
     bool WantMouse() const;
+
+    // The toolbar entry held pressed with the mouse captured, from its button-down to the
+    // release; null otherwise. MouseOnPressedItem: the pointer is over it now.
+    TdxBarItemControl* PressedItem() const;
+    // The next button-down is ignored and the next release swallowed: the press that closed a
+    // menu of this window's (on the entry or mark that opened it) must not open it again.
+    bool IgnoreMouseUp() const { return ignoreMouseUp_; }
+    void SetIgnoreMouseUp(bool v) { ignoreMouseUp_ = v; }
+    bool MouseOnPressedItem() const { return pressedItem_ && mouseOnPressedItem_; }
 
     // The link whose control's rectangle holds the client point, or null.
     TdxBarItemLink* ItemLinkAt(win::POINT p) const;
@@ -207,6 +220,9 @@ protected:
     void DrawSelectedItem(win::HDC dc, TdxBarItemControl* control);
     // Passes a press or release beside an edit field's window on to that window.
     void ForwardToWindow(TdxBarItemControl* control, win::UINT message, win::POINT p);
+    // Toolbar windows hold the mouse for an entry pressed on them, so that only a release on
+    // that entry runs it; menus choose whatever entry the release falls on.
+    virtual bool CapturesPressedItem() const { return false; }
 
 private:
     // The selected control is an edit field being typed in.
@@ -216,6 +232,10 @@ private:
     // A release chooses an entry only after a press in this window: the release of the press
     // that opened the menu may fall on an entry and must not choose it.
     bool pressedHere_ = false;
+    // The pressed entry's link: the control may be rebuilt or freed by what the press runs.
+    vcl::TWeakLink<TdxBarItemLink> pressedItem_;
+    bool mouseOnPressedItem_ = false;
+    bool ignoreMouseUp_ = false;
     bool dragPending_ = false;
     win::POINT downPoint_ {};
     TBarControlHandle barHandle_ = 0;
@@ -234,6 +254,7 @@ private:
     int comboBoxArrowWidth_ = 0;
     TdxBarMarkState markState_ = msNone;
     win::RECT ownerBounds_ {};
+    vcl::TWeakLink<vcl::TWinControl> ownerControl_;
     std::unique_ptr<TdxBarShadow> shadow_;
     win::POINT lastMousePos_ { -1, -1 };
 };

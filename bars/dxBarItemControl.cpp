@@ -50,6 +50,22 @@ TCustomdxBarControl* TdxBarItemControl::Parent() const
     return links ? links->BarControl() : nullptr;
 }
 
+bool TdxBarItemControl::HasShadow() const
+{
+    TCustomdxBarControl* bar = Parent();
+    return bar && bar->Painter()->BarChildrenHaveShadows(bar);
+}
+
+win::RECT TdxBarItemControl::ScreenRect() const
+{
+    TCustomdxBarControl* bar = Parent();
+    if (!bar || !bar->HandleAllocated())
+        return {};
+    win::RECT r = itemRect_;
+    win::MapWindowPoints(bar->WindowHandle(), win::HWND(), reinterpret_cast<win::POINT*>(&r), 2);
+    return r;
+}
+
 bool TdxBarItemControl::Enabled() const
 {
     TdxBarItem* item = Item();

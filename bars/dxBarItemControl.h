@@ -105,6 +105,11 @@ public:
     virtual void DblClick() { }
     // The bar window this control opened (a sub-menu), or null.
     virtual TCustomdxBarControl* GetOwnedBarControl() const { return nullptr; }
+    // The windows this control opens cast shadows (the painter's choice for its bar window): a
+    // menu it opens hangs joined to it, with the control's ScreenRect as its owner bounds.
+    virtual bool HasShadow() const;
+    // ItemRect on the screen; empty while the bar window has no handle.
+    win::RECT ScreenRect() const;
 
     // Changes of the item or link shown.
     // The bar window's handle is about to go: a control hosting a window of its own lets go of it.

@@ -404,6 +404,27 @@ const vcl::TFormObject* FindObject(const vcl::TFormObject& object, const std::st
     return nullptr;
 }
 
+// The placed dock sites of the manager named `manager`, wherever they stand in the form: the
+// bars of the copy name them as their DockControl, and a name the copy cannot resolve would fail
+// the whole read.
+void CollectPlacedDockSites(const vcl::TFormObject& object, const std::string& manager,
+    std::vector<vcl::TFormObject>& out)
+{
+    for (const vcl::TFormObject& child : object.children) {
+        const vcl::TClass cls = vcl::GetClass(child.className);
+        if (cls && cls->InheritsFrom(TdxBarDockControl::StaticClass())) {
+            const bool ours = std::any_of(child.props.begin(), child.props.end(), [&](const vcl::TFormProperty& p) {
+                return p.name == "BarManager" && rtl::SameText(p.value.text, manager);
+            });
+            if (ours) {
+                out.push_back(child);
+                out.back().children.clear();
+            }
+        }
+        CollectPlacedDockSites(child, manager, out);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<TdxBarManagerFormCopy> TdxBarManager::LoadMainFormFromBin() const
@@ -432,8 +453,10 @@ std::unique_ptr<TdxBarManagerFormCopy> TdxBarManager::LoadMainFormFromBin() cons
                 root.props.push_back(prop);
                 ++sizes;
             }
+        CollectPlacedDockSites(parsed, Name(), root.children);
         root.children.push_back(*own);
-        DropEventBindings(root.children.back(), this);
+        for (vcl::TFormObject& child : root.children)
+            DropEventBindings(child, this);
     } catch (const std::exception&) {
         return nullptr;
     }

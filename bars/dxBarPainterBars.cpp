@@ -47,6 +47,9 @@ using vcl::TColor;
 
 namespace {
 
+// Pixels left between a floating bar's caption text and its close button.
+constexpr int kCaptionCloseButtonGap = 2;
+
 HBRUSH SysBrushValue(int colorIndex)
 {
     return win::SysColorPseudoBrush(colorIndex);
@@ -370,6 +373,17 @@ void P::BarDrawFloatingBarCaption(
         BarCaptionFillBackground(bar, dc, captionRect, brush);
     if (site.CanClose()) {
         captionRect.right -= BarCaptionSize();
+        // A button wider than the caption's square (a themed one) reaches further left; the text
+        // keeps a small gap to whichever edge comes first, so no glyph runs into the button.
+        const RECT close = site.CloseButtonRectNC();
+        if (!win::IsRectEmpty(&close)) {
+            const int textRight = std::min(captionRect.right, close.left) - kCaptionCloseButtonGap;
+            // The opaque text fills only up to its clip edge: the gap takes the caption's colour.
+            if (!transparent && textRight < captionRect.right)
+                FillSolid(dc, RECT { textRight, captionRect.top, captionRect.right, captionRect.bottom },
+                    site.GetCaptionBkColor());
+            captionRect.right = textRight;
+        }
         site.DrawCloseButton(dc);
     }
     int x = captionRect.left;

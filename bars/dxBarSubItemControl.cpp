@@ -2,6 +2,7 @@
 
 #include "bars/BarCustomizing.h"
 #include "bars/BarGlobals.h"
+#include "bars/ItemLinkOwners.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
@@ -219,10 +220,18 @@ void TdxBarSubItemControl::OpenSubMenu()
     lookandfeel::cxRemoveObjectLink(self);
     if (!sub)
         return;
+    // Where the painter gives menus shadows, the menu hangs joined to the entry that opened it.
+    if (HasShadow()) {
+        sub->SetOwnerBounds(ScreenRect());
+        sub->SetOwnerControl(bar);
+    }
     const win::RECT r = ItemRect();
     win::POINT origin { r.right, r.top };
     if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(bar)) {
         origin.y -= menu->BorderSize();
+        sub->SetOwnerSize(r.right - r.left, 0);
+    } else if (IsVerticalToolbar(bar)) {
+        // An upright toolbar opens the menu beside the entry.
         sub->SetOwnerSize(r.right - r.left, 0);
     } else {
         origin = { r.left, r.bottom };

@@ -8,7 +8,11 @@
 #include "bars/dxBarToolbarsPopup.h"
 
 #include "bars/BarWindowServices.h"
+#include "bars/ItemLinkOwners.h"
 #include "bars/dxBar.h"
+#include "bars/dxBarButtonControl.h"
+#include "bars/dxBarEdit.h"
+#include "bars/dxBarItemLink.h"
 #include "bars/dxBarDockControl.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBars.h"
@@ -270,9 +274,32 @@ void TdxBarControl::RepaintBar()
                 SetClientSize(size.x, size.y);
         }
     }
+    RebuildTurnedControls();
     TCustomdxBarControl::RepaintBar();
     if (IsTransparent())
         win::SendMessage(WindowHandle(), win::WM_NCPAINT, 1, 0);
+}
+
+void TdxBarControl::RebuildTurnedControls()
+{
+    // A bar that turns its items shows window items as buttons; since the controls were built the
+    // bar may have started or stopped turning them (RotateWhenVertical). Only those controls are
+    // made again: any other may be running the handler that asked for this repaint.
+    TdxBarItemLinks* links = ItemLinks();
+    if (!links)
+        return;
+    const bool turned = ::bars::IsVertical(this);
+    for (int i = 0; i < links->Count(); ++i) {
+        TdxBarItemLink* link = links->Items(i);
+        TdxBarItemControl* control = link->Control();
+        if (!control || !dynamic_cast<TdxBarWindowItem*>(link->Item())
+            || (dynamic_cast<TdxBarButtonControl*>(control) != nullptr) == turned)
+            continue;
+        if (SelectedLink() == link)
+            SetSelectedLink(nullptr);
+        link->DestroyControl();
+        link->CreateControl();
+    }
 }
 
 void TdxBarControl::CaptionChanged()

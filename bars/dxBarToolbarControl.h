@@ -156,7 +156,7 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     win::RECT GetCaptionNCRect() const;
     win::RECT CaptionRect() const override;
     win::RECT CloseButtonRect() const;
-    win::RECT CloseButtonRectNC() const;
+    win::RECT CloseButtonRectNC() const override;
     TdxBarMarkState CloseButtonState() const override { return closeButtonState_; }
     void SetCloseButtonState(TdxBarMarkState state);
     void DrawCloseButton(win::HDC dc) const override;
@@ -199,9 +199,6 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     void CheckMarkState(win::POINT p);
     // The quick customizing window the pressed mark opened (null unless the mark is pressed).
     TdxBarQuickControl* QuickControl() const { return quickControl_; }
-    // The press that closed the quick customizing window does not open it again.
-    bool IgnoreMouseUp() const { return ignoreMouseUp_; }
-    void SetIgnoreMouseUp(bool v) { ignoreMouseUp_ = v; }
 
     // Sizing an edit item's width in customizing mode: the sizing zones at the ends of the
     // selected edit item (found by the cursor message), the frame drawn on the screen while the
@@ -235,6 +232,7 @@ protected:
     void SetHitTest(int v) { hitTest_ = v; }
     void DoLButtonDown(win::POINT p) override;
     void DoLButtonUp(win::POINT p) override;
+    bool CapturesPressedItem() const override { return true; }
     void DoMouseMove(win::POINT p) override;
     void DoMouseLeave() override;
 
@@ -258,6 +256,7 @@ private:
     void WMDestroy(vcl::TMessage& message);
     // The drag zone's double click: floats a docked bar, docks a floating one where it was.
     void ToggleDocking();
+    void RebuildTurnedControls();
     bool IsOnlyCloseButton() const;
     bool MDIButtonAt(win::POINT p, TdxBarMDIButton& button) const;
     void DrawMDIButton(TdxBarMDIButton button);
@@ -302,7 +301,6 @@ private:
     int editSizingWidth_ = 0;
     win::HWND prevFocusWindow_ {};
     TdxBarQuickControl* quickControl_ = nullptr;
-    bool ignoreMouseUp_ = false;
 };
 
 // Frees the toolbar windows released from inside their own handlers that wait for the message

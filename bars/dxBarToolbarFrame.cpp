@@ -327,6 +327,8 @@ void TdxBarControl::WMNCLButtonDown(vcl::TMessage& m)
 
 void TdxBarControl::DoLButtonDown(win::POINT p)
 {
+    if (IgnoreMouseUp())
+        return;
     TdxBarManager* manager = BarManager();
     const TBarControlHandle self = BarHandle();
     vcl::TCustomForm* form = GetMainForm();

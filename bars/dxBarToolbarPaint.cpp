@@ -357,8 +357,8 @@ void TdxBarControl::CheckMarkState(win::POINT p)
     const win::RECT mark = MarkRect();
     if (!Painter()->BarAllowQuickCustomizing() || !MarkExists() || !win::PtInRect(&mark, p))
         return;
-    if (ignoreMouseUp_) {
-        ignoreMouseUp_ = false;
+    if (IgnoreMouseUp()) {
+        SetIgnoreMouseUp(false);
         return;
     }
     SetMarkState(MarkState() == msPressed ? msSelected : msPressed);
@@ -474,7 +474,10 @@ void TdxBarControl::DoMouseLeave()
 
 void TdxBarControl::DoLButtonUp(win::POINT p)
 {
-    ignoreMouseUp_ = false;
+    if (IgnoreMouseUp()) {
+        SetIgnoreMouseUp(false);
+        return;
+    }
     if (EditSizingButtonUp())
         return;
     const TBarControlHandle self = BarHandle();

@@ -15,6 +15,7 @@
 #include "bars/dxDockControl.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/vcl/Application.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Create.h"
 #include "platform/vcl/Form.h"
@@ -37,6 +38,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// A form class of its own, so that its resource is the one the bars are reset from.
+class TToolbarResetForm : public vcl::TForm {
+    VCL_DECLARE_CLASS(TToolbarResetForm, vcl::TForm)
+    using vcl::TForm::TForm;
+};
+VCL_IMPLEMENT_CLASS(TToolbarResetForm)
 
 namespace {
 
@@ -565,6 +573,79 @@ TEST_F(ToolbarDockTest, AFormWithToolbarsOnEverySideLoadsAndLaysOut)
     EXPECT_EQ(section.find("DockingStyle = dsBottom\n        FloatLeft = 0\n        FloatTop = 0\n        FloatClientWidth = 0\n        FloatClientHeight = 0\n        ItemLinks = <\n          item\n            Item = Open\n            Visible = True\n          end>\n        Name = 'InPlaced'"), std::string::npos) << "no docking style for a bar in a placed site";
     vcl::Free(again);
     vcl::Free(form);
+}
+
+TEST_F(ToolbarDockTest, ResetTakesTheBarAtTheSameIndexOfTheFormResource)
+{
+    std::string text = FormText("0");
+    text.replace(text.find("TForm"), 5, "TToolbarResetForm");
+    vcl::RegisterClass(TToolbarResetForm::StaticClass());
+    vcl::RegisterFormResource("TToolbarResetForm", text);
+    struct Case {
+        const char* name;
+        bool fullReset;
+        const char* captionAfter;
+    };
+    // Links always come back; the full reset brings the caption back too (never the name).
+    for (const Case c : { Case { "links only", false, "Changed" }, Case { "full", true, "Left" } }) {
+        SCOPED_TRACE(c.name);
+        auto* form = vcl::Create<TToolbarResetForm>(vcl::Application());
+        form->Show();
+        auto* manager = static_cast<TdxBarManager*>(form->FindComponent("Manager"));
+        ASSERT_TRUE(manager);
+        manager->SetUseFullReset(c.fullReset);
+        std::vector<std::string> events;
+        manager->OnBarBeforeReset = [&](TdxBarManager*, TdxBar* bar) { events.push_back("before " + bar->Name()); };
+        manager->OnBarAfterReset = [&](TdxBarManager*, TdxBar* bar) { events.push_back("after " + bar->Name()); };
+        // The third bar, renamed: the resource has no bar of its new name, so only its index
+        // can find the original.
+        TdxBar* third = manager->Bars()->Items(2);
+        third->SetName("Renamed");
+        third->SetCaption("Changed");
+        auto* extra = vcl::Create<TdxBarButton>(form);
+        extra->SetName("Extra");
+        third->ItemLinks()->Add()->SetItem(extra);
+        third->ItemLinks()->Items(0)->SetBeginGroup(true);
+        ASSERT_EQ(third->ItemLinks()->Count(), 2);
+
+        // The question names the bar; Cancel leaves it as it is.
+        std::string asked, title;
+        unsigned flags = 0;
+        int answer = vcl::IDCANCEL;
+        vcl::Application()->SetMessageBoxHandler([&](const std::string& t, const std::string& caption, unsigned f) {
+            asked = t, title = caption, flags = f;
+            return answer;
+        });
+        third->ResetWithConfirmation();
+        EXPECT_EQ(asked, "Are you sure you want to reset the changes made to the 'Changed' toolbar?");
+        EXPECT_EQ(title, vcl::Application()->Title());
+        EXPECT_EQ(flags, 0x31u) << "OK and Cancel with the warning icon";
+        EXPECT_EQ(third->ItemLinks()->Count(), 2);
+        EXPECT_TRUE(events.empty());
+
+        answer = vcl::IDOK;
+        third->ResetWithConfirmation();
+        ASSERT_EQ(third->ItemLinks()->Count(), 1);
+        EXPECT_EQ(third->ItemLinks()->Items(0)->Item()->Name(), "Open");
+        EXPECT_FALSE(third->ItemLinks()->Items(0)->BeginGroup());
+        EXPECT_EQ(third->Caption(), std::string(c.captionAfter));
+        EXPECT_EQ(third->Name(), "Renamed");
+        EXPECT_EQ(third->DockingStyle(), dsLeft);
+        EXPECT_TRUE(third->Visible());
+        EXPECT_TRUE(third->Control()) << "a reset bar that was shown keeps its window";
+        EXPECT_EQ(events, (std::vector<std::string> { "before Renamed", "after Renamed" }));
+        EXPECT_EQ(manager->Bars()->Items(1)->ItemLinks()->Count(), 1) << "other bars untouched";
+        // A bar in a placed site is reset as well, and stays in that site.
+        TdxBar* placedBar = manager->Bars()->Items(5);
+        placedBar->ItemLinks()->Add()->SetItem(extra);
+        placedBar->Reset();
+        EXPECT_EQ(placedBar->ItemLinks()->Count(), 1);
+        ASSERT_TRUE(placedBar->Control());
+        EXPECT_EQ(placedBar->Control()->DockControl(), static_cast<TdxBarDockControl*>(form->FindComponent("Placed")));
+        vcl::Application()->SetMessageBoxHandler(nullptr);
+        vcl::Free(form);
+    }
+    vcl::UnregisterFormResource("TToolbarResetForm");
 }
 
 TEST_F(ToolbarDockTest, AHugeStoredRowLoadsAtOnceIntoAFewRows)

@@ -240,3 +240,31 @@ TEST_F(ToolbarFrameTest, SizingAFloatingBarSnapsToItsLayouts)
 }
 
 } // namespace
+
+TEST_F(ToolbarFrameTest, ACaptionTooLongForTheBarStopsShortOfTheCloseButton)
+{
+    // The caption's own colour in the two columns before the close button, on every row of the
+    // strip: a clipped glyph never touches or runs under the button, themed ones included.
+    for (const TdxBarManagerStyle look : { bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11 }) {
+        SCOPED_TRACE(static_cast<int>(look));
+        TearDown();
+        SetUp();
+        manager_->SetStyle(look);
+        TdxBar* bar = NewFloatingBar(300, 200, "Polling every unit of the line");
+        TdxBarControl* control = bar->Control();
+        ASSERT_TRUE(control);
+        const auto pixels = display_->WindowPixels(control->Handle());
+        ASSERT_TRUE(pixels);
+        const win::RECT caption = control->GetCaptionNCRect();
+        const win::RECT close = control->CloseButtonRectNC();
+        ASSERT_GT(close.left - caption.left, 20);
+        int inked = 0;
+        for (int y = caption.top; y < caption.bottom; ++y) {
+            for (int x = caption.left + 3; x < close.left - 2; ++x)
+                inked += pixels->At(x, y) != pixels->At(caption.left, y);
+            for (int x = close.left - 2; x < close.left; ++x)
+                EXPECT_EQ(pixels->At(x, y), pixels->At(caption.left, y)) << x << "," << y;
+        }
+        EXPECT_GT(inked, 20) << "the caption's text is drawn";
+    }
+}
