@@ -201,6 +201,12 @@ void TdxBarControlContainerItem::SetControl(vcl::TControl* value)
         hook_.Remove();
         old->RemoveFreeNotification(this);
         control_ = nullptr;
+        // The place form held the control on a bar: it would stay there, empty, over the
+        // place-holder.
+        if (place_) {
+            place_->SetVisible(false);
+            place_->PlaceIn(win::HWND());
+        }
         TdxBarManager* manager = BarManager();
         if (!old->ComponentState().Contains(vcl::csDestroying) && !(manager && manager->IsDesigning()))
             old->SetParent(nullptr);
