@@ -129,10 +129,13 @@ void TdxBarInPlaceSubItem::ChangeNextItemLinkBeginGroup(TdxBarItemLink* link, bo
     TdxBarItemLinks* links = link->Owner();
     if (!links)
         return;
-    if (TCustomdxBarControl* bar = links->BarControl(); bar && !dynamic_cast<TdxBarSubMenuControl*>(bar))
+    TCustomdxBarControl* bar = links->BarControl();
+    if (bar && !dynamic_cast<TdxBarSubMenuControl*>(bar))
         return;
+    // The block stands between the row and the next entry only where a menu shows it: counted
+    // in a closed menu it would skip the entry, which would keep its separator for good.
     int i = link->VisibleIndex() + 1;
-    if (!GetIsDesigning())
+    if (bar && !bar->GetIsCustomizing())
         i += ItemLinks()->VisibleItemCount();
     if (link->VisibleIndex() >= 0 && i < links->VisibleItemCount())
         links->VisibleItems(i)->SetBeginGroup(value);
