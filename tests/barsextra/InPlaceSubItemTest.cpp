@@ -4,6 +4,8 @@
 #include "bars/dxBar.h"
 #include "bars/dxBars.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarButtonControl.h"
+#include "bars/ItemRegistry.h"
 #include "bars/dxBarContainerItemControl.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "barsextra/dxBarInPlaceSubItem.h"
@@ -17,6 +19,32 @@
 #include <vector>
 
 namespace barsextra::testing {
+
+// An entry whose row fails to measure while `armed`: a rebuild that fails half-way.
+class TFailingEntry : public TdxBarButton {
+    VCL_DECLARE_CLASS(TFailingEntry, TdxBarButton)
+    using TdxBarButton::TdxBarButton;
+    static inline bool armed = false;
+};
+VCL_IMPLEMENT_CLASS(TFailingEntry)
+
+class TFailingEntryControl : public TdxBarButtonControl {
+public:
+    using TdxBarButtonControl::TdxBarButtonControl;
+    int Width(TdxBarPaintType type) const override
+    {
+        if (TFailingEntry::armed)
+            throw rtl::Exception("the entry cannot be measured");
+        return TdxBarButtonControl::Width(type);
+    }
+    static TdxBarItemControlClass StaticControlClass()
+    {
+        static const TdxBarItemControlClassInfo info { "TFailingEntryControl",
+            [](TdxBarItemLink* link) -> TdxBarItemControl* { return new TFailingEntryControl(link); } };
+        return &info;
+    }
+};
+
 namespace {
 
 class InPlaceSubItemTest : public ExtItemsStepsFixture {
@@ -135,6 +163,33 @@ TEST_F(InPlaceSubItemTest, OnAToolbarItOpensAnOrdinarySubMenu)
         },
     });
     vcl::Free(bar);
+}
+
+TEST_F(InPlaceSubItemTest, ARebuildThatFailsLeavesNoRebuildingBehind)
+{
+    dxBarRegisterItem(TFailingEntry::StaticClass(), TFailingEntryControl::StaticControlClass(), true);
+    auto* failing = vcl::Create<TFailingEntry>(form_);
+    failing->SetCaption("Unit 3");
+    units_->ItemLinks()->Add()->SetItem(failing);
+    TdxBarItemLink* link = menu_->ItemLinks()->Add();
+    link->SetItem(units_);
+    link->SetIndex(1);
+    Steps({
+        [] {},
+        [&] {
+            TFailingEntry::armed = true;
+            EXPECT_THROW(units_->SetExpanded(true), rtl::Exception);
+            TFailingEntry::armed = false;
+            EXPECT_FALSE(units_->Rebuilding());
+            EXPECT_TRUE(units_->Expanded());
+            menu_->SubMenuControl()->Rebuild();
+            EXPECT_EQ(Rows(), " &Load Units Unit 1 Unit 2 Unit 3 &Save |&Refresh") << "no expansion event ran";
+            units_->SetExpanded(false);
+            EXPECT_EQ(Rows(), " &Load Units &Save |&Refresh") << "the collapse still takes the block away";
+        },
+    });
+    EXPECT_EQ(menu_->ItemLinks()->Count(), 4);
+    dxBarUnregisterItem(TFailingEntry::StaticClass());
 }
 
 class ToolbarsListTest : public ExtItemsStepsFixture { };
