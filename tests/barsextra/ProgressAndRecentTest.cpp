@@ -101,6 +101,38 @@ TEST_F(ProgressItemTest, AZeroWidthItemGetsAHundredAndFiftyPixelBar)
     EXPECT_EQ(bar.top - row.top, row.bottom - bar.bottom);
 }
 
+TEST_F(ProgressItemTest, AnEmptyRangeDrawsAnEmptyBar)
+{
+    auto* p = vcl::Create<TdxBarProgressItem>(form_);
+    p->SetSmooth(true);
+    p->SetColor(vcl::clRed);
+    p->SetParams(5, 5);
+    OnBar(p);
+    for (const TdxBarManagerStyle style : { bmsStandard, bmsFlat }) {
+        manager_->SetStyle(style);
+        TRowBar* bar = ShowBar();
+        auto* control = dynamic_cast<TdxBarProgressControl*>(links_->Items(0)->Control());
+        ASSERT_TRUE(control);
+        auto redPixels = [&] {
+            bar->Invalidate();
+            bar->Update();
+            const auto shot = Picture(bar->Handle(), 0);
+            int red = 0;
+            for (int y = 0; y < shot->Height(); ++y)
+                for (int x = 0; x < shot->Width(); ++x)
+                    red += (shot->At(x, y) & 0xFFFFFF) == 0xFF0000 ? 1 : 0;
+            return red;
+        };
+        EXPECT_EQ(redPixels(), 0) << "Min = Max: nothing filled";
+        p->SetParams(0, 10);
+        p->SetPosition(10);
+        const win::RECT b = control->BarRect();
+        EXPECT_EQ(redPixels(), (b.right - b.left) * (b.bottom - b.top)) << "full: the whole bar";
+        p->SetParams(5, 5);
+        vcl::Free(bar);
+    }
+}
+
 class RecentEntriesTest : public ExtItemsFixture {
 protected:
     TdxBarMRUListItem* List(const std::vector<std::string>& texts, int max = 5)
