@@ -7,7 +7,9 @@
 #include "barsextra/dxBarInPlaceSubItem.h"
 #include "barsextra/dxBarMRUListItem.h"
 #include "barsextra/dxBarProgressItem.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/Form.h"
 #include "platform/win/Paint.h"
 #include "tests/barsextra/ExtItemsSteps.h"
 #include "tests/support/golden/Golden.h"
@@ -148,6 +150,42 @@ TEST_F(MoreItemsLookTest, ContainerPlaceHolderAndPlacedControl)
         vcl::Free(bar);
         Steps({ [] {}, [&] { EXPECT_GOLDEN(*MenuPicture(), GoldenName(look, "container-menu")); } });
     }
+}
+
+TEST_F(MoreItemsLookTest, InTheDesignerThePlaceHolderNamesTheControl)
+{
+    vcl::TForm* designed = nullptr;
+    vcl::Application()->CreateForm(designed);
+    designed->SetBounds(0, 0, 400, 200);
+    designed->SetDesigning(true);
+    designed->Show();
+    auto* manager = vcl::Create<TdxBarManager>(designed);
+    ASSERT_TRUE(manager->IsDesigning());
+    auto* edit = vcl::Create<vcl::TEdit>(designed);
+    edit->SetName("PortEdit");
+    edit->SetParent(designed);
+    edit->SetBounds(10, 120, 150, 21);
+    auto* item = vcl::Create<TdxBarControlContainerItem>(designed);
+    item->SetName("PortContainer");
+    item->SetControl(edit);
+    auto links = std::make_unique<TdxBarItemLinks>(manager);
+    links->SetOwner(vcl::Create<TRowToolbar>(designed));
+    links->Add()->SetItem(item);
+    for (const Look& look : kMoreLooks) {
+        SCOPED_TRACE(look.name);
+        manager->SetStyle(look.style);
+        auto* bar = dynamic_cast<TRowBar*>(links->CreateBarControl());
+        bar->SetParent(designed);
+        bar->Show();
+        bar->Layout();
+        bar->Update();
+        EXPECT_EQ(edit->Parent(), designed) << "the control stays on the form";
+        EXPECT_EQ(links->Items(0)->Control()->Width(ptHorz), 150);
+        EXPECT_GOLDEN(*Shot(bar->Handle(), 0), GoldenName(look, "container-designing"));
+        vcl::Free(bar);
+    }
+    links.reset();
+    vcl::Free(designed);
 }
 
 TEST_F(MoreItemsLookTest, InPlaceSubItemCollapsedExpandedAndSelected)
