@@ -451,16 +451,18 @@ int TdxBarControlContainerControl::Width(TdxBarPaintType type) const
 void TdxBarControlContainerControl::Paint(
     vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const
 {
-    if (!Parent() || win::IsRectEmpty(&r)) {
-        if (!win::IsRectEmpty(&r) || !GetControl())
-            return;
-    }
+    if (!Parent())
+        return;
+    // An empty row still places the control (the place form collapses); nothing else paints in it.
+    const bool places = GetControl() && !InQuickControl() && !Designing();
+    if (win::IsRectEmpty(&r) && !places)
+        return;
     const win::HDC dc = canvas->Handle();
     if (InQuickControl()) {
         PaintInQuickControl(dc, r, selected);
         return;
     }
-    if (GetControl() && !Designing()) {
+    if (places) {
         const_cast<TdxBarControlContainerControl*>(this)->PlaceControl();
         return;
     }
