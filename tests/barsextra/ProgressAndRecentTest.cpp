@@ -245,8 +245,9 @@ TEST_F(RecentEntriesTest, AChosenEntryIsRemovedAfterItsClick)
             manager_->Customizing(false);
         EXPECT_EQ(chosen, std::vector<int> { 1 });
         EXPECT_EQ(Texts(list), c.expected);
-        if (c.removeOnClick && !c.customizing)
+        if (c.removeOnClick && !c.customizing) {
             EXPECT_EQ(list->ItemIndex(), -1);
+        }
         list->ClearItemList();
     }
 }
