@@ -842,8 +842,11 @@ void TCustomdxBarControl::Dispatch(vcl::TMessage& m)
         if (!ComponentState().Contains(vcl::csDestroying)) {
             EndMouseLeaveTracking(WindowHandle());
             SetMarkState(msNone);
-            BeforeDestroyHandle();
         }
+        // Also when the object goes: windows its controls keep in this one (a borrowed control)
+        // are let go while they still exist, or the window system takes them down behind their
+        // objects' backs and what they hold is lost.
+        BeforeDestroyHandle();
         vcl::TCustomControl::Dispatch(m);
         return;
     case win::WM_ERASEBKGND:

@@ -123,6 +123,8 @@ void TdxBarListItem::AddListedItemLinks(TdxBarItemLinks* links, int index, TdxBa
         if (create) {
             button = vcl::Create<TdxBarButton>(form);
             buttons_.push_back(button);
+            // The form may free its buttons before it frees the list.
+            button->FreeNotification(this);
             button->SetAction(Action());
             if (showCheck_ && i == itemIndex_) {
                 button->SetButtonStyle(bsChecked);
@@ -175,6 +177,13 @@ void TdxBarListItem::DirectClick()
         if (TdxBarItemLink* link = GetLinks(i); link && link->Control() && link->Control()->IsActive())
             return;
     TCustomdxBarContainerItem::DirectClick();
+}
+
+void TdxBarListItem::Notification(vcl::TComponent* component, vcl::TOperation operation)
+{
+    TCustomdxBarContainerItem::Notification(component, operation);
+    if (operation == vcl::opRemove)
+        std::erase(buttons_, component);
 }
 
 void TdxBarListItem::EntryClick(rtl::TObject* sender)

@@ -50,6 +50,8 @@ class TdxBarListItem : public TCustomdxBarContainerItem {
     void ClearItemList() override;
     // Quiet while the list opens (one of its links is active).
     void DirectClick() override;
+    // A generated button freed with the form before the list is forgotten.
+    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
 protected:
     virtual void ItemsChanged();

@@ -7,6 +7,7 @@
 #include "bars/BarDrawRoutines.h"
 #include "bars/BarInput.h"
 #include "bars/dxBarBackgrounds.h"
+#include "bars/dxBarContainerItem.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
@@ -461,6 +462,58 @@ void TdxBarSubMenuControl::CreateWnd()
     if (animate_)
         StartMenuAnimation(this, animationKind_, flippedLeft, flippedUp);
     PlayMenuSound(TdxMenuSound::msMenuPopup);
+}
+
+void TdxBarSubMenuControl::CreateControls()
+{
+    TdxBarItemLinks* links = ItemLinks();
+    if (links && !containerExpanding_ && !GetIsCustomizing()) {
+        // Adding entries changes the collection: the window must not rebuild itself meanwhile.
+        const bool wasLocked = UpdateLock();
+        SetUpdateLock(true);
+        const rtl::ScopeExit unlock([&] {
+            SetUpdateLock(wasLocked);
+            containerExpanding_ = false;
+        });
+        containerExpanding_ = true;
+        inlined_.clear();
+        for (int i = 0; i < links->Count(); ++i) {
+            TdxBarItemLink* link = links->Items(i);
+            auto* container = dynamic_cast<TCustomdxBarContainerItem*>(link->Item());
+            if (!container || container->HideWhenRun() || !link->CanVisible())
+                continue;
+            const bool firstTime = std::none_of(inlined_.begin(), inlined_.end(),
+                [&](const InlinedContainer& c) { return c.item.Get() == container; });
+            inlined_.push_back({ vcl::TWeakLink<TCustomdxBarContainerItem>(container), i });
+            const int before = links->Count();
+            container->AddListedItemLinks(links, i + 1, link, firstTime);
+            i += std::max(0, links->Count() - before);
+        }
+    }
+    TCustomdxBarControl::CreateControls();
+}
+
+void TdxBarSubMenuControl::DestroyControls()
+{
+    TCustomdxBarControl::DestroyControls();
+    TdxBarItemLinks* links = ItemLinks();
+    if (inlined_.empty() || containerExpanding_)
+        return;
+    const bool wasLocked = UpdateLock();
+    SetUpdateLock(true);
+    containerExpanding_ = true;
+    const rtl::ScopeExit unlock([&] {
+        SetUpdateLock(wasLocked);
+        containerExpanding_ = false;
+    });
+    std::vector<InlinedContainer> inlined;
+    inlined.swap(inlined_);
+    for (auto it = inlined.rbegin(); it != inlined.rend(); ++it)
+        if (TCustomdxBarContainerItem* item = it->item.Get(); item && links)
+            item->DeleteListedItemLinks(links, it->index + 1);
+    for (const InlinedContainer& c : inlined)
+        if (TCustomdxBarContainerItem* item = c.item.Get())
+            item->NeedClearItemList();
 }
 
 void TdxBarSubMenuControl::DestroyWnd()

@@ -22,6 +22,7 @@
 
 namespace bars {
 
+class TCustomdxBarContainerItem;
 class TdxBarPopupMenu;
 
 // Where a menu of size (width, height) opened at (left, top) goes inside the work area `area`:
@@ -120,6 +121,9 @@ class TdxBarSubMenuControl : public TCustomdxBarControl, public TdxBarSubMenuPai
     // Selecting scrolls just far enough for the entry to show, and re-arms the expand timers.
     void SetSelectedLink(TdxBarItemLink* link) override;
     void RepaintBar() override;
+    // Lays the entries out again at once (RepaintBar waits for the message loop). The caller
+    // must not be a control of this window: the rebuild frees every control.
+    void Rebuild();
     void SetIsActive(bool value) override;
 
     // The opening animation draws the finished menu from this picture of its client area.
@@ -163,6 +167,10 @@ protected:
     void AcceleratorOfHiddenEntry() override;
     void DoMouseMove(win::POINT p) override;
     void DoLButtonDown(win::POINT p) override;
+    // A container item that stays in the menu at run time (HideWhenRun false) puts its entries
+    // right below its own row while the controls exist, and takes them away with the controls.
+    void CreateControls() override;
+    void DestroyControls() override;
 
 private:
     // The window's font: its parent bar's, else its popup menu's, else its manager's.
@@ -173,7 +181,6 @@ private:
     // Lays out from TopIndex; with `size` it measures the window instead (no height limit).
     void Layout(win::POINT* size);
     void SetSizeAndCheckBounds(bool& flippedLeft, bool& flippedUp);
-    void Rebuild();
     void PaintRow(win::HDC dc, TdxBarItemLink* link, win::HBRUSH brush);
     void DoTimer(win::UINT_PTR id);
     void StartScrolling();
@@ -216,6 +223,13 @@ private:
     };
     std::vector<RowFlags> rowFlags_;
     vcl::TWeakLink<TdxBarItemLink> subItemLink_;
+    // The containers whose entries follow their rows, by the rows' positions, lowest first.
+    struct InlinedContainer {
+        vcl::TWeakLink<TCustomdxBarContainerItem> item;
+        int index;
+    };
+    std::vector<InlinedContainer> inlined_;
+    bool containerExpanding_ = false;
 };
 
 } // namespace bars

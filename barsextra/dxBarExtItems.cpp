@@ -1,16 +1,22 @@
 #include "barsextra/dxBarExtItems.h"
 
 #include "barsextra/dxBarColorCombo.h"
+#include "barsextra/dxBarControlContainerItem.h"
 #include "barsextra/dxBarDateCombo.h"
 #include "barsextra/dxBarExtPictures.h"
 #include "barsextra/dxBarFontNameCombo.h"
 #include "barsextra/dxBarImageCombo.h"
+#include "barsextra/dxBarInPlaceSubItem.h"
 #include "barsextra/dxBarLargeButton.h"
+#include "barsextra/dxBarMRUListItem.h"
+#include "barsextra/dxBarProgressItem.h"
 #include "barsextra/dxBarSpinEdit.h"
 #include "barsextra/dxBarStatic.h"
+#include "barsextra/dxBarToolbarsListItem.h"
 #include "barsextra/dxBarTreeViewCombo.h"
 #include "bars/ItemRegistry.h"
 #include "bars/dxBarComboControl.h"
+#include "bars/dxBarContainerItemControl.h"
 #include "bars/dxBarStrs.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/TextTypes.h"
@@ -34,9 +40,7 @@ struct ExtKindEntry {
     bars::TdxBarItemControlClass (*controlClass)();
 };
 
-// In registration order. The kinds of the tree view and image combos, the toolbars list,
-// the spin edit, the control container, the progress bar, the recent-entries list and the in-place
-// sub item take their places here as their classes are built.
+// In registration order.
 const ExtKindEntry kExtKinds[] = {
     { { "TdxBarStatic", "TdxBarStaticControl", true }, &TdxBarStatic::StaticClass,
         &TdxBarStaticControl::StaticControlClass },
@@ -52,13 +56,18 @@ const ExtKindEntry kExtKinds[] = {
         &TdxBarTreeViewComboControl::StaticControlClass },
     { { "TdxBarImageCombo", "TdxBarImageComboControl", true }, &TdxBarImageCombo::StaticClass,
         &TdxBarImageComboControl::StaticControlClass },
-    { { "TdxBarToolbarsListItem", "TdxBarToolbarsListItemControl", false }, nullptr, nullptr },
+    { { "TdxBarToolbarsListItem", "TdxBarToolbarsListItemControl", true }, &TdxBarToolbarsListItem::StaticClass,
+        &TdxBarToolbarsListItemControl::StaticControlClass },
     { { "TdxBarSpinEdit", "TdxBarSpinEditControl", true }, &TdxBarSpinEdit::StaticClass,
         &TdxBarSpinEditControl::StaticControlClass },
-    { { "TdxBarControlContainerItem", "TdxBarControlContainerControl", false }, nullptr, nullptr },
-    { { "TdxBarProgressItem", "TdxBarProgressControl", false }, nullptr, nullptr },
-    { { "TdxBarMRUListItem", "TdxBarContainerItemControl", false }, nullptr, nullptr },
-    { { "TdxBarInPlaceSubItem", "TdxBarInPlaceSubItemControl", false }, nullptr, nullptr },
+    { { "TdxBarControlContainerItem", "TdxBarControlContainerControl", true },
+        &TdxBarControlContainerItem::StaticClass, &TdxBarControlContainerControl::StaticControlClass },
+    { { "TdxBarProgressItem", "TdxBarProgressControl", true }, &TdxBarProgressItem::StaticClass,
+        &TdxBarProgressControl::StaticControlClass },
+    { { "TdxBarMRUListItem", "TdxBarContainerItemControl", true }, &TdxBarMRUListItem::StaticClass,
+        &bars::TdxBarContainerItemControl::StaticControlClass },
+    { { "TdxBarInPlaceSubItem", "TdxBarInPlaceSubItemControl", true }, &TdxBarInPlaceSubItem::StaticClass,
+        &TdxBarInPlaceSubItemControl::StaticControlClass },
 };
 
 struct ExtItemsState {

@@ -52,6 +52,20 @@ TEST_F(ExtItemsTest, KindsRegisterInTheirPlacesAndLeaveAtShutDown)
     ASSERT_EQ(dxBarExtKindCount(), 13);
     EXPECT_STREQ(dxBarExtKind(4).itemClassName, "TdxBarDateCombo");
     EXPECT_STREQ(dxBarExtKind(12).itemClassName, "TdxBarInPlaceSubItem");
+    // All thirteen are in the registry, in their order, each with its control class.
+    std::vector<std::string> registered, expected;
+    for (int k = 0; k < dxBarExtKindCount(); ++k)
+        expected.push_back(dxBarExtKind(k).itemClassName);
+    for (int i = 0; i < dxBarItemCount(); ++i) {
+        const vcl::TClass itemClass = dxBarItemClass(i);
+        for (int k = 0; k < dxBarExtKindCount(); ++k)
+            if (itemClass->ClassName() == std::string(dxBarExtKind(k).itemClassName)) {
+                registered.push_back(itemClass->ClassName());
+                ASSERT_TRUE(dxBarControlClassOf(itemClass));
+                EXPECT_EQ(dxBarControlClassOf(itemClass)->name, dxBarExtKind(k).controlClassName);
+            }
+    }
+    EXPECT_EQ(registered, expected);
 
     const int before = dxBarItemCount();
     dxBarExtItemsStartup(); // counted: runs once
