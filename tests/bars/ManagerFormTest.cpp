@@ -22,11 +22,15 @@
 #include "platform/win/DisplayBackend.h"
 #include "platform/base/Environment.h"
 #include "platform/win/Help.h"
+#include "platform/win/Input.h"
+#include "platform/win/DisplayInput.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/MdiClient.h"
 #include "platform/win/Window.h"
 #include "platform/base/WindowStyles.h"
+
+#include "tests/bars/CustomizingDialogDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +299,36 @@ TEST_F(ManagerMdiTest, AMaximisedChildsMenuMergesIntoTheFramesAndLeavesOnRestore
     EXPECT_EQ(FrameMenu(), (V { "FrameMenu 0" }));
     EXPECT_TRUE(childMenus_[0]->Visible());
     EXPECT_TRUE(childMenus_[1]->Visible());
+}
+
+// The dialog disables the frame, which then takes the clicks over the children: those over the
+// customized child's toolbars reach them.
+TEST_F(ManagerMdiTest, TheCustomizedChildsToolbarsTakeTheMouseThroughTheDisabledFrame)
+{
+    children_[0]->SetBounds(320, 10, 300, 200);
+    TdxBarManager* customized = GetBarManagerByForm(children_[0]);
+    TdxBarManager* other = GetBarManagerByForm(children_[1]);
+    CustomizingDialogDouble dialog(win::RECT { 650, 0, 790, 120 });
+    customized->Customizing(true);
+    ASSERT_FALSE(win::IsWindowEnabled(frame_->Handle()));
+    auto click = [](TdxBarItemLink* link) {
+        const win::RECT& r = link->ItemRect();
+        const win::POINT p = link->BarControl()->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 });
+        win::InputMouseMove(p);
+        win::InputMouseButton(win::MouseButton::Left, true, p);
+        win::InputMouseButton(win::MouseButton::Left, false, p);
+        win::MSG msg;
+        for (int i = 0; i < 1000 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i)
+            win::DispatchMessage(&msg);
+    };
+    click(childMenus_[1]->ItemLinks()->Items(0));
+    EXPECT_EQ(customized->SelectedItem(), nullptr) << "another child's toolbar takes nothing";
+    EXPECT_EQ(other->SelectedItem(), nullptr);
+    TdxBarItemLink* link = childMenus_[0]->ItemLinks()->Items(1);
+    click(link);
+    EXPECT_EQ(customized->SelectedItem(), link->Control());
+    EXPECT_EQ(win::GetActiveWindow(), dialog.Form()->Handle());
+    customized->Customizing(false);
 }
 
 TEST_F(ManagerMdiTest, AlwaysMergeMergesTheActiveChildMaximisedOrNot)
