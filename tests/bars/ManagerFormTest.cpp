@@ -12,6 +12,7 @@
 #include "bars/dxBarManager.h"
 #include "bars/dxBarToolbarControl.h"
 #include "bars/dxBars.h"
+#include "bars/dxBarDockControl.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/vcl/Application.h"
 #include "platform/classes/ClassFactory.h"
@@ -159,6 +160,66 @@ TEST_F(ManagerFormTest, DeactivationHidesFloatingToolbarsUnlessTheActivationStay
     EXPECT_FALSE(Shown(floating));
     EXPECT_FALSE(manager_->FormActive());
     win::DestroyWindow(popup);
+}
+
+// The form's window or a dock site's window made again: the toolbars that went with it come back
+// where they were.
+TEST_F(ManagerFormTest, ToolbarsComeBackWhenTheirWindowsAreMadeAgain)
+{
+    TdxBar* first = NewBar(manager_, "First", dsTop, 2);
+    TdxBar* second = NewBar(manager_, "Second", dsTop, 3);
+    second->SetRow(1);
+    TdxBar* left = NewBar(manager_, "Left", dsLeft, 1);
+    TdxBar* floating = FloatingBar(420, 200);
+    TdxBar* hidden = NewBar(manager_, "Hidden", dsTop, 1);
+    hidden->SetVisible(false);
+    auto* site = vcl::Create<TdxBarDockControl>(form_);
+    site->SetParent(form_);
+    site->SetBarManager(manager_);
+    site->SetDockAlign(dalBottom);
+    TdxBar* placed = NewBar(manager_, "Placed", dsTop, 2);
+    placed->SetVisible(false);
+    placed->SetDockControl(site);
+    placed->SetVisible(true);
+    const std::vector<TdxBar*> shown { first, second, left, floating, placed };
+    auto screenRect = [](TdxBar* bar) {
+        win::RECT r {};
+        win::GetWindowRect(bar->Control()->WindowHandle(), &r);
+        return r;
+    };
+    auto pump = [] {
+        win::MSG msg;
+        for (int i = 0; i < 1000 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i)
+            win::DispatchMessage(&msg);
+    };
+    pump();
+    std::vector<win::RECT> places;
+    for (TdxBar* bar : shown) {
+        ASSERT_TRUE(Shown(bar)) << bar->Caption();
+        places.push_back(screenRect(bar));
+    }
+    struct Case {
+        const char* what;
+        vcl::TWinControl* window;
+    };
+    const Case cases[] = { { "the form", form_ }, { "a dock site", site }, { "the form again", form_ } };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.window) << c.what;
+        c.window->RecreateWnd();
+        pump();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            TdxBar* bar = shown[i];
+            EXPECT_TRUE(bar->Visible()) << c.what << ": " << bar->Caption();
+            ASSERT_TRUE(Shown(bar)) << c.what << ": " << bar->Caption();
+            const win::RECT now = screenRect(bar);
+            EXPECT_EQ(now.left, places[i].left) << c.what << ": " << bar->Caption();
+            EXPECT_EQ(now.top, places[i].top) << c.what << ": " << bar->Caption();
+            EXPECT_EQ(now.right, places[i].right) << c.what << ": " << bar->Caption();
+            EXPECT_EQ(now.bottom, places[i].bottom) << c.what << ": " << bar->Caption();
+        }
+        EXPECT_FALSE(hidden->Visible()) << c.what << ": a hidden bar stays hidden";
+        EXPECT_EQ(manager_->RestoringListBarCount(), 0) << c.what;
+    }
 }
 
 TEST_F(ManagerFormTest, ADisplayChangePullsFloatingToolbarsBackOntoTheScreen)
