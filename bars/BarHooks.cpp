@@ -472,7 +472,8 @@ void PassFrameClickToCustomizedChild(win::WPARAM& message, win::MOUSEHOOKSTRUCT&
         return;
     win::POINT p = info.pt;
     win::ScreenToClient(frame->ClientHandle(), &p);
-    if (win::ChildWindowFromPointEx(frame->ClientHandle(), p, win::CWP_SKIPINVISIBLE) != child->WindowHandle())
+    if (win::ChildWindowFromPointEx(frame->ClientHandle(), p, win::CWP_SKIPINVISIBLE)
+        != child->WindowHandle())
         return;
     if (IsClientMouseMessage(message))
         message -= kClientToNonClient;
@@ -545,7 +546,8 @@ void DeliverToToolbar(win::WPARAM message, const win::MOUSEHOOKSTRUCT& info)
     if (message != win::WM_MOUSEMOVE)
         if (const win::HWND dialog = CustomizingDialogWindow())
             win::SetForegroundWindow(dialog);
-    win::SendMessage(info.hwnd, static_cast<win::UINT>(message), MouseKeysHeld(), win::PointToLParam(p.x, p.y));
+    win::SendMessage(
+        info.hwnd, static_cast<win::UINT>(message), MouseKeysHeld(), win::PointToLParam(p.x, p.y));
 }
 
 win::LRESULT MouseHook(int code, win::WPARAM message, win::LPARAM lParam)
@@ -576,7 +578,8 @@ win::LRESULT MouseHook(int code, win::WPARAM message, win::LPARAM lParam)
     if (!swallowed && redirect) {
         DeliverToToolbar(message, *info);
         result = 1;
-    } else if (!swallowed && code >= 0 && info && (message == win::WM_RBUTTONUP || message == win::WM_NCRBUTTONUP)) {
+    } else if (!swallowed && code >= 0 && info
+        && (message == win::WM_RBUTTONUP || message == win::WM_NCRBUTTONUP)) {
         // A right click on a bound control opens its menu.
         vcl::TWinControl* control = FindControlOfWindow(info->hwnd);
         TdxBarPopupMenuLinks* links = PopupMenuLinksOf(control);

@@ -40,11 +40,12 @@ private:
     {
         if (show && !form_) {
             form_ = vcl::Create<vcl::TForm>(vcl::Application(), vcl::TCreateNew {});
-            form_->SetBounds(bounds_.left, bounds_.top, bounds_.right - bounds_.left, bounds_.bottom - bounds_.top);
+            form_->SetBounds(
+                bounds_.left, bounds_.top, bounds_.right - bounds_.left, bounds_.bottom - bounds_.top);
             form_->Show();
             for (bars::TdxBarManager* manager : bars::dxBarManagerList())
-                if (vcl::TCustomForm* form = manager->MainForm(); form && form->HandleAllocated()
-                    && win::IsWindowEnabled(form->WindowHandle())) {
+                if (vcl::TCustomForm* form = manager->MainForm();
+                    form && form->HandleAllocated() && win::IsWindowEnabled(form->WindowHandle())) {
                     win::EnableWindow(form->WindowHandle(), false);
                     disabled_.push_back(form->WindowHandle());
                 }

@@ -13,22 +13,22 @@
 #include "bars/dxBarStrs.h"
 #include "bars/dxBarToolbarControl.h"
 #include "bars/dxBars.h"
-#include "platform/display/headless/HeadlessDisplay.h"
-#include "platform/vcl/Application.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Create.h"
-#include "platform/vcl/Form.h"
 #include "platform/base/Clock.h"
-#include "platform/win/DisplayBackend.h"
-#include "platform/win/DisplayInput.h"
 #include "platform/base/Environment.h"
 #include "platform/base/InputState.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/base/WindowStyles.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Create.h"
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Form.h"
+#include "platform/win/DisplayBackend.h"
+#include "platform/win/DisplayInput.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Sound.h"
 #include "platform/win/Timers.h"
-#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
-#include "platform/base/WindowStyles.h"
 
 #include "tests/bars/CustomizingDialogDouble.h"
 #include "tests/support/golden/Golden.h"
@@ -403,8 +403,8 @@ TEST_F(CustomizingTest, ToolbarsOfTheFormDisabledByTheDialogTakeTheMouse)
     ASSERT_TRUE(dialog.Form());
     ASSERT_FALSE(win::IsWindowEnabled(form_->Handle()));
     ASSERT_EQ(win::GetActiveWindow(), dialog.Form()->Handle());
-    const win::HWND other = win::CreateWindowEx(0, "STATIC", "", win::WS_POPUP | win::WS_VISIBLE, 610, 200, 150,
-        100, win::HWND(), win::HMENU(), win::HINSTANCE(), nullptr);
+    const win::HWND other = win::CreateWindowEx(0, "STATIC", "", win::WS_POPUP | win::WS_VISIBLE, 610, 200,
+        150, 100, win::HWND(), win::HMENU(), win::HINSTANCE(), nullptr);
     ASSERT_TRUE(other);
     auto click = [](win::POINT p) {
         win::InputMouseMove(p);

@@ -7,29 +7,29 @@
 #include "bars/SystemMenuSubItem.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarDockControl.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarToolbarControl.h"
 #include "bars/dxBars.h"
-#include "bars/dxBarDockControl.h"
-#include "platform/display/headless/HeadlessDisplay.h"
-#include "platform/vcl/Application.h"
+#include "platform/base/Environment.h"
+#include "platform/base/WindowStyles.h"
 #include "platform/classes/ClassFactory.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Create.h"
-#include "platform/vcl/Form.h"
 #include "platform/classes/FormStream.h"
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Form.h"
 #include "platform/win/DisplayBackend.h"
-#include "platform/base/Environment.h"
+#include "platform/win/DisplayInput.h"
 #include "platform/win/Help.h"
 #include "platform/win/Input.h"
-#include "platform/win/DisplayInput.h"
+#include "platform/win/MdiClient.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
-#include "platform/win/MdiClient.h"
 #include "platform/win/Window.h"
-#include "platform/base/WindowStyles.h"
 
 #include "tests/bars/CustomizingDialogDouble.h"
 
@@ -374,7 +374,8 @@ TEST_F(ManagerMdiTest, TheCustomizedChildsToolbarsTakeTheMouseThroughTheDisabled
     ASSERT_FALSE(win::IsWindowEnabled(frame_->Handle()));
     auto click = [](TdxBarItemLink* link) {
         const win::RECT& r = link->ItemRect();
-        const win::POINT p = link->BarControl()->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 });
+        const win::POINT p = link->BarControl()->ClientToScreen(
+            win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 });
         win::InputMouseMove(p);
         win::InputMouseButton(win::MouseButton::Left, true, p);
         win::InputMouseButton(win::MouseButton::Left, false, p);
