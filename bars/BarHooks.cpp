@@ -445,12 +445,122 @@ void CloseQuickControlOnClick(win::WPARAM message, const win::MOUSEHOOKSTRUCT& i
     CloseQuickControl();
 }
 
+bool IsClientMouseMessage(win::WPARAM message)
+{
+    return message >= win::WM_MOUSEMOVE && message <= win::WM_MBUTTONDBLCLK;
+}
+
+bool IsNonClientMouseMessage(win::WPARAM message)
+{
+    return message >= win::WM_NCMOUSEMOVE && message <= win::WM_NCMBUTTONDBLCLK;
+}
+
+constexpr win::WPARAM kClientToNonClient = win::WM_MOUSEMOVE - win::WM_NCMOUSEMOVE;
+
+// While the customizing dialog of an MDI child's manager is open, the disabled frame takes the
+// clicks meant for the child under them: they are given to the child, still as clicks on a disabled
+// window, so that its toolbars can take them.
+void PassFrameClickToCustomizedChild(win::WPARAM& message, win::MOUSEHOOKSTRUCT& info)
+{
+    TdxBarManager* manager = CustomizingDialogWindow() ? GetCustomizingBarManager() : nullptr;
+    vcl::TCustomForm* child = manager ? manager->MainForm() : nullptr;
+    if (!child || child->FormStyle() != vcl::fsMDIChild || child->ComponentState().Contains(vcl::csDesigning)
+        || !child->HandleAllocated())
+        return;
+    auto* frame = dynamic_cast<vcl::TCustomForm*>(vcl::TWinControl::FindControl(info.hwnd));
+    if (!frame || frame->FormStyle() != vcl::fsMDIForm || !frame->ClientHandle())
+        return;
+    win::POINT p = info.pt;
+    win::ScreenToClient(frame->ClientHandle(), &p);
+    if (win::ChildWindowFromPointEx(frame->ClientHandle(), p, win::CWP_SKIPINVISIBLE)
+        != child->WindowHandle())
+        return;
+    if (IsClientMouseMessage(message))
+        message -= kClientToNonClient;
+    info.hwnd = child->WindowHandle();
+    info.wHitTestCode = static_cast<win::UINT>(win::HTERROR);
+}
+
+// A form disabled by the modal customizing dialog lets the customized manager's toolbars take the
+// mouse while the dialog is active: the toolbar under the point becomes the message's window.
+// Null when none takes it.
+TdxBarControl* ToolbarTakingMouseOfDisabledForm(win::WPARAM message, win::MOUSEHOOKSTRUCT& info)
+{
+    auto* form = dynamic_cast<vcl::TCustomForm*>(vcl::TWinControl::FindControl(info.hwnd));
+    if (!form || static_cast<int>(info.wHitTestCode) != win::HTERROR)
+        return nullptr;
+    TdxBarManager* manager = GetBarManagerByForm(form);
+    if (!manager || !manager->GetIsCustomizing())
+        manager = GetCustomizingBarManager();
+    const win::HWND dialog = CustomizingDialogWindow();
+    if (!manager || !manager->GetIsCustomizing() || !dialog || win::GetActiveWindow() != dialog)
+        return nullptr;
+    // The window under the message's own point: the cursor may have moved on since (a press
+    // followed at once by a move), and the disabled form hides its children from WindowFromPoint.
+    const win::HWND under = GetWindowAtPos(info.pt);
+    TdxBars* bars = manager->Bars();
+    for (int i = 0; under && bars && i < bars->Count(); ++i) {
+        TdxBarControl* toolbar = bars->Items(i)->Control();
+        if (!toolbar || !toolbar->HandleAllocated())
+            continue;
+        const win::HWND wnd = toolbar->WindowHandle();
+        if (under != wnd && !win::IsChild(wnd, under))
+            continue;
+        const win::LPARAM point = win::PointToLParam(info.pt.x, info.pt.y);
+        info.hwnd = wnd;
+        info.wHitTestCode = static_cast<win::UINT>(win::SendMessage(wnd, win::WM_NCHITTEST, 0, point));
+        win::SendMessage(wnd, win::WM_SETCURSOR, static_cast<win::WPARAM>(wnd.raw()),
+            win::MAKELPARAM(static_cast<win::WORD>(info.wHitTestCode), static_cast<win::WORD>(message)));
+        return toolbar;
+    }
+    return nullptr;
+}
+
+// The mouse keys held, as a mouse message's wParam carries them.
+win::WPARAM MouseKeysHeld()
+{
+    win::WPARAM keys = 0;
+    if (KeyDown(win::VK_CONTROL))
+        keys |= win::MK_CONTROL;
+    if (LeftButtonPressed())
+        keys |= win::MK_LBUTTON;
+    if (KeyDown(win::VK_MBUTTON))
+        keys |= win::MK_MBUTTON;
+    if (RightButtonPressed())
+        keys |= win::MK_RBUTTON;
+    if (KeyDown(win::VK_SHIFT))
+        keys |= win::MK_SHIFT;
+    return keys;
+}
+
+// Hands a message meant for the disabled form to the toolbar that took it, as a client message;
+// anything but a move brings the dialog forward again.
+void DeliverToToolbar(win::WPARAM message, const win::MOUSEHOOKSTRUCT& info)
+{
+    if (!win::IsWindow(info.hwnd))
+        return;
+    if (IsNonClientMouseMessage(message))
+        message += kClientToNonClient;
+    win::POINT p = info.pt;
+    win::ScreenToClient(info.hwnd, &p);
+    if (message != win::WM_MOUSEMOVE)
+        if (const win::HWND dialog = CustomizingDialogWindow())
+            win::SetForegroundWindow(dialog);
+    win::SendMessage(
+        info.hwnd, static_cast<win::UINT>(message), MouseKeysHeld(), win::PointToLParam(p.x, p.y));
+}
+
 win::LRESULT MouseHook(int code, win::WPARAM message, win::LPARAM lParam)
 {
     HookState& s = State();
     win::LRESULT result = 0;
     auto* info = reinterpret_cast<win::MOUSEHOOKSTRUCT*>(lParam);
     bool swallowed = false;
+    bool redirect = false;
+    if (code >= 0 && info) {
+        PassFrameClickToCustomizedChild(message, *info);
+        redirect = ToolbarTakingMouseOfDisabledForm(message, *info) != nullptr;
+    }
     if (!s.mouseBusy && code >= 0 && info && ActiveBarControl()) {
         s.mouseBusy = true;
         swallowed = CloseMenusOnClick(message, *info);
@@ -465,7 +575,11 @@ win::LRESULT MouseHook(int code, win::WPARAM message, win::LPARAM lParam)
         CloseQuickControlOnClick(message, *info);
         s.mouseBusy = false;
     }
-    if (!swallowed && code >= 0 && info && (message == win::WM_RBUTTONUP || message == win::WM_NCRBUTTONUP)) {
+    if (!swallowed && redirect) {
+        DeliverToToolbar(message, *info);
+        result = 1;
+    } else if (!swallowed && code >= 0 && info
+        && (message == win::WM_RBUTTONUP || message == win::WM_NCRBUTTONUP)) {
         // A right click on a bound control opens its menu.
         vcl::TWinControl* control = FindControlOfWindow(info->hwnd);
         TdxBarPopupMenuLinks* links = PopupMenuLinksOf(control);
@@ -528,7 +642,10 @@ win::LRESULT CallWndProcHook(int code, win::WPARAM flag, win::LPARAM lParam)
         if (!s.windowBusy) {
             s.windowBusy = true;
             TdxBarManager* manager = ManagerOfFormWindow(wnd);
-            if (!manager && info->message == win::WM_ACTIVATE) {
+            // The customizing dialog tells the customized form's manager of its activation itself:
+            // that manager hands the activation of its disabled form back to the dialog, so passing
+            // it on here would bounce it between the two for ever.
+            if (!manager && info->message == win::WM_ACTIVATE && wnd != CustomizingDialogWindow()) {
                 // A window without a manager of its own (a floating tool window) reports its
                 // activation to the form it belongs to; a toolbar activated from its own form
                 // does not.

@@ -311,6 +311,10 @@ void TdxBarManager::CreateBarRestoringList()
 
 void TdxBarManager::AddBarToRestoringList(TdxBar* bar)
 {
+    // Child windows go before their parent's, so a toolbar leaving with its dock site's (or the
+    // form's) window is told before the site's WM_DESTROY could start the list: it starts it.
+    if (bar && !GetIsDestroying())
+        CreateBarRestoringList();
     if (restoringList_ && bar
         && std::find(restoringList_->begin(), restoringList_->end(), bar) == restoringList_->end())
         restoringList_->push_back(bar);

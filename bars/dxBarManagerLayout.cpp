@@ -276,6 +276,8 @@ void TdxBarManager::SaveToRegistry(const std::string& regKey)
     if (regKey.empty())
         return;
     const std::string key = NormalizedRegKey(regKey);
+    // The layout reaches the file in one write, and whole.
+    rtl::RegistryStore::Batch batch;
     std::unique_ptr<rtl::TRegistry> reg = OpenRegistry();
     if (!Guarded([&] {
             if (!reg->OpenKey(key, true))
@@ -332,6 +334,8 @@ void TdxBarManager::SaveToRegistry(const std::string& regKey)
             SaveLinksToRegistry(*reg, key + "\\SubItem_" + item->Name(), links, false,
                 CanShowRecentItems() && links->UseRecentItems());
         }
+    reg.reset();
+    batch.Commit();
 }
 
 void TdxBarManager::LoadFromRegistry(const std::string& regKey)

@@ -61,7 +61,11 @@ std::string JoinKey(const RegPath& path)
 
 TRegistry::~TRegistry()
 {
-    CloseKey();
+    open_ = false;
+    readOnly_ = false;
+    currentPath_.clear();
+    if (!RegistryStore::InBatch())
+        RegistryStore::Instance().FlushQuietly();
 }
 
 void TRegistry::SetRootKey(HKEY root)
@@ -129,10 +133,12 @@ bool TRegistry::OpenKeyReadOnly(const std::string& key)
 
 void TRegistry::CloseKey()
 {
-    // Every change is already in the file; closing only forgets the key.
     open_ = false;
     readOnly_ = false;
     currentPath_.clear();
+    // What was written is on disk once the key is closed, unless a batch writes it later.
+    if (!RegistryStore::InBatch())
+        RegistryStore::Instance().Flush();
 }
 
 bool TRegistry::CreateKey(const std::string& key)

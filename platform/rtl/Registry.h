@@ -43,6 +43,9 @@ public:
     bool OpenKey(const std::string& key, bool canCreate);
     // Opens for reading only: writes through this object then fail.
     bool OpenKeyReadOnly(const std::string& key);
+    // Writes what was changed through any TRegistry (RegistryStore::Flush) unless a batch of the
+    // thread does it later; raises the store's error when the file cannot be written. Opening
+    // another key closes this one first; the destructor closes too, reporting a failure.
     void CloseKey();
     // Raises ERegistryException ("Failed to create key %s") when the key cannot be created.
     bool CreateKey(const std::string& key);
@@ -69,8 +72,8 @@ public:
     // Copies at most bufSize bytes; answers the number copied. A buffer too small raises.
     int ReadBinaryData(const std::string& name, void* buffer, int bufSize);
 
-    // Writes raise ERegistryException ("Failed to set data for '%s'") when no key can take them, and
-    // the store's own error when the file cannot be written.
+    // Writes raise ERegistryException ("Failed to set data for '%s'") when no key can take them;
+    // the store's own error, when the file cannot be written, comes from CloseKey.
     void WriteInteger(const std::string& name, int32_t value);
     void WriteString(const std::string& name, const std::string& value);
     void WriteExpandString(const std::string& name, const std::string& value);

@@ -5,6 +5,7 @@
 #include "platform/rtl/Consts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Utf8.h"
 
 #include <cerrno>
@@ -454,12 +455,23 @@ std::shared_ptr<RegistryStore::Key> ParseRegistry(const std::string& text)
 
 RegistryStore& RegistryStore::Instance()
 {
+    // Made first, so that they outlive the store, whose destructor writes what is pending.
+    ConfigMutex();
+    OverridePath();
+    ReportHandler();
     static RegistryStore store;
     return store;
 }
 
+RegistryStore::~RegistryStore()
+{
+    FlushQuietly();
+}
+
 void RegistryStore::SetFileName(std::string path)
 {
+    // What is pending belongs to the file it was read from.
+    Instance().FlushQuietly();
     std::lock_guard lock(ConfigMutex());
     OverridePath() = std::move(path);
 }
@@ -484,12 +496,14 @@ std::string RegistryStore::FileName()
 
 ScopedRegistryFile::ScopedRegistryFile(std::string path)
 {
+    RegistryStore::Instance().FlushQuietly();
     std::lock_guard lock(ConfigMutex());
     previous_ = std::exchange(OverridePath(), std::move(path));
 }
 
 ScopedRegistryFile::~ScopedRegistryFile()
 {
+    RegistryStore::Instance().FlushQuietly();
     std::lock_guard lock(ConfigMutex());
     OverridePath() = std::move(previous_);
 }
@@ -615,7 +629,19 @@ void RegistryStore::LoadLocked(bool lockHeld)
 
 void RegistryStore::Refresh()
 {
+    const std::shared_ptr<Key> before = root_;
     LoadLocked(false);
+    // Another writer replaced the file: the pending changes go on top of what it holds now.
+    if (!pending_.empty() && root_ != before) {
+        view_ = root_->Clone();
+        for (const Change& change : pending_)
+            change(*view_);
+    }
+}
+
+RegistryStore::Key& RegistryStore::View()
+{
+    return pending_.empty() ? *root_ : *view_;
 }
 
 void RegistryStore::SaveLocked(const Key& root)
@@ -647,9 +673,34 @@ void RegistryStore::SaveLocked(const Key& root)
         loadedId_.reset();
 }
 
-bool RegistryStore::Modify(const std::function<bool(Key& root)>& change)
+bool RegistryStore::Modify(Change change)
 {
     std::lock_guard guard(mutex_);
+    Refresh();
+    if (blocked_)
+        throw ERegistryException(
+            Format(msg::RegStoreWriteFailed, { FileName(), "The store is damaged and was not set aside" }));
+    if (pending_.empty())
+        view_ = root_->Clone();
+    if (!change(*view_)) {
+        if (pending_.empty())
+            view_.reset();
+        return false;
+    }
+    pending_.push_back(std::move(change));
+    return true;
+}
+
+void RegistryStore::Flush()
+{
+    std::lock_guard guard(mutex_);
+    if (pending_.empty())
+        return;
+    // Written or not, the changes are done with: after a failure the store shows the file again.
+    ScopeExit forget([this] {
+        pending_.clear();
+        view_.reset();
+    });
     const std::string path = FileName();
     StoreLock lock(path);
     LoadLocked(true);
@@ -657,11 +708,61 @@ bool RegistryStore::Modify(const std::function<bool(Key& root)>& change)
         throw ERegistryException(
             Format(msg::RegStoreWriteFailed, { path, "The store is damaged and was not set aside" }));
     std::shared_ptr<Key> copy = root_->Clone();
-    if (!change(*copy))
-        return false;
+    bool changed = false;
+    for (const Change& change : pending_)
+        changed = change(*copy) || changed;
+    if (!changed)
+        return;
     SaveLocked(*copy);
     root_ = std::move(copy);
-    return true;
+}
+
+void RegistryStore::FlushQuietly() noexcept
+{
+    try {
+        Flush();
+    } catch (const ERegistryException& e) {
+        Report(e.Message());
+    } catch (const std::exception& e) {
+        Report(e.what());
+    }
+}
+
+bool RegistryStore::HasPendingChanges()
+{
+    std::lock_guard guard(mutex_);
+    return !pending_.empty();
+}
+
+namespace {
+
+thread_local int batchDepth = 0;
+
+} // namespace
+
+RegistryStore::Batch::Batch()
+{
+    ++batchDepth;
+}
+
+RegistryStore::Batch::~Batch()
+{
+    if (open_ && --batchDepth == 0)
+        Instance().FlushQuietly();
+}
+
+void RegistryStore::Batch::Commit()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    if (--batchDepth == 0)
+        Instance().Flush();
+}
+
+bool RegistryStore::InBatch()
+{
+    return batchDepth > 0;
 }
 
 namespace {
@@ -683,14 +784,14 @@ bool RegistryStore::KeyExists(const RegPath& key)
 {
     std::lock_guard guard(mutex_);
     Refresh();
-    return Walk(*root_, key) != nullptr;
+    return Walk(View(), key) != nullptr;
 }
 
 std::optional<RegValue> RegistryStore::GetValue(const RegPath& key, const std::string& name)
 {
     std::lock_guard guard(mutex_);
     Refresh();
-    Key* k = Walk(*root_, key);
+    Key* k = Walk(View(), key);
     if (!k)
         return std::nullopt;
     if (RegValue* v = k->FindValue(name))
@@ -703,7 +804,7 @@ std::vector<std::string> RegistryStore::KeyNames(const RegPath& key)
     std::lock_guard guard(mutex_);
     Refresh();
     std::vector<std::string> names;
-    if (Key* k = Walk(*root_, key))
+    if (Key* k = Walk(View(), key))
         for (const auto& sub : k->subkeys)
             names.push_back(sub->name);
     return names;
@@ -714,7 +815,7 @@ std::vector<std::string> RegistryStore::ValueNames(const RegPath& key)
     std::lock_guard guard(mutex_);
     Refresh();
     std::vector<std::string> names;
-    if (Key* k = Walk(*root_, key))
+    if (Key* k = Walk(View(), key))
         for (const auto& v : k->values)
             names.push_back(v.name);
     return names;
@@ -727,10 +828,10 @@ bool RegistryStore::CreateKey(const RegPath& key)
     {
         std::lock_guard guard(mutex_);
         Refresh();
-        if (Walk(*root_, key))
+        if (Walk(View(), key))
             return true; // nothing to write
     }
-    Modify([&](Key& root) {
+    Modify([key](Key& root) {
         Key* k = &root;
         for (const std::string& name : key)
             k = &k->Child(name);
@@ -741,7 +842,7 @@ bool RegistryStore::CreateKey(const RegPath& key)
 
 bool RegistryStore::SetValue(const RegPath& key, const RegValue& value)
 {
-    return Modify([&](Key& root) {
+    return Modify([key, value](Key& root) {
         Key* k = Walk(root, key);
         if (!k)
             return false;
@@ -759,14 +860,14 @@ bool RegistryStore::SetValue(const RegPath& key, const RegValue& value)
     }) ||
         [&] {
             std::lock_guard guard(mutex_);
-            Key* k = Walk(*root_, key);
+            Key* k = Walk(View(), key);
             return k && k->FindValue(value.name);
         }();
 }
 
 bool RegistryStore::DeleteValue(const RegPath& key, const std::string& name)
 {
-    return Modify([&](Key& root) {
+    return Modify([key, name](Key& root) {
         Key* k = Walk(root, key);
         if (!k)
             return false;
@@ -784,7 +885,7 @@ bool RegistryStore::DeleteKey(const RegPath& key)
 {
     if (key.size() < 2)
         return false; // the roots stay
-    return Modify([&](Key& root) {
+    return Modify([key](Key& root) {
         RegPath parentPath(key.begin(), key.end() - 1);
         Key* parent = Walk(root, parentPath);
         if (!parent)

@@ -11,10 +11,15 @@
 
 // The per-user file behind TRegistry: a tree of keys with named values, kept in
 // $XDG_CONFIG_HOME/tavrinox-live-status/registry (default ~/.config/...), see the README for the
-// format. Every change is written at once, atomically: a temporary file in the same directory is
-// written, flushed and renamed over the store, under an advisory lock shared by all processes of the
-// user. A file that does not parse is renamed aside ("registry.damaged-<time>") and reported; the
-// store then starts empty. Thread-safe.
+// format. Changes are seen at once in this process and kept in memory until Flush writes them
+// together: when a TRegistry closes its key (CloseKey, opening another key, its destructor), when
+// the thread's outermost Batch ends, and when the process exits normally. Writing is atomic: a
+// temporary file in the same directory is written, flushed and renamed over the store, under an
+// advisory lock shared by all processes of the user; the changes are applied to what the file
+// holds at that moment, so writers in other processes lose nothing. A process that dies before a
+// flush leaves the file as the last flush wrote it, never half written. A file that does not parse
+// is renamed aside ("registry.damaged-<time>") and reported; the store then starts empty.
+// Thread-safe.
 namespace rtl {
 
 enum class TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
@@ -47,18 +52,48 @@ public:
     std::vector<std::string> KeyNames(const RegPath& key);
     std::vector<std::string> ValueNames(const RegPath& key);
 
-    // Changes answer false when the key (or value) they need is missing; a store that cannot be
-    // written raises ERegistryException and leaves both the file and the store as they were.
+    // Changes answer false when the key (or value) they need is missing; a store that was found
+    // damaged and could not be set aside raises ERegistryException.
     bool CreateKey(const RegPath& key);
     bool SetValue(const RegPath& key, const RegValue& value);
     bool DeleteValue(const RegPath& key, const std::string& name);
     // Removes the key with everything below it.
     bool DeleteKey(const RegPath& key);
 
+    // Writes the changes made since the last flush (nothing to do: no file access). A store that
+    // cannot be written raises ERegistryException; the file is then as it was and the unwritten
+    // changes are dropped, so the store again shows what the file holds.
+    void Flush();
+    // The same for destructors and exit: a failure is reported instead of raised.
+    void FlushQuietly() noexcept;
+    // Whether changes wait for a flush.
+    bool HasPendingChanges();
+
+    // While a batch lives on a thread, closing keys on that thread writes nothing: everything is
+    // written once when the outermost batch ends (Commit raises the store's error, the destructor
+    // reports it). A process that dies during a batch leaves the file as it was before it.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        void Commit();
+
+    private:
+        bool open_ = true;
+    };
+    // Whether a batch lives on the calling thread.
+    static bool InBatch();
+
     struct Key;
 
 private:
     RegistryStore() = default;
+    ~RegistryStore();
+    using Change = std::function<bool(Key& root)>;
+    // The tree readers see: the file's, with the pending changes applied.
+    Key& View();
     struct FileId {
         dev_t dev = 0;
         ino_t ino = 0;
@@ -68,16 +103,20 @@ private:
     };
     // Brings the tree up to date with the file (reloading when another writer replaced it).
     void Refresh();
-    // Runs a change on a copy of the tree under the file lock and writes it; false from the change
-    // means nothing to write.
-    bool Modify(const std::function<bool(Key& root)>& change);
+    // Applies a change to the view and keeps it for the next flush; false from the change means
+    // it changed nothing (and must then have touched nothing).
+    bool Modify(Change change);
     void LoadLocked(bool lockHeld);
     void SaveLocked(const Key& root);
 
     std::mutex mutex_;
     std::string loadedFrom_;
     std::optional<FileId> loadedId_;
+    // What the file held when last read or written.
     std::shared_ptr<Key> root_;
+    // root_ with the pending changes applied, while there are any.
+    std::shared_ptr<Key> view_;
+    std::vector<Change> pending_;
     // Set when a damaged file could not be moved aside: writing would destroy it.
     bool blocked_ = false;
 };

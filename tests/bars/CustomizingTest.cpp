@@ -13,22 +13,24 @@
 #include "bars/dxBarStrs.h"
 #include "bars/dxBarToolbarControl.h"
 #include "bars/dxBars.h"
-#include "platform/display/headless/HeadlessDisplay.h"
-#include "platform/vcl/Application.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Create.h"
-#include "platform/vcl/Form.h"
 #include "platform/base/Clock.h"
-#include "platform/win/DisplayBackend.h"
-#include "platform/win/DisplayInput.h"
 #include "platform/base/Environment.h"
 #include "platform/base/InputState.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/base/WindowStyles.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Create.h"
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Form.h"
+#include "platform/win/DisplayBackend.h"
+#include "platform/win/DisplayInput.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Sound.h"
 #include "platform/win/Timers.h"
-#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 
+#include "tests/bars/CustomizingDialogDouble.h"
 #include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
@@ -389,6 +391,55 @@ TEST_F(CustomizingTest, CustomizingShowsEveryLinkAndEndsWithTheManager)
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(closed, 2) << "the dying manager closes its dialog";
     dxBarCustomizingServices() = {};
+}
+
+// The customizing dialog disables the form; its toolbars still take the mouse while the dialog is
+// the active window.
+TEST_F(CustomizingTest, ToolbarsOfTheFormDisabledByTheDialogTakeTheMouse)
+{
+    TdxBar* bar = NewBar("Tools", dsTop, { "A", "B", "C" });
+    CustomizingDialogDouble dialog(win::RECT { 610, 0, 790, 120 });
+    manager_->Customizing(true);
+    ASSERT_TRUE(dialog.Form());
+    ASSERT_FALSE(win::IsWindowEnabled(form_->Handle()));
+    ASSERT_EQ(win::GetActiveWindow(), dialog.Form()->Handle());
+    const win::HWND other = win::CreateWindowEx(0, "STATIC", "", win::WS_POPUP | win::WS_VISIBLE, 610, 200,
+        150, 100, win::HWND(), win::HMENU(), win::HINSTANCE(), nullptr);
+    ASSERT_TRUE(other);
+    auto click = [](win::POINT p) {
+        win::InputMouseMove(p);
+        win::InputMouseButton(win::MouseButton::Left, true, p);
+        win::InputMouseButton(win::MouseButton::Left, false, p);
+        Pump();
+    };
+
+    // With another window active the click stays with the disabled form.
+    win::SetActiveWindow(other);
+    click(Centre(bar->ItemLinks()->Items(1)));
+    EXPECT_EQ(manager_->SelectedItem(), nullptr);
+
+    // The dialog active again: the form's manager hands the activation back to the dialog, once.
+    win::SetActiveWindow(dialog.Form()->Handle());
+    click(Centre(bar->ItemLinks()->Items(1)));
+    EXPECT_EQ(manager_->SelectedItem(), bar->ItemLinks()->Items(1)->Control());
+    EXPECT_EQ(win::GetActiveWindow(), dialog.Form()->Handle()) << "the dialog stays in front";
+    click(Centre(bar->ItemLinks()->Items(0)));
+    EXPECT_EQ(manager_->SelectedItem(), bar->ItemLinks()->Items(0)->Control());
+
+    // A press and a move past the drag rectangle, queued together (the pointer is off the toolbar
+    // when the press is taken), drag the entry; dropped off every bar, it goes.
+    const win::POINT b = Centre(bar->ItemLinks()->Items(1));
+    const win::POINT away { 300, 300 };
+    Script({ [&] { win::InputMouseMove(away); }, Release(away), [] { win::ReleaseCapture(); } });
+    win::InputMouseMove(b);
+    win::InputMouseButton(win::MouseButton::Left, true, b);
+    win::InputMouseMove(win::POINT { b.x + 20, b.y + 20 });
+    win::AdvanceClock(10);
+    Pump();
+    EXPECT_EQ(Names(bar), " A C");
+    manager_->Customizing(false);
+    EXPECT_TRUE(win::IsWindowEnabled(form_->Handle()));
+    win::DestroyWindow(other);
 }
 
 } // namespace

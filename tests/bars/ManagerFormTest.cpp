@@ -7,26 +7,31 @@
 #include "bars/SystemMenuSubItem.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarDockControl.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarToolbarControl.h"
 #include "bars/dxBars.h"
-#include "platform/display/headless/HeadlessDisplay.h"
-#include "platform/vcl/Application.h"
+#include "platform/base/Environment.h"
+#include "platform/base/WindowStyles.h"
 #include "platform/classes/ClassFactory.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Create.h"
-#include "platform/vcl/Form.h"
 #include "platform/classes/FormStream.h"
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Form.h"
 #include "platform/win/DisplayBackend.h"
-#include "platform/base/Environment.h"
+#include "platform/win/DisplayInput.h"
 #include "platform/win/Help.h"
+#include "platform/win/Input.h"
+#include "platform/win/MdiClient.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
-#include "platform/win/MdiClient.h"
 #include "platform/win/Window.h"
-#include "platform/base/WindowStyles.h"
+
+#include "tests/bars/CustomizingDialogDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +160,66 @@ TEST_F(ManagerFormTest, DeactivationHidesFloatingToolbarsUnlessTheActivationStay
     EXPECT_FALSE(Shown(floating));
     EXPECT_FALSE(manager_->FormActive());
     win::DestroyWindow(popup);
+}
+
+// The form's window or a dock site's window made again: the toolbars that went with it come back
+// where they were.
+TEST_F(ManagerFormTest, ToolbarsComeBackWhenTheirWindowsAreMadeAgain)
+{
+    TdxBar* first = NewBar(manager_, "First", dsTop, 2);
+    TdxBar* second = NewBar(manager_, "Second", dsTop, 3);
+    second->SetRow(1);
+    TdxBar* left = NewBar(manager_, "Left", dsLeft, 1);
+    TdxBar* floating = FloatingBar(420, 200);
+    TdxBar* hidden = NewBar(manager_, "Hidden", dsTop, 1);
+    hidden->SetVisible(false);
+    auto* site = vcl::Create<TdxBarDockControl>(form_);
+    site->SetParent(form_);
+    site->SetBarManager(manager_);
+    site->SetDockAlign(dalBottom);
+    TdxBar* placed = NewBar(manager_, "Placed", dsTop, 2);
+    placed->SetVisible(false);
+    placed->SetDockControl(site);
+    placed->SetVisible(true);
+    const std::vector<TdxBar*> shown { first, second, left, floating, placed };
+    auto screenRect = [](TdxBar* bar) {
+        win::RECT r {};
+        win::GetWindowRect(bar->Control()->WindowHandle(), &r);
+        return r;
+    };
+    auto pump = [] {
+        win::MSG msg;
+        for (int i = 0; i < 1000 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i)
+            win::DispatchMessage(&msg);
+    };
+    pump();
+    std::vector<win::RECT> places;
+    for (TdxBar* bar : shown) {
+        ASSERT_TRUE(Shown(bar)) << bar->Caption();
+        places.push_back(screenRect(bar));
+    }
+    struct Case {
+        const char* what;
+        vcl::TWinControl* window;
+    };
+    const Case cases[] = { { "the form", form_ }, { "a dock site", site }, { "the form again", form_ } };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.window) << c.what;
+        c.window->RecreateWnd();
+        pump();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            TdxBar* bar = shown[i];
+            EXPECT_TRUE(bar->Visible()) << c.what << ": " << bar->Caption();
+            ASSERT_TRUE(Shown(bar)) << c.what << ": " << bar->Caption();
+            const win::RECT now = screenRect(bar);
+            EXPECT_EQ(now.left, places[i].left) << c.what << ": " << bar->Caption();
+            EXPECT_EQ(now.top, places[i].top) << c.what << ": " << bar->Caption();
+            EXPECT_EQ(now.right, places[i].right) << c.what << ": " << bar->Caption();
+            EXPECT_EQ(now.bottom, places[i].bottom) << c.what << ": " << bar->Caption();
+        }
+        EXPECT_FALSE(hidden->Visible()) << c.what << ": a hidden bar stays hidden";
+        EXPECT_EQ(manager_->RestoringListBarCount(), 0) << c.what;
+    }
 }
 
 TEST_F(ManagerFormTest, ADisplayChangePullsFloatingToolbarsBackOntoTheScreen)
@@ -295,6 +360,37 @@ TEST_F(ManagerMdiTest, AMaximisedChildsMenuMergesIntoTheFramesAndLeavesOnRestore
     EXPECT_EQ(FrameMenu(), (V { "FrameMenu 0" }));
     EXPECT_TRUE(childMenus_[0]->Visible());
     EXPECT_TRUE(childMenus_[1]->Visible());
+}
+
+// The dialog disables the frame, which then takes the clicks over the children: those over the
+// customized child's toolbars reach them.
+TEST_F(ManagerMdiTest, TheCustomizedChildsToolbarsTakeTheMouseThroughTheDisabledFrame)
+{
+    children_[0]->SetBounds(320, 10, 300, 200);
+    TdxBarManager* customized = GetBarManagerByForm(children_[0]);
+    TdxBarManager* other = GetBarManagerByForm(children_[1]);
+    CustomizingDialogDouble dialog(win::RECT { 650, 0, 790, 120 });
+    customized->Customizing(true);
+    ASSERT_FALSE(win::IsWindowEnabled(frame_->Handle()));
+    auto click = [](TdxBarItemLink* link) {
+        const win::RECT& r = link->ItemRect();
+        const win::POINT p = link->BarControl()->ClientToScreen(
+            win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 });
+        win::InputMouseMove(p);
+        win::InputMouseButton(win::MouseButton::Left, true, p);
+        win::InputMouseButton(win::MouseButton::Left, false, p);
+        win::MSG msg;
+        for (int i = 0; i < 1000 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i)
+            win::DispatchMessage(&msg);
+    };
+    click(childMenus_[1]->ItemLinks()->Items(0));
+    EXPECT_EQ(customized->SelectedItem(), nullptr) << "another child's toolbar takes nothing";
+    EXPECT_EQ(other->SelectedItem(), nullptr);
+    TdxBarItemLink* link = childMenus_[0]->ItemLinks()->Items(1);
+    click(link);
+    EXPECT_EQ(customized->SelectedItem(), link->Control());
+    EXPECT_EQ(win::GetActiveWindow(), dialog.Form()->Handle());
+    customized->Customizing(false);
 }
 
 TEST_F(ManagerMdiTest, AlwaysMergeMergesTheActiveChildMaximisedOrNot)

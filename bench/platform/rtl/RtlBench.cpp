@@ -1,5 +1,6 @@
 // What the run time's hot paths cost: one settings-store write (a whole-file atomic replace with
-// fsync), a store read, and the number texts that settings pages produce by the thousand.
+// fsync, made when a key is closed), a store read, and the number texts that settings pages
+// produce by the thousand.
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/NumConv.h"
@@ -38,16 +39,34 @@ private:
     std::string dir_;
 };
 
+// A value written and its key closed: the file is written once.
 void BM_RegistryWrite(benchmark::State& state)
 {
     ScratchStore store(static_cast<int>(state.range(0)));
     rtl::TRegistry reg;
-    reg.OpenKey("\\Software\\Bench", false);
     int i = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        reg.OpenKey("\\Software\\Bench", false);
         reg.WriteInteger("Value0", ++i);
+        reg.CloseKey();
+    }
 }
 BENCHMARK(BM_RegistryWrite)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Fifty values written into an open key and the key closed: still one file write.
+void BM_RegistryWriteKey(benchmark::State& state)
+{
+    ScratchStore store(static_cast<int>(state.range(0)));
+    rtl::TRegistry reg;
+    int i = 0;
+    for (auto _ : state) {
+        reg.OpenKey("\\Software\\Bench", false);
+        for (int v = 0; v < 50; ++v)
+            reg.WriteInteger("Value" + std::to_string(v), ++i);
+        reg.CloseKey();
+    }
+}
+BENCHMARK(BM_RegistryWriteKey)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_RegistryRead(benchmark::State& state)
 {

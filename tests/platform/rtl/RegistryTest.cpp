@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -276,11 +278,13 @@ TEST_F(Registry, AnInterruptedWriteLeavesTheStoreAsItWas)
         reg.OpenKey(kKey, false);
         try {
             reg.WriteString("Big", big);
+            reg.CloseKey(); // the file is written when the key is closed
             return 10;
         } catch (const rtl::ERegistryException& e) {
             if (std::string(e.Message()).find("Cannot write the settings store") != 0)
                 return 11;
         }
+        reg.OpenKey(kKey, false);
         return reg.ValueExists("Big") ? 12 : (reg.ReadInteger("ConnectionType") == 1 ? 0 : 13);
     });
     EXPECT_EQ(failed, 0);
@@ -293,6 +297,101 @@ TEST_F(Registry, AnInterruptedWriteLeavesTheStoreAsItWas)
     reg.WriteInteger("ConnectionType", 2); // the next write clears what the dead writer left
     for (const std::string& name : Entries(fs::path(store_).parent_path()))
         EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+}
+
+// The file as a writer left it: its contents and the file itself (each write renames a new file
+// over the store).
+struct FileState {
+    std::string text;
+    ino_t inode = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const std::string& path)
+{
+    struct stat st { };
+    ::stat(path.c_str(), &st);
+    return { ReadFile(path), st.st_ino };
+}
+
+TEST_F(Registry, ChangesAreWrittenTogetherWhenTheKeyIsClosedOrTheBatchEnds)
+{
+    rtl::TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    const FileState opened = StateOf(store_);
+    for (int i = 0; i < 20; ++i)
+        reg.WriteInteger("Value" + std::to_string(i), i);
+    ASSERT_TRUE(reg.DeleteValue("Value3"));
+    EXPECT_EQ(StateOf(store_), opened) << "nothing is written value by value";
+    EXPECT_EQ(reg.ReadInteger("Value19"), 19) << "this process reads its changes at once";
+    EXPECT_FALSE(reg.ValueExists("Value3"));
+    reg.CloseKey();
+    EXPECT_FALSE(rtl::RegistryStore::Instance().HasPendingChanges());
+    EXPECT_NE(ReadFile(store_).find("\"Value19\"=dword:00000013"), std::string::npos);
+    EXPECT_EQ(ReadFile(store_).find("\"Value3\""), std::string::npos);
+
+    // In a batch, closing keys writes nothing; the end of the outermost batch writes all.
+    const FileState before = StateOf(store_);
+    {
+        rtl::RegistryStore::Batch outer;
+        {
+            rtl::RegistryStore::Batch inner;
+            for (int bar = 0; bar < 3; ++bar) {
+                ASSERT_TRUE(reg.OpenKey(std::string("\\") + kKey + "Bar" + std::to_string(bar), true));
+                reg.WriteString("Caption", "Bar " + std::to_string(bar));
+                reg.CloseKey();
+            }
+            inner.Commit();
+        }
+        EXPECT_EQ(StateOf(store_), before);
+        outer.Commit();
+    }
+    EXPECT_NE(ReadFile(store_).find("\"Caption\"=\"Bar 2\""), std::string::npos);
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(Registry, AProcessEndingBetweenValuesLeavesAWholeFile)
+{
+    {
+        rtl::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        reg.WriteInteger("Kept", 1);
+    }
+    const std::string before = ReadFile(store_);
+    const rtl::RegPath key { "HKEY_CURRENT_USER", "Software", "Brenmarrow Tavrinox", "Ormvale" };
+    auto value = [](const char* name, int32_t v) {
+        rtl::RegValue r;
+        r.name = name;
+        r.type = rtl::TRegDataType::rdInteger;
+        r.integer = v;
+        return r;
+    };
+    // Killed in the middle of a batch: the file is the one before it.
+    const int killed = InChild([&] {
+        rtl::RegistryStore::Batch batch;
+        rtl::TRegistry reg;
+        reg.OpenKey(kKey, false);
+        reg.WriteInteger("First", 1);
+        reg.CloseKey();
+        reg.OpenKey(kKey, false);
+        reg.WriteInteger("Second", 2);
+        ::raise(SIGKILL);
+        return 0;
+    });
+    EXPECT_EQ(killed, 128 + SIGKILL);
+    EXPECT_EQ(ReadFile(store_), before);
+    // A process that exits normally with a key still open writes what it changed.
+    const int exited = InChild([&] {
+        rtl::RegistryStore::Instance().SetValue(key, value("AtExit", 7));
+        std::exit(0);
+        return 1;
+    });
+    EXPECT_EQ(exited, 0);
+    rtl::TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kKey, false));
+    EXPECT_EQ(reg.ReadInteger("AtExit"), 7);
+    EXPECT_EQ(reg.ReadInteger("Kept"), 1);
+    EXPECT_FALSE(reg.ValueExists("First"));
 }
 
 TEST_F(Registry, WritersInSeveralProcessesLoseNothing)
