@@ -22,6 +22,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
 
+#include <utility>
 #include <vector>
 
 namespace barsextra {
@@ -45,10 +46,14 @@ TfrmAddGroupItems::TfrmAddGroupItems(vcl::TComponent* owner)
 {
 }
 
-TfrmAddGroupItems::~TfrmAddGroupItems()
+TfrmAddGroupItems::~TfrmAddGroupItems() = default;
+
+void TfrmAddGroupItems::BeforeDestruction()
 {
+    // The list gets its own window procedure back while both still exist.
     if (lbGroupItems && savedWindowProc_)
-        lbGroupItems->WindowProc = savedWindowProc_;
+        lbGroupItems->WindowProc = std::exchange(savedWindowProc_, nullptr);
+    vcl::TForm::BeforeDestruction();
 }
 
 void TfrmAddGroupItems::Publish(vcl::TPublisher<TfrmAddGroupItems>& p)
@@ -138,42 +143,48 @@ void TfrmAddGroupItems::lbGroupItemsMeasureItem(vcl::TWinControl*, int, int& hei
 
 void TfrmAddGroupItems::lbGroupItemsDrawItem(vcl::TWinControl*, int index, win::RECT rect, vcl::TOwnerDrawState state)
 {
-    vcl::TCanvas* canvas = lbGroupItems->Canvas();
-    const win::HDC dc = canvas->Handle();
     if (index < 0 || index >= lbGroupItems->Count())
         return;
+    vcl::TCanvas* canvas = lbGroupItems->Canvas();
     std::string text = lbGroupItems->Items()->Get(index);
     rtl::TObject* object = lbGroupItems->Items()->GetObject(index);
     if (!object) {
         // A header row.
         if (!text.empty() && text.front() == '~')
             text.erase(0, 1);
+        const win::HDC dc = canvas->Handle();
         win::SetBkColor(dc, vcl::ColorToRGB(vcl::clBtnFace));
         win::SetTextColor(dc, vcl::ColorToRGB(vcl::clBtnText));
         lookandfeel::cxExtTextOut(dc, text, { rect.left + 2, rect.top + 1 }, rect, win::ETO_CLIPPED | win::ETO_OPAQUE);
     } else {
         const bool highlighted = state.Contains(vcl::odSelected);
         const bool member = group_ && group_->IndexOf(dynamic_cast<vcl::TComponent*>(object)) >= 0;
+        // An entry already in the group is greyed out; the colours go straight into the context
+        // so that the canvas keeps its font selected.
+        vcl::TColor textColor = canvas->Font()->Color();
         if (member && !highlighted) {
             canvas->Brush()->SetColor(vcl::clWindow);
-            canvas->Font()->SetColor(vcl::clBtnFace);
+            textColor = vcl::clBtnFace;
         }
         auto* item = dynamic_cast<bars::TdxBarItem*>(object);
         const int middle = (rect.left + rect.right) / 2;
         win::RECT captionPart { rect.left, rect.top, item ? middle - 1 : rect.right, rect.bottom };
         canvas->FillRect(captionPart);
+        const win::HDC dc = canvas->Handle();
         win::SetBkMode(dc, win::TRANSPARENT);
-        win::SetTextColor(dc, vcl::ColorToRGB(canvas->Font()->Color()));
+        win::SetTextColor(dc, vcl::ColorToRGB(textColor));
         win::RECT textRect = captionPart;
-        lookandfeel::cxDrawText(dc, "   " + text, textRect, win::DT_SINGLELINE | win::DT_VCENTER | win::DT_NOPREFIX);
+        lookandfeel::cxDrawText(dc, "   " + text, textRect, win::DT_SINGLELINE | win::DT_VCENTER);
         if (item) {
             canvas->Pen()->SetColor(highlighted ? vcl::clHighlightText : vcl::clWindowText);
             canvas->MoveTo(middle - 1, rect.top);
             canvas->LineTo(middle - 1, rect.bottom);
             const win::RECT namePart { middle, rect.top, rect.right, rect.bottom };
-            win::SetBkMode(dc, win::OPAQUE);
-            win::SetBkColor(dc, vcl::ColorToRGB(canvas->Brush()->Color()));
-            lookandfeel::cxExtTextOut(dc, "   " + item->Name(), { namePart.left + 2, namePart.top + 1 }, namePart,
+            const win::HDC nameDc = canvas->Handle();
+            win::SetBkMode(nameDc, win::OPAQUE);
+            win::SetBkColor(nameDc, vcl::ColorToRGB(canvas->Brush()->Color()));
+            win::SetTextColor(nameDc, vcl::ColorToRGB(textColor));
+            lookandfeel::cxExtTextOut(nameDc, "   " + item->Name(), { namePart.left + 2, namePart.top + 1 }, namePart,
                 win::ETO_CLIPPED | win::ETO_OPAQUE);
         }
     }

@@ -25,6 +25,7 @@ class TfrmAddGroupItems : public vcl::TForm {
     VCL_DECLARE_CLASS(TfrmAddGroupItems, vcl::TForm)
     explicit TfrmAddGroupItems(vcl::TComponent* owner);
     ~TfrmAddGroupItems() override;
+    void BeforeDestruction() override;
     static void Publish(vcl::TPublisher<TfrmAddGroupItems>& p);
 
     void BindControls();

@@ -30,6 +30,7 @@
 #include "platform/vcl/Brush.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/classes/Create.h"
 #include "platform/vcl/CheckBox.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/ListBox.h"
@@ -519,18 +520,19 @@ void TdxBarCustomizingForm::DrawAllCommandsEntry(int index, win::RECT rect, vcl:
     if (!item)
         return;
     const win::HDC dc = canvas->Handle();
-    const win::UINT format = win::DT_SINGLELINE | win::DT_VCENTER | win::DT_NOPREFIX;
+    const win::UINT format = win::DT_SINGLELINE | win::DT_VCENTER;
     const int firstLine = rect.left + NameColumnWidth + 10;
     const int secondLine = firstLine + CaptionColumnWidth + 10;
-    auto text = [&](int left, int right, const std::string& s) {
+    auto text = [&](int left, int right, const std::string& s, win::UINT prefix) {
         win::RECT r { left, rect.top, right, rect.bottom };
         win::SetBkMode(dc, win::TRANSPARENT);
         win::SetTextColor(dc, vcl::ColorToRGB(canvas->Font()->Color()));
-        lookandfeel::cxDrawText(dc, s, r, format);
+        lookandfeel::cxDrawText(dc, s, r, format | prefix);
     };
-    text(rect.left + 5, firstLine, item->Name());
-    text(firstLine + 5, secondLine, item->Caption());
-    text(secondLine + 5, rect.right, rtl::ShortCutToText(item->ShortCut()));
+    // The caption shows its accelerator as a menu would; names and shortcuts have none.
+    text(rect.left + 5, firstLine, item->Name(), win::DT_NOPREFIX);
+    text(firstLine + 5, secondLine, item->Caption(), 0);
+    text(secondLine + 5, rect.right, rtl::ShortCutToText(item->ShortCut()), win::DT_NOPREFIX);
     const bool last = index == LAllCommands->Count() - 1;
     canvas->Pen()->SetColor(canvas->Font()->Color());
     for (int x : { firstLine, secondLine }) {
@@ -578,17 +580,24 @@ void TdxBarCustomizingForm::MeasureGroupsEntry(vcl::TListBox* list, int& height)
 void TdxBarCustomizingForm::DrawGroupsEntry(vcl::TListBox* list, int index, win::RECT rect, vcl::TOwnerDrawState)
 {
     vcl::TCanvas* canvas = list->Canvas();
-    rtl::TObject* object = index >= 0 && index < list->Count() ? list->Items()->GetObject(index) : nullptr;
-    const bool group = dynamic_cast<bars::TdxBarGroup*>(object) != nullptr;
-    const vcl::TFontStyles style = canvas->Font()->Style();
-    if (group)
-        canvas->Font()->SetStyle(style + vcl::TFontStyles { vcl::fsBold });
+    const bool inside = index >= 0 && index < list->Count();
+    rtl::TObject* object = inside ? list->Items()->GetObject(index) : nullptr;
     const win::HDC dc = canvas->Handle();
+    // Groups, and members that are groups, in bold.
+    vcl::TOwned<vcl::TFont> bold;
+    win::HGDIOBJ old {};
+    if (dynamic_cast<bars::TdxBarGroup*>(object)) {
+        bold = vcl::MakeOwned<vcl::TFont>();
+        bold->Assign(canvas->Font());
+        bold->SetStyle(bold->Style() + vcl::TFontStyles { vcl::fsBold });
+        old = win::SelectObject(dc, bold->Handle());
+    }
     win::SetBkColor(dc, vcl::ColorToRGB(canvas->Brush()->Color()));
     win::SetTextColor(dc, vcl::ColorToRGB(canvas->Font()->Color()));
-    lookandfeel::cxExtTextOut(dc, index >= 0 && index < list->Count() ? list->Items()->Get(index) : std::string(),
-        { rect.left + 2, rect.top + 1 }, rect, win::ETO_OPAQUE);
-    canvas->Font()->SetStyle(style);
+    lookandfeel::cxExtTextOut(dc, inside ? list->Items()->Get(index) : std::string(), { rect.left + 2, rect.top + 1 }, rect,
+        win::ETO_OPAQUE);
+    if (bold)
+        win::SelectObject(dc, old);
 }
 
 bars::TdxBarGroup* TdxBarCustomizingForm::GetSelectedGroup() const

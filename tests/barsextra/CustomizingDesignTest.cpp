@@ -8,6 +8,7 @@
 
 #include "bars/dxBarCombo.h"
 #include "bars/dxBarGroup.h"
+#include "bars/dxBarPopupMenu.h"
 #include "barsextra/dxBarStatic.h"
 #include "bars/dxBarSubItem.h"
 #include "bars/dxBarSubMenuControl.h"
@@ -29,6 +30,10 @@
 #include "platform/vcl/PageControl.h"
 #include "platform/vcl/SpeedButton.h"
 #include "platform/win/Sound.h"
+#include "tests/support/golden/Golden.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -601,6 +606,149 @@ TEST_F(CustomizingDesignTest, SubMenuEditorHoldsItsMenuAndGoesWithTheLinksOwner)
     vcl::Free(recent);
     Pump();
     EXPECT_EQ(dxBarSubMenuEditor(), nullptr);
+}
+
+// An item given another category while the dialog shows is shown selected in its new one.
+TEST_F(CustomizingDesignTest, AnItemMovedToAnotherCategoryIsShownThere)
+{
+    TdxBarButton* open = Command("Open", 1);
+    TdxBarCustomizingForm* dialog = OpenOnCategory(1);
+    ASSERT_NE(dialog, nullptr);
+    open->SetCategory(3);
+    EXPECT_EQ(dialog->LCategories->ItemIndex(), 3);
+    EXPECT_EQ(dialog->LCommands->SelectedItem(), open);
+}
+
+// The design-mode pages, popups and editors as the user sees them.
+class CustomizingDesignLookTest : public CustomizingDesignTest {
+protected:
+    void Commands()
+    {
+        TdxBarButton* open = Command("Open", 1);
+        open->SetShortCut(rtl::MakeShortCut('O', rtl::scCtrl));
+        TdxBarButton* save = Command("Save", 1);
+        save->SetShortCut(rtl::MakeShortCut('S', rtl::scCtrl));
+        Command("Print", 1)->SetCaption("&Print...");
+        TdxBarButton* copy = Command("Copy", 2);
+        copy->SetShortCut(rtl::MakeShortCut('C', rtl::scCtrl));
+        Command("Paste", 2);
+    }
+    // The screen over the union of the windows.
+    std::unique_ptr<gdi::Surface> PictureOf(std::initializer_list<win::HWND> windows) const
+    {
+        win::RECT all { 1 << 20, 1 << 20, -(1 << 20), -(1 << 20) };
+        for (win::HWND w : windows) {
+            win::RECT r {};
+            win::GetWindowRect(w, &r);
+            all = { std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                std::max(all.bottom, r.bottom) };
+        }
+        const auto screen = display_->Snapshot();
+        auto out = std::make_unique<gdi::Surface>(all.right - all.left, all.bottom - all.top);
+        for (int y = 0; y < out->Height(); ++y)
+            for (int x = 0; x < out->Width(); ++x)
+                out->At(x, y) = screen->At(all.left + x, all.top + y);
+        return out;
+    }
+};
+
+TEST_F(CustomizingDesignLookTest, AllCommandsAndGroupsPages)
+{
+    Commands();
+    TdxBarGroup* group = manager_->CreateGroup();
+    group->SetName("FileCommands");
+    group->Add(manager_->GetItemByName("Open"));
+    group->Add(manager_->GetItemByName("Save"));
+    TdxBarGroup* other = manager_->CreateGroup();
+    other->SetName("Clipboard");
+    group->Add(other);
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SelectPage(3);
+    dialog->LAllCommands->SetItemIndex(1);
+    Pump();
+    EXPECT_GOLDEN(*Picture(dialog->WindowHandle()), "barsextra/customize-all-commands");
+    dialog->SelectPage(4);
+    dialog->SetSelectedGroup(group);
+    dialog->GroupItemsFocused = true;
+    dialog->SetSelectedGroupItems({ manager_->GetItemByName("Save") });
+    Pump();
+    EXPECT_GOLDEN(*Picture(dialog->WindowHandle()), "barsextra/customize-groups");
+}
+
+TEST_F(CustomizingDesignLookTest, CategoryAndCommandPopups)
+{
+    Commands();
+    TdxBarCustomizingForm* dialog = OpenOnCategory(1);
+    ASSERT_NE(dialog, nullptr);
+    dialog->LCommands->SetItemIndex(1);
+    Pump();
+    for (auto [menu, name] : { std::pair { dialog->CategoriesPopupMenu, "customize-category-popup" },
+             std::pair { dialog->CommandsPopupMenu, "customize-command-popup" } }) {
+        SCOPED_TRACE(name);
+        menu->SetDropDownMode(true);
+        menu->Popup(200, 200);
+        Pump();
+        TdxBarSubMenuControl* sub = menu->SubMenuControl();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_GOLDEN(*Picture(sub->WindowHandle()), std::string("barsextra/") + name);
+        sub->HideAll();
+        Pump();
+    }
+}
+
+TEST_F(CustomizingDesignLookTest, Editors)
+{
+    Commands();
+    TdxBarCustomizingForm* dialog = OpenOnCategory(1);
+    ASSERT_NE(dialog, nullptr);
+    std::unique_ptr<gdi::Surface> picture;
+    WhileModal([&] {
+        auto* editor = ShownForm<TdxBarItemAddEditor>();
+        if (!editor)
+            return true;
+        picture = Picture(editor->WindowHandle());
+        display_->Click(editor->BCancel->ClientToScreen({ 5, 5 }));
+        return false;
+    });
+    dxBarItemAddEditor(manager_, 1);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GOLDEN(*picture, "barsextra/add-item-dialog");
+
+    TdxBarGroup* group = manager_->CreateGroup();
+    group->SetName("FileCommands");
+    group->Add(manager_->GetItemByName("Open"));
+    manager_->CreateGroup()->SetName("Clipboard");
+    picture.reset();
+    WhileModal([&] {
+        auto* chooser = ShownForm<TfrmAddGroupItems>();
+        if (!chooser)
+            return true;
+        chooser->lbGroupItems->SetSelected(chooser->lbGroupItems->Items()->IndexOfObject(manager_->GetItemByName("Copy")), true);
+        Pump();
+        picture = Picture(chooser->WindowHandle());
+        display_->Click(chooser->btnCancel->ClientToScreen({ 5, 5 }));
+        return false;
+    });
+    std::vector<vcl::TComponent*> chosen;
+    EXPECT_FALSE(dxBarChooseGroupItem(group, chosen));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GOLDEN(*picture, "barsextra/add-group-items");
+
+    auto* recent = vcl::Create<TdxBarSubItem>(form_);
+    recent->SetName("Recent");
+    recent->SetCaption("Recent");
+    recent->SetCategory(1);
+    recent->ItemLinks()->Add()->SetItem(manager_->GetItemByName("Open"));
+    recent->ItemLinks()->Add()->SetItem(manager_->GetItemByName("Save"));
+    ShowdxBarSubMenuEditor(recent->ItemLinks());
+    TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->SetBounds(600, 100, editor->Width(), editor->Height());
+    editor->FormActivate(nullptr);
+    Pump();
+    ASSERT_NE(editor->SubMenu(), nullptr);
+    EXPECT_GOLDEN(*PictureOf({ editor->WindowHandle(), editor->SubMenu()->WindowHandle() }), "barsextra/submenu-editor");
 }
 
 } // namespace
