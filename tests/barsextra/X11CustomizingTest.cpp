@@ -12,6 +12,10 @@
 #include "bars/dxBars.h"
 #include "barsextra/dxBarCustomizingForm.h"
 #include "barsextra/dxBarCustomizingLists.h"
+#include "barsextra/dxBarPopupMenuEd.h"
+#include "bars/dxBarSubItem.h"
+#include "bars/dxBarSubMenuControl.h"
+#include "platform/vcl/PageControl.h"
 #include "platform/display/x11/X11Display.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
@@ -169,6 +173,103 @@ TEST_F(X11CustomizingTest, ACommandDraggedFromTheDialogLandsOnTheToolbarAndClose
     ASSERT_TRUE(PumpUntil([&] { return dxBarCustomizingForm() == nullptr; }));
     EXPECT_FALSE(manager_->GetIsCustomizing());
     EXPECT_TRUE(win::IsWindowEnabled(form_->Handle()));
+}
+
+// The sub-menu editor: dragged by its caption it takes its sub-menu along; a command dragged from
+// the Commands list into it (over its caption, which brings the menu back, then onto the menu)
+// becomes an entry of the menu.
+TEST_F(X11CustomizingTest, TheSubMenuEditorTakesItsMenuAlongAndTakesADraggedCommand)
+{
+    auto* recent = vcl::Create<TdxBarSubItem>(form_);
+    recent->SetCaption("Recent");
+    recent->SetCategory(0);
+    auto* open = vcl::Create<TdxBarButton>(form_);
+    open->SetCaption("Open");
+    open->SetCategory(0);
+    recent->ItemLinks()->Add()->SetItem(open);
+    // Opening the editor starts customizing, which opens the dialog on its Commands page.
+    ShowdxBarSubMenuEditor(recent->ItemLinks());
+    TdxBarCustomizingForm* dialog = dxBarCustomizingForm();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->TabSheet2, dialog->PageControl->ActivePage());
+    dialog->SetBounds(520, 100, dialog->Width(), dialog->Height());
+    TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->SetBounds(100, 350, editor->Width(), editor->Height());
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(editor->Handle()); }));
+    editor->FormActivate(nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return editor->SubMenu() && win::IsWindowVisible(editor->SubMenu()->Handle()); }));
+    auto below = [&] {
+        win::RECT e {}, m {};
+        win::GetWindowRect(editor->Handle(), &e);
+        win::GetWindowRect(editor->SubMenu()->Handle(), &m);
+        return m.left == e.left && m.top == e.bottom;
+    };
+    EXPECT_TRUE(below());
+
+    // Dragged by its caption: the move loop runs until the button goes up.
+    win::RECT frame {};
+    win::GetWindowRect(editor->Handle(), &frame);
+    const win::POINT grip { frame.left + 20, frame.top + 8 };
+    Script({
+        [&] { server_->MoveTo({ grip.x + 40, grip.y + 20 }); },
+        [&] { server_->MoveTo({ grip.x + 80, grip.y + 40 }); },
+        [&] { server_->ButtonUp(1); },
+    });
+    server_->MoveTo(grip);
+    ASSERT_TRUE(PumpUntil([&] { return true; }));
+    server_->ButtonDown(1);
+    ASSERT_TRUE(PumpUntil([&] {
+        win::RECT now {};
+        win::GetWindowRect(editor->Handle(), &now);
+        return next_ == steps_.size() && now.left == frame.left + 80;
+    }));
+    ASSERT_TRUE(PumpUntil([&] { return editor->SubMenu() && below(); }));
+
+    // The command Save dragged from the list into the menu, below Open.
+    dialog->SelectPage(1);
+    dialog->LCategories->SetItemIndex(0);
+    dialog->LCategoriesClick(nullptr);
+    TCommandsListBox* list = dialog->LCommands;
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(list->Handle()); }));
+    const int index = list->Items()->IndexOfObject(save_);
+    ASSERT_GE(index, 0);
+    list->SetItemIndex(index);
+    const win::RECT entry = list->ItemRect(index);
+    const win::POINT from = list->ClientToScreen({ 40, (entry.top + entry.bottom) / 2 });
+    win::GetWindowRect(editor->Handle(), &frame);
+    const win::POINT caption { frame.left + 20, frame.top + 8 };
+    Script({
+        [&] { server_->MoveTo(caption); },
+        [&] { server_->MoveTo({ caption.x + 2, caption.y }); },
+        [&] {
+            win::RECT m {};
+            if (editor->SubMenu())
+                win::GetWindowRect(editor->SubMenu()->Handle(), &m);
+            server_->MoveTo({ m.left + 20, m.bottom - 4 });
+        },
+        [&] {
+            win::RECT m {};
+            if (editor->SubMenu())
+                win::GetWindowRect(editor->SubMenu()->Handle(), &m);
+            server_->MoveTo({ m.left + 21, m.bottom - 4 });
+        },
+        [&] { server_->ButtonUp(1); },
+    });
+    server_->MoveTo(from);
+    ASSERT_TRUE(PumpUntil([&] { return true; }));
+    std::thread nudge([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        server_->MoveTo({ from.x + 12, from.y + 6 });
+    });
+    server_->ButtonDown(1);
+    const bool dropped = PumpUntil([&] { return next_ == steps_.size() && !manager_->IsDragging(); });
+    nudge.join();
+    ASSERT_TRUE(dropped);
+    ASSERT_EQ(recent->ItemLinks()->Count(), 2);
+    EXPECT_EQ(recent->ItemLinks()->Items(1)->Item(), save_);
+    manager_->Customizing(false);
+    EXPECT_EQ(dxBarSubMenuEditor(), nullptr);
 }
 
 } // namespace
