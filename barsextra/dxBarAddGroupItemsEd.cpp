@@ -79,6 +79,7 @@ void TfrmAddGroupItems::BindControls()
         }
         savedWindowProc_(m);
     };
+    lbGroupItems->HandleNeeded();
     if (lbGroupItems->HandleAllocated()) {
         const win::HWND window = lbGroupItems->WindowHandle();
         win::SetClassLongPtr(window, win::GCL_STYLE,

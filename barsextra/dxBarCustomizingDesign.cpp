@@ -44,6 +44,8 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Pen.h"
 
 #include <algorithm>
 #include <utility>
@@ -144,6 +146,12 @@ void TdxBarCustomizingForm::BindDesignControls()
         DrawAllCommandsEntry(index, rect, state);
     };
     LAllCommands->OnClick = [this](rtl::TObject* s) { LAllCommandsClick(s); };
+    allCommandsWindowProc_ = LAllCommands->WindowProc;
+    LAllCommands->WindowProc = [this](vcl::TMessage& m) {
+        allCommandsWindowProc_(m);
+        if (m.Msg == win::WM_PAINT)
+            DrawAllCommandsLinesBelow();
+    };
     CBShowCommandsWithShortCut->OnClick = [this](rtl::TObject* s) { CBShowCommandsWithShortCutClick(s); };
 
     for (vcl::TListBox* list : { lbGroups, lbGroupItems }) {
@@ -533,20 +541,36 @@ void TdxBarCustomizingForm::DrawAllCommandsEntry(int index, win::RECT rect, vcl:
     text(rect.left + 5, firstLine, item->Name(), win::DT_NOPREFIX);
     text(firstLine + 5, secondLine, item->Caption(), 0);
     text(secondLine + 5, rect.right, rtl::ShortCutToText(item->ShortCut()), win::DT_NOPREFIX);
-    const bool last = index == LAllCommands->Count() - 1;
     canvas->Pen()->SetColor(canvas->Font()->Color());
     for (int x : { firstLine, secondLine }) {
         canvas->MoveTo(x, rect.top);
         canvas->LineTo(x, rect.bottom);
     }
-    if (last) {
-        // The columns' lines go on below the last entry, to the list's bottom.
-        canvas->Pen()->SetColor(vcl::clWindowText);
-        for (int x : { firstLine, secondLine }) {
-            canvas->MoveTo(x, rect.bottom);
-            canvas->LineTo(x, LAllCommands->ClientHeight());
-        }
+}
+
+void TdxBarCustomizingForm::DrawAllCommandsLinesBelow()
+{
+    // The columns' lines go on below the last entry, to the list's bottom. The list fills that
+    // part after its entries, so they are drawn once it has painted.
+    if (!LAllCommands || !LAllCommands->HandleAllocated() || LAllCommands->Count() == 0)
+        return;
+    const win::RECT last = LAllCommands->ItemRect(LAllCommands->Count() - 1);
+    const int bottom = LAllCommands->ClientHeight();
+    if (last.bottom >= bottom)
+        return;
+    const int firstLine = last.left + NameColumnWidth + 10;
+    const int secondLine = firstLine + CaptionColumnWidth + 10;
+    const win::HWND window = LAllCommands->WindowHandle();
+    const win::HDC dc = win::GetDC(window);
+    const win::HPEN pen = win::CreatePen(win::PS_SOLID, 1, vcl::ColorToRGB(vcl::clWindowText));
+    const win::HGDIOBJ old = win::SelectObject(dc, pen);
+    for (int x : { firstLine, secondLine }) {
+        win::MoveToEx(dc, x, last.bottom, nullptr);
+        win::LineTo(dc, x, bottom);
     }
+    win::SelectObject(dc, old);
+    win::DeleteObject(pen);
+    win::ReleaseDC(window, dc);
 }
 
 void TdxBarCustomizingForm::LAllCommandsClick(rtl::TObject*)

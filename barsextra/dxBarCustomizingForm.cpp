@@ -138,6 +138,8 @@ void TdxBarCustomizingForm::AfterConstruction()
 void TdxBarCustomizingForm::BeforeDestruction()
 {
     destroying_ = true;
+    if (LAllCommands && allCommandsWindowProc_)
+        LAllCommands->WindowProc = std::exchange(allCommandsWindowProc_, nullptr);
     CustomizingFormDestroying(this);
     vcl::TForm::BeforeDestruction();
 }

@@ -42,6 +42,7 @@ class TGroupBox;
 class TSpeedButton;
 } // namespace vcl
 
+#include <functional>
 #include <vector>
 
 namespace barsextra {
@@ -229,6 +230,7 @@ private:
     void CategoriesDragOver(rtl::TObject* source, int x, int y, bool& accept);
     void CategoriesKeyDown(uint16_t& key, vcl::TShiftState shift);
     void DrawAllCommandsEntry(int index, win::RECT rect, vcl::TOwnerDrawState state);
+    void DrawAllCommandsLinesBelow();
     void DrawGroupsEntry(vcl::TListBox* list, int index, win::RECT rect, vcl::TOwnerDrawState state);
     void MeasureGroupsEntry(vcl::TListBox* list, int& height);
     void GroupsKeyDown(uint16_t& key, vcl::TShiftState shift, vcl::TButton* add, vcl::TButton* remove);
@@ -242,6 +244,8 @@ private:
     bool destroying_ = false;
     // The help button's own picture, kept for a manager without one.
     vcl::TBitmap* resourceHelpGlyph_ = nullptr;
+    // The All commands list's own window procedure, which the dialog's wraps.
+    std::function<void(vcl::TMessage&)> allCommandsWindowProc_;
     bool activating_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "bars/dxBarSubMenuControl.h"
 #include "barsextra/dxBarAddGroupItemsEd.h"
 #include "barsextra/dxBarItemEd.h"
+#include "barsextra/dxBarNameEd.h"
 #include "barsextra/dxBarPopupMenuEd.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/rtl/Exceptions.h"
@@ -430,6 +431,8 @@ TEST_F(CustomizingGroupsTest, TheChooserOffersWhatTheGroupMayTake)
     // Neither the group itself nor the group that holds it is offered.
     EXPECT_EQ(rows, (std::vector<std::string> { "~< Groups >", "Other", "~File", "A", "~Edit", "B" }));
 
+    // An item whose caption begins with "~" is an item all the same.
+    b->SetCaption("~Tilde");
     WhileModal([&] {
         auto* chooser = ShownForm<TfrmAddGroupItems>();
         if (!chooser)
@@ -548,21 +551,84 @@ TEST_F(CustomizingDesignTest, AddingACommandShowsIt)
     EXPECT_EQ(dialog->LAllCommands->Items()->IndexOfObject(item), 0);
 }
 
-// With no Customize dialog open the add-item dialog takes the manager's font.
-TEST_F(CustomizingDesignTest, AddItemDialogWithoutTheCustomizeDialogTakesTheManagersFont)
+// With no Customize dialog open the add-item and name dialogs take the manager's font.
+TEST_F(CustomizingDesignTest, EditorsWithoutTheCustomizeDialogTakeTheManagersFont)
 {
     manager_->Font()->SetName("DejaVu Serif");
-    std::string font;
+    std::string addItemFont;
     WhileModal([&] {
         auto* editor = ShownForm<TdxBarItemAddEditor>();
         if (!editor)
             return true;
-        font = editor->Font()->Name();
+        addItemFont = editor->Font()->Name();
         display_->Click(editor->BCancel->ClientToScreen({ 5, 5 }));
         return false;
     });
     EXPECT_EQ(dxBarItemAddEditor(manager_, 0), nullptr);
-    EXPECT_EQ(font, "DejaVu Serif");
+    EXPECT_EQ(addItemFont, "DejaVu Serif");
+    std::string nameFont;
+    WhileModal([&] {
+        auto* editor = ShownForm<TdxBarNameEd>();
+        if (!editor)
+            return true;
+        nameFont = editor->Font()->Name();
+        display_->Click(editor->BCancel->ClientToScreen({ 5, 5 }));
+        return false;
+    });
+    std::string name = "Edit";
+    EXPECT_FALSE(dxBarEditName(name, 1, 2, manager_, nullptr));
+    EXPECT_EQ(nameFont, "DejaVu Serif");
+}
+
+// Add, Insert and Rename of the category popup ask for the name and change the manager and the
+// list alike; Visible and Items Visible write the category's settings.
+TEST_F(CustomizingDesignTest, CategoryCommandsAddInsertRenameAndSetVisibility)
+{
+    TdxBarCustomizingForm* dialog = OpenOnCategory(1);
+    ASSERT_NE(dialog, nullptr);
+    struct Case {
+        void (TdxBarCustomizingForm::*handler)(rtl::TObject*);
+        const char* typed;
+        const char* caption;
+        std::vector<std::string> categories;
+        int selected;
+    };
+    const Case cases[] = {
+        { &TdxBarCustomizingForm::CategoriesAddClick, "Tools", "Add Category", { "Default", "File", "Edit", "View", "Tools" }, 4 },
+        { &TdxBarCustomizingForm::CategoriesInsertClick, "Help", "Insert Category",
+            { "Default", "File", "Edit", "View", "Help", "Tools" }, 4 },
+        { &TdxBarCustomizingForm::CategoriesRenameClick, "Window", "Rename Category",
+            { "Default", "File", "Edit", "View", "Window", "Tools" }, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        std::string caption;
+        WhileModal([&] {
+            auto* editor = ShownForm<TdxBarNameEd>();
+            if (!editor)
+                return true;
+            caption = editor->Caption();
+            editor->EName->SetText(c.typed);
+            display_->Click(editor->BOK->ClientToScreen({ 5, 5 }));
+            return false;
+        });
+        (dialog->*c.handler)(nullptr);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(CategoryNames(), c.categories);
+        EXPECT_EQ(ListTexts(dialog->LCategories), c.categories);
+        EXPECT_EQ(dialog->LCategories->ItemIndex(), c.selected);
+    }
+
+    dialog->CategoriesPopupMenuPopup(nullptr);
+    EXPECT_TRUE(dialog->CategoriesVisible->Down());
+    dialog->CategoriesVisible->SetDown(false);
+    dialog->CategoriesVisibleClick(nullptr);
+    EXPECT_FALSE(manager_->GetCategoryVisible(4));
+    dialog->CategoriesItemsVisible->SetItemIndex(static_cast<int>(ivInCustomizing));
+    EXPECT_EQ(manager_->GetCategoryItemsVisible(4), ivInCustomizing);
+    dialog->CategoriesPopupMenuPopup(nullptr);
+    EXPECT_FALSE(dialog->CategoriesVisible->Down());
+    EXPECT_EQ(dialog->CategoriesItemsVisible->ItemIndex(), static_cast<int>(ivInCustomizing));
 }
 
 // The sub-menu editor: its sub-menu hangs below it; it goes when the owner of its links goes.
