@@ -466,6 +466,35 @@ TEST_F(CustomizingGroupsTest, ADeletedItemLeavesTheMemberList)
     EXPECT_EQ(Members(group), std::vector<std::string> { "B" });
 }
 
+// The editor's close button hides its sub-menu and closes the editor.
+TEST_F(CustomizingDesignTest, SubMenuEditorsCloseButtonHidesTheMenu)
+{
+    auto* recent = vcl::Create<TdxBarSubItem>(form_);
+    recent->SetName("Recent");
+    recent->SetCategory(1);
+    recent->ItemLinks()->Add()->SetItem(Command("Open", 1));
+    ShowdxBarSubMenuEditor(recent->ItemLinks());
+    TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->FormActivate(nullptr);
+    Pump();
+    ASSERT_NE(editor->SubMenu(), nullptr);
+    win::RECT e {};
+    win::GetWindowRect(editor->WindowHandle(), &e);
+    int hit = 0;
+    win::POINT close {};
+    for (int x = e.right - 2; x > e.right - 40 && hit != win::HTCLOSE; --x) {
+        close = { x, e.top + 10 };
+        hit = static_cast<int>(win::SendMessage(editor->WindowHandle(), win::WM_NCHITTEST, 0, win::PointToLParam(close.x, close.y)));
+    }
+    ASSERT_EQ(hit, win::HTCLOSE);
+    display_->Click(close);
+    Pump();
+    Pump();
+    EXPECT_EQ(recent->ItemLinks()->BarControl(), nullptr);
+    EXPECT_EQ(dxBarSubMenuEditor(), nullptr);
+}
+
 // The add-item dialog: a category index out of range preselects the first category; a name the
 // form refuses keeps the dialog open, frees the half-made item and offers a fresh name.
 TEST_F(CustomizingDesignTest, AddItemDialogKeepsItsPromises)
