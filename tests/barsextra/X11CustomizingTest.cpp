@@ -13,6 +13,11 @@
 #include "barsextra/dxBarCustomizingForm.h"
 #include "barsextra/dxBarCustomizingLists.h"
 #include "barsextra/dxBarPopupMenuEd.h"
+#include "barsextra/dxBarNameEd.h"
+#include "bars/dxBarPopupMenu.h"
+#include "platform/vcl/Edit.h"
+#include "platform/vcl/Screen.h"
+#include "tests/barsextra/DesignerDouble.h"
 #include "bars/dxBarSubItem.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/vcl/PageControl.h"
@@ -270,6 +275,68 @@ TEST_F(X11CustomizingTest, TheSubMenuEditorTakesItsMenuAlongAndTakesADraggedComm
     EXPECT_EQ(recent->ItemLinks()->Items(1)->Item(), save_);
     manager_->Customizing(false);
     EXPECT_EQ(dxBarSubMenuEditor(), nullptr);
+}
+
+// Design mode, all by real input: the "... modify" button opens the category popup, its Add...
+// opens the name dialog, and the name typed there becomes a category of the manager and the list.
+TEST_F(X11CustomizingTest, InDesignModeTheModifyButtonAddsACategory)
+{
+    barsextra::testing::DesignerDouble designer;
+    vcl::TForm* designed = nullptr;
+    vcl::Application()->CreateForm(designed);
+    designed->SetBounds(0, 400, 400, 200);
+    designed->Show();
+    designed->SetDesigning(true);
+    auto* manager = vcl::Create<TdxBarManager>(designed);
+    manager->Categories()->Add("File");
+    manager->Customizing(true);
+    TdxBarCustomizingForm* dialog = dxBarCustomizingForm();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetBounds(520, 100, dialog->Width(), dialog->Height());
+    dialog->SelectPage(1);
+    ASSERT_NE(dialog->CategoriesPopupButton, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(dialog->LCategories->Handle()); }));
+    const win::POINT modify = dialog->CategoriesPopupButton->ClientToScreen({ 10, 8 });
+    auto shownNameDialog = [] {
+        for (int i = 0; i < vcl::Screen()->FormCount(); ++i)
+            if (auto* form = dynamic_cast<TdxBarNameEd*>(vcl::Screen()->Forms(i)); form && form->Visible())
+                return form;
+        return static_cast<TdxBarNameEd*>(nullptr);
+    };
+    // A step that finds nothing to do yet, or whose click has not taken yet, runs again on the
+    // next tick.
+    Script({
+        [&] {
+            TdxBarSubMenuControl* menu = dialog->CategoriesPopupMenu->SubMenuControl();
+            if (!menu || !win::IsWindowVisible(menu->Handle())) {
+                --next_;
+                return;
+            }
+            const win::RECT add = dialog->CategoriesPopupMenu->ItemLinks()->Items(0)->ItemRect();
+            server_->Click(menu->ClientToScreen({ (add.left + add.right) / 2, (add.top + add.bottom) / 2 }));
+        },
+        [&] {
+            TdxBarNameEd* editor = shownNameDialog();
+            if (!editor || !win::IsWindowVisible(editor->Handle())) {
+                --next_;
+                return;
+            }
+            editor->EName->SetText("Tools");
+        },
+        [&] {
+            if (TdxBarNameEd* editor = shownNameDialog()) {
+                server_->Click(editor->BOK->ClientToScreen({ 10, 10 }));
+                --next_;
+            }
+        },
+    });
+    server_->Click(modify);
+    ASSERT_TRUE(PumpUntil([&] { return manager->Categories()->Count() == 3; }));
+    EXPECT_EQ(manager->Categories()->Get(2), "Tools");
+    EXPECT_EQ(dialog->LCategories->Items()->Get(2), "Tools");
+    EXPECT_EQ(dialog->LCategories->ItemIndex(), 2);
+    manager->Customizing(false);
+    EXPECT_TRUE(win::IsWindowEnabled(designed->Handle()));
 }
 
 } // namespace
