@@ -279,6 +279,7 @@ void TdxBarCustomizingForm::CategoriesDeleteClick(rtl::TObject*)
         return;
     if (Designing())
         bars::dxBarDesigner->SelectComponent(barManager_, barManager_);
+    // The category's items go with it: the command list lets go of them first.
     LCommands->Items()->Clear();
     barManager_->Categories()->Delete(index);
     LCategories->Items()->Delete(index);

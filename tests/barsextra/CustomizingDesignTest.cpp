@@ -447,6 +447,31 @@ TEST_F(CustomizingGroupsTest, TheChooserOffersWhatTheGroupMayTake)
     EXPECT_EQ(Members(inner), (std::vector<std::string> { "A", "Other", "B" }));
     EXPECT_EQ(dialog->GetSelectedGroupItems().size(), 2u);
     EXPECT_EQ(Members(outer), std::vector<std::string> { "Inner" });
+
+    // A group that came to hold this one while the chooser was open is refused: named once, the
+    // other choices kept and shown.
+    TdxBarButton* c = Command("C", 2);
+    TdxBarGroup* late = NewGroup("Late", {});
+    WhileModal([&] {
+        auto* chooser = ShownForm<TfrmAddGroupItems>();
+        if (!chooser)
+            return true;
+        vcl::TListBox* list = chooser->lbGroupItems;
+        list->SetSelected(list->Items()->IndexOfObject(late), true);
+        list->SetSelected(list->Items()->IndexOfObject(c), true);
+        late->Add(inner);
+        display_->Click(chooser->btnOk->ClientToScreen({ 5, 5 }));
+        return false;
+    });
+    try {
+        dialog->btnGroupItemAddClick(nullptr);
+        ADD_FAILURE() << "the refusal was not reported";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "You cannot create recursive groups");
+    }
+    EXPECT_EQ(Members(inner), (std::vector<std::string> { "A", "Other", "B", "C" }));
+    EXPECT_EQ(ListTexts(dialog->lbGroupItems), (std::vector<std::string> { "A", "Other", "B", "C" }));
+    EXPECT_EQ(dialog->GetSelectedGroupItems(), std::vector<vcl::TComponent*> { c });
 }
 
 // An item deleted while the Groups page lists it as a member leaves the member list at once.
