@@ -16,6 +16,8 @@
 namespace bars {
 
 class TdxBar;
+class TdxBarGroup;
+class TdxBarItem;
 
 // The control's bar window is customizing (false for a control without a manager); the
 // framework's own popups never are.
@@ -50,6 +52,16 @@ struct TdxBarCustomizingServices {
     std::function<void(TdxBar* bar)> BarChanged;
     std::function<void(TdxBarManager* manager)> OptionsChanged;
     std::function<void(TdxBarManager* manager)> StyleChanged;
+    // The manager's help button setting or picture changed.
+    std::function<void(TdxBarManager* manager)> HelpButtonChanged;
+    // An item moved to another category, was renamed, or is being destroyed (already out of its
+    // manager's item list); a group was renamed.
+    std::function<void(TdxBarItem* item)> ItemCategoryChanged;
+    std::function<void(TdxBarItem* item)> ItemRenamed;
+    std::function<void(TdxBarManager* manager, TdxBarItem* item)> ItemDestroyed;
+    std::function<void(TdxBarGroup* group)> GroupRenamed;
+    // The customizing popup made a new command: the dialog's list of its category follows.
+    std::function<void(TdxBarItem* item)> CommandAdded;
 };
 TdxBarCustomizingServices& dxBarCustomizingServices();
 
@@ -57,6 +69,11 @@ TdxBarCustomizingServices& dxBarCustomizingServices();
 void dxBarCustomizingBarChanged(TdxBar* bar);
 void dxBarCustomizingOptionsChanged(TdxBarManager* manager);
 void dxBarCustomizingStyleChanged(TdxBarManager* manager);
+void dxBarCustomizingHelpButtonChanged(TdxBarManager* manager);
+void dxBarCustomizingItemCategoryChanged(TdxBarItem* item);
+void dxBarCustomizingItemRenamed(TdxBarItem* item);
+void dxBarCustomizingItemDestroyed(TdxBarManager* manager, TdxBarItem* item);
+void dxBarCustomizingGroupRenamed(TdxBarGroup* group);
 
 // Whether the user may rearrange the bar window's entries: a toolbar whose bar allows it, a menu,
 // or any bar window while the form is designed.

@@ -606,6 +606,8 @@ void TdxBar::SetIsMainMenu(bool v)
             else
                 control->RepaintBar();
         }
+    if (!manager->GetIsLoading())
+        dxBarCustomizingBarChanged(this);
 }
 
 void TdxBar::SetItemLinks(TdxBarItemLinks* v)

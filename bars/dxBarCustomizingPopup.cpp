@@ -329,8 +329,8 @@ void TdxBarCustomizingPopup::DesignItemClick(int tag)
         if (TdxBarItemLink* clicked = state.link.Get())
             added->SetIndex(clicked->Index() + 1);
     }
-    if (auto& update = dxBarCustomizingServices().UpdateCommands)
-        update(manager);
+    if (auto& added = dxBarCustomizingServices().CommandAdded)
+        added(item);
     if (TCustomdxBarControl* bar = links->BarControl()) {
         bar->RepaintBar();
         if (TdxBarItemControl* control = added->Control(); control && !win::IsRectEmpty(&control->ItemRect()))

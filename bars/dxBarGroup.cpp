@@ -1,5 +1,6 @@
 #include "bars/dxBarGroup.h"
 
+#include "bars/BarCustomizing.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarQuickControl.h"
 #include "bars/dxBarStrs.h"
@@ -19,6 +20,15 @@ VCL_IMPLEMENT_CLASS(TdxBarGroup)
 TdxBarGroup::TdxBarGroup(vcl::TComponent* owner)
     : vcl::TComponent(owner)
 {
+}
+
+void TdxBarGroup::SetName(const std::string& newName)
+{
+    if (newName == Name())
+        return;
+    vcl::TComponent::SetName(newName);
+    if (!ComponentState().Contains(vcl::csLoading))
+        dxBarCustomizingGroupRenamed(this);
 }
 
 TdxBarGroup::~TdxBarGroup()

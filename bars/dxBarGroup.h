@@ -25,6 +25,8 @@ class TdxBarGroup : public vcl::TComponent {
 
     explicit TdxBarGroup(vcl::TComponent* owner);
     ~TdxBarGroup() override;
+    // The open customizing dialog follows the new name.
+    void SetName(const std::string& newName) override;
     static void Publish(vcl::TPublisher<TdxBarGroup>& p);
 
     TdxBarManager* BarManager() const { return barManager_; }

@@ -1,6 +1,8 @@
 #include "bars/dxBarItem.h"
 
+#include "bars/BarCustomizing.h"
 #include "bars/BarGlobals.h"
+#include "bars/dxBarCustomizingPopup.h"
 #include "bars/ItemLinkOwners.h"
 #include "bars/dxBarButton.h"
 #include "bars/dxBarControl.h"
@@ -55,8 +57,12 @@ TdxBarItem::TdxBarItem(vcl::TComponent* owner)
 TdxBarItem::~TdxBarItem()
 {
     actionLink_.reset();
-    if (barManager_)
+    if (barManager_) {
         barManager_->RemoveItem(this);
+        // The open customizing dialog lists the manager's items: it drops this one.
+        if (barManager_->GetIsCustomizing() && category_ > -1 && !barManager_->GetIsDestroying())
+            dxBarCustomizingItemDestroyed(barManager_, this);
+    }
     lookandfeel::cxClearObjectLinks(this);
 }
 
@@ -132,8 +138,20 @@ void TdxBarItem::SetCategory(int v)
     if (!barManager_ || v < 0 || v >= barManager_->Categories()->Count())
         return;
     category_ = v;
-    if (!GetIsLoading() && barManager_)
-        barManager_->DesignerModified();
+    if (GetIsLoading())
+        return;
+    if (barManager_->IsDesigning() && !CustomizingPopupBusy())
+        dxBarCustomizingItemCategoryChanged(this);
+    barManager_->DesignerModified();
+}
+
+void TdxBarItem::SetName(const std::string& newName)
+{
+    if (newName == Name())
+        return;
+    vcl::TComponent::SetName(newName);
+    if (!GetIsLoading())
+        dxBarCustomizingItemRenamed(this);
 }
 
 void TdxBarItem::SetDescription(const std::string& v)
@@ -457,6 +475,8 @@ void TdxBarItem::VisibleChanged()
 void TdxBarItem::UpdateItems()
 {
     // The customizing dialog's command list follows the item; nothing else listens.
+    if (barManager_)
+        barManager_->UpdateItems(this);
 }
 
 // Queries.

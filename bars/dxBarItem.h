@@ -50,6 +50,8 @@ class TdxBarItem : public vcl::TComponent {
     // Joins the manager of the owning form, or else the first manager of the process.
     explicit TdxBarItem(vcl::TComponent* owner);
     ~TdxBarItem() override;
+    // The open customizing dialog follows the new name.
+    void SetName(const std::string& newName) override;
     static void Publish(vcl::TPublisher<TdxBarItem>& p);
 
     TdxBarManager* BarManager() const { return barManager_; }

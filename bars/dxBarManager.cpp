@@ -88,6 +88,7 @@ TdxBarManager::TdxBarManager(vcl::TComponent* owner)
         font_ = vcl::MakeOwned<vcl::TFont>();
         font_->OnChange = [this](rtl::TObject* sender) { FontChanged(sender); };
         helpButtonGlyph_ = vcl::MakeOwned<vcl::TBitmap>();
+        helpButtonGlyph_->OnChange = [this](rtl::TObject*) { dxBarCustomizingHelpButtonChanged(this); };
         auto makeLink = [](std::function<void()> changed) {
             auto link = std::make_unique<vcl::TChangeLink>();
             link->OnChange = [changed = std::move(changed)](rtl::TObject*) { changed(); };
@@ -349,6 +350,14 @@ void TdxBarManager::SetDockColor(vcl::TColor v)
     autoDockColor_ = false;
     for (TdxDockControl* dock : dockControls_)
         dock->ColorChanged();
+}
+
+void TdxBarManager::SetShowHelpButton(bool v)
+{
+    if (v == showHelpButton_)
+        return;
+    showHelpButton_ = v;
+    dxBarCustomizingHelpButtonChanged(this);
 }
 
 void TdxBarManager::SetHelpButtonGlyph(vcl::TBitmap* v)

@@ -173,7 +173,7 @@ class TdxBarManager : public vcl::TComponent {
     bool ShowFullMenusAfterDelay() const { return showFullMenusAfterDelay_; }
     void SetShowFullMenusAfterDelay(bool v);
     bool ShowHelpButton() const { return showHelpButton_; }
-    void SetShowHelpButton(bool v) { showHelpButton_ = v; }
+    void SetShowHelpButton(bool v);
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool v);
     bool ShowHintForDisabledItems() const { return showHintForDisabledItems_; }

@@ -70,6 +70,36 @@ void dxBarCustomizingStyleChanged(TdxBarManager* manager)
         changed(manager);
 }
 
+void dxBarCustomizingHelpButtonChanged(TdxBarManager* manager)
+{
+    if (auto& changed = dxBarCustomizingServices().HelpButtonChanged)
+        changed(manager);
+}
+
+void dxBarCustomizingItemCategoryChanged(TdxBarItem* item)
+{
+    if (auto& changed = dxBarCustomizingServices().ItemCategoryChanged)
+        changed(item);
+}
+
+void dxBarCustomizingItemRenamed(TdxBarItem* item)
+{
+    if (auto& renamed = dxBarCustomizingServices().ItemRenamed)
+        renamed(item);
+}
+
+void dxBarCustomizingItemDestroyed(TdxBarManager* manager, TdxBarItem* item)
+{
+    if (auto& destroyed = dxBarCustomizingServices().ItemDestroyed)
+        destroyed(manager, item);
+}
+
+void dxBarCustomizingGroupRenamed(TdxBarGroup* group)
+{
+    if (auto& renamed = dxBarCustomizingServices().GroupRenamed)
+        renamed(group);
+}
+
 vcl::TCustomForm* CustomizingDialogForm()
 {
     auto& dialog = dxBarCustomizingServices().DialogForm;

@@ -20,6 +20,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/BitBtn.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/CheckBox.h"
 #include "platform/classes/ClassFactory.h"
@@ -137,12 +138,15 @@ void TdxBarCustomizingForm::AfterConstruction()
 void TdxBarCustomizingForm::BeforeDestruction()
 {
     destroying_ = true;
+    if (LAllCommands && allCommandsWindowProc_)
+        LAllCommands->WindowProc = std::exchange(allCommandsWindowProc_, nullptr);
     CustomizingFormDestroying(this);
     vcl::TForm::BeforeDestruction();
 }
 
 TdxBarCustomizingForm::~TdxBarCustomizingForm()
 {
+    vcl::Free(resourceHelpGlyph_);
     CustomizingFormDestroyed(barManager_);
 }
 
@@ -194,6 +198,7 @@ void TdxBarCustomizingForm::BindControls()
     BarManager1 = CustomizingControl<bars::TdxBarManager>(this, "BarManager1");
     CategoriesPopupMenu = CustomizingControl<bars::TdxBarPopupMenu>(this, "CategoriesPopupMenu");
     CommandsPopupMenu = CustomizingControl<bars::TdxBarPopupMenu>(this, "CommandsPopupMenu");
+    BindDesignControls();
 }
 
 void TdxBarCustomizingForm::Build()
@@ -212,6 +217,8 @@ void TdxBarCustomizingForm::Build()
     BClose->SetWidth(CustomizingTextWidth(Font(), bars::GetTextOf(BClose->Caption())) + 49);
     BClose->SetLeft(BClose->Parent()->Width() - Panel3->Width() - BClose->Width());
 
+    resourceHelpGlyph_ = vcl::Create<vcl::TBitmap>();
+    resourceHelpGlyph_->Assign(BHelp->Glyph());
     UpdateHelpButton();
 
     // The toolbar list.
@@ -325,6 +332,8 @@ void TdxBarCustomizingForm::Build()
     LCategoriesClick(nullptr);
     BarManagerStyleChanged();
     UpdateOptions();
+    CreateAllCommandsListBoxItems();
+    CreateGroupsListBoxItems();
 }
 
 void TdxBarCustomizingForm::PlaceAnimationCombo(vcl::TLabel* label, vcl::TComboBox* combo)
@@ -376,7 +385,9 @@ void TdxBarCustomizingForm::UpdateVisibility(const win::WINDOWPOS& pos)
 
 void TdxBarCustomizingForm::UpdateHelpButton()
 {
-    BHelp->SetGlyph(barManager_->HelpButtonGlyph());
+    // A manager without a picture of its own keeps the resource's.
+    vcl::TBitmap* glyph = barManager_->HelpButtonGlyph();
+    BHelp->SetGlyph(glyph && !glyph->Empty() ? glyph : resourceHelpGlyph_);
     BHelp->SetVisible(barManager_->ShowHelpButton());
 }
 
@@ -619,6 +630,22 @@ void TdxBarCustomizingForm::PageControlChange(rtl::TObject*)
             UpdateCustomizingBarItemsEx(item, false);
         else
             LCommandsClick(nullptr);
+    } else if (page == TabSheet4 && Designing()) {
+        if (LAllCommands->Count() > 0) {
+            auto* item = dynamic_cast<bars::TdxBarItem*>(bars::dxBarDesigner->SelectedComponent(barManager_));
+            const int index = item ? LAllCommands->Items()->IndexOfObject(item) : -1;
+            if (index >= 0) {
+                const bool wasUpdating = std::exchange(Updating, true);
+                rtl::ScopeExit restore([&] { Updating = wasUpdating; });
+                LAllCommands->SetItemIndex(index);
+            } else {
+                LAllCommandsClick(nullptr);
+            }
+        } else {
+            bars::dxBarDesigner->SelectComponent(barManager_, barManager_);
+        }
+    } else if (page == TabSheet5 && Designing()) {
+        SelectedGroupChanged(false);
     }
 }
 

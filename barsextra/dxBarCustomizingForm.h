@@ -11,6 +11,8 @@
 
 #include "barsextra/dxBarCustomizingFormPainter.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/OwnerDrawState.h"
+#include "platform/rtl/ResString.h"
 #include "platform/win/Messages.h"
 
 namespace vcl {
@@ -27,10 +29,21 @@ class TTabSheet;
 } // namespace vcl
 namespace bars {
 class TdxBar;
+class TdxBarButton;
+class TdxBarCombo;
+class TdxBarGroup;
 class TdxBarItem;
 class TdxBarManager;
 class TdxBarPopupMenu;
 } // namespace bars
+namespace vcl {
+class TBitmap;
+class TGroupBox;
+class TSpeedButton;
+} // namespace vcl
+
+#include <functional>
+#include <vector>
 
 namespace barsextra {
 
@@ -78,6 +91,52 @@ class TdxBarCustomizingForm : public vcl::TForm {
     void CBHint2Click(rtl::TObject* sender);
     void ComboBoxMenuAnimationsClick(rtl::TObject* sender);
 
+    // Design mode: the category and command popups and their keys, the All commands and Groups
+    // pages. The designer is asked and told through dxBarDesigner.
+    void CategoriesPopupMenuPopup(rtl::TObject* sender);
+    void CategoriesAddClick(rtl::TObject* sender);
+    void CategoriesInsertClick(rtl::TObject* sender);
+    void CategoriesRenameClick(rtl::TObject* sender);
+    void CategoriesVisibleClick(rtl::TObject* sender);
+    void CategoriesItemsVisibleChange(rtl::TObject* sender);
+    void CategoriesDeleteClick(rtl::TObject* sender);
+    void CommandsPopupMenuPopup(rtl::TObject* sender);
+    void CommandsAddClick(rtl::TObject* sender);
+    void CommandsDeleteClick(rtl::TObject* sender);
+    void CommandsClearClick(rtl::TObject* sender);
+    void CommandsMoveUpClick(rtl::TObject* sender);
+    void CommandsMoveDownClick(rtl::TObject* sender);
+    void CommandsSubMenuEditorClick(rtl::TObject* sender);
+    // Swaps the selected command with its neighbour (-1 above, +1 below) in the manager and the list.
+    void MoveCommand(int delta);
+    // Whether the designer lets every item of the category be deleted; false for -1.
+    bool CanDeleteCategoryItems(int category) const;
+
+    void CreateAllCommandsListBoxItems();
+    void RefreshAllCommandsListBox();
+    void LAllCommandsClick(rtl::TObject* sender);
+    void CBShowCommandsWithShortCutClick(rtl::TObject* sender);
+
+    void CreateGroupsListBoxItems();
+    void RefreshGroupsListBox() { CreateGroupsListBoxItems(); }
+    void CreateGroupItemsListBoxItems();
+    void RefreshGroupItemsListBox();
+    bars::TdxBarGroup* GetSelectedGroup() const;
+    void SetSelectedGroup(bars::TdxBarGroup* group);
+    std::vector<vcl::TComponent*> GetSelectedGroupItems() const;
+    void SetSelectedGroupItems(const std::vector<vcl::TComponent*>& members);
+    void SelectedGroupChanged(bool rebuild);
+    void SelectedGroupItemsChanged();
+    void BeginRefreshGroupsEnables();
+    void EndRefreshGroupsEnables();
+    void RefreshGroupsEnables();
+    void btnGroupAddClick(rtl::TObject* sender);
+    void btnGroupDeleteClick(rtl::TObject* sender);
+    void btnGroupItemAddClick(rtl::TObject* sender);
+    void btnGroupItemDeleteClick(rtl::TObject* sender);
+    void btnMoveUpClick(rtl::TObject* sender);
+    void btnMoveDownClick(rtl::TObject* sender);
+
     // The category list: its entry of a manager category (-1 when the category is not listed)
     // and the manager category of an entry (-1 for none).
     int CategoryListIndex(int category) const;
@@ -124,6 +183,18 @@ class TdxBarCustomizingForm : public vcl::TForm {
     bars::TdxBarManager* BarManager1 = nullptr;
     bars::TdxBarPopupMenu* CategoriesPopupMenu = nullptr;
     bars::TdxBarPopupMenu* CommandsPopupMenu = nullptr;
+    bars::TdxBarButton* CategoriesVisible = nullptr;
+    bars::TdxBarCombo* CategoriesItemsVisible = nullptr;
+    vcl::TListBox* LAllCommands = nullptr;
+    vcl::TCheckBox* CBShowCommandsWithShortCut = nullptr;
+    vcl::TListBox* lbGroups = nullptr;
+    vcl::TListBox* lbGroupItems = nullptr;
+    vcl::TButton* btnGroupAdd = nullptr;
+    vcl::TButton* btnGroupDelete = nullptr;
+    vcl::TButton* btnGroupItemAdd = nullptr;
+    vcl::TButton* btnGroupItemDelete = nullptr;
+    vcl::TSpeedButton* btnMoveUp = nullptr;
+    vcl::TSpeedButton* btnMoveDown = nullptr;
     TCheckableButton* CategoriesPopupButton = nullptr;
     TCheckableButton* CommandsPopupButton = nullptr;
 
@@ -131,6 +202,18 @@ class TdxBarCustomizingForm : public vcl::TForm {
     TCommandsListBox* LCommands = nullptr;
     // Set while the dialog itself changes the selections.
     bool Updating = false;
+    // Set while the group-item list is rebuilt.
+    bool GroupItemsRefreshing = false;
+    // The category being dragged to a new place.
+    int CategoryDragIndex = -1;
+    // Set while the dialog deletes commands: the item notifications then leave the lists alone.
+    bool DeletingCommands = false;
+    int GroupsEnablesLock = 0;
+    // The member list, not the group list, was entered last: the move buttons move members.
+    bool GroupItemsFocused = false;
+    int NameColumnWidth = 0;
+    int CaptionColumnWidth = 0;
+    int ShortCutColumnWidth = 0;
 
 protected:
     void CreateParams(vcl::TCreateParams& params) override;
@@ -139,13 +222,30 @@ protected:
 
 private:
     void BindControls();
+    void BindDesignControls();
     void Build();
+    // The confirmation of a design-mode deletion, formatted with the name.
+    bool ConfirmDeletion(const rtl::TResStringRec& format, const std::string& name) const;
+    void CategoriesMouseDown(vcl::TMouseButton button, int x, int y);
+    void CategoriesDragOver(rtl::TObject* source, int x, int y, bool& accept);
+    void CategoriesKeyDown(uint16_t& key, vcl::TShiftState shift);
+    void DrawAllCommandsEntry(int index, win::RECT rect, vcl::TOwnerDrawState state);
+    void DrawAllCommandsLinesBelow();
+    void DrawGroupsEntry(vcl::TListBox* list, int index, win::RECT rect, vcl::TOwnerDrawState state);
+    void MeasureGroupsEntry(vcl::TListBox* list, int& height);
+    void GroupsKeyDown(uint16_t& key, vcl::TShiftState shift, vcl::TButton* add, vcl::TButton* remove);
+    void MoveGroupMembers(int delta);
+    bars::TdxBarItem* SelectedCommand() const;
     void PlaceAnimationCombo(vcl::TLabel* label, vcl::TComboBox* combo);
     bars::TdxBar* SelectedBar() const;
     bool Designing() const;
 
     bars::TdxBarManager* barManager_ = nullptr;
     bool destroying_ = false;
+    // The help button's own picture, kept for a manager without one.
+    vcl::TBitmap* resourceHelpGlyph_ = nullptr;
+    // The All commands list's own window procedure, which the dialog's wraps.
+    std::function<void(vcl::TMessage&)> allCommandsWindowProc_;
     bool activating_ = false;
 };
 
@@ -167,6 +267,9 @@ void UpdateCustomizingBarItemsEx(bars::TdxBarItem* item, bool force);
 void FullUpdateCustomizingBarItems();
 void UpdateBarManagerOptions();
 void UpdateCustomizingCommands(bars::TdxBarItem* item);
+void UpdateCustomizingAllCommands();
+void UpdateGroups();
+void UpdateGroupItems();
 
 // The dialog's destruction: unless dxBarCustomizing is freeing it, the manager's customizing mode
 // ends first; afterwards the instance is forgotten.

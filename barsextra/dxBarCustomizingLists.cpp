@@ -9,7 +9,9 @@
 #include "bars/dxBarItem.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarPopupMenu.h"
+#include "barsextra/dxBarCustomizingForm.h"
 #include "barsextra/dxBarCustomizingFormPainter.h"
+#include "platform/base/VirtualKeys.h"
 #include "lookandfeel/cxTextRoutines.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Draw.h"
@@ -264,6 +266,23 @@ void TCommandsListBox::DblClick()
     if (DesigningManager(BarManager))
         if (bars::TdxBarItem* item = SelectedItem())
             bars::dxBarDesigner->ShowDefaultEventHandler(item);
+}
+
+void TCommandsListBox::KeyDown(uint16_t& key, vcl::TShiftState shift)
+{
+    TdxBarCustomizingForm* dialog = dxBarCustomizingForm();
+    if (dialog && dialog->LCommands == this && DesigningManager(BarManager)) {
+        const bool ctrl = shift == vcl::TShiftState { vcl::ssCtrl };
+        if (ctrl && (key == win::VK_UP || key == win::VK_DOWN)) {
+            dialog->MoveCommand(key == win::VK_UP ? -1 : 1);
+            key = 0;
+        } else if (shift.Empty() && key == win::VK_INSERT) {
+            dialog->CommandsAddClick(nullptr);
+        } else if (shift.Empty() && key == win::VK_DELETE) {
+            dialog->CommandsDeleteClick(nullptr);
+        }
+    }
+    vcl::TListBox::KeyDown(key, shift);
 }
 
 void TCommandsListBox::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y)

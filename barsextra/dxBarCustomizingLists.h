@@ -63,6 +63,8 @@ class TCommandsListBox : public vcl::TListBox {
 protected:
     void DrawItem(int index, win::RECT rect, vcl::TOwnerDrawState state) override;
     void MeasureItem(int index, int& height) override;
+    // Design mode: Ctrl+Up and Ctrl+Down move the command, Insert adds one, Delete deletes it.
+    void KeyDown(uint16_t& key, vcl::TShiftState shift) override;
     void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
 };
 

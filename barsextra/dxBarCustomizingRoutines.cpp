@@ -12,7 +12,11 @@
 #include "bars/dxBarPopupMenu.h"
 #include "barsextra/dxBarCustomizingForm.h"
 #include "barsextra/dxBarCustomizingLists.h"
+#include "barsextra/dxBarAddGroupItemsEd.h"
+#include "barsextra/dxBarItemEd.h"
 #include "barsextra/dxBarNameEd.h"
+#include "barsextra/dxBarPopupMenuEd.h"
+#include "bars/dxBarGroup.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bevel.h"
@@ -122,6 +126,7 @@ void dxBarCustomizing(bars::TdxBarManager* manager, bool show)
         rtl::ScopeExit reset([&] { s.closing = false; });
         vcl::FreeAndNil(s.form);
     }
+    FreeSubMenuEditor();
     if (manager && manager->OnHideCustomizingForm)
         manager->OnHideCustomizingForm(manager);
 }
@@ -195,6 +200,7 @@ void UpdateCustomizingBarItems()
         return;
     form->LCommands->Invalidate();
     WhileUpdating(form, [&] { form->LCommandsClick(nullptr); });
+    form->RefreshAllCommandsListBox();
 }
 
 void UpdateCustomizingBarItemsEx(bars::TdxBarItem* item, bool force)
@@ -220,13 +226,17 @@ void FullUpdateCustomizingBarItems()
     TdxBarCustomizingForm* form = dxBarCustomizingForm();
     if (!form || !form->LCommands)
         return;
-    WhileUpdating(form, [&] {
-        const int selected = form->LCommands->ItemIndex();
-        form->LCategoriesClick(nullptr);
-        const int count = form->LCommands->Count();
-        form->LCommands->SetItemIndex(selected < count ? selected : count - 1);
-        form->LCommandsClick(nullptr);
-    });
+    if (!form->DeletingCommands)
+        WhileUpdating(form, [&] {
+            const int selected = form->LCommands->ItemIndex();
+            form->LCategoriesClick(nullptr);
+            const int count = form->LCommands->Count();
+            form->LCommands->SetItemIndex(selected < count ? selected : count - 1);
+            form->LCommandsClick(nullptr);
+        });
+    form->CreateAllCommandsListBoxItems();
+    if (!form->DeletingCommands && form->PageControl->ActivePage() == form->TabSheet4)
+        form->PageControlChange(nullptr);
 }
 
 void UpdateBarManagerOptions()
@@ -245,6 +255,47 @@ void UpdateCustomizingCommands(bars::TdxBarItem* item)
         form->LCategoriesClick(nullptr);
 }
 
+void UpdateCustomizingAllCommands()
+{
+    if (TdxBarCustomizingForm* form = dxBarCustomizingForm())
+        form->RefreshAllCommandsListBox();
+}
+
+void UpdateGroups()
+{
+    if (TdxBarCustomizingForm* form = dxBarCustomizingForm())
+        form->RefreshGroupsListBox();
+}
+
+void UpdateGroupItems()
+{
+    if (TdxBarCustomizingForm* form = dxBarCustomizingForm())
+        form->RefreshGroupItemsListBox();
+}
+
+namespace {
+
+// An item is going: the dialog's lists drop it before anything draws it again.
+void CustomizingItemDestroyed(bars::TdxBarItem* item)
+{
+    TdxBarCustomizingForm* form = dxBarCustomizingForm();
+    if (!form || !form->LCommands)
+        return;
+    // The groups learn of it only after this; their member list must not keep it meanwhile.
+    if (form->lbGroupItems)
+        for (int i = form->lbGroupItems->Count() - 1; i >= 0; --i)
+            if (form->lbGroupItems->Items()->GetObject(i) == item)
+                form->lbGroupItems->Items()->Delete(i);
+    if (form->DeletingCommands) {
+        const int index = form->LCommands->Items()->IndexOfObject(item);
+        if (index >= 0)
+            form->LCommands->Items()->Delete(index);
+    }
+    FullUpdateCustomizingBarItems();
+}
+
+} // namespace
+
 void dxBarCustomizingFormStartup()
 {
     CustomizingDialogState& s = CustomizingDialog();
@@ -261,6 +312,9 @@ void dxBarCustomizingFormStartup()
         bars::TdxBarCombo::StaticClass(), bars::TdxBarPopupMenu::StaticClass(),
         TdxBarCustomizingForm::StaticClass() });
     RegisterNameEditorClasses();
+    RegisterItemAddEditorClasses();
+    RegisterSubMenuEditorClasses();
+    RegisterAddGroupItemsClasses();
     bars::TdxBarCustomizingServices& services = bars::dxBarCustomizingServices();
     services.ShowDialog = [](bars::TdxBarManager* manager, bool show) { barsextra::dxBarCustomizing(manager, show); };
     services.DialogForm = []() -> vcl::TCustomForm* { return dxBarCustomizingForm(); };
@@ -283,10 +337,44 @@ void dxBarCustomizingFormStartup()
         if (TdxBarCustomizingForm* form = dxBarCustomizingForm(); form && form->LCategories)
             form->LCategories->SetItemIndex(form->CategoryListIndex(category));
     };
-    services.UpdateCommands = [](bars::TdxBarManager*) { UpdateCustomizingBarItems(); };
     // Only the customized manager's changes concern the dialog (its own manager's do not).
     auto customized = [](const bars::TdxBarManager* manager) {
         return dxBarCustomizingForm() && dxBarCustomizingForm()->BarManager() == manager;
+    };
+    services.UpdateCommands = [customized](bars::TdxBarManager* manager) {
+        if (customized(manager))
+            UpdateCustomizingBarItems();
+    };
+    services.SubMenuEditorWindow = []() {
+        TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+        return editor && editor->HandleAllocated() ? editor->WindowHandle() : win::HWND();
+    };
+    services.BarDeleted = [](bars::TdxBar* bar) { DeleteCustomizingBar(bar); };
+    services.CommandAdded = [customized](bars::TdxBarItem* item) {
+        if (item && customized(item->BarManager()))
+            UpdateCustomizingCommands(item);
+    };
+    services.HelpButtonChanged = [customized](bars::TdxBarManager* manager) {
+        if (customized(manager))
+            UpdateHelpButton();
+    };
+    services.ItemCategoryChanged = [customized](bars::TdxBarItem* item) {
+        if (item && customized(item->BarManager()))
+            UpdateCustomizingBarItemsEx(item, false);
+    };
+    services.ItemRenamed = [customized](bars::TdxBarItem* item) {
+        if (item && customized(item->BarManager())) {
+            UpdateCustomizingAllCommands();
+            UpdateGroupItems();
+        }
+    };
+    services.ItemDestroyed = [customized](bars::TdxBarManager* manager, bars::TdxBarItem* item) {
+        if (customized(manager))
+            CustomizingItemDestroyed(item);
+    };
+    services.GroupRenamed = [customized](bars::TdxBarGroup* group) {
+        if (group && customized(group->BarManager()))
+            UpdateGroups();
     };
     services.BarChanged = [customized](bars::TdxBar* bar) {
         if (bar && customized(bar->BarManager()))
@@ -307,6 +395,7 @@ void dxBarCustomizingFormShutdown()
     CustomizingDialogState& s = CustomizingDialog();
     if (s.startCount == 0 || --s.startCount > 0)
         return;
+    FreeSubMenuEditor();
     if (s.form) {
         s.closing = true;
         rtl::ScopeExit reset([&] { s.closing = false; });

@@ -91,8 +91,11 @@ bool dxBarEditName(std::string& name, int kind, int mode, bars::TdxBarManager* m
 {
     vcl::TOwned<TdxBarNameEd> dialog(vcl::Create<TdxBarNameEd>(static_cast<vcl::TComponent*>(nullptr)));
     dialog->BindControls();
+    // The Customize dialog's font; with none open, the manager's.
     if (TdxBarCustomizingForm* customizing = dxBarCustomizingForm())
         dialog->Font()->Assign(customizing->Font());
+    else if (manager)
+        dialog->Font()->Assign(manager->Font());
     dialog->Kind = kind;
     dialog->BarManager = manager;
     dialog->Bar = toolbar;

@@ -329,8 +329,8 @@ TEST_F(CustomizingPopupTest, InDesignModeAnAddedItemFollowsTheClickedEntryInTheD
     // A replacement of the text on screen does not move the category the item goes to.
     lookandfeel::cxSetResourceString(&dxSBAR_DEFAULTCATEGORYNAME, "Standard");
     TdxBarItemLinks* links = designedBar_->ItemLinks();
-    std::vector<TdxBarManager*> refreshed;
-    dxBarCustomizingServices().UpdateCommands = [&](TdxBarManager* m) { refreshed.push_back(m); };
+    std::vector<TdxBarItem*> refreshed;
+    dxBarCustomizingServices().CommandAdded = [&](TdxBarItem* item) { refreshed.push_back(item); };
     auto* popup = vcl::Create<TdxBarCustomizingPopup>(designer, links->Items(0), links);
     popup->ItemClick(popup->ItemLinks()->Items(1)->Item()); // "Add &Button"
     ASSERT_EQ(links->Count(), 4);
@@ -340,10 +340,10 @@ TEST_F(CustomizingPopupTest, InDesignModeAnAddedItemFollowsTheClickedEntryInTheD
     EXPECT_EQ(added->Name(), "dxBarButton1");
     EXPECT_EQ(added->Category(), 2);
     EXPECT_EQ(added->Owner(), designed_);
-    EXPECT_EQ(refreshed, std::vector<TdxBarManager*> { designer });
+    EXPECT_EQ(refreshed, std::vector<TdxBarItem*> { added });
     EXPECT_FALSE(CustomizingPopupBusy());
     vcl::Free(popup);
-    dxBarCustomizingServices().UpdateCommands = nullptr;
+    dxBarCustomizingServices().CommandAdded = nullptr;
     lookandfeel::cxSetResourceString(&dxSBAR_DEFAULTCATEGORYNAME, "Default");
 }
 

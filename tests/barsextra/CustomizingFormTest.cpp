@@ -5,6 +5,7 @@
 #include "tests/barsextra/CustomizingFixture.h"
 
 #include "platform/vcl/BitBtn.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/CheckBox.h"
 #include "platform/vcl/ComboBox.h"
@@ -309,6 +310,61 @@ TEST_F(CustomizingFormTest, AShowEventThatRaisesLeavesEveryFormEnabled)
     EXPECT_FALSE(manager_->GetIsCustomizing());
     EXPECT_TRUE(win::IsWindowEnabled(form_->WindowHandle()));
     vcl::Application()->OnException = nullptr;
+}
+
+// The open dialog follows the framework: a command deleted while customizing leaves the list, the
+// help button setting and picture, a bar made the main menu, a bar deleted and a command added
+// from the customizing popup.
+TEST_F(CustomizingFormTest, TheOpenDialogFollowsItemsBarsAndTheHelpButton)
+{
+    TdxBar* standard = NewBar("Standard");
+    NewBar("Formatting");
+    Command("Open", 1);
+    TdxBarButton* save = Command("Save", 1);
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SelectPage(1);
+    dialog->LCategories->SetItemIndex(1);
+    dialog->LCategoriesClick(nullptr);
+    dialog->LCommands->SetItemIndex(1);
+    Pump();
+
+    // A command freed while it is listed: the list is made again without it.
+    vcl::Free(save);
+    ASSERT_EQ(dialog->LCommands->Count(), 1);
+    EXPECT_EQ(dialog->LCommands->Items()->Get(0), "Open");
+    EXPECT_EQ(dialog->LCommands->ItemIndex(), 0);
+    Pump();
+
+    // The help button shows when the manager asks for it, with the resource's picture until the
+    // manager gives one.
+    EXPECT_FALSE(dialog->BHelp->Visible());
+    ASSERT_FALSE(dialog->BHelp->Glyph()->Empty()) << "the resource draws one";
+    manager_->SetShowHelpButton(true);
+    EXPECT_TRUE(dialog->BHelp->Visible());
+    vcl::TBitmap picture;
+    picture.SetSize(12, 12);
+    manager_->SetHelpButtonGlyph(&picture);
+    EXPECT_EQ(dialog->BHelp->Glyph()->Width(), 12);
+
+    // A bar that becomes the main menu may no longer be deleted or unchecked.
+    dialog->SelectPage(0);
+    dialog->BarsListBox->SetItemIndex(0);
+    dialog->BarsListBoxClick(nullptr);
+    ASSERT_TRUE(dialog->BBarDelete->Enabled());
+    standard->SetIsMainMenu(true);
+    EXPECT_FALSE(dialog->BBarDelete->Enabled());
+
+    // The customizing popup deleted a bar, or added a command to the listed category.
+    ASSERT_TRUE(dxBarCustomizingServices().BarDeleted);
+    dxBarCustomizingServices().BarDeleted(standard);
+    EXPECT_EQ(dialog->BarsListBox->Count(), 1);
+    EXPECT_EQ(dialog->BarsListBox->Items()->Get(0), "Formatting");
+    TdxBarButton* added = Command("Added", 1);
+    ASSERT_TRUE(dxBarCustomizingServices().CommandAdded);
+    dxBarCustomizingServices().CommandAdded(added);
+    EXPECT_EQ(dialog->LCommands->Count(), 2);
+    manager_->Customizing(false);
 }
 
 TEST_F(CustomizingFormTest, ClosingTheDialogEndsCustomizingAndEnablesTheForms)

@@ -15,6 +15,7 @@
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/Button.h"
+#include "platform/vcl/Panel.h"
 
 #include "tests/support/golden/Golden.h"
 
@@ -129,6 +130,17 @@ TEST_F(CustomizingLookTest, NameDialog)
     EXPECT_FALSE(okEnabledWhenEmpty);
     ASSERT_NE(picture, nullptr);
     EXPECT_GOLDEN(*picture, "barsextra/name-dialog");
+    manager_->Customizing(false);
+}
+
+// The help button with the picture of the dialog's own resource.
+TEST_F(CustomizingLookTest, HelpButton)
+{
+    manager_->SetShowHelpButton(true);
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    Pump();
+    EXPECT_GOLDEN(*Picture(dialog->Panel1->WindowHandle()), "barsextra/customize-help-button");
     manager_->Customizing(false);
 }
 
