@@ -291,7 +291,7 @@ TEST_F(SkinMenuTest, SelectedDisabledAndDefaultItems)
 
 // Off: in the forms' Tahoma face the default item draws exactly as a normal one (the same ink to
 // the pixel), although the face has a bold style installed; in DejaVu Sans it passed.
-TEST_F(SkinMenuTest, DISABLED_ADefaultItemIsBold)
+TEST_F(SkinMenuTest, ADefaultItemIsBold)
 {
     auto* menu = vcl::Create<TsuiPopupMenu>(form);
     menu->SetUIStyle(DeepBlue);
