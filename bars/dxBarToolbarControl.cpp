@@ -247,6 +247,7 @@ void TdxBarControl::FrameChanged()
 
 void TdxBarControl::RebuildBar()
 {
+    UpdateDoubleBuffered();
     FrameChanged();
     RepaintBar();
 }
