@@ -166,6 +166,18 @@ TCustomdxBarControl* TCustomdxBarControl::RootBar() const
     return const_cast<TCustomdxBarControl*>(top);
 }
 
+void TCustomdxBarControl::UpdateDoubleBuffered()
+{
+    SetDoubleBuffered(IsTransparent());
+}
+
+void TCustomdxBarControl::FullInvalidate()
+{
+    if (HandleAllocated())
+        win::SendMessage(WindowHandle(), win::WM_NCPAINT, 1, 0);
+    Invalidate();
+}
+
 void TCustomdxBarControl::CreateParams(vcl::TCreateParams& params)
 {
     vcl::TCustomControl::CreateParams(params);

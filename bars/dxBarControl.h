@@ -52,6 +52,10 @@ class TCustomdxBarControl : public vcl::TCustomControl, public TdxBarWindowPaint
     bool IsChildBar(const TCustomdxBarControl* bar) const;
     // The window at the top of the chain this window hangs in.
     TCustomdxBarControl* RootBar() const;
+    // Double buffering while a picture or a native background shows through (IsTransparent).
+    void UpdateDoubleBuffered();
+    // The frame is painted again at once (WM_NCPAINT), the client area invalidated.
+    void FullInvalidate();
 
     // The height of the digit zero in the window's font plus 6; item heights derive from it.
     int TextSize() const { return textSize_; }

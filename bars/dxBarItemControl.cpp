@@ -11,6 +11,7 @@
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarSubMenuControl.h"
+#include "bars/dxBarToolbarControl.h"
 #include "lookandfeel/cxObjectLinks.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -190,6 +191,35 @@ int TdxBarItemControl::Height(TdxBarPaintType type) const
     if (type == ptMenu)
         bar->Painter()->CorrectButtonControlDefaultHeight(height);
     return height;
+}
+
+TdxBarItemAlign TdxBarItemControl::GetAlign() const
+{
+    TdxBarItem* item = Item();
+    if (!item || item->Align() == iaLeft)
+        return iaLeft;
+    auto* toolbar = dynamic_cast<TdxBarControl*>(Parent());
+    return toolbar && toolbar->CanAlignControl(this) ? item->Align() : iaLeft;
+}
+
+int TdxBarItemControl::GetRealWidth() const
+{
+    auto* toolbar = dynamic_cast<TdxBarControl*>(Parent());
+    if (!toolbar)
+        return Width(ptMenu);
+    if (toolbar->GetHorizontal() && GetAlign() == iaClient)
+        return GetMinWidth();
+    return Width(toolbar->GetVertical() ? ptVert : ptHorz);
+}
+
+int TdxBarItemControl::GetRealHeight() const
+{
+    auto* toolbar = dynamic_cast<TdxBarControl*>(Parent());
+    if (!toolbar)
+        return Height(ptMenu);
+    if (toolbar->GetVertical() && GetAlign() == iaClient)
+        return toolbar->RotateWhenVertical() ? GetMinWidth() : GetMinHeight();
+    return Height(toolbar->GetVertical() ? ptVert : ptHorz);
 }
 
 void TdxBarItemControl::Paint(

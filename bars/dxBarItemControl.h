@@ -86,6 +86,16 @@ public:
     virtual int Width(TdxBarPaintType type) const;
     virtual int Height(TdxBarPaintType type) const;
     virtual void Paint(vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const;
+    // The smallest size of a control that stretches over the rest of its toolbar row.
+    virtual int GetMinWidth() const { return 1; }
+    virtual int GetMinHeight() const { return 1; }
+    // The item's alignment; iaLeft where the bar window does not let this control align
+    // (a toolbar aligns only its last visible control, a menu none).
+    TdxBarItemAlign GetAlign() const;
+    // The sizes a toolbar lays out: a client-aligned control counts with its minimum along the
+    // row, and the toolbar stretches it over what is left afterwards.
+    int GetRealWidth() const;
+    int GetRealHeight() const;
 
     // The click. Click runs ControlClick when the control is enabled and then, while the bar window
     // still holds the control, ControlUnclick.

@@ -169,8 +169,8 @@ void TdxBarManager::ResetBackgrounds()
     for (int i = 0; i < bars_->Count(); ++i)
         if (TdxBarControl* control = bars_->Items(i)->Control()) {
             control->ResetBackground();
-            control->RepaintBar();
-            control->Invalidate();
+            control->UpdateDoubleBuffered();
+            control->FullInvalidate();
         }
 }
 

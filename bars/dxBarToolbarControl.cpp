@@ -251,6 +251,7 @@ void TdxBarControl::FrameChanged()
 
 void TdxBarControl::RebuildBar()
 {
+    UpdateDoubleBuffered();
     FrameChanged();
     RepaintBar();
 }

@@ -9,7 +9,6 @@
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarToolbarControl.h"
-#include "bars/dxBarWinControl.h"
 #include "bars/dxBars.h"
 #include "bars/dxDockControl.h"
 #include "platform/rtl/Arith.h"
@@ -81,28 +80,17 @@ bool TdxBarControl::CanAlignControl(const TdxBarItemControl* control) const
 
 TdxBarItemAlign TdxBarControl::AlignOf(const TdxBarItemControl* control) const
 {
-    TdxBarItem* item = control->Item();
-    if (!item || item->Align() == iaLeft || !CanAlignControl(control))
-        return iaLeft;
-    return item->Align();
+    return control->GetAlign();
 }
 
 int TdxBarControl::RealWidth(const TdxBarItemControl* control) const
 {
-    const TdxBarPaintType type = GetVertical() ? ptVert : ptHorz;
-    if (GetHorizontal() && AlignOf(control) == iaClient)
-        if (auto* edit = dynamic_cast<const TdxBarEditControl*>(control))
-            return edit->GetMinWidth();
-    return control->Width(type);
+    return control->GetRealWidth();
 }
 
 int TdxBarControl::RealHeight(const TdxBarItemControl* control) const
 {
-    const TdxBarPaintType type = GetVertical() ? ptVert : ptHorz;
-    if (GetVertical() && AlignOf(control) == iaClient && RotateWhenVertical())
-        if (auto* edit = dynamic_cast<const TdxBarEditControl*>(control))
-            return edit->GetMinWidth();
-    return control->Height(type);
+    return control->GetRealHeight();
 }
 
 int TdxBarControl::RealLength(const TdxBarItemControl* control, bool vertical) const
@@ -474,10 +462,7 @@ void TdxBarControl::CalcControlsPositions()
             break;
         case iaClient: {
             const int nearEdge = vertical ? r.top : r.left;
-            int minimum = 0;
-            if (auto* edit = dynamic_cast<const TdxBarEditControl*>(c))
-                minimum = edit->GetMinWidth();
-            (vertical ? r.bottom : r.right) = std::max(lineLength, nearEdge + minimum);
+            (vertical ? r.bottom : r.right) = std::max(lineLength, nearEdge + c->GetMinWidth());
             break;
         }
         }

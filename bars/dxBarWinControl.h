@@ -103,7 +103,7 @@ public:
 
     int Width(TdxBarPaintType type) const override;
     int Height(TdxBarPaintType type) const override;
-    virtual int GetMinWidth() const;
+    int GetMinWidth() const override;
     void Paint(vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const override;
     bool DrawSelected() const override;
     void WidthChanged() override { RepaintBar(); }

@@ -21,6 +21,7 @@
 #include "platform/win/Paint.h"
 #include "platform/base/Rects.h"
 #include "platform/base/SystemMetrics.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 #include <vector>
@@ -116,6 +117,18 @@ void cxDrawBitmap(win::HDC dc, vcl::TBitmap* bitmap, const win::RECT& destinatio
 {
     const int w = destinationRect.right - destinationRect.left,
               h = destinationRect.bottom - destinationRect.top;
+    // A screen of 256 colours or fewer shows the picture's colours only through its palette.
+    const win::HPALETTE palette = bitmap->Palette();
+    const bool withPalette = palette != win::HPALETTE() && win::GetDeviceCaps(dc, win::BITSPIXEL) <= 8;
+    win::HPALETTE previous {};
+    if (withPalette) {
+        previous = win::SelectPalette(dc, palette, win::TRUE);
+        win::RealizePalette(dc);
+    }
+    const rtl::ScopeExit restorePalette([&] {
+        if (withPalette && previous != win::HPALETTE())
+            win::SelectPalette(dc, previous, win::TRUE);
+    });
     if (IsWin95X() && win::GetDeviceCaps(dc, win::BITSPIXEL) == 32
         && BitsOf(bitmap->PixelFormat(), dc) < 32) {
         // Those systems read the fourth byte of a 32-bit target: copy through an opaque work bitmap.

@@ -48,6 +48,28 @@ FT_Library Library()
 
 using FileBytes = std::shared_ptr<const std::vector<FT_Byte>>;
 
+// The width of the stem of 'l' as a share of the em, from the unhinted outline; 0 when the face
+// has no such glyph. A sans-serif regular face's stem is about a tenth of the em, a bold one's
+// a sixth.
+double StemShareOfL(FT_Face face)
+{
+    const FT_UInt glyph = FT_Get_Char_Index(face, 'l');
+    if (glyph == 0 || face->units_per_EM == 0
+        || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0
+        || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return 0;
+    FT_BBox box {};
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    return static_cast<double>(box.xMax - box.xMin) / face->units_per_EM;
+}
+
+// A face that is bold by its name and widths but drawn with regular stems (some metric twins
+// are; real bold sans faces measure 0.14 and more): bold requests thicken its strokes to a bold
+// stem, keeping its advances.
+constexpr double kThinBoldStemShare = 0.12;
+constexpr double kBoldStemShare = 0.16;
+
+
 // Font files are read once; every size of a face shares the bytes.
 FileBytes ReadFontFile(const std::string& path)
 {
@@ -150,6 +172,7 @@ struct FontFace::Impl {
     FT_Matrix transform { 0x10000, 0, 0, 0x10000 };
     bool transformed = false;
     FT_Pos embolden = 0; // 26.6
+    bool keepAdvances = false; // the face's own advances are already those of its bold
 
     ~Impl()
     {
@@ -267,8 +290,15 @@ FontFace::FontFace(const FontSource& source, const win::LOGFONT& request)
     impl_->renderMode = antialiased_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
 
     const bool bold = source.syntheticBold;
-    if (bold)
+    if (bold) {
         impl_->embolden = std::max<FT_Pos>(32, em * 64 / 24);
+    } else if (request.lfWeight >= win::FW_SEMIBOLD) {
+        const double stem = StemShareOfL(face);
+        if (stem > 0 && stem < kThinBoldStemShare) {
+            impl_->embolden = std::max<FT_Pos>(32, std::lround((kBoldStemShare - stem) * em * 64));
+            impl_->keepAdvances = true;
+        }
+    }
     double xx = 1, xy = 0, yx = 0, yy = 1;
     if (source.syntheticItalic)
         xy = 0.2;
@@ -354,7 +384,7 @@ GlyphCache::Entry& FontFace::Load(char32_t ch, bool render)
     }
     FT_GlyphSlot slot = face->glyph;
     if (!found) {
-        entry.advance = static_cast<int>((slot->advance.x + 32) >> 6) + (impl_->embolden ? 1 : 0);
+        entry.advance = static_cast<int>((slot->advance.x + 32) >> 6) + (impl_->embolden && !impl_->keepAdvances ? 1 : 0);
     }
     if (!render)
         return entry;

@@ -115,6 +115,18 @@ TBitmap::~TBitmap()
     canvas_.reset();
     if (handle_ != win::HBITMAP())
         win::DeleteObject(handle_);
+    if (palette_ != win::HPALETTE())
+        win::DeleteObject(palette_);
+}
+
+void TBitmap::SetPalette(win::HPALETTE palette)
+{
+    if (palette == palette_)
+        return;
+    if (palette_ != win::HPALETTE())
+        win::DeleteObject(palette_);
+    palette_ = palette;
+    Changed();
 }
 
 void TBitmap::Replace(win::HBITMAP handle, int width, int height)

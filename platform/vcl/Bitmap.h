@@ -64,6 +64,10 @@ class TBitmap : public TGraphic {
     // Gives up the handle: the caller owns it, the bitmap is empty.
     win::HBITMAP ReleaseHandle();
     TBitmapHandleType HandleType() const { return bmDIB; }
+    // The logical palette drawn with the picture on screens of 256 colours or fewer; null (the
+    // default) for none. The bitmap owns it and frees it when another is set.
+    win::HPALETTE Palette() const { return palette_; }
+    void SetPalette(win::HPALETTE palette);
     void SetHandleType(TBitmapHandleType) { }
 
     TPixelFormat PixelFormat() const { return pixelFormat_; }
@@ -101,6 +105,7 @@ private:
     void Replace(win::HBITMAP handle, int width, int height);
 
     win::HBITMAP handle_ {};
+    win::HPALETTE palette_ {};
     int width_ = 0;
     int height_ = 0;
     TPixelFormat pixelFormat_ = pfDevice;

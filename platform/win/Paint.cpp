@@ -9,6 +9,7 @@
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/base/Monitors.h"
+#include "platform/base/Rects.h"
 #include "platform/win/RectExtent.h"
 #include "platform/win/WindowSystem.h"
 
@@ -198,13 +199,18 @@ bool GeometryOf(HWND hwnd, bool window, DWORD flags, Geometry& g)
     }
     const bool clipChildren = (flags & DCX_CLIPCHILDREN) || (useStyle && (w->style & WS_CLIPCHILDREN));
     if (clipChildren) {
+        // A child shows only inside this window's client area: the part of it that sticks out (a
+        // maximized MDI child's frame, pushed out of the client window) leaves the frame to us.
+        const RECT area = ClientRectOf(*w);
         for (HWND c : w->children) {
             Window* cw = Find(c);
             if (!cw || !(cw->style & WS_VISIBLE))
                 continue;
-            g.visible.Subtract(RECT { client.x - g.rootScreen.x + cw->rect.left,
-                client.y - g.rootScreen.y + cw->rect.top, client.x - g.rootScreen.x + cw->rect.right,
-                client.y - g.rootScreen.y + cw->rect.bottom });
+            RECT shown {};
+            if (!IntersectRect(&shown, &cw->rect, &area))
+                continue;
+            g.visible.Subtract(RECT { client.x - g.rootScreen.x + shown.left, client.y - g.rootScreen.y + shown.top,
+                client.x - g.rootScreen.x + shown.right, client.y - g.rootScreen.y + shown.bottom });
         }
     }
     return true;

@@ -34,6 +34,8 @@
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/base/Environment.h"
+#include "platform/base/SysColors.h"
+#include "platform/gdi/Surface.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ThemeRenderer.h"
@@ -295,6 +297,16 @@ TEST_F(PainterSheet, EveryLookOnOneScreen)
         SetUp();
         auto sheet = Sheet(look.style);
         ASSERT_TRUE(sheet);
+        // The maximized child sticks out of the MDI client window; the client's sunken edge is
+        // drawn all round it all the same.
+        win::RECT edge {};
+        ASSERT_TRUE(win::GetWindowRect(form_->ClientHandle(), &edge));
+        for (const win::POINT p : { win::POINT { edge.left, edge.top }, win::POINT { edge.left, edge.bottom - 5 } })
+            EXPECT_EQ(gdi::ColorFromPixel(sheet->At(p.x, p.y)) & 0xFFFFFF, win::GetSysColor(win::COLOR_BTNSHADOW))
+                << p.x << "," << p.y;
+        for (const win::POINT p : { win::POINT { edge.right - 1, edge.bottom - 1 }, win::POINT { edge.right - 1, edge.top + 5 } })
+            EXPECT_EQ(gdi::ColorFromPixel(sheet->At(p.x, p.y)) & 0xFFFFFF, win::GetSysColor(win::COLOR_BTNHIGHLIGHT))
+                << p.x << "," << p.y;
         EXPECT_GOLDEN(*sheet, look.golden);
     }
 }

@@ -2,7 +2,9 @@
 
 #include "ToolbarWindowFixture.h"
 
+#include "bars/dxBarEdit.h"
 #include "bars/dxBarItem.h"
+#include "bars/dxBarItemControl.h"
 
 namespace {
 
@@ -60,6 +62,55 @@ TEST_F(ToolbarSidesTest, ARightAlignedLastItemOfAWholeRowBarSitsAtItsEnd)
     const win::RECT last = bar->ItemLinks()->Items(1)->ItemRect();
     EXPECT_EQ(last.right, control->ClientWidth());
     EXPECT_GT(last.left, bar->ItemLinks()->Items(0)->ItemRect().right + 100);
+}
+
+// Only a bar's last control may align; a client-aligned one counts with its minimum along the
+// row (on a side bar that does not turn its controls: its minimum height) and is then stretched
+// over the rest of the row.
+TEST_F(ToolbarSidesTest, AClientAlignedLastItemCountsWithItsMinimumAndTakesTheRestOfTheRow)
+{
+    struct Case {
+        const char* name;
+        TdxBarDockingStyle style;
+        bool rotate;
+    };
+    const Case cases[] = {
+        { "top", dsTop, true },
+        { "left, turning its controls", dsLeft, true },
+        { "left, upright controls", dsLeft, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TdxBar* bar = NewBar(c.name, c.style, { "Poll" });
+        bar->SetVisible(false);
+        bar->SetRotateWhenVertical(c.rotate);
+        bar->SetWholeRow(true);
+        bar->SetShowMark(false);
+        bar->ItemLinks()->Items(0)->Item()->SetAlign(iaRight);
+        auto* edit = vcl::Create<TdxBarEdit>(form_);
+        edit->SetCaption("Unit");
+        edit->SetWidth(60);
+        edit->SetAlign(iaClient);
+        bar->ItemLinks()->Add()->SetItem(edit);
+        bar->SetVisible(true);
+        Pump();
+        TdxBarControl* control = bar->Control();
+        ASSERT_TRUE(control);
+        TdxBarItemControl* first = bar->ItemLinks()->Items(0)->Control();
+        TdxBarItemControl* last = bar->ItemLinks()->Items(1)->Control();
+        ASSERT_TRUE(first && last);
+        EXPECT_EQ(first->GetAlign(), iaLeft) << "not the last control";
+        EXPECT_EQ(last->GetAlign(), iaClient);
+        const bool vertical = c.style == dsLeft;
+        const int expected = !vertical ? last->GetMinWidth() : c.rotate ? last->GetMinWidth() : last->GetMinHeight();
+        EXPECT_EQ(vertical ? last->GetRealHeight() : last->GetRealWidth(), expected);
+        const win::RECT r = last->ItemRect();
+        const win::RECT before = first->ItemRect();
+        EXPECT_EQ(vertical ? r.top : r.left, vertical ? before.bottom : before.right);
+        EXPECT_EQ(vertical ? r.bottom : r.right, vertical ? control->ClientHeight() : control->ClientWidth())
+            << "stretched to the row's end";
+        bar->SetVisible(false);
+    }
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // of their frames, sizing a floating bar, keeping it on a monitor and the MDI buttons.
 
 #include "ToolbarWindowFixture.h"
+#include "bars/dxBarBackgrounds.h"
 #include "platform/base/Monitors.h"
 #include "platform/gdi/Font.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Font.h"
 #include "tests/support/golden/Golden.h"
@@ -167,6 +169,38 @@ TEST_F(ToolbarWindowTest, OnlyAnUprightBarThatTurnsItsItemsWritesWithATurnedFont
         // A turned bar is as wide as a line of text and as long as its captions.
         const win::RECT item = bar->ItemLinks()->Items(0)->ItemRect();
         EXPECT_EQ(item.bottom - item.top > item.right - item.left, c.rotate && c.style != dsTop);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace bars;
+
+// A toolbar draws through a back buffer while a picture shows through it: the manager's bar
+// picture, set and cleared, turns that on and off again for docked and floating bars alike.
+TEST_F(ToolbarWindowTest, ABarPictureTurnsDoubleBufferingOnAndOff)
+{
+    TdxBar* docked = NewBar("Registers", dsTop, { "Read", "Write" });
+    TdxBar* floating = NewFloatingBar(300, 200);
+    Pump();
+    vcl::TBitmap picture;
+    picture.SetSize(8, 8);
+    struct Step {
+        const char* name;
+        vcl::TBitmap* bar;
+        bool buffered;
+    };
+    for (const Step& step : { Step { "plain", nullptr, false }, Step { "with a picture", &picture, true },
+             Step { "cleared", nullptr, false } }) {
+        SCOPED_TRACE(step.name);
+        manager_->Backgrounds()->SetBar(step.bar);
+        Pump();
+        for (TdxBar* bar : { docked, floating }) {
+            ASSERT_TRUE(bar->Control());
+            EXPECT_EQ(bar->Control()->DoubleBuffered(), step.buffered) << bar->Caption();
+        }
     }
 }
 

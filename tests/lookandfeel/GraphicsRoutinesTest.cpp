@@ -1,6 +1,9 @@
 #include "lookandfeel/cxGraphicsRoutines.h"
 #include "lookandfeel/cxGraphicsSystem.h"
 #include "platform/gdi/Dc.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Palette.h"
+#include "platform/base/Monitors.h"
 #include "platform/base/Environment.h"
 #include "platform/base/SystemMetrics.h"
 
@@ -71,6 +74,32 @@ TEST_F(GraphicsRoutinesTest, DesignRectFillsFramesAndExcludesItself)
     bitmap_->Canvas()->FillRect(win::RECT { 0, 0, 16, 16 });
     EXPECT_NE(At(5, 5), 0u);
     EXPECT_EQ(At(0, 0), 0u);
+}
+
+// On a screen of 256 colours a picture is drawn through its palette; the target gets its own
+// palette back, so the picture's can be freed after the draw.
+TEST_F(GraphicsRoutinesTest, APicturesPaletteIsGivenBackAfterTheDraw)
+{
+    for (const int bits : { 8, 32 }) {
+        SCOPED_TRACE(bits);
+        win::SetScreenBitsPerPixel(bits);
+        auto picture = cxCreateBitmap(4, 4, vcl::pf8bit);
+        picture->Canvas()->Brush()->SetColor(vcl::clRed);
+        picture->Canvas()->FillRect(win::RECT { 0, 0, 4, 4 });
+        win::LOGPALETTE entries {};
+        entries.palNumEntries = 1;
+        entries.palPalEntry[0] = win::PALETTEENTRY { 0xFF, 0, 0, 0 };
+        const win::HPALETTE palette = win::CreatePalette(&entries);
+        picture->SetPalette(palette);
+        const win::HDC dc = bitmap_->Canvas()->Handle();
+        const win::HGDIOBJ own = win::GetCurrentObject(dc, win::OBJ_PAL);
+        cxDrawBitmap(dc, picture.get(), win::RECT { 2, 2, 6, 6 }, win::POINT { 0, 0 });
+        EXPECT_EQ(At(3, 3), 0xFF0000u) << "red, drawn";
+        EXPECT_EQ(At(7, 7), 0xFFFFFFu);
+        EXPECT_EQ(win::GetCurrentObject(dc, win::OBJ_PAL), own);
+        picture->SetPalette(win::HPALETTE());
+        EXPECT_EQ(win::GetObjectType(palette), 0u) << "freed: no longer selected anywhere";
+    }
 }
 
 TEST(GraphicsRoutines, SmallHelpers)

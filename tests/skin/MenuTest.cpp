@@ -289,9 +289,8 @@ TEST_F(SkinMenuTest, SelectedDisabledAndDefaultItems)
     EXPECT_EQ(Count(*disabled, text, 0), 0);
 }
 
-// Off: in the forms' Tahoma face the default item draws exactly as a normal one (the same ink to
-// the pixel), although the face has a bold style installed; in DejaVu Sans it passed.
-TEST_F(SkinMenuTest, DISABLED_ADefaultItemIsBold)
+// In the forms' Tahoma face too, whose bold file has regular stems.
+TEST_F(SkinMenuTest, ADefaultItemIsBold)
 {
     auto* menu = vcl::Create<TsuiPopupMenu>(form);
     menu->SetUIStyle(DeepBlue);

@@ -270,3 +270,29 @@ TEST(FontFace, WidthDecorationsAndSyntheticStyles)
     EXPECT_EQ(synthetic->Advance(U'a'), face->Advance(U'a') + 1);
     EXPECT_GT(synthetic->Glyph(U'l').width, face->Glyph(U'l').width);
 }
+
+// Bold text must look bold at the dialog size. A face that is bold by name and widths but has
+// regular stems (the Tahoma twin) gets its strokes thickened and keeps its own advances.
+TEST(FontFace, BoldTextCarriesMoreInkAtTheDialogSize)
+{
+    const auto ink = [](FontFace& face) {
+        long sum = 0;
+        for (char32_t c : std::u32string_view(U"Settings"))
+            for (uint8_t v : face.Glyph(c).coverage)
+                sum += v;
+        return sum;
+    };
+    for (const char* name : { "Tahoma", "Arial", "MS Sans Serif" }) {
+        SCOPED_TRACE(name);
+        win::LOGFONT lf = Request(-11, name);
+        auto regular = FontFace::Realize(lf);
+        lf.lfWeight = win::FW_BOLD;
+        auto bold = FontFace::Realize(lf);
+        EXPECT_GT(ink(*bold), ink(*regular) * 5 / 4);
+        // Thickened or not, a bold file's advances are its own.
+        if (!bold->Source().syntheticBold) {
+            auto unthickened = Open(bold->Source().path, Request(-11));
+            EXPECT_EQ(Extent(*bold, U"Settings"), Extent(*unthickened, U"Settings"));
+        }
+    }
+}

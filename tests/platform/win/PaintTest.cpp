@@ -184,6 +184,41 @@ TEST_F(PaintTest, ClassBackgroundAndWindowDcFrame)
     EXPECT_EQ(WindowFromDC(dc), HWND()) << "released";
 }
 
+// A child may stick out of its parent's client area (a maximized MDI child pushes its frame out
+// of the client window): the part outside is not drawn, and the parent's frame there is.
+TEST_F(PaintTest, AChildStickingOutOfItsParentLeavesTheParentsFramePainted)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = &Recorder::Proc;
+    wc.lpszClassName = "FramedClient";
+    wc.hbrBackground = HBRUSH(static_cast<uintptr_t>(COLOR_APPWORKSPACE + 1));
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND top = Top(0, 0, 80, 60, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    PaintWith(top, RGB(255, 0, 0));
+    HWND client = CreateWindowEx(WS_EX_CLIENTEDGE, "FramedClient", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+        10, 10, 60, 40, top, HMENU(), HINSTANCE(), nullptr);
+    // The client area is 56 x 36 inside the 2-pixel edge; the child overhangs it by 4 on each side.
+    HWND overhanging = Child(client, -4, -4, 64, 44, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    PaintWith(overhanging, RGB(0, 0, 255));
+    RedrawWindow(top, nullptr, HRGN(), RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE);
+    Pump();
+    struct Case {
+        const char* where;
+        int x, y;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        { "outer edge, top left", 10, 10, GetSysColor(COLOR_BTNSHADOW) },
+        { "outer edge, bottom right", 69, 49, GetSysColor(COLOR_BTNHIGHLIGHT) },
+        { "inner edge, top", 30, 11, GetSysColor(COLOR_3DDKSHADOW) },
+        { "inner edge, right", 68, 30, GetSysColor(COLOR_3DLIGHT) },
+        { "the child inside the client area", 12, 12, RGB(0, 0, 255) },
+        { "the parent beside it", 5, 5, RGB(255, 0, 0) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Pixel(top, c.x, c.y), c.colour) << c.where;
+}
+
 TEST_F(PaintTest, ScrollWindowExMovesPixelsAndInvalidatesTheExposedStrip)
 {
     HWND top = Top(0, 0, 40, 40, WS_POPUP | WS_VISIBLE);
