@@ -170,7 +170,9 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
         Clock::time_point started;
         std::vector<uint64_t> before(lines.size());
         benchsupport::ThreadStats atRead;
+        Clock::time_point searchedAt;
         PressConnect(*main, units, &started, &before, &lines, [&] {
+            searchedAt = Clock::now();
             for (auto& line : lines)
                 line->relay.TakeFrames();
             atRead = benchsupport::ProgramThreads();
@@ -196,8 +198,9 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
                     std::sort(master.begin(), master.end());
                     std::sort(unit.begin(), unit.end());
                     if (!master.empty() && !unit.empty())
-                        fprintf(stderr, "frames %zu master gap median %.0f us max %.0f, unit gap median %.0f us max %.0f\n",
-                            frames.size(), master[master.size() / 2], master.back(), unit[unit.size() / 2], unit.back());
+                        fprintf(stderr, "frames %zu from %.1f ms after the search, master gap median %.0f us max %.0f, unit gap median %.0f us max %.0f\n",
+                            frames.size(), std::chrono::duration<double, std::milli>(frames.front().start - searchedAt).count(),
+                            master[master.size() / 2], master.back(), unit[unit.size() / 2], unit.back());
                 }
                 for (const auto& f : frames) {
                     gapsOnly += static_cast<double>(f.bytes) * kCharSeconds + (f.fromA ? gapSeconds : 0);
