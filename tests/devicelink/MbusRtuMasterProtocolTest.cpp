@@ -347,7 +347,9 @@ TEST(MbusRtuPaced, RepliesOfEveryLengthArriveWholeAndEachRequestKeepsTheGapAfter
     const auto frames = relay.TakeFrames();
     ASSERT_GE(frames.size(), 2u * std::size(cases) - 1);
     const auto gap = std::chrono::milliseconds(RtuCharacterGap(57600));
-    for (size_t i = 1; i < frames.size(); ++i)
-        if (frames[i].fromA)
+    for (size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i].fromA) {
             EXPECT_GE(frames[i].start - frames[i - 1].end, gap) << "request frame " << i;
+        }
+    }
 }
