@@ -313,7 +313,9 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
             return fail(EIO);
         // A frame on its way is slept through rather than woken for byte by byte: an announced
         // reply until it can have arrived whole, the rest of a frame in the middle of arriving (a
-        // byte came within the last two characters' time) for the time the line needs to carry it.
+        // byte came within the last two characters' time) for the time the line needs to carry
+        // all of it but the last character, which is awaited as it arrives, so that the read
+        // ends when the frame does rather than when a timer says it should have.
         if (!slept && intervalMs == 0 && charTimeNs_ > 0 && totalMs != 0) {
             const auto now = Clock::now();
             const auto character = std::chrono::nanoseconds(charTimeNs_);
@@ -324,7 +326,7 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
             if (expected_ > 0 && expectedGot_ == 0 && sentEndAt_ > lastByteAt_)
                 until = sentEndAt_ + character * 7 / 2 + character * static_cast<long>(expected_);
             else if (now - lastByteAt_ < 2 * character)
-                until = lastByteAt_ + character * static_cast<long>(toCome);
+                until = lastByteAt_ + character * static_cast<long>(toCome - 1);
             if (until > now) {
                 if (bounded && until > deadline)
                     until = deadline;
