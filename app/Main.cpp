@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <exception>
 #include <utility>
 
 namespace app {
@@ -300,25 +301,27 @@ void TfmMain::btConnectClick(rtl::TObject*)
     }
     if (result != vcl::mrOk)
         return;
-    for (int i = 0; i < unitCount_; ++i) {
-        // Each unit is bound to the definition of the type it answered with.
-        const TDeviceInfo& unit = units[static_cast<size_t>(i)];
-        settings::TDevice* found = nullptr;
+    // Each unit is bound to the definition of the type it answered with. A unit of an unknown
+    // type is not connected, nor are the ones after it; the units before it are.
+    std::array<settings::TDevice*, 3> devices {};
+    int bound = 0;
+    std::exception_ptr unbound;
+    for (; bound < unitCount_; ++bound) {
+        const TDeviceInfo& unit = units[static_cast<size_t>(bound)];
         try {
-            found = &devices_->FindDevice(unit.deviceType, i);
+            devices[static_cast<size_t>(bound)] = &devices_->FindDevice(unit.deviceType, bound);
         } catch (const std::exception&) {
-            // The units before it stay connected and read on; this one and the later ones are
-            // not connected, so their ports are let go and the read waits for none of them.
-            // The count goes first: stopping a worker serves the reports already posted.
-            const int asked = std::exchange(unitCount_, std::max(i, 1));
-            for (int rest = i; rest < asked; ++rest)
-                if (serialManager_->HasThread(rest))
-                    serialManager_->DestroyThread(serialManager_->FindThread(rest), true);
-            throw;
+            unbound = std::current_exception();
+            break;
         }
-        settings::TDevice& device = *found;
-        currentDevice_ = &device;
-        unitDevices_[static_cast<size_t>(i)] = &device;
+    }
+    // Every line starts reading before the window builds any unit's selectors, so that the
+    // lines run side by side; what the workers report is served once the window is done here.
+    // A port that does not open ends the starting; the window still shows that unit.
+    int shown = bound;
+    std::exception_ptr unstarted;
+    for (int i = 0; i < bound && !unstarted; ++i) {
+        settings::TDevice& device = *devices[static_cast<size_t>(i)];
         device.SetPortIndex(i);
         device.SetSlaveAddress(units[0].searchArgument);
         device.SetConnected(true);
@@ -330,15 +333,40 @@ void TfmMain::btConnectClick(rtl::TObject*)
         deviceSettings.SetStatusEvent(progress);
         deviceSettings.CancelAllPending();
         stores_[static_cast<size_t>(i)]->Reset();
+        reading_ = true;
+        firstGroupPending_ = true;
+        connected_ = true;
+        try {
+            serialManager_->StartDevice(device);
+        } catch (const std::exception&) {
+            unstarted = std::current_exception();
+            shown = i + 1;
+        }
+    }
+    for (int i = 0; i < shown; ++i) {
+        settings::TDevice& device = *devices[static_cast<size_t>(i)];
+        settings::TSettings& deviceSettings = device.GetSettings();
+        currentDevice_ = &device;
+        unitDevices_[static_cast<size_t>(i)] = &device;
         deviceSettings.SetRowArea(sbMainArea);
         deviceSettings.SetDeviceWideArea(sbGlobalArea);
         // The selectors are made again once the port's name is known, with the names it prefixes.
         deviceSettings.SetSelectorArea(sbSettingsGroups);
         deviceSettings.CreateGroupSelectors(sbSettingsGroups);
-        reading_ = true;
-        firstGroupPending_ = true;
         ConnectionChanged(this, true);
-        serialManager_->AddDevice(device);
+        serialManager_->NameDevice(device);
+    }
+    if (unstarted)
+        std::rethrow_exception(unstarted);
+    if (unbound) {
+        // The units before it stay connected and read on; this one and the later ones are not
+        // connected, so their ports are let go and the read waits for none of them. The count
+        // goes first: stopping a worker serves the reports already posted.
+        const int asked = std::exchange(unitCount_, std::max(bound, 1));
+        for (int rest = bound; rest < asked; ++rest)
+            if (serialManager_->HasThread(rest))
+                serialManager_->DestroyThread(serialManager_->FindThread(rest), true);
+        std::rethrow_exception(unbound);
     }
 }
 

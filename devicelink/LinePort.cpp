@@ -127,9 +127,15 @@ int LinePort::Write(const uint8_t* buffer, int count, int timeoutMs)
     return put < static_cast<DWORD>(count) ? kPortTimeout : kPortSuccess;
 }
 
-int LinePort::QuietMs() const
+long long LinePort::QuietUs() const
 {
-    return IsOpen() ? static_cast<int>(std::min<DWORD>(calls_.QuietMs(handle_), 1000000)) : 0;
+    return IsOpen() ? static_cast<long long>(std::min<unsigned long long>(calls_.QuietUs(handle_), 1000000000ULL)) : 0;
+}
+
+void LinePort::ExpectFrame(int bytes)
+{
+    if (IsOpen() && bytes > 0)
+        calls_.ExpectFrame(handle_, static_cast<DWORD>(bytes));
 }
 
 } // namespace devicelink

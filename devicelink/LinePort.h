@@ -33,7 +33,8 @@ public:
     int Purge();
     int Read(uint8_t* buffer, int count, int timeoutMs) override;
     int Write(const uint8_t* buffer, int count, int timeoutMs) override;
-    int QuietMs() const override;
+    long long QuietUs() const override;
+    void ExpectFrame(int bytes) override;
     bool IsOpen() const;
 
     int BaudRate() const { return baudRate_; }

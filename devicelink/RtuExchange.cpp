@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace devicelink {
 
@@ -28,8 +29,13 @@ void RtuDrainLine(RtuLine& line, int gapMs, int limitMs)
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
     uint8_t byte;
-    const int quiet = line.QuietMs();
-    if (quiet > 0 && line.Read(&byte, 1, quiet >= gapMs ? 0 : gapMs - quiet) != kPortSuccess)
+    // The rest of the silence is slept, not polled for: a byte that comes meanwhile is found by
+    // the look that follows and restarts the count, as it would have ended a poll.
+    const long long gapUs = 1000LL * gapMs;
+    const long long quiet = line.QuietUs();
+    if (quiet < gapUs)
+        std::this_thread::sleep_for(std::chrono::microseconds(gapUs - quiet));
+    if (line.Read(&byte, 1, 0) != kPortSuccess)
         return;
     while (line.Read(&byte, 1, gapMs) == kPortSuccess) {
         if (Clock::now() >= deadline)
@@ -64,6 +70,7 @@ int RtuReceiveReply(RtuLine& line, uint8_t* frame, int capacity, int slave, int 
     const int expected = replyLength + 4;
     if (replyLength < 0 || capacity < kHead || expected > capacity)
         return kMbusIllegalArgument;
+    line.ExpectFrame(expected);
     if (const int r = ReadPart(line, frame, kHead, timeoutMs))
         return r;
     int received = kHead;

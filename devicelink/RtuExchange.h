@@ -14,8 +14,8 @@ namespace devicelink {
 int RtuBuildFrame(uint8_t* frame, int capacity, int slave, int function, const uint8_t* data, int length);
 
 // Discards what is left on the line: single bytes, each awaited for gapMs, until one does not
-// come. The silence the line already kept counts towards the first wait. A line that never
-// falls silent is given up on after limitMs.
+// come. The silence the line already kept counts towards the first wait, to the microsecond. A
+// line that never falls silent is given up on after limitMs.
 void RtuDrainLine(RtuLine& line, int gapMs, int limitMs);
 
 // Writes the frame: 0, kMbusSendTimeout when the line took fewer bytes in time, else kMbusIoError.
@@ -25,7 +25,8 @@ int RtuSendFrame(RtuLine& line, const uint8_t* frame, int length, int timeoutMs)
 // of the normal reply's length (replyLength data bytes + 4), each read within timeoutMs. Checks
 // CRC, slave and function code; an exception reply gives kMbusExceptionResponse | code; a normal
 // one copies its replyLength data bytes into reply. The reply never ends by silence, only by its
-// computed length.
+// computed length. The line is told the normal reply's length first, so that it can sleep
+// through the whole reply (an exception reply is then taken when a normal one would have ended).
 int RtuReceiveReply(RtuLine& line, uint8_t* frame, int capacity, int slave, int function, uint8_t* reply,
     int replyLength, int timeoutMs);
 

@@ -12,8 +12,11 @@ class RtuLine {
 public:
     virtual int Read(uint8_t* buffer, int count, int timeoutMs) = 0;
     virtual int Write(const uint8_t* buffer, int count, int timeoutMs) = 0;
-    // Milliseconds the line has been quiet (no byte received); 0 where the line cannot tell.
-    virtual int QuietMs() const { return 0; }
+    // Microseconds the line has been quiet (no byte received); 0 where the line cannot tell.
+    virtual long long QuietUs() const { return 0; }
+    // The reads that follow take a reply of `bytes` to the request just written; a line that
+    // can sleeps through its arrival instead of waking as it comes in.
+    virtual void ExpectFrame(int /*bytes*/) { }
 
 protected:
     ~RtuLine() = default;

@@ -101,14 +101,26 @@ bool TSerialManager::OpenPort(int portIndex)
     return true;
 }
 
-void TSerialManager::AddDevice(IConnectedDevice& device)
+void TSerialManager::StartDevice(IConnectedDevice& device)
 {
     const int port = device.GetPortIndex();
     deviceList_.Add(device);
     if (!HasThread(port) && !OpenPort(port))
         throw rtl::Exception("Error opening comm " + std::to_string(port));
-    SetDeviceName(port);
     Store(port).NotifyWork();
+}
+
+void TSerialManager::NameDevice(IConnectedDevice& device)
+{
+    const int port = device.GetPortIndex();
+    if (HasThread(port))
+        SetDeviceName(port);
+}
+
+void TSerialManager::AddDevice(IConnectedDevice& device)
+{
+    StartDevice(device);
+    NameDevice(device);
 }
 
 void TSerialManager::RemoveDevice(IConnectedDevice& device)

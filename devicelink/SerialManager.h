@@ -42,7 +42,12 @@ public:
 
     // Lists the device; opens its port when no worker serves it (rtl::Exception "Error opening
     // comm <n>" when the unit does not answer; the open's own text when the line does not open),
-    // then hands the master's device name to the list (SetDeviceName).
+    // and wakes the port's worker, whose read of the device starts.
+    void StartDevice(IConnectedDevice& device);
+    // Hands the master's device name of the device's port to the list (SetDeviceName), which
+    // prefixes the device's group names with it. The worker may be reading meanwhile.
+    void NameDevice(IConnectedDevice& device);
+    // StartDevice, then NameDevice.
     void AddDevice(IConnectedDevice& device);
     // Unlists the device; stops and frees the port's worker when no listed device is left on it.
     void RemoveDevice(IConnectedDevice& device);

@@ -12,6 +12,7 @@
 #include "platform/rtl/ScopeGuard.h"
 
 #include <condition_variable>
+#include <sys/prctl.h>
 #include <iterator>
 
 namespace devicelink {
@@ -190,6 +191,9 @@ void TSerialThread::Execute()
     const std::stop_token stop = stop_.get_token();
     tStop = stop;
     const rtl::ScopeExit forget([] { tStop = {}; });
+    // The line's waits are sleeps timed to the character (174 us at 57600 baud); the default
+    // 50 us of timer slack would add to every frame.
+    ::prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
     while (!stop.stop_requested()) {
         // Taken before the turn looks for work: whatever arrives after the look wakes the wait.
         const uint64_t seen = store_.WorkSignal().Epoch();

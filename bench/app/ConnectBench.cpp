@@ -10,10 +10,13 @@
 // parallel); over_floor the measured time over it. The measured time also holds the dialog's own
 // 100 ms before it closes and the window's 100 ms before it shows the first group.
 // read_over_floor: the read itself as the wire saw it, from the first request's first bit to the
-// last reply's last bit on any line, over the busiest line's floor: its frames' characters plus,
-// before each request, the character gap the master keeps (1 ms at 57600). The relays hold the
-// 3.5-character silence between frames, as a real line does. wakeups_per_reply: context switches
-// of the program's threads other than the user-interface thread during the read, per reply.
+// last reply's last bit on any line, over the busiest line's floor: its frames' characters plus the
+// silence before each, the character gap the master keeps before a request (1 ms at 57600) and
+// the 3.5 characters a unit keeps before its answer, which the relays hold as a real line does.
+// read_over_floor_gaps_only counts only the master's gaps, as the floor once did.
+// wakeups_per_reply: voluntary context switches (waits that ended) of the program's threads other
+// than the user-interface thread during the read, per reply; switches_per_reply adds the forced
+// ones, which a loaded machine adds.
 //
 // BM_ConnectedIdle: three units connected and read, then 10 s of nothing to do: the program's CPU
 // (user-interface thread and workers, not the simulators) as a percentage of one core, and the
@@ -159,27 +162,33 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
     double floorSeconds = 0;
     double totalSeconds = 0;
     int rounds = 0;
-    std::vector<double> readRatios;
-    double wakeups = 0;
+    std::vector<double> readRatios, gapsOnlyRatios;
+    double wakeups = 0, switches = 0;
     double replies = 0;
     const double gapSeconds = devicelink::RtuCharacterGap(57600) / 1000.0;
     for (auto _ : state) {
         Clock::time_point started;
         std::vector<uint64_t> before(lines.size());
         benchsupport::ThreadStats atRead;
+        Clock::time_point searchedAt;
         PressConnect(*main, units, &started, &before, &lines, [&] {
+            searchedAt = Clock::now();
             for (auto& line : lines)
                 line->relay.TakeFrames();
             atRead = benchsupport::ProgramThreads();
         });
         ServeUntil([&] { return main->ReadCompleteTimer->Enabled(); });
         {
-            wakeups += static_cast<double>(benchsupport::ProgramThreads().workerSwitches - atRead.workerSwitches);
-            double busiestFloor = 0;
+            const auto atEnd = benchsupport::ProgramThreads();
+            wakeups += static_cast<double>(atEnd.workerWakeups - atRead.workerWakeups);
+            switches += static_cast<double>(atEnd.workerSwitches - atRead.workerSwitches);
+            double busiestFloor = 0, busiestGapsOnly = 0;
             Clock::time_point first = Clock::time_point::max(), last {};
             for (auto& line : lines) {
-                double floor = 0;
+                double gapsOnly = 0;
                 const auto frames = line->relay.TakeFrames();
+                const double floor = std::chrono::duration<double>(
+                    line->relay.WireFloor(frames, std::chrono::microseconds(devicelink::RtuCharacterGap(57600) * 1000))).count();
                 if (getenv("TAV_BENCH_TRACE") && !frames.empty()) {
                     // The turnarounds: the master's (reply end to next request) and the unit's.
                     std::vector<double> master, unit;
@@ -189,19 +198,23 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
                     std::sort(master.begin(), master.end());
                     std::sort(unit.begin(), unit.end());
                     if (!master.empty() && !unit.empty())
-                        fprintf(stderr, "frames %zu master gap median %.0f us max %.0f, unit gap median %.0f us max %.0f\n",
-                            frames.size(), master[master.size() / 2], master.back(), unit[unit.size() / 2], unit.back());
+                        fprintf(stderr, "frames %zu from %.1f ms after the search, master gap median %.0f us max %.0f, unit gap median %.0f us max %.0f\n",
+                            frames.size(), std::chrono::duration<double, std::milli>(frames.front().start - searchedAt).count(),
+                            master[master.size() / 2], master.back(), unit[unit.size() / 2], unit.back());
                 }
                 for (const auto& f : frames) {
-                    floor += static_cast<double>(f.bytes) * kCharSeconds + (f.fromA ? gapSeconds : 0);
+                    gapsOnly += static_cast<double>(f.bytes) * kCharSeconds + (f.fromA ? gapSeconds : 0);
                     replies += f.fromA ? 0 : 1;
                     first = std::min(first, f.start);
                     last = std::max(last, f.end);
                 }
                 busiestFloor = std::max(busiestFloor, floor);
+                busiestGapsOnly = std::max(busiestGapsOnly, gapsOnly);
             }
-            if (busiestFloor > 0)
+            if (busiestFloor > 0) {
                 readRatios.push_back(std::chrono::duration<double>(last - first).count() / busiestFloor);
+                gapsOnlyRatios.push_back(std::chrono::duration<double>(last - first).count() / busiestGapsOnly);
+            }
         }
         ServeUntil([&] { return !main->ReadCompleteTimer->Enabled(); });
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
@@ -223,9 +236,13 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
     if (!readRatios.empty()) {
         std::sort(readRatios.begin(), readRatios.end());
         state.counters["read_over_floor"] = readRatios[readRatios.size() / 2];
+        std::sort(gapsOnlyRatios.begin(), gapsOnlyRatios.end());
+        state.counters["read_over_floor_gaps_only"] = gapsOnlyRatios[gapsOnlyRatios.size() / 2];
     }
-    if (replies > 0)
+    if (replies > 0) {
         state.counters["wakeups_per_reply"] = wakeups / replies;
+        state.counters["switches_per_reply"] = switches / replies;
+    }
 
     vcl::Free(main);
     vcl::DoneApplication();
@@ -317,7 +334,8 @@ void BM_ConnectedIdle(benchmark::State& state)
         const auto to = benchsupport::ProgramThreads();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         state.counters["cpu_pct_of_core"] = 100 * (to.cpuSeconds - from.cpuSeconds) / wall;
-        state.counters["worker_wakeups_per_s"] = static_cast<double>(to.workerSwitches - from.workerSwitches) / wall;
+        state.counters["worker_wakeups_per_s"] = static_cast<double>(to.workerWakeups - from.workerWakeups) / wall;
+        state.counters["worker_switches_per_s"] = static_cast<double>(to.workerSwitches - from.workerSwitches) / wall;
     }
     // The process's peak resident memory (the simulators and relays are a small part of it).
     std::ifstream status("/proc/self/status");

@@ -26,12 +26,14 @@ ThreadStats ProgramThreads()
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
         std::ifstream statusFile(task.path() / "status");
         std::string line, name;
-        uint64_t switches = 0;
+        uint64_t switches = 0, voluntary = 0;
         while (std::getline(statusFile, line)) {
             if (line.rfind("Name:", 0) == 0)
                 name = line.substr(line.find_first_not_of(" \t", 5));
-            else if (line.rfind("voluntary_ctxt_switches:", 0) == 0
-                || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            else if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+                voluntary = std::stoull(line.substr(line.find(':') + 1));
+                switches += voluntary;
+            } else if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
                 switches += std::stoull(line.substr(line.find(':') + 1));
         }
         if (StandsInForTheWire(name))
@@ -49,8 +51,10 @@ ThreadStats ProgramThreads()
                 stime = std::stoul(field);
         }
         out.cpuSeconds += static_cast<double>(utime + stime) / static_cast<double>(ticks);
-        if (task.path().filename() != self)
+        if (task.path().filename() != self) {
             out.workerSwitches += switches;
+            out.workerWakeups += voluntary;
+        }
     }
     return out;
 }

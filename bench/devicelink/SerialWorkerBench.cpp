@@ -13,8 +13,9 @@
 // store's completion over the wire-time floor (with the Modbus inter-frame gaps of 1.75 ms before
 // each frame, and without them); read_over_floor: the read as the relays logged it, from the first
 // request's first bit to the last reply's last bit, over the busiest line's frames at 10 bits a
-// character plus the master's character gap (1 ms) before each request. The relays hold the
-// 3.5-character silence between frames, so floor and line agree.
+// character plus the silence before each: the master's character gap (1 ms) before a request,
+// the unit's 3.5 characters before its answer. The relays hold that silence, so floor and line
+// agree.
 // BM_ReportLatency: from the last byte of a unit's reply leaving the line to that run's progress
 // report reaching the user-interface thread, with that thread waiting for messages (arg 0) or
 // busy painting (arg 1).
@@ -260,9 +261,10 @@ void BM_FirstFullRead(benchmark::State& state)
         double busiest = 0;
         Clock::time_point first = Clock::time_point::max(), last {};
         for (int i = 0; i < rig.Units(); ++i) {
-            double floorSeconds = 0;
-            for (const auto& f : rig.Relay(i).TakeFrames()) {
-                floorSeconds += static_cast<double>(f.bytes) * kCharSeconds + (f.fromA ? gap : 0);
+            const auto frames = rig.Relay(i).TakeFrames();
+            const double floorSeconds = std::chrono::duration<double>(
+                rig.Relay(i).WireFloor(frames, std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(gap)))).count();
+            for (const auto& f : frames) {
                 first = std::min(first, f.start);
                 last = std::max(last, f.end);
             }

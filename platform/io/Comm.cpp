@@ -355,10 +355,22 @@ BOOL PurgeComm(HANDLE handle, DWORD flags)
     return win::TRUE;
 }
 
-DWORD CommQuietMs(HANDLE handle)
+unsigned long long CommQuietUs(HANDLE handle)
 {
     auto file = LookupOrFail(handle);
-    return file ? static_cast<DWORD>(file->line.QuietMs()) : 0;
+    if (!file)
+        return 0;
+    const long long quiet = file->line.QuietUs();
+    return quiet > 0 ? static_cast<unsigned long long>(quiet) : 0;
+}
+
+BOOL CommExpectFrame(HANDLE handle, DWORD bytes)
+{
+    auto file = LookupOrFail(handle);
+    if (!file)
+        return win::FALSE;
+    file->line.ExpectFrame(bytes);
+    return win::TRUE;
 }
 
 BOOL FlushFileBuffers(HANDLE handle)

@@ -125,9 +125,12 @@ BOOL SetCommTimeouts(HANDLE file, const COMMTIMEOUTS* timeouts);
 BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void* overlapped);
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, void* overlapped);
 BOOL PurgeComm(HANDLE file, DWORD flags);
-// Milliseconds since the line last received a byte (or opened): the silence it has kept. 0 for
+// Microseconds since the line last received a byte (or opened): the silence it has kept. 0 for
 // a handle that is no open line.
-DWORD CommQuietMs(HANDLE file);
+unsigned long long CommQuietUs(HANDLE file);
+// The next bytes read are a reply of `bytes` to what was last written (SerialLine::ExpectFrame):
+// the reads sleep through it instead of waking as it comes in.
+BOOL CommExpectFrame(HANDLE file, DWORD bytes);
 BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE object);
 

@@ -299,9 +299,14 @@ BOOL FtdiDriver::Write(HANDLE handle, const void* buffer, DWORD count, DWORD* tr
     return CommLineCalls().Write(handle, buffer, count, transferred);
 }
 
-DWORD FtdiDriver::QuietMs(HANDLE handle)
+unsigned long long FtdiDriver::QuietUs(HANDLE handle)
 {
-    return Holds(handle) ? CommLineCalls().QuietMs(handle) : 0;
+    return Holds(handle) ? CommLineCalls().QuietUs(handle) : 0;
+}
+
+BOOL FtdiDriver::ExpectFrame(HANDLE handle, DWORD bytes)
+{
+    return Holds(handle) ? CommLineCalls().ExpectFrame(handle, bytes) : win::FALSE;
 }
 
 BOOL FtdiDriver::GetLineState(HANDLE handle, DCB* dcb)

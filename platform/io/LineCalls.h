@@ -15,8 +15,10 @@ public:
     // Read and write as ReadFile and WriteFile, bounded by the time-outs last set.
     virtual BOOL Read(HANDLE handle, void* buffer, DWORD count, DWORD* transferred) = 0;
     virtual BOOL Write(HANDLE handle, const void* buffer, DWORD count, DWORD* transferred) = 0;
-    // Milliseconds since the line last received a byte; 0 when unknown.
-    virtual DWORD QuietMs(HANDLE handle) = 0;
+    // Microseconds since the line last received a byte; 0 when unknown.
+    virtual unsigned long long QuietUs(HANDLE handle) = 0;
+    // The next bytes read are a reply of `bytes` to what was last written (CommExpectFrame).
+    virtual BOOL ExpectFrame(HANDLE handle, DWORD bytes) = 0;
     virtual BOOL GetLineState(HANDLE handle, DCB* dcb) = 0;
     virtual BOOL SetLineState(HANDLE handle, const DCB* dcb) = 0;
     virtual BOOL SetTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts) = 0;

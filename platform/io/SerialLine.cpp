@@ -1,5 +1,6 @@
 #include "platform/io/SerialLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -238,7 +239,7 @@ int SerialLine::Configure(const LineSettings& s)
     if (::tcsetattr(fd_, TCSANOW, &tio) != 0)
         return errno;
     const int bits = 1 + s.dataBits + (s.parity != 'N' ? 1 : 0) + s.stopBits;
-    charTimeUs_ = static_cast<long>((bits * 1000000L + s.baud - 1) / s.baud);
+    charTimeNs_ = (bits * 1000000000LL + s.baud - 1) / s.baud;
     return 0;
 }
 
@@ -298,6 +299,7 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
         const ssize_t n = ::read(fd_, out + got, count - got);
         if (n > 0) {
             got += static_cast<size_t>(n);
+            expectedGot_ += static_cast<size_t>(n);
             lastByteAt_ = Clock::now();
             slept = false;
             continue;
@@ -309,18 +311,29 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
         // A hung-up line reads as end of file; treat it as the failure it is.
         if (n == 0)
             return fail(EIO);
-        // In the middle of a frame (a byte came within the last two characters' time) the rest
-        // is on its way: sleep the time it takes instead of waking for every byte.
-        if (!slept && intervalMs == 0 && charTimeUs_ > 0 && totalMs != 0
-            && Clock::now() - lastByteAt_ < std::chrono::microseconds(2 * charTimeUs_)) {
-            // All but the last character: the last one is awaited as it arrives, so the read
-            // ends when the frame does, not when a timer says it should have.
-            auto until = lastByteAt_ + std::chrono::microseconds(charTimeUs_ * static_cast<long>(count - got - 1));
-            if (bounded && until > deadline)
-                until = deadline;
-            std::this_thread::sleep_until(until);
-            slept = true;
-            continue;
+        // A frame on its way is slept through rather than woken for byte by byte: an announced
+        // reply until it can have arrived whole, the rest of a frame in the middle of arriving (a
+        // byte came within the last two characters' time) for the time the line needs to carry
+        // all of it but the last character, which is awaited as it arrives, so that the read
+        // ends when the frame does rather than when a timer says it should have.
+        if (!slept && intervalMs == 0 && charTimeNs_ > 0 && totalMs != 0) {
+            const auto now = Clock::now();
+            const auto character = std::chrono::nanoseconds(charTimeNs_);
+            size_t toCome = count - got;
+            if (expected_ > expectedGot_)
+                toCome = std::max(toCome, expected_ - expectedGot_);
+            Clock::time_point until {};
+            if (expected_ > 0 && expectedGot_ == 0 && sentEndAt_ > lastByteAt_)
+                until = sentEndAt_ + character * 7 / 2 + character * static_cast<long>(expected_);
+            else if (now - lastByteAt_ < 2 * character)
+                until = lastByteAt_ + character * static_cast<long>(toCome - 1);
+            if (until > now) {
+                if (bounded && until > deadline)
+                    until = deadline;
+                std::this_thread::sleep_until(until);
+                slept = true;
+                continue;
+            }
         }
         int wait = MillisLeft(bounded, deadline);
         if (got > 0 && intervalMs > 0 && (wait < 0 || intervalMs < wait))
@@ -364,6 +377,10 @@ ssize_t SerialLine::Write(const void* buffer, size_t count, int totalMs, size_t*
         const ssize_t n = ::write(fd_, in + put, count - put);
         if (n > 0) {
             put += static_cast<size_t>(n);
+            // A frame written is the end of whatever was awaited before it.
+            expected_ = 0;
+            sentEndAt_ = std::max(Clock::now(), sentEndAt_)
+                + std::chrono::nanoseconds(charTimeNs_) * static_cast<long>(n);
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -383,10 +400,15 @@ ssize_t SerialLine::Write(const void* buffer, size_t count, int totalMs, size_t*
     return static_cast<ssize_t>(put);
 }
 
-long SerialLine::QuietMs() const
+long long SerialLine::QuietUs() const
 {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByteAt_).count());
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - lastByteAt_).count();
+}
+
+void SerialLine::ExpectFrame(size_t bytes)
+{
+    expected_ = bytes;
+    expectedGot_ = 0;
 }
 
 int SerialLine::Purge(bool input, bool output)

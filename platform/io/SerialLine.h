@@ -49,13 +49,19 @@ public:
     // the first. Returns the bytes read (fewer on time-out) or -errno when the line fails; bytes
     // read before a failure are reported through *partial when given.
     // Once bytes flow, the rest of a read without intervalMs is waited for as the time the line
-    // needs to carry it, so that a frame costs a wake-up or two instead of one per byte.
+    // needs to carry it, so that a frame costs a wake-up or two instead of one per byte; a reply
+    // announced by ExpectFrame is slept through from the request's end to its own.
     ssize_t Read(void* buffer, size_t count, int totalMs, int intervalMs = 0, size_t* partial = nullptr);
     // Writes count bytes within totalMs (< 0: no bound). Returns the bytes written or -errno.
     ssize_t Write(const void* buffer, size_t count, int totalMs, size_t* partial = nullptr);
 
-    // Milliseconds since the line last received a byte (read or discarded), or since it opened.
-    long QuietMs() const;
+    // Microseconds since the line last received a byte (read or discarded), or since it opened.
+    long long QuietUs() const;
+    // The next bytes read are a frame of `bytes` answering what was last written (0: no frame
+    // awaited). The reads that take it sleep until the frame can have arrived whole, once the
+    // request has left and the peer kept the 3.5 characters of silence before answering, instead
+    // of waking as it comes in; a shorter frame (an exception reply) is taken at that moment too.
+    void ExpectFrame(size_t bytes);
 
     // Discards what is queued in either direction. 0 or errno.
     int Purge(bool input, bool output);
@@ -75,8 +81,12 @@ private:
     bool haveSaved_ = false;
     termios saved_ {};
     std::string path_;
-    long charTimeUs_ = 0; // one character on the wire at the configured rate and frame
+    long long charTimeNs_ = 0; // one character on the wire at the configured rate and frame
     std::chrono::steady_clock::time_point lastByteAt_ {};
+    // When what was last written has left the line, at the configured rate.
+    std::chrono::steady_clock::time_point sentEndAt_ {};
+    size_t expected_ = 0; // the frame ExpectFrame announced
+    size_t expectedGot_ = 0; // and how much of it has been read
 };
 
 } // namespace io

@@ -4,12 +4,16 @@
 #include "devicelink/MbusRtuMasterProtocol.h"
 #include "devicelink/MbusResult.h"
 #include "platform/io/SerialLine.h"
+#include "devicelink/RtuExchange.h"
+#include "tests/support/PacingRelay.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/UnitSimulator.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <thread>
@@ -300,3 +304,52 @@ TEST(MbusRtuSend, AStalledLineIsASendTimeOut)
 }
 
 } // namespace
+
+TEST(MbusRtuPaced, RepliesOfEveryLengthArriveWholeAndEachRequestKeepsTheGapAfterThem)
+{
+    // A line paced at 57600 baud: the master sleeps through announced replies and counts the
+    // silence before a request from the last byte received. Neither may cut a reply short or
+    // start a request inside the character gap, whatever the reply's length or kind.
+    testsupport::PacingRelay relay;
+    UnitSimulator unit(relay.EndB(), RegisterMap::Full());
+    MbusRtuMasterProtocol master;
+    ASSERT_EQ(master.SetTimeout(500), 0);
+    ASSERT_EQ(master.SetRetryCount(0), 0);
+    ASSERT_EQ(master.OpenPort(relay.EndA().c_str(), 57600, 8, 1, 0), 0);
+    for (int i = 0; i < 125; ++i)
+        unit.SetRegister(i, static_cast<uint16_t>(1000 + i));
+    struct Case {
+        const char* what;
+        int count;
+        std::optional<Fault> fault;
+        int expected;
+    };
+    const Case cases[] = {
+        { "one register", 1, std::nullopt, 0 },
+        { "the longest run", 125, std::nullopt, 0 },
+        { "an exception instead of a long reply", 125, Fault { Kind::Exception, 2 }, kMbusIllegalDataAddress },
+        { "a long reply stopping short", 125, Fault { Kind::ShortReply, 100 }, kMbusReplyTimeout },
+        { "two registers", 2, std::nullopt, 0 },
+        { "the longest run again", 125, std::nullopt, 0 },
+    };
+    for (const Case& c : cases) {
+        if (c.fault)
+            unit.InjectFault(*c.fault);
+        int16_t regs[125] = {};
+        EXPECT_EQ(master.ReadHoldingRegisters(1, 1, regs, c.count), c.expected) << c.what;
+        if (c.expected == 0) {
+            EXPECT_EQ(regs[0], 1000) << c.what;
+            EXPECT_EQ(regs[c.count - 1], 999 + c.count) << c.what;
+        }
+    }
+    // The master's frames after the first: each starts a full character gap after the frame
+    // before it ended on the wire.
+    const auto frames = relay.TakeFrames();
+    ASSERT_GE(frames.size(), 2u * std::size(cases) - 1);
+    const auto gap = std::chrono::milliseconds(RtuCharacterGap(57600));
+    for (size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i].fromA) {
+            EXPECT_GE(frames[i].start - frames[i - 1].end, gap) << "request frame " << i;
+        }
+    }
+}

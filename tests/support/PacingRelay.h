@@ -13,6 +13,7 @@
 
 #include "tests/support/PtyPair.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -57,6 +58,17 @@ public:
     std::vector<Frame> TakeFrames();
     // The silence held before each frame.
     std::chrono::nanoseconds FrameSilence() const { return characterTime_ * 7 / 2; }
+    // The least time these frames take on the wire: their characters, and before each one the
+    // silence the line requires of its sender, the master's gap before a request from end A
+    // (no less than the frame silence) and the frame silence before an answer from end B.
+    std::chrono::nanoseconds WireFloor(const std::vector<Frame>& frames, std::chrono::nanoseconds masterGap) const
+    {
+        std::chrono::nanoseconds floor { 0 };
+        for (const Frame& f : frames)
+            floor += characterTime_ * static_cast<long>(f.bytes)
+                + (f.fromA ? std::max(masterGap, FrameSilence()) : FrameSilence());
+        return floor;
+    }
 
 private:
     void Run();

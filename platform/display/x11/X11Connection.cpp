@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -44,7 +45,7 @@ bool IsUtf8LocaleName(std::string name)
 // compose table, characters of any layout as UTF-8. The table is a UTF-8 locale's even where the
 // program runs in the C locale, whose table knows Latin-1 only and composes some sequences
 // wrongly: the locale is switched while the method opens (it keeps the table it opened with)
-// and switched back at once. This happens once, as the display opens at start-up.
+// and switched back at once. This happens once, on the thread that takes the display's events.
 XIM OpenInputMethod(Display* dpy)
 {
     const char* current = setlocale(LC_CTYPE, nullptr);
@@ -144,7 +145,7 @@ void X11Connection::Open(const char* name, bool sharedMemory)
     int major = 0, minor = 0;
     Bool pixmaps = False;
     useShm = sharedMemory && XShmQueryVersion(dpy, &major, &minor, &pixmaps);
-    im = OpenInputMethod(dpy);
+    imPending = true;
 
     wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epollFd = epoll_create1(EPOLL_CLOEXEC);
@@ -158,6 +159,13 @@ void X11Connection::Open(const char* name, bool sharedMemory)
     epoll_ctl(epollFd, EPOLL_CTL_ADD, wakeFd, &ev);
     XSync(dpy, False);
     WakeIfQueued();
+}
+
+bool X11Connection::OpenInputMethodNow()
+{
+    if (std::exchange(imPending, false))
+        im = OpenInputMethod(dpy);
+    return im != nullptr;
 }
 
 void X11Connection::InternAtoms()

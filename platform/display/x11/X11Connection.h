@@ -50,12 +50,17 @@ struct X11Connection {
     Atom compositorSelection = None; // _NET_WM_CM_Sn: owned while a compositor runs
     Window helper = 0; // owns the clipboard and receives its conversions
     XIM im = nullptr; // the local input method: dead keys and compose sequences
+    // Opening the method reads the locale's compose table, a good part of start-up: it waits
+    // for the first key that reaches the program (OpenInputMethodNow).
+    bool imPending = false;
     bool useShm = false;
     int epollFd = -1;
     int wakeFd = -1;
     AtomNames atoms {};
 
     X11Connection() = default;
+    // Opens the input method if it has not been yet; true when there is one.
+    bool OpenInputMethodNow();
     // Closes what Open made, also after an Open that threw half-way.
     ~X11Connection();
     X11Connection(const X11Connection&) = delete;

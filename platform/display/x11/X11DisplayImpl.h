@@ -116,6 +116,8 @@ struct X11Display::Impl : X11Connection {
     GC GcOf(const Top& t) const { return t.argb ? argbGc : gc; }
     bool WantsArgb(const TopLevelState& s);
     void CreateX(Top& t);
+    // The window's input context, once the input method is open.
+    void AttachInputContext(Top& t);
     void DestroyX(Top& t);
     void SetTitle(Top& t, const std::string& title);
     void RequestNetState(Top& t, bool add, Atom first, Atom second = None);

@@ -320,6 +320,11 @@ void X11Display::ProcessEvents()
             // result as a key event of its own; the keys still arrive, without characters.
             // The filter may rewrite the event it takes: the key is the one before it.
             const XEvent original = e;
+            // The first key opens the input method and gives every window its context; the
+            // key itself is then filtered as any later one.
+            if ((e.type == KeyPress || e.type == KeyRelease) && d.imPending && d.OpenInputMethodNow())
+                for (auto& entry : d.tops)
+                    d.AttachInputContext(entry.second);
             if (d.im && XFilterEvent(&e, None)) {
                 if (original.type == KeyPress) {
                     XKeyEvent key = original.xkey;

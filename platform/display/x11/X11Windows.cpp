@@ -134,12 +134,18 @@ void X11Display::Impl::CreateX(Top& t)
     const Atom type = (t.state.exStyle & WS_EX_TOOLWINDOW) ? atoms.typeUtility : atoms.typeNormal;
     XChangeProperty(dpy, t.xid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
         reinterpret_cast<const unsigned char*>(&type), 1);
+    AttachInputContext(t);
+}
+
+void X11Display::Impl::AttachInputContext(Top& t)
+{
     // Each window keeps its own context, always focused: key events reach only the window
     // that has the X focus or the grab anyway, and the pointer may give the focus (no
     // window manager) without a FocusIn we act on.
-    if (im)
-        t.ic = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, t.xid,
-            XNFocusWindow, t.xid, nullptr);
+    if (!im || t.ic || !t.xid)
+        return;
+    t.ic = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, t.xid,
+        XNFocusWindow, t.xid, nullptr);
     if (t.ic)
         XSetICFocus(t.ic);
 }
