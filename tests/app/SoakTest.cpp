@@ -24,6 +24,9 @@
 #include "platform/vcl/Timer.h"
 #include "platform/base/Clock.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Window.h"
+#include "platform/vcl/WinControl.h"
 #include "settings/Device.h"
 #include "settings/Group.h"
 #include "settings/SettingInt.h"
@@ -35,6 +38,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <filesystem>
 #include <map>
@@ -103,6 +107,15 @@ long ResidentKb()
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The calling thread's processor time: a turn's wall time on a busy machine includes the time
+// the thread waited for a core.
+Clock::duration ThreadCpuTime()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 long PeakResidentKb()
 {
     FILE* f = std::fopen("/proc/self/status", "r");
@@ -155,6 +168,17 @@ protected:
         }
         CreateMain();
         answer = vcl::mrYes;
+        programReRead_ = main->ReadAgainTimer->OnTimer();
+        main->ReadAgainTimer->SetOnTimer([this](rtl::TObject* sender) {
+            programReRead_(sender);
+            if (!checkRedisplay_)
+                return;
+            const auto start = Clock::now();
+            const auto cpuStart = ThreadCpuTime();
+            CheckRedisplayed();
+            testTime_ += Clock::now() - start;
+            testCpu_ += ThreadCpuTime() - cpuStart;
+        });
     }
 
     void TearDown() override
@@ -183,14 +207,65 @@ protected:
         ASSERT_EQ(::rename(temp.c_str(), line.link.c_str()), 0);
     }
 
-    // One turn of the user-interface thread, timed.
+    // What a message of the turn was for: the main window's timers by name, else the window's
+    // class and control name.
+    std::string Describe(const win::MSG& msg) const
+    {
+        if (msg.message == win::WM_TIMER) {
+            for (const vcl::TTimer* timer : { main->ReadAgainTimer, main->ReadCompleteTimer, main->FailTimer })
+                if (timer->Handle() == msg.hwnd)
+                    return timer->Name();
+        }
+        std::string what = win::GetClassNameOf(msg.hwnd);
+        if (vcl::TWinControl* control = vcl::TWinControl::FindControl(msg.hwnd))
+            what += " " + control->Name();
+        char number[16];
+        std::snprintf(number, sizeof number, " %04x", msg.message);
+        return what + number;
+    }
+
+    // One turn of the user-interface thread, timed, with the longest turn's messages kept.
     void Turn()
     {
+        struct Handled {
+            Clock::time_point at;
+            Clock::duration testTime;
+            std::string what;
+        };
+        std::vector<Handled> handled;
+        vcl::Application()->OnMessage = [&handled, this](win::MSG& msg, bool&) {
+            handled.push_back({ Clock::now(), testTime_, Describe(msg) });
+        };
+        testTime_ = {};
+        testCpu_ = {};
+        const auto cpuStart = ThreadCpuTime();
         const auto start = Clock::now();
         vcl::Application()->ProcessMessages();
+        const auto synchronised = Clock::now();
+        const auto testTimeInLoop = testTime_;
         vcl::CheckSynchronize();
-        const auto took = Clock::now() - start;
-        longestBlock_ = std::max(longestBlock_, took);
+        const auto end = Clock::now();
+        vcl::Application()->OnMessage = nullptr;
+        longestCpu_ = std::max(longestCpu_, ThreadCpuTime() - cpuStart - testCpu_);
+        if (end - start - testTime_ <= longestBlock_)
+            return;
+        longestBlock_ = end - start - testTime_;
+        auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        char text[160];
+        // Calls a worker sends (and waits for) are served while the loop looks for a message.
+        std::snprintf(text, sizeof text, "sent calls %.1f ms; ",
+            ms((handled.empty() ? synchronised : handled.front().at) - start));
+        longestTurn_ = text;
+        for (size_t i = 0; i < handled.size(); ++i) {
+            const bool last = i + 1 == handled.size();
+            const auto until = last ? synchronised : handled[i + 1].at;
+            const auto tested = (last ? testTimeInLoop : handled[i + 1].testTime) - handled[i].testTime;
+            std::snprintf(
+                text, sizeof text, "%s %.1f ms; ", handled[i].what.c_str(), ms(until - handled[i].at - tested));
+            longestTurn_ += text;
+        }
+        std::snprintf(text, sizeof text, "queued calls %.1f ms", ms(end - synchronised - (testTime_ - testTimeInLoop)));
+        longestTurn_ += text;
     }
 
     void TimedAdvance(unsigned ms)
@@ -198,6 +273,15 @@ protected:
         win::AdvanceClock(ms);
         Turn();
         Turn();
+    }
+
+    // The re-read timer falls due: the page is redisplayed from the image and checked, then every
+    // unit is read.
+    void ReRead()
+    {
+        checkRedisplay_ = true;
+        TimedAdvance(main->ReadAgainTimer->Interval());
+        checkRedisplay_ = false;
     }
 
     void Idle()
@@ -393,44 +477,47 @@ protected:
                 if (shown == "-" || shown == now[0] || shown == now[1])
                     return;
                 const auto before = previous_.find(row);
-                if (before != previous_.end() && (shown == before->second[0] || shown == before->second[1]))
+                if (before != previous_.end() && (shown == before->second.text[0] || shown == before->second.text[1]))
                     return;
                 Wrong("port " + std::to_string(port) + " shows " + row->GetName() + " = \"" + shown + "\", the unit holds \""
                     + now[0] + "\"");
             });
         }
-        // The same rows shown again from the image: each the value read, or "-" when not read.
-        if (!Disconnected())
-            if (settings::TGroup* group = settings::TGroup::CurrentGroup())
-                group->Redisplay();
         Remember();
+    }
+
+    // Right after the re-read's redisplay from the image, before a value of the new read can reach
+    // the page: each row on show holds the value the last read got, or "-" where it got none.
+    void CheckRedisplayed()
+    {
+        if (Disconnected())
+            return;
         for (int port = 0; port < main->UnitCount(); ++port) {
-            const Line& line = lines_[static_cast<size_t>(port)];
-            if (line.typeChanged)
-                continue;
-            devicelink::TRegisterDataStore& store = *main->Store(port);
             ForEachSetting(port, [&](settings::TSetting& s) {
                 auto* row = dynamic_cast<settings::TSettingInt*>(&s);
-                if (!row || row->GetRegisterType() != settings::TRegisterType::HoldingRegister)
+                if (!row || !row->GetEdit() || row->GetRegisterType() != settings::TRegisterType::HoldingRegister)
                     return;
-                const auto now = Expected(*row, line.truth);
-                if (!row->GetEdit() || Disconnected())
+                // Rows of a unit that came back as another type were not remembered.
+                const auto read = previous_.find(row);
+                if (read == previous_.end())
                     return;
                 const std::string shown = row->GetEdit()->Text();
-                const bool held = Holds(store, *row);
+                const auto& [text, held] = read->second;
+                ++redisplayedValues_;
                 if (!held && shown != "-")
                     Wrong("port " + std::to_string(port) + " shows " + row->GetName() + " = \"" + shown
                         + "\" as read, but the read did not get it");
-                else if (held && shown != now[0] && shown != now[1])
+                else if (held && shown != text[0] && shown != text[1])
                     Wrong("port " + std::to_string(port) + " shows " + row->GetName() + " = \"" + shown
-                        + "\" after a redisplay, the unit holds \"" + now[0] + "\"");
-                else if (held && shown == "-" && now[0] != "-")
+                        + "\" after a redisplay, the unit held \"" + text[0] + "\"");
+                else if (held && shown == "-" && text[0] != "-")
                     ++unreadButHeld_;
             });
         }
     }
 
-    // What the rows show for the units' values now, which the next read starts by showing.
+    // What the rows show for the units' values now, and whether the read got them: the next
+    // read starts by showing that again.
     void Remember()
     {
         previous_.clear();
@@ -438,10 +525,11 @@ protected:
             const Line& line = lines_[static_cast<size_t>(port)];
             if (line.typeChanged)
                 continue;
+            const devicelink::TRegisterDataStore& store = *main->Store(port);
             ForEachSetting(port, [&](settings::TSetting& s) {
                 auto* row = dynamic_cast<settings::TSettingInt*>(&s);
                 if (row && row->GetRegisterType() == settings::TRegisterType::HoldingRegister)
-                    previous_[row] = Expected(*row, line.truth);
+                    previous_[row] = { Expected(*row, line.truth), Holds(store, *row) };
             });
         }
     }
@@ -574,7 +662,17 @@ protected:
     std::vector<int> order_;
     size_t nextFault_ = 0;
     std::array<size_t, 3> readLength_ {};
-    std::map<const settings::TSettingInt*, std::array<std::string, 2>> previous_;
+    struct Remembered {
+        std::array<std::string, 2> text; // long and short form, as Expected
+        bool held = false;
+    };
+    std::map<const settings::TSettingInt*, Remembered> previous_;
+    // The window's own handler of the re-read timer, which the test's wraps.
+    vcl::TNotifyEvent programReRead_;
+    bool checkRedisplay_ = false;
+    // The test's own time inside the window's turn, which is not the window's.
+    Clock::duration testTime_ {};
+    Clock::duration testCpu_ {};
 
     long total_ = 0;
     long cycles_ = 0;
@@ -584,10 +682,13 @@ protected:
     long wrongValues_ = 0;
     long checkedValues_ = 0;
     long shownValues_ = 0;
+    long redisplayedValues_ = 0;
     long unreadButHeld_ = 0;
     long firstPeak_ = 0;
     long lastPeak_ = 0;
     Clock::duration longestBlock_ {};
+    Clock::duration longestCpu_ {};
+    std::string longestTurn_;
     Clock::duration longestConnect_ {};
 };
 
@@ -608,6 +709,7 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     const size_t fdsAtStart = CountEntries("/proc/self/fd");
     const size_t threadsAtStart = CountEntries("/proc/self/task");
     longestBlock_ = {};
+    longestCpu_ = {};
 
     for (cycles_ = 1; cycles_ <= total_; ++cycles_) {
         for (Line& line : lines_) {
@@ -617,7 +719,7 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
         InjectFaults();
         // The re-read: the page is redisplayed from the image, then every unit is read.
         const auto t0 = Clock::now();
-        TimedAdvance(main->ReadAgainTimer->Interval());
+        ReRead();
         const auto t1 = Clock::now();
         if (!WaitForCycle()) {
             ADD_FAILURE() << "cycle " << cycles_ << " did not end: " << main->lbProgress->Caption();
@@ -661,7 +763,7 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     // The cables back and one read without faults, so the end compares like with like.
     for (Line& line : lines_)
         line.sim->ClearFaults();
-    TimedAdvance(main->ReadAgainTimer->Interval());
+    ReRead();
     WaitForCycle();
     if (Disconnected())
         Reconnect();
@@ -680,8 +782,9 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     std::printf("  faults injected                      %ld\n", faults);
     std::printf("  failed reads recovered by a reopen   %ld\n", recoveries_);
     std::printf("  \"Disconnected.\" reports              %ld\n", disconnects_);
-    std::printf("  wrong values shown                   %ld (of %ld shown, %ld image values checked)\n", wrongValues_,
-        shownValues_, checkedValues_);
+    std::printf("  wrong values shown                   %ld (of %ld shown, %ld shown again from the image,\n"
+                "                                       %ld image values checked)\n",
+        wrongValues_, shownValues_, redisplayedValues_, checkedValues_);
     std::printf("  read values shown as \"-\"             %ld\n", unreadButHeld_);
     std::printf("  peak RSS                             %ld kB\n", PeakResidentKb());
     std::printf("  RSS peak, first / last window        %ld / %ld kB (growth %ld kB)\n", firstPeak_, lastPeak_,
@@ -691,12 +794,16 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     std::printf("  longest user-interface turn          %.1f ms (connecting again: %.1f ms)\n",
         std::chrono::duration<double, std::milli>(longestBlock_).count(),
         std::chrono::duration<double, std::milli>(longestConnect_).count());
+    std::printf("  its messages                         %s\n", longestTurn_.c_str());
+    std::printf("  most processor time in one turn      %.1f ms\n",
+        std::chrono::duration<double, std::milli>(longestCpu_).count());
     std::fflush(stdout);
 
     EXPECT_EQ(wrongValues_, 0);
     EXPECT_EQ(fdsAtEnd, fdsAtStart);
     EXPECT_EQ(threadsAtEnd, threadsAtStart);
     EXPECT_GT(checkedValues_, 0);
+    EXPECT_GT(redisplayedValues_, 0);
 }
 
 } // namespace
