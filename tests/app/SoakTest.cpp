@@ -6,13 +6,20 @@
 // short, a pulled cable, a unit that comes back as another type). After every read the values
 // shown and the image behind them are checked against what the units held at that read.
 //
-// TAV_SOAK_CYCLES sets the number of read cycles (each one a re-read of every connected unit; 40
+// TAV_SOAK_CYCLES sets the number of read cycles (each one a re-read of every connected unit; 200
 // by default, the short run of the tests), TAV_SOAK_SEED the random seed, TAV_SOAK_FAULTS the
-// chance of a fault per unit and cycle (0.25 by default, so that the short run meets every kind);
+// chance of a fault per unit and cycle (0.015 by default: the faults come in rounds of every kind
+// in a random order, and the short run meets each kind);
 // TAV_SOAK_TRACE=1 prints every fault, disconnect and cycle's timings on standard error.
 // The report goes to standard output; the long run:
 //
-//     TAV_SOAK_CYCLES=10000 TAV_SOAK_FAULTS=0.05 build/release/tests/app/test_app_soak
+//     TAV_SOAK_CYCLES=10000 TAV_SOAK_FAULTS=0.02 build/release/tests/app/test_app_soak
+//
+// Where a cycle's time goes: the read itself (each exchange waits for a character gap of quiet
+// line first, some 50 ms a cycle), the page shown again from the image, and the checks. A fault
+// that leaves the program waiting for a reply costs it the full reply time-out of one second,
+// which no setting of the program shortens; the fault rate, not the cycle count, sets how long
+// a run with faults takes.
 
 #include "tests/app/AppFixture.h"
 
@@ -41,7 +48,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <filesystem>
-#include <map>
+#include <span>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -456,7 +463,9 @@ protected:
                         Wrong("coil " + std::to_string(first) + " of port " + std::to_string(port));
                     return;
                 }
-                std::vector<uint16_t> words(static_cast<size_t>(span));
+                if (words_.size() < static_cast<size_t>(span))
+                    words_.resize(static_cast<size_t>(span));
+                std::span<uint16_t> words(words_.data(), static_cast<size_t>(span));
                 store.GetHoldingRegisters(s.GetRegister(), words);
                 for (int w = 0; w < span; ++w)
                     if (words[static_cast<size_t>(w)] != line.truth.Register(first + w))
@@ -467,18 +476,21 @@ protected:
             });
             // The rows on show: the value of this read or of the one before (the page is
             // redisplayed from the image when the next read starts), or "-".
+            const Remembered& last = previous_[static_cast<size_t>(port)];
             ForEachSetting(port, [&](settings::TSetting& s) {
-                auto* row = dynamic_cast<settings::TSettingInt*>(&s);
-                if (!row || !row->GetEdit() || row->GetRegisterType() != settings::TRegisterType::HoldingRegister)
+                settings::TSettingInt* row = IntRow(s);
+                if (!row || !row->GetEdit())
                     return;
                 const std::string shown = row->GetEdit()->Text();
                 ++shownValues_;
                 const auto now = Expected(*row, line.truth);
                 if (shown == "-" || shown == now[0] || shown == now[1])
                     return;
-                const auto before = previous_.find(row);
-                if (before != previous_.end() && (shown == before->second.text[0] || shown == before->second.text[1]))
-                    return;
+                if (last.device == device) {
+                    const auto before = Expected(*row, last.truth);
+                    if (shown == before[0] || shown == before[1])
+                        return;
+                }
                 Wrong("port " + std::to_string(port) + " shows " + row->GetName() + " = \"" + shown + "\", the unit holds \""
                     + now[0] + "\"");
             });
@@ -493,16 +505,20 @@ protected:
         if (Disconnected())
             return;
         for (int port = 0; port < main->UnitCount(); ++port) {
+            // A unit that came back as another type was not remembered.
+            const Remembered& last = previous_[static_cast<size_t>(port)];
+            if (!last.device || last.device != main->UnitDevice(port))
+                continue;
+            size_t k = 0;
             ForEachSetting(port, [&](settings::TSetting& s) {
-                auto* row = dynamic_cast<settings::TSettingInt*>(&s);
-                if (!row || !row->GetEdit() || row->GetRegisterType() != settings::TRegisterType::HoldingRegister)
+                settings::TSettingInt* row = IntRow(s);
+                if (!row)
                     return;
-                // Rows of a unit that came back as another type were not remembered.
-                const auto read = previous_.find(row);
-                if (read == previous_.end())
+                const bool held = last.held[k++];
+                if (!row->GetEdit())
                     return;
                 const std::string shown = row->GetEdit()->Text();
-                const auto& [text, held] = read->second;
+                const auto text = Expected(*row, last.truth);
                 ++redisplayedValues_;
                 if (!held && shown != "-")
                     Wrong("port " + std::to_string(port) + " shows " + row->GetName() + " = \"" + shown
@@ -516,20 +532,29 @@ protected:
         }
     }
 
-    // What the rows show for the units' values now, and whether the read got them: the next
-    // read starts by showing that again.
+    // The rows the checks of what is shown look at: integers of holding registers.
+    static settings::TSettingInt* IntRow(settings::TSetting& s)
+    {
+        auto* row = dynamic_cast<settings::TSettingInt*>(&s);
+        return row && row->GetRegisterType() == settings::TRegisterType::HoldingRegister ? row : nullptr;
+    }
+
+    // What the units held at this read, and for each row whether the read got its value: the
+    // next read starts by showing that again.
     void Remember()
     {
-        previous_.clear();
-        for (int port = 0; port < main->UnitCount(); ++port) {
+        for (int port = 0; port < 3; ++port) {
             const Line& line = lines_[static_cast<size_t>(port)];
-            if (line.typeChanged)
+            Remembered& last = previous_[static_cast<size_t>(port)];
+            last.device = port < main->UnitCount() && !line.typeChanged ? main->UnitDevice(port) : nullptr;
+            last.held.clear();
+            if (!last.device)
                 continue;
+            last.truth = line.truth;
             const devicelink::TRegisterDataStore& store = *main->Store(port);
             ForEachSetting(port, [&](settings::TSetting& s) {
-                auto* row = dynamic_cast<settings::TSettingInt*>(&s);
-                if (row && row->GetRegisterType() == settings::TRegisterType::HoldingRegister)
-                    previous_[row] = { Expected(*row, line.truth), Holds(store, *row) };
+                if (settings::TSettingInt* row = IntRow(s))
+                    last.held.push_back(Holds(store, *row));
             });
         }
     }
@@ -542,17 +567,21 @@ protected:
             Line& line = lines_[static_cast<size_t>(port)];
             if (line.typeChanged || !line.sim)
                 continue;
-            std::vector<std::pair<int, int>> registers; // first address, span
-            std::vector<int> coils;
-            ForEachSetting(port, [&](settings::TSetting& s) {
-                const int span = s.RegisterSpan();
-                if (span <= 0)
-                    return;
-                if (s.GetRegisterType() == settings::TRegisterType::Coil)
-                    coils.push_back(s.GetRegister() - 1);
-                else if (s.GetRegister() - 1 > kDeviceTypeAddress || s.GetRegister() - 1 + span <= kDeviceTypeAddress)
-                    registers.emplace_back(s.GetRegister() - 1, span);
-            });
+            Writable& writable = writable_[static_cast<size_t>(port)];
+            if (writable.device != main->UnitDevice(port)) {
+                writable = { main->UnitDevice(port), {}, {} };
+                ForEachSetting(port, [&](settings::TSetting& s) {
+                    const int span = s.RegisterSpan();
+                    if (span <= 0)
+                        return;
+                    if (s.GetRegisterType() == settings::TRegisterType::Coil)
+                        writable.coils.push_back(s.GetRegister() - 1);
+                    else if (s.GetRegister() - 1 > kDeviceTypeAddress || s.GetRegister() - 1 + span <= kDeviceTypeAddress)
+                        writable.registers.emplace_back(s.GetRegister() - 1, span);
+                });
+            }
+            const auto& registers = writable.registers;
+            const auto& coils = writable.coils;
             for (int n = 0; n < 12 && !registers.empty(); ++n) {
                 const auto [first, span] = registers[rng_() % registers.size()];
                 for (int w = 0; w < span; ++w) {
@@ -658,15 +687,25 @@ protected:
     std::string linkDir_;
     std::array<Line, 3> lines_;
     std::mt19937 rng_;
-    double faultRate_ = 0.25;
+    double faultRate_ = 0.015;
     std::vector<int> order_;
     size_t nextFault_ = 0;
     std::array<size_t, 3> readLength_ {};
     struct Remembered {
-        std::array<std::string, 2> text; // long and short form, as Expected
-        bool held = false;
+        settings::TDevice* device = nullptr; // nothing remembered for the port
+        RegisterMap truth;
+        std::vector<bool> held; // per IntRow, in the order of ForEachSetting
     };
-    std::map<const settings::TSettingInt*, Remembered> previous_;
+    std::array<Remembered, 3> previous_;
+    // What a port's unit has that the soak changes between reads: registers (first address,
+    // span) and coils, without the device type's register.
+    struct Writable {
+        settings::TDevice* device = nullptr;
+        std::vector<std::pair<int, int>> registers;
+        std::vector<int> coils;
+    };
+    std::array<Writable, 3> writable_;
+    std::vector<uint16_t> words_;
     // The window's own handler of the re-read timer, which the test's wraps.
     vcl::TNotifyEvent programReRead_;
     bool checkRedisplay_ = false;
@@ -694,9 +733,9 @@ protected:
 
 TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
 {
-    total_ = Env("TAV_SOAK_CYCLES", 40);
+    total_ = Env("TAV_SOAK_CYCLES", 200);
     rng_.seed(static_cast<unsigned>(Env("TAV_SOAK_SEED", 48)));
-    faultRate_ = EnvReal("TAV_SOAK_FAULTS", 0.25);
+    faultRate_ = EnvReal("TAV_SOAK_FAULTS", 0.015);
     for (int k = 0; k < static_cast<int>(Misbehaviour::Count); ++k)
         order_.push_back(k);
     std::shuffle(order_.begin(), order_.end(), rng_);
@@ -804,6 +843,10 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     EXPECT_EQ(threadsAtEnd, threadsAtStart);
     EXPECT_GT(checkedValues_, 0);
     EXPECT_GT(redisplayedValues_, 0);
+    // The short run is meant to meet every kind of fault.
+    if (total_ >= 200 && faultRate_ >= 0.015)
+        for (size_t k = 0; k < injected_.size(); ++k)
+            EXPECT_GT(injected_[k], 0) << kMisbehaviourNames[k];
 }
 
 } // namespace
