@@ -123,6 +123,19 @@ Clock::duration ThreadCpuTime()
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
+// How long the calling thread has waited, ready to run, for a core (the scheduler's account).
+Clock::duration WaitedForCore()
+{
+    FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
+    unsigned long long running = 0, waiting = 0;
+    if (f) {
+        if (std::fscanf(f, "%llu %llu", &running, &waiting) != 2)
+            waiting = 0;
+        std::fclose(f);
+    }
+    return std::chrono::nanoseconds(waiting);
+}
+
 long PeakResidentKb()
 {
     FILE* f = std::fopen("/proc/self/status", "r");
@@ -246,6 +259,7 @@ protected:
         testTime_ = {};
         testCpu_ = {};
         const auto cpuStart = ThreadCpuTime();
+        const auto waitStart = WaitedForCore();
         const auto start = Clock::now();
         vcl::Application()->ProcessMessages();
         const auto synchronised = Clock::now();
@@ -253,10 +267,13 @@ protected:
         vcl::CheckSynchronize();
         const auto end = Clock::now();
         vcl::Application()->OnMessage = nullptr;
-        longestCpu_ = std::max(longestCpu_, ThreadCpuTime() - cpuStart - testCpu_);
+        const auto cpu = ThreadCpuTime() - cpuStart - testCpu_;
+        longestCpu_ = std::max(longestCpu_, cpu);
         if (end - start - testTime_ <= longestBlock_)
             return;
         longestBlock_ = end - start - testTime_;
+        longestBlockCpu_ = cpu;
+        longestBlockWait_ = WaitedForCore() - waitStart;
         auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
         char text[160];
         // Calls a worker sends (and waits for) are served while the loop looks for a message.
@@ -727,6 +744,9 @@ protected:
     long lastPeak_ = 0;
     Clock::duration longestBlock_ {};
     Clock::duration longestCpu_ {};
+    // The longest turn's time on a core and waiting for one.
+    Clock::duration longestBlockCpu_ {};
+    Clock::duration longestBlockWait_ {};
     std::string longestTurn_;
     Clock::duration longestConnect_ {};
 };
@@ -834,6 +854,9 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
         std::chrono::duration<double, std::milli>(longestBlock_).count(),
         std::chrono::duration<double, std::milli>(longestConnect_).count());
     std::printf("  its messages                         %s\n", longestTurn_.c_str());
+    std::printf("  of it on a core / waiting for one    %.1f / %.1f ms\n",
+        std::chrono::duration<double, std::milli>(longestBlockCpu_).count(),
+        std::chrono::duration<double, std::milli>(longestBlockWait_).count());
     std::printf("  most processor time in one turn      %.1f ms\n",
         std::chrono::duration<double, std::milli>(longestCpu_).count());
     std::fflush(stdout);
@@ -844,9 +867,11 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     EXPECT_GT(checkedValues_, 0);
     EXPECT_GT(redisplayedValues_, 0);
     // The short run is meant to meet every kind of fault.
-    if (total_ >= 200 && faultRate_ >= 0.015)
-        for (size_t k = 0; k < injected_.size(); ++k)
+    if (total_ >= 200 && faultRate_ >= 0.015) {
+        for (size_t k = 0; k < injected_.size(); ++k) {
             EXPECT_GT(injected_[k], 0) << kMisbehaviourNames[k];
+        }
+    }
 }
 
 } // namespace
