@@ -529,7 +529,7 @@ protected:
             size_t k = 0;
             ForEachSetting(port, [&](settings::TSetting& s) {
                 settings::TSettingInt* row = IntRow(s);
-                if (!row)
+                if (!row || k == last.held.size())
                     return;
                 const bool held = last.held[k++];
                 if (!row->GetEdit())
