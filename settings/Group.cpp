@@ -47,14 +47,17 @@ constexpr std::array<THeader, TGroup::kHeaderCount> kHeaders { {
 constexpr int kHeaderTop = 30;
 constexpr int kDeviceWideRowTop = 5;
 
-// Holds back a scrolling area's range computation and hides it while a page is built (unless a
-// control in it keeps the focus: hiding the area would take the focus away).
+// Holds back a scrolling area's alignment and range computation and hides it while a page is
+// built (unless a control in it keeps the focus: hiding the area would take the focus away).
+// Aligned once at the end, a page of a few hundred controls costs what it costs to make them;
+// aligned as each control arrives, it costs their number squared.
 void BeginPage(vcl::TScrollBox* area, bool hide)
 {
     if (!area)
         return;
     if (hide)
         area->SetVisible(false);
+    area->DisableAlign();
     area->BeginScrollRangeUpdate();
 }
 
@@ -63,6 +66,7 @@ void EndPage(vcl::TScrollBox* area)
     if (!area)
         return;
     area->SetVisible(true);
+    area->EnableAlign();
     area->EndScrollRangeUpdate();
 }
 

@@ -1,6 +1,7 @@
 #include "settings/Settings.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/vcl/ScrollBox.h"
 #include "settings/Group.h"
@@ -8,6 +9,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/Xmlutil.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace settings {
@@ -214,6 +216,17 @@ void TSettings::ReleaseDisplayedPage(TGroup* group, bool keepEdited)
     if (!group)
         return;
     const int page = group->GetControllerNumber() + TGroup::kControllers * group->GetPortIndex();
+    // The areas align what is left and work out their scroll range once, after the last control
+    // has gone, not after each of a page's few hundred.
+    const std::array<vcl::TScrollBox*, 2> areas { GetRowArea(), GetDeviceWideArea() };
+    for (vcl::TScrollBox* area : areas)
+        if (area)
+            area->DisableAlign();
+    const rtl::ScopeExit realign([&areas] {
+        for (vcl::TScrollBox* area : areas)
+            if (area)
+                area->EnableAlign();
+    });
     for (const auto& g : groups_) {
         if (g->GetControllerNumber() + TGroup::kControllers * g->GetPortIndex() == page)
             g->ReleaseControls(keepEdited);

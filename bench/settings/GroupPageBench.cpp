@@ -1,7 +1,8 @@
 // Showing a page of the sample definition as the program does: the definitions loaded for three
 // ports, values taken from a filled register image, and one controller's live-status page laid out
-// on a headless screen (its previous controls released first). Besides time, reports the peak of
-// heap bytes in use while the page is built and the bytes the loaded definitions keep.
+// on a headless screen (its previous controls released first), the first time or again. Besides
+// time, reports the peak of heap bytes in use while the page is built and the bytes the loaded
+// definitions keep.
 
 #include "bench/settings/HeapCounter.h"
 #include "devicelink/ModbusHandler.h"
@@ -98,10 +99,18 @@ void BM_ShowControllerPage(benchmark::State& state)
 
         settings::TGroup& controller1 = s.GetGroup(1);
         long long peak = 0;
+        // The page's first showing, or (argument 1) the page shown again with fresh values, as
+        // the window does on every re-read.
+        const bool again = state.range(0) != 0;
+        if (again)
+            controller1.ButtonClick();
         for (auto _ : state) {
             const long long base = heapcounter::Live();
             heapcounter::ResetPeak();
-            controller1.ButtonClick();
+            if (again)
+                controller1.Redisplay();
+            else
+                controller1.ButtonClick();
             peak = heapcounter::Peak() - base;
         }
         state.counters["page_peak_heap_bytes"] = static_cast<double>(peak);
@@ -118,7 +127,7 @@ void BM_ShowControllerPage(benchmark::State& state)
     display.reset();
     win::ResetEnvironment();
 }
-BENCHMARK(BM_ShowControllerPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowControllerPage)->ArgName("again")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,13 +6,20 @@
 // short, a pulled cable, a unit that comes back as another type). After every read the values
 // shown and the image behind them are checked against what the units held at that read.
 //
-// TAV_SOAK_CYCLES sets the number of read cycles (each one a re-read of every connected unit; 40
+// TAV_SOAK_CYCLES sets the number of read cycles (each one a re-read of every connected unit; 200
 // by default, the short run of the tests), TAV_SOAK_SEED the random seed, TAV_SOAK_FAULTS the
-// chance of a fault per unit and cycle (0.25 by default, so that the short run meets every kind);
+// chance of a fault per unit and cycle (0.015 by default: the faults come in rounds of every kind
+// in a random order, and the short run meets each kind);
 // TAV_SOAK_TRACE=1 prints every fault, disconnect and cycle's timings on standard error.
 // The report goes to standard output; the long run:
 //
-//     TAV_SOAK_CYCLES=10000 TAV_SOAK_FAULTS=0.05 build/release/tests/app/test_app_soak
+//     TAV_SOAK_CYCLES=10000 TAV_SOAK_FAULTS=0.02 build/release/tests/app/test_app_soak
+//
+// Where a cycle's time goes: the read itself (each exchange waits for a character gap of quiet
+// line first, some 50 ms a cycle), the page shown again from the image, and the checks. A fault
+// that leaves the program waiting for a reply costs it the full reply time-out of one second,
+// which no setting of the program shortens; the fault rate, not the cycle count, sets how long
+// a run with faults takes.
 
 #include "tests/app/AppFixture.h"
 
@@ -24,6 +31,9 @@
 #include "platform/vcl/Timer.h"
 #include "platform/base/Clock.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Window.h"
+#include "platform/vcl/WinControl.h"
 #include "settings/Device.h"
 #include "settings/Group.h"
 #include "settings/SettingInt.h"
@@ -35,9 +45,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <filesystem>
-#include <map>
+#include <span>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -103,6 +114,28 @@ long ResidentKb()
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The calling thread's processor time: a turn's wall time on a busy machine includes the time
+// the thread waited for a core.
+Clock::duration ThreadCpuTime()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// How long the calling thread has waited, ready to run, for a core (the scheduler's account).
+Clock::duration WaitedForCore()
+{
+    FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
+    unsigned long long running = 0, waiting = 0;
+    if (f) {
+        if (std::fscanf(f, "%llu %llu", &running, &waiting) != 2)
+            waiting = 0;
+        std::fclose(f);
+    }
+    return std::chrono::nanoseconds(waiting);
+}
+
 long PeakResidentKb()
 {
     FILE* f = std::fopen("/proc/self/status", "r");
@@ -155,6 +188,17 @@ protected:
         }
         CreateMain();
         answer = vcl::mrYes;
+        programReRead_ = main->ReadAgainTimer->OnTimer();
+        main->ReadAgainTimer->SetOnTimer([this](rtl::TObject* sender) {
+            programReRead_(sender);
+            if (!checkRedisplay_)
+                return;
+            const auto start = Clock::now();
+            const auto cpuStart = ThreadCpuTime();
+            CheckRedisplayed();
+            testTime_ += Clock::now() - start;
+            testCpu_ += ThreadCpuTime() - cpuStart;
+        });
     }
 
     void TearDown() override
@@ -183,14 +227,69 @@ protected:
         ASSERT_EQ(::rename(temp.c_str(), line.link.c_str()), 0);
     }
 
-    // One turn of the user-interface thread, timed.
+    // What a message of the turn was for: the main window's timers by name, else the window's
+    // class and control name.
+    std::string Describe(const win::MSG& msg) const
+    {
+        if (msg.message == win::WM_TIMER) {
+            for (const vcl::TTimer* timer : { main->ReadAgainTimer, main->ReadCompleteTimer, main->FailTimer })
+                if (timer->Handle() == msg.hwnd)
+                    return timer->Name();
+        }
+        std::string what = win::GetClassNameOf(msg.hwnd);
+        if (vcl::TWinControl* control = vcl::TWinControl::FindControl(msg.hwnd))
+            what += " " + control->Name();
+        char number[16];
+        std::snprintf(number, sizeof number, " %04x", msg.message);
+        return what + number;
+    }
+
+    // One turn of the user-interface thread, timed, with the longest turn's messages kept.
     void Turn()
     {
+        struct Handled {
+            Clock::time_point at;
+            Clock::duration testTime;
+            std::string what;
+        };
+        std::vector<Handled> handled;
+        vcl::Application()->OnMessage = [&handled, this](win::MSG& msg, bool&) {
+            handled.push_back({ Clock::now(), testTime_, Describe(msg) });
+        };
+        testTime_ = {};
+        testCpu_ = {};
+        const auto cpuStart = ThreadCpuTime();
+        const auto waitStart = WaitedForCore();
         const auto start = Clock::now();
         vcl::Application()->ProcessMessages();
+        const auto synchronised = Clock::now();
+        const auto testTimeInLoop = testTime_;
         vcl::CheckSynchronize();
-        const auto took = Clock::now() - start;
-        longestBlock_ = std::max(longestBlock_, took);
+        const auto end = Clock::now();
+        vcl::Application()->OnMessage = nullptr;
+        const auto cpu = ThreadCpuTime() - cpuStart - testCpu_;
+        longestCpu_ = std::max(longestCpu_, cpu);
+        if (end - start - testTime_ <= longestBlock_)
+            return;
+        longestBlock_ = end - start - testTime_;
+        longestBlockCpu_ = cpu;
+        longestBlockWait_ = WaitedForCore() - waitStart;
+        auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        char text[160];
+        // Calls a worker sends (and waits for) are served while the loop looks for a message.
+        std::snprintf(text, sizeof text, "sent calls %.1f ms; ",
+            ms((handled.empty() ? synchronised : handled.front().at) - start));
+        longestTurn_ = text;
+        for (size_t i = 0; i < handled.size(); ++i) {
+            const bool last = i + 1 == handled.size();
+            const auto until = last ? synchronised : handled[i + 1].at;
+            const auto tested = (last ? testTimeInLoop : handled[i + 1].testTime) - handled[i].testTime;
+            std::snprintf(
+                text, sizeof text, "%s %.1f ms; ", handled[i].what.c_str(), ms(until - handled[i].at - tested));
+            longestTurn_ += text;
+        }
+        std::snprintf(text, sizeof text, "queued calls %.1f ms", ms(end - synchronised - (testTime_ - testTimeInLoop)));
+        longestTurn_ += text;
     }
 
     void TimedAdvance(unsigned ms)
@@ -198,6 +297,15 @@ protected:
         win::AdvanceClock(ms);
         Turn();
         Turn();
+    }
+
+    // The re-read timer falls due: the page is redisplayed from the image and checked, then every
+    // unit is read.
+    void ReRead()
+    {
+        checkRedisplay_ = true;
+        TimedAdvance(main->ReadAgainTimer->Interval());
+        checkRedisplay_ = false;
     }
 
     void Idle()
@@ -372,7 +480,9 @@ protected:
                         Wrong("coil " + std::to_string(first) + " of port " + std::to_string(port));
                     return;
                 }
-                std::vector<uint16_t> words(static_cast<size_t>(span));
+                if (words_.size() < static_cast<size_t>(span))
+                    words_.resize(static_cast<size_t>(span));
+                std::span<uint16_t> words(words_.data(), static_cast<size_t>(span));
                 store.GetHoldingRegisters(s.GetRegister(), words);
                 for (int w = 0; w < span; ++w)
                     if (words[static_cast<size_t>(w)] != line.truth.Register(first + w))
@@ -383,65 +493,85 @@ protected:
             });
             // The rows on show: the value of this read or of the one before (the page is
             // redisplayed from the image when the next read starts), or "-".
+            const Remembered& last = previous_[static_cast<size_t>(port)];
             ForEachSetting(port, [&](settings::TSetting& s) {
-                auto* row = dynamic_cast<settings::TSettingInt*>(&s);
-                if (!row || !row->GetEdit() || row->GetRegisterType() != settings::TRegisterType::HoldingRegister)
+                settings::TSettingInt* row = IntRow(s);
+                if (!row || !row->GetEdit())
                     return;
                 const std::string shown = row->GetEdit()->Text();
                 ++shownValues_;
                 const auto now = Expected(*row, line.truth);
                 if (shown == "-" || shown == now[0] || shown == now[1])
                     return;
-                const auto before = previous_.find(row);
-                if (before != previous_.end() && (shown == before->second[0] || shown == before->second[1]))
-                    return;
+                if (last.device == device) {
+                    const auto before = Expected(*row, last.truth);
+                    if (shown == before[0] || shown == before[1])
+                        return;
+                }
                 Wrong("port " + std::to_string(port) + " shows " + row->GetName() + " = \"" + shown + "\", the unit holds \""
                     + now[0] + "\"");
             });
         }
-        // The same rows shown again from the image: each the value read, or "-" when not read.
-        if (!Disconnected())
-            if (settings::TGroup* group = settings::TGroup::CurrentGroup())
-                group->Redisplay();
         Remember();
+    }
+
+    // Right after the re-read's redisplay from the image, before a value of the new read can reach
+    // the page: each row on show holds the value the last read got, or "-" where it got none.
+    void CheckRedisplayed()
+    {
+        if (Disconnected())
+            return;
         for (int port = 0; port < main->UnitCount(); ++port) {
-            const Line& line = lines_[static_cast<size_t>(port)];
-            if (line.typeChanged)
+            // A unit that came back as another type was not remembered.
+            const Remembered& last = previous_[static_cast<size_t>(port)];
+            if (!last.device || last.device != main->UnitDevice(port))
                 continue;
-            devicelink::TRegisterDataStore& store = *main->Store(port);
+            size_t k = 0;
             ForEachSetting(port, [&](settings::TSetting& s) {
-                auto* row = dynamic_cast<settings::TSettingInt*>(&s);
-                if (!row || row->GetRegisterType() != settings::TRegisterType::HoldingRegister)
+                settings::TSettingInt* row = IntRow(s);
+                if (!row || k == last.held.size())
                     return;
-                const auto now = Expected(*row, line.truth);
-                if (!row->GetEdit() || Disconnected())
+                const bool held = last.held[k++];
+                if (!row->GetEdit())
                     return;
                 const std::string shown = row->GetEdit()->Text();
-                const bool held = Holds(store, *row);
+                const auto text = Expected(*row, last.truth);
+                ++redisplayedValues_;
                 if (!held && shown != "-")
                     Wrong("port " + std::to_string(port) + " shows " + row->GetName() + " = \"" + shown
                         + "\" as read, but the read did not get it");
-                else if (held && shown != now[0] && shown != now[1])
+                else if (held && shown != text[0] && shown != text[1])
                     Wrong("port " + std::to_string(port) + " shows " + row->GetName() + " = \"" + shown
-                        + "\" after a redisplay, the unit holds \"" + now[0] + "\"");
-                else if (held && shown == "-" && now[0] != "-")
+                        + "\" after a redisplay, the unit held \"" + text[0] + "\"");
+                else if (held && shown == "-" && text[0] != "-")
                     ++unreadButHeld_;
             });
         }
     }
 
-    // What the rows show for the units' values now, which the next read starts by showing.
+    // The rows the checks of what is shown look at: integers of holding registers.
+    static settings::TSettingInt* IntRow(settings::TSetting& s)
+    {
+        auto* row = dynamic_cast<settings::TSettingInt*>(&s);
+        return row && row->GetRegisterType() == settings::TRegisterType::HoldingRegister ? row : nullptr;
+    }
+
+    // What the units held at this read, and for each row whether the read got its value: the
+    // next read starts by showing that again.
     void Remember()
     {
-        previous_.clear();
-        for (int port = 0; port < main->UnitCount(); ++port) {
+        for (int port = 0; port < 3; ++port) {
             const Line& line = lines_[static_cast<size_t>(port)];
-            if (line.typeChanged)
+            Remembered& last = previous_[static_cast<size_t>(port)];
+            last.device = port < main->UnitCount() && !line.typeChanged ? main->UnitDevice(port) : nullptr;
+            last.held.clear();
+            if (!last.device)
                 continue;
+            last.truth = line.truth;
+            const devicelink::TRegisterDataStore& store = *main->Store(port);
             ForEachSetting(port, [&](settings::TSetting& s) {
-                auto* row = dynamic_cast<settings::TSettingInt*>(&s);
-                if (row && row->GetRegisterType() == settings::TRegisterType::HoldingRegister)
-                    previous_[row] = Expected(*row, line.truth);
+                if (settings::TSettingInt* row = IntRow(s))
+                    last.held.push_back(Holds(store, *row));
             });
         }
     }
@@ -454,17 +584,21 @@ protected:
             Line& line = lines_[static_cast<size_t>(port)];
             if (line.typeChanged || !line.sim)
                 continue;
-            std::vector<std::pair<int, int>> registers; // first address, span
-            std::vector<int> coils;
-            ForEachSetting(port, [&](settings::TSetting& s) {
-                const int span = s.RegisterSpan();
-                if (span <= 0)
-                    return;
-                if (s.GetRegisterType() == settings::TRegisterType::Coil)
-                    coils.push_back(s.GetRegister() - 1);
-                else if (s.GetRegister() - 1 > kDeviceTypeAddress || s.GetRegister() - 1 + span <= kDeviceTypeAddress)
-                    registers.emplace_back(s.GetRegister() - 1, span);
-            });
+            Writable& writable = writable_[static_cast<size_t>(port)];
+            if (writable.device != main->UnitDevice(port)) {
+                writable = { main->UnitDevice(port), {}, {} };
+                ForEachSetting(port, [&](settings::TSetting& s) {
+                    const int span = s.RegisterSpan();
+                    if (span <= 0)
+                        return;
+                    if (s.GetRegisterType() == settings::TRegisterType::Coil)
+                        writable.coils.push_back(s.GetRegister() - 1);
+                    else if (s.GetRegister() - 1 > kDeviceTypeAddress || s.GetRegister() - 1 + span <= kDeviceTypeAddress)
+                        writable.registers.emplace_back(s.GetRegister() - 1, span);
+                });
+            }
+            const auto& registers = writable.registers;
+            const auto& coils = writable.coils;
             for (int n = 0; n < 12 && !registers.empty(); ++n) {
                 const auto [first, span] = registers[rng_() % registers.size()];
                 for (int w = 0; w < span; ++w) {
@@ -570,11 +704,31 @@ protected:
     std::string linkDir_;
     std::array<Line, 3> lines_;
     std::mt19937 rng_;
-    double faultRate_ = 0.25;
+    double faultRate_ = 0.015;
     std::vector<int> order_;
     size_t nextFault_ = 0;
     std::array<size_t, 3> readLength_ {};
-    std::map<const settings::TSettingInt*, std::array<std::string, 2>> previous_;
+    struct Remembered {
+        settings::TDevice* device = nullptr; // nothing remembered for the port
+        RegisterMap truth;
+        std::vector<bool> held; // per IntRow, in the order of ForEachSetting
+    };
+    std::array<Remembered, 3> previous_;
+    // What a port's unit has that the soak changes between reads: registers (first address,
+    // span) and coils, without the device type's register.
+    struct Writable {
+        settings::TDevice* device = nullptr;
+        std::vector<std::pair<int, int>> registers;
+        std::vector<int> coils;
+    };
+    std::array<Writable, 3> writable_;
+    std::vector<uint16_t> words_;
+    // The window's own handler of the re-read timer, which the test's wraps.
+    vcl::TNotifyEvent programReRead_;
+    bool checkRedisplay_ = false;
+    // The test's own time inside the window's turn, which is not the window's.
+    Clock::duration testTime_ {};
+    Clock::duration testCpu_ {};
 
     long total_ = 0;
     long cycles_ = 0;
@@ -584,18 +738,24 @@ protected:
     long wrongValues_ = 0;
     long checkedValues_ = 0;
     long shownValues_ = 0;
+    long redisplayedValues_ = 0;
     long unreadButHeld_ = 0;
     long firstPeak_ = 0;
     long lastPeak_ = 0;
     Clock::duration longestBlock_ {};
+    Clock::duration longestCpu_ {};
+    // The longest turn's time on a core and waiting for one.
+    Clock::duration longestBlockCpu_ {};
+    Clock::duration longestBlockWait_ {};
+    std::string longestTurn_;
     Clock::duration longestConnect_ {};
 };
 
 TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
 {
-    total_ = Env("TAV_SOAK_CYCLES", 40);
+    total_ = Env("TAV_SOAK_CYCLES", 200);
     rng_.seed(static_cast<unsigned>(Env("TAV_SOAK_SEED", 48)));
-    faultRate_ = EnvReal("TAV_SOAK_FAULTS", 0.25);
+    faultRate_ = EnvReal("TAV_SOAK_FAULTS", 0.015);
     for (int k = 0; k < static_cast<int>(Misbehaviour::Count); ++k)
         order_.push_back(k);
     std::shuffle(order_.begin(), order_.end(), rng_);
@@ -608,6 +768,7 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     const size_t fdsAtStart = CountEntries("/proc/self/fd");
     const size_t threadsAtStart = CountEntries("/proc/self/task");
     longestBlock_ = {};
+    longestCpu_ = {};
 
     for (cycles_ = 1; cycles_ <= total_; ++cycles_) {
         for (Line& line : lines_) {
@@ -617,7 +778,7 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
         InjectFaults();
         // The re-read: the page is redisplayed from the image, then every unit is read.
         const auto t0 = Clock::now();
-        TimedAdvance(main->ReadAgainTimer->Interval());
+        ReRead();
         const auto t1 = Clock::now();
         if (!WaitForCycle()) {
             ADD_FAILURE() << "cycle " << cycles_ << " did not end: " << main->lbProgress->Caption();
@@ -661,7 +822,7 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     // The cables back and one read without faults, so the end compares like with like.
     for (Line& line : lines_)
         line.sim->ClearFaults();
-    TimedAdvance(main->ReadAgainTimer->Interval());
+    ReRead();
     WaitForCycle();
     if (Disconnected())
         Reconnect();
@@ -680,8 +841,9 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     std::printf("  faults injected                      %ld\n", faults);
     std::printf("  failed reads recovered by a reopen   %ld\n", recoveries_);
     std::printf("  \"Disconnected.\" reports              %ld\n", disconnects_);
-    std::printf("  wrong values shown                   %ld (of %ld shown, %ld image values checked)\n", wrongValues_,
-        shownValues_, checkedValues_);
+    std::printf("  wrong values shown                   %ld (of %ld shown, %ld shown again from the image,\n"
+                "                                       %ld image values checked)\n",
+        wrongValues_, shownValues_, redisplayedValues_, checkedValues_);
     std::printf("  read values shown as \"-\"             %ld\n", unreadButHeld_);
     std::printf("  peak RSS                             %ld kB\n", PeakResidentKb());
     std::printf("  RSS peak, first / last window        %ld / %ld kB (growth %ld kB)\n", firstPeak_, lastPeak_,
@@ -691,12 +853,25 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     std::printf("  longest user-interface turn          %.1f ms (connecting again: %.1f ms)\n",
         std::chrono::duration<double, std::milli>(longestBlock_).count(),
         std::chrono::duration<double, std::milli>(longestConnect_).count());
+    std::printf("  its messages                         %s\n", longestTurn_.c_str());
+    std::printf("  of it on a core / waiting for one    %.1f / %.1f ms\n",
+        std::chrono::duration<double, std::milli>(longestBlockCpu_).count(),
+        std::chrono::duration<double, std::milli>(longestBlockWait_).count());
+    std::printf("  most processor time in one turn      %.1f ms\n",
+        std::chrono::duration<double, std::milli>(longestCpu_).count());
     std::fflush(stdout);
 
     EXPECT_EQ(wrongValues_, 0);
     EXPECT_EQ(fdsAtEnd, fdsAtStart);
     EXPECT_EQ(threadsAtEnd, threadsAtStart);
     EXPECT_GT(checkedValues_, 0);
+    EXPECT_GT(redisplayedValues_, 0);
+    // The short run is meant to meet every kind of fault.
+    if (total_ >= 200 && faultRate_ >= 0.015) {
+        for (size_t k = 0; k < injected_.size(); ++k) {
+            EXPECT_GT(injected_[k], 0) << kMisbehaviourNames[k];
+        }
+    }
 }
 
 } // namespace
