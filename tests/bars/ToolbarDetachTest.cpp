@@ -218,4 +218,37 @@ TEST_F(ToolbarDetachTest, AMenuOpenedFromItsOwnDetachingToolbarCannotTearOff)
     EXPECT_EQ(Menu(), menu);
 }
 
+TEST_F(ToolbarDetachTest, TheDetachingToolbarIsKeptByItselfNotByItsIndex)
+{
+    struct Case {
+        const char* name;
+        int set;
+        int reads;
+    };
+    for (const Case c : { Case { "the second toolbar", 1, 1 }, Case { "past the last toolbar", 2, -1 },
+             Case { "below -1", -2, -1 }, Case { "none", -1, -1 } }) {
+        SCOPED_TRACE(c.name);
+        sub_->SetDetachingBar(c.set);
+        EXPECT_EQ(sub_->DetachingBar(), c.reads);
+        EXPECT_EQ(sub_->GetDetachingBar(), c.reads < 0 ? nullptr : tools_);
+    }
+    sub_->SetDetachingBar(1);
+    manager_->Bars()->Insert(0);
+    EXPECT_EQ(sub_->DetachingBar(), 2) << "a toolbar inserted before it moves it on";
+    EXPECT_EQ(sub_->GetDetachingBar(), tools_);
+    vcl::Free(tools_);
+    tools_ = nullptr;
+    EXPECT_EQ(sub_->DetachingBar(), -1) << "a freed toolbar is none";
+    EXPECT_FALSE(sub_->GetDetachingBar());
+
+    // Read from a form resource, the index waits until the whole form has loaded.
+    auto* loaded = vcl::Create<TdxBarSubItem>(form_);
+    loaded->SetLoading(true);
+    loaded->SetDetachingBar(1);
+    EXPECT_EQ(loaded->DetachingBar(), 1);
+    loaded->SetLoading(false);
+    loaded->Loaded();
+    EXPECT_EQ(loaded->GetDetachingBar(), manager_->Bars()->Items(1));
+}
+
 } // namespace
