@@ -8,6 +8,7 @@
 #include "platform/base/VirtualKeys.h"
 #include "platform/vcl/Control.h"
 #include "platform/win/DisplayInput.h"
+#include "tests/support/golden/Golden.h"
 
 namespace {
 
@@ -107,6 +108,40 @@ TEST_F(ToolbarDetachTest, ADetachableMenuHasACaptionStripAboveItsRowsThatLightsU
         EXPECT_FALSE(menu->DetachCaptionSelected()) << "over a row the strip is plain again";
         EXPECT_EQ(menu->Cursor(), vcl::crDefault);
         EXPECT_EQ(menu->SelectedControl(), first);
+    }
+}
+
+TEST_F(ToolbarDetachTest, PicturesOfTheCaptionStripPlainAndUnderThePointer)
+{
+    struct Look {
+        TdxBarManagerStyle style;
+        const char* golden;
+    };
+    for (const Look look :
+        { Look { bmsStandard, "bars/standard-menu-detach-caption" }, Look { bmsFlat, "bars/flat-menu-detach-caption" } }) {
+        SCOPED_TRACE(look.golden);
+        TearDown();
+        ToolbarWindowFixture::SetUp();
+        manager_->SetStyle(look.style);
+        Build(true, dsNone);
+        TdxBarSubMenuControl* menu = OpenMenu();
+        ASSERT_TRUE(menu);
+        // Left: the pointer on the caption; right: on the first row.
+        MoveTo(CaptionCentre(menu));
+        auto hovered = display_->WindowPixels(menu->Handle());
+        const win::RECT row = menu->ItemLinks()->VisibleItems(0)->Control()->ItemRect();
+        MoveTo(menu->ClientToScreen(win::POINT { (row.left + row.right) / 2, (row.top + row.bottom) / 2 }));
+        auto plain = display_->WindowPixels(menu->Handle());
+        ASSERT_TRUE(hovered && plain);
+        const int gap = 4;
+        gdi::Surface sheet(hovered->Width() * 2 + gap, hovered->Height());
+        sheet.Fill(0xFFFFFFFFu);
+        for (int y = 0; y < hovered->Height(); ++y)
+            for (int x = 0; x < hovered->Width(); ++x) {
+                sheet.At(x, y) = hovered->At(x, y);
+                sheet.At(hovered->Width() + gap + x, y) = plain->At(x, y);
+            }
+        EXPECT_GOLDEN(sheet, look.golden);
     }
 }
 
