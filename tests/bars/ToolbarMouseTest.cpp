@@ -1,6 +1,6 @@
 // Toolbar windows under the mouse as a user drives it, with input queued on the display: the
-// floating bar's close button, the drag zone's double click, and the MDI buttons of a main menu
-// bar.
+// floating bar's close button, the drag zone's double click, the MDI buttons of a main menu
+// bar, and drags between the sides (an edit field on the bar still works afterwards).
 
 #include "ToolbarWindowFixture.h"
 
