@@ -1,10 +1,15 @@
 #include "bars/dxBarSubItem.h"
 
+#include "bars/dxBar.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarManager.h"
+#include "bars/dxBars.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarItemLinks.h"
 #include "platform/classes/ClassFactory.h"
+
+#include <utility>
 
 namespace bars {
 
@@ -44,13 +49,26 @@ void TCustomdxBarSubItem::SetItemLinks(TdxBarItemLinks* links)
     itemLinks_->Assign(links);
 }
 
+int TCustomdxBarSubItem::DetachingBar() const
+{
+    if (GetIsLoading())
+        return loadingDetachingBar_;
+    const TdxBar* bar = detachingBar_.Get();
+    return bar ? bar->Index() : -1;
+}
+
 void TCustomdxBarSubItem::SetDetachingBar(int v)
 {
-    // The manager has no toolbar collection yet: no index names a toolbar.
-    const int barCount = 0;
-    if (v < -1 || v >= barCount)
-        v = -1;
-    detachingBar_ = v;
+    if (GetIsLoading()) {
+        loadingDetachingBar_ = v;
+        return;
+    }
+    TdxBarManager* manager = BarManager();
+    TdxBars* bars = manager ? manager->Bars() : nullptr;
+    if (!bars || v < 0 || v >= bars->Count())
+        detachingBar_ = nullptr;
+    else
+        detachingBar_ = bars->Items(v);
 }
 
 void TCustomdxBarSubItem::SetShowCaption(bool v)
@@ -102,6 +120,7 @@ void TCustomdxBarSubItem::Loaded()
 {
     TdxBarItem::Loaded();
     itemLinks_->Loaded(true);
+    SetDetachingBar(std::exchange(loadingDetachingBar_, -1));
 }
 
 TdxBarSubItem::TdxBarSubItem(vcl::TComponent* owner)

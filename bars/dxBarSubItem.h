@@ -10,6 +10,7 @@
 #include "bars/dxBarItem.h"
 #include "platform/classes/Events.h"
 #include "platform/classes/PropInfo.h"
+#include "platform/classes/WeakLink.h"
 
 #include <functional>
 #include <memory>
@@ -39,9 +40,11 @@ class TCustomdxBarSubItem : public TdxBarItem, public IdxBarSubItem {
     bool Detachable() const { return detachable_; }
     void SetDetachable(bool v) { detachable_ = v; }
     // The index of the toolbar the torn-off sub-menu becomes, -1 for none; an index that names
-    // no toolbar of the manager stores -1.
-    int DetachingBar() const { return detachingBar_; }
+    // no toolbar of the manager stores -1. The toolbar itself is kept: it keeps its place when
+    // others are inserted before it, and reads as none once freed.
+    int DetachingBar() const;
     void SetDetachingBar(int v);
+    TdxBar* GetDetachingBar() const { return detachingBar_.Get(); }
     // The caption shows on toolbars.
     bool ShowCaption() const { return showCaption_; }
     void SetShowCaption(bool v);
@@ -70,7 +73,9 @@ class TCustomdxBarSubItem : public TdxBarItem, public IdxBarSubItem {
 private:
     int barSize_ = 0;
     bool detachable_ = false;
-    int detachingBar_ = -1;
+    vcl::TWeakLink<TdxBar> detachingBar_;
+    // An index read from a form resource, resolved once the whole form has loaded.
+    int loadingDetachingBar_ = -1;
     bool showCaption_ = true;
     std::unique_ptr<TdxBarItemLinks> itemLinks_;
 };

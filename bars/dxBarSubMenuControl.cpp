@@ -3,6 +3,8 @@
 #include "platform/rtl/ScopeGuard.h"
 
 #include "bars/dxBarToolbarControl.h"
+#include "bars/dxBar.h"
+#include "bars/dxBars.h"
 
 #include "bars/BarDrawRoutines.h"
 #include "bars/BarInput.h"
@@ -27,6 +29,8 @@
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Screen.h"
+#include "platform/win/Cursor.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Input.h"
 #include "platform/base/InputState.h"
@@ -180,6 +184,9 @@ void TdxBarSubMenuControl::CalcDrawingConsts()
     int dropDownArrowWidth = DropDownArrowWidth();
     Painter()->SubMenuControlCalcDrawingConsts(this, textSize, dropDownArrowWidth, markHeight_, normalItemHeight_);
     SetDrawingConsts(textSize, dropDownArrowWidth);
+    detachCaptionSize_ = Canvas()->TextHeight("Qq") / 2;
+    if (detachCaptionSize_ % 2 == 0)
+        ++detachCaptionSize_;
 }
 
 int TdxBarSubMenuControl::MarkArrowSize() const
@@ -1014,6 +1021,8 @@ void TdxBarSubMenuControl::DoMouseMove(win::POINT p)
     // and a mouse resting on the mark must still expand the menu.
     if (BarControlExists(self) && MarkExists() && MarkState() != msPressed)
         SetMarkState(MouseOnMark() ? msSelected : msNone);
+    if (BarControlExists(self) && Detachable())
+        SetDetachCaptionSelected(MouseOnDetachCaption());
 }
 
 void TdxBarSubMenuControl::DoLButtonDown(win::POINT p)
@@ -1025,6 +1034,11 @@ void TdxBarSubMenuControl::DoLButtonDown(win::POINT p)
     if (!BarControlExists(self))
         return;
     WaitMenuAnimation(this);
+    if (!IgnoreMouseUp() && MouseOnDetachCaption()) {
+        ForgetPress();
+        DoDetachMenu();
+        return;
+    }
     if (MouseOnMark()) {
         ForgetPress();
         if (MarkState() == msNone) {
@@ -1050,6 +1064,212 @@ void TdxBarSubMenuControl::DoTimer(win::UINT_PTR id)
         SetMarkState(msSelected);
 }
 
+// ---- detach caption ------------------------------------------------------------------------
+
+bool TdxBarSubMenuControl::Detachable() const
+{
+    const TdxBarItemControl* control = SubItemControl();
+    const auto* subItem = control ? dynamic_cast<const TCustomdxBarSubItem*>(control->Item()) : nullptr;
+    return subItem && subItem->Detachable();
+}
+
+int TdxBarSubMenuControl::DetachCaptionAreaSize() const
+{
+    return Painter()->SubMenuControlDetachCaptionAreaSize(const_cast<TdxBarSubMenuControl*>(this));
+}
+
+win::RECT TdxBarSubMenuControl::DetachCaptionRect() const
+{
+    win::RECT r { 0, 0, Width(), Height() };
+    if (HandleAllocated()) {
+        win::RECT w {};
+        win::GetWindowRect(WindowHandle(), &w);
+        r = { 0, 0, w.right - w.left, w.bottom - w.top };
+    }
+    Painter()->SubMenuControlOffsetDetachCaptionRect(r);
+    r.bottom = r.top + detachCaptionSize_;
+    return r;
+}
+
+bool TdxBarSubMenuControl::MouseOnDetachCaption() const
+{
+    if (!HandleAllocated() || !Detachable())
+        return false;
+    win::POINT p {};
+    win::GetCursorPos(&p);
+    win::RECT w {};
+    win::GetWindowRect(WindowHandle(), &w);
+    const win::RECT caption = DetachCaptionRect();
+    return win::PtInRect(&caption, win::POINT { p.x - w.left, p.y - w.top });
+}
+
+void TdxBarSubMenuControl::SetDetachCaptionSelected(bool value)
+{
+    TdxBarManager* manager = BarManager();
+    if (value == detachCaptionSelected_ || (manager && manager->GetIsCustomizing()) || win::GetCapture())
+        return;
+    detachCaptionSelected_ = value;
+    if (HandleAllocated()) {
+        const win::HDC dc = win::GetWindowDC(WindowHandle());
+        Painter()->SubMenuControlDrawDetachCaption(this, dc, DetachCaptionRect());
+        win::ReleaseDC(WindowHandle(), dc);
+        if (value)
+            BeginMouseLeaveTracking(WindowHandle());
+    }
+    SetCursor(value ? vcl::crSizeAll : vcl::crDefault);
+    if (value && HandleAllocated())
+        win::SetCursor(vcl::Screen()->Cursors(Cursor()));
+    if (!manager)
+        return;
+    if (value)
+        manager->HintActivate(true, dxBarStr(dxSBAR_DRAGTOMAKEMENUFLOAT));
+    else if (!SelectedControl())
+        manager->HintActivate(false, std::string());
+}
+
+TdxBar* TdxBarSubMenuControl::GetDetachingBar() const
+{
+    const TdxBarItemControl* control = SubItemControl();
+    const auto* subItem = control ? dynamic_cast<const TCustomdxBarSubItem*>(control->Item()) : nullptr;
+    return subItem ? subItem->GetDetachingBar() : nullptr;
+}
+
+bool TdxBarSubMenuControl::CanDetach() const
+{
+    if (!Detachable())
+        return false;
+    TdxBar* bar = GetDetachingBar();
+    // A menu opened from the very toolbar it would become cannot tear itself off.
+    return bar && (!bar->Control() || RootBar() != bar->Control());
+}
+
+namespace {
+
+// Keeps the floating bar centred across the pointer, its caption under it.
+void PlaceDetachedBar(TdxBar* bar, win::POINT p)
+{
+    TdxBarControl* control = bar->Control();
+    if (!control || !control->HandleAllocated())
+        return;
+    win::RECT w {};
+    win::GetWindowRect(control->WindowHandle(), &w);
+    const int captionArea = control->Painter()->BarCaptionAreaSize();
+    win::SetWindowPos(control->WindowHandle(), win::HWND(), p.x - (w.right - w.left) / 2, p.y - captionArea / 2, 0,
+        0, win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+}
+
+} // namespace
+
+void TdxBarSubMenuControl::DoDetachMenu()
+{
+    if (!CanDetach())
+        return;
+    // The menu closes while the drag goes on and is freed once idle: the drag keeps what it needs
+    // in weak links and never touches the menu after the tear-off.
+    TdxBarManager* manager = BarManager();
+    TdxBarItemControl* opener = SubItemControl();
+    vcl::TWeakLink<TdxBarItemLink> subItemLink(opener->ItemLink());
+    vcl::TWeakLink<TdxBar> bar(GetDetachingBar());
+    vcl::TWeakLink<TdxBarManager> managerLink(manager);
+    auto subItemControl = [&]() -> TdxBarItemControl* {
+        TdxBarItemLink* link = subItemLink.Get();
+        return link ? link->Control() : nullptr;
+    };
+    win::RECT w {};
+    win::GetWindowRect(WindowHandle(), &w);
+    win::RECT threshold = DetachCaptionRect();
+    win::OffsetRect(&threshold, w.left, w.top);
+    win::InflateRect(&threshold, 15, 15);
+    win::POINT last {};
+    win::GetCursorPos(&last);
+    win::HWND captureWnd = WindowHandle();
+    win::SetCapture(captureWnd);
+    bool tornOff = false;
+    bool dropped = false;
+    bool reactivate = false;
+    win::MSG msg {};
+    while (win::GetCapture() == captureWnd) {
+        const int got = win::GetMessage(&msg, win::HWND(), 0, 0);
+        if (got < 0)
+            break;
+        if (got == 0) {
+            win::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == win::WM_KEYDOWN || msg.message == win::WM_KEYUP) {
+            if (msg.message == win::WM_KEYDOWN && msg.wParam == win::VK_ESCAPE) {
+                reactivate = true;
+                break;
+            }
+            continue;
+        }
+        if (msg.message == win::WM_LBUTTONUP) {
+            dropped = true;
+            break;
+        }
+        if (msg.message != win::WM_MOUSEMOVE) {
+            win::TranslateMessage(&msg);
+            win::DispatchMessage(&msg);
+            continue;
+        }
+        win::POINT p {};
+        win::GetCursorPos(&p);
+        if (p.x == last.x && p.y == last.y)
+            continue;
+        last = p;
+        TdxBar* detaching = bar.Get();
+        if (!detaching)
+            break;
+        const bool inside = win::PtInRect(&threshold, p);
+        if (!tornOff) {
+            if (inside)
+                continue;
+            tornOff = true;
+            if (TdxBarItemControl* control = subItemControl())
+                control->ControlInactivate(true);
+            if (!bar)
+                break;
+            if (detaching->DockingStyle() != dsNone) {
+                detaching->SetVisible(false);
+                detaching->SetDockingStyle(dsNone);
+            }
+            if (!detaching->Visible()) {
+                detaching->SetFloatLeft(p.x);
+                detaching->SetFloatTop(p.y);
+                detaching->SetVisible(true);
+            }
+            TdxBarControl* control = detaching->Control();
+            if (!control || !control->HandleAllocated())
+                break;
+            // The closed menu's window may go at any time: the floating bar holds the mouse now.
+            captureWnd = control->WindowHandle();
+            win::SetCapture(captureWnd);
+            PlaceDetachedBar(detaching, p);
+        } else if (inside) {
+            // Back over the caption: the menu reopens instead.
+            reactivate = true;
+            break;
+        } else
+            PlaceDetachedBar(detaching, p);
+    }
+    if (win::GetCapture() == captureWnd)
+        win::ReleaseCapture();
+    if (TdxBar* detaching = bar.Get(); detaching && tornOff && !dropped)
+        detaching->SetVisible(false);
+    if (reactivate)
+        if (TdxBarItemControl* control = subItemControl())
+            control->ControlActivate(true);
+    if (dropped && tornOff)
+        if (TdxBarManager* m = managerLink.Get())
+            m->HideAll();
+}
+
+void TdxBarSubMenuControl::DoMouseLeave()
+{
+    SetDetachCaptionSelected(false);
+    TCustomdxBarControl::DoMouseLeave();
+}
+
 void TdxBarSubMenuControl::Dispatch(vcl::TMessage& m)
 {
     switch (m.Msg) {
@@ -1057,6 +1277,8 @@ void TdxBarSubMenuControl::Dispatch(vcl::TMessage& m)
         // One pixel of frame on each side.
         if (auto* r = reinterpret_cast<win::RECT*>(m.LParam)) {
             win::InflateRect(r, -1, -1);
+            if (Detachable())
+                r->top += DetachCaptionAreaSize();
             r->right = std::max(r->left, r->right);
             r->bottom = std::max(r->top, r->bottom);
         }
@@ -1071,7 +1293,7 @@ void TdxBarSubMenuControl::Dispatch(vcl::TMessage& m)
         return;
     }
     case win::WM_PRINT: {
-        // The frame, then the client area one pixel in.
+        // The frame, then the client area one pixel in (below the detach caption).
         const win::HDC dc(static_cast<uintptr_t>(m.WParam));
         if ((m.LParam & win::PRF_CHECKVISIBLE) && !win::IsWindowVisible(WindowHandle()))
             return;
@@ -1080,11 +1302,28 @@ void TdxBarSubMenuControl::Dispatch(vcl::TMessage& m)
         if (m.LParam & win::PRF_CLIENT) {
             win::POINT origin {};
             win::GetViewportOrgEx(dc, &origin);
-            win::SetViewportOrgEx(dc, origin.x + 1, origin.y + 1, nullptr);
+            const int captionArea = Detachable() ? DetachCaptionAreaSize() : 0;
+            win::SetViewportOrgEx(dc, origin.x + 1, origin.y + 1 + captionArea, nullptr);
             win::SendMessage(WindowHandle(), win::WM_PRINTCLIENT, m.WParam, m.LParam);
             win::SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
         }
         m.Result = 0;
+        return;
+    }
+    case win::WM_NCHITTEST: {
+        // The caption belongs to the non-client area but takes the mouse like the rows.
+        win::POINT p { static_cast<short>(win::LOWORD(static_cast<uintptr_t>(m.LParam))),
+            static_cast<short>(win::HIWORD(static_cast<uintptr_t>(m.LParam))) };
+        if (HandleAllocated() && Detachable()) {
+            win::RECT w {};
+            win::GetWindowRect(WindowHandle(), &w);
+            const win::RECT caption = DetachCaptionRect();
+            if (win::PtInRect(&caption, win::POINT { p.x - w.left, p.y - w.top })) {
+                m.Result = win::HTCLIENT;
+                return;
+            }
+        }
+        TCustomdxBarControl::Dispatch(m);
         return;
     }
     case win::WM_PRINTCLIENT:

@@ -138,6 +138,25 @@ class TdxBarSubMenuControl : public TCustomdxBarControl, public TdxBarSubMenuPai
     TdxBarItemControl* SubItemControl() const;
     void SetSubItemControl(TdxBarItemControl* control);
 
+    // The detach caption: a strip above the rows of a menu whose sub-item is detachable. Dragged
+    // off, it tears the menu off as the sub-item's detaching toolbar, floating under the pointer.
+    bool Detachable() const override;
+    // Half the text height, odd so that the stripes painted on it end as they start.
+    int GetDetachCaptionSize() const override { return detachCaptionSize_; }
+    // In window coordinates (the strip lies in the non-client area).
+    win::RECT DetachCaptionRect() const override;
+    int DetachCaptionAreaSize() const;
+    bool DetachCaptionSelected() const override { return detachCaptionSelected_; }
+    void SetDetachCaptionSelected(bool value);
+    bool MouseOnDetachCaption() const;
+    // The toolbar the menu becomes, or null.
+    TdxBar* GetDetachingBar() const;
+    bool CanDetach() const;
+    // The drag that tears the menu off; runs its own message loop until the button is released,
+    // Esc is pressed or the pointer comes back over the caption. The menu closes (and is freed
+    // once idle) during the drag, which relies on nothing of it after that.
+    void DoDetachMenu();
+
     vcl::TNotifyEvent OnPopup, OnCloseUp;
 
     // What the painters ask of the menu (BarPainterSites.h).
@@ -167,6 +186,7 @@ protected:
     void AcceleratorOfHiddenEntry() override;
     void DoMouseMove(win::POINT p) override;
     void DoLButtonDown(win::POINT p) override;
+    void DoMouseLeave() override;
     // A container item that stays in the menu at run time (HideWhenRun false) puts its entries
     // right below its own row while the controls exist, and takes them away with the controls.
     void CreateControls() override;
@@ -206,6 +226,8 @@ private:
     bool rebuildPending_ = false;
     TdxBarMenuAnimations animationKind_ = maNone;
     int markHeight_ = 0;
+    int detachCaptionSize_ = 0;
+    bool detachCaptionSelected_ = false;
     int normalItemHeight_ = 19;
     int savedLeft_ = 0;
     int savedTop_ = 0;

@@ -8,6 +8,7 @@
 #include "bars/dxBarToolbarsPopup.h"
 
 #include "bars/BarWindowServices.h"
+#include "bars/dxBarWinControl.h"
 #include "bars/ItemLinkOwners.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarButtonControl.h"
@@ -157,6 +158,11 @@ void TdxBarControl::CreateWnd()
     TCustomdxBarControl::CreateWnd();
     if (bar_)
         win::SetWindowText(WindowHandle(), bar_->Caption().c_str());
+    // Fields whose windows went with the bar's previous window get new ones in this one.
+    if (TdxBarItemLinks* links = ItemLinks())
+        for (int i = 0; i < links->Count(); ++i)
+            if (auto* field = dynamic_cast<TdxBarWinControl*>(links->Items(i)->Control()); field && !field->Handle())
+                field->CreateWindowHandle();
 }
 
 void TdxBarControl::ChangeStyleWinTo(TdxBarDockingStyle style, TdxDockControl* dock)

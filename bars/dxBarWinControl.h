@@ -44,6 +44,10 @@ public:
     // Makes the window (a descendant creates it, then calls this to subclass it).
     virtual void CreateWindowHandle();
     virtual void DestroyWindowHandle();
+    // The bar's window goes (a toolbar switching between docked and floating) and takes the
+    // field's with it: the field lets its window go first, keeping the text as leaving it would,
+    // and the bar's next window makes a new one (CreateWindowHandle).
+    void BeforeDestroyParentHandle() override { DestroyWindowHandle(); }
     // The whole window text.
     virtual std::string GetText() const;
     virtual void SetFocused(bool value);

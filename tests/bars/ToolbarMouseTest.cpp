@@ -1,8 +1,12 @@
 // Toolbar windows under the mouse as a user drives it, with input queued on the display: the
-// floating bar's close button, the drag zone's double click, and the MDI buttons of a main menu
-// bar.
+// floating bar's close button, the drag zone's double click, the MDI buttons of a main menu
+// bar, and drags between the sides (an edit field on the bar still works afterwards).
 
 #include "ToolbarWindowFixture.h"
+
+#include "bars/dxBarEdit.h"
+#include "bars/dxBarWinControl.h"
+#include "platform/win/DisplayInput.h"
 
 #include "platform/win/Input.h"
 #include "platform/base/VirtualKeys.h"
@@ -266,6 +270,70 @@ TEST_F(ToolbarDragSidesTest, ADockedBarDraggedOutFloatsAndDocksOnAnotherSideUnle
         EXPECT_FALSE(manager_->Bars()->IsMoving());
         EXPECT_FALSE(win::GetCapture());
     }
+}
+
+TEST_F(ToolbarDragSidesTest, AnEditBeingTypedInKeepsItsTextThroughADragOffTheDockAndBack)
+{
+    // Leaving the field keeps what was typed.
+    manager_->SetAlwaysSaveText(true);
+    TdxBar* bar = NewBar("Link", dsTop, {});
+    bar->SetVisible(false);
+    auto* edit = vcl::Create<TdxBarEdit>(form_);
+    edit->SetCaption("Port");
+    edit->SetWidth(90);
+    edit->SetText("COM1");
+    bar->ItemLinks()->Add()->SetItem(edit);
+    bar->SetVisible(true);
+    Pump();
+    TdxBarControl* control = bar->Control();
+    ASSERT_TRUE(control);
+    TdxBarItemControl* field = bar->ItemLinks()->Items(0)->Control();
+    ASSERT_TRUE(field);
+    const win::RECT r = field->ItemRect();
+    Click(control->ClientToScreen(win::POINT { r.right - 8, (r.top + r.bottom) / 2 }));
+    for (const char c : std::string("7")) {
+        win::InputKeyWithChar(c, true, static_cast<unsigned char>(c));
+        win::InputKeyWithChar(c, false, static_cast<unsigned char>(c));
+    }
+    vcl::Application()->ProcessMessages();
+    Pump();
+    const std::string typed = edit->GetCurText();
+    ASSERT_NE(typed, "COM1") << "the key reached the edit";
+    const win::POINT grip = control->ClientToScreen(win::POINT { -1, 4 });
+    // Back over the middle of the top side.
+    const win::POINT back { 280, grip.y };
+    win::InputMouseMove(grip);
+    win::InputMouseButton(win::MouseButton::Left, true, grip);
+    bool floatedOut = false;
+    Script({
+        [&] { win::InputMouseMove(win::POINT { 300, 250 }); },
+        [&] {
+            floatedOut = bar->Control() && bar->Control()->DockingStyle() == dsNone;
+            win::InputMouseMove(back);
+        },
+        [&] { win::InputMouseMove(win::POINT { back.x + 1, back.y }); },
+        [&] { },
+        [&] { },
+        [&] { },
+        [&] { win::InputMouseButton(win::MouseButton::Left, false, win::POINT { back.x + 1, back.y }); },
+        [&] { win::ReleaseCapture(); },
+    });
+    win::AdvanceClock(10);
+    Pump();
+    EXPECT_TRUE(floatedOut);
+    EXPECT_EQ(bar->DockingStyle(), dsTop);
+    EXPECT_EQ(edit->Text(), typed) << "the typed text was kept when the field's window went";
+    EXPECT_EQ(edit->GetCurText(), typed);
+    // The field is typed into again in its new window.
+    TdxBarItemControl* again = bar->ItemLinks()->Items(0)->Control();
+    ASSERT_TRUE(again && bar->Control());
+    const win::RECT moved = again->ItemRect();
+    Click(bar->Control()->ClientToScreen(win::POINT { moved.right - 8, (moved.top + moved.bottom) / 2 }));
+    win::InputKeyWithChar('9', true, '9');
+    win::InputKeyWithChar('9', false, '9');
+    vcl::Application()->ProcessMessages();
+    Pump();
+    EXPECT_EQ(edit->GetCurText(), "9");
 }
 
 } // namespace
