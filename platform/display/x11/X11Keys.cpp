@@ -274,7 +274,7 @@ ServerLayout LayoutOfMapping(int minKeycode, int maxKeycode, int symbolsPerCode,
         if (!key.plain && !key.shifted)
             // Return, Tab, Backspace and Escape give their control characters on every layout.
             for (const win::KeyboardLayoutKey& us : UsKeyboardLayout())
-                if (us.vk == vk) {
+                if (us.vk == vk && us.plain && us.plain < 0x20) {
                     key.plain = us.plain;
                     key.shifted = us.shifted;
                     break;
