@@ -5,6 +5,7 @@
 #include "platform/base/VirtualKeys.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
