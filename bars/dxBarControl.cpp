@@ -25,6 +25,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/Cursor.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/win/Input.h"
 #include "platform/base/InputState.h"
 #include "platform/win/MessageQueue.h"
@@ -473,15 +474,18 @@ void TCustomdxBarControl::HideAll()
 bool TCustomdxBarControl::SelectByAccelerator(win::WPARAM key)
 {
     TdxBarItemLinks* links = itemLinks_;
-    const win::UINT ch = win::MapVirtualKey(static_cast<win::UINT>(key), 2);
-    if (!links || !((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')))
+    const win::UINT ch = win::MapVirtualKey(static_cast<win::UINT>(key), win::MAPVK_VK_TO_CHAR);
+    // A letter beyond ASCII (a key of another layout) is found by its key, as the captions'
+    // marked letters are.
+    const bool otherLetter = ch > 0x7F && rtl::CharLower(static_cast<char32_t>(ch)) != ch;
+    if (!links || !((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || otherLetter))
         return false;
     vcl::TShiftState shift;
     if (IsKeyDown(win::VK_SHIFT))
         shift.Include(vcl::ssShift);
     if (IsKeyDown(win::VK_CONTROL))
         shift.Include(vcl::ssCtrl);
-    const auto accel = static_cast<win::WORD>(ch);
+    const auto accel = static_cast<win::WORD>(otherLetter ? key : ch);
     TdxBarItemLink* first = links->FindItemWithAccel(accel, shift, SelectedLink());
     if (!first || !first->Item() || !first->Item()->Enabled())
         return false;

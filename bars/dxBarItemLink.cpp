@@ -403,7 +403,7 @@ void TdxBarItemLink::InitiateAction()
 bool TdxBarItemLink::IsAccel(win::WORD key, vcl::TShiftState shift) const
 {
     const std::string caption = Caption();
-    int mark = -1;
+    size_t mark = std::string::npos;
     for (size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != '&')
             continue;
@@ -411,19 +411,19 @@ bool TdxBarItemLink::IsAccel(win::WORD key, vcl::TShiftState shift) const
             ++i;
             continue;
         }
-        mark = static_cast<int>(i + 1);
+        mark = i + 1;
     }
-    if (mark < 0)
+    if (mark == std::string::npos)
         return false;
-    const unsigned char marked = static_cast<unsigned char>(caption[static_cast<size_t>(mark)]);
-    unsigned char c = marked;
-    if (c >= 'A' && c <= 'Z') {
-        c = static_cast<unsigned char>(c - 'A' + 'a');
+    // The marked character is a whole UTF-8 sequence: "&Öffnen" is Alt+ö on a keyboard with that key.
+    size_t pos = mark;
+    const char32_t marked = rtl::DecodeChar(caption, pos);
+    char32_t c = rtl::CharLower(marked);
+    if (c != marked)
         shift.Exclude(vcl::ssShift);
-    }
-    if (c >= '0' && c <= '9')
+    if (c >= U'0' && c <= U'9')
         return key == c && shift.Empty();
-    const win::SHORT v = win::VkKeyScan(static_cast<char>(c));
+    const win::SHORT v = win::VkKeyScan(c);
     if (v == -1 || key != (v & 0xFF))
         return false;
     vcl::TShiftState required;

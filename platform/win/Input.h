@@ -3,6 +3,7 @@
 // Capture, focus and activation, the thread's key state, mouse tracking, and the keyboard
 // layout queries.
 
+#include "platform/win/KeyboardLayout.h" // VkKeyScan, MapVirtualKey
 #include "platform/win/Messages.h"
 
 namespace win {
@@ -44,15 +45,5 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
 // Captures the mouse and watches the queue until the pointer leaves the drag rectangle around
 // pt (TRUE) or the left button comes up or Esc is pressed (FALSE).
 BOOL DragDetect(HWND hwnd, POINT pt);
-
-// US keyboard layout.
-SHORT VkKeyScan(char ch); // low byte vk, high byte shift state (1 shift, 2 ctrl, 4 alt); -1 if none
-inline constexpr UINT MAPVK_VK_TO_VSC = 0;
-inline constexpr UINT MAPVK_VSC_TO_VK = 1;
-inline constexpr UINT MAPVK_VK_TO_CHAR = 2;
-inline constexpr UINT MAPVK_VSC_TO_VK_EX = 3;
-UINT MapVirtualKey(UINT code, UINT mapType);
-// The character a key gives on the US layout, unshifted or shifted (no Ctrl, no Caps Lock); 0 for none.
-char UsLayoutCharacter(int vk, bool shift);
 
 } // namespace win

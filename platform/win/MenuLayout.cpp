@@ -11,6 +11,7 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Icon.h"
 #include "platform/gdi/Text.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/win/Caption.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/OwnerDraw.h"
@@ -171,7 +172,7 @@ void DrawMenuText(HDC dc, const std::string& text, RECT r, UINT format, bool sel
 
 } // namespace
 
-char MnemonicOf(const std::string& text)
+char32_t MnemonicOf(const std::string& text)
 {
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != '&')
@@ -180,7 +181,8 @@ char MnemonicOf(const std::string& text)
             ++i;
             continue;
         }
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+        size_t pos = i + 1;
+        return rtl::CharUpper(rtl::DecodeChar(text, pos));
     }
     return 0;
 }

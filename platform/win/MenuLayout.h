@@ -23,7 +23,7 @@ struct MenuRow {
     HBITMAP unchecked;
     std::string text; // before the first tab
     std::string accel; // after it: the shortcut text, drawn right-aligned
-    char mnemonic = 0; // the upper-case character after '&', 0 for none
+    char32_t mnemonic = 0; // the upper-case character after '&', 0 for none
 
     bool Separator() const { return (type & MFT_SEPARATOR) != 0; }
     bool Disabled() const { return (state & (MFS_GRAYED | MFS_DISABLED)) != 0; }
@@ -33,7 +33,7 @@ struct MenuRow {
 };
 
 // The character that chooses an entry from the keyboard ("&File" -> 'F'; "&&" is a literal '&').
-char MnemonicOf(const std::string& text);
+char32_t MnemonicOf(const std::string& text);
 
 // The entries of a menu as they are now.
 std::vector<MenuRow> ReadMenuRows(HMENU menu);

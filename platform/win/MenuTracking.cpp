@@ -1,6 +1,7 @@
 #include "platform/win/MenuTracking.h"
 
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Input.h"
 #include "platform/base/InputState.h"
@@ -83,7 +84,7 @@ private:
     void OnButtonDown(POINT pt);
     void OnButtonUp(POINT pt, bool right);
     void OnKey(int vk);
-    void OnCharacter(char ch);
+    void OnCharacter(char32_t ch); // upper-case
 
     HWND owner_;
     UINT flags_;
@@ -563,11 +564,15 @@ void Tracker::OnKey(int vk)
     default:
         break;
     }
-    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
-        OnCharacter(static_cast<char>(vk));
+    // A letter beyond ASCII is the one the keyboard's layout puts on the key.
+    const auto ch = static_cast<char32_t>(MapVirtualKey(static_cast<UINT>(vk), MAPVK_VK_TO_CHAR));
+    if (ch > 0x7F && rtl::CharLower(ch) != ch)
+        OnCharacter(ch);
+    else if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        OnCharacter(static_cast<char32_t>(vk));
 }
 
-void Tracker::OnCharacter(char ch)
+void Tracker::OnCharacter(char32_t ch)
 {
     const size_t last = levels_.size() - 1;
     Level& level = *levels_[last];
@@ -818,7 +823,7 @@ void TrackMenuWithKey(HWND hwnd, UINT character)
     bool open = false;
     if (character) {
         const std::vector<MenuRow> rows = ReadMenuRows(bar);
-        const char wanted = static_cast<char>(std::toupper(static_cast<int>(character & 0xFF)));
+        const char32_t wanted = rtl::CharUpper(static_cast<char32_t>(character));
         item = -1;
         for (size_t i = 0; i < rows.size() && item < 0; ++i)
             if (rows[i].mnemonic == wanted && !rows[i].Disabled())

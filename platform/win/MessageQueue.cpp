@@ -5,6 +5,7 @@
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Input.h"
 #include "platform/base/InputState.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/win/Timers.h"
 #include "platform/win/WindowSystem.h"
 
@@ -531,18 +532,15 @@ DWORD MsgWaitForMultipleObjects(
 
 namespace {
 
-// The character a key gives with the thread's key state (US layout); 0 for none.
+// The character a key gives with the thread's key state (the installed layout); 0 for none.
 int CharOfKey(int vk, const std::array<BYTE, 256>& keys)
 {
     const bool shift = keys[0x10] & 0x80;
     const bool ctrl = keys[0x11] & 0x80;
     const bool caps = keys[0x14] & 0x01;
-    if (vk >= 'A' && vk <= 'Z') {
-        if (ctrl)
-            return vk - 'A' + 1;
-        return (shift != caps) ? vk : vk - 'A' + 'a';
-    }
     if (ctrl) {
+        if (vk >= 'A' && vk <= 'Z')
+            return vk - 'A' + 1;
         switch (vk) {
         case 0x08:
             return 0x7F;
@@ -562,7 +560,14 @@ int CharOfKey(int vk, const std::array<BYTE, 256>& keys)
             return 0;
         }
     }
-    return static_cast<unsigned char>(UsLayoutCharacter(vk, shift));
+    char32_t c = LayoutCharacter(vk, shift);
+    if (caps) {
+        // Caps Lock swaps the case of a letter only: the other level of the key is its other case.
+        const char32_t other = LayoutCharacter(vk, !shift);
+        if (other && other != c && (rtl::CharUpper(c) == other || rtl::CharLower(c) == other))
+            c = other;
+    }
+    return static_cast<int>(c);
 }
 
 } // namespace

@@ -275,10 +275,10 @@ void HeadlessDisplay::TypeText(const std::string& text)
 {
     for (size_t pos = 0; pos < text.size();) {
         const char32_t ch = rtl::DecodeChar(text, pos);
-        const SHORT scan = ch < 0x80 ? VkKeyScan(static_cast<char>(ch)) : SHORT(-1);
+        const SHORT scan = VkKeyScan(ch);
         if (scan == -1) {
-            // A character no key of the US keyboard gives comes as the keyboard's compose
-            // sequences bring it: by itself.
+            // A character no key of the layout gives comes as the keyboard's compose sequences
+            // bring it: by itself.
             InputKeyWithChar(VK_PACKET, true, ch);
             InputKeyWithChar(VK_PACKET, false, ch);
             continue;

@@ -59,8 +59,8 @@ public:
     void KeyDown(int vk);
     void KeyUp(int vk);
     void PressKey(int vk); // down and up
-    // Each character (UTF-8) through its key, with Shift where the US layout needs it; one the
-    // US keyboard has no key for comes by itself (VK_PACKET).
+    // Each character (UTF-8) through its key, with Shift where the installed layout (the US one
+    // unless a test installs another) needs it; one no key gives comes by itself (VK_PACKET).
     void TypeText(const std::string& text);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/display/x11/X11DisplayImpl.h"
 #include "platform/win/Cursor.h"
+#include "platform/win/KeyboardLayout.h"
 #include "platform/base/Kernel.h"
 #include "platform/win/Window.h"
 
@@ -37,14 +38,18 @@ X11Display::X11Display(const char* name, bool sharedMemory)
 
 X11Display::~X11Display()
 {
-    if (GetDisplayBackend() == this)
+    if (GetDisplayBackend() == this) {
         SetDisplayBackend(nullptr);
+        SetKeyboardLayout({});
+    }
 }
 
 void X11Display::Attach()
 {
     SetDisplayBackend(this);
     SetMonitors(Monitors());
+    std::lock_guard lock(impl_->mutex);
+    impl_->ReadKeyboardLayout();
 }
 
 std::vector<MonitorLayout> X11Display::Monitors() const

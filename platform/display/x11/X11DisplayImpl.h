@@ -22,6 +22,7 @@
 
 #include <X11/extensions/XShm.h>
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -160,6 +161,9 @@ struct X11Display::Impl : X11Connection {
 
     std::string TypedText(XKeyEvent& key, KeySym* keysym);
     void Key(XKeyEvent& key, bool filtered, std::vector<Action>& actions);
+    // Reads the server's key mapping into the window system's keyboard layout.
+    void ReadKeyboardLayout();
+    std::array<int, 256> placeVk {}; // ServerLayout::placeVk of the mapping read last
     void Handle(XEvent& e, std::vector<Action>& actions);
     void Configured(Top& t, const XConfigureEvent& c, std::vector<Action>& actions);
 };

@@ -62,6 +62,22 @@ std::string X11Display::Impl::TypedText(XKeyEvent& key, KeySym* keysym)
     return text;
 }
 
+void X11Display::Impl::ReadKeyboardLayout()
+{
+    int min = 0, max = 0, perCode = 0;
+    XDisplayKeycodes(dpy, &min, &max);
+    KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(min), max - min + 1, &perCode);
+    if (!map)
+        return;
+    std::vector<uint32_t> syms(static_cast<size_t>(max - min + 1) * static_cast<size_t>(perCode));
+    for (size_t i = 0; i < syms.size(); ++i)
+        syms[i] = static_cast<uint32_t>(map[i]);
+    XFree(map);
+    ServerLayout layout = LayoutOfMapping(min, max, perCode, syms.data());
+    placeVk = layout.placeVk;
+    SetKeyboardLayout(std::move(layout.keys));
+}
+
 void X11Display::Impl::Key(XKeyEvent& key, bool filtered, std::vector<Action>& actions)
 {
     KeyEventFacts facts;
@@ -70,6 +86,7 @@ void X11Display::Impl::Key(XKeyEvent& key, bool filtered, std::vector<Action>& a
     facts.baseKeysym = key.keycode ? static_cast<uint32_t>(XLookupKeysym(&key, 0)) : 0;
     facts.control = key.state & ControlMask;
     facts.filtered = filtered;
+    facts.placeVk = key.keycode < placeVk.size() ? placeVk[key.keycode] : 0;
     KeySym keysym = NoSymbol;
     if (facts.down && !filtered) {
         facts.text = TypedText(key, &keysym);
@@ -152,6 +169,8 @@ void X11Display::Impl::Handle(XEvent& e, std::vector<Action>& actions)
         break;
     case MappingNotify:
         XRefreshKeyboardMapping(&e.xmapping);
+        if (e.xmapping.request == MappingKeyboard)
+            ReadKeyboardLayout();
         break;
     case FocusIn: {
         if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab || e.xfocus.detail == NotifyPointer)

@@ -4,7 +4,11 @@
 #include "platform/win/Input.h"
 #include "platform/base/VirtualKeys.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
+
+#include <algorithm>
 
 #include <string_view>
 
@@ -194,9 +198,9 @@ std::vector<KeyStroke> KeyStrokesOf(const KeyEventFacts& key)
         vk = VirtualKeyOfKeysym(keypad ? key.baseKeysym : key.keysym, &extended);
     // A key only another layout has (a letter with an accent, a dead key) is named after the
     // key at its place on the US keyboard; its character is the layout's, never the US one.
-    const bool byPlace = !vk && scan;
+    const bool byPlace = !vk && (key.placeVk || scan);
     if (byPlace)
-        vk = static_cast<int>(MapVirtualKey(scan, MAPVK_VSC_TO_VK));
+        vk = key.placeVk ? key.placeVk : UsVirtualKeyOfScan(scan);
     if (!key.down) {
         if (vk)
             out.push_back({ vk, false, std::nullopt, scan, extended });
@@ -224,6 +228,61 @@ std::vector<KeyStroke> KeyStrokesOf(const KeyEventFacts& key)
         if (!IsControlChar(chars[i]))
             Packet(out, chars[i]);
     return out;
+}
+
+namespace {
+
+// The OEM virtual keys no US key has, for keys the US keyboard lacks.
+constexpr int kSpareOemKeys[] = { 0xDF, 0xE2, 0xE1, 0xE3, 0xE4, 0xE6, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF,
+    0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0x92, 0x93, 0x94, 0x95, 0x96 };
+
+bool IsKeypadSym(uint32_t sym)
+{
+    return sym >= XK_KP_Space && sym <= XK_KP_9;
+}
+
+} // namespace
+
+ServerLayout LayoutOfMapping(int minKeycode, int maxKeycode, int symbolsPerCode, const uint32_t* syms)
+{
+    ServerLayout layout;
+    size_t spare = 0;
+    for (int code = std::max(minKeycode, 8); code <= std::min(maxKeycode, 255) && symbolsPerCode > 0; ++code) {
+        const uint32_t* at = syms + static_cast<size_t>(code - minKeycode) * static_cast<size_t>(symbolsPerCode);
+        const uint32_t base = at[0];
+        uint32_t shifted = symbolsPerCode > 1 ? at[1] : NoSymbol;
+        if (base == NoSymbol)
+            continue;
+        if (shifted == NoSymbol) {
+            // One symbol for a letter stands for both its cases.
+            KeySym lower = NoSymbol, upper = NoSymbol;
+            XConvertCase(base, &lower, &upper);
+            shifted = static_cast<uint32_t>(upper);
+        }
+        const unsigned scan = code - 8 < 0x80 ? static_cast<unsigned>(code - 8) : 0;
+        // A keypad key is typed with Num Lock on: its digit or sign is the key.
+        const bool keypad = IsKeypadSym(base) && IsKeypadSym(shifted);
+        int vk = VirtualKeyOfKeysym(keypad ? shifted : base);
+        if (!vk) {
+            vk = UsVirtualKeyOfScan(scan);
+            if (!vk && CharOfKeysym(base) && spare < std::size(kSpareOemKeys))
+                vk = kSpareOemKeys[spare++];
+            layout.placeVk[static_cast<size_t>(code)] = vk;
+        }
+        if (!vk)
+            continue;
+        win::KeyboardLayoutKey key { vk, scan, CharOfKeysym(keypad ? shifted : base), CharOfKeysym(shifted) };
+        if (!key.plain && !key.shifted)
+            // Return, Tab, Backspace and Escape give their control characters on every layout.
+            for (const win::KeyboardLayoutKey& us : UsKeyboardLayout())
+                if (us.vk == vk && us.plain && us.plain < 0x20) {
+                    key.plain = us.plain;
+                    key.shifted = us.shifted;
+                    break;
+                }
+        layout.keys.push_back(key);
+    }
+    return layout;
 }
 
 } // namespace win::x11

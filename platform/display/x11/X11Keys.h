@@ -5,6 +5,9 @@
 // keyboard layout gave it, characters without a key of their own (a compose sequence's result)
 // as VK_PACKET strokes.
 
+#include "platform/win/KeyboardLayout.h"
+
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +31,7 @@ struct KeyEventFacts {
     bool control = false; // Control is held
     bool filtered = false; // the input method took the key as part of a sequence (a dead key)
     std::string text; // UTF-8: what the layout gives for a press
+    int placeVk = 0; // the key's virtual key when its symbols give none (ServerLayout::placeVk)
 };
 
 struct KeyStroke {
@@ -40,5 +44,18 @@ struct KeyStroke {
 };
 
 std::vector<KeyStroke> KeyStrokesOf(const KeyEventFacts& key);
+
+// The layout the server's key mapping makes: each key's virtual key and its two characters.
+// A key whose symbol has no virtual key of its own (a letter beyond ASCII, a dead key) is named
+// after the US key at its place; one outside the main block with a character takes one of the
+// OEM virtual keys no other key has, in key code order. Key events take these same virtual keys
+// (placeVk), so that a character's key as the layout tells it is the key that arrives.
+struct ServerLayout {
+    std::vector<win::KeyboardLayoutKey> keys;
+    std::array<int, 256> placeVk {}; // by key code; 0 where the symbols give the virtual key
+};
+// syms: symbolsPerCode symbols for each key code from minKeycode to maxKeycode, as the server
+// gives its keyboard mapping.
+ServerLayout LayoutOfMapping(int minKeycode, int maxKeycode, int symbolsPerCode, const uint32_t* syms);
 
 } // namespace win::x11

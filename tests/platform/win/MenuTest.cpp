@@ -7,6 +7,7 @@
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Input.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/base/Kernel.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/Menus.h"
@@ -643,6 +644,62 @@ TEST_F(MenuTest, TheBarOpensByAltLetterByClickAndByAltAlone)
         }
         steps.clear();
     }
+    DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, MnemonicsBeyondAsciiAnswerTheKeysOfTheInstalledLayout)
+{
+    // "ö" where the US ";" is, "ü" where the US "[" is.
+    std::vector<KeyboardLayoutKey> keys(UsKeyboardLayout().begin(), UsKeyboardLayout().end());
+    for (KeyboardLayoutKey& k : keys) {
+        if (k.vk == VK_OEM_1)
+            k = { VK_OEM_1, k.scan, U'\u00F6', U'\u00D6' };
+        if (k.vk == VK_OEM_4)
+            k = { VK_OEM_4, k.scan, U'\u00FC', U'\u00DC' };
+    }
+    SetKeyboardLayout(std::move(keys));
+    rtl::ScopeExit usAgain([] { SetKeyboardLayout({}); });
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 401, "&\xC3\x96"
+                                     "ffnen");
+    AppendMenu(file, MF_STRING, 402, "&Neu");
+    HMENU about = CreatePopupMenu();
+    AppendMenu(about, MF_STRING, 411, "&Info");
+    AppendMenu(bar, MF_POPUP, file.raw(), "&Datei");
+    AppendMenu(bar, MF_POPUP, about.raw(), "&\xC3\x9C"
+                                           "ber");
+    SetMenu(owner, bar);
+    Pump();
+    struct Case {
+        const char* name;
+        int altKey;
+        std::vector<int> keys;
+        UINT expected;
+    };
+    const Case cases[] = {
+        { "Alt+D, then the o-umlaut key", 'D', { VK_OEM_1 }, 401 },
+        { "Alt with the u-umlaut key opens its menu", VK_OEM_4, { 'I' }, 411 },
+        { "a key no entry has", 'D', { VK_OEM_4, VK_ESCAPE, VK_ESCAPE }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps.push_back([&] {
+            for (int vk : c.keys)
+                Key(vk);
+        });
+        AltKey(c.altKey);
+        const auto commands = Posted(WM_COMMAND);
+        EXPECT_FALSE(detail::InMenuLoop());
+        if (c.expected) {
+            ASSERT_EQ(commands.size(), 1u);
+            EXPECT_EQ(commands[0].wParam, c.expected);
+        } else {
+            EXPECT_TRUE(commands.empty());
+        }
+        steps.clear();
+    }
+    SetMenu(owner, HMENU());
     DestroyMenu(bar);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/base/Kernel.h"
 #include "platform/win/Timers.h"
 #include "platform/base/VirtualKeys.h"
@@ -248,6 +249,85 @@ TEST_F(WindowTest, TranslateMessagePostsCharactersFromKeys)
     EXPECT_EQ(MapVirtualKey('A', MAPVK_VK_TO_VSC), 0x1Eu);
     EXPECT_EQ(MapVirtualKey(0x1E, MAPVK_VSC_TO_VK), static_cast<UINT>('A'));
     EXPECT_EQ(MapVirtualKey(VK_OEM_COMMA, MAPVK_VK_TO_CHAR), static_cast<UINT>(','));
+}
+
+// A German-like layout: "ö" where the US ";" is, "z" and "y" swapped, the ISO key beside the
+// left Shift with an OEM key of its own giving "§" and "°".
+std::vector<KeyboardLayoutKey> GermanLikeLayout()
+{
+    std::vector<KeyboardLayoutKey> keys(UsKeyboardLayout().begin(), UsKeyboardLayout().end());
+    for (KeyboardLayoutKey& k : keys) {
+        if (k.vk == VK_OEM_1)
+            k = { VK_OEM_1, k.scan, U'\u00F6', U'\u00D6' };
+        else if (k.vk == 'Y')
+            k.vk = 'Z';
+        else if (k.vk == 'Z')
+            k.vk = 'Y';
+    }
+    keys.push_back({ 0xE2, 0x56, U'\u00A7', U'\u00B0' });
+    return keys;
+}
+
+TEST_F(WindowTest, TheInstalledLayoutDecidesKeysAndCharacters)
+{
+    HWND w = Top(0, 0, 10, 10, WS_POPUP | WS_VISIBLE);
+    ASSERT_EQ(GetFocus(), w);
+    SetKeyboardLayout(GermanLikeLayout());
+    rtl::ScopeExit usAgain([] { SetKeyboardLayout({}); });
+
+    EXPECT_EQ(VkKeyScan(U'\u00F6'), VK_OEM_1);
+    EXPECT_EQ(VkKeyScan(U'\u00D6'), 0x100 | VK_OEM_1);
+    EXPECT_EQ(VkKeyScan(';'), -1) << "no key of this layout gives it";
+    EXPECT_EQ(VkKeyScan('z'), 'Y') << "the key at the US y";
+    EXPECT_EQ(VkKeyScan(U'\u00B0'), 0x100 | 0xE2);
+    EXPECT_EQ(VkKeyScan(U'\u00E9'), -1);
+    EXPECT_EQ(MapVirtualKey(VK_OEM_1, MAPVK_VK_TO_CHAR), 0xD6u) << "a letter by its capital";
+    EXPECT_EQ(MapVirtualKey(0x27, MAPVK_VSC_TO_VK), static_cast<UINT>(VK_OEM_1));
+    EXPECT_EQ(MapVirtualKey(0xE2, MAPVK_VK_TO_VSC), 0x56u);
+
+    struct Case {
+        std::vector<int> modifiers;
+        bool capsLock;
+        int vk;
+        UINT message;
+        WPARAM ch;
+    };
+    const Case cases[] = {
+        { {}, false, VK_OEM_1, WM_CHAR, 0xF6 },
+        { { VK_SHIFT }, false, VK_OEM_1, WM_CHAR, 0xD6 },
+        { {}, true, VK_OEM_1, WM_CHAR, 0xD6 },
+        { { VK_SHIFT }, true, VK_OEM_1, WM_CHAR, 0xF6 },
+        { {}, true, 0xE2, WM_CHAR, 0xA7 }, // Caps Lock leaves a sign alone
+        { { VK_MENU }, false, VK_OEM_1, WM_SYSCHAR, 0xF6 },
+        { {}, false, 'Y', WM_CHAR, 'z' },
+        { { VK_CONTROL }, false, 'C', WM_CHAR, 3 },
+        { {}, false, VK_RETURN, WM_CHAR, 13 },
+    };
+    for (const Case& c : cases) {
+        rec.Clear();
+        auto toggleCaps = [] {
+            InputKey(VK_CAPITAL, true);
+            InputKey(VK_CAPITAL, false);
+        };
+        if (c.capsLock)
+            toggleCaps();
+        for (int m : c.modifiers)
+            InputKey(m, true);
+        InputKey(c.vk, true);
+        InputKey(c.vk, false);
+        for (auto it = c.modifiers.rbegin(); it != c.modifiers.rend(); ++it)
+            InputKey(*it, false);
+        if (c.capsLock)
+            toggleCaps();
+        Pump();
+        std::vector<Entry> chars;
+        for (const Entry& e : rec.Entries())
+            if (e.message == WM_CHAR || e.message == WM_SYSCHAR)
+                chars.push_back(e);
+        ASSERT_EQ(chars.size(), 1u) << c.vk;
+        EXPECT_EQ(chars[0].message, c.message) << c.vk << " caps " << c.capsLock;
+        EXPECT_EQ(chars[0].wParam, c.ch) << c.vk << " caps " << c.capsLock;
+    }
 }
 
 TEST_F(WindowTest, TranslateMessageGivesTheCharacterTheDisplaysLayoutChose)

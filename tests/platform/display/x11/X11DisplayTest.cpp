@@ -18,6 +18,8 @@
 #include "platform/base/SysColors.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/win/WindowSystemInit.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Utf8.h"
 #include "tests/platform/win/WinTestSupport.h"
 #include "tests/support/x11/TinyWindowManager.h"
 #include "tests/support/x11/XvfbServer.h"
@@ -1151,6 +1153,64 @@ TEST_F(X11Test, TheWindowsIconsAndItsClassIconBecomeTheWindowManagersIcon)
     DestroyIcon(small);
 }
 
+TEST(X11Keys, TheServersMappingBecomesTheLayoutKeyEventsAgreeWith)
+{
+    using x11::KeyEventFacts;
+    constexpr int kMin = 8, kMax = 255;
+    std::vector<uint32_t> syms((kMax - kMin + 1) * 2, 0);
+    auto map = [&](int code, uint32_t base, uint32_t shifted) {
+        syms[(code - kMin) * 2] = base;
+        syms[(code - kMin) * 2 + 1] = shifted;
+    };
+    struct Expected {
+        const char* what;
+        int code;
+        uint32_t base, shifted;
+        int vk;
+        char32_t plain, shifted2;
+        int placeVk;
+    };
+    const Expected keys[] = {
+        { "a letter", 38, 'a', 'A', 'A', U'a', U'A', 0 },
+        { "a letter on another US key", 29, 'z', 'Z', 'Z', U'z', U'Z', 0 },
+        { "a letter beyond ASCII, by its place", 47, 0xF6, 0xD6, VK_OEM_1, U'\u00F6', U'\u00D6', VK_OEM_1 },
+        { "a dead key, by its place", 21, 0xFE51, 0xFE50, VK_OEM_PLUS, 0, 0, VK_OEM_PLUS },
+        { "one symbol for both cases", 200, 0x010003B1, 0, 0xDF, U'\u03B1', U'\u0391', 0xDF },
+        { "the next key the US keyboard lacks", 201, 0x010003B2, 0, 0xE2, U'\u03B2', U'\u0392', 0xE2 },
+        { "Return with its control character", 36, 0xFF0D, 0, VK_RETURN, 13, 13, 0 },
+        { "a keypad digit", 87, 0xFF9C, 0xFFB1, VK_NUMPAD0 + 1, U'1', U'1', 0 },
+    };
+    for (const Expected& k : keys)
+        map(k.code, k.base, k.shifted);
+    const x11::ServerLayout layout = x11::LayoutOfMapping(kMin, kMax, 2, syms.data());
+    for (const Expected& k : keys) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(layout.placeVk[static_cast<size_t>(k.code)], k.placeVk);
+        const auto at = std::find_if(layout.keys.begin(), layout.keys.end(),
+            [&](const KeyboardLayoutKey& key) { return key.scan == (k.code - 8 < 0x80 ? unsigned(k.code - 8) : 0u) && key.vk == k.vk; });
+        ASSERT_NE(at, layout.keys.end());
+        EXPECT_EQ(at->plain, k.plain);
+        EXPECT_EQ(at->shifted, k.shifted2);
+    }
+
+    // What a key-down brings is the key the layout names for its character.
+    SetKeyboardLayout(layout.keys);
+    rtl::ScopeExit usAgain([] { SetKeyboardLayout({}); });
+    for (const Expected& k : keys) {
+        // Control characters come with no text; the keypad's key is what Num Lock makes of it.
+        if (!k.plain || k.plain < 0x20 || (k.vk >= VK_NUMPAD0 && k.vk <= VK_DIVIDE))
+            continue;
+        SCOPED_TRACE(k.what);
+        std::string text;
+        rtl::AppendChar(text, k.plain);
+        const auto strokes = x11::KeyStrokesOf(KeyEventFacts { true, static_cast<unsigned>(k.code), k.base, k.base,
+            false, false, text, layout.placeVk[static_cast<size_t>(k.code)] });
+        ASSERT_FALSE(strokes.empty());
+        EXPECT_EQ(VkKeyScan(k.plain), strokes[0].vk);
+        EXPECT_EQ(VkKeyScan(k.shifted2), 0x100 | strokes[0].vk);
+    }
+}
+
 TEST(X11Keys, AKeyEventBecomesTheKeyWithTheLayoutsCharacter)
 {
     using x11::KeyEventFacts;
@@ -1186,6 +1246,9 @@ TEST(X11Keys, AKeyEventBecomesTheKeyWithTheLayoutsCharacter)
             { { VK_PACKET, true, U'\u00E9', 0, false }, { VK_PACKET, false, U'\u00E9', 0, false } } },
         { "a key beyond the scan codes", press(200, 0x7E1, 0x7E1, "\xCE\xB1"),
             { { VK_PACKET, true, U'\u03B1', 0, false }, { VK_PACKET, false, U'\u03B1', 0, false } } },
+        { "a key beyond the scan codes the layout gave an OEM key",
+            KeyEventFacts { true, 200, 0x7E1, 0x7E1, false, false, "\xCE\xB1", 0xDF },
+            { { 0xDF, true, U'\u03B1', 0, false } } },
         { "a key that gives two characters", press(38, 'a', 'a', "a\xCC\x81"),
             { { 'A', true, U'a', 30, false }, { VK_PACKET, true, U'\u0301', 0, false },
                 { VK_PACKET, false, U'\u0301', 0, false } } },
