@@ -6,7 +6,7 @@
 #include "skin/SUIPicturesDraw.h"
 #include "skin/SUIThemes.h"
 
-#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -155,40 +155,34 @@ const Palette kBlueGlass {
     .radioH = 13,
 };
 
-struct Stored {
-    std::deque<std::string> names;
-    std::deque<std::vector<uint8_t>> files;
-    std::vector<gdi::NamedBitmap> entries;
+// Each picture is drawn when a control first asks for it: a program shows one or two of the
+// styles, and drawing all of them would cost every start.
+void AddLazyPicture(std::string name, std::function<gdi::Surface()> draw)
+{
+    gdi::RegisterNamedBitmapMaker(name, [draw = std::move(draw)] { return gdi::WriteBmp(draw(), 24); });
+}
 
-    void Add(std::string name, const gdi::Surface& picture)
-    {
-        names.push_back(std::move(name));
-        files.push_back(gdi::WriteBmp(picture, 24));
-        entries.push_back({ names.back().c_str(), files.back().data(), files.back().size() });
-    }
-};
-
-void AddStyle(Stored& out, const Palette& p)
+void AddStyle(const Palette& p)
 {
     const std::string s = std::string(p.prefix) + "_";
-    out.Add(s + "BUTTON", ButtonStrip(p));
-    out.Add(s + "CHECKBOX", CheckStrip(p, p.checkW, p.checkH));
-    out.Add(s + "RADIOBUTTON", RadioStrip(p, p.radioW, p.radioH));
-    out.Add(s + "TITLEBTN", TitleButtons(p));
-    out.Add(s + "TITLE_LEFT", TitlePiece(p, 35, 29, -1));
-    out.Add(s + "TITLE_CLIENT", TitlePiece(p, 37, 29, 0));
-    out.Add(s + "TITLE_RIGHT", TitlePiece(p, 35, 29, 1));
-    out.Add(s + "PROGRESSBAR", ProgressTile(p));
-    out.Add(s + "TRACKBAR_BAR", TrackBar(p));
-    out.Add(s + "TRACKBAR_SLIDER", TrackSlider(p, false));
-    out.Add(s + "TRACKBAR_SLIDER_V", TrackSlider(p, true));
-    out.Add(s + "SCROLLBAR_BUTTON", ScrollBarButtons(p));
-    out.Add(s + "SCROLLBAR_TRACK", ScrollThumb(p));
-    out.Add(s + "CHECKLIST", CheckStrip(p, 11, 11));
-    out.Add(s + "TAB", Tab(p));
-    out.Add(s + "TAB_LINE", TabLine(p));
-    out.Add(s + "SIDECHENNEL_HANDLE", SideChannelHandle(p));
-    out.Add(s + "SIDECHENNEL_BAR", SideChannelBar(p));
+    AddLazyPicture(s + "BUTTON", [&p] { return ButtonStrip(p); });
+    AddLazyPicture(s + "CHECKBOX", [&p] { return CheckStrip(p, p.checkW, p.checkH); });
+    AddLazyPicture(s + "RADIOBUTTON", [&p] { return RadioStrip(p, p.radioW, p.radioH); });
+    AddLazyPicture(s + "TITLEBTN", [&p] { return TitleButtons(p); });
+    AddLazyPicture(s + "TITLE_LEFT", [&p] { return TitlePiece(p, 35, 29, -1); });
+    AddLazyPicture(s + "TITLE_CLIENT", [&p] { return TitlePiece(p, 37, 29, 0); });
+    AddLazyPicture(s + "TITLE_RIGHT", [&p] { return TitlePiece(p, 35, 29, 1); });
+    AddLazyPicture(s + "PROGRESSBAR", [&p] { return ProgressTile(p); });
+    AddLazyPicture(s + "TRACKBAR_BAR", [&p] { return TrackBar(p); });
+    AddLazyPicture(s + "TRACKBAR_SLIDER", [&p] { return TrackSlider(p, false); });
+    AddLazyPicture(s + "TRACKBAR_SLIDER_V", [&p] { return TrackSlider(p, true); });
+    AddLazyPicture(s + "SCROLLBAR_BUTTON", [&p] { return ScrollBarButtons(p); });
+    AddLazyPicture(s + "SCROLLBAR_TRACK", [&p] { return ScrollThumb(p); });
+    AddLazyPicture(s + "CHECKLIST", [&p] { return CheckStrip(p, 11, 11); });
+    AddLazyPicture(s + "TAB", [&p] { return Tab(p); });
+    AddLazyPicture(s + "TAB_LINE", [&p] { return TabLine(p); });
+    AddLazyPicture(s + "SIDECHENNEL_HANDLE", [&p] { return SideChannelHandle(p); });
+    AddLazyPicture(s + "SIDECHENNEL_BAR", [&p] { return SideChannelBar(p); });
 }
 
 } // namespace
@@ -200,18 +194,16 @@ void RegisterSUIPictures()
     static std::once_flag once;
     std::call_once(once, [] {
         using namespace pictures;
-        static Stored stored; // the table keeps pointers into it for the program's life
         for (const Palette* p : { &kMacOS, &kWinXP, &kDeepBlue, &kProtein, &kBlueGlass })
-            AddStyle(stored, *p);
-        stored.Add("MACOS_SCROLLBUTTON", ScrollButtons(kMacOS, 18));
-        stored.Add("WINXP_SCROLLBUTTON", ScrollButtons(kWinXP, 18));
-        stored.Add("MORE_SCROLLBUTTON", ScrollButtons(kDeepBlue, 18));
-        stored.Add("MACOS_COMBOBOX_BUTTON", ComboButton(kMacOS, 16, 17));
-        stored.Add("WINXP_COMBOBOX_BUTTON", ComboButton(kWinXP, 16, 18));
-        stored.Add("PANEL_BUTTON", PanelButton(kWinXP));
-        stored.Add("DBNAV_BUTTON", NavigatorGlyphs());
-        stored.Add("MSNPOPFORM", MSNPopBackground());
-        gdi::RegisterNamedBitmaps(stored.entries);
+            AddStyle(*p);
+        AddLazyPicture("MACOS_SCROLLBUTTON", [] { return ScrollButtons(kMacOS, 18); });
+        AddLazyPicture("WINXP_SCROLLBUTTON", [] { return ScrollButtons(kWinXP, 18); });
+        AddLazyPicture("MORE_SCROLLBUTTON", [] { return ScrollButtons(kDeepBlue, 18); });
+        AddLazyPicture("MACOS_COMBOBOX_BUTTON", [] { return ComboButton(kMacOS, 16, 17); });
+        AddLazyPicture("WINXP_COMBOBOX_BUTTON", [] { return ComboButton(kWinXP, 16, 18); });
+        AddLazyPicture("PANEL_BUTTON", [] { return PanelButton(kWinXP); });
+        AddLazyPicture("DBNAV_BUTTON", [] { return NavigatorGlyphs(); });
+        AddLazyPicture("MSNPOPFORM", [] { return MSNPopBackground(); });
     });
 }
 

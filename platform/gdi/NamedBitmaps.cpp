@@ -10,16 +10,37 @@
 #include "platform/base/Kernel.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <mutex>
 
 namespace gdi {
 
 namespace {
 
-std::map<std::string, std::span<const uint8_t>>& NameTable()
+struct NameEntry {
+    std::span<const uint8_t> bytes;
+    std::function<std::vector<uint8_t>()> make; // set until the bytes are made
+};
+
+std::map<std::string, NameEntry>& NameTable()
 {
-    static std::map<std::string, std::span<const uint8_t>> table;
+    static std::map<std::string, NameEntry> table;
     return table;
+}
+
+// The bytes made on look-up; never freed, since callers keep spans into them.
+std::deque<std::vector<uint8_t>>& MadeBytes()
+{
+    static std::deque<std::vector<uint8_t>> made;
+    return made;
+}
+
+// Recursive: a maker may look up another name while its own is being made.
+std::recursive_mutex& NameTableMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
 }
 
 // A new bitmap of the requested kind holding the picture, stretched to width x height.
@@ -101,15 +122,33 @@ win::HBITMAP CheckBoxes()
 
 void RegisterNamedBitmaps(std::span<const NamedBitmap> entries)
 {
+    std::lock_guard lock(NameTableMutex());
     for (const NamedBitmap& e : entries)
         if (e.name && e.bmp)
-            NameTable()[rtl::UpperCase(e.name)] = std::span<const uint8_t>(e.bmp, e.size);
+            NameTable()[rtl::UpperCase(e.name)] = NameEntry { std::span<const uint8_t>(e.bmp, e.size), {} };
+}
+
+void RegisterNamedBitmapMaker(const std::string& name, std::function<std::vector<uint8_t>()> make)
+{
+    if (!make)
+        return;
+    std::lock_guard lock(NameTableMutex());
+    NameTable()[rtl::UpperCase(name)] = NameEntry { {}, std::move(make) };
 }
 
 std::span<const uint8_t> FindNamedBitmap(const std::string& name)
 {
+    std::lock_guard lock(NameTableMutex());
     const auto it = NameTable().find(rtl::UpperCase(name));
-    return it == NameTable().end() ? std::span<const uint8_t>() : it->second;
+    if (it == NameTable().end())
+        return {};
+    if (it->second.make) {
+        const auto make = std::move(it->second.make);
+        it->second.make = nullptr;
+        const std::vector<uint8_t>& made = MadeBytes().emplace_back(make());
+        it->second.bytes = std::span<const uint8_t>(made.data(), made.size());
+    }
+    return it->second.bytes;
 }
 
 } // namespace gdi

@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace gdi {
 
@@ -20,7 +22,12 @@ struct NamedBitmap {
 
 // Adds entries to the table (a later entry of the same name replaces an earlier one).
 void RegisterNamedBitmaps(std::span<const NamedBitmap> entries);
-// The registered BMP bytes of a name, or an empty span.
+// Adds a name whose BMP bytes are made by `make` when the name is first looked up and then kept
+// for the program's life: a program that registers many pictures pays only for those it shows.
+// A later entry of the same name replaces this one, as above.
+void RegisterNamedBitmapMaker(const std::string& name, std::function<std::vector<uint8_t>()> make);
+// The registered BMP bytes of a name, or an empty span. Any thread; makes the bytes of a name
+// registered with a maker on its first look-up.
 std::span<const uint8_t> FindNamedBitmap(const std::string& name);
 
 } // namespace gdi

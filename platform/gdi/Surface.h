@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace gdi {
 
@@ -32,8 +31,8 @@ public:
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
     // Moving keeps the pixel buffer (and so the row pointers) in place.
-    Surface(Surface&&) noexcept = default;
-    Surface& operator=(Surface&&) noexcept = default;
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -43,8 +42,8 @@ public:
     // Bytes between consecutive rows in memory (always positive).
     size_t StrideBytes() const { return static_cast<size_t>(width_) * sizeof(Pixel); }
     // The first byte in memory (the top row for top-down storage, the bottom row otherwise).
-    void* Bits() { return storage_.data(); }
-    const void* Bits() const { return storage_.data(); }
+    void* Bits() { return storage_.get(); }
+    const void* Bits() const { return storage_.get(); }
 
     Pixel* Row(int y) { return top_ + y * pitch_; }
     const Pixel* Row(int y) const { return top_ + y * pitch_; }
@@ -61,10 +60,19 @@ public:
 private:
     void Layout();
 
+    struct FreeStorage {
+        void operator()(Pixel* p) const noexcept;
+    };
+    // Zeroed by the allocator: a large picture comes as untouched zero pages, so memory is taken
+    // only where something is drawn (the screen's surface is mostly read for its colours).
+    using Storage = std::unique_ptr<Pixel[], FreeStorage>;
+    static Storage Allocate(size_t count);
+
     int width_;
     int height_;
     Order order_;
-    std::vector<Pixel> storage_;
+    Storage storage_;
+    size_t count_ = 0;
     Pixel* top_ = nullptr;
     ptrdiff_t pitch_ = 0;
 };

@@ -241,4 +241,67 @@ TEST(Bitmaps, NamedTableSystemBitmapsAndCopies)
         EXPECT_TRUE(DeleteObject(o));
 }
 
+// A name registered with a maker is drawn on its first look-up only, its bytes stay valid for
+// every later caller, and a later plain entry of the name replaces it.
+TEST(Bitmaps, NamedMakerRunsOnceOnFirstLookUp)
+{
+    int made = 0;
+    gdi::RegisterNamedBitmapMaker("LazyGlyph", [&made] {
+        ++made;
+        return gdi::WriteBmp(Sample(5, 3), 24);
+    });
+    EXPECT_EQ(made, 0);
+    const auto first = gdi::FindNamedBitmap("lazyglyph");
+    EXPECT_EQ(made, 1);
+    ASSERT_FALSE(first.empty());
+    const auto second = gdi::FindNamedBitmap("LAZYGLYPH");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(first.data(), second.data());
+    HBITMAP bmp = LoadBitmapA({}, "LazyGlyph");
+    ASSERT_TRUE(bmp);
+    BITMAP bm;
+    GetObject(bmp, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 5);
+    EXPECT_TRUE(DeleteObject(bmp));
+
+    static const std::vector<uint8_t> file = gdi::WriteBmp(Sample(7, 2), 24);
+    gdi::RegisterNamedBitmapMaker("LazyReplaced", [&made] {
+        ++made;
+        return std::vector<uint8_t>();
+    });
+    const gdi::NamedBitmap entries[] = { { "LazyReplaced", file.data(), file.size() } };
+    gdi::RegisterNamedBitmaps(entries);
+    EXPECT_EQ(gdi::FindNamedBitmap("LazyReplaced").data(), file.data());
+    EXPECT_EQ(made, 1);
+}
+
+// Surfaces start cleared (large ones come from untouched zero pages), keep their pixels across a
+// resize with the new area filled, and hand their buffer over on a move.
+TEST(Surface, StartsClearResizesKeepingPixelsAndMovesItsBuffer)
+{
+    for (const auto order : { gdi::Surface::Order::TopDown, gdi::Surface::Order::BottomUp }) {
+        for (const int side : { 3, 1200 }) {
+            gdi::Surface s(side, side, order);
+            EXPECT_EQ(s.At(0, 0), 0u);
+            EXPECT_EQ(s.At(side - 1, side - 1), 0u);
+            s.At(1, 2) = 0xFF112233u;
+            s.Resize(side + 2, side + 1, 0xFF00FF00u);
+            EXPECT_EQ(s.At(1, 2), 0xFF112233u);
+            EXPECT_EQ(s.At(0, 0), 0u);
+            EXPECT_EQ(s.At(side + 1, 0), 0xFF00FF00u);
+            EXPECT_EQ(s.At(0, side), 0xFF00FF00u);
+            s.Resize(2, 3);
+            EXPECT_EQ(s.At(1, 2), 0xFF112233u);
+            const void* bits = s.Bits();
+            gdi::Surface moved(std::move(s));
+            EXPECT_EQ(moved.Bits(), bits);
+            EXPECT_EQ(moved.At(1, 2), 0xFF112233u);
+            gdi::Surface empty(0, 0, order);
+            empty.Fill(1);
+            empty = std::move(moved);
+            EXPECT_EQ(empty.At(1, 2), 0xFF112233u);
+        }
+    }
+}
+
 } // namespace
