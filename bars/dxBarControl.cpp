@@ -297,11 +297,13 @@ void TCustomdxBarControl::UpdateLongHint(TdxBarItemControl* control, TdxBarManag
     const bool shows = item && (control->Enabled() || manager->ShowHintForDisabledItems());
     SetHint(shows ? vcl::GetLongHint(item->Hint()) : std::string());
     // A popup menu that runs its own loop keeps the application's hint (a status line) current.
+    // While the application is being freed there is none, and its forms free the menus they own.
     const TCustomdxBarControl* root = RootBar();
     const TdxBarItemLinks* rootLinks = root ? root->ItemLinks() : nullptr;
     const auto* menu = rootLinks ? dynamic_cast<const TdxBarPopupMenu*>(rootLinks->Owner()) : nullptr;
-    if (menu && menu->Shown() && !menu->DropDownMode())
-        vcl::Application()->SetHint(Hint());
+    vcl::TApplication* application = vcl::Application();
+    if (application && menu && menu->Shown() && !menu->DropDownMode())
+        application->SetHint(Hint());
 }
 
 TdxBarItemLink* TCustomdxBarControl::NextSelectable(TdxBarItemLink* link, bool forward) const
