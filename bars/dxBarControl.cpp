@@ -469,7 +469,30 @@ TdxBarItemLink* TCustomdxBarControl::ItemLinkAt(win::POINT p) const
 
 void TCustomdxBarControl::HideAll()
 {
-    RootBar()->Hide();
+    TCustomdxBarControl* root = RootBar();
+    const TBarControlHandle rootHandle = root->BarHandle();
+    root->Hide();
+    // A toolbar at the root stays shown, and Hide leaves it as it is: its chain ends when the
+    // entry that opened a menu lets go of it (which closes the menu and those below it) and the
+    // toolbar leaves its active state. Otherwise whoever closes the chain would find it open.
+    root = BarControlOf(rootHandle);
+    if (!root || !dynamic_cast<IdxBarToolbarWindow*>(root))
+        return;
+    if (TCustomdxBarControl* child = root->ChildBar()) {
+        const TBarControlHandle childHandle = child->BarHandle();
+        if (TdxBarItemControl* opener = root->SelectedControl())
+            opener->ControlInactivate(true);
+        if (!BarControlExists(rootHandle))
+            return;
+        if (TCustomdxBarControl* open = BarControlOf(childHandle)) {
+            if (root->ChildBar() == open)
+                root->SetChildBar(nullptr);
+            open->Hide();
+        }
+        if (!BarControlExists(rootHandle))
+            return;
+    }
+    root->SetIsActive(false);
 }
 
 bool TCustomdxBarControl::SelectByAccelerator(win::WPARAM key)
