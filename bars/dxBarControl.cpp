@@ -298,11 +298,13 @@ void TCustomdxBarControl::UpdateLongHint(TdxBarItemControl* control, TdxBarManag
     const bool shows = item && (control->Enabled() || manager->ShowHintForDisabledItems());
     SetHint(shows ? vcl::GetLongHint(item->Hint()) : std::string());
     // A popup menu that runs its own loop keeps the application's hint (a status line) current.
+    // While the application is being freed there is none, and its forms free the menus they own.
     const TCustomdxBarControl* root = RootBar();
     const TdxBarItemLinks* rootLinks = root ? root->ItemLinks() : nullptr;
     const auto* menu = rootLinks ? dynamic_cast<const TdxBarPopupMenu*>(rootLinks->Owner()) : nullptr;
-    if (menu && menu->Shown() && !menu->DropDownMode())
-        vcl::Application()->SetHint(Hint());
+    vcl::TApplication* application = vcl::Application();
+    if (application && menu && menu->Shown() && !menu->DropDownMode())
+        application->SetHint(Hint());
 }
 
 TdxBarItemLink* TCustomdxBarControl::NextSelectable(TdxBarItemLink* link, bool forward) const
@@ -468,7 +470,30 @@ TdxBarItemLink* TCustomdxBarControl::ItemLinkAt(win::POINT p) const
 
 void TCustomdxBarControl::HideAll()
 {
-    RootBar()->Hide();
+    TCustomdxBarControl* root = RootBar();
+    const TBarControlHandle rootHandle = root->BarHandle();
+    root->Hide();
+    // A toolbar at the root stays shown, and Hide leaves it as it is: its chain ends when the
+    // entry that opened a menu lets go of it (which closes the menu and those below it) and the
+    // toolbar leaves its active state. Otherwise whoever closes the chain would find it open.
+    root = BarControlOf(rootHandle);
+    if (!root || !dynamic_cast<IdxBarToolbarWindow*>(root))
+        return;
+    if (TCustomdxBarControl* child = root->ChildBar()) {
+        const TBarControlHandle childHandle = child->BarHandle();
+        if (TdxBarItemControl* opener = root->SelectedControl())
+            opener->ControlInactivate(true);
+        if (!BarControlExists(rootHandle))
+            return;
+        if (TCustomdxBarControl* open = BarControlOf(childHandle)) {
+            if (root->ChildBar() == open)
+                root->SetChildBar(nullptr);
+            open->Hide();
+        }
+        if (!BarControlExists(rootHandle))
+            return;
+    }
+    root->SetIsActive(false);
 }
 
 bool TCustomdxBarControl::SelectByAccelerator(win::WPARAM key)

@@ -122,6 +122,9 @@ win::HFONT TFont::Handle() const
 
 void TFont::SetHandle(win::HFONT handle)
 {
+    // Freeing the old handle would delete the one being taken over.
+    if (handle == handle_)
+        return;
     win::LOGFONT lf;
     const bool described
         = handle != win::HFONT() && win::GetObject(handle, sizeof lf, &lf) == static_cast<int>(sizeof lf);

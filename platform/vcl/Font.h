@@ -26,7 +26,8 @@ class TFont : public TGraphicsObject {
     void Assign(const rtl::TPersistent* source) override;
 
     win::HFONT Handle() const;
-    // Takes over a font handle: the description is read back from it, the font owns it.
+    // Takes over a font handle: the description is read back from it, the font owns it. The
+    // handle the font already holds changes nothing.
     void SetHandle(win::HFONT handle);
     bool HandleAllocated() const { return handle_ != win::HFONT(); }
 

@@ -1,4 +1,7 @@
 #include "tests/bars/PopupMenuFixture.h"
+#include "tests/bars/ToolbarWindowFixture.h"
+
+#include "bars/dxBarSubItem.h"
 
 #include "platform/classes/ClassFactory.h"
 #include "platform/vcl/CustomControl.h"
@@ -205,6 +208,59 @@ TEST_F(BarHooksMenuTest, AFormThatLosesTheActivationClosesItsMenus)
     }
     EXPECT_TRUE(clicks_.empty());
     win::DestroyWindow(popUp);
+}
+
+using ToolbarMenuHooksTest = ToolbarWindowFixture;
+
+// A press outside the menus that a toolbar opened ends their chain at once: the toolbar stays,
+// without its sub-menus and no longer active.
+TEST_F(ToolbarMenuHooksTest, APressOutsideAMenuOpenedFromAToolbarEndsTheChain)
+{
+    TdxBar* bar = NewBar("Units", dsTop, { "Connect" });
+    auto* view = vcl::Create<TdxBarSubItem>(form_);
+    view->SetCaption("View");
+    auto* columns = vcl::Create<TdxBarSubItem>(form_);
+    columns->SetCaption("Columns");
+    auto* grid = vcl::Create<TdxBarButton>(form_);
+    grid->SetCaption("Grid");
+    columns->ItemLinks()->Add()->SetItem(grid);
+    view->ItemLinks()->Add()->SetItem(columns);
+    bar->SetVisible(false);
+    bar->ItemLinks()->Add()->SetItem(view);
+    bar->SetVisible(true);
+    Pump();
+    auto centre = [](const win::RECT& r) { return win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }; };
+    struct Case {
+        const char* what;
+        win::MouseButton button;
+        bool nested;
+    };
+    const Case cases[] = {
+        { "left press under one menu", win::MouseButton::Left, false },
+        { "right press under one menu", win::MouseButton::Right, false },
+        { "left press under two menus", win::MouseButton::Left, true },
+    };
+    const win::POINT away { 400, 250 };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Click(centre(bar->ItemLinks()->Items(1)->Control()->ScreenRect()));
+        auto* menu = dynamic_cast<TdxBarSubMenuControl*>(bar->ItemLinks()->Items(1)->Control()->GetOwnedBarControl());
+        ASSERT_TRUE(menu);
+        if (c.nested) {
+            Click(centre(view->ItemLinks()->Items(0)->Control()->ScreenRect()));
+            ASSERT_TRUE(columns->ItemLinks()->BarControl()) << "the inner menu opened";
+        }
+        ASSERT_EQ(ActiveBarControl()->RootBar(), bar->Control());
+        win::InputMouseMove(away);
+        win::InputMouseButton(c.button, true, away);
+        win::InputMouseButton(c.button, false, away);
+        Pump();
+        EXPECT_FALSE(bar->ItemLinks()->Items(1)->Control()->GetOwnedBarControl()) << "the menu closed";
+        EXPECT_FALSE(columns->ItemLinks()->BarControl()) << "the inner menu closed";
+        EXPECT_FALSE(ActiveBarControl());
+        EXPECT_FALSE(bar->Control()->IsActive());
+        EXPECT_TRUE(win::IsWindowVisible(bar->Control()->Handle())) << "the toolbar stays";
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bars::testing {
@@ -46,27 +47,35 @@ protected:
     }
 
     // Runs the steps one after the other, each once the input the one before queued has been
-    // handled; a menu still open at the end is closed with a quit request.
+    // handled; a menu still open at the end is closed with a quit request. The menu's loop may
+    // end before the timer that would take the next step (or the quit request) is due: that
+    // timer is stopped here, so that it cannot fire inside a later menu and drive it instead.
     void Steps(std::vector<std::function<void()>> steps)
     {
         steps_ = std::move(steps);
         next_ = 0;
         onShown_ = [this] { RunNext(); };
         menu_->Popup(40, 40);
+        for (win::UINT_PTR* timer : { &stepTimer_, &backstopTimer_ })
+            if (const win::UINT_PTR id = std::exchange(*timer, 0))
+                win::KillTimer(win::HWND(), id);
         Drain();
+        EXPECT_EQ(next_, steps_.size()) << "the menu closed before every step had run";
     }
     void RunNext()
     {
         if (next_ >= steps_.size()) {
-            Backstop();
+            backstopTimer_ = Backstop();
             return;
         }
         const size_t index = next_++;
         steps_[index]();
-        win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+        stepTimer_ = win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
             win::KillTimer(win::HWND(), id);
-            if (current_)
+            if (current_) {
+                current_->stepTimer_ = 0;
                 current_->RunNext();
+            }
         });
     }
     static void Type(const std::string& text)
@@ -118,6 +127,8 @@ protected:
     int comboChanges_ = 0;
     std::vector<std::function<void()>> steps_;
     size_t next_ = 0;
+    win::UINT_PTR stepTimer_ = 0;
+    win::UINT_PTR backstopTimer_ = 0;
     static inline EditComboMenuTest* current_ = nullptr;
 
 public:
@@ -375,6 +386,22 @@ TEST_F(EditComboMenuTest, AHandlerThatFreesTheItemWhileItsFieldHasTheFocus)
     EXPECT_TRUE(gone);
     EXPECT_FALSE(menu_->SubMenuControl());
     EXPECT_EQ(win::GetFocus(), field_->Handle());
+}
+
+TEST_F(EditComboMenuTest, AMenuLeftOpenWithItsFieldFocusedWhenTheApplicationEnds)
+{
+    // A quit request ends the menu's loop and leaves the menu open; ending the application then
+    // frees the menu while its field has the focus and its window a selected entry.
+    Steps({
+        [&] { Click(Entry(3)); },
+        [&] {
+            ASSERT_TRUE(EditControl() && EditControl()->Focused());
+            win::PostQuitMessage(0);
+        },
+    });
+    ASSERT_TRUE(menu_->SubMenuControl()) << "the quit request left the menu open";
+    vcl::DoneApplication();
+    EXPECT_FALSE(ActiveBarControl()) << "the menu went with the form that owned it";
 }
 
 // The part of the screen that shows the menu and, when it is open, the combo's list.

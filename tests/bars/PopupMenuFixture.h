@@ -105,10 +105,10 @@ protected:
         win::InputKey(vk, false);
     }
     // Backstop: a thread timer comes after all queued input; a menu that the input failed to
-    // close is ended with a quit request instead of hanging the test.
-    static void Backstop()
+    // close is ended with a quit request instead of hanging the test. Returns the timer's id.
+    static win::UINT_PTR Backstop()
     {
-        win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+        return win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
             win::KillTimer(win::HWND(), id);
             if (ActiveBarControl())
                 win::PostQuitMessage(0);

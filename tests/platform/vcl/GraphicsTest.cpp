@@ -95,6 +95,30 @@ TEST(GraphicsObjects, HandlesAreMadeOnDemandAndDroppedByChanges)
     EXPECT_EQ(lp.lopnColor, 0xFF0000u);
 }
 
+TEST(GraphicsObjects, AFontGivenTheHandleItHoldsKeepsItAlive)
+{
+    // Both the handle the font made itself and one it took over.
+    win::LOGFONT given;
+    given.lfHeight = -20;
+    std::strcpy(given.lfFaceName, "Arial");
+    for (const bool adopted : { false, true }) {
+        SCOPED_TRACE(adopted ? "taken over" : "made by the font");
+        TFont font;
+        if (adopted)
+            font.SetHandle(win::CreateFontIndirect(&given));
+        const win::HFONT held = font.Handle();
+        const std::string name = font.Name();
+        int changes = 0;
+        font.OnChange = [&](TObject*) { ++changes; };
+        font.SetHandle(held);
+        win::LOGFONT lf;
+        EXPECT_EQ(win::GetObject(held, sizeof lf, &lf), static_cast<int>(sizeof lf)) << "the handle was deleted";
+        EXPECT_EQ(font.Handle(), held);
+        EXPECT_EQ(font.Name(), name);
+        EXPECT_EQ(changes, 0) << "nothing changed";
+    }
+}
+
 // A white 10 x 10 bitmap to draw on.
 struct CanvasFixture : ::testing::Test {
     CanvasFixture()
