@@ -84,8 +84,8 @@ void TdxBarHintWindow::ActivateHint(const win::POINT& p, const std::string& text
     }
     if (vcl::Screen())
         font->SetColor(vcl::Screen()->HintFont()->Color());
-    if (vcl::Application())
-        SetColor(vcl::Application()->HintColor());
+    if (vcl::TApplication* application = vcl::Application())
+        SetColor(application->HintColor());
 
     const win::RECT workArea = lookandfeel::GetDesktopWorkArea(p);
     win::RECT r { 0, 0, workArea.right - workArea.left, 0 };

@@ -231,7 +231,11 @@ void TdxBarItem::DirectClick()
             barManager_->DoClickItem(this);
         DoClick();
     } catch (...) {
-        vcl::Application()->HandleException(this);
+        // While the application is being freed nobody can show the failure: the caller gets it.
+        vcl::TApplication* application = vcl::Application();
+        if (!application)
+            throw;
+        application->HandleException(this);
     }
 }
 

@@ -57,8 +57,11 @@ namespace {
 
 vcl::TCustomForm* FormToBindTo(vcl::TComponent* owner)
 {
-    vcl::TComponent* candidate = owner ? owner : vcl::Application()->MainForm();
-    return dynamic_cast<vcl::TCustomForm*>(candidate);
+    if (owner)
+        return dynamic_cast<vcl::TCustomForm*>(owner);
+    // While the application is being freed there is no main form to bind to.
+    vcl::TApplication* application = vcl::Application();
+    return application ? dynamic_cast<vcl::TCustomForm*>(application->MainForm()) : nullptr;
 }
 
 } // namespace

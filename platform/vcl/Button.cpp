@@ -11,8 +11,7 @@
 #include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 #include "platform/base/WindowStyles.h"
-
-#include <cctype>
+#include "platform/rtl/Utf8.h"
 
 namespace vcl {
 
@@ -29,8 +28,10 @@ bool IsAccel(win::WPARAM key, const std::string& caption)
             ++i; // "&&" is a literal ampersand
             continue;
         }
-        const auto hot = static_cast<unsigned char>(caption[i + 1]);
-        return key < 0x80 && std::toupper(static_cast<int>(key)) == std::toupper(hot);
+        // The marked character is a whole UTF-8 sequence: "&Öffnen" answers ö as well as Ö.
+        size_t pos = i + 1;
+        const char32_t hot = rtl::DecodeChar(caption, pos);
+        return key != 0 && rtl::CharLower(static_cast<char32_t>(key)) == rtl::CharLower(hot);
     }
     return false;
 }

@@ -12,7 +12,8 @@
 // cancel (Escape) button and ends a modal form with its ModalResult.
 namespace vcl {
 
-// Whether `key` (a character or virtual key) is the accelerator that `caption` marks with '&'.
+// Whether the character `key` (as a character message carries it, any case) is the accelerator
+// that `caption` marks with '&'.
 bool IsAccel(win::WPARAM key, const std::string& caption);
 
 class TButtonControl : public TWinControl {

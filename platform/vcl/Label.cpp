@@ -1,34 +1,21 @@
 #include "platform/vcl/Label.h"
 
 #include "platform/gdi/Dc.h"
+#include "platform/vcl/Button.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/classes/ClassFactory.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/ScopeGuard.h"
-
-#include <cctype>
 
 namespace vcl {
 
 VCL_IMPLEMENT_CLASS(TCustomLabel)
 VCL_IMPLEMENT_CLASS(TLabel)
 
-// True when `caption` marks the character as its accelerator ("&N" for 'n' or 'N'); "&&" marks
-// nothing.
 bool IsCaptionAccelerator(win::WPARAM charCode, const std::string& caption)
 {
-    if (charCode == 0 || charCode > 0x7F)
-        return false;
-    const int wanted = std::toupper(static_cast<int>(charCode));
-    for (size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&')
-            continue;
-        ++i;
-        if (caption[i] == '&')
-            continue;
-        return std::toupper(static_cast<unsigned char>(caption[i])) == wanted;
-    }
-    return false;
+    // Buttons and labels read their captions alike.
+    return IsAccel(charCode, caption);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/classes/ClassFactory.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/vcl/Button.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/classes/PropInfo.h"
@@ -47,22 +48,6 @@ void Offset(win::RECT& r, int dx, int dy)
     r.right += dx;
     r.top += dy;
     r.bottom += dy;
-}
-
-// Whether the caption marks the character as its accelerator ("&File" for f or F).
-bool IsAccel(char c, const std::string& caption)
-{
-    for (size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&')
-            continue;
-        if (caption[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        const auto lower = [](char x) { return x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x; };
-        return lower(caption[i + 1]) == lower(c);
-    }
-    return false;
 }
 
 bool IsSeparator(const TToolButton* b)
@@ -664,7 +649,7 @@ void TToolBar::Dispatch(TMessage& m)
         // A caption's accelerator drops the button's menu down, or clicks it.
         if (Enabled() && Showing() && showCaptions_) {
             for (TToolButton* b : buttons_) {
-                if (!b->Visible() || !b->Enabled() || !IsAccel(static_cast<char>(m.WParam), b->Caption()))
+                if (!b->Visible() || !b->Enabled() || !IsAccel(m.WParam, b->Caption()))
                     continue;
                 if (b->MenuItem() || (b->DropdownMenu() && b->Style() != tbsDropDown))
                     TrackMenu(b);

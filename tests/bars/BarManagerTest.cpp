@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -765,6 +766,48 @@ TEST_F(BarManagerTest, TheFormForDockingStandsInForAFormWithoutParent)
     EXPECT_EQ(GetBarManagerByForm(host), manager);
     EXPECT_EQ(GetBarManagerByForm(floating), nullptr);
     EXPECT_EQ(GetBarManagerByForm(nullptr), nullptr);
+}
+
+TEST_F(BarManagerTest, WhileTheApplicationEndsTheFormsLastHandlersGetAnErrorNotACrash)
+{
+    // A form the application frees runs its OnDestroy while there is no application: neither a
+    // main form to bind a new manager to nor anyone to show a failed click.
+    struct Case {
+        const char* name;
+        std::function<void(vcl::TForm*)> atDestroy;
+        std::string error;
+    };
+    const std::vector<Case> cases {
+        { "a manager without owner", [](vcl::TForm*) { vcl::Create<TdxBarManager>(nullptr); },
+            "needs a form" },
+        { "a click that fails",
+            [](vcl::TForm* form) {
+                auto* button = static_cast<TdxBarButton*>(form->FindComponent("Failing"));
+                button->Click();
+            },
+            "the click failed" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lookandfeel::cxSetResourceString(&dxSBAR_BARMANAGERBADOWNER, "needs a form");
+        vcl::TForm* form = NewForm();
+        vcl::Create<TdxBarManager>(form);
+        auto* button = vcl::Create<TdxBarButton>(form);
+        button->SetName("Failing");
+        button->OnClick = [](rtl::TObject*) { throw rtl::Exception("the click failed"); };
+        std::string error = "none";
+        form->OnDestroy = [&](rtl::TObject*) {
+            try {
+                c.atDestroy(form);
+            } catch (const rtl::Exception& e) {
+                error = e.Message();
+            }
+        };
+        vcl::DoneApplication();
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(dxBarManagerList().empty());
+        vcl::Application()->Initialize();
+    }
 }
 
 } // namespace

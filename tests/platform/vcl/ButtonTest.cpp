@@ -4,6 +4,9 @@
 #include "platform/vcl/CheckBox.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/RadioButton.h"
+#include "platform/vcl/SpeedButton.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/win/KeyboardLayout.h"
 #include "platform/stdwin/StdClasses.h"
 #include "platform/win/ButtonControl.h"
 #include "platform/win/DefWindowProc.h"
@@ -14,6 +17,7 @@
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +259,65 @@ TEST_F(ButtonTest, EnterClicksTheDefaultOrFocusedButtonAndEscapeTheCancelOne)
     display->TypeText("o");
     Pump();
     EXPECT_EQ(clicked, std::vector<std::string> { "ok" });
+}
+
+TEST_F(ButtonTest, AnAcceleratorOutsideAsciiAnswersItsKeyOnTheLayoutThatHasIt)
+{
+    // "ö" (Shift: "Ö") where the US ";" is.
+    std::vector<win::KeyboardLayoutKey> layout(win::UsKeyboardLayout().begin(), win::UsKeyboardLayout().end());
+    for (win::KeyboardLayoutKey& k : layout)
+        if (k.vk == win::VK_OEM_1)
+            k = { win::VK_OEM_1, k.scan, U'\u00F6', U'\u00D6' };
+    win::SetKeyboardLayout(layout);
+    const rtl::ScopeExit usAgain([] { win::SetKeyboardLayout({}); });
+    const std::string openCaption = "&\xC3\x96" "ffnen";
+
+    struct Kind {
+        const char* name;
+        std::function<TControl*(const std::string&)> make;
+    };
+    const Kind kinds[] = {
+        { "button", [this](const std::string& c) { return Make<TButton>(c, 20, 60); } },
+        { "check box", [this](const std::string& c) { return Make<TCheckBox>(c, 20, 60); } },
+        { "radio button", [this](const std::string& c) { return Make<TRadioButton>(c, 20, 60); } },
+        { "speed button", [this](const std::string& c) { return Make<TSpeedButton>(c, 20, 60); } },
+    };
+    struct Case {
+        std::string caption;
+        int vk;
+        bool shift, clicks;
+    };
+    const Case cases[] = {
+        { openCaption, win::VK_OEM_1, false, true },
+        { openCaption, win::VK_OEM_1, true, true },
+        { openCaption, 'O', false, false },
+        { "&Offen", win::VK_OEM_1, false, false },
+        { "&Offen", 'O', false, true },
+    };
+    for (const Kind& kind : kinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + " " + c.caption + " vk " + std::to_string(c.vk)
+                + (c.shift ? " shifted" : ""));
+            auto* other = Make<TButton>("Other", 20, 20);
+            TControl* control = kind.make(c.caption);
+            int clicks = 0;
+            control->OnClick = [&](rtl::TObject*) { ++clicks; };
+            ShowForm();
+            other->SetFocus();
+            Pump();
+            display->KeyDown(win::VK_MENU);
+            if (c.shift)
+                display->KeyDown(win::VK_SHIFT);
+            display->PressKey(c.vk);
+            if (c.shift)
+                display->KeyUp(win::VK_SHIFT);
+            display->KeyUp(win::VK_MENU);
+            Pump();
+            EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+            Free(control);
+            Free(other);
+        }
+    }
 }
 
 TEST_F(ButtonTest, ModalResultOfAButtonEndsAModalForm)

@@ -321,6 +321,8 @@ TEST_F(ToolBarTest, MenuBarButtonsComeInOrderWrapAndDropTheirMenus)
     EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 'h', 0x20000000), 1);
     EXPECT_EQ(clicks, std::vector<std::string> { "&Help" });
     EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 'w', 0x20000000), 0) << "a disabled button does not answer";
+    EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 0x168, 0x20000000), 0) << "U+0168 is not the 'h' of its low byte";
+    EXPECT_EQ(clicks, std::vector<std::string> { "&Help" });
     steps.push_back([] { Key(win::VK_ESCAPE); });
     EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 'F', 0x20000000), 1);
     EXPECT_EQ(menuBar->menusMade.size(), 2u);
