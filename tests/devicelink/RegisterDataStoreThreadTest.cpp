@@ -124,9 +124,14 @@ TEST_F(RegisterDataStoreSharing, BothThreadsAtTheImageAtOnce)
     });
 
     // The user-interface thread: settings reading and editing, progress, commands, reconnects.
+    // The line takes a reply's wire time, so a whole read can outlast many rounds: a reconnect comes only
+    // once a read has ended since the last one, or no read would ever end. The give-up time keeps a fault
+    // from hanging the run.
     const auto until = std::chrono::steady_clock::now() + 1500ms;
+    const auto give_up = std::chrono::steady_clock::now() + 60s;
     int round = 0;
-    while (std::chrono::steady_clock::now() < until || reads < 3) {
+    int reads_at_reset = 0;
+    while ((std::chrono::steady_clock::now() < until || reads < 3) && std::chrono::steady_clock::now() < give_up) {
         ++round;
         try {
             std::array<uint16_t, 2> two {};
@@ -143,7 +148,8 @@ TEST_F(RegisterDataStoreSharing, BothThreadsAtTheImageAtOnce)
         store.IsTransferComplete();
         if (round % 50 == 0)
             store.RequestClearCounters();
-        if (round % 200 == 0) {
+        if (round % 200 == 0 && reads > reads_at_reset) {
+            reads_at_reset = reads;
             store.Reset();
             store.AddCoil(1);
             for (int i = 1; i <= 120; ++i)
@@ -154,6 +160,7 @@ TEST_F(RegisterDataStoreSharing, BothThreadsAtTheImageAtOnce)
     }
     stop = true;
     worker.join();
+    ASSERT_GE(reads, 3) << "the worker's reads never ended";
 
     // Whatever happened meanwhile, a read now fills the image correctly.
     store.SetProgressHandler(nullptr);
