@@ -26,8 +26,8 @@ Surface::Surface(int width, int height, Order order)
 }
 
 Surface::Surface(Surface&& other) noexcept
-    : width_(other.width_)
-    , height_(other.height_)
+    : width_(std::exchange(other.width_, 0))
+    , height_(std::exchange(other.height_, 0))
     , order_(other.order_)
     , storage_(std::move(other.storage_))
     , count_(std::exchange(other.count_, 0))
@@ -38,8 +38,8 @@ Surface::Surface(Surface&& other) noexcept
 
 Surface& Surface::operator=(Surface&& other) noexcept
 {
-    width_ = other.width_;
-    height_ = other.height_;
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
     order_ = other.order_;
     storage_ = std::move(other.storage_);
     count_ = std::exchange(other.count_, 0);

@@ -296,10 +296,13 @@ TEST(Surface, StartsClearResizesKeepingPixelsAndMovesItsBuffer)
             gdi::Surface moved(std::move(s));
             EXPECT_EQ(moved.Bits(), bits);
             EXPECT_EQ(moved.At(1, 2), 0xFF112233u);
+            // A moved-from surface holds no pixels, so it must not claim any.
+            EXPECT_FALSE(s.Contains(0, 0));
             gdi::Surface empty(0, 0, order);
             empty.Fill(1);
             empty = std::move(moved);
             EXPECT_EQ(empty.At(1, 2), 0xFF112233u);
+            EXPECT_EQ(moved.Width(), 0);
         }
     }
 }
