@@ -312,9 +312,15 @@ void FreeReleasedToolbars(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD)
 
 void FreeReleasedToolbarWindows()
 {
+    // A window whose handler runs a message loop (the drag) may see this timer from inside that
+    // handler: it stays listed and is freed once the handler has returned.
     for (const vcl::TWeakLink<TdxBarControl>& link : std::exchange(ReleasedToolbars(), {}))
-        if (TdxBarControl* control = link.Get())
-            vcl::Free(control);
+        if (TdxBarControl* control = link.Get()) {
+            if (control->InHandler())
+                ReleasedToolbars().push_back(link);
+            else
+                vcl::Free(control);
+        }
 }
 
 void TdxBarControl::Release()
@@ -520,10 +526,10 @@ void TdxBarControl::WMNCCalcSize(vcl::TMessage& m)
 void TdxBarControl::Dispatch(vcl::TMessage& m)
 {
     ++handlerDepth_;
-    struct Depth {
-        int& depth;
-        ~Depth() { --depth; }
-    } depth { handlerDepth_ };
+    rtl::ScopeExit depth([this] {
+        if (--handlerDepth_ == 0 && released_)
+            win::SetTimer(win::HWND(), 0, 0, &FreeReleasedToolbars);
+    });
     DispatchMessage(m);
 }
 

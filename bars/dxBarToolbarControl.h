@@ -112,6 +112,8 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     // its bar and hides it at once and frees it after the handler has returned.
     void Release();
     bool Released() const { return released_; }
+    // One of the window's handlers is running (perhaps a message loop of its own).
+    bool InHandler() const { return handlerDepth_ > 0; }
 
     // Window life: the style switch, the frame, positions. While the bar is dragged the window
     // has one window per style, both made when the drag starts: passing to the other style takes

@@ -439,6 +439,45 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
     }
 }
 
+TEST_F(ToolbarDragSidesTest, ABarHiddenWhileItIsDraggedTakesBothItsWindowsWithIt)
+{
+    for (const TdxBarDockingStyle start : { dsTop, dsNone }) {
+        SCOPED_TRACE(start == dsTop ? "docked" : "floating");
+        TearDown();
+        SetUp();
+        const int windowsWithoutBar = LiveWindows();
+        TdxBar* bar = start == dsNone ? NewFloatingBar(300, 200) : NewBar("Tools", dsTop, { "Connect", "Poll" });
+        Pump();
+        TdxBarControl* control = bar->Control();
+        ASSERT_TRUE(control);
+        const win::POINT press = start == dsNone
+            ? control->ClientToScreen(win::POINT { control->CaptionRect().right - 30, control->CaptionRect().top + 4 })
+            : control->ClientToScreen(win::POINT { -1, 4 });
+        win::InputMouseMove(press);
+        win::InputMouseButton(win::MouseButton::Left, true, press);
+        win::HWND docked, floating;
+        Script({
+            [&] { win::InputMouseMove(win::POINT { 320, 270 }); },
+            [&] {
+                docked = control->DockedWindow();
+                floating = control->FloatingWindow();
+                bar->SetVisible(false);
+            },
+            [&] { win::ReleaseCapture(); },
+        });
+        win::AdvanceClock(10);
+        Pump();
+        win::InputMouseButton(win::MouseButton::Left, false, win::POINT { 320, 270 });
+        Pump();
+        FreeReleasedToolbarWindows();
+        EXPECT_TRUE(docked && floating);
+        EXPECT_FALSE(win::IsWindow(docked));
+        EXPECT_FALSE(win::IsWindow(floating));
+        EXPECT_EQ(LiveWindows(), windowsWithoutBar);
+        EXPECT_FALSE(manager_->Bars()->IsMoving());
+    }
+}
+
 TEST_F(ToolbarDragSidesTest, AnEditBeingTypedInKeepsItsTextThroughADragOffTheDockAndBack)
 {
     // Leaving the field keeps what was typed.
