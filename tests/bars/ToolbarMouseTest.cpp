@@ -511,10 +511,13 @@ TEST_F(ToolbarDragSidesTest, AnEditBeingTypedInKeepsItsTextThroughADragOffTheDoc
     win::InputMouseMove(grip);
     win::InputMouseButton(win::MouseButton::Left, true, grip);
     bool floatedOut = false;
+    bool fieldWindowDuringDrag = true;
     Script({
         [&] { win::InputMouseMove(win::POINT { 300, 250 }); },
         [&] {
             floatedOut = bar->Control() && bar->Control()->DockingStyle() == dsNone;
+            auto* during = dynamic_cast<TdxBarWinControl*>(bar->ItemLinks()->Items(0)->Control());
+            fieldWindowDuringDrag = !during || during->Handle();
             win::InputMouseMove(back);
         },
         [&] { win::InputMouseMove(win::POINT { back.x + 1, back.y }); },
@@ -527,6 +530,7 @@ TEST_F(ToolbarDragSidesTest, AnEditBeingTypedInKeepsItsTextThroughADragOffTheDoc
     win::AdvanceClock(10);
     Pump();
     EXPECT_TRUE(floatedOut);
+    EXPECT_FALSE(fieldWindowDuringDrag) << "the field has no window of its own while the bar is dragged";
     EXPECT_EQ(bar->DockingStyle(), dsTop);
     EXPECT_EQ(edit->Text(), typed) << "the typed text was kept when the field's window went";
     EXPECT_EQ(edit->GetCurText(), typed);
