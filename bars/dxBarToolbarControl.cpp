@@ -7,6 +7,7 @@
 #include "bars/dxBarQuickControl.h"
 #include "bars/dxBarToolbarsPopup.h"
 
+#include "bars/BarInput.h"
 #include "bars/BarWindowServices.h"
 #include "bars/dxBarWinControl.h"
 #include "bars/ItemLinkOwners.h"
