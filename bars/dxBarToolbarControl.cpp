@@ -217,7 +217,8 @@ void TdxBarControl::MakeOtherStyleWindow()
         HandleNeeded();
         win::SetParent(WindowHandle(), win::HWND());
     }
-    KeptWindow(dockingStyle_) = WindowHandle();
+    // CreateWnd kept the new window in its slot; without a site to make it in, the docked
+    // window is made when the drag first docks the bar.
     SetWindowHandle(win::HWND());
     dockingStyle_ = style;
     dockControl_ = dock;

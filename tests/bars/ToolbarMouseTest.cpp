@@ -351,6 +351,7 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
         ASSERT_TRUE(control);
         const win::HWND first = control->Handle();
         const int windowsBefore = LiveWindows();
+        const size_t shownByDisplay = display_->StackingOrder().size();
         const win::POINT press = dragZone(control);
         // Away from every side, and over the top side near the form's top edge.
         const win::POINT away { 300, 260 };
@@ -433,6 +434,9 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
         EXPECT_FALSE(control->DockedWindow());
         EXPECT_FALSE(control->FloatingWindow());
         EXPECT_EQ(LiveWindows(), windowsBefore);
+        // A floating window is a window of the display's; a docked one is part of the form's.
+        if (c.ends == c.start)
+            EXPECT_EQ(display_->StackingOrder().size(), shownByDisplay);
         EXPECT_FALSE(manager_->Bars()->IsMoving());
         EXPECT_FALSE(win::GetCapture());
         EXPECT_TRUE(win::IsWindowVisible(control->WindowHandle()));
