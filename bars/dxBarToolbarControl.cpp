@@ -164,6 +164,7 @@ void TdxBarControl::CreateWnd()
         TCustomdxBarControl::CreateWnd();
         if (moving_)
             kept = WindowHandle();
+        SetLayeredAttributes();
     }
     if (bar_)
         win::SetWindowText(WindowHandle(), bar_->Caption().c_str());

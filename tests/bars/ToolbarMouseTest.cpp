@@ -443,6 +443,53 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
     }
 }
 
+// The see-through level of a window: 255 when it is not layered.
+int Alpha(win::HWND window)
+{
+    if (!window || !(win::GetWindowLong(window, win::GWL_EXSTYLE) & win::WS_EX_LAYERED))
+        return 255;
+    win::BYTE alpha = 0;
+    win::DWORD flags = 0;
+    return win::GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) ? alpha : -1;
+}
+
+TEST_F(ToolbarDragSidesTest, AFloatingWindowIsSeeThroughByTheBarsAlphaBlendValueAlsoWhileDockedInADrag)
+{
+    TdxBar* floating = NewFloatingBar(300, 200);
+    floating->SetVisible(false);
+    floating->SetAlphaBlendValue(200);
+    floating->SetVisible(true);
+    TdxBar* docked = NewBar("Tools", dsTop, { "Connect", "Poll" });
+    docked->SetAlphaBlendValue(180);
+    Pump();
+    EXPECT_EQ(Alpha(floating->Control()->Handle()), 200) << "shown floating";
+    EXPECT_EQ(Alpha(docked->Control()->Handle()), 255) << "docked windows are never see-through";
+    TdxBarControl* control = docked->Control();
+    const win::POINT grip = control->ClientToScreen(win::POINT { -1, 4 });
+    win::InputMouseMove(grip);
+    win::InputMouseButton(win::MouseButton::Left, true, grip);
+    int keptWhileDocked = 0, inUseWhileDocked = 0, floatingInDrag = 0;
+    Script({
+        [&] {
+            keptWhileDocked = Alpha(control->FloatingWindow());
+            inUseWhileDocked = Alpha(control->WindowHandle());
+            win::InputMouseMove(win::POINT { 300, 260 });
+        },
+        [&] {
+            floatingInDrag = Alpha(control->WindowHandle());
+            win::InputMouseButton(win::MouseButton::Left, false, win::POINT { 300, 260 });
+        },
+        [&] { win::ReleaseCapture(); },
+    });
+    win::AdvanceClock(10);
+    Pump();
+    EXPECT_EQ(keptWhileDocked, 180);
+    EXPECT_EQ(inUseWhileDocked, 255);
+    EXPECT_EQ(floatingInDrag, 180);
+    ASSERT_EQ(control->DockingStyle(), dsNone);
+    EXPECT_EQ(Alpha(control->WindowHandle()), 180) << "left floating";
+}
+
 TEST_F(ToolbarDragSidesTest, ABarHiddenWhileItIsDraggedTakesBothItsWindowsWithIt)
 {
     for (const TdxBarDockingStyle start : { dsTop, dsNone }) {
