@@ -290,6 +290,8 @@ void TdxBarControl::SetMoving(bool value)
         SavePos();
     }
     SetLayeredAttributes();
+    // Wherever the window shows its own cursor during the drag, it is the move cross.
+    SetCursor(value ? vcl::crSizeAll : vcl::crDefault);
     if (HandleAllocated()) {
         win::SendMessage(WindowHandle(), win::WM_SIZE, win::SIZE_RESTORED,
             win::MAKELPARAM(ClientWidth(), ClientHeight()));

@@ -295,6 +295,7 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
         bool routed = false;       // the window in use reaches the bar, the kept one does not
         bool answersMouse = false; // its drag zone hit-tests as the bar's drag zone
         bool painted = false;      // drawn, nothing left to paint
+        vcl::TCursor cursor = vcl::crDefault;
     };
     auto look = [this](TdxBarControl* control, win::POINT dragZone) {
         Seen seen;
@@ -303,6 +304,7 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
         seen.docked = control->DockedWindow();
         seen.floating = control->FloatingWindow();
         seen.capture = win::GetCapture();
+        seen.cursor = control->Cursor();
         const win::HWND kept = seen.current == seen.docked ? seen.floating : seen.docked;
         seen.routed = vcl::TWinControl::FindControl(seen.current) == control && kept
             && !vcl::TWinControl::FindControl(kept);
@@ -406,6 +408,7 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
         EXPECT_TRUE(atStart.docked && atStart.floating && atStart.docked != atStart.floating);
         EXPECT_EQ(c.start == dsNone ? atStart.floating : atStart.docked, first);
         EXPECT_TRUE(atStart.capture);
+        EXPECT_EQ(atStart.cursor, vcl::crSizeAll);
         // In the other style the bar is in its other window, and works there.
         EXPECT_EQ(between.style, c.between);
         EXPECT_EQ(between.current, c.between == dsNone ? atStart.floating : atStart.docked);
@@ -440,6 +443,7 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
         EXPECT_FALSE(manager_->Bars()->IsMoving());
         EXPECT_FALSE(win::GetCapture());
         EXPECT_TRUE(win::IsWindowVisible(control->WindowHandle()));
+        EXPECT_EQ(control->Cursor(), vcl::crDefault);
     }
 }
 
