@@ -326,7 +326,7 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
     // A point of the drag zone: the docked bar's grip, the floating bar's caption past the mark.
     auto dragZone = [](TdxBarControl* control) {
         if (control->DockingStyle() != dsNone)
-            return control->ClientToScreen(win::POINT { -1, 4 });
+            return control->ClientToScreen(control->GetVertical() ? win::POINT { 4, -1 } : win::POINT { -1, 4 });
         const win::RECT caption = control->CaptionRect();
         const int left = control->MarkExists() ? control->MarkRect().right : caption.left;
         return control->ClientToScreen(win::POINT { left + 6, (caption.top + caption.bottom) / 2 });
@@ -341,6 +341,7 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
     };
     for (const Case c : {
              Case { "docked, floated and docked again", dsTop, dsNone, Ending::Release, dsTop },
+             Case { "docked at the top, floated and docked on the left", dsTop, dsNone, Ending::Release, dsLeft },
              Case { "floating, docked at the top and floated again", dsNone, dsTop, Ending::Release, dsNone },
              Case { "docked, floated and left there with Esc", dsTop, dsNone, Ending::Esc, dsNone },
          }) {
@@ -358,8 +359,9 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
         // Away from every side, and over the top side near the form's top edge.
         const win::POINT away { 300, 260 };
         const win::POINT overTop = Dock(dsTop)->ClientToScreen(win::POINT { 280, 2 });
+        const win::POINT overLeft = Dock(dsLeft)->ClientToScreen(win::POINT { 2, 120 });
         const win::POINT other = c.between == dsNone ? away : overTop;
-        const win::POINT back = c.start == dsNone ? away : overTop;
+        const win::POINT back = c.ends == dsNone ? away : c.ends == dsLeft ? overLeft : overTop;
         win::InputMouseMove(press);
         win::InputMouseButton(win::MouseButton::Left, true, press);
         Seen atStart, between, returned;
@@ -419,7 +421,7 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
         EXPECT_TRUE(between.painted);
         EXPECT_EQ(between.capture, atStart.capture) << "the drag went on without a new press";
         if (c.ending == Ending::Release) {
-            EXPECT_EQ(returned.style, c.start);
+            EXPECT_EQ(returned.style, c.ends);
             EXPECT_EQ(returned.current, first) << "back in the window it started in";
             EXPECT_TRUE(returned.routed);
             EXPECT_TRUE(returned.answersMouse);
@@ -438,7 +440,7 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
         EXPECT_FALSE(control->FloatingWindow());
         EXPECT_EQ(LiveWindows(), windowsBefore);
         // A floating window is a window of the display's; a docked one is part of the form's.
-        if (c.ends == c.start)
+        if ((c.ends == dsNone) == (c.start == dsNone))
             EXPECT_EQ(display_->StackingOrder().size(), shownByDisplay);
         EXPECT_FALSE(manager_->Bars()->IsMoving());
         EXPECT_FALSE(win::GetCapture());
