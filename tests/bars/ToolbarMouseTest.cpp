@@ -440,8 +440,9 @@ TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheO
         EXPECT_FALSE(control->FloatingWindow());
         EXPECT_EQ(LiveWindows(), windowsBefore);
         // A floating window is a window of the display's; a docked one is part of the form's.
-        if ((c.ends == dsNone) == (c.start == dsNone))
+        if ((c.ends == dsNone) == (c.start == dsNone)) {
             EXPECT_EQ(display_->StackingOrder().size(), shownByDisplay);
+        }
         EXPECT_FALSE(manager_->Bars()->IsMoving());
         EXPECT_FALSE(win::GetCapture());
         EXPECT_TRUE(win::IsWindowVisible(control->WindowHandle()));
