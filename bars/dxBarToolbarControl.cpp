@@ -7,6 +7,7 @@
 #include "bars/dxBarQuickControl.h"
 #include "bars/dxBarToolbarsPopup.h"
 
+#include "bars/BarInput.h"
 #include "bars/BarWindowServices.h"
 #include "bars/dxBarWinControl.h"
 #include "bars/ItemLinkOwners.h"
@@ -66,6 +67,7 @@ TdxBarControl::~TdxBarControl()
         }
     if (HandleAllocated())
         DestroyHandle();
+    DestroyKeptWindows();
 }
 
 vcl::TCustomForm* TdxBarControl::GetMainForm() const
@@ -155,14 +157,84 @@ void TdxBarControl::CreateParams(vcl::TCreateParams& params)
 
 void TdxBarControl::CreateWnd()
 {
-    TCustomdxBarControl::CreateWnd();
+    win::HWND& kept = KeptWindow(dockingStyle_);
+    if (moving_ && GetInternallyLocked() && kept && win::IsWindow(kept) && !FindControl(kept)) {
+        SetWindowHandle(kept);
+    } else {
+        TCustomdxBarControl::CreateWnd();
+        if (moving_)
+            kept = WindowHandle();
+        SetLayeredAttributes();
+    }
     if (bar_)
         win::SetWindowText(WindowHandle(), bar_->Caption().c_str());
+    if (!moving_)
+        CreateFieldWindows();
+}
+
+void TdxBarControl::CreateFieldWindows()
+{
     // Fields whose windows went with the bar's previous window get new ones in this one.
     if (TdxBarItemLinks* links = ItemLinks())
         for (int i = 0; i < links->Count(); ++i)
             if (auto* field = dynamic_cast<TdxBarWinControl*>(links->Items(i)->Control()); field && !field->Handle())
                 field->CreateWindowHandle();
+}
+
+void TdxBarControl::LetWindowGo()
+{
+    if (!HandleAllocated())
+        return;
+    // Nothing may go on watching the window given up: its messages no longer reach this object.
+    EndMouseLeaveTracking(WindowHandle());
+    FinishMoreButtonsHintTimer();
+    BeforeDestroyHandle();
+    KeptWindow(dockingStyle_) = WindowHandle();
+    SetWindowHandle(win::HWND());
+}
+
+void TdxBarControl::MakeOtherStyleWindow()
+{
+    if (!HandleAllocated() || !bar_)
+        return;
+    BeginInternal();
+    rtl::ScopeExit endInternal([&] { EndInternal(); });
+    const TdxBarDockingStyle style = dockingStyle_;
+    TdxDockControl* const dock = dockControl_;
+    const bool visible = Visible();
+    LetWindowGo();
+    if (style != dsNone) {
+        // A hidden popup: the control still stands in its site, which would show a window made
+        // for a visible control.
+        TControl::SetVisible(false);
+        dockingStyle_ = dsNone;
+        HandleNeeded();
+    } else if (TdxDockControl* left = bar_->Bars() ? bar_->Bars()->GetDockControl(dsLeft) : nullptr;
+               left && left->HandleAllocated()) {
+        // Made in a site, as a docked window must be, then let out of it until the drag docks
+        // the bar.
+        dockingStyle_ = dsLeft;
+        dockControl_ = left;
+        HandleNeeded();
+        win::SetParent(WindowHandle(), win::HWND());
+    }
+    // CreateWnd kept the new window in its slot; without a site to make it in, the docked
+    // window is made when the drag first docks the bar.
+    SetWindowHandle(win::HWND());
+    dockingStyle_ = style;
+    dockControl_ = dock;
+    SetWindowHandle(KeptWindow(style));
+    if (visible != Visible())
+        TControl::SetVisible(visible);
+}
+
+void TdxBarControl::DestroyKeptWindows()
+{
+    for (win::HWND* kept : { &dockedWindow_, &floatingWindow_ }) {
+        const win::HWND window = std::exchange(*kept, win::HWND());
+        if (window && window != WindowHandle() && win::IsWindow(window) && !FindControl(window))
+            win::DestroyWindow(window);
+    }
 }
 
 void TdxBarControl::ChangeStyleWinTo(TdxBarDockingStyle style, TdxDockControl* dock)
@@ -172,21 +244,33 @@ void TdxBarControl::ChangeStyleWinTo(TdxBarDockingStyle style, TdxDockControl* d
     BeginInternal();
     {
         rtl::ScopeExit endInternal([&] { EndInternal(); });
-        if (HandleAllocated())
+        if (moving_)
+            LetWindowGo();
+        else if (HandleAllocated())
             DestroyHandle();
         dockControl_ = style == dsNone ? nullptr : dock;
         SetDockingStyle(style);
         if (style == dsNone) {
             SetParent(nullptr);
             HandleNeeded();
+            // The docked window waits outside every site: a site may go while the bar floats.
+            if (moving_ && dockedWindow_ && win::IsWindow(dockedWindow_) && win::GetParent(dockedWindow_))
+                win::SetParent(dockedWindow_, win::HWND());
         } else {
             TControl::SetVisible(false);
             SetParent(dock);
             HandleNeeded();
+            // The docked window kept may come from another site.
+            if (moving_ && dock && win::GetParent(WindowHandle()) != dock->Handle())
+                win::SetParent(WindowHandle(), dock->Handle());
         }
     }
     CalcDrawingConsts();
     FrameChanged();
+    if (moving_) {
+        ResizeShadow();
+        RepaintBar();
+    }
 }
 
 void TdxBarControl::SetMoving(bool value)
@@ -194,13 +278,25 @@ void TdxBarControl::SetMoving(bool value)
     if (value == moving_)
         return;
     switchingWindows_ = true;
+    rtl::ScopeExit switched([this] { switchingWindows_ = false; });
     moving_ = value;
     if (bar_ && bar_->Bars())
         bar_->Bars()->SetMovingBarControl(value ? this : nullptr);
-    switchingWindows_ = false;
-    if (!value)
+    if (value) {
+        MakeOtherStyleWindow();
+    } else {
+        DestroyKeptWindows();
+        CreateFieldWindows();
         SavePos();
-    RepaintBar();
+    }
+    SetLayeredAttributes();
+    // Wherever the window shows its own cursor during the drag, it is the move cross.
+    SetCursor(value ? vcl::crSizeAll : vcl::crDefault);
+    if (HandleAllocated()) {
+        win::SendMessage(WindowHandle(), win::WM_SIZE, win::SIZE_RESTORED,
+            win::MAKELPARAM(ClientWidth(), ClientHeight()));
+        RepaintBar();
+    }
 }
 
 namespace {
@@ -221,9 +317,15 @@ void FreeReleasedToolbars(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD)
 
 void FreeReleasedToolbarWindows()
 {
+    // A window whose handler runs a message loop (the drag) may see this timer from inside that
+    // handler: it stays listed and is freed once the handler has returned.
     for (const vcl::TWeakLink<TdxBarControl>& link : std::exchange(ReleasedToolbars(), {}))
-        if (TdxBarControl* control = link.Get())
-            vcl::Free(control);
+        if (TdxBarControl* control = link.Get()) {
+            if (control->InHandler())
+                ReleasedToolbars().push_back(link);
+            else
+                vcl::Free(control);
+        }
 }
 
 void TdxBarControl::Release()
@@ -361,10 +463,13 @@ void TdxBarControl::SavePos()
 
 void TdxBarControl::SetLayeredAttributes()
 {
-    if (!HandleAllocated() || !bar_)
+    // During a drag the floating window is see-through whichever window is in use, so that it
+    // looks the same each time the bar floats again.
+    const win::HWND target = moving_ ? floatingWindow_ : WindowHandle();
+    if (!target || !bar_)
         return;
     const int alpha = moving_ ? bar_->AlphaBlendValue() : dockingStyle_ != dsNone ? 255 : bar_->AlphaBlendValue();
-    SetLayeredWindowAlpha(WindowHandle(), alpha);
+    SetLayeredWindowAlpha(target, alpha);
 }
 
 // The frame: the client area inside the border, grip and caption.
@@ -426,10 +531,10 @@ void TdxBarControl::WMNCCalcSize(vcl::TMessage& m)
 void TdxBarControl::Dispatch(vcl::TMessage& m)
 {
     ++handlerDepth_;
-    struct Depth {
-        int& depth;
-        ~Depth() { --depth; }
-    } depth { handlerDepth_ };
+    rtl::ScopeExit depth([this] {
+        if (--handlerDepth_ == 0 && released_)
+            win::SetTimer(win::HWND(), 0, 0, &FreeReleasedToolbars);
+    });
     DispatchMessage(m);
 }
 

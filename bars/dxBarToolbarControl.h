@@ -112,11 +112,20 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     // its bar and hides it at once and frees it after the handler has returned.
     void Release();
     bool Released() const { return released_; }
+    // One of the window's handlers is running (perhaps a message loop of its own).
+    bool InHandler() const { return handlerDepth_ > 0; }
 
-    // Window life: the style switch, the frame, positions.
+    // Window life: the style switch, the frame, positions. While the bar is dragged the window
+    // has one window per style, both made when the drag starts: passing to the other style takes
+    // the kept window of that style back instead of making one, so the window the bar returns to
+    // is the one it left. The drag's end destroys the window not in use. Window-backed item
+    // controls have no windows of their own during the drag.
     bool Moving() const { return moving_; }
     void SetMoving(bool value);
     void ChangeStyleWinTo(TdxBarDockingStyle style, TdxDockControl* dock);
+    // The windows kept for each style during a drag (null outside one).
+    win::HWND DockedWindow() const { return dockedWindow_; }
+    win::HWND FloatingWindow() const { return floatingWindow_; }
     void FrameChanged();
     void RebuildBar();
     void RepaintBar() override;
@@ -254,6 +263,13 @@ private:
     void WMSetCursor(vcl::TMessage& message);
     void WMWindowPosChanging(vcl::TMessage& message);
     void WMDestroy(vcl::TMessage& message);
+    // The drag's two windows: the slot of a style, the switch to the window kept for the
+    // current style (made when there is none), what was bound to the window given up.
+    win::HWND& KeptWindow(TdxBarDockingStyle style) { return style == dsNone ? floatingWindow_ : dockedWindow_; }
+    void MakeOtherStyleWindow();
+    void LetWindowGo();
+    void DestroyKeptWindows();
+    void CreateFieldWindows();
     // The drag zone's double click: floats a docked bar, docks a floating one where it was.
     void ToggleDocking();
     void RebuildTurnedControls();
@@ -282,6 +298,8 @@ private:
     int mdiButtonHeight_ = 0;
     bool moving_ = false;
     bool switchingWindows_ = false;
+    win::HWND dockedWindow_;
+    win::HWND floatingWindow_;
     bool hasHiddenItems_ = false;
     int dragPointOffsetX_ = 0;
     int dragWidth_ = 0;

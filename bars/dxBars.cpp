@@ -310,7 +310,11 @@ void TdxBars::Moving(TdxBarControl* barControl)
         return;
     const TBarControlHandle handle = barControl->BarHandle();
     TdxBar* bar = barControl->Bar();
-    auto alive = [handle] { return BarControlExists(handle); };
+    // A window released (its bar hidden) during the drag waits to be freed: the drag ends.
+    auto alive = [handle] {
+        auto* control = dynamic_cast<TdxBarControl*>(BarControlOf(handle));
+        return control && !control->Released();
+    };
     if (barControl->DockingStyle() != dsNone)
         if (TdxDockCol* col = barControl->GetDockCol())
             col->Pos = win::POINT { bar->DockedLeft(), bar->DockedTop() };

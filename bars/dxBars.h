@@ -54,8 +54,8 @@ class TdxBars : public vcl::TCollection {
     TdxBarDockingStyle GetDockingStyleAtPos(TdxBar* bar, win::POINT p, TdxDockControl*& dockControl) const;
     // Moves a toolbar window to a screen point, docking, undocking or floating it.
     void ChangeBarControlPos(TdxBarControl* barControl, win::POINT p);
-    // The drag loop: runs until the left button is released, Esc is pressed, the capture is lost or
-    // the queue ends.
+    // The drag loop: runs until the left button is released, Esc is pressed, the capture is lost,
+    // the queue ends or the bar is hidden.
     void Moving(TdxBarControl* barControl);
 
     // Drag state read by the toolbar windows and dock sites.

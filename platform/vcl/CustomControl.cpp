@@ -109,6 +109,12 @@ void TCustomControl::Dispatch(TMessage& m)
     TWinControl::Dispatch(m);
 }
 
+void TCustomControl::WindowHandleChanged(win::HWND previous, win::HWND current)
+{
+    canvas_->FreeHandle();
+    TWinControl::WindowHandleChanged(previous, current);
+}
+
 void TCustomControl::PaintWindow(win::HDC dc)
 {
     canvas_->FreeHandle();

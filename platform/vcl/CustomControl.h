@@ -53,6 +53,8 @@ class TCustomControl : public TWinControl {
 protected:
     virtual void Paint() { }
     void PaintWindow(win::HDC dc) override;
+    // A device context the canvas took on the window given up would draw there.
+    void WindowHandleChanged(win::HWND previous, win::HWND current) override;
 
 private:
     TOwned<TControlCanvas> canvas_;

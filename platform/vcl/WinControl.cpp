@@ -646,6 +646,11 @@ void TWinControl::SetWindowHandle(win::HWND hwnd)
 {
     if (hwnd == handle_)
         return;
+    if (hwnd)
+        if (TWinControl* holder = FindControl(hwnd); holder && holder != this)
+            throw rtl::EInvalidOperation("Control '" + Name() + "' cannot take over the window of '"
+                + holder->Name() + "'");
+    const win::HWND previous = handle_;
     if (handle_) {
         HandleMap().erase(handle_.raw());
         Detached()[handle_.raw()] = defWndProc_;
@@ -655,6 +660,17 @@ void TWinControl::SetWindowHandle(win::HWND hwnd)
         Detached().erase(handle_.raw());
         HandleMap()[handle_.raw()] = this;
     }
+    WindowHandleChanged(previous, handle_);
+}
+
+void TWinControl::WindowHandleChanged(win::HWND, win::HWND current)
+{
+    // Children made in the window given up would stay behind in it, hidden or destroyed with
+    // it behind their controls' backs.
+    if (current)
+        for (TWinControl* child : tabList_)
+            if (child->handle_ && win::GetParent(child->handle_) != current)
+                win::SetParent(child->handle_, current);
 }
 
 win::HDC TWinControl::GetDeviceContext(win::HWND& windowHandle)

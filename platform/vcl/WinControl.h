@@ -52,7 +52,11 @@ class TWinControl : public TControl {
     // The window as it is, without making one. SetWindowHandle lets the control forget its
     // window without destroying it (the window keeps only its class's default handling from
     // then on: a standard class's procedure, else DefWindowProc) or take one over, so that
-    // bounds can be changed without moving the window.
+    // bounds can be changed without moving the window, or so that a control can keep windows of
+    // two kinds and switch between them. A window taken over is treated as if the control had
+    // just made it: its windowed children move into it and WindowHandleChanged rebinds what the
+    // control tied to the window it had (a canvas's device context). A window another control
+    // holds is refused (EInvalidOperation): that control would go on believing it owns it.
     win::HWND WindowHandle() const noexcept { return handle_; }
     void SetWindowHandle(win::HWND hwnd);
 
@@ -134,6 +138,9 @@ protected:
     virtual void CreateWindowHandle(const TCreateParams& params);
     virtual void DestroyWnd();
     virtual void DestroyWindowHandle();
+    // After SetWindowHandle: the control's window is now `current` (null when it forgot its
+    // window) instead of `previous`.
+    virtual void WindowHandleChanged(win::HWND previous, win::HWND current);
     void CreateHandle();
     void DestroyHandle();
     void UpdateShowing();

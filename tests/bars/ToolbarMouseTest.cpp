@@ -272,6 +272,270 @@ TEST_F(ToolbarDragSidesTest, ADockedBarDraggedOutFloatsAndDocksOnAnotherSideUnle
     }
 }
 
+// Every window there is, top-level or child.
+int LiveWindows()
+{
+    int count = 0;
+    win::EnumChildWindows(
+        win::HWND(),
+        [](win::HWND, win::LPARAM counter) {
+            ++*reinterpret_cast<int*>(counter);
+            return win::BOOL(1);
+        },
+        reinterpret_cast<win::LPARAM>(&count));
+    return count;
+}
+
+TEST_F(ToolbarDragSidesTest, ADraggedBarSwitchesBetweenItsTwoWindowsAndKeepsTheOneInUseAtTheEnd)
+{
+    // What the bar looks like at a moment of the drag.
+    struct Seen {
+        TdxBarDockingStyle style = dsNone;
+        win::HWND current, docked, floating, capture;
+        bool routed = false;       // the window in use reaches the bar, the kept one does not
+        bool answersMouse = false; // its drag zone hit-tests as the bar's drag zone
+        bool painted = false;      // drawn, nothing left to paint
+        vcl::TCursor cursor = vcl::crDefault;
+    };
+    auto look = [this](TdxBarControl* control, win::POINT dragZone) {
+        Seen seen;
+        seen.style = control->DockingStyle();
+        seen.current = control->WindowHandle();
+        seen.docked = control->DockedWindow();
+        seen.floating = control->FloatingWindow();
+        seen.capture = win::GetCapture();
+        seen.cursor = control->Cursor();
+        const win::HWND kept = seen.current == seen.docked ? seen.floating : seen.docked;
+        seen.routed = vcl::TWinControl::FindControl(seen.current) == control && kept
+            && !vcl::TWinControl::FindControl(kept);
+        seen.answersMouse = win::SendMessage(seen.current, win::WM_NCHITTEST, 0,
+                                win::MAKELPARAM(dragZone.x, dragZone.y)) == win::HTCLIENT
+            && control->HitTest() == win::HTCAPTION;
+        std::optional<gdi::Surface> pixels;
+        if (seen.style != dsNone)
+            pixels = ChildPixels(seen.current);
+        else if (auto whole = display_->WindowPixels(seen.current))
+            pixels = std::move(*whole);
+        bool uniform = true;
+        for (int y = 0; pixels && y < pixels->Height(); ++y)
+            for (int x = 0; x < pixels->Width(); ++x)
+                uniform = uniform && pixels->At(x, y) == pixels->At(0, 0);
+        seen.painted = pixels && !uniform && !win::GetUpdateRect(seen.current, nullptr, 0);
+        return seen;
+    };
+    // A point of the drag zone: the docked bar's grip, the floating bar's caption past the mark.
+    auto dragZone = [](TdxBarControl* control) {
+        if (control->DockingStyle() != dsNone)
+            return control->ClientToScreen(control->GetVertical() ? win::POINT { 4, -1 } : win::POINT { -1, 4 });
+        const win::RECT caption = control->CaptionRect();
+        const int left = control->MarkExists() ? control->MarkRect().right : caption.left;
+        return control->ClientToScreen(win::POINT { left + 6, (caption.top + caption.bottom) / 2 });
+    };
+    enum class Ending { Release, Esc };
+    struct Case {
+        const char* name;
+        TdxBarDockingStyle start;
+        TdxBarDockingStyle between; // the other style, reached first
+        Ending ending;
+        TdxBarDockingStyle ends;
+    };
+    for (const Case c : {
+             Case { "docked, floated and docked again", dsTop, dsNone, Ending::Release, dsTop },
+             Case { "docked at the top, floated and docked on the left", dsTop, dsNone, Ending::Release, dsLeft },
+             Case { "floating, docked at the top and floated again", dsNone, dsTop, Ending::Release, dsNone },
+             Case { "docked, floated and left there with Esc", dsTop, dsNone, Ending::Esc, dsNone },
+         }) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        TdxBar* bar = c.start == dsNone ? NewFloatingBar(300, 200) : NewBar("Tools", dsTop, { "Connect", "Poll" });
+        Pump();
+        TdxBarControl* control = bar->Control();
+        ASSERT_TRUE(control);
+        const win::HWND first = control->Handle();
+        const int windowsBefore = LiveWindows();
+        const size_t shownByDisplay = display_->StackingOrder().size();
+        const win::POINT press = dragZone(control);
+        // Away from every side, and over the top side near the form's top edge.
+        const win::POINT away { 300, 260 };
+        const win::POINT overTop = Dock(dsTop)->ClientToScreen(win::POINT { 280, 2 });
+        const win::POINT overLeft = Dock(dsLeft)->ClientToScreen(win::POINT { 2, 120 });
+        const win::POINT other = c.between == dsNone ? away : overTop;
+        const win::POINT back = c.ends == dsNone ? away : c.ends == dsLeft ? overLeft : overTop;
+        win::InputMouseMove(press);
+        win::InputMouseButton(win::MouseButton::Left, true, press);
+        Seen atStart, between, returned;
+        bool stillMoving = false;
+        std::vector<std::function<void()>> steps {
+            [&] {
+                atStart = look(control, dragZone(control));
+                win::InputMouseMove(other);
+            },
+            [&] { win::InputMouseMove(win::POINT { other.x + 1, other.y }); },
+            // The pointer rests longer than WaitForDockingTime.
+            [&] { },
+            [&] { },
+            [&] { },
+            [&] { between = look(control, dragZone(control)); },
+        };
+        if (c.ending == Ending::Esc) {
+            steps.push_back([&] { win::InputKey(win::VK_ESCAPE, true); });
+        } else {
+            steps.push_back([&] { win::InputMouseMove(back); });
+            steps.push_back([&] { win::InputMouseMove(win::POINT { back.x + 1, back.y }); });
+            steps.push_back([&] { });
+            steps.push_back([&] { });
+            steps.push_back([&] { });
+            steps.push_back([&] {
+                returned = look(control, dragZone(control));
+                win::InputMouseButton(win::MouseButton::Left, false, win::POINT { back.x + 1, back.y });
+            });
+        }
+        // Backstop: a drag the release failed to end ends with the capture.
+        steps.push_back([&] {
+            stillMoving = manager_->Bars()->IsMoving();
+            win::ReleaseCapture();
+        });
+        Script(steps);
+        win::AdvanceClock(10);
+        Pump();
+        if (c.ending == Ending::Esc)
+            win::InputKey(win::VK_ESCAPE, false);
+        Pump();
+
+        EXPECT_FALSE(stillMoving) << "the drag ended by itself";
+        // From the start one window per style, the one the bar had among them.
+        EXPECT_EQ(atStart.style, c.start);
+        EXPECT_EQ(atStart.current, first);
+        EXPECT_TRUE(atStart.docked && atStart.floating && atStart.docked != atStart.floating);
+        EXPECT_EQ(c.start == dsNone ? atStart.floating : atStart.docked, first);
+        EXPECT_TRUE(atStart.capture);
+        EXPECT_EQ(atStart.cursor, vcl::crSizeAll);
+        // In the other style the bar is in its other window, and works there.
+        EXPECT_EQ(between.style, c.between);
+        EXPECT_EQ(between.current, c.between == dsNone ? atStart.floating : atStart.docked);
+        EXPECT_EQ(between.docked, atStart.docked);
+        EXPECT_EQ(between.floating, atStart.floating);
+        EXPECT_TRUE(between.routed);
+        EXPECT_TRUE(between.answersMouse);
+        EXPECT_TRUE(between.painted);
+        EXPECT_EQ(between.capture, atStart.capture) << "the drag went on without a new press";
+        if (c.ending == Ending::Release) {
+            EXPECT_EQ(returned.style, c.ends);
+            EXPECT_EQ(returned.current, first) << "back in the window it started in";
+            EXPECT_TRUE(returned.routed);
+            EXPECT_TRUE(returned.answersMouse);
+            EXPECT_TRUE(returned.painted);
+            EXPECT_EQ(returned.capture, atStart.capture);
+        }
+        // At the end only the window in use is left.
+        ASSERT_TRUE(BarControlExists(control->BarHandle()));
+        EXPECT_EQ(control->DockingStyle(), c.ends);
+        EXPECT_EQ(bar->DockingStyle(), c.ends);
+        const win::HWND kept = c.ends == dsNone ? atStart.floating : atStart.docked;
+        const win::HWND gone = c.ends == dsNone ? atStart.docked : atStart.floating;
+        EXPECT_EQ(control->WindowHandle(), kept);
+        EXPECT_FALSE(win::IsWindow(gone));
+        EXPECT_FALSE(control->DockedWindow());
+        EXPECT_FALSE(control->FloatingWindow());
+        EXPECT_EQ(LiveWindows(), windowsBefore);
+        // A floating window is a window of the display's; a docked one is part of the form's.
+        if ((c.ends == dsNone) == (c.start == dsNone)) {
+            EXPECT_EQ(display_->StackingOrder().size(), shownByDisplay);
+        }
+        EXPECT_FALSE(manager_->Bars()->IsMoving());
+        EXPECT_FALSE(win::GetCapture());
+        EXPECT_TRUE(win::IsWindowVisible(control->WindowHandle()));
+        EXPECT_EQ(control->Cursor(), vcl::crDefault);
+    }
+}
+
+// The see-through level of a window: 255 when it is not layered.
+int Alpha(win::HWND window)
+{
+    if (!window || !(win::GetWindowLong(window, win::GWL_EXSTYLE) & win::WS_EX_LAYERED))
+        return 255;
+    win::BYTE alpha = 0;
+    win::DWORD flags = 0;
+    return win::GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) ? alpha : -1;
+}
+
+TEST_F(ToolbarDragSidesTest, AFloatingWindowIsSeeThroughByTheBarsAlphaBlendValueAlsoWhileDockedInADrag)
+{
+    TdxBar* floating = NewFloatingBar(300, 200);
+    floating->SetVisible(false);
+    floating->SetAlphaBlendValue(200);
+    floating->SetVisible(true);
+    TdxBar* docked = NewBar("Tools", dsTop, { "Connect", "Poll" });
+    docked->SetAlphaBlendValue(180);
+    Pump();
+    EXPECT_EQ(Alpha(floating->Control()->Handle()), 200) << "shown floating";
+    EXPECT_EQ(Alpha(docked->Control()->Handle()), 255) << "docked windows are never see-through";
+    TdxBarControl* control = docked->Control();
+    const win::POINT grip = control->ClientToScreen(win::POINT { -1, 4 });
+    win::InputMouseMove(grip);
+    win::InputMouseButton(win::MouseButton::Left, true, grip);
+    int keptWhileDocked = 0, inUseWhileDocked = 0, floatingInDrag = 0;
+    Script({
+        [&] {
+            keptWhileDocked = Alpha(control->FloatingWindow());
+            inUseWhileDocked = Alpha(control->WindowHandle());
+            win::InputMouseMove(win::POINT { 300, 260 });
+        },
+        [&] {
+            floatingInDrag = Alpha(control->WindowHandle());
+            win::InputMouseButton(win::MouseButton::Left, false, win::POINT { 300, 260 });
+        },
+        [&] { win::ReleaseCapture(); },
+    });
+    win::AdvanceClock(10);
+    Pump();
+    EXPECT_EQ(keptWhileDocked, 180);
+    EXPECT_EQ(inUseWhileDocked, 255);
+    EXPECT_EQ(floatingInDrag, 180);
+    ASSERT_EQ(control->DockingStyle(), dsNone);
+    EXPECT_EQ(Alpha(control->WindowHandle()), 180) << "left floating";
+}
+
+TEST_F(ToolbarDragSidesTest, ABarHiddenWhileItIsDraggedTakesBothItsWindowsWithIt)
+{
+    for (const TdxBarDockingStyle start : { dsTop, dsNone }) {
+        SCOPED_TRACE(start == dsTop ? "docked" : "floating");
+        TearDown();
+        SetUp();
+        const int windowsWithoutBar = LiveWindows();
+        TdxBar* bar = start == dsNone ? NewFloatingBar(300, 200) : NewBar("Tools", dsTop, { "Connect", "Poll" });
+        Pump();
+        TdxBarControl* control = bar->Control();
+        ASSERT_TRUE(control);
+        const win::POINT press = start == dsNone
+            ? control->ClientToScreen(win::POINT { control->CaptionRect().right - 30, control->CaptionRect().top + 4 })
+            : control->ClientToScreen(win::POINT { -1, 4 });
+        win::InputMouseMove(press);
+        win::InputMouseButton(win::MouseButton::Left, true, press);
+        win::HWND docked, floating;
+        Script({
+            [&] { win::InputMouseMove(win::POINT { 320, 270 }); },
+            [&] {
+                docked = control->DockedWindow();
+                floating = control->FloatingWindow();
+                bar->SetVisible(false);
+            },
+            [&] { win::ReleaseCapture(); },
+        });
+        win::AdvanceClock(10);
+        Pump();
+        win::InputMouseButton(win::MouseButton::Left, false, win::POINT { 320, 270 });
+        Pump();
+        FreeReleasedToolbarWindows();
+        EXPECT_TRUE(docked && floating);
+        EXPECT_FALSE(win::IsWindow(docked));
+        EXPECT_FALSE(win::IsWindow(floating));
+        EXPECT_EQ(LiveWindows(), windowsWithoutBar);
+        EXPECT_FALSE(manager_->Bars()->IsMoving());
+    }
+}
+
 TEST_F(ToolbarDragSidesTest, AnEditBeingTypedInKeepsItsTextThroughADragOffTheDockAndBack)
 {
     // Leaving the field keeps what was typed.
@@ -305,10 +569,13 @@ TEST_F(ToolbarDragSidesTest, AnEditBeingTypedInKeepsItsTextThroughADragOffTheDoc
     win::InputMouseMove(grip);
     win::InputMouseButton(win::MouseButton::Left, true, grip);
     bool floatedOut = false;
+    bool fieldWindowDuringDrag = true;
     Script({
         [&] { win::InputMouseMove(win::POINT { 300, 250 }); },
         [&] {
             floatedOut = bar->Control() && bar->Control()->DockingStyle() == dsNone;
+            auto* during = dynamic_cast<TdxBarWinControl*>(bar->ItemLinks()->Items(0)->Control());
+            fieldWindowDuringDrag = !during || during->Handle();
             win::InputMouseMove(back);
         },
         [&] { win::InputMouseMove(win::POINT { back.x + 1, back.y }); },
@@ -321,6 +588,7 @@ TEST_F(ToolbarDragSidesTest, AnEditBeingTypedInKeepsItsTextThroughADragOffTheDoc
     win::AdvanceClock(10);
     Pump();
     EXPECT_TRUE(floatedOut);
+    EXPECT_FALSE(fieldWindowDuringDrag) << "the field has no window of its own while the bar is dragged";
     EXPECT_EQ(bar->DockingStyle(), dsTop);
     EXPECT_EQ(edit->Text(), typed) << "the typed text was kept when the field's window went";
     EXPECT_EQ(edit->GetCurText(), typed);

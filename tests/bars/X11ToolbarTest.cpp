@@ -154,6 +154,7 @@ TEST_F(X11ToolbarTest, DraggedOntoTheTopDockAndOffAgainThenSizedByItsEdge)
         EXPECT_GOLDEN(*shot, "bars/flat-toolbar-floating");
     }
     const win::RECT before = Rect();
+    const win::HWND ownWindow = Floating()->Handle();
     const win::RECT caption = Floating()->CaptionRect();
     const win::POINT grab = Floating()->ClientToScreen(win::POINT { caption.left + 8, (caption.top + caption.bottom) / 2 });
     TdxDockControl* top = manager_->Bars()->GetDockControl(dsTop);
@@ -182,6 +183,13 @@ TEST_F(X11ToolbarTest, DraggedOntoTheTopDockAndOffAgainThenSizedByItsEdge)
     EXPECT_TRUE(moved.left <= away.x && away.x < moved.right && moved.top <= away.y && away.y < moved.bottom)
         << "the bar is under the pointer";
     EXPECT_NE(moved.left, before.left);
+    EXPECT_EQ(Floating()->Handle(), ownWindow) << "it floats in the window it was dragged from";
+    {
+        // The window kept hidden while the bar was docked shows the bar again, as before.
+        auto shot = server_->Screenshot(moved);
+        ASSERT_TRUE(shot);
+        EXPECT_GOLDEN(*shot, "bars/flat-toolbar-floating");
+    }
 
     // Sized by the right edge: out to one row of buttons.
     win::POINT row {};

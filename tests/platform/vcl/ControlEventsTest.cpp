@@ -500,6 +500,71 @@ TEST_F(ControlEventsTest, AControlForgetsItsWindowWithoutDestroyingItAndTakesItB
     Free(form);
 }
 
+TEST_F(ControlEventsTest, AControlSwitchingBetweenTwoWindowsItMadeDrawsAndHoldsItsChildrenInTheOneItHas)
+{
+    TForm* form = ShownForm();
+    auto* box = Create<TEventBox>(form);
+    box->SetName("Box");
+    box->SetParent(form);
+    auto* inner = Create<TEventBox>(form);
+    inner->SetName("Inner");
+    inner->SetBounds(20, 20, 30, 20);
+    inner->SetParent(box);
+    auto* other = Create<TEventBox>(form);
+    other->SetName("Other");
+    other->SetBounds(10, 120, 40, 40);
+    other->SetParent(form);
+    const win::HWND first = box->Handle();
+    ASSERT_EQ(win::GetParent(inner->Handle()), first);
+    // The canvas takes a device context outside any painting, as code that draws at once does.
+    box->Canvas()->Brush()->SetColor(clBlue);
+    box->Canvas()->FillRect(win::RECT { 0, 0, 4, 4 });
+
+    // A second window beside the first, made while the first is kept.
+    box->SetWindowHandle(win::HWND());
+    box->SetBounds(150, 10, 100, 60);
+    const win::HWND second = box->Handle();
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(win::IsWindow(first));
+    auto pixel = [](win::HWND hwnd) {
+        win::HDC dc = win::GetDC(hwnd);
+        const win::COLORREF c = win::GetPixel(dc, 1, 1);
+        win::ReleaseDC(hwnd, dc);
+        return c;
+    };
+    struct Step {
+        const char* name;
+        win::HWND takes;
+        win::HWND untouched;
+        TColor colour;
+        win::COLORREF expected;
+    };
+    for (const Step step : { Step { "back to the first", first, second, clRed, 0x0000FFu },
+             Step { "over to the second", second, first, clLime, 0x00FF00u } }) {
+        SCOPED_TRACE(step.name);
+        const win::COLORREF before = pixel(step.untouched);
+        box->SetWindowHandle(step.takes);
+        EXPECT_EQ(box->Handle(), step.takes);
+        EXPECT_EQ(TWinControl::FindControl(step.takes), box);
+        EXPECT_EQ(win::GetParent(inner->Handle()), step.takes) << "the children live in the window in use";
+        box->Canvas()->Brush()->SetColor(step.colour);
+        box->Canvas()->FillRect(win::RECT { 0, 0, 4, 4 });
+        EXPECT_EQ(pixel(step.takes), step.expected) << "the canvas draws on the window in use";
+        EXPECT_EQ(pixel(step.untouched), before) << "and no more on the one given up";
+        journal.clear();
+        win::SendMessage(step.untouched, win::WM_USER + 5, 0, 0);
+        win::SendMessage(step.takes, win::WM_USER + 5, 0, 0);
+        EXPECT_EQ(journal, (std::vector<std::string> { "Box user" }));
+    }
+
+    // Another control's window is not taken: both would believe they own it.
+    EXPECT_THROW(box->SetWindowHandle(other->Handle()), rtl::EInvalidOperation);
+    EXPECT_EQ(box->Handle(), second);
+    EXPECT_EQ(TWinControl::FindControl(other->Handle()), other);
+    win::DestroyWindow(first);
+    Free(form);
+}
+
 TEST_F(ControlEventsTest, IdleTimeUpdatesTheActionsOfShowingControls)
 {
     TForm* form = ShownForm();
