@@ -9,6 +9,7 @@
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Picture.h"
+#include "settings/DefinitionIds.h"
 #include "settings/ProgramFolder.h"
 #include "settings/RegisterStores.h"
 #include "skin/SUIButton.h"
@@ -25,7 +26,6 @@ namespace settings {
 
 namespace {
 
-std::atomic<int> groupIdCounter { 0 };
 TGroup* currentGroup = nullptr;
 
 struct THeader {
@@ -94,7 +94,7 @@ std::string FitCaption(const std::string& name)
 
 int TGroup::NextGroupId() noexcept
 {
-    return groupIdCounter.load();
+    return NextDefinitionIds().groups;
 }
 
 TGroup* TGroup::CurrentGroup() noexcept
@@ -161,7 +161,7 @@ void TGroup::LoadFromXml(const io::IXMLNode& node)
 {
     SetName(GetXmlAttribute(node, "name"));
     description_ = GetXmlAttribute(node, "description");
-    groupId_ = groupIdCounter.fetch_add(1);
+    groupId_ = TakeGroupId();
 
     int groupIndex = 0;
     if (name_ == "Group") {
