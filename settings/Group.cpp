@@ -122,19 +122,31 @@ TGroup::~TGroup()
 
 void TGroup::CreateButton(vcl::TWinControl* parent, int position)
 {
-    DestroyButton();
-    auto* button = vcl::Create<skin::TsuiImageButton>(parent);
-    selector_ = button;
-    button->SetVisible(false);
+    // Made again once the port's name is known: the button there keeps its pictures and only takes
+    // the new caption and place. One left hidden by a picture that did not load is made anew.
+    skin::TsuiImageButton* button = selector_.Get();
+    if (button && (button->Parent() != parent || !button->Visible())) {
+        DestroyButton();
+        button = nullptr;
+    }
+    const bool made = button == nullptr;
+    if (made) {
+        button = vcl::Create<skin::TsuiImageButton>(parent);
+        selector_ = button;
+        button->SetVisible(false);
+    }
     button->SetBounds(kSelectorLeft, position * 40 + portIndex_ * 200 + 32, kSelectorWidth, kSelectorHeight);
     button->SetParent(parent);
     button->SetCaption(FitCaption(name_));
     button->SetTag(position);
+    if (!made)
+        return;
     button->SetDrawFocused(true);
     button->OnClick = [this](rtl::TObject*) { ButtonClick(); };
     button->PicNormal()->LoadFromFile(ProgramFile("images\\group_normal.bmp"));
     button->PicMouseDown()->LoadFromFile(ProgramFile("images\\group_down.bmp"));
-    button->PicMouseOn()->LoadFromFile(ProgramFile("images\\group_down.bmp"));
+    // The hot look is the pressed one: the file is read once.
+    button->PicMouseOn()->Assign(button->PicMouseDown());
     button->SetVisible(true);
 }
 

@@ -88,7 +88,8 @@ public:
     static constexpr int kSelectorHeight = 32;
 
     // The selector button of the page (copies with copy number 1), at the position-th place of
-    // its port's column; an earlier button of the group is freed first. Raises the picture's
+    // its port's column. An earlier button of the group in the same parent is kept (it takes the
+    // caption and place anew); one in another parent is freed first. Raises the picture's
     // exception when "images\group_normal.bmp" or "images\group_down.bmp" does not load.
     void CreateButton(vcl::TWinControl* parent, int position);
     void DestroyButton();
