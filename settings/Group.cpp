@@ -120,7 +120,7 @@ TGroup::~TGroup()
     DestroyButton();
 }
 
-void TGroup::CreateButton(vcl::TWinControl* parent, int position)
+void TGroup::CreateButton(vcl::TWinControl* parent, int position, const skin::TsuiImageButton* model)
 {
     // Made again once the port's name is known: the button there keeps its pictures and only takes
     // the new caption and place. One left hidden by a picture that did not load is made anew.
@@ -143,9 +143,14 @@ void TGroup::CreateButton(vcl::TWinControl* parent, int position)
         return;
     button->SetDrawFocused(true);
     button->OnClick = [this](rtl::TObject*) { ButtonClick(); };
-    button->PicNormal()->LoadFromFile(ProgramFile("images\\group_normal.bmp"));
-    button->PicMouseDown()->LoadFromFile(ProgramFile("images\\group_down.bmp"));
-    // The hot look is the pressed one: the file is read once.
+    if (model) {
+        button->PicNormal()->Assign(model->PicNormal());
+        button->PicMouseDown()->Assign(model->PicMouseDown());
+    } else {
+        button->PicNormal()->LoadFromFile(ProgramFile("images\\group_normal.bmp"));
+        button->PicMouseDown()->LoadFromFile(ProgramFile("images\\group_down.bmp"));
+    }
+    // The hot look is the pressed one.
     button->PicMouseOn()->Assign(button->PicMouseDown());
     button->SetVisible(true);
 }
