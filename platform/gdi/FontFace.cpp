@@ -205,7 +205,8 @@ FaceCache& Cache()
 } // namespace
 
 struct FontFace::Impl {
-    FileBytes bytes;
+    // The mapping of the font file, which the face reads for as long as it lives.
+    std::shared_ptr<const void> bytes;
     FT_Face face = nullptr;
     FT_Int32 loadFlags = 0;
     FT_Render_Mode renderMode = FT_RENDER_MODE_NORMAL;
@@ -277,8 +278,9 @@ FontFace::FontFace(const FontSource& source, const win::LOGFONT& request)
 {
     {
         std::lock_guard lock(LibraryMutex());
-        impl_->bytes = ReadFontFile(source.path);
-        if (FT_New_Memory_Face(Library(), impl_->bytes->data(), static_cast<FT_Long>(impl_->bytes->size()),
+        const FileBytes file = ReadFontFile(source.path);
+        impl_->bytes = file;
+        if (FT_New_Memory_Face(Library(), file->data(), static_cast<FT_Long>(file->size()),
                 source.index, &impl_->face)
             != 0) {
             impl_->face = nullptr;
