@@ -14,12 +14,34 @@ TDevice::TDevice()
 
 TDevice::~TDevice() = default;
 
-devicelink::IDeviceSettings& TDevice::GetLinkSettings() const
+TSettings& TDevice::GetSettings() const
 {
+    if (putOff_.load(std::memory_order_acquire))
+        BuildPutOff();
     return *settings_;
 }
 
-void TDevice::LoadFromXml(const io::IXMLNode& deviceNode, const io::IXMLNodeList& rootChildren)
+devicelink::IDeviceSettings& TDevice::GetLinkSettings() const
+{
+    return GetSettings();
+}
+
+void TDevice::BuildPutOff() const
+{
+    const std::lock_guard lock(buildMutex_);
+    if (!putOff_.load(std::memory_order_relaxed))
+        return;
+    TDefinitionIdScope ids(putOffIds_);
+    try {
+        settings_->LoadDefinitionFromXml(putOffNode_);
+    } catch (...) {
+        settings_->ClearGroups();
+        throw;
+    }
+    putOff_.store(false, std::memory_order_release);
+}
+
+io::IXMLNode TDevice::LoadAttributesFromXml(const io::IXMLNode& deviceNode, const io::IXMLNodeList& rootChildren)
 {
     deviceNode_ = deviceNode;
     rootChildren_ = rootChildren;
@@ -35,12 +57,29 @@ void TDevice::LoadFromXml(const io::IXMLNode& deviceNode, const io::IXMLNodeList
         const io::IXMLNode child = rootChildren.GetNode(i);
         if (child.GetNodeType() != io::ntElement || child.GetNodeName() != "settings")
             continue;
-        if (rtl::AttributeToInt(GetXmlAttribute(child, "settings_id")) == settingsId_) {
-            settings_->LoadDefinitionFromXml(child);
-            return;
-        }
+        if (rtl::AttributeToInt(GetXmlAttribute(child, "settings_id")) == settingsId_)
+            return child;
     }
     throw rtl::Exception("Could not find a settings node with id " + std::to_string(settingsId_));
+}
+
+void TDevice::LoadFromXml(const io::IXMLNode& deviceNode, const io::IXMLNodeList& rootChildren)
+{
+    settings_->LoadDefinitionFromXml(LoadAttributesFromXml(deviceNode, rootChildren));
+}
+
+void TDevice::LoadFromXml(const io::IXMLNode& deviceNode, const io::IXMLNodeList& rootChildren, TBuiltDefinitions& built)
+{
+    const io::IXMLNode settingsNode = LoadAttributesFromXml(deviceNode, rootChildren);
+    if (const TDefinitionIds* counts = built.Find(settingsNode)) {
+        putOffNode_ = settingsNode;
+        putOffIds_ = ReserveDefinitionIds(*counts);
+        putOff_.store(true, std::memory_order_release);
+        return;
+    }
+    TDefinitionIdScope ids;
+    settings_->LoadDefinitionFromXml(settingsNode);
+    built.Add(settingsNode, ids.Taken());
 }
 
 } // namespace settings

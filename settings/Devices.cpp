@@ -39,6 +39,7 @@ void TDevices::LoadFromFile(const std::string& path, int portIndex)
     const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
     if (ec || !document_ || path != parsedPath_ || time != parsedTime_ || size != parsedSize_) {
         parsedPath_.clear();
+        built_.Clear();
         document_ = io::NewXMLDocument("1.0");
         document_->LoadFromFile(path);
         if (!ec) {
@@ -59,7 +60,7 @@ void TDevices::LoadFromFile(const std::string& path, int portIndex)
         for (int i = 0; i < children.GetCount(); ++i) {
             const io::IXMLNode child = children.GetNode(i);
             if (child.GetNodeType() == io::ntElement && child.GetNodeName() == "device")
-                AddDevice(child, children, portIndex);
+                NewDevice(portIndex).LoadFromXml(child, children, built_);
         }
     } catch (const rtl::EConvertError& e) {
         throw rtl::EConvertError(e.Message() + where);
@@ -68,12 +69,17 @@ void TDevices::LoadFromFile(const std::string& path, int portIndex)
     }
 }
 
+TDevice& TDevices::NewDevice(int portIndex)
+{
+    TDevice& added = *devices_.emplace_back(std::make_unique<TDevice>());
+    added.SetPortIndex(portIndex);
+    return added;
+}
+
 TDevice& TDevices::AddDevice(
     const io::IXMLNode& deviceNode, const io::IXMLNodeList& rootChildren, int portIndex)
 {
-    auto device = std::make_unique<TDevice>();
-    device->SetPortIndex(portIndex);
-    TDevice& added = *devices_.emplace_back(std::move(device));
+    TDevice& added = NewDevice(portIndex);
     added.LoadFromXml(deviceNode, rootChildren);
     return added;
 }

@@ -9,6 +9,7 @@
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Picture.h"
+#include "settings/DefinitionIds.h"
 #include "settings/ProgramFolder.h"
 #include "settings/RegisterStores.h"
 #include "skin/SUIButton.h"
@@ -25,7 +26,6 @@ namespace settings {
 
 namespace {
 
-std::atomic<int> groupIdCounter { 0 };
 TGroup* currentGroup = nullptr;
 
 struct THeader {
@@ -94,7 +94,7 @@ std::string FitCaption(const std::string& name)
 
 int TGroup::NextGroupId() noexcept
 {
-    return groupIdCounter.load();
+    return NextDefinitionIds().groups;
 }
 
 TGroup* TGroup::CurrentGroup() noexcept
@@ -120,21 +120,38 @@ TGroup::~TGroup()
     DestroyButton();
 }
 
-void TGroup::CreateButton(vcl::TWinControl* parent, int position)
+void TGroup::CreateButton(vcl::TWinControl* parent, int position, const skin::TsuiImageButton* model)
 {
-    DestroyButton();
-    auto* button = vcl::Create<skin::TsuiImageButton>(parent);
-    selector_ = button;
-    button->SetVisible(false);
+    // Made again once the port's name is known: the button there keeps its pictures and only takes
+    // the new caption and place. One left hidden by a picture that did not load is made anew.
+    skin::TsuiImageButton* button = selector_.Get();
+    if (button && (button->Parent() != parent || !button->Visible())) {
+        DestroyButton();
+        button = nullptr;
+    }
+    const bool made = button == nullptr;
+    if (made) {
+        button = vcl::Create<skin::TsuiImageButton>(parent);
+        selector_ = button;
+        button->SetVisible(false);
+    }
     button->SetBounds(kSelectorLeft, position * 40 + portIndex_ * 200 + 32, kSelectorWidth, kSelectorHeight);
     button->SetParent(parent);
     button->SetCaption(FitCaption(name_));
     button->SetTag(position);
+    if (!made)
+        return;
     button->SetDrawFocused(true);
     button->OnClick = [this](rtl::TObject*) { ButtonClick(); };
-    button->PicNormal()->LoadFromFile(ProgramFile("images\\group_normal.bmp"));
-    button->PicMouseDown()->LoadFromFile(ProgramFile("images\\group_down.bmp"));
-    button->PicMouseOn()->LoadFromFile(ProgramFile("images\\group_down.bmp"));
+    if (model) {
+        button->PicNormal()->Assign(model->PicNormal());
+        button->PicMouseDown()->Assign(model->PicMouseDown());
+    } else {
+        button->PicNormal()->LoadFromFile(ProgramFile("images\\group_normal.bmp"));
+        button->PicMouseDown()->LoadFromFile(ProgramFile("images\\group_down.bmp"));
+    }
+    // The hot look is the pressed one.
+    button->PicMouseOn()->Assign(button->PicMouseDown());
     button->SetVisible(true);
 }
 
@@ -161,7 +178,7 @@ void TGroup::LoadFromXml(const io::IXMLNode& node)
 {
     SetName(GetXmlAttribute(node, "name"));
     description_ = GetXmlAttribute(node, "description");
-    groupId_ = groupIdCounter.fetch_add(1);
+    groupId_ = TakeGroupId();
 
     int groupIndex = 0;
     if (name_ == "Group") {

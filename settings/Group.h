@@ -88,9 +88,11 @@ public:
     static constexpr int kSelectorHeight = 32;
 
     // The selector button of the page (copies with copy number 1), at the position-th place of
-    // its port's column; an earlier button of the group is freed first. Raises the picture's
-    // exception when "images\group_normal.bmp" or "images\group_down.bmp" does not load.
-    void CreateButton(vcl::TWinControl* parent, int position);
+    // its port's column. An earlier button of the group in the same parent is kept (it takes the
+    // caption and place anew); one in another parent is freed first. A new button takes its
+    // pictures from `model` (another selector) when given, else from the files; raises the
+    // picture's exception when "images\group_normal.bmp" or "images\group_down.bmp" does not load.
+    void CreateButton(vcl::TWinControl* parent, int position, const skin::TsuiImageButton* model = nullptr);
     void DestroyButton();
     skin::TsuiImageButton* GetButton() const noexcept;
     // Shows this group's page and makes it the current group.

@@ -10,6 +10,7 @@
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/MessageDlg.h"
+#include "settings/DefinitionIds.h"
 #include "settings/Group.h"
 #include "settings/RegisterStores.h"
 #include "settings/Settings.h"
@@ -23,8 +24,6 @@
 namespace settings {
 
 namespace {
-
-std::atomic<int> sequenceCounter { 0 };
 
 int32_t TruncateToInt32(long double v)
 {
@@ -64,7 +63,7 @@ uint16_t ParseBitmask(const std::string& text)
 
 int TSetting::NextSequenceId() noexcept
 {
-    return sequenceCounter.load();
+    return NextDefinitionIds().settings;
 }
 
 TSetting::TSetting(TGroup& owner, int groupIndex)
@@ -91,7 +90,7 @@ devicelink::TRegisterDataStore* TSetting::GetStore() const noexcept
 
 void TSetting::LoadFromXml(const io::IXMLNode& node)
 {
-    sequenceId_ = sequenceCounter.fetch_add(1);
+    sequenceId_ = TakeSequenceId();
 
     name_ = GetXmlAttribute(node, "name");
     register_ = rtl::AttributeToInt(GetXmlAttribute(node, "register")) + 1;

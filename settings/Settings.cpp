@@ -188,10 +188,13 @@ bool firstSelection = true;
 void TSettings::CreateGroupSelectors(vcl::TWinControl* parent)
 {
     int position = 0;
+    // The pictures are read for the first selector and copied for the others.
+    const skin::TsuiImageButton* model = nullptr;
     for (const auto& group : groups_) {
         if (group->GetCopyNumber() != 1)
             continue;
-        group->CreateButton(parent, position);
+        group->CreateButton(parent, position, model);
+        model = group->GetButton();
         if (position == 0 && firstSelection) {
             firstSelection = false;
             group->ButtonClick();

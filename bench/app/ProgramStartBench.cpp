@@ -12,8 +12,11 @@
 // 0 when no frame shows the window unpainted. pushes/round_trips: what the first paint sent (round
 // trips as the XSync requests the program made). program_cpu_ms: the program's CPU from exec
 // to its end (the 500 ms of quiet after the first paint add next to nothing), median: less
-// sensitive to a loaded machine than the wall time. The watcher pokes the server every 5 ms, so
-// a push is seen within 5 ms.
+// sensitive to a loaded machine than the wall time. program_page_faults: the program's page
+// faults to its end, median; on a virtual machine each costs several microseconds, so new memory
+// touched at start-up is a large share of its CPU, and the count hardly varies with the load.
+// program_peak_rss_mb: its peak resident memory, median. The watcher pokes the server every 5 ms,
+// so a push is seen within 5 ms.
 
 #include "tests/support/PacingRelay.h"
 #include "tests/support/RegisterMap.h"
@@ -175,6 +178,7 @@ void BM_ProgramStartToFirstPaint(benchmark::State& state)
 
     std::vector<double> startups;
     std::vector<double> cpu; // the program's, to its end
+    std::vector<double> faults, peakRss;
     double worstBlack = 0;
     double pushes = 0, syncs = 0;
     for (auto _ : state) {
@@ -239,6 +243,8 @@ void BM_ProgramStartToFirstPaint(benchmark::State& state)
         ::wait4(pid, &status, 0, &usage);
         cpu.push_back(1e3 * static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
             + 1e-3 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec));
+        faults.push_back(static_cast<double>(usage.ru_minflt + usage.ru_majflt));
+        peakRss.push_back(static_cast<double>(usage.ru_maxrss) / 1024.0);
         std::lock_guard lock(rec.mutex);
         if (rec.pushes.empty()) {
             state.SkipWithError("the program pushed no pixels");
@@ -262,10 +268,14 @@ void BM_ProgramStartToFirstPaint(benchmark::State& state)
     std::filesystem::remove_all(dir);
     if (startups.empty())
         return;
-    std::sort(startups.begin(), startups.end());
-    state.counters["startup_ms"] = startups[startups.size() / 2];
-    std::sort(cpu.begin(), cpu.end());
-    state.counters["program_cpu_ms"] = cpu[cpu.size() / 2];
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["startup_ms"] = median(startups);
+    state.counters["program_cpu_ms"] = median(cpu);
+    state.counters["program_page_faults"] = median(faults);
+    state.counters["program_peak_rss_mb"] = median(peakRss);
     state.counters["black_pct_first_frame"] = worstBlack;
     state.counters["pushes"] = pushes;
     state.counters["round_trips"] = syncs;

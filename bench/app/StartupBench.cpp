@@ -1,8 +1,10 @@
 // Start-up of the program's main window on the headless display: the application object, the
 // form read from its resource, the definitions loaded for three ports, the window shown and
-// painted; and the resident memory the process holds once it is up. Only the first iteration is a
-// start-up as a user meets it (fonts, pictures and definitions read for the first time): cold_ms;
-// the warm iterations after it show what repeats.
+// painted; and the resident memory the process holds once it is up. Only the process's first
+// iteration is a start-up as a user meets it (fonts, pictures and definitions read for the first
+// time): cold_ms, with rss_before_bytes and rss_started_bytes around it. The benchmark library calls
+// the function more than once (it first works out the iteration count), so these are kept from the
+// first call; the warm iterations after it show what repeats.
 
 #include "app/Main.h"
 #include "app/Startup.h"
@@ -38,9 +40,10 @@ void BM_StartupToMainWindowPainted(benchmark::State& state)
     win::SetDisplayBackend(display.get());
     app::StartLibraries();
     vcl::SetFormResourceDir(TAV_SOURCE_DIR "/resources/forms");
-    const long before = ResidentBytes();
-    long after = 0;
-    double coldMs = -1;
+    // The process's first iteration, whichever call of this function ran it.
+    static const long before = ResidentBytes();
+    static long after = 0;
+    static double coldMs = -1;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         vcl::Application()->Initialize();
@@ -50,9 +53,10 @@ void BM_StartupToMainWindowPainted(benchmark::State& state)
         win::UpdateWindow(form->Handle());
         vcl::Application()->ProcessMessages();
         state.PauseTiming();
-        if (coldMs < 0)
+        if (coldMs < 0) {
             coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        after = ResidentBytes();
+            after = ResidentBytes();
+        }
         vcl::DoneApplication();
         state.ResumeTiming();
     }

@@ -1,6 +1,7 @@
 #include "platform/gdi/FontFace.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -12,13 +13,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <list>
 #include <map>
 #include <numbers>
 #include <tuple>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gdi {
 
@@ -46,7 +50,47 @@ FT_Library Library()
     return library;
 }
 
-using FileBytes = std::shared_ptr<const std::vector<FT_Byte>>;
+// A font file mapped read-only. FreeType reads the tables and glyphs it needs straight from the
+// page cache: a face costs no copy of its file (a few hundred kilobytes, every page of it new
+// memory that the process would touch once). Installed font files are replaced, not rewritten in
+// place, so the mapping stays whole.
+class MappedFontFile {
+public:
+    explicit MappedFontFile(const std::string& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw rtl::Exception("cannot read the font file \"" + path + "\"");
+        const rtl::ScopeExit closeFile([fd] { ::close(fd); });
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+            throw rtl::Exception("cannot read the font file \"" + path + "\"");
+        // An empty file maps nothing; FreeType then refuses it like any file that is no font.
+        if (info.st_size == 0)
+            return;
+        void* data = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data == MAP_FAILED)
+            throw rtl::Exception("cannot read the font file \"" + path + "\"");
+        data_ = static_cast<const FT_Byte*>(data);
+        size_ = static_cast<size_t>(info.st_size);
+    }
+    ~MappedFontFile()
+    {
+        if (data_)
+            ::munmap(const_cast<FT_Byte*>(data_), size_);
+    }
+    MappedFontFile(const MappedFontFile&) = delete;
+    MappedFontFile& operator=(const MappedFontFile&) = delete;
+
+    const FT_Byte* data() const noexcept { return data_; }
+    size_t size() const noexcept { return size_; }
+
+private:
+    const FT_Byte* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+using FileBytes = std::shared_ptr<const MappedFontFile>;
 
 // The width of the stem of 'l' as a share of the em, from the unhinted outline; 0 when the face
 // has no such glyph. A sans-serif regular face's stem is about a tenth of the em, a bold one's
@@ -76,11 +120,7 @@ FileBytes ReadFontFile(const std::string& path)
     static std::map<std::string, FileBytes> files;
     if (auto it = files.find(path); it != files.end())
         return it->second;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw rtl::Exception("cannot read the font file \"" + path + "\"");
-    auto bytes = std::make_shared<std::vector<FT_Byte>>(
-        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto bytes = std::make_shared<const MappedFontFile>(path);
     files.emplace(path, bytes);
     return bytes;
 }
@@ -165,7 +205,8 @@ FaceCache& Cache()
 } // namespace
 
 struct FontFace::Impl {
-    FileBytes bytes;
+    // The mapping of the font file, which the face reads for as long as it lives.
+    std::shared_ptr<const void> bytes;
     FT_Face face = nullptr;
     FT_Int32 loadFlags = 0;
     FT_Render_Mode renderMode = FT_RENDER_MODE_NORMAL;
@@ -237,8 +278,9 @@ FontFace::FontFace(const FontSource& source, const win::LOGFONT& request)
 {
     {
         std::lock_guard lock(LibraryMutex());
-        impl_->bytes = ReadFontFile(source.path);
-        if (FT_New_Memory_Face(Library(), impl_->bytes->data(), static_cast<FT_Long>(impl_->bytes->size()),
+        const FileBytes file = ReadFontFile(source.path);
+        impl_->bytes = file;
+        if (FT_New_Memory_Face(Library(), file->data(), static_cast<FT_Long>(file->size()),
                 source.index, &impl_->face)
             != 0) {
             impl_->face = nullptr;

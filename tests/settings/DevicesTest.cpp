@@ -2,6 +2,9 @@
 
 #include "platform/io/XmlError.h"
 #include "platform/rtl/Exceptions.h"
+#include "settings/DefinitionIds.h"
+#include "settings/Group.h"
+#include "settings/Setting.h"
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
 #include "tests/support/RegisterMap.h"
@@ -14,6 +17,8 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <thread>
+#include <typeinfo>
 
 namespace settings {
 namespace {
@@ -189,6 +194,76 @@ TEST(Devices, SampleLoadedForEachPortGivesEveryTypeOncePerPort)
 
     devices.Clear();
     EXPECT_EQ(devices.GetCount(), 0);
+}
+
+// What a settings file, an export and the window see of a device's container, with the group and
+// sequence IDs counted from `first`.
+std::vector<std::string> Digest(const TDevice& device, TDefinitionIds first)
+{
+    std::vector<std::string> lines;
+    const TSettings& settings = device.GetSettings();
+    for (int g = 0; g < settings.GetGroupCount(); ++g) {
+        const TGroup& group = settings.GetGroup(g);
+        lines.push_back("group " + std::to_string(group.GetGroupId() - first.groups) + " " + group.GetName() + " port "
+            + std::to_string(group.GetPortIndex()));
+        for (int i = 0; i < group.GetSettingCount(); ++i) {
+            const TSetting& setting = group.GetSetting(i);
+            // A section label is made by its group, not loaded: it takes no sequence ID.
+            const bool loaded = setting.GetRegisterType() != TRegisterType::None;
+            lines.push_back(std::string(typeid(setting).name()) + " " + setting.GetName() + " "
+                + (loaded ? std::to_string(setting.GetSequenceId() - first.settings) : "-") + " "
+                + std::to_string(setting.GetRegister()) + " " + std::to_string(setting.GetDeviceIndex()));
+        }
+    }
+    return lines;
+}
+
+// Start-up builds a settings element's container once; the other devices with that element build
+// theirs when first asked for. Whatever the order they are asked for in, each gets the IDs it would
+// have got at load (settings files record them), and the IDs after the load are the same.
+TEST(Devices, AContainerBuiltWhenFirstAskedForIsTheOneALoadBuilds)
+{
+    const io::IXMLDocument document = io::NewXMLDocument("1.0");
+    document->LoadFromFile(Sample());
+    const io::IXMLNodeList children = document->GetDocumentElement().GetChildNodes();
+    const TDefinitionIds atLoadFirst = NextDefinitionIds();
+    TDevices atLoad;
+    for (int port = 0; port < 3; ++port)
+        for (int i = 0; i < children.GetCount(); ++i)
+            if (children.GetNode(i).GetNodeName() == "device")
+                atLoad.AddDevice(children.GetNode(i), children, port);
+    const TDefinitionIds atLoadNext = NextDefinitionIds();
+
+    const TDefinitionIds first = NextDefinitionIds();
+    TDevices devices;
+    for (int port = 0; port < 3; ++port)
+        devices.LoadFromFile(Sample(), port);
+    EXPECT_EQ(NextDefinitionIds().settings - first.settings, atLoadNext.settings - atLoadFirst.settings);
+    EXPECT_EQ(NextDefinitionIds().groups - first.groups, atLoadNext.groups - atLoadFirst.groups);
+    ASSERT_EQ(devices.GetCount(), atLoad.GetCount());
+    // Asked for last device first, so that a build taking the next IDs of the moment would differ.
+    std::vector<std::vector<std::string>> digests(static_cast<size_t>(devices.GetCount()));
+    for (int i = devices.GetCount() - 1; i >= 0; --i)
+        digests[static_cast<size_t>(i)] = Digest(devices.GetAt(i), first);
+    for (int i = 0; i < devices.GetCount(); ++i) {
+        SCOPED_TRACE("device " + std::to_string(i));
+        EXPECT_GT(digests[static_cast<size_t>(i)].size(), 1u);
+        EXPECT_EQ(digests[static_cast<size_t>(i)], Digest(atLoad.GetAt(i), atLoadFirst));
+    }
+}
+
+// A port's worker and the window may ask for a container that is not built yet at the same time.
+TEST(Devices, AContainerAskedForByTwoThreadsAtOnceIsBuiltOnce)
+{
+    TDevices devices;
+    devices.LoadFromFile(Sample(), 0);
+    devices.LoadFromFile(Sample(), 1);
+    const TDevice& device = devices.FindDevice(42, 1);
+    std::thread worker([&device] { device.GetLinkSettings(); });
+    const int groups = device.GetSettings().GetGroupCount();
+    worker.join();
+    EXPECT_EQ(groups, devices.FindDevice(41, 0).GetSettings().GetGroupCount());
+    EXPECT_EQ(device.GetSettings().GetGroupCount(), groups);
 }
 
 // Every coil and holding register that a settings element's settings use, by register type, with

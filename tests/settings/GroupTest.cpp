@@ -322,6 +322,10 @@ TEST_F(GroupPage, SelectorsForEachPageTheFirstClickedOncePerRun)
             EXPECT_EQ(b->Caption(), FitCaption("Q70 " + std::to_string(c + 1)));
             EXPECT_EQ(b->Caption().rfind("Q70 " + std::to_string(c + 1), 0), 0u);
             EXPECT_EQ(b->PicNormal()->Width(), 200);
+            // The hot look is the pressed one's picture.
+            EXPECT_EQ(b->PicMouseOn()->Width(), b->PicMouseDown()->Width());
+            EXPECT_EQ(b->PicMouseOn()->Height(), b->PicMouseDown()->Height());
+            EXPECT_GT(b->PicMouseOn()->Height(), 0);
             EXPECT_EQ(s.GetGroup(2 + 50 * c).GetButton(), nullptr);
         }
     }
@@ -334,10 +338,15 @@ TEST_F(GroupPage, SelectorsForEachPageTheFirstClickedOncePerRun)
     port1.Group(101).GetButton()->Click();
     EXPECT_EQ(TGroup::CurrentGroup(), &port1.Group(101));
 
-    // The device's name arrives: the selectors are made again with it, once.
+    // The device's name arrives: the selectors are made again with it, once; each keeps its
+    // button and place.
+    skin::TsuiImageButton* second = port0.Group(51).GetButton();
     port0.Settings().PrefixGroupNames("Tavrinox");
     port0.Settings().PrefixGroupNames("Tavrinox");
-    EXPECT_EQ(port0.Group(51).GetButton()->Caption().rfind("Tavrinox Q70 2", 0), 0u);
+    EXPECT_EQ(port0.Group(51).GetButton(), second);
+    EXPECT_EQ(second->Caption(), FitCaption("Tavrinox Q70 2"));
+    EXPECT_EQ(second->Top(), 32 + 40);
+    EXPECT_TRUE(second->Visible());
     EXPECT_EQ(TGroup::CurrentGroup(), &port1.Group(101)) << "no second automatic click";
 
     port0.Settings().DestroyGroupSelectors();

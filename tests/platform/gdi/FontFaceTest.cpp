@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 using gdi::FontFace;
 using gdi::FontSource;
@@ -115,6 +119,23 @@ TEST(FontFace, AFileThatIsNoFontIsRefused)
         rtl::Exception);
     EXPECT_THROW(
         FontFace::Open(FontSource { kLiberationSans, 7, "", false, false }, Request(-11)), rtl::Exception);
+
+    // The file is mapped, not read: an empty file maps nothing and a folder cannot be mapped.
+    const std::string dir = testing::TempDir() + "fontface-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/empty.ttf").flush();
+    const size_t cached = FontFace::CachedFaceCount();
+    for (const auto& [path, message] : { std::pair { dir + "/empty.ttf", "cannot open the font file" },
+             std::pair { dir, "cannot read the font file" } }) {
+        try {
+            Open(path, Request(-11));
+            ADD_FAILURE() << path << " opened";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), std::string(message) + " \"" + path + "\"");
+        }
+    }
+    EXPECT_EQ(FontFace::CachedFaceCount(), cached);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(FontFace, ControlCharactersTakeNoRoom)
@@ -296,3 +317,4 @@ TEST(FontFace, BoldTextCarriesMoreInkAtTheDialogSize)
         }
     }
 }
+
