@@ -47,6 +47,8 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -307,6 +309,10 @@ void BM_FirstFullRead(benchmark::State& state)
         state.counters["handover_wakeups_per_reply"] = handOver / replies;
         state.counters["other_wakeups_per_reply"] = (wakeups - reply - gapWakeups - handOver) / replies;
         double late = 0;
+        if (getenv("TAV_BENCH_TRACE"))
+            fprintf(stderr, "reply spans by wake-ups 0..4+: %lu %lu %lu %lu %lu\n", spans.SpansWith(WakeupSpan::Reply, 0),
+                spans.SpansWith(WakeupSpan::Reply, 1), spans.SpansWith(WakeupSpan::Reply, 2), spans.SpansWith(WakeupSpan::Reply, 3),
+                spans.SpansWith(WakeupSpan::Reply, 4));
         for (int n = 3; n < kWakeupBins; ++n)
             late += static_cast<double>(spans.SpansWith(WakeupSpan::Reply, n));
         if (spans.Spans(WakeupSpan::Reply) > 0)
