@@ -24,7 +24,8 @@
 // gap_wakeups_per_reply keeping the silence before a request, handover_wakeups_per_reply handing
 // progress to the user-interface thread, other_wakeups_per_reply the rest (locks another thread
 // held, the turn's own waits). replies_over_2_wakeups_pct: the share of replies awaited with more
-// than two wake-ups, the late ones.
+// than two wake-ups, the late ones; TAV_BENCH_TRACE=1 prints how many replies took 0, 1, 2, 3 and
+// 4 or more.
 // BM_ReportLatency: from the last byte of a unit's reply leaving the line to that run's progress
 // report reaching the user-interface thread, with that thread waiting for messages (arg 0) or
 // busy painting (arg 1).
