@@ -2,6 +2,7 @@
 
 #include "devicelink/MbusResult.h"
 #include "devicelink/RtuExchange.h"
+#include "devicelink/WakeupMeter.h"
 
 namespace devicelink {
 
@@ -22,14 +23,17 @@ int MbusRtuMasterProtocol::TransceiveFrame(
     if (length < 0 || replyLength + 4 > kFrameBufferSize)
         return kMbusIllegalArgument;
     port_.Purge();
-    // A line that keeps talking is not drained for longer than a reply may take.
-    RtuDrainLine(port_, frameSilence_, timeOut_);
+    {
+        const WakeupMeter gap(WakeupSpan::Gap);
+        // A line that keeps talking is not drained for longer than a reply may take.
+        RtuDrainLine(port_, frameSilence_, timeOut_);
+    }
     const int sent = RtuSendFrame(port_, frameBuffer_, length, timeOut_);
+    const bool awaited = sent == kMbusSuccess && slaveAddr != 0 && replyLength > 0;
+    const WakeupMeter awaiting(WakeupSpan::Reply, awaited);
     port_.Flush();
-    if (sent != kMbusSuccess)
+    if (!awaited)
         return sent;
-    if (slaveAddr == 0 || replyLength <= 0)
-        return kMbusSuccess;
     return RtuReceiveReply(
         port_, frameBuffer_, kFrameBufferSize, slaveAddr, function, reply, replyLength, timeOut_);
 }

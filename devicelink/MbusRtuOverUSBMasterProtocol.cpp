@@ -3,6 +3,7 @@
 #include "devicelink/MbusResult.h"
 #include "devicelink/PortResult.h"
 #include "devicelink/RtuExchange.h"
+#include "devicelink/WakeupMeter.h"
 
 namespace devicelink {
 
@@ -116,14 +117,18 @@ int MbusRtuOverUSBMasterProtocol::TransceiveFrame(
         = RtuBuildFrame(frameBuffer_, kFrameBufferSize, slaveAddr, function, request, requestLength);
     if (length < 0 || replyLength + 4 > kFrameBufferSize)
         return kMbusIllegalArgument;
-    // A line that keeps talking is not drained for longer than a reply may take.
-    RtuDrainLine(*port_, frameSilence_, timeOut_);
+    {
+        const WakeupMeter gap(WakeupSpan::Gap);
+        // A line that keeps talking is not drained for longer than a reply may take.
+        RtuDrainLine(*port_, frameSilence_, timeOut_);
+    }
     port_->PurgeBuffers();
     const int sent = RtuSendFrame(*port_, frameBuffer_, length, timeOut_);
     if (sent != kMbusSuccess)
         return sent;
     if (slaveAddr == 0 || replyLength <= 0)
         return kMbusSuccess;
+    const WakeupMeter awaiting(WakeupSpan::Reply);
     return RtuReceiveReply(
         *port_, frameBuffer_, kFrameBufferSize, slaveAddr, function, reply, replyLength, timeOut_);
 }

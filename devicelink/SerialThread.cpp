@@ -7,6 +7,7 @@
 #include "devicelink/ModbusHandler.h"
 #include "devicelink/RegisterDataStore.h"
 #include "devicelink/SerialHost.h"
+#include "devicelink/WakeupMeter.h"
 #include "platform/io/FtdiDriver.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -277,6 +278,7 @@ void TSerialThread::HandOverProgress()
     if (!init && !report.Pending)
         return;
     ISerialHost* host = links_.host;
+    const WakeupMeter handOver(WakeupSpan::HandOver);
     Post([host, init, report] {
         if (init)
             host->InitProgress();
@@ -291,6 +293,7 @@ void TSerialThread::HandOverProgress()
 void TSerialThread::Refresh()
 {
     TDeviceList& list = deviceList_;
+    const WakeupMeter handOver(WakeupSpan::HandOver);
     Synchronize([&list] { list.RefreshAll(); });
 }
 

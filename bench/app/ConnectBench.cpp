@@ -15,8 +15,16 @@
 // the 3.5 characters a unit keeps before its answer, which the relays hold as a real line does.
 // read_over_floor_gaps_only counts only the master's gaps, as the floor once did.
 // wakeups_per_reply: voluntary context switches (waits that ended) of the program's threads other
-// than the user-interface thread during the read, per reply; switches_per_reply adds the forced
-// ones, which a loaded machine adds.
+// than the user-interface thread during the read, per reply frame on the wire; switches_per_reply
+// adds the forced ones, which a loaded machine adds. wakeups_per_reply is split by what the
+// workers were doing when they woke, per reply frame too, so that the four add up to it:
+//   reply_wakeups_per_reply: awaiting a reply, from the request's last byte written to the reply's
+//     last byte taken (the workers' own count, see devicelink/WakeupMeter.h);
+//   gap_wakeups_per_reply: keeping the silence before each request (the drain);
+//   handover_wakeups_per_reply: handing progress over to the user-interface thread;
+//   other_wakeups_per_reply: the rest (locks held by another thread, the turn's own waits).
+// replies_over_2_wakeups_pct: the share of replies awaited with more than two wake-ups, the late
+// ones (a reply later than its wire time makes the worker look again).
 //
 // BM_ConnectedIdle: three units connected and read, then 10 s of nothing to do: the program's CPU
 // (user-interface thread and workers, not the simulators) as a percentage of one core, and the
@@ -27,6 +35,7 @@
 #include "app/Startup.h"
 #include "bench/app/ThreadStats.h"
 #include "devicelink/RtuExchange.h"
+#include "devicelink/WakeupMeter.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/display/x11/X11Display.h"
 #include "platform/gdi/Surface.h"
@@ -165,21 +174,26 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
     std::vector<double> readRatios, gapsOnlyRatios;
     double wakeups = 0, switches = 0;
     double replies = 0;
+    devicelink::WakeupTally spans;
+    devicelink::CountWakeups(true);
     const double gapSeconds = devicelink::RtuCharacterGap(57600) / 1000.0;
     for (auto _ : state) {
         Clock::time_point started;
         std::vector<uint64_t> before(lines.size());
         benchsupport::ThreadStats atRead;
+        devicelink::WakeupTally spansAtRead;
         Clock::time_point searchedAt;
         PressConnect(*main, units, &started, &before, &lines, [&] {
             searchedAt = Clock::now();
             for (auto& line : lines)
                 line->relay.TakeFrames();
             atRead = benchsupport::ProgramThreads();
+            spansAtRead = devicelink::WakeupsSoFar();
         });
         ServeUntil([&] { return main->ReadCompleteTimer->Enabled(); });
         {
             const auto atEnd = benchsupport::ProgramThreads();
+            spans += devicelink::WakeupsSoFar() - spansAtRead;
             wakeups += static_cast<double>(atEnd.workerWakeups - atRead.workerWakeups);
             switches += static_cast<double>(atEnd.workerSwitches - atRead.workerSwitches);
             double busiestFloor = 0, busiestGapsOnly = 0;
@@ -242,7 +256,21 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
     if (replies > 0) {
         state.counters["wakeups_per_reply"] = wakeups / replies;
         state.counters["switches_per_reply"] = switches / replies;
+        using devicelink::WakeupSpan;
+        const auto reply = static_cast<double>(spans.Wakeups(WakeupSpan::Reply));
+        const auto gap = static_cast<double>(spans.Wakeups(WakeupSpan::Gap));
+        const auto handOver = static_cast<double>(spans.Wakeups(WakeupSpan::HandOver));
+        state.counters["reply_wakeups_per_reply"] = reply / replies;
+        state.counters["gap_wakeups_per_reply"] = gap / replies;
+        state.counters["handover_wakeups_per_reply"] = handOver / replies;
+        state.counters["other_wakeups_per_reply"] = (wakeups - reply - gap - handOver) / replies;
+        double late = 0;
+        for (int n = 3; n < devicelink::kWakeupBins; ++n)
+            late += static_cast<double>(spans.SpansWith(WakeupSpan::Reply, n));
+        if (spans.Spans(WakeupSpan::Reply) > 0)
+            state.counters["replies_over_2_wakeups_pct"] = 100 * late / static_cast<double>(spans.Spans(WakeupSpan::Reply));
     }
+    devicelink::CountWakeups(false);
 
     vcl::Free(main);
     vcl::DoneApplication();

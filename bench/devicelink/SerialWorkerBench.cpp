@@ -16,6 +16,16 @@
 // character plus the silence before each: the master's character gap (1 ms) before a request,
 // the unit's 3.5 characters before its answer. The relays hold that silence, so floor and line
 // agree.
+// The workers' wake-ups during that read, per reply frame on the wire: wakeups_per_reply counts the
+// voluntary context switches (waits that ended, not preemptions) of every thread but the
+// user-interface thread and the stand-ins for the wire; it is split by what the workers were doing,
+// so that the four add up to it: reply_wakeups_per_reply awaiting a reply (from the request's last
+// byte written to the reply's last byte taken, the workers' own count: devicelink/WakeupMeter.h),
+// gap_wakeups_per_reply keeping the silence before a request, handover_wakeups_per_reply handing
+// progress to the user-interface thread, other_wakeups_per_reply the rest (locks another thread
+// held, the turn's own waits). replies_over_2_wakeups_pct: the share of replies awaited with more
+// than two wake-ups, the late ones; TAV_BENCH_TRACE=1 prints how many replies took 0, 1, 2, 3 and
+// 4 or more.
 // BM_ReportLatency: from the last byte of a unit's reply leaving the line to that run's progress
 // report reaching the user-interface thread, with that thread waiting for messages (arg 0) or
 // busy painting (arg 1).
@@ -24,6 +34,8 @@
 #include "devicelink/RtuExchange.h"
 #include "devicelink/RegisterDataStore.h"
 #include "devicelink/SerialManager.h"
+#include "devicelink/WakeupMeter.h"
+#include "bench/app/ThreadStats.h"
 #include "tests/support/PacingRelay.h"
 #include "tests/support/SerialLinkDoubles.h"
 #include "tests/support/UnitSimulator.h"
@@ -36,6 +48,8 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -248,9 +262,14 @@ void BM_FirstFullRead(benchmark::State& state)
     int reads = 0;
     std::vector<double> ratios;
     const double gap = RtuCharacterGap(57600) / 1000.0;
+    double replies = 0, wakeups = 0;
+    WakeupTally spans;
+    CountWakeups(true);
     for (auto _ : state) {
         for (int i = 0; i < rig.Units(); ++i)
             rig.Relay(i).TakeFrames();
+        const auto threadsBefore = benchsupport::ProgramThreads();
+        const auto spansBefore = WakeupsSoFar();
         const auto start = Clock::now();
         rig.Connect();
         reads += units;
@@ -258,6 +277,8 @@ void BM_FirstFullRead(benchmark::State& state)
         painter.PaintUntil([&] { return rig.AllComplete() && rig.window.readAgainPosts.load() >= reads; });
         const auto end = Clock::time_point(Clock::duration(rig.window.lastReadAgain.load()));
         wall += std::chrono::duration<double>(end - start).count();
+        spans += WakeupsSoFar() - spansBefore;
+        wakeups += static_cast<double>(benchsupport::ProgramThreads().workerWakeups - threadsBefore.workerWakeups);
         double busiest = 0;
         Clock::time_point first = Clock::time_point::max(), last {};
         for (int i = 0; i < rig.Units(); ++i) {
@@ -265,6 +286,7 @@ void BM_FirstFullRead(benchmark::State& state)
             const double floorSeconds = std::chrono::duration<double>(
                 rig.Relay(i).WireFloor(frames, std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(gap)))).count();
             for (const auto& f : frames) {
+                replies += f.fromA ? 0 : 1;
                 first = std::min(first, f.start);
                 last = std::max(last, f.end);
             }
@@ -276,6 +298,26 @@ void BM_FirstFullRead(benchmark::State& state)
     if (!ratios.empty()) {
         std::sort(ratios.begin(), ratios.end());
         state.counters["read_over_floor"] = ratios[ratios.size() / 2];
+    }
+    CountWakeups(false);
+    if (replies > 0) {
+        const auto reply = static_cast<double>(spans.Wakeups(WakeupSpan::Reply));
+        const auto gapWakeups = static_cast<double>(spans.Wakeups(WakeupSpan::Gap));
+        const auto handOver = static_cast<double>(spans.Wakeups(WakeupSpan::HandOver));
+        state.counters["wakeups_per_reply"] = wakeups / replies;
+        state.counters["reply_wakeups_per_reply"] = reply / replies;
+        state.counters["gap_wakeups_per_reply"] = gapWakeups / replies;
+        state.counters["handover_wakeups_per_reply"] = handOver / replies;
+        state.counters["other_wakeups_per_reply"] = (wakeups - reply - gapWakeups - handOver) / replies;
+        double late = 0;
+        if (getenv("TAV_BENCH_TRACE"))
+            fprintf(stderr, "reply spans by wake-ups 0..4+: %lu %lu %lu %lu %lu\n", spans.SpansWith(WakeupSpan::Reply, 0),
+                spans.SpansWith(WakeupSpan::Reply, 1), spans.SpansWith(WakeupSpan::Reply, 2), spans.SpansWith(WakeupSpan::Reply, 3),
+                spans.SpansWith(WakeupSpan::Reply, 4));
+        for (int n = 3; n < kWakeupBins; ++n)
+            late += static_cast<double>(spans.SpansWith(WakeupSpan::Reply, n));
+        if (spans.Spans(WakeupSpan::Reply) > 0)
+            state.counters["replies_over_2_wakeups_pct"] = 100 * late / static_cast<double>(spans.Spans(WakeupSpan::Reply));
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["read_ms"] = wall / n * 1e3;

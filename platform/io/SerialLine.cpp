@@ -311,11 +311,14 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
         // A hung-up line reads as end of file; treat it as the failure it is.
         if (n == 0)
             return fail(EIO);
-        // A frame on its way is slept through rather than woken for byte by byte: an announced
-        // reply until it can have arrived whole, the rest of a frame in the middle of arriving (a
-        // byte came within the last two characters' time) for the time the line needs to carry
-        // all of it but the last character, which is awaited as it arrives, so that the read
-        // ends when the frame does rather than when a timer says it should have.
+        // A frame on its way is slept through rather than woken for byte by byte (a terminal wakes
+        // its reader for every byte, whatever VMIN says): an announced reply until it can have
+        // arrived whole; the rest of a frame in the middle of arriving (a byte came within the
+        // last two characters' time) until it can have arrived whole too: n characters still to
+        // come are all there n character times after the latest one was taken, as that one came
+        // at most a character before it was taken. A late reply so costs two wake-ups, not three.
+        // A last single character is awaited as it arrives instead, which wakes as often and ends
+        // the read with the frame.
         if (!slept && intervalMs == 0 && charTimeNs_ > 0 && totalMs != 0) {
             const auto now = Clock::now();
             const auto character = std::chrono::nanoseconds(charTimeNs_);
@@ -325,8 +328,8 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
             Clock::time_point until {};
             if (expected_ > 0 && expectedGot_ == 0 && sentEndAt_ > lastByteAt_)
                 until = sentEndAt_ + character * 7 / 2 + character * static_cast<long>(expected_);
-            else if (now - lastByteAt_ < 2 * character)
-                until = lastByteAt_ + character * static_cast<long>(toCome - 1);
+            else if (now - lastByteAt_ < 2 * character && toCome > 1)
+                until = lastByteAt_ + character * static_cast<long>(toCome);
             if (until > now) {
                 if (bounded && until > deadline)
                     until = deadline;

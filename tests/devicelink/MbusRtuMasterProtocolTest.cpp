@@ -309,7 +309,7 @@ TEST(MbusRtuPaced, RepliesOfEveryLengthArriveWholeAndEachRequestKeepsTheGapAfter
 {
     // A line paced at 57600 baud: the master sleeps through announced replies and counts the
     // silence before a request from the last byte received. Neither may cut a reply short or
-    // start a request inside the character gap, whatever the reply's length or kind.
+    // start a request inside the character gap, whatever the reply's length, kind or lateness.
     testsupport::PacingRelay relay;
     UnitSimulator unit(relay.EndB(), RegisterMap::Full());
     MbusRtuMasterProtocol master;
@@ -331,6 +331,10 @@ TEST(MbusRtuPaced, RepliesOfEveryLengthArriveWholeAndEachRequestKeepsTheGapAfter
         { "a long reply stopping short", 125, Fault { Kind::ShortReply, 100 }, kMbusReplyTimeout },
         { "two registers", 2, std::nullopt, 0 },
         { "the longest run again", 125, std::nullopt, 0 },
+        // Late: not there at all when it could have ended, or half there.
+        { "one register, late by a frame", 1, Fault { Kind::Delay, 3 }, 0 },
+        { "the longest run, late by half of it", 125, Fault { Kind::Delay, 20 }, 0 },
+        { "three registers after the late ones", 3, std::nullopt, 0 },
     };
     for (const Case& c : cases) {
         if (c.fault)
