@@ -165,6 +165,8 @@ void Canvas::Rect(const win::RECT& r, const Ink& ink)
 {
     if (IsRectEmpty(r) || !ink.Visible())
         return;
+    // Most fills are one colour copied: the rows are filled here rather than span by span.
+    const bool plain = ink.kind == Ink::Kind::Solid && ink.rop2 == 13;
     for (int i = 0; i < boxCount_; ++i) {
         const pixman_box32_t& b = boxes_[i];
         if (b.y1 >= r.bottom)
@@ -173,6 +175,11 @@ void Canvas::Rect(const win::RECT& r, const Ink& ink)
         const int left = std::max(r.left, b.x1), right = std::min(r.right, b.x2);
         if (top >= bottom || left >= right)
             continue;
+        if (plain) {
+            for (int y = top; y < bottom; ++y)
+                std::fill(surface_.Row(y) + left, surface_.Row(y) + right, ink.color);
+            continue;
+        }
         for (int y = top; y < bottom; ++y)
             Paint(y, left, right, ink);
     }
