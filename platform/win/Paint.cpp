@@ -66,7 +66,8 @@ std::shared_ptr<gdi::Surface>& ScreenSurface()
 }
 
 // Adds area (client coordinates of hwnd) to or removes it from the update state; lock held.
-void Apply(HWND hwnd, const gdi::Region* area, UINT flags)
+// The queues of the windows touched are collected in `wake`.
+void ApplyTree(HWND hwnd, const gdi::Region* area, UINT flags, std::vector<std::shared_ptr<ThreadQueue>>& wake)
 {
     Window* w = Find(hwnd);
     if (!w || !w->paint || IsDesktop(hwnd))
@@ -97,8 +98,8 @@ void Apply(HWND hwnd, const gdi::Region* area, UINT flags)
         p.internal = true;
     if (flags & RDW_NOINTERNALPAINT)
         p.internal = false;
-    if (auto q = QueueOf(w->thread))
-        Wake(*q);
+    if (auto q = QueueOf(w->thread); q && std::find(wake.begin(), wake.end(), q) == wake.end())
+        wake.push_back(std::move(q));
 
     if (flags & RDW_NOCHILDREN)
         return;
@@ -115,8 +116,18 @@ void Apply(HWND hwnd, const gdi::Region* area, UINT flags)
         if (part.Empty())
             continue;
         part.Offset(-cw->client.left, -cw->client.top);
-        Apply(c, &part, flags);
+        ApplyTree(c, &part, flags, wake);
     }
+}
+
+// As ApplyTree, then wakes each thread whose windows it touched once (the wake-up counts, not
+// how often it is given).
+void Apply(HWND hwnd, const gdi::Region* area, UINT flags)
+{
+    std::vector<std::shared_ptr<ThreadQueue>> wake;
+    ApplyTree(hwnd, area, flags, wake);
+    for (const auto& q : wake)
+        Wake(*q);
 }
 
 bool Needs(const Window& w)
