@@ -80,9 +80,23 @@ Region::~Region()
 
 Region Region::FromRects(const std::vector<win::RECT>& rects)
 {
+    // pixman sorts and merges overlapping boxes in one pass, far cheaper than uniting them one
+    // by one into a region that grows more complex with each.
+    std::vector<pixman_box32_t> boxes;
+    boxes.reserve(rects.size());
+    for (const auto& r : rects) {
+        const win::RECT n = NormalizedRect(r);
+        if (IsRectEmpty(n))
+            continue;
+        const pixman_box32_t box { Clamp(n.left), Clamp(n.top), Clamp(n.right), Clamp(n.bottom) };
+        if (box.x1 < box.x2 && box.y1 < box.y2)
+            boxes.push_back(box);
+    }
     Region result;
-    for (const auto& r : rects)
-        result.Unite(r);
+    if (boxes.empty())
+        return result;
+    pixman_region32_fini(&result.region_);
+    pixman_region32_init_rects(&result.region_, boxes.data(), static_cast<int>(boxes.size()));
     return result;
 }
 

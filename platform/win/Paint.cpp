@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace win {
 
@@ -196,16 +197,22 @@ bool GeometryOf(HWND hwnd, bool window, DWORD flags, Geometry& g)
         g.visible.Intersect(RECT { pc.x - g.rootScreen.x, pc.y - g.rootScreen.y,
             pc.x - g.rootScreen.x + RectWidth(p->client), pc.y - g.rootScreen.y + RectHeight(p->client) });
         if ((c->style & WS_CLIPSIBLINGS) && (c != w || !useStyle || true)) {
+            // Most siblings lie elsewhere; those that cover some of the window go at once.
+            const RECT bounds = g.visible.Bounds();
+            std::vector<RECT> above;
             for (HWND s : p->children) {
                 if (s == c->handle)
                     break;
                 Window* sw = Find(s);
                 if (!sw || !(sw->style & WS_VISIBLE))
                     continue;
-                g.visible.Subtract(
-                    RECT { pc.x - g.rootScreen.x + sw->rect.left, pc.y - g.rootScreen.y + sw->rect.top,
-                        pc.x - g.rootScreen.x + sw->rect.right, pc.y - g.rootScreen.y + sw->rect.bottom });
+                const RECT r { pc.x - g.rootScreen.x + sw->rect.left, pc.y - g.rootScreen.y + sw->rect.top,
+                    pc.x - g.rootScreen.x + sw->rect.right, pc.y - g.rootScreen.y + sw->rect.bottom };
+                if (r.left < bounds.right && bounds.left < r.right && r.top < bounds.bottom && bounds.top < r.bottom)
+                    above.push_back(r);
             }
+            if (!above.empty())
+                g.visible.Subtract(gdi::Region::FromRects(above));
         }
     }
     const bool clipChildren = (flags & DCX_CLIPCHILDREN) || (useStyle && (w->style & WS_CLIPCHILDREN));
@@ -213,6 +220,7 @@ bool GeometryOf(HWND hwnd, bool window, DWORD flags, Geometry& g)
         // A child shows only inside this window's client area: the part of it that sticks out (a
         // maximized MDI child's frame, pushed out of the client window) leaves the frame to us.
         const RECT area = ClientRectOf(*w);
+        std::vector<RECT> covered;
         for (HWND c : w->children) {
             Window* cw = Find(c);
             if (!cw || !(cw->style & WS_VISIBLE))
@@ -220,9 +228,13 @@ bool GeometryOf(HWND hwnd, bool window, DWORD flags, Geometry& g)
             RECT shown {};
             if (!IntersectRect(&shown, &cw->rect, &area))
                 continue;
-            g.visible.Subtract(RECT { client.x - g.rootScreen.x + shown.left, client.y - g.rootScreen.y + shown.top,
+            covered.push_back(RECT { client.x - g.rootScreen.x + shown.left, client.y - g.rootScreen.y + shown.top,
                 client.x - g.rootScreen.x + shown.right, client.y - g.rootScreen.y + shown.bottom });
         }
+        // One region of them all, taken away once: cheaper than one at a time from a region
+        // that grows more complex with each.
+        if (!covered.empty())
+            g.visible.Subtract(gdi::Region::FromRects(covered));
     }
     return true;
 }

@@ -57,6 +57,25 @@ TEST(Regions, ARectangleCutsAndTakesAwayAsItsRegionDoes)
         }
 }
 
+// A region made of many rectangles at once is their union, however they overlap.
+TEST(Regions, ManyRectanglesMakeTheirUnion)
+{
+    const std::vector<std::vector<RECT>> cases = {
+        { { 0, 0, 10, 10 } },
+        { { 0, 0, 10, 10 }, { 5, 5, 15, 15 }, { 5, 5, 15, 15 } }, // overlapping, repeated
+        { { 0, 0, 100, 100 }, { 10, 10, 20, 20 } }, // one inside another
+        { { 30, 0, 40, 50 }, { 0, 20, 60, 30 }, { 50, 40, 45, 0 } }, // crossing, corners swapped
+        { { 0, 0, 0, 10 }, { 3, 3, 3, 3 } }, // empty only
+        { { -2000000000, 0, 2000000000, 5 }, { 0, 0, 5, 2000000000 } }, // beyond the range kept
+    };
+    for (const auto& rects : cases) {
+        gdi::Region united;
+        for (const RECT& r : rects)
+            united.Unite(r);
+        EXPECT_TRUE(gdi::Region::FromRects(rects) == united) << rects.size() << " rectangles from " << rects[0].left;
+    }
+}
+
 TEST(Regions, CombineModes)
 {
     struct Case {
