@@ -232,6 +232,44 @@ Surface Scale(const Surface& src, int sx, int sy, int sw, int sh, int width, int
     return out;
 }
 
+// The source pixel under the centre of each destination pixel i in [from, to) of n, across a
+// source of m pixels from origin (mirrored: counted from the far end), as Scale picks it.
+void Centres(std::vector<int>& out, int from, int to, int n, int m, bool mirror, int origin)
+{
+    out.resize(static_cast<size_t>(std::max(to - from, 0)));
+    for (int i = from; i < to; ++i) {
+        const int j = mirror ? n - 1 - i : i;
+        out[static_cast<size_t>(i - from)]
+            = origin + static_cast<int>((2 * static_cast<int64_t>(j) + 1) * m / (2 * static_cast<int64_t>(n)));
+    }
+}
+
+// SRCCOPY of the source rectangle sr stretched over dr (surface coordinates), inside the clip
+// and `shown`, reading each destination pixel's source pixel in place; source and destination
+// are different surfaces of the same kind.
+void StretchCopy(DeviceContext& dst, const Surface& src, const win::RECT& sr, const win::RECT& dr, bool mirrorX,
+    bool mirrorY, const win::RECT& shown)
+{
+    const int outW = dr.right - dr.left, outH = dr.bottom - dr.top;
+    std::vector<int> columns, rows;
+    Centres(columns, shown.left - dr.left, shown.right - dr.left, outW, sr.right - sr.left, mirrorX, sr.left);
+    Centres(rows, shown.top - dr.top, shown.bottom - dr.top, outH, sr.bottom - sr.top, mirrorY, sr.top);
+    Canvas canvas(dst);
+    Surface& out = canvas.Target();
+    int n = 0;
+    const pixman_box32_t* boxes = canvas.Clip().Boxes(&n);
+    for (int i = 0; i < n; ++i) {
+        const win::RECT area = IntersectRects(shown, win::RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
+        for (int y = area.top; y < area.bottom; ++y) {
+            Pixel* row = out.Row(y);
+            const Pixel* from = src.Row(rows[static_cast<size_t>(y - shown.top)]);
+            const int* column = columns.data() + (area.left - shown.left);
+            for (int x = area.left; x < area.right; ++x)
+                row[x] = from[column[x - area.left]];
+        }
+    }
+}
+
 // The rectangle from (x, y) spanning width x height, unless its far corner leaves the range
 // coordinates are kept in.
 bool SpanRect(int x, int y, int width, int height, win::RECT* out)
@@ -343,8 +381,16 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
         return TRUE;
     const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left,
         shown.bottom - dr.top };
+    const int mode = d->State().stretchMode;
+    const bool shrinking = sr.right - sr.left > outW || sr.bottom - sr.top > outH;
+    if (code == 0xCC && s->Monochrome() == d->Monochrome() && &pixels != &d->Target()
+        && (mode == COLORONCOLOR || !shrinking)) {
+        // A plain stretched copy: each pixel straight from the source pixel under its centre.
+        gdi::StretchCopy(*d, pixels, sr, dr, mirrorX, mirrorY, shown);
+        return TRUE;
+    }
     const gdi::Surface scaled = gdi::Scale(pixels, sr.left, sr.top, sr.right - sr.left, sr.bottom - sr.top,
-        outW, outH, mirrorX, mirrorY, d->State().stretchMode, window);
+        outW, outH, mirrorX, mirrorY, mode, window);
     const gdi::SourcePicture pic { &scaled, 0, 0, s->Monochrome(), gdi::PixelFromColor(s->State().bkColor) };
     gdi::Combine(*d, shown, &pic, rop);
     return TRUE;
@@ -376,14 +422,8 @@ public:
         window_ = window;
         if (gdi::IsRectEmpty(window))
             return true;
-        auto centres = [](std::vector<int>& out, int from, int to, int n, int m, int origin) {
-            out.resize(static_cast<size_t>(to - from));
-            for (int i = from; i < to; ++i)
-                out[static_cast<size_t>(i - from)] = origin
-                    + static_cast<int>((2 * static_cast<int64_t>(i) + 1) * m / (2 * static_cast<int64_t>(n)));
-        };
-        centres(columns_, window.left, window.right, width, sr.right - sr.left, sr.left);
-        centres(rows_, window.top, window.bottom, height, sr.bottom - sr.top, sr.top);
+        gdi::Centres(columns_, window.left, window.right, width, sr.right - sr.left, false, sr.left);
+        gdi::Centres(rows_, window.top, window.bottom, height, sr.bottom - sr.top, false, sr.top);
         return true;
     }
     // The source row that destination row y reads (destination rectangle coordinates, inside
