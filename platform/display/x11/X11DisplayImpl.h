@@ -5,7 +5,8 @@
 // spread by concern:
 //   X11Windows.cpp    making, placing, titling and shaping the X windows; the window
 //                     manager's states
-//   X11Presenter.cpp  the pixels: shared-memory or plain pushes, batched per paint cycle, and
+//   X11Presenter.cpp  the pixels: shared-memory or plain pushes, batched per paint cycle (a
+//                     shared-memory push leaves out the rows the server already shows), and
 //                     the blending of per-pixel alpha where no compositor runs
 //   X11Pointer.cpp    cursor shapes and the pointer's grabs (capture, shown menus)
 //   X11Events.cpp     the event pump: what the server's events ask of the window system
