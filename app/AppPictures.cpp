@@ -1,12 +1,12 @@
 #include "app/AppPictures.h"
 
 #include "app/Main.h"
+#include "platform/classes/Create.h"
+#include "platform/gdi/Blit.h"
 #include "platform/rtl/Arith.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Brush.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/classes/Create.h"
-#include "platform/gdi/Blit.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Image.h"
 #include "platform/vcl/Pen.h"
@@ -170,7 +170,8 @@ void TBannerPicture::Paint(vcl::TCanvas& canvas, const win::RECT& rect)
         bitmap_->SetSize(width, height);
         PaintBanner(*bitmap_->Canvas(), { 0, 0, width, height });
     }
-    win::BitBlt(canvas.Handle(), rect.left, rect.top, width, height, bitmap_->Canvas()->Handle(), 0, 0, win::SRCCOPY);
+    win::BitBlt(
+        canvas.Handle(), rect.left, rect.top, width, height, bitmap_->Canvas()->Handle(), 0, 0, win::SRCCOPY);
 }
 
 void DrawPanelButton(

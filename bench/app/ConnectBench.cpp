@@ -383,7 +383,8 @@ void BM_RepaintEveryPixelChanged(benchmark::State& state)
         win::GetTopLevelPixels(hwnd)->Fill(scribble ^= 0x00FFFFFFu);
         state.ResumeTiming();
         win::RedrawWindow(hwnd, nullptr, win::HRGN(),
-            win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+            win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN
+                | win::RDW_UPDATENOW);
         vcl::Application()->ProcessMessages();
         if (auto* x = program->X11())
             x->Sync();
@@ -462,7 +463,12 @@ void BM_ResizeLeavesNothingUnpainted(benchmark::State& state)
 BENCHMARK(BM_ResizeLeavesNothingUnpainted)->ArgName("xvfb")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_RepaintWithGroupPage)->ArgName("xvfb")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RepaintEveryPixelChanged)->ArgName("xvfb")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepaintEveryPixelChanged)
+    ->ArgName("xvfb")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_ConnectedIdle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

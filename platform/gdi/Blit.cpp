@@ -239,16 +239,16 @@ void Centres(std::vector<int>& out, int from, int to, int n, int m, bool mirror,
     out.resize(static_cast<size_t>(std::max(to - from, 0)));
     for (int i = from; i < to; ++i) {
         const int j = mirror ? n - 1 - i : i;
-        out[static_cast<size_t>(i - from)]
-            = origin + static_cast<int>((2 * static_cast<int64_t>(j) + 1) * m / (2 * static_cast<int64_t>(n)));
+        out[static_cast<size_t>(i - from)] = origin
+            + static_cast<int>((2 * static_cast<int64_t>(j) + 1) * m / (2 * static_cast<int64_t>(n)));
     }
 }
 
 // SRCCOPY of the source rectangle sr stretched over dr (surface coordinates), inside the clip
 // and `shown`, reading each destination pixel's source pixel in place; source and destination
 // are different surfaces of the same kind.
-void StretchCopy(DeviceContext& dst, const Surface& src, const win::RECT& sr, const win::RECT& dr, bool mirrorX,
-    bool mirrorY, const win::RECT& shown)
+void StretchCopy(DeviceContext& dst, const Surface& src, const win::RECT& sr, const win::RECT& dr,
+    bool mirrorX, bool mirrorY, const win::RECT& shown)
 {
     const int outW = dr.right - dr.left, outH = dr.bottom - dr.top;
     std::vector<int> columns, rows;
@@ -259,7 +259,8 @@ void StretchCopy(DeviceContext& dst, const Surface& src, const win::RECT& sr, co
     int n = 0;
     const pixman_box32_t* boxes = canvas.Clip().Boxes(&n);
     for (int i = 0; i < n; ++i) {
-        const win::RECT area = IntersectRects(shown, win::RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
+        const win::RECT area
+            = IntersectRects(shown, win::RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
         for (int y = area.top; y < area.bottom; ++y) {
             Pixel* row = out.Row(y);
             const Pixel* from = src.Row(rows[static_cast<size_t>(y - shown.top)]);

@@ -68,7 +68,8 @@ std::shared_ptr<gdi::Surface>& ScreenSurface()
 
 // Adds area (client coordinates of hwnd) to or removes it from the update state; lock held.
 // The queues of the windows touched are collected in `wake`.
-void ApplyTree(HWND hwnd, const gdi::Region* area, UINT flags, std::vector<std::shared_ptr<ThreadQueue>>& wake)
+void ApplyTree(
+    HWND hwnd, const gdi::Region* area, UINT flags, std::vector<std::shared_ptr<ThreadQueue>>& wake)
 {
     Window* w = Find(hwnd);
     if (!w || !w->paint || IsDesktop(hwnd))
@@ -208,7 +209,8 @@ bool GeometryOf(HWND hwnd, bool window, DWORD flags, Geometry& g)
                     continue;
                 const RECT r { pc.x - g.rootScreen.x + sw->rect.left, pc.y - g.rootScreen.y + sw->rect.top,
                     pc.x - g.rootScreen.x + sw->rect.right, pc.y - g.rootScreen.y + sw->rect.bottom };
-                if (r.left < bounds.right && bounds.left < r.right && r.top < bounds.bottom && bounds.top < r.bottom)
+                if (r.left < bounds.right && bounds.left < r.right && r.top < bounds.bottom
+                    && bounds.top < r.bottom)
                     above.push_back(r);
             }
             if (!above.empty())
@@ -228,8 +230,9 @@ bool GeometryOf(HWND hwnd, bool window, DWORD flags, Geometry& g)
             RECT shown {};
             if (!IntersectRect(&shown, &cw->rect, &area))
                 continue;
-            covered.push_back(RECT { client.x - g.rootScreen.x + shown.left, client.y - g.rootScreen.y + shown.top,
-                client.x - g.rootScreen.x + shown.right, client.y - g.rootScreen.y + shown.bottom });
+            covered.push_back(
+                RECT { client.x - g.rootScreen.x + shown.left, client.y - g.rootScreen.y + shown.top,
+                    client.x - g.rootScreen.x + shown.right, client.y - g.rootScreen.y + shown.bottom });
         }
         // One region of them all, taken away once: cheaper than one at a time from a region
         // that grows more complex with each.

@@ -116,7 +116,8 @@ void TransparentBltPiece(benchmark::State& state)
     Target src(0x123456), dst(0);
     const bool stretched = state.range(0) != 0;
     for (auto _ : state)
-        TransparentBlt(dst.dc, 10, 10, 75, 25, src.dc, 0, 0, stretched ? 37 : 75, stretched ? 12 : 25, RGB(255, 0, 255));
+        TransparentBlt(
+            dst.dc, 10, 10, 75, 25, src.dc, 0, 0, stretched ? 37 : 75, stretched ? 12 : 25, RGB(255, 0, 255));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(TransparentBltPiece)->ArgName("stretched")->Arg(0)->Arg(1);

@@ -250,8 +250,8 @@ RECT X11Display::Impl::Push(Top& t, RECT area, bool changedOnly)
         std::vector<gdi::Pixel> blended(Blends(t) ? static_cast<size_t>(w) : 0);
         int first = area.bottom, last = area.top;
         for (int y = area.top; y < area.bottom; ++y) {
-            auto* to = reinterpret_cast<gdi::Pixel*>(
-                image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line + static_cast<ptrdiff_t>(area.left) * 4);
+            auto* to = reinterpret_cast<gdi::Pixel*>(image->data
+                + static_cast<ptrdiff_t>(y) * image->bytes_per_line + static_cast<ptrdiff_t>(area.left) * 4);
             const gdi::Pixel* from = src.Row(y) + area.left;
             if (Blends(t)) {
                 OutRow(t, y, area.left, w, blended.data());

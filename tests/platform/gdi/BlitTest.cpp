@@ -183,15 +183,18 @@ TEST(Blit, StretchedCopiesPickTheSamePixelsWhicheverWayTheyAreMade)
             StretchBlt(inverted.dc, k.x, k.y, k.w, k.h, src.dc, k.sx, k.sy, k.sw, k.sh, NOTSRCCOPY);
             const bool mirrored = k.w < 0 || k.h < 0 || k.sw < 0 || k.sh < 0;
             if (!mirrored)
-                TransparentBlt(seeThrough.dc, k.x, k.y, k.w, k.h, src.dc, k.sx, k.sy, k.sw, k.sh, RGB(255, 0, 255));
+                TransparentBlt(
+                    seeThrough.dc, k.x, k.y, k.w, k.h, src.dc, k.sx, k.sy, k.sw, k.sh, RGB(255, 0, 255));
             int differing = 0, seeThroughDiffering = 0;
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 14; ++x) {
                     differing += copy.At(x, y) != (~inverted.At(x, y) & 0xFFFFFF);
                     seeThroughDiffering += !mirrored && copy.At(x, y) != seeThrough.At(x, y);
                 }
-            EXPECT_EQ(differing, 0) << k.x << "," << k.y << " " << k.w << "x" << k.h << " clipped " << clipped;
-            EXPECT_EQ(seeThroughDiffering, 0) << k.x << "," << k.y << " " << k.w << "x" << k.h << " clipped " << clipped;
+            EXPECT_EQ(differing, 0) << k.x << "," << k.y << " " << k.w << "x" << k.h << " clipped "
+                                    << clipped;
+            EXPECT_EQ(seeThroughDiffering, 0)
+                << k.x << "," << k.y << " " << k.w << "x" << k.h << " clipped " << clipped;
         }
 }
 

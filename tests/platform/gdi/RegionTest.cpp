@@ -1,5 +1,5 @@
-#include "platform/gdi/Dc.h"
 #include "platform/gdi/Region.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Regions.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +72,8 @@ TEST(Regions, ManyRectanglesMakeTheirUnion)
         gdi::Region united;
         for (const RECT& r : rects)
             united.Unite(r);
-        EXPECT_TRUE(gdi::Region::FromRects(rects) == united) << rects.size() << " rectangles from " << rects[0].left;
+        EXPECT_TRUE(gdi::Region::FromRects(rects) == united)
+            << rects.size() << " rectangles from " << rects[0].left;
     }
 }
 
