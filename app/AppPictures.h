@@ -3,9 +3,9 @@
 // The program's own pictures, drawn at start-up rather than shipped as files: the title banner's
 // background, the logo, the pictures of the left panel's buttons and the about box's picture.
 
-#include "platform/base/Types.h"
 #include "platform/classes/Create.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/base/Types.h"
 
 namespace vcl {
 class TBitmap;
