@@ -6,6 +6,7 @@
 #include "platform/vcl/Brush.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/classes/Create.h"
+#include "platform/gdi/Blit.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Image.h"
 #include "platform/vcl/Pen.h"
@@ -153,6 +154,24 @@ void PaintBanner(vcl::TCanvas& canvas, const win::RECT& rect)
     canvas.Pen()->SetColor(0x9B9B9C);
     canvas.MoveTo(rect.left, rect.bottom - 1);
     canvas.LineTo(rect.right, rect.bottom - 1);
+}
+
+TBannerPicture::TBannerPicture() = default;
+TBannerPicture::~TBannerPicture() = default;
+
+void TBannerPicture::Paint(vcl::TCanvas& canvas, const win::RECT& rect)
+{
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return;
+    if (!bitmap_ || bitmap_->Width() != width || bitmap_->Height() != height) {
+        // In the display's own pixel format, so the copy gives the very pixels drawing gives.
+        bitmap_ = vcl::MakeOwned<vcl::TBitmap>();
+        bitmap_->SetSize(width, height);
+        PaintBanner(*bitmap_->Canvas(), { 0, 0, width, height });
+    }
+    win::BitBlt(
+        canvas.Handle(), rect.left, rect.top, width, height, bitmap_->Canvas()->Handle(), 0, 0, win::SRCCOPY);
 }
 
 void DrawPanelButton(

@@ -268,7 +268,9 @@ void TfmMain::btExitClick(rtl::TObject*)
 
 void TfmMain::pbPaint(rtl::TObject*)
 {
-    PaintBanner(*pb->Canvas(), pb->ClientRect());
+    if (!banner_)
+        banner_ = std::make_unique<TBannerPicture>();
+    banner_->Paint(*pb->Canvas(), pb->ClientRect());
 }
 
 void TfmMain::Image1Click(rtl::TObject*)

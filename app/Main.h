@@ -51,6 +51,8 @@ class TDevices;
 
 namespace app {
 
+class TBannerPicture;
+
 class TfmMain : public vcl::TForm, public devicelink::ISerialHost, public devicelink::IRegisterStoreHost {
     VCL_DECLARE_CLASS(TfmMain, vcl::TForm)
 
@@ -173,6 +175,7 @@ private:
     // Set while the first read after a connect runs; the page goes to the first group only when
     // that read ends, never on a later status text.
     bool reading_ = false;
+    std::unique_ptr<TBannerPicture> banner_;
     // Set from a connect until the first group is shown.
     bool firstGroupPending_ = false;
     // Per port: the text of a failed read that a reopen recovered from, until a read goes through.

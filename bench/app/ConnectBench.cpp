@@ -392,6 +392,32 @@ void BM_RepaintWithGroupPage(benchmark::State& state)
             x->Sync();
     }
 }
+// The same repaint where every pixel differs from what the display shows (as after the page
+// scrolled): the window's pixels are scribbled over, untimed, before each repaint, so each push
+// carries the whole window.
+void BM_RepaintEveryPixelChanged(benchmark::State& state)
+{
+    std::unique_ptr<ConnectedProgram> program;
+    try {
+        program = std::make_unique<ConnectedProgram>(1, state.range(0) != 0);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const win::HWND hwnd = program->Main().Handle();
+    gdi::Pixel scribble = 0xFF123456u;
+    for (auto _ : state) {
+        state.PauseTiming();
+        win::GetTopLevelPixels(hwnd)->Fill(scribble ^= 0x00FFFFFFu);
+        state.ResumeTiming();
+        win::RedrawWindow(hwnd, nullptr, win::HRGN(),
+            win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN
+                | win::RDW_UPDATENOW);
+        vcl::Application()->ProcessMessages();
+        if (auto* x = program->X11())
+            x->Sync();
+    }
+}
 // What a user sees after shrinking the main window and enlarging it again: the pixels that differ
 // from a full repaint of the same window (stale_px, 0 when every exposed and grown area was
 // painted). Arg 0: the headless display, sized by the program; arg 1: Xvfb, sized from outside
@@ -465,6 +491,12 @@ void BM_ResizeLeavesNothingUnpainted(benchmark::State& state)
 BENCHMARK(BM_ResizeLeavesNothingUnpainted)->ArgName("xvfb")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_RepaintWithGroupPage)->ArgName("xvfb")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepaintEveryPixelChanged)
+    ->ArgName("xvfb")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_ConnectedIdle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

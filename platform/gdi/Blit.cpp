@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 namespace gdi {
 
@@ -231,6 +232,45 @@ Surface Scale(const Surface& src, int sx, int sy, int sw, int sh, int width, int
     return out;
 }
 
+// The source pixel under the centre of each destination pixel i in [from, to) of n, across a
+// source of m pixels from origin (mirrored: counted from the far end), as Scale picks it.
+void Centres(std::vector<int>& out, int from, int to, int n, int m, bool mirror, int origin)
+{
+    out.resize(static_cast<size_t>(std::max(to - from, 0)));
+    for (int i = from; i < to; ++i) {
+        const int j = mirror ? n - 1 - i : i;
+        out[static_cast<size_t>(i - from)] = origin
+            + static_cast<int>((2 * static_cast<int64_t>(j) + 1) * m / (2 * static_cast<int64_t>(n)));
+    }
+}
+
+// SRCCOPY of the source rectangle sr stretched over dr (surface coordinates), inside the clip
+// and `shown`, reading each destination pixel's source pixel in place; source and destination
+// are different surfaces of the same kind.
+void StretchCopy(DeviceContext& dst, const Surface& src, const win::RECT& sr, const win::RECT& dr,
+    bool mirrorX, bool mirrorY, const win::RECT& shown)
+{
+    const int outW = dr.right - dr.left, outH = dr.bottom - dr.top;
+    std::vector<int> columns, rows;
+    Centres(columns, shown.left - dr.left, shown.right - dr.left, outW, sr.right - sr.left, mirrorX, sr.left);
+    Centres(rows, shown.top - dr.top, shown.bottom - dr.top, outH, sr.bottom - sr.top, mirrorY, sr.top);
+    Canvas canvas(dst);
+    Surface& out = canvas.Target();
+    int n = 0;
+    const pixman_box32_t* boxes = canvas.Clip().Boxes(&n);
+    for (int i = 0; i < n; ++i) {
+        const win::RECT area
+            = IntersectRects(shown, win::RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
+        for (int y = area.top; y < area.bottom; ++y) {
+            Pixel* row = out.Row(y);
+            const Pixel* from = src.Row(rows[static_cast<size_t>(y - shown.top)]);
+            const int* column = columns.data() + (area.left - shown.left);
+            for (int x = area.left; x < area.right; ++x)
+                row[x] = from[column[x - area.left]];
+        }
+    }
+}
+
 // The rectangle from (x, y) spanning width x height, unless its far corner leaves the range
 // coordinates are kept in.
 bool SpanRect(int x, int y, int width, int height, win::RECT* out)
@@ -342,8 +382,16 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
         return TRUE;
     const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left,
         shown.bottom - dr.top };
+    const int mode = d->State().stretchMode;
+    const bool shrinking = sr.right - sr.left > outW || sr.bottom - sr.top > outH;
+    if (code == 0xCC && s->Monochrome() == d->Monochrome() && &pixels != &d->Target()
+        && (mode == COLORONCOLOR || !shrinking)) {
+        // A plain stretched copy: each pixel straight from the source pixel under its centre.
+        gdi::StretchCopy(*d, pixels, sr, dr, mirrorX, mirrorY, shown);
+        return TRUE;
+    }
     const gdi::Surface scaled = gdi::Scale(pixels, sr.left, sr.top, sr.right - sr.left, sr.bottom - sr.top,
-        outW, outH, mirrorX, mirrorY, d->State().stretchMode, window);
+        outW, outH, mirrorX, mirrorY, mode, window);
     const gdi::SourcePicture pic { &scaled, 0, 0, s->Monochrome(), gdi::PixelFromColor(s->State().bkColor) };
     gdi::Combine(*d, shown, &pic, rop);
     return TRUE;
@@ -361,38 +409,33 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
 namespace {
 
 // The source rectangle of AlphaBlend / TransparentBlt at the destination's size (no
-// mirroring): the source itself when the sizes agree, a scaled copy otherwise.
+// mirroring): each destination pixel reads the source pixel under its centre, the source's
+// own pixel when the sizes agree. Read in place, nothing is copied.
 class SourceView {
 public:
     // False when the rectangle does not lie inside the source. Only the part window (in the
-    // destination rectangle's coordinates) is scaled.
+    // destination rectangle's coordinates) can be read.
     bool Open(gdi::DeviceContext& s, const RECT& sr, int width, int height, const RECT& window)
     {
-        const gdi::Surface& pixels = s.Target();
-        if (gdi::IntersectRects(sr, pixels.Bounds()) != sr)
+        pixels_ = &s.Target();
+        if (gdi::IntersectRects(sr, pixels_->Bounds()) != sr)
             return false;
-        if (sr.right - sr.left == width && sr.bottom - sr.top == height) {
-            surface_ = &pixels;
-            x_ = sr.left;
-            y_ = sr.top;
-            return true;
-        }
+        window_ = window;
         if (gdi::IsRectEmpty(window))
             return true;
-        owned_.emplace(gdi::Scale(pixels, sr.left, sr.top, sr.right - sr.left, sr.bottom - sr.top, width,
-            height, false, false, COLORONCOLOR, window));
-        surface_ = &*owned_;
-        x_ = -window.left;
-        y_ = -window.top;
+        gdi::Centres(columns_, window.left, window.right, width, sr.right - sr.left, false, sr.left);
+        gdi::Centres(rows_, window.top, window.bottom, height, sr.bottom - sr.top, false, sr.top);
         return true;
     }
-    // (x, y) in the destination rectangle's coordinates, inside the window.
-    gdi::Pixel At(int x, int y) const { return surface_->At(x_ + x, y_ + y); }
+    // The source row that destination row y reads (destination rectangle coordinates, inside
+    // the window), and the source columns from destination column x on.
+    const gdi::Pixel* Row(int y) const { return pixels_->Row(rows_[static_cast<size_t>(y - window_.top)]); }
+    const int* Columns(int x) const { return columns_.data() + (x - window_.left); }
 
 private:
-    const gdi::Surface* surface_ = nullptr;
-    int x_ = 0, y_ = 0;
-    std::optional<gdi::Surface> owned_;
+    const gdi::Surface* pixels_ = nullptr;
+    RECT window_ {};
+    std::vector<int> columns_, rows_;
 };
 
 // Every channel of p times a / 255, rounded (two channels per multiplication).
@@ -455,8 +498,10 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
             = gdi::IntersectRects(dr, RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
         for (int yy = area.top; yy < area.bottom; ++yy) {
             gdi::Pixel* row = out.Row(yy);
+            const gdi::Pixel* from = picture.Row(yy - dr.top);
+            const int* columns = picture.Columns(area.left - dr.left);
             for (int xx = area.left; xx < area.right; ++xx) {
-                const gdi::Pixel sp = picture.At(xx - dr.left, yy - dr.top);
+                const gdi::Pixel sp = from[columns[xx - area.left]];
                 const gdi::Pixel dp = row[xx];
                 gdi::Pixel result;
                 if (perPixel) {
@@ -515,12 +560,16 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
     for (int i = 0; i < n; ++i) {
         const RECT area
             = gdi::IntersectRects(dr, RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
-        for (int yy = area.top; yy < area.bottom; ++yy)
+        for (int yy = area.top; yy < area.bottom; ++yy) {
+            gdi::Pixel* row = out.Row(yy);
+            const gdi::Pixel* from = picture.Row(yy - dr.top);
+            const int* columns = picture.Columns(area.left - dr.left);
             for (int xx = area.left; xx < area.right; ++xx) {
-                const gdi::Pixel sp = picture.At(xx - dr.left, yy - dr.top);
+                const gdi::Pixel sp = from[columns[xx - area.left]];
                 if ((sp & 0xFFFFFF) != key)
-                    out.At(xx, yy) = convert(sp);
+                    row[xx] = convert(sp);
             }
+        }
     }
     return TRUE;
 }

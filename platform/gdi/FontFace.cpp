@@ -276,6 +276,8 @@ FontFace::FontFace(const FontSource& source, const win::LOGFONT& request)
     , source_(source)
     , impl_(std::make_unique<Impl>())
 {
+    for (auto& a : asciiAdvances_)
+        a.store(kUnknownAdvance, std::memory_order_relaxed);
     {
         std::lock_guard lock(LibraryMutex());
         const FileBytes file = ReadFontFile(source.path);
@@ -463,8 +465,15 @@ GlyphCache::Entry& FontFace::Load(char32_t ch, bool render)
 
 int FontFace::Advance(char32_t ch)
 {
+    if (ch < asciiAdvances_.size()) {
+        if (const int known = asciiAdvances_[ch].load(std::memory_order_acquire); known != kUnknownAdvance)
+            return known;
+    }
     std::lock_guard lock(mutex_);
-    return Load(ch, false).advance;
+    const int advance = Load(ch, false).advance;
+    if (ch < asciiAdvances_.size())
+        asciiAdvances_[ch].store(advance, std::memory_order_release);
+    return advance;
 }
 
 const GlyphBitmap& FontFace::Glyph(char32_t ch)

@@ -7,6 +7,9 @@
 #include "platform/gdi/GlyphCache.h"
 #include "platform/gdi/TextTypes.h"
 
+#include <array>
+#include <atomic>
+#include <climits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -71,6 +74,10 @@ private:
     std::unique_ptr<Impl> impl_;
     std::mutex mutex_;
     GlyphCache cache_;
+    // The advances of plain ASCII once known, read without the lock: text layout asks for
+    // them character by character.
+    static constexpr int kUnknownAdvance = INT_MIN;
+    std::array<std::atomic<int>, 128> asciiAdvances_;
 };
 
 // The LOGFONT height of a size in points at 96 DPI: 8 pt is -11.

@@ -80,9 +80,23 @@ Region::~Region()
 
 Region Region::FromRects(const std::vector<win::RECT>& rects)
 {
+    // pixman sorts and merges overlapping boxes in one pass, far cheaper than uniting them one
+    // by one into a region that grows more complex with each.
+    std::vector<pixman_box32_t> boxes;
+    boxes.reserve(rects.size());
+    for (const auto& r : rects) {
+        const win::RECT n = NormalizedRect(r);
+        if (IsRectEmpty(n))
+            continue;
+        const pixman_box32_t box { Clamp(n.left), Clamp(n.top), Clamp(n.right), Clamp(n.bottom) };
+        if (box.x1 < box.x2 && box.y1 < box.y2)
+            boxes.push_back(box);
+    }
     Region result;
-    for (const auto& r : rects)
-        result.Unite(r);
+    if (boxes.empty())
+        return result;
+    pixman_region32_fini(&result.region_);
+    pixman_region32_init_rects(&result.region_, boxes.data(), static_cast<int>(boxes.size()));
     return result;
 }
 
@@ -172,7 +186,15 @@ void Region::Intersect(const Region& other)
 
 void Region::Intersect(const win::RECT& r)
 {
-    Intersect(Region(r));
+    const win::RECT n = NormalizedRect(r);
+    if (IsRectEmpty(n)) {
+        Intersect(Region(n));
+        return;
+    }
+    // Without a second region: pixman cuts by a box on the stack.
+    const int l = Clamp(n.left), t = Clamp(n.top);
+    pixman_region32_intersect_rect(&region_, &region_, l, t, static_cast<unsigned>(Clamp(n.right) - l),
+        static_cast<unsigned>(Clamp(n.bottom) - t));
 }
 
 void Region::Unite(const Region& other)
@@ -195,7 +217,13 @@ void Region::Subtract(const Region& other)
 
 void Region::Subtract(const win::RECT& r)
 {
-    Subtract(Region(r));
+    // Most rectangles taken away (a window's siblings) lie elsewhere.
+    const win::RECT n = NormalizedRect(r);
+    const pixman_box32_t* e = pixman_region32_extents(&region_);
+    if (Empty() || IsRectEmpty(n) || Clamp(n.right) <= e->x1 || Clamp(n.left) >= e->x2
+        || Clamp(n.bottom) <= e->y1 || Clamp(n.top) >= e->y2)
+        return;
+    Subtract(Region(n));
 }
 
 void Region::Xor(const Region& other)

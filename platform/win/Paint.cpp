@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace win {
 
@@ -66,7 +67,9 @@ std::shared_ptr<gdi::Surface>& ScreenSurface()
 }
 
 // Adds area (client coordinates of hwnd) to or removes it from the update state; lock held.
-void Apply(HWND hwnd, const gdi::Region* area, UINT flags)
+// The queues of the windows touched are collected in `wake`.
+void ApplyTree(
+    HWND hwnd, const gdi::Region* area, UINT flags, std::vector<std::shared_ptr<ThreadQueue>>& wake)
 {
     Window* w = Find(hwnd);
     if (!w || !w->paint || IsDesktop(hwnd))
@@ -97,8 +100,8 @@ void Apply(HWND hwnd, const gdi::Region* area, UINT flags)
         p.internal = true;
     if (flags & RDW_NOINTERNALPAINT)
         p.internal = false;
-    if (auto q = QueueOf(w->thread))
-        Wake(*q);
+    if (auto q = QueueOf(w->thread); q && std::find(wake.begin(), wake.end(), q) == wake.end())
+        wake.push_back(std::move(q));
 
     if (flags & RDW_NOCHILDREN)
         return;
@@ -115,8 +118,18 @@ void Apply(HWND hwnd, const gdi::Region* area, UINT flags)
         if (part.Empty())
             continue;
         part.Offset(-cw->client.left, -cw->client.top);
-        Apply(c, &part, flags);
+        ApplyTree(c, &part, flags, wake);
     }
+}
+
+// As ApplyTree, then wakes each thread whose windows it touched once (the wake-up counts, not
+// how often it is given).
+void Apply(HWND hwnd, const gdi::Region* area, UINT flags)
+{
+    std::vector<std::shared_ptr<ThreadQueue>> wake;
+    ApplyTree(hwnd, area, flags, wake);
+    for (const auto& q : wake)
+        Wake(*q);
 }
 
 bool Needs(const Window& w)
@@ -185,16 +198,23 @@ bool GeometryOf(HWND hwnd, bool window, DWORD flags, Geometry& g)
         g.visible.Intersect(RECT { pc.x - g.rootScreen.x, pc.y - g.rootScreen.y,
             pc.x - g.rootScreen.x + RectWidth(p->client), pc.y - g.rootScreen.y + RectHeight(p->client) });
         if ((c->style & WS_CLIPSIBLINGS) && (c != w || !useStyle || true)) {
+            // Most siblings lie elsewhere; those that cover some of the window go at once.
+            const RECT bounds = g.visible.Bounds();
+            std::vector<RECT> above;
             for (HWND s : p->children) {
                 if (s == c->handle)
                     break;
                 Window* sw = Find(s);
                 if (!sw || !(sw->style & WS_VISIBLE))
                     continue;
-                g.visible.Subtract(
-                    RECT { pc.x - g.rootScreen.x + sw->rect.left, pc.y - g.rootScreen.y + sw->rect.top,
-                        pc.x - g.rootScreen.x + sw->rect.right, pc.y - g.rootScreen.y + sw->rect.bottom });
+                const RECT r { pc.x - g.rootScreen.x + sw->rect.left, pc.y - g.rootScreen.y + sw->rect.top,
+                    pc.x - g.rootScreen.x + sw->rect.right, pc.y - g.rootScreen.y + sw->rect.bottom };
+                if (r.left < bounds.right && bounds.left < r.right && r.top < bounds.bottom
+                    && bounds.top < r.bottom)
+                    above.push_back(r);
             }
+            if (!above.empty())
+                g.visible.Subtract(gdi::Region::FromRects(above));
         }
     }
     const bool clipChildren = (flags & DCX_CLIPCHILDREN) || (useStyle && (w->style & WS_CLIPCHILDREN));
@@ -202,6 +222,7 @@ bool GeometryOf(HWND hwnd, bool window, DWORD flags, Geometry& g)
         // A child shows only inside this window's client area: the part of it that sticks out (a
         // maximized MDI child's frame, pushed out of the client window) leaves the frame to us.
         const RECT area = ClientRectOf(*w);
+        std::vector<RECT> covered;
         for (HWND c : w->children) {
             Window* cw = Find(c);
             if (!cw || !(cw->style & WS_VISIBLE))
@@ -209,9 +230,14 @@ bool GeometryOf(HWND hwnd, bool window, DWORD flags, Geometry& g)
             RECT shown {};
             if (!IntersectRect(&shown, &cw->rect, &area))
                 continue;
-            g.visible.Subtract(RECT { client.x - g.rootScreen.x + shown.left, client.y - g.rootScreen.y + shown.top,
-                client.x - g.rootScreen.x + shown.right, client.y - g.rootScreen.y + shown.bottom });
+            covered.push_back(
+                RECT { client.x - g.rootScreen.x + shown.left, client.y - g.rootScreen.y + shown.top,
+                    client.x - g.rootScreen.x + shown.right, client.y - g.rootScreen.y + shown.bottom });
         }
+        // One region of them all, taken away once: cheaper than one at a time from a region
+        // that grows more complex with each.
+        if (!covered.empty())
+            g.visible.Subtract(gdi::Region::FromRects(covered));
     }
     return true;
 }

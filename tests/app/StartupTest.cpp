@@ -15,11 +15,16 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/classes/Create.h"
+#include "platform/gdi/Surface.h"
 #include "platform/vcl/Label.h"
+#include "platform/vcl/PaintBox.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/ProgressBar.h"
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Timer.h"
+#include "platform/win/DisplayBackend.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Window.h"
 #include "settings/Device.h"
 #include "settings/Devices.h"
 
@@ -104,6 +109,33 @@ TEST_F(StartupTest, TheBannerIsAGradientWithAWhiteLeftEdgeAndAGreyBottomLine)
     app::PaintBanner(*bitmap->Canvas(), { 0, 0, 100, 4 });
     EXPECT_EQ(bitmap->Canvas()->Pixels(99, 1), 0xFFFFFFu);
     EXPECT_EQ(bitmap->Canvas()->Pixels(50, 3), 0x9B9B9Cu);
+}
+
+TEST_F(StartupTest, TheTitleBarShowsTheBannerAtEachWidthTheWindowTakes)
+{
+    app::TfmMain* form = CreateMain();
+    form->Show();
+    for (int width : { 1000, 640, 1000, 1200 }) {
+        form->SetWidth(width);
+        win::RedrawWindow(form->Handle(), nullptr, win::HRGN(),
+            win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+        const int w = form->pb->Width(), h = form->pb->Height();
+        ASSERT_GT(w, 0);
+        vcl::TOwned<vcl::TBitmap> drawn(vcl::Create<vcl::TBitmap>());
+        drawn->SetSize(w, h);
+        app::PaintBanner(*drawn->Canvas(), { 0, 0, w, h });
+        const auto shown = win::GetTopLevelPixels(form->Handle());
+        win::RECT window {};
+        win::GetWindowRect(form->Handle(), &window);
+        const win::POINT at = form->pb->ClientToScreen({ 0, 0 });
+        // The rows above and below the caption and logo, which lie over the banner.
+        int differing = 0;
+        for (int y : { 0, 3, 6, 64, 69, 70 })
+            for (int x = 0; x < w; ++x)
+                differing += (shown->At(at.x - window.left + x, at.y - window.top + y) & 0xFFFFFF)
+                    != (drawn->ScanLine(y)[x] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0) << "at width " << width;
+    }
 }
 
 struct BadDefinition {

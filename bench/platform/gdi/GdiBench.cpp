@@ -109,6 +109,33 @@ void StretchBltUp(benchmark::State& state)
 }
 BENCHMARK(StretchBltUp)->Arg(COLORONCOLOR)->Arg(HALFTONE);
 
+// A skinned control's picture as its painter draws it: a small piece, at its own size or
+// stretched, leaving the key colour out; items_per_second counts calls. Arg: stretched.
+void TransparentBltPiece(benchmark::State& state)
+{
+    Target src(0x123456), dst(0);
+    const bool stretched = state.range(0) != 0;
+    for (auto _ : state)
+        TransparentBlt(
+            dst.dc, 10, 10, 75, 25, src.dc, 0, 0, stretched ? 37 : 75, stretched ? 12 : 25, RGB(255, 0, 255));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TransparentBltPiece)->ArgName("stretched")->Arg(0)->Arg(1);
+
+// Narrow solid fills, as a band of a gradient or the edge of a frame: the cost of a call more
+// than of its pixels; items_per_second counts calls.
+void FillRectNarrow(benchmark::State& state)
+{
+    Target t(0);
+    HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
+    RECT r { 100, 0, 104, 71 };
+    for (auto _ : state)
+        FillRect(t.dc, &r, brush);
+    DeleteObject(brush);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(FillRectNarrow);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -5,7 +5,8 @@
 // spread by concern:
 //   X11Windows.cpp    making, placing, titling and shaping the X windows; the window
 //                     manager's states
-//   X11Presenter.cpp  the pixels: shared-memory or plain pushes, batched per paint cycle, and
+//   X11Presenter.cpp  the pixels: shared-memory or plain pushes, batched per paint cycle (a
+//                     shared-memory push leaves out the rows the server already shows), and
 //                     the blending of per-pixel alpha where no compositor runs
 //   X11Pointer.cpp    cursor shapes and the pointer's grabs (capture, shown menus)
 //   X11Events.cpp     the event pump: what the server's events ask of the window system
@@ -72,6 +73,9 @@ struct X11Display::Impl : X11Connection {
         unsigned long wholePushSerial = 0;
         XImage* shmImage = nullptr;
         bool shmBusy = false; // the server may still be reading the segment
+        // Where the segment holds what the server shows: pushing those pixels again changes
+        // nothing. Lost with an exposure, an unmap or a new segment.
+        gdi::Region shown;
         XShmSegmentInfo shm {};
         XIC ic = nullptr; // the input method's context: the window's typed characters
         // Per-pixel alpha: through a window of the ARGB visual where a compositor runs; else
@@ -147,7 +151,9 @@ struct X11Display::Impl : X11Connection {
     // Waits for the server to tell what it uncovered so far and pushes those parts of every
     // window from its last presented pixels; other events stay queued.
     void ServeExposures();
-    void Push(Top& t, RECT area);
+    // Sends the area's pixels; `changedOnly` leaves out the rows the server already shows.
+    // Returns the rectangle sent (empty when nothing was).
+    RECT Push(Top& t, RECT area, bool changedOnly = false);
 
     // ---------------------------------------------------------------- pointer (X11Pointer.cpp)
 

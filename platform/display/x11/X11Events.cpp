@@ -108,10 +108,12 @@ void X11Display::Impl::Handle(XEvent& e, std::vector<Action>& actions)
 {
     switch (e.type) {
     case Expose: {
-        if (Top* t = FindTopOf(e.xexpose.window); t && e.xexpose.serial >= t->wholePushSerial)
-            AddPending(*t,
-                RECT { e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
-                    e.xexpose.y + e.xexpose.height });
+        if (Top* t = FindTopOf(e.xexpose.window); t && e.xexpose.serial >= t->wholePushSerial) {
+            const RECT lost { e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+                e.xexpose.y + e.xexpose.height };
+            t->shown.Subtract(lost);
+            AddPending(*t, lost);
+        }
         break;
     }
     case MotionNotify: {

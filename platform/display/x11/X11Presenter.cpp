@@ -145,6 +145,7 @@ bool X11Display::Impl::EnsureShm(Top& t, int width, int height)
 
 void X11Display::Impl::DropShm(Top& t)
 {
+    t.shown.Clear();
     if (!t.shmImage)
         return;
     XShmDetach(dpy, &t.shm);
@@ -196,11 +197,14 @@ void X11Display::Impl::FlushTop(Top& t)
         rects.assign(1, bounds);
     else if (rects.size() > 16)
         rects.assign(1, bounds);
-    if (rects.size() == 1 && rects.front().left <= 0 && rects.front().top <= 0
-        && rects.front().right >= t.pixels->Width() && rects.front().bottom >= t.pixels->Height())
-        t.wholePushSerial = NextRequest(dpy);
+    const RECT all = t.pixels->Bounds();
     for (const RECT& r : rects) {
-        Push(t, r);
+        const unsigned long serial = NextRequest(dpy);
+        const RECT sent = Push(t, r, true);
+        // Exposures the server made before a push of every pixel are covered by it; one that
+        // left out rows the server showed already covers nothing it may have lost since.
+        if (sent.left <= 0 && sent.top <= 0 && sent.right >= all.right && sent.bottom >= all.bottom)
+            t.wholePushSerial = serial;
         ReblendAbove(t, r);
     }
 }
@@ -225,31 +229,54 @@ void X11Display::Impl::ServeExposures()
     FlushAll(true);
 }
 
-void X11Display::Impl::Push(Top& t, RECT area)
+RECT X11Display::Impl::Push(Top& t, RECT area, bool changedOnly)
 {
     if (!t.pixels || !t.xid || !t.mapped)
-        return;
+        return {};
     const gdi::Surface& src = *t.pixels;
     area = Clip(area, src.Width(), src.Height());
     if (area.right <= area.left || area.bottom <= area.top)
-        return;
+        return {};
     const int w = area.right - area.left, h = area.bottom - area.top;
     if (useShm && EnsureShm(t, src.Width(), src.Height())) {
         XImage* image = t.shmImage;
-        // The segment is written again only once the server has read the last push from it:
-        // one round trip per paint cycle, paid when the next one starts.
-        if (t.shmBusy) {
-            XSync(dpy, False);
-            t.shmBusy = false;
+        // A repaint mostly draws what the window showed already: rows the segment holds as
+        // they are (and the server shows) stay out of the push, so an unchanged repaint sends
+        // nothing. Where the server may have lost pixels every row goes.
+        gdi::Region unknown(area);
+        unknown.Subtract(t.shown);
+        const bool skipSame = changedOnly && unknown.Empty();
+        const size_t rowBytes = static_cast<size_t>(w) * 4;
+        std::vector<gdi::Pixel> blended(Blends(t) ? static_cast<size_t>(w) : 0);
+        int first = area.bottom, last = area.top;
+        for (int y = area.top; y < area.bottom; ++y) {
+            auto* to = reinterpret_cast<gdi::Pixel*>(image->data
+                + static_cast<ptrdiff_t>(y) * image->bytes_per_line + static_cast<ptrdiff_t>(area.left) * 4);
+            const gdi::Pixel* from = src.Row(y) + area.left;
+            if (Blends(t)) {
+                OutRow(t, y, area.left, w, blended.data());
+                from = blended.data();
+            }
+            if (skipSame && std::memcmp(to, from, rowBytes) == 0)
+                continue;
+            // The segment is written again only once the server has read the last push from
+            // it: one round trip per paint cycle, paid when the next one starts.
+            if (t.shmBusy) {
+                XSync(dpy, False);
+                t.shmBusy = false;
+            }
+            std::memcpy(to, from, rowBytes);
+            first = std::min(first, y);
+            last = y + 1;
         }
-        for (int y = area.top; y < area.bottom; ++y)
-            OutRow(t, y, area.left, w,
-                reinterpret_cast<gdi::Pixel*>(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line
-                    + static_cast<ptrdiff_t>(area.left) * 4));
-        XShmPutImage(dpy, t.xid, GcOf(t), image, area.left, area.top, area.left, area.top,
-            static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+        if (first >= last)
+            return {};
+        const RECT sent { area.left, first, area.right, last };
+        XShmPutImage(dpy, t.xid, GcOf(t), image, sent.left, sent.top, sent.left, sent.top,
+            static_cast<unsigned>(w), static_cast<unsigned>(last - first), False);
         t.shmBusy = true;
-        return;
+        t.shown.Unite(sent);
+        return sent;
     }
     XImage image {};
     image.width = src.Width();
@@ -282,6 +309,7 @@ void X11Display::Impl::Push(Top& t, RECT area)
         XPutImage(dpy, t.xid, GcOf(t), &image, 0, 0, area.left, area.top, static_cast<unsigned>(w),
             static_cast<unsigned>(h));
     }
+    return area;
 }
 
 } // namespace win::x11

@@ -332,6 +332,7 @@ void X11Display::Impl::Recreate(Top& t, bool argb)
 {
     DestroyX(t);
     t.mapped = false;
+    t.shown.Clear();
     t.unmapsPending = 0;
     t.requested.clear();
     t.background.reset();
@@ -429,6 +430,7 @@ void X11Display::Impl::Apply(Top& t, const TopLevelState& s, bool first)
         XUnmapWindow(dpy, t.xid);
         ++t.unmapsPending;
         t.mapped = false;
+        t.shown.Clear();
     }
     if (show && !t.mapped) {
         if (Blends(t))
@@ -448,6 +450,7 @@ void X11Display::Impl::Apply(Top& t, const TopLevelState& s, bool first)
             XUnmapWindow(dpy, t.xid);
             ++t.unmapsPending;
             t.mapped = false;
+            t.shown.Clear();
         }
     }
 }

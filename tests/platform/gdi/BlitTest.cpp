@@ -151,6 +151,53 @@ TEST(Blit, StretchModes)
     EXPECT_EQ(big.At(7, 0), 0x808080u);
 }
 
+// A stretched copy reads each pixel in place, an inverted one goes through a scaled copy of
+// the source, and a see-through copy through its own reading: each destination pixel takes
+// the same source pixel all three ways, grown, shrunk, mirrored and clipped.
+TEST(Blit, StretchedCopiesPickTheSamePixelsWhicheverWayTheyAreMade)
+{
+    Canvas src(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            src.Pixels().At(x, y) = static_cast<uint32_t>(0x102030 + x * 0x10 + y * 0x1000);
+    struct Case {
+        int x, y, w, h, sx, sy, sw, sh;
+    };
+    const Case cases[] = {
+        { 0, 0, 13, 9, 0, 0, 7, 5 }, // grown
+        { 1, 1, 4, 3, 0, 0, 7, 5 }, // shrunk
+        { 2, 1, 7, 5, 0, 0, 7, 5 }, // as it is
+        { 12, 8, -13, -9, 0, 0, 7, 5 }, // mirrored both ways
+        { 1, 2, 9, 6, 6, 4, -5, -3 }, // mirrored from the source's side
+    };
+    for (bool clipped : { false, true })
+        for (const Case& k : cases) {
+            Canvas copy(14, 10), inverted(14, 10), seeThrough(14, 10);
+            for (Canvas* c : { &copy, &inverted, &seeThrough }) {
+                SetStretchBltMode(c->dc, COLORONCOLOR);
+                if (clipped)
+                    IntersectClipRect(c->dc, 2, 1, 9, 7);
+            }
+            inverted.Pixels().Fill(0);
+            StretchBlt(copy.dc, k.x, k.y, k.w, k.h, src.dc, k.sx, k.sy, k.sw, k.sh, SRCCOPY);
+            StretchBlt(inverted.dc, k.x, k.y, k.w, k.h, src.dc, k.sx, k.sy, k.sw, k.sh, NOTSRCCOPY);
+            const bool mirrored = k.w < 0 || k.h < 0 || k.sw < 0 || k.sh < 0;
+            if (!mirrored)
+                TransparentBlt(
+                    seeThrough.dc, k.x, k.y, k.w, k.h, src.dc, k.sx, k.sy, k.sw, k.sh, RGB(255, 0, 255));
+            int differing = 0, seeThroughDiffering = 0;
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 14; ++x) {
+                    differing += copy.At(x, y) != (~inverted.At(x, y) & 0xFFFFFF);
+                    seeThroughDiffering += !mirrored && copy.At(x, y) != seeThrough.At(x, y);
+                }
+            EXPECT_EQ(differing, 0) << k.x << "," << k.y << " " << k.w << "x" << k.h << " clipped "
+                                    << clipped;
+            EXPECT_EQ(seeThroughDiffering, 0)
+                << k.x << "," << k.y << " " << k.w << "x" << k.h << " clipped " << clipped;
+        }
+}
+
 TEST(Blit, OverlappingCopyOnOneSurface)
 {
     Canvas c(6, 1);

@@ -1,3 +1,4 @@
+#include "platform/gdi/Region.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Regions.h"
 
@@ -22,6 +23,58 @@ struct Owned {
 std::vector<RECT> RectsOf(HRGN r)
 {
     return gdi::FindRegion(r)->Rects();
+}
+
+// Cutting by or taking away a rectangle gives what the same rectangle as a region gives, for
+// every way the two can lie (the rectangle given corner first, right to left, touching, far
+// out of range).
+TEST(Regions, ARectangleCutsAndTakesAwayAsItsRegionDoes)
+{
+    const gdi::Region one(RECT { 10, 10, 50, 40 });
+    gdi::Region two(RECT { 10, 10, 50, 20 });
+    two.Unite(RECT { 30, 20, 60, 40 });
+    const RECT rects[] = {
+        { 20, 15, 30, 25 }, // inside
+        { 0, 0, 100, 100 }, // covering
+        { 60, 0, 80, 10 }, // apart
+        { 50, 10, 70, 40 }, // touching the right edge
+        { 0, 40, 100, 45 }, // touching the bottom edge
+        { 30, 25, 5, 5 }, // corners swapped: right and bottom first
+        { 40, 5, 45, 60 }, // across
+        { -2000000000, -2000000000, 2000000000, 25 }, // beyond the coordinates kept
+        { 20, 20, 20, 30 }, // empty
+    };
+    for (const gdi::Region& start : { one, two, gdi::Region() })
+        for (const RECT& r : rects) {
+            gdi::Region cut = start, expectedCut = start;
+            cut.Intersect(r);
+            expectedCut.Intersect(gdi::Region(r));
+            EXPECT_TRUE(cut == expectedCut) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+            gdi::Region rest = start, expectedRest = start;
+            rest.Subtract(r);
+            expectedRest.Subtract(gdi::Region(r));
+            EXPECT_TRUE(rest == expectedRest) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        }
+}
+
+// A region made of many rectangles at once is their union, however they overlap.
+TEST(Regions, ManyRectanglesMakeTheirUnion)
+{
+    const std::vector<std::vector<RECT>> cases = {
+        { { 0, 0, 10, 10 } },
+        { { 0, 0, 10, 10 }, { 5, 5, 15, 15 }, { 5, 5, 15, 15 } }, // overlapping, repeated
+        { { 0, 0, 100, 100 }, { 10, 10, 20, 20 } }, // one inside another
+        { { 30, 0, 40, 50 }, { 0, 20, 60, 30 }, { 50, 40, 45, 0 } }, // crossing, corners swapped
+        { { 0, 0, 0, 10 }, { 3, 3, 3, 3 } }, // empty only
+        { { -2000000000, 0, 2000000000, 5 }, { 0, 0, 5, 2000000000 } }, // beyond the range kept
+    };
+    for (const auto& rects : cases) {
+        gdi::Region united;
+        for (const RECT& r : rects)
+            united.Unite(r);
+        EXPECT_TRUE(gdi::Region::FromRects(rects) == united)
+            << rects.size() << " rectangles from " << rects[0].left;
+    }
 }
 
 TEST(Regions, CombineModes)

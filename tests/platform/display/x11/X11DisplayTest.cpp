@@ -197,6 +197,34 @@ TEST_P(X11PixelTest, OnlyTheDamagedRectangleIsPushed)
     EXPECT_EQ(server->PixelAt({ 50 + 80, 50 + 60 }), RGB(255, 255, 255));
 }
 
+TEST_P(X11PixelTest, WhatTheServerLostIsSentAgainThoughTheWindowRepaintsItUnchanged)
+{
+    HWND hwnd = Painted(50, 50, 100, 80, RGB(0, 0, 255), RGB(0, 255, 0));
+    ASSERT_EQ(server->PixelAt({ 50 + 80, 50 + 60 }), RGB(0, 0, 255));
+    // Another client's window covers ours and goes: the server keeps its red where ours lay
+    // until we push those pixels again.
+    Display* other = XOpenDisplay(server->Name().c_str());
+    ASSERT_TRUE(other);
+    XSetWindowAttributes a {};
+    a.override_redirect = True;
+    a.background_pixel = 0xFF0000;
+    const Window cover = XCreateWindow(other, DefaultRootWindow(other), 40, 40, 200, 200, 0, CopyFromParent,
+        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(other, cover);
+    XSync(other, False);
+    XUnmapWindow(other, cover);
+    XSync(other, False);
+    XCloseDisplay(other);
+    // A repaint that draws the same pixels, pushed before the exposure is read.
+    auto pixels = GetTopLevelPixels(hwnd);
+    ASSERT_TRUE(pixels);
+    display->Present(hwnd, pixels, pixels->Bounds());
+    display->Sync();
+    Settle();
+    EXPECT_EQ(server->PixelAt({ 50 + 80, 50 + 60 }), RGB(0, 0, 255));
+    EXPECT_EQ(server->PixelAt({ 50 + 15, 50 + 15 }), RGB(0, 255, 0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Transport, X11PixelTest, ::testing::Values(true, false),
     [](const auto& info) { return info.param ? std::string("SharedMemory") : std::string("PlainRequests"); });
 
