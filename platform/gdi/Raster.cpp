@@ -8,22 +8,20 @@
 #include "platform/gdi/Rop.h"
 #include "platform/gdi/SysColor.h"
 
+#include <pixman.h>
+
 #include <algorithm>
-#include <cwchar>
 
 namespace gdi {
 
 namespace {
 
-// Fills n pixels with one colour. Wide rows go to the C library's wide-character fill, a
-// 32-bit fill on this platform tuned for the processor it runs on (about twice the speed of
-// the compiler's loop here); narrow ones, a band or an edge, stay inline.
+// Fills n pixels with one colour. Wide rows go to pixman's solid fill, which uses the
+// processor's vector stores (about twice the speed of the compiler's loop here); narrow ones,
+// a band or an edge, stay inline.
 void FillPixels(Pixel* row, int n, Pixel color)
 {
-    static_assert(sizeof(wchar_t) == sizeof(Pixel));
-    if (n >= 64)
-        std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(color), static_cast<size_t>(n));
-    else
+    if (n < 64 || !pixman_fill(row, n, 32, 0, 0, n, 1, color))
         std::fill(row, row + n, color);
 }
 
