@@ -8,7 +8,6 @@
 #include "platform/stdwin/ScrollBarWindow.h"
 #include "platform/stdwin/StaticWindow.h"
 #include "platform/stdwin/TabControlWindow.h"
-#include "platform/stdwin/TrackBarWindow.h"
 #include "platform/stdwin/TreeViewWindow.h"
 #include "platform/stdwin/UpDownWindow.h"
 
@@ -21,7 +20,6 @@ void RegisterStdClasses()
 {
     RegisterProgressBarClass();
     RegisterTabControlClass();
-    RegisterTrackBarClass();
     RegisterTreeViewClass();
     RegisterEditClass();
     RegisterButtonClass();

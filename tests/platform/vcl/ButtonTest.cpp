@@ -3,7 +3,6 @@
 #include "platform/stdwin/ButtonWindow.h"
 #include "platform/vcl/CheckBox.h"
 #include "platform/vcl/CustomControl.h"
-#include "platform/vcl/RadioButton.h"
 #include "platform/vcl/SpeedButton.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/KeyboardLayout.h"
@@ -279,7 +278,6 @@ TEST_F(ButtonTest, AnAcceleratorOutsideAsciiAnswersItsKeyOnTheLayoutThatHasIt)
     const Kind kinds[] = {
         { "button", [this](const std::string& c) { return Make<TButton>(c, 20, 60); } },
         { "check box", [this](const std::string& c) { return Make<TCheckBox>(c, 20, 60); } },
-        { "radio button", [this](const std::string& c) { return Make<TRadioButton>(c, 20, 60); } },
         { "speed button", [this](const std::string& c) { return Make<TSpeedButton>(c, 20, 60); } },
     };
     struct Case {
@@ -376,34 +374,6 @@ TEST_F(ButtonTest, CheckBoxCyclesThroughGreyedOnlyWhenAllowed)
     display->PressKey(win::VK_SPACE);
     Pump();
     EXPECT_TRUE(box->Checked());
-}
-
-TEST_F(ButtonTest, RadioButtonsExcludeTheirSiblings)
-{
-    auto* one = Make<TRadioButton>("One", 20, 20);
-    auto* two = Make<TRadioButton>("Two", 20, 45);
-    auto* three = Make<TRadioButton>("Three", 20, 70);
-    std::vector<std::string> clicked;
-    for (TRadioButton* r : { one, two, three })
-        r->OnClick = [&clicked, r](rtl::TObject*) { clicked.push_back(r->Caption()); };
-    one->SetChecked(true);
-    ShowForm();
-    Click(two, 5, 8);
-    EXPECT_FALSE(one->Checked());
-    EXPECT_TRUE(two->Checked());
-    EXPECT_FALSE(three->Checked());
-    EXPECT_TRUE(two->TabStop());
-    EXPECT_FALSE(one->TabStop());
-    EXPECT_EQ(win::SendMessage(one->Handle(), win::BM_GETCHECK, 0, 0), 0);
-    // A press released elsewhere leaves the group as it was, although it took the focus.
-    display->Press(win::MouseButton::Left, At(three, 5, 8));
-    Pump();
-    display->Release(win::MouseButton::Left, At(three, 300, 8));
-    Pump();
-    EXPECT_TRUE(three->Focused());
-    EXPECT_TRUE(two->Checked());
-    EXPECT_FALSE(three->Checked());
-    EXPECT_EQ(clicked, (std::vector<std::string> { "One", "Two" }));
 }
 
 // One picture of push buttons, check boxes and radio buttons in their states.

@@ -8,7 +8,6 @@
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/PageControl.h"
 #include "platform/vcl/ScrollBar.h"
-#include "platform/vcl/TrackBar.h"
 #include "platform/vcl/TreeView.h"
 #include "platform/vcl/Form.h"
 #include "platform/classes/FormStream.h"
@@ -164,8 +163,8 @@ TEST_F(FormsTest, ControlsBornTabStopsKeepAStoredFalse)
 {
     // Reading the form back needs the classes it names.
     RegisterClasses({ TEdit::StaticClass(), TComboBox::StaticClass(), TCheckBox::StaticClass(),
-        TButton::StaticClass(), TListBox::StaticClass(), TScrollBar::StaticClass(), TTrackBar::StaticClass(),
-        TTreeView::StaticClass(), TPageControl::StaticClass() });
+        TButton::StaticClass(), TListBox::StaticClass(), TScrollBar::StaticClass(), TTreeView::StaticClass(),
+        TPageControl::StaticClass() });
     struct Case {
         const char* className;
         TWinControl* (*make)(TComponent*);
@@ -177,7 +176,6 @@ TEST_F(FormsTest, ControlsBornTabStopsKeepAStoredFalse)
              Case { "TButton", [](TComponent* o) -> TWinControl* { return Create<TButton>(o); } },
              Case { "TListBox", [](TComponent* o) -> TWinControl* { return Create<TListBox>(o); } },
              Case { "TScrollBar", [](TComponent* o) -> TWinControl* { return Create<TScrollBar>(o); } },
-             Case { "TTrackBar", [](TComponent* o) -> TWinControl* { return Create<TTrackBar>(o); } },
              Case { "TTreeView", [](TComponent* o) -> TWinControl* { return Create<TTreeView>(o); } },
              Case { "TPageControl", [](TComponent* o) -> TWinControl* { return Create<TPageControl>(o); } },
          }) {

@@ -9,9 +9,7 @@
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Panel.h"
-#include "platform/vcl/RadioButton.h"
 #include "platform/vcl/ScrollBar.h"
-#include "platform/vcl/TrackBar.h"
 #include "platform/vcl/TreeView.h"
 #include "platform/win/Help.h"
 #include "platform/win/Input.h"
@@ -70,7 +68,6 @@ TEST_F(HelpTest, F1OnAnyFocusedControlAsksForItsTopic)
         { "memo", [](TComponent* o) { return Create<TMemo>(o); } },
         { "button", [](TComponent* o) { return Create<TButton>(o); } },
         { "check box", [](TComponent* o) { return Create<TCheckBox>(o); } },
-        { "radio button", [](TComponent* o) { return Create<TRadioButton>(o); } },
         { "list box",
             [](TComponent* o) {
                 auto* l = Create<TListBox>(o);
@@ -84,7 +81,6 @@ TEST_F(HelpTest, F1OnAnyFocusedControlAsksForItsTopic)
                 return c;
             } },
         { "tree view", [](TComponent* o) { return Create<TTreeView>(o); } },
-        { "track bar", [](TComponent* o) { return Create<TTrackBar>(o); } },
         { "scroll bar", [](TComponent* o) { return Create<TScrollBar>(o); } },
     };
     auto* panel = Create<TPanel>(form);

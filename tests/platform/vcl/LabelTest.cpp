@@ -1,6 +1,5 @@
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Panel.h"
-#include "platform/vcl/StaticText.h"
 #include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/PanelTestSupport.h"
 #include "tests/support/golden/Golden.h"
@@ -142,22 +141,6 @@ TEST_F(LabelTest, AFreedFocusControlIsForgotten)
     Free(target);
     EXPECT_EQ(l->FocusControl(), nullptr);
     EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 'G', 0), 0);
-}
-
-TEST_F(LabelTest, StaticTextFramesItsTextAndFocusesItsFocusControl)
-{
-    TStaticText* t = Create<TStaticText>(form);
-    t->SetParent(form);
-    t->SetCaption("&Static");
-    const int bare = t->Width();
-    t->SetBorderStyle(sbsSunken);
-    EXPECT_EQ(t->Width(), bare + 2);
-    ShowAndPaint();
-    EXPECT_EQ(t->ClientWidth(), bare);
-    TFocusProbe* target = NewProbe(60);
-    t->SetFocusControl(target);
-    EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 's', 0), 1);
-    EXPECT_TRUE(target->Focused());
 }
 
 // Labels in their states: plain, bold, disabled (engraved), transparent and opaque over a

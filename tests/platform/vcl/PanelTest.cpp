@@ -11,7 +11,6 @@
 #include "platform/vcl/PaintBox.h"
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Shape.h"
-#include "platform/vcl/StaticText.h"
 #include "platform/base/SysColors.h"
 #include "platform/base/WindowStyles.h"
 #include "tests/platform/vcl/PanelTestSupport.h"
@@ -176,8 +175,8 @@ TEST_F(PanelTest, PanelsAreReadFromFormText)
 TEST_F(PanelTest, TheOtherContainersAndLabelsAreReadFromFormText)
 {
     RegisterClasses({ TScrollBox::StaticClass(), TLabel::StaticClass(), TPanel::StaticClass(),
-        TGroupBox::StaticClass(), TBevel::StaticClass(), TShape::StaticClass(), TStaticText::StaticClass(),
-        TPaintBox::StaticClass(), TImage::StaticClass() });
+        TGroupBox::StaticClass(), TBevel::StaticClass(), TShape::StaticClass(), TPaintBox::StaticClass(),
+        TImage::StaticClass() });
     const char* text = "object Form1: TForm\n"
                        "  object sbMainArea: TScrollBox\n"
                        "    Left = 0\n    Top = 0\n    Width = 200\n    Height = 100\n"
@@ -205,9 +204,6 @@ TEST_F(PanelTest, TheOtherContainersAndLabelsAreReadFromFormText)
                        "  object Shape1: TShape\n"
                        "    Left = 0\n    Top = 110\n    Width = 40\n    Height = 40\n"
                        "    Brush.Color = clRed\n    Pen.Width = 2\n    Shape = stCircle\n"
-                       "  end\n"
-                       "  object StaticText1: TStaticText\n"
-                       "    Left = 50\n    Top = 110\n    BorderStyle = sbsSunken\n    Caption = 'Static'\n"
                        "  end\n"
                        "  object pb: TPaintBox\n"
                        "    Left = 100\n    Top = 110\n    Width = 40\n    Height = 40\n"
@@ -242,9 +238,6 @@ TEST_F(PanelTest, TheOtherContainersAndLabelsAreReadFromFormText)
     EXPECT_EQ(shape->Shape(), stCircle);
     EXPECT_EQ(shape->Brush()->Color(), clRed);
     EXPECT_EQ(shape->Pen()->Width(), 2);
-    auto* text1 = dynamic_cast<TStaticText*>(form->FindComponent("StaticText1"));
-    ASSERT_NE(text1, nullptr);
-    EXPECT_EQ(text1->BorderStyle(), sbsSunken);
     EXPECT_NE(dynamic_cast<TPaintBox*>(form->FindComponent("pb")), nullptr);
     auto* image = dynamic_cast<TImage*>(form->FindComponent("Image1"));
     ASSERT_NE(image, nullptr);

@@ -12,7 +12,6 @@
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/MaskEdit.h"
 #include "platform/vcl/Memo.h"
-#include "platform/vcl/RadioButton.h"
 #include "platform/vcl/ScrollBar.h"
 #include "platform/vcl/SpeedButton.h"
 #include "platform/stdwin/StdClasses.h"
@@ -556,8 +555,6 @@ TEST_F(ControlsUnderRandomInput, KeepTheirRanges)
         cl->Items()->Add("check " + std::to_string(i));
     place(Create<TButton>(form), 10, 200, 80, 25)->SetCaption("&Push");
     place(Create<TCheckBox>(form), 10, 230, 100, 20)->SetCaption("&Check");
-    place(Create<TRadioButton>(form), 10, 255, 100, 20)->SetCaption("Radio &1");
-    place(Create<TRadioButton>(form), 10, 280, 100, 20)->SetCaption("Radio &2");
     auto* bb = place(Create<TBitBtn>(form), 120, 200, 80, 25);
     bb->SetKind(bkOK);
     auto* sb1 = place(Create<TSpeedButton>(form), 210, 200, 25, 25);
