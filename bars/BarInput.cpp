@@ -65,6 +65,14 @@ void TrackTimerProc(win::HWND, win::UINT, win::UINT_PTR, win::DWORD)
 
 } // namespace
 
+bool GetLoopMessage(win::MSG& msg)
+{
+    const win::BOOL got = win::GetMessage(&msg, win::HWND(), 0, 0);
+    if (got == 0)
+        win::PostQuitMessage(static_cast<int>(msg.wParam));
+    return got > 0;
+}
+
 bool LeftButtonPressed()
 {
     return Down(Swapped() ? win::VK_RBUTTON : win::VK_LBUTTON);

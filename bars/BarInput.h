@@ -22,6 +22,11 @@ inline bool IsKeyDown(int vk)
 bool LeftButtonPressed();
 bool RightButtonPressed();
 
+// Takes the next message for one of the bar windows' own loops (a drag, a pressed button):
+// false when the queue fails or WM_QUIT comes, which is posted again so the application's loop
+// still ends.
+bool GetLoopMessage(win::MSG& msg);
+
 // Dispatch the mouse (paint) messages already queued; a WM_QUIT taken on the way is posted again.
 void ProcessMouseMessages();
 void ProcessPaintMessages();

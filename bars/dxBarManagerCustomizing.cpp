@@ -3,6 +3,7 @@
 
 #include "bars/BarCustomizing.h"
 #include "bars/BarGlobals.h"
+#include "bars/BarInput.h"
 #include "bars/BarItemServices.h"
 #include "bars/BarWindowServices.h"
 #include "bars/dxBar.h"
@@ -430,13 +431,7 @@ void TdxBarManager::DragAndDrop(TdxBarItem* item, TdxBarItemLink* itemLink)
     };
 
     win::MSG msg;
-    while (win::GetCapture() == captureWnd) {
-        const win::BOOL got = win::GetMessage(&msg, win::HWND(), 0, 0);
-        if (got <= 0) {
-            if (got == 0)
-                win::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
+    while (win::GetCapture() == captureWnd && GetLoopMessage(msg)) {
         if ((msg.message == win::WM_KEYDOWN || msg.message == win::WM_KEYUP)
             && msg.wParam == static_cast<win::WPARAM>(win::VK_CONTROL)) {
             ctrl = CtrlHeld();

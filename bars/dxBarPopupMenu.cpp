@@ -229,14 +229,7 @@ void TdxBarPopupMenu::RunLoop()
 {
     vcl::TWeakLink<TdxBarPopupMenu> self(this);
     win::MSG msg;
-    for (;;) {
-        const win::BOOL got = win::GetMessage(&msg, win::HWND(), 0, 0);
-        if (got == -1)
-            return;
-        if (got == 0) {
-            win::PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
+    while (GetLoopMessage(msg)) {
         // A click handler may have freed the menu; it closed with it.
         if (!self || !shown_) {
             win::PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);

@@ -1188,14 +1188,7 @@ void TdxBarSubMenuControl::DoDetachMenu()
     bool dropped = false;
     bool reactivate = false;
     win::MSG msg {};
-    while (win::GetCapture() == captureWnd) {
-        const int got = win::GetMessage(&msg, win::HWND(), 0, 0);
-        if (got < 0)
-            break;
-        if (got == 0) {
-            win::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
+    while (win::GetCapture() == captureWnd && GetLoopMessage(msg)) {
         if (msg.message == win::WM_KEYDOWN || msg.message == win::WM_KEYUP) {
             if (msg.message == win::WM_KEYDOWN && msg.wParam == win::VK_ESCAPE) {
                 reactivate = true;

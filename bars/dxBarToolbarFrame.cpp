@@ -283,14 +283,7 @@ void TdxBarControl::WMNCLButtonDown(vcl::TMessage& m)
     win::SetCapture(wnd);
     bool closing = false;
     win::MSG msg {};
-    while (win::GetCapture() == wnd) {
-        const int got = win::GetMessage(&msg, win::HWND(), 0, 0);
-        if (got < 0)
-            break;
-        if (got == 0) {
-            win::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
+    while (win::GetCapture() == wnd && GetLoopMessage(msg)) {
         if (msg.message == win::WM_MOUSEMOVE) {
             win::POINT p {};
             win::GetCursorPos(&p);

@@ -375,13 +375,7 @@ void TdxBars::Moving(TdxBarControl* barControl)
     guard.capture = capture;
     win::POINT last { -1, -1 };
     win::MSG msg {};
-    while (win::GetCapture() == capture) {
-        const int got = win::GetMessage(&msg, win::HWND(), 0, 0);
-        if (got <= 0) {
-            if (got == 0)
-                win::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
+    while (win::GetCapture() == capture && GetLoopMessage(msg)) {
         if ((msg.message == win::WM_KEYDOWN || msg.message == win::WM_KEYUP) && msg.wParam == win::VK_CONTROL) {
             // Pressing or releasing Ctrl decides the docking again at once.
             win::POINT cursor {};
