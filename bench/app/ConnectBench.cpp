@@ -34,6 +34,7 @@
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "bench/app/ThreadStats.h"
+#include "bench/app/WakeupCounters.h"
 #include "devicelink/RtuExchange.h"
 #include "devicelink/WakeupMeter.h"
 #include "platform/display/headless/HeadlessDisplay.h"
@@ -253,23 +254,9 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
         std::sort(gapsOnlyRatios.begin(), gapsOnlyRatios.end());
         state.counters["read_over_floor_gaps_only"] = gapsOnlyRatios[gapsOnlyRatios.size() / 2];
     }
-    if (replies > 0) {
-        state.counters["wakeups_per_reply"] = wakeups / replies;
+    if (replies > 0)
         state.counters["switches_per_reply"] = switches / replies;
-        using devicelink::WakeupSpan;
-        const auto reply = static_cast<double>(spans.Wakeups(WakeupSpan::Reply));
-        const auto gap = static_cast<double>(spans.Wakeups(WakeupSpan::Gap));
-        const auto handOver = static_cast<double>(spans.Wakeups(WakeupSpan::HandOver));
-        state.counters["reply_wakeups_per_reply"] = reply / replies;
-        state.counters["gap_wakeups_per_reply"] = gap / replies;
-        state.counters["handover_wakeups_per_reply"] = handOver / replies;
-        state.counters["other_wakeups_per_reply"] = (wakeups - reply - gap - handOver) / replies;
-        double late = 0;
-        for (int n = 3; n < devicelink::kWakeupBins; ++n)
-            late += static_cast<double>(spans.SpansWith(WakeupSpan::Reply, n));
-        if (spans.Spans(WakeupSpan::Reply) > 0)
-            state.counters["replies_over_2_wakeups_pct"] = 100 * late / static_cast<double>(spans.Spans(WakeupSpan::Reply));
-    }
+    benchsupport::SetWakeupCounters(state, spans, wakeups, replies);
     devicelink::CountWakeups(false);
 
     vcl::Free(main);

@@ -36,6 +36,7 @@
 #include "devicelink/SerialManager.h"
 #include "devicelink/WakeupMeter.h"
 #include "bench/app/ThreadStats.h"
+#include "bench/app/WakeupCounters.h"
 #include "tests/support/PacingRelay.h"
 #include "tests/support/SerialLinkDoubles.h"
 #include "tests/support/UnitSimulator.h"
@@ -300,25 +301,7 @@ void BM_FirstFullRead(benchmark::State& state)
         state.counters["read_over_floor"] = ratios[ratios.size() / 2];
     }
     CountWakeups(false);
-    if (replies > 0) {
-        const auto reply = static_cast<double>(spans.Wakeups(WakeupSpan::Reply));
-        const auto gapWakeups = static_cast<double>(spans.Wakeups(WakeupSpan::Gap));
-        const auto handOver = static_cast<double>(spans.Wakeups(WakeupSpan::HandOver));
-        state.counters["wakeups_per_reply"] = wakeups / replies;
-        state.counters["reply_wakeups_per_reply"] = reply / replies;
-        state.counters["gap_wakeups_per_reply"] = gapWakeups / replies;
-        state.counters["handover_wakeups_per_reply"] = handOver / replies;
-        state.counters["other_wakeups_per_reply"] = (wakeups - reply - gapWakeups - handOver) / replies;
-        double late = 0;
-        if (getenv("TAV_BENCH_TRACE"))
-            fprintf(stderr, "reply spans by wake-ups 0..4+: %lu %lu %lu %lu %lu\n", spans.SpansWith(WakeupSpan::Reply, 0),
-                spans.SpansWith(WakeupSpan::Reply, 1), spans.SpansWith(WakeupSpan::Reply, 2), spans.SpansWith(WakeupSpan::Reply, 3),
-                spans.SpansWith(WakeupSpan::Reply, 4));
-        for (int n = 3; n < kWakeupBins; ++n)
-            late += static_cast<double>(spans.SpansWith(WakeupSpan::Reply, n));
-        if (spans.Spans(WakeupSpan::Reply) > 0)
-            state.counters["replies_over_2_wakeups_pct"] = 100 * late / static_cast<double>(spans.Spans(WakeupSpan::Reply));
-    }
+    benchsupport::SetWakeupCounters(state, spans, wakeups, replies);
     const double n = static_cast<double>(state.iterations());
     state.counters["read_ms"] = wall / n * 1e3;
     state.counters["floor_ms"] = floor.withGaps * 1e3;
