@@ -1,14 +1,14 @@
 #include "platform/vcl/Screen.h"
 
-#include "platform/gdi/FontEnum.h"
-#include "platform/rtl/Utf8.h"
-#include "platform/classes/ClassFactory.h"
-#include "platform/vcl/Form.h"
-#include "platform/win/Cursor.h"
-#include "platform/win/Input.h"
 #include "platform/base/InputState.h"
 #include "platform/base/Monitors.h"
 #include "platform/base/SystemParameters.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/gdi/FontEnum.h"
+#include "platform/rtl/Utf8.h"
+#include "platform/vcl/Form.h"
+#include "platform/win/Cursor.h"
+#include "platform/win/Input.h"
 
 #include <algorithm>
 #include <cstring>
@@ -197,7 +197,10 @@ rtl::TStrings* TScreen::Fonts()
 {
     if (!fonts_) {
         fonts_ = std::make_unique<rtl::TStringList>();
-        std::set<std::string> names;
+        // In the order a user reads a list of names in: case does not count.
+        const auto byText
+            = [](const std::string& a, const std::string& b) { return rtl::CompareText(a, b) < 0; };
+        std::set<std::string, decltype(byText)> names(byText);
         win::LOGFONT lf {};
         win::EnumFontFamiliesEx(
             win::HDC(), &lf,

@@ -3,10 +3,10 @@
 // what the control looks like.
 
 #include "barsextra/dxBarSpinEdit.h"
-#include "platform/rtl/Locale.h"
 #include "platform/base/Clock.h"
 #include "platform/base/SystemParameters.h"
 #include "platform/base/VirtualKeys.h"
+#include "platform/rtl/Locale.h"
 #include "tests/barsextra/ExtItemsFixture.h"
 #include "tests/support/golden/Golden.h"
 
@@ -18,6 +18,8 @@ namespace {
 
 class SpinEditTest : public ExtItemsFixture {
 protected:
+    // Texts here are written with a decimal point, whatever the machine's locale says.
+    rtl::ScopedLocale locale_ { rtl::LocaleInfo {} };
     TdxBarSpinEdit* Spin() { return vcl::Create<TdxBarSpinEdit>(form_); }
     static void Pump()
     {

@@ -5,6 +5,7 @@
 #include "devicelink/MbusRtuMasterProtocol.h"
 #include "devicelink/ModbusHandler.h"
 #include "devicelink/RegisterDataStore.h"
+#include "platform/rtl/Locale.h"
 #include "platform/rtl/StringList.h"
 #include "settings/Devices.h"
 #include "settings/Group.h"
@@ -34,6 +35,8 @@ std::string SourcePath(const std::string& relative)
 
 class SampleUnit : public ::testing::Test {
 protected:
+    // Texts here are written with a decimal point, whatever the machine's locale says.
+    rtl::ScopedLocale locale_ { rtl::LocaleInfo {} };
     void SetUp() override
     {
         for (int port = 0; port < kPortCount; ++port)
@@ -80,7 +83,8 @@ protected:
     }
 
     TDevices devices;
-    testsupport::UnitSimulator unit { testsupport::RegisterMap::LoadFile(SourcePath("tests/support/data/AV400.map")) };
+    testsupport::UnitSimulator unit { testsupport::RegisterMap::LoadFile(
+        SourcePath("tests/support/data/AV400.map")) };
     devicelink::MbusRtuMasterProtocol master;
     devicelink::TModbusHandler handler;
     devicelink::TRegisterDataStore store { handler };
@@ -128,7 +132,9 @@ TEST_F(SampleUnit, SettingsTakeTheValuesOfTheUnitsImage)
 
     // The terminal-unit copies read their own registers: unit 8 has a drive fault, unit 6 is
     // off line, the copies of controller 2 start at group index 50.
-    auto drive = [&](int copy) { return dynamic_cast<TSettingDropDown&>(s.GetGroup(1 + copy).GetSetting(1)).ShownText(); };
+    auto drive = [&](int copy) {
+        return dynamic_cast<TSettingDropDown&>(s.GetGroup(1 + copy).GetSetting(1)).ShownText();
+    };
     EXPECT_EQ(drive(0), "Running");
     EXPECT_EQ(drive(7), "Fault");
     EXPECT_EQ(drive(50), "Running");
@@ -188,7 +194,8 @@ TEST_F(SampleUnit, SettingsFileRoundTripAndCsvOfTheWholeDevice)
     s.ExportCsv(csv);
     std::ifstream expected(SourcePath("tests/settings/data/AV400.csv"), std::ios::binary);
     std::ifstream actual(csv, std::ios::binary);
-    const std::string expectedText { std::istreambuf_iterator<char>(expected), std::istreambuf_iterator<char>() };
+    const std::string expectedText { std::istreambuf_iterator<char>(expected),
+        std::istreambuf_iterator<char>() };
     const std::string actualText { std::istreambuf_iterator<char>(actual), std::istreambuf_iterator<char>() };
     EXPECT_EQ(actualText, expectedText) << "written to " << csv;
 
@@ -198,7 +205,8 @@ TEST_F(SampleUnit, SettingsFileRoundTripAndCsvOfTheWholeDevice)
     EXPECT_TRUE(s.LoadFromFile(ruv).empty());
     s.ExportCsv(csv);
     std::ifstream again(csv, std::ios::binary);
-    EXPECT_EQ((std::string { std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>() }), expectedText);
+    EXPECT_EQ((std::string { std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>() }),
+        expectedText);
     EXPECT_NE(restored, Csv(s));
 }
 
