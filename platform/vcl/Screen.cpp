@@ -1,14 +1,14 @@
 #include "platform/vcl/Screen.h"
 
-#include "platform/base/InputState.h"
-#include "platform/base/Monitors.h"
-#include "platform/base/SystemParameters.h"
-#include "platform/classes/ClassFactory.h"
 #include "platform/gdi/FontEnum.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
+#include "platform/base/InputState.h"
+#include "platform/base/Monitors.h"
+#include "platform/base/SystemParameters.h"
 
 #include <algorithm>
 #include <cstring>

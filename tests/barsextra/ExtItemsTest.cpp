@@ -2,23 +2,23 @@
 // sizes, the large button's image index synchronisation and streaming, the colour combo's list,
 // colour and custom button, and the font name combo's list and completion.
 
-#include "bars/dxBarStrs.h"
 #include "barsextra/dxBarColorCombo.h"
 #include "barsextra/dxBarFontNameCombo.h"
 #include "barsextra/dxBarLargeButton.h"
 #include "barsextra/dxBarStatic.h"
+#include "bars/dxBarStrs.h"
 #include "lookandfeel/cxResourceStrings.h"
-#include "platform/base/SysColors.h"
-#include "platform/classes/FormStream.h"
 #include "platform/gdi/DrawText.h"
-#include "platform/gdi/Text.h"
 #include "platform/rtl/Locale.h"
-#include "platform/rtl/Utf8.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ColorDialog.h"
 #include "platform/vcl/CommonDialog.h"
 #include "platform/vcl/FontDialog.h"
+#include "platform/base/SysColors.h"
+#include "platform/classes/FormStream.h"
 #include "platform/win/Paint.h"
+#include "platform/gdi/Text.h"
+#include "platform/rtl/Utf8.h"
 #include "tests/barsextra/ExtItemsFixture.h"
 
 #include <stdexcept>
@@ -43,15 +43,12 @@ TEST_F(ExtItemsTest, KindsRegisterInTheirPlacesAndLeaveAtShutDown)
     for (int i = 0; i < dxBarItemCount(); ++i) {
         const std::string name = dxBarItemClass(i)->ClassName();
         if (name.rfind("TdxBarStatic", 0) == 0 || name.find("LargeButton") != std::string::npos
-            || name.find("ColorCombo") != std::string::npos
-            || name.find("FontNameCombo") != std::string::npos)
+            || name.find("ColorCombo") != std::string::npos || name.find("FontNameCombo") != std::string::npos)
             extra.push_back(name);
     }
-    EXPECT_EQ(extra,
-        (std::vector<std::string> {
-            "TdxBarStatic", "TdxBarLargeButton", "TdxBarColorCombo", "TdxBarFontNameCombo" }));
-    EXPECT_EQ(
-        dxBarControlClassOf(TdxBarFontNameCombo::StaticClass()), TdxBarComboControl::StaticControlClass());
+    EXPECT_EQ(extra, (std::vector<std::string> { "TdxBarStatic", "TdxBarLargeButton", "TdxBarColorCombo",
+                         "TdxBarFontNameCombo" }));
+    EXPECT_EQ(dxBarControlClassOf(TdxBarFontNameCombo::StaticClass()), TdxBarComboControl::StaticControlClass());
     ASSERT_EQ(dxBarExtKindCount(), 13);
     EXPECT_STREQ(dxBarExtKind(4).itemClassName, "TdxBarDateCombo");
     EXPECT_STREQ(dxBarExtKind(12).itemClassName, "TdxBarInPlaceSubItem");
@@ -270,19 +267,16 @@ TEST_F(ExtItemsTest, LargeButtonStreamsImageIndexOnlyWhenNotSynchronised)
     const std::string text = vcl::WriteComponentResText(form_);
     const size_t ownAt = text.find("object Own");
     ASSERT_NE(ownAt, std::string::npos) << text;
-    const std::string syncedPart
-        = text.substr(text.find("object Synced"), ownAt - text.find("object Synced"));
+    const std::string syncedPart = text.substr(text.find("object Synced"), ownAt - text.find("object Synced"));
     EXPECT_EQ(syncedPart.find("ImageIndex = 2\n"), syncedPart.find("LargeImageIndex = 2\n") + 5)
-        << "only the large index is written while synchronised:\n"
-        << syncedPart;
+        << "only the large index is written while synchronised:\n" << syncedPart;
     EXPECT_NE(text.find("ImageIndex = 7", ownAt), std::string::npos) << text;
     EXPECT_NE(text.find("SyncImageIndex = False", ownAt), std::string::npos) << text;
 
     // A stream with only "ImageIndex" loads synchronised, with the large index equal to it.
     vcl::TForm* holder = nullptr;
     vcl::Application()->CreateForm(holder);
-    vcl::ReadComponentResText(
-        holder, "object Holder: TForm\n  object Big: TdxBarLargeButton\n    ImageIndex = 4\n  end\nend\n");
+    vcl::ReadComponentResText(holder, "object Holder: TForm\n  object Big: TdxBarLargeButton\n    ImageIndex = 4\n  end\nend\n");
     auto* big = dynamic_cast<TdxBarLargeButton*>(holder->FindComponent("Big"));
     ASSERT_TRUE(big);
     EXPECT_EQ(big->ImageIndex(), 4);
@@ -310,7 +304,8 @@ TEST_F(ExtItemsTest, ColorIndexOfAColor)
     const Case cases[] = {
         { false, vcl::clRed, 9 },
         { false, vcl::clBtnFace, 8 }, // a system colour compares by what it stands for now
-        { false, 0x123456, -1 }, { true, vcl::clRed, 10 },
+        { false, 0x123456, -1 },
+        { true, vcl::clRed, 10 },
         { true, static_cast<vcl::TColor>(0x80000008), 0 }, // the automatic colour exactly
         { true, vcl::clBlack, 1 }, // the automatic colour's value is not the automatic colour
     };

@@ -3,10 +3,10 @@
 // what the control looks like.
 
 #include "barsextra/dxBarSpinEdit.h"
+#include "platform/rtl/Locale.h"
 #include "platform/base/Clock.h"
 #include "platform/base/SystemParameters.h"
 #include "platform/base/VirtualKeys.h"
-#include "platform/rtl/Locale.h"
 #include "tests/barsextra/ExtItemsFixture.h"
 #include "tests/support/golden/Golden.h"
 

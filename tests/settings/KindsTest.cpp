@@ -52,9 +52,8 @@ struct Entry {
 TEST(IntKind, EntriesAgainstTheLimits)
 {
     TBoundStore bound(0);
-    TDefinition def(
-        Group("<setting name=\"T\" value_type=\"int\" register=\"4\" type=\"holding_register\" min=\"5\" "
-              "max=\"35\" default=\"21\" value_text=\"C\" value_offset=\"40\"/>"),
+    TDefinition def(Group("<setting name=\"T\" value_type=\"int\" register=\"4\" type=\"holding_register\" min=\"5\" "
+                          "max=\"35\" default=\"21\" value_text=\"C\" value_offset=\"40\"/>"),
         0);
     def.Settings().RequestAllRegisters();
     auto& t = dynamic_cast<TSettingInt&>(def.Setting(0, 0));
@@ -76,8 +75,7 @@ TEST(IntKind, EntriesAgainstTheLimits)
         TRecordedMessages messages;
         EXPECT_EQ(t.AcceptText(e.typed), e.accepted);
         EXPECT_EQ(t.GetValue(), e.value);
-        EXPECT_EQ(messages.texts,
-            e.message[0] ? std::vector<std::string> { e.message } : std::vector<std::string> {});
+        EXPECT_EQ(messages.texts, e.message[0] ? std::vector<std::string> { e.message } : std::vector<std::string> {});
         EXPECT_TRUE(messages.errorsWithOk);
     }
     EXPECT_EQ(Word(bound, 5), 62) << "stored with its offset";
@@ -88,9 +86,8 @@ TEST(IntKind, EntriesAgainstTheLimits)
 TEST(IntKind, LimitsTheWrongWayRoundStillTakeAnEntry)
 {
     TRecordedMessages messages;
-    TDefinition def(
-        Group("<setting name=\"T\" value_type=\"int\" register=\"4\" type=\"holding_register\" min=\"50\" "
-              "max=\"10\" default=\"20\" value_text=\"s\"/>"),
+    TDefinition def(Group("<setting name=\"T\" value_type=\"int\" register=\"4\" type=\"holding_register\" min=\"50\" "
+                          "max=\"10\" default=\"20\" value_text=\"s\"/>"),
         0);
     auto& t = dynamic_cast<TSettingInt&>(def.Setting(0, 0));
     EXPECT_TRUE(t.AcceptText("20"));
@@ -128,12 +125,9 @@ TEST(UnitsKind, ShownAndTypedInTheSelectedUnit)
 {
     const rtl::ScopedLocale point { rtl::LocaleInfo {} }; // the texts below use a decimal point
     TBoundStore bound(0);
-    TDefinition def(
-        Group("<setting name=\"U\" value_type=\"drop_down\" register=\"0\" type=\"holding_register\" "
-              "units=\"x\">"
-              "<ddvalue name=\"m/sec\" value=\"0\"/><ddvalue name=\"ft/min\" value=\"1\"/></setting>"
-              "<setting name=\"Air\" value_type=\"units\" register=\"1\" type=\"holding_register\" "
-              "min=\"50\" max=\"1500\" default=\"250\"/>"),
+    TDefinition def(Group("<setting name=\"U\" value_type=\"drop_down\" register=\"0\" type=\"holding_register\" units=\"x\">"
+                          "<ddvalue name=\"m/sec\" value=\"0\"/><ddvalue name=\"ft/min\" value=\"1\"/></setting>"
+                          "<setting name=\"Air\" value_type=\"units\" register=\"1\" type=\"holding_register\" min=\"50\" max=\"1500\" default=\"250\"/>"),
         0);
     def.Settings().RequestAllRegisters();
     auto& units = dynamic_cast<TSettingDropDown&>(def.Setting(0, 0));
@@ -148,26 +142,22 @@ TEST(UnitsKind, ShownAndTypedInTheSelectedUnit)
     TRecordedMessages messages;
     EXPECT_FALSE(air.AcceptText("50"));
     EXPECT_FALSE(air.AcceptText("3000"));
-    EXPECT_EQ(messages.texts,
-        (std::vector<std::string> { "The minimum value this setting can be is '98.04'",
-            "The maximum value this setting can be is '2941.18'" }));
+    EXPECT_EQ(messages.texts, (std::vector<std::string> { "The minimum value this setting can be is '98.04'",
+                                  "The maximum value this setting can be is '2941.18'" }));
     EXPECT_TRUE(air.AcceptText("300"));
     EXPECT_EQ(air.GetValue(), 0x8000 | 300);
     EXPECT_EQ(Word(bound, 2), 0x8000 | 300) << "an accepted entry is stored";
     units.Choose(0);
     messages.texts.clear();
     EXPECT_FALSE(air.AcceptText("-2")) << "a negative velocity has no word";
-    EXPECT_EQ(
-        messages.texts, (std::vector<std::string> { "The minimum value this setting can be is '0.50'" }));
+    EXPECT_EQ(messages.texts, (std::vector<std::string> { "The minimum value this setting can be is '0.50'" }));
 }
 
 TEST(UnitsKind, WithoutASelectorTheWordItselfIsShownTypedAndExported)
 {
     const rtl::ScopedLocale point { rtl::LocaleInfo {} }; // the texts below use a decimal point
     TBoundStore bound(0);
-    TDefinition def(Group("<setting name=\"Air\" value_type=\"units\" register=\"1\" "
-                          "type=\"holding_register\" min=\"50\" max=\"1500\" default=\"250\"/>"),
-        0);
+    TDefinition def(Group("<setting name=\"Air\" value_type=\"units\" register=\"1\" type=\"holding_register\" min=\"50\" max=\"1500\" default=\"250\"/>"), 0);
     def.Settings().RequestAllRegisters();
     auto& air = dynamic_cast<TSettingUnits&>(def.Setting(0, 0));
     EXPECT_EQ(def.Settings().GetCurrentUnits(), "");
@@ -180,8 +170,7 @@ TEST(UnitsKind, WithoutASelectorTheWordItselfIsShownTypedAndExported)
 
     TRecordedMessages messages;
     EXPECT_FALSE(air.AcceptText("1501"));
-    EXPECT_EQ(
-        messages.texts, (std::vector<std::string> { "The maximum value this setting can be is '1500.00'" }));
+    EXPECT_EQ(messages.texts, (std::vector<std::string> { "The maximum value this setting can be is '1500.00'" }));
     EXPECT_TRUE(air.AcceptText("1200"));
     EXPECT_EQ(air.GetValue(), 1200);
     EXPECT_EQ(Word(bound, 2), 1200);
@@ -191,15 +180,11 @@ TEST(LabelKind, AsABoundItComparesInTheUnitsKindsWholeUnits)
 {
     const rtl::ScopedLocale point { rtl::LocaleInfo {} }; // the texts below use a decimal point
     TBoundStore bound(0);
-    TDefinition def(
-        Group("<setting name=\"U\" value_type=\"drop_down\" register=\"0\" type=\"holding_register\" "
-              "units=\"x\">"
-              "<ddvalue name=\"m/sec\" value=\"0\"/><ddvalue name=\"ft/min\" value=\"1\"/>"
-              "<ddvalue name=\"Pa\" value=\"2\"/><ddvalue name=\"ins Wg\" value=\"3\"/></setting>"
-              "<setting name=\"Low\" value_type=\"label\" register=\"1\" type=\"holding_register\" "
-              "default=\"0\"/>"
-              "<setting name=\"Air\" value_type=\"units\" register=\"2\" type=\"holding_register\" min=\"0\" "
-              "max=\"1500\" default=\"250\" minsetting=\"Low\"/>"),
+    TDefinition def(Group("<setting name=\"U\" value_type=\"drop_down\" register=\"0\" type=\"holding_register\" units=\"x\">"
+                          "<ddvalue name=\"m/sec\" value=\"0\"/><ddvalue name=\"ft/min\" value=\"1\"/>"
+                          "<ddvalue name=\"Pa\" value=\"2\"/><ddvalue name=\"ins Wg\" value=\"3\"/></setting>"
+                          "<setting name=\"Low\" value_type=\"label\" register=\"1\" type=\"holding_register\" default=\"0\"/>"
+                          "<setting name=\"Air\" value_type=\"units\" register=\"2\" type=\"holding_register\" min=\"0\" max=\"1500\" default=\"250\" minsetting=\"Low\"/>"),
         0);
     def.Settings().RequestAllRegisters();
     auto& units = dynamic_cast<TSettingDropDown&>(def.Setting(0, 0));
@@ -220,15 +205,13 @@ TEST(LabelKind, AsABoundItComparesInTheUnitsKindsWholeUnits)
     EXPECT_TRUE(air.AcceptText("1.20")) << "in the same whole metre per second";
     EXPECT_FALSE(air.CheckRange(50));
     EXPECT_EQ(air.GetValue(), 120);
-    EXPECT_EQ(
-        messages.texts, (std::vector<std::string> { "Setting 'Air' must be greater than setting 'Low'" }));
+    EXPECT_EQ(messages.texts, (std::vector<std::string> { "Setting 'Air' must be greater than setting 'Low'" }));
 }
 
 TEST(PasswordKind, FourDigitsExactly)
 {
     TBoundStore bound(0);
-    TDefinition def(
-        Group("<setting name=\"P\" value_type=\"password\" register=\"13\" type=\"holding_register\"/>"), 0);
+    TDefinition def(Group("<setting name=\"P\" value_type=\"password\" register=\"13\" type=\"holding_register\"/>"), 0);
     def.Settings().RequestAllRegisters();
     auto& p = dynamic_cast<TSettingPassword&>(def.Setting(0, 0));
     p.SetValue(7);
@@ -245,8 +228,7 @@ TEST(PasswordKind, FourDigitsExactly)
         TRecordedMessages messages;
         EXPECT_EQ(p.AcceptText(e.typed), e.accepted);
         EXPECT_EQ(p.GetValue(), e.value);
-        EXPECT_EQ(messages.texts,
-            e.message[0] ? std::vector<std::string> { e.message } : std::vector<std::string> {});
+        EXPECT_EQ(messages.texts, e.message[0] ? std::vector<std::string> { e.message } : std::vector<std::string> {});
     }
     EXPECT_TRUE(p.IsModified());
     EXPECT_EQ(Word(bound, 14), 42);
@@ -255,17 +237,12 @@ TEST(PasswordKind, FourDigitsExactly)
 TEST(DropDownKind, ItemsDefaultsExclusionAndTexts)
 {
     TBoundStore bound(0);
-    TDefinition def(Group("<setting name=\"A\" value_type=\"drop_down\" register=\"1\" "
-                          "type=\"holding_register\" exclusiongroup=\"1\" excludeallowed=\"0\">"
-                          "<ddvalue name=\"None\" value=\"0\" default=\"true\"/><ddvalue name=\"One\" "
-                          "value=\"1\" default=\"true\"/>"
+    TDefinition def(Group("<setting name=\"A\" value_type=\"drop_down\" register=\"1\" type=\"holding_register\" exclusiongroup=\"1\" excludeallowed=\"0\">"
+                          "<ddvalue name=\"None\" value=\"0\" default=\"true\"/><ddvalue name=\"One\" value=\"1\" default=\"true\"/>"
                           "<ddvalue name=\"Two\" value=\"2\" default=\"True\"/></setting>"
-                          "<setting name=\"B\" value_type=\"drop_down\" register=\"2\" "
-                          "type=\"holding_register\" exclusiongroup=\"1\" excludeallowed=\"0\">"
-                          "<ddvalue name=\"None\" value=\"0\"/><ddvalue name=\"One\" value=\"1\"/><ddvalue "
-                          "name=\"Two\" value=\"2\"/></setting>"
-                          "<setting name=\"L\" value_type=\"drop_down_label\" register=\"3\" "
-                          "type=\"holding_register\" LabelOffset=\"120\">"
+                          "<setting name=\"B\" value_type=\"drop_down\" register=\"2\" type=\"holding_register\" exclusiongroup=\"1\" excludeallowed=\"0\">"
+                          "<ddvalue name=\"None\" value=\"0\"/><ddvalue name=\"One\" value=\"1\"/><ddvalue name=\"Two\" value=\"2\"/></setting>"
+                          "<setting name=\"L\" value_type=\"drop_down_label\" register=\"3\" type=\"holding_register\" LabelOffset=\"120\">"
                           "<ddvalue name=\"Clean\" value=\"0\"/></setting>"),
         0);
     def.Settings().RequestAllRegisters();
@@ -293,13 +270,9 @@ TEST(DropDownKind, ItemsDefaultsExclusionAndTexts)
 TEST(CheckBoxKind, UseValuesWriteAndReadWithTheOffset)
 {
     TBoundStore bound(0);
-    TDefinition def(
-        Group("<setting name=\"F\" value_type=\"checkbox\" register=\"12\" type=\"holding_register\" "
-              "default=\"checked\" unchecked_value=\"2\" checked_value=\"5\" value_offset=\"10\"/>"
-              "<setting name=\"P\" value_type=\"checkbox\" register=\"13\" type=\"holding_register\" "
-              "default=\"x\" checked_value=\"5\"/>"
-              "<setting name=\"C\" value_type=\"checkbox\" register=\"3\" type=\"coil\" "
-              "default=\"unchecked\"/>"),
+    TDefinition def(Group("<setting name=\"F\" value_type=\"checkbox\" register=\"12\" type=\"holding_register\" default=\"checked\" unchecked_value=\"2\" checked_value=\"5\" value_offset=\"10\"/>"
+                          "<setting name=\"P\" value_type=\"checkbox\" register=\"13\" type=\"holding_register\" default=\"x\" checked_value=\"5\"/>"
+                          "<setting name=\"C\" value_type=\"checkbox\" register=\"3\" type=\"coil\" default=\"unchecked\"/>"),
         0);
     def.Settings().RequestAllRegisters();
     auto& f = dynamic_cast<TSettingCheckBox&>(def.Setting(0, 0));
@@ -313,8 +286,7 @@ TEST(CheckBoxKind, UseValuesWriteAndReadWithTheOffset)
     EXPECT_EQ(Word(bound, 13), 15);
     f.AcceptChecked(false);
     EXPECT_EQ(Word(bound, 13), 12);
-    for (const auto& [word, value] :
-        std::vector<std::pair<uint16_t, int>> { { 15, 1 }, { 12, 0 }, { 5, 0 }, { 99, 0 } }) {
+    for (const auto& [word, value] : std::vector<std::pair<uint16_t, int>> { { 15, 1 }, { 12, 0 }, { 5, 0 }, { 99, 0 } }) {
         bound.Store().SetHoldingRegister(13, word);
         f.QueueRead();
         f.ProcessRead();
@@ -337,8 +309,7 @@ TEST(CheckBoxKind, UseValuesWriteAndReadWithTheOffset)
 TEST(BitKind, FieldTexts)
 {
     TDefinition def(Group("<setting name=\"S\" value_type=\"bits\" register=\"24\" type=\"holding_register\">"
-                          "<bit activeText=\"A1\" inactiveText=\"I1\" mask=\"1\"/><bit activeText=\"A6\" "
-                          "inactiveText=\"I6\" mask=\"6\"/>"
+                          "<bit activeText=\"A1\" inactiveText=\"I1\" mask=\"1\"/><bit activeText=\"A6\" inactiveText=\"I6\" mask=\"6\"/>"
                           "<bit activeText=\"Always\" inactiveText=\"Never\" mask=\"0\"/></setting>"),
         0);
     auto& s = dynamic_cast<TSettingBit&>(def.Setting(0, 0));
@@ -349,14 +320,10 @@ TEST(BitKind, FieldTexts)
 TEST(MultiRegisterKinds, IdentifierDateAndTimeEncodings)
 {
     TBoundStore bound(0);
-    TDefinition def(
-        Group("<setting name=\"Id\" value_type=\"4PartID\" register=\"14\" type=\"holding_register\" "
-              "min=\"0\" max=\"300\" default=\"4294967295\" value_text=\"(IP)\"/>"
-              "<setting name=\"Day\" value_type=\"date\" register=\"16\" type=\"holding_register\"/>"
-              "<setting name=\"Start\" value_type=\"time\" register=\"18\" type=\"holding_register\" "
-              "default_hrs=\"7\" default_mins=\"30\" value_text=\"h\"/>"
-              "<setting name=\"End\" value_type=\"time\" register=\"20\" type=\"holding_register\" "
-              "default_hrs=\"18\" default_mins=\"0\" value_text=\"h\" GreaterThan=\"18\"/>"),
+    TDefinition def(Group("<setting name=\"Id\" value_type=\"4PartID\" register=\"14\" type=\"holding_register\" min=\"0\" max=\"300\" default=\"4294967295\" value_text=\"(IP)\"/>"
+                          "<setting name=\"Day\" value_type=\"date\" register=\"16\" type=\"holding_register\"/>"
+                          "<setting name=\"Start\" value_type=\"time\" register=\"18\" type=\"holding_register\" default_hrs=\"7\" default_mins=\"30\" value_text=\"h\"/>"
+                          "<setting name=\"End\" value_type=\"time\" register=\"20\" type=\"holding_register\" default_hrs=\"18\" default_mins=\"0\" value_text=\"h\" GreaterThan=\"18\"/>"),
         0);
     def.Settings().RequestAllRegisters();
     auto& id = dynamic_cast<TSetting4PartID&>(def.Setting(0, 0));
@@ -410,14 +377,11 @@ TEST(ButtonKind, NodesGroupAddedOnceAndShown)
 {
     TBoundStore bound(0);
     TDefinition def("<group name=\"Unit\" description=\"d\">"
-                    "<setting name=\"Show Nodes\" value_type=\"button\" register=\"59\" "
-                    "type=\"holding_register\" function=\"1\"/>"
-                    "<setting name=\"Other\" value_type=\"button\" register=\"58\" type=\"holding_register\" "
-                    "function=\"one\"/>"
+                    "<setting name=\"Show Nodes\" value_type=\"button\" register=\"59\" type=\"holding_register\" function=\"1\"/>"
+                    "<setting name=\"Other\" value_type=\"button\" register=\"58\" type=\"holding_register\" function=\"one\"/>"
                     "</group>"
                     "<group name=\"Nodes\" description=\"n\">"
-                    "<setting name=\"Node Count\" value_type=\"label\" register=\"1400\" "
-                    "type=\"holding_register\" default=\"0\"/>"
+                    "<setting name=\"Node Count\" value_type=\"label\" register=\"1400\" type=\"holding_register\" default=\"0\"/>"
                     "</group>",
         0);
     auto& show = dynamic_cast<TSettingButton&>(def.Setting(0, 0));

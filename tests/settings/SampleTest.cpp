@@ -83,8 +83,7 @@ protected:
     }
 
     TDevices devices;
-    testsupport::UnitSimulator unit { testsupport::RegisterMap::LoadFile(
-        SourcePath("tests/support/data/AV400.map")) };
+    testsupport::UnitSimulator unit { testsupport::RegisterMap::LoadFile(SourcePath("tests/support/data/AV400.map")) };
     devicelink::MbusRtuMasterProtocol master;
     devicelink::TModbusHandler handler;
     devicelink::TRegisterDataStore store { handler };
@@ -132,9 +131,7 @@ TEST_F(SampleUnit, SettingsTakeTheValuesOfTheUnitsImage)
 
     // The terminal-unit copies read their own registers: unit 8 has a drive fault, unit 6 is
     // off line, the copies of controller 2 start at group index 50.
-    auto drive = [&](int copy) {
-        return dynamic_cast<TSettingDropDown&>(s.GetGroup(1 + copy).GetSetting(1)).ShownText();
-    };
+    auto drive = [&](int copy) { return dynamic_cast<TSettingDropDown&>(s.GetGroup(1 + copy).GetSetting(1)).ShownText(); };
     EXPECT_EQ(drive(0), "Running");
     EXPECT_EQ(drive(7), "Fault");
     EXPECT_EQ(drive(50), "Running");
@@ -194,8 +191,7 @@ TEST_F(SampleUnit, SettingsFileRoundTripAndCsvOfTheWholeDevice)
     s.ExportCsv(csv);
     std::ifstream expected(SourcePath("tests/settings/data/AV400.csv"), std::ios::binary);
     std::ifstream actual(csv, std::ios::binary);
-    const std::string expectedText { std::istreambuf_iterator<char>(expected),
-        std::istreambuf_iterator<char>() };
+    const std::string expectedText { std::istreambuf_iterator<char>(expected), std::istreambuf_iterator<char>() };
     const std::string actualText { std::istreambuf_iterator<char>(actual), std::istreambuf_iterator<char>() };
     EXPECT_EQ(actualText, expectedText) << "written to " << csv;
 
@@ -205,8 +201,7 @@ TEST_F(SampleUnit, SettingsFileRoundTripAndCsvOfTheWholeDevice)
     EXPECT_TRUE(s.LoadFromFile(ruv).empty());
     s.ExportCsv(csv);
     std::ifstream again(csv, std::ios::binary);
-    EXPECT_EQ((std::string { std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>() }),
-        expectedText);
+    EXPECT_EQ((std::string { std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>() }), expectedText);
     EXPECT_NE(restored, Csv(s));
 }
 

@@ -1,11 +1,11 @@
 #include "skin/SUIEdit.h"
 
-#include "platform/base/VirtualKeys.h"
+#include "platform/rtl/Locale.h"
 #include "platform/classes/ClassFactory.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormStream.h"
-#include "platform/rtl/Locale.h"
 #include "platform/win/Sound.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUIThemeFile.h"
@@ -33,7 +33,7 @@ namespace {
 
 class SkinEditTest : public vcltest::CommonControlTest {
 protected:
-    // Number texts here are written with a decimal point, whatever the machine's locale says.
+    // Texts here are written with a decimal point, whatever the machine's locale says.
     rtl::ScopedLocale locale_ { rtl::LocaleInfo {} };
     void SetUp() override
     {

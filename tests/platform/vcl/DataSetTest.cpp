@@ -81,7 +81,7 @@ struct FakeEdit {
 
 class DataSetTest : public ::testing::Test {
 protected:
-    // Field texts here are written with a decimal point, whatever the machine's locale says.
+    // Texts here are written with a decimal point, whatever the machine's locale says.
     rtl::ScopedLocale locale_ { rtl::LocaleInfo {} };
     void SetUp() override
     {
