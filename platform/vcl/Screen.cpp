@@ -197,7 +197,10 @@ rtl::TStrings* TScreen::Fonts()
 {
     if (!fonts_) {
         fonts_ = std::make_unique<rtl::TStringList>();
-        std::set<std::string> names;
+        // In the order a user reads a list of names in: case does not count.
+        const auto byText
+            = [](const std::string& a, const std::string& b) { return rtl::CompareText(a, b) < 0; };
+        std::set<std::string, decltype(byText)> names(byText);
         win::LOGFONT lf {};
         win::EnumFontFamiliesEx(
             win::HDC(), &lf,

@@ -418,6 +418,12 @@ TEST_F(ExtItemsTest, FontNamesAreListedOnceAndCompleted)
     ASSERT_GE(dejavu, 0);
     EXPECT_TRUE(fonts->IsTrueTypeEntry(dejavu));
 
+    // Completion is checked against a list of the test's own: what a machine has installed
+    // besides (a "Z003" face, say) would otherwise be the nearest entry to any name.
+    names->Clear();
+    for (const char* name : { "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Liberation Sans" })
+        names->Add(name);
+
     // Without an edited link the text passes unchanged.
     fonts->SetText("Nothing");
     EXPECT_EQ(fonts->Text(), "Nothing");
@@ -439,7 +445,7 @@ TEST_F(ExtItemsTest, FontNamesAreListedOnceAndCompleted)
     menu_->Popup(40, 40);
     Drain();
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0].rfind("DejaVu Sans", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[0], "DejaVu Sans");
     EXPECT_EQ(texts[1], texts[0]) << "a name that matches nothing is refused";
     EXPECT_EQ(texts[2], "");
 }

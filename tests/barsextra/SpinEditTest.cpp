@@ -18,6 +18,8 @@ namespace {
 
 class SpinEditTest : public ExtItemsFixture {
 protected:
+    // Texts here are written with a decimal point, whatever the machine's locale says.
+    rtl::ScopedLocale locale_ { rtl::LocaleInfo {} };
     TdxBarSpinEdit* Spin() { return vcl::Create<TdxBarSpinEdit>(form_); }
     static void Pump()
     {

@@ -2,6 +2,7 @@
 // image and the messages.
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Locale.h"
 #include "platform/rtl/StringList.h"
 #include "settings/Setting4PartID.h"
 #include "settings/SettingBit.h"
@@ -122,6 +123,7 @@ TEST(UnitsKind, ConversionsBetweenTheFourUnits)
 
 TEST(UnitsKind, ShownAndTypedInTheSelectedUnit)
 {
+    const rtl::ScopedLocale point { rtl::LocaleInfo {} }; // the texts below use a decimal point
     TBoundStore bound(0);
     TDefinition def(Group("<setting name=\"U\" value_type=\"drop_down\" register=\"0\" type=\"holding_register\" units=\"x\">"
                           "<ddvalue name=\"m/sec\" value=\"0\"/><ddvalue name=\"ft/min\" value=\"1\"/></setting>"
@@ -153,6 +155,7 @@ TEST(UnitsKind, ShownAndTypedInTheSelectedUnit)
 
 TEST(UnitsKind, WithoutASelectorTheWordItselfIsShownTypedAndExported)
 {
+    const rtl::ScopedLocale point { rtl::LocaleInfo {} }; // the texts below use a decimal point
     TBoundStore bound(0);
     TDefinition def(Group("<setting name=\"Air\" value_type=\"units\" register=\"1\" type=\"holding_register\" min=\"50\" max=\"1500\" default=\"250\"/>"), 0);
     def.Settings().RequestAllRegisters();
@@ -175,6 +178,7 @@ TEST(UnitsKind, WithoutASelectorTheWordItselfIsShownTypedAndExported)
 
 TEST(LabelKind, AsABoundItComparesInTheUnitsKindsWholeUnits)
 {
+    const rtl::ScopedLocale point { rtl::LocaleInfo {} }; // the texts below use a decimal point
     TBoundStore bound(0);
     TDefinition def(Group("<setting name=\"U\" value_type=\"drop_down\" register=\"0\" type=\"holding_register\" units=\"x\">"
                           "<ddvalue name=\"m/sec\" value=\"0\"/><ddvalue name=\"ft/min\" value=\"1\"/>"

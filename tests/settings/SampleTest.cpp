@@ -5,6 +5,7 @@
 #include "devicelink/MbusRtuMasterProtocol.h"
 #include "devicelink/ModbusHandler.h"
 #include "devicelink/RegisterDataStore.h"
+#include "platform/rtl/Locale.h"
 #include "platform/rtl/StringList.h"
 #include "settings/Devices.h"
 #include "settings/Group.h"
@@ -34,6 +35,8 @@ std::string SourcePath(const std::string& relative)
 
 class SampleUnit : public ::testing::Test {
 protected:
+    // Texts here are written with a decimal point, whatever the machine's locale says.
+    rtl::ScopedLocale locale_ { rtl::LocaleInfo {} };
     void SetUp() override
     {
         for (int port = 0; port < kPortCount; ++port)

@@ -33,6 +33,8 @@ namespace {
 
 class SkinEditTest : public vcltest::CommonControlTest {
 protected:
+    // Texts here are written with a decimal point, whatever the machine's locale says.
+    rtl::ScopedLocale locale_ { rtl::LocaleInfo {} };
     void SetUp() override
     {
         CommonControlTest::SetUp();

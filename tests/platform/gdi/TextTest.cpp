@@ -350,8 +350,11 @@ TEST(FontEnum, EnumeratesTheInstalledTrueTypeFamilies)
             EXPECT_GT(tm->tmHeight, 0);
             names.insert(lf->lfFaceName);
             types.insert(type);
-            // The record behind the LOGFONT is the whole enumeration record.
-            EXPECT_STREQ(reinterpret_cast<const ENUMLOGFONTEX*>(lf)->elfFullName, lf->lfFaceName);
+            // The record behind the LOGFONT is the whole enumeration record; a family name
+            // longer than a face name holds is cut short there, whole in the full name.
+            const std::string full = reinterpret_cast<const ENUMLOGFONTEX*>(lf)->elfFullName;
+            EXPECT_EQ(full.rfind(lf->lfFaceName, 0), 0u) << full;
+            EXPECT_EQ(full.size() < sizeof lf->lfFaceName, full == lf->lfFaceName) << full;
             return 1;
         },
         42, 0);

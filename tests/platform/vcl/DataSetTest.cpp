@@ -2,9 +2,10 @@
 // data links, as the data-aware controls see it.
 #include "platform/data/DataSource.h"
 #include "platform/data/DatabaseError.h"
-#include "platform/dbctrls/FieldDataLink.h"
 #include "platform/data/SqliteDataSet.h"
 #include "platform/data/SqliteDatabase.h"
+#include "platform/dbctrls/FieldDataLink.h"
+#include "platform/rtl/Locale.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,8 @@ struct FakeEdit {
 
 class DataSetTest : public ::testing::Test {
 protected:
+    // Texts here are written with a decimal point, whatever the machine's locale says.
+    rtl::ScopedLocale locale_ { rtl::LocaleInfo {} };
     void SetUp() override
     {
         path = dir.File("parts.db");
