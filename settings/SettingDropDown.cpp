@@ -10,6 +10,8 @@
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
 
+#include <algorithm>
+
 namespace settings {
 
 TSettingDropDown::TSettingDropDown(TGroup& owner, int groupIndex)
@@ -61,9 +63,12 @@ void TSettingDropDown::SetEnabled(bool enabled)
 void TSettingDropDown::ShowValue(bool)
 {
     if (skin::TsuiComboBox* combo = combo_.Get()) {
-        combo->SetItemIndex(IndexOfValue(GetValue()));
+        // Nothing chosen: a value not read is none of the list's.
+        combo->SetItemIndex(IsUnread() ? -1 : IndexOfValue(GetValue()));
         combo->SetVisible(true);
     }
+    if (vcl::TImage* picture = picture_.Get())
+        picture->SetVisible(!IsUnread());
 }
 
 void TSettingDropDown::HideCombo()
@@ -193,6 +198,15 @@ void TSettingDropDown::ReportStatus()
     TSetting::ReportStatus();
     if (read)
         ApplyUnits();
+}
+
+bool TSettingDropDown::TakesValue(int value) const
+{
+    if (items_.empty())
+        return TSetting::TakesValue(value);
+    const bool listed
+        = std::any_of(items_.begin(), items_.end(), [value](const _DDType& item) { return item.value == value; });
+    return listed && TSetting::TakesValue(value);
 }
 
 void TSettingDropDown::AddCsvLine(rtl::TStrings& list)

@@ -43,6 +43,8 @@ public:
     void LoadValueFromNode(const io::IXMLNode& node) override;
     void AddCsvLine(rtl::TStrings& list) override;
     void ReportStatus() override;
+    // A value of the list (any value the registers take back when the list is empty).
+    bool TakesValue(int value) const override;
 
     // Reads one "ddvalue" element into an item; its "default" of "true" sets the default value.
     void AddItemFromXml(const io::IXMLNode& node);

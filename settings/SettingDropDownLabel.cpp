@@ -45,7 +45,9 @@ void TSettingDropDownLabel::DestroyControls()
 void TSettingDropDownLabel::ShowValue(bool)
 {
     if (vcl::TLabel* label = valueLabel_.Get())
-        label->SetCaption(TextOfValue(GetValue()));
+        label->SetCaption(IsUnread() ? "-" : TextOfValue(GetValue()));
+    if (vcl::TImage* picture = GetPicture())
+        picture->SetVisible(!IsUnread());
 }
 
 void TSettingDropDownLabel::LoadFromXml(const io::IXMLNode& node)

@@ -49,6 +49,8 @@ const char* const kDefinition = "<group name=\"Unit\" description=\"d\">"
                                 "<setting name=\"Address\" value_type=\"4PartID\" register=\"3\" type=\"holding_register\" min=\"0\" max=\"255\" default=\"3232235777\" value_text=\"(IP)\"/>"
                                 "<setting name=\"Start\" value_type=\"time\" register=\"5\" type=\"holding_register\" default_hrs=\"7\" default_mins=\"30\" value_text=\"hh:mm\"/>"
                                 "<setting name=\"Since\" value_type=\"date\" register=\"7\" type=\"holding_register\"/>"
+                                "<setting name=\"Fan\" value_type=\"checkbox\" register=\"9\" type=\"holding_register\" bitmask=\"48\" default=\"unchecked\"/>"
+                                "<setting name=\"Frost\" value_type=\"checkbox\" register=\"10\" type=\"holding_register\" default=\"checked\" unchecked_value=\"2\" checked_value=\"5\"/>"
                                 "</group>";
 
 // The values of every setting, as the CSV shows them.
@@ -68,7 +70,7 @@ protected:
     SettingsFile()
     {
         def.Settings().RequestAllRegisters();
-        const std::vector<uint16_t> words { 42, 1, 0x0114, 0xC0A8, 9, 15, 12, 24 };
+        const std::vector<uint16_t> words { 42, 1, 0x0114, 0xC0A8, 9, 15, 12, 24, 0x0730, 2 };
         bound.Store().SetHoldingRegisters(2, words);
         def.Group(0).RereadAll();
     }
@@ -83,7 +85,7 @@ TEST_F(SettingsFile, SavedAndLoadedBackEveryValueReturns)
     const std::vector<std::string> before = Values(def.Settings());
     EXPECT_EQ(before,
         (std::vector<std::string> { "Speed,42 %", "\"Mode, main\",\"On \"\"1\"\"\"", "Address,3232235796 (IP)",
-            "Start,9 hh:mm", "Start,15 hh:mm", "Since,December", "Since,24" }));
+            "Start,9 hh:mm", "Start,15 hh:mm", "Since,December", "Since,24", "Fan,Enabled", "Frost,Disabled" }));
     const std::string path = TempPath("roundtrip.ruv");
     def.Settings().SaveToFile(path);
     const std::string xml = ReadText(path);
@@ -97,9 +99,9 @@ TEST_F(SettingsFile, SavedAndLoadedBackEveryValueReturns)
     EXPECT_EQ(Values(def.Settings()), before);
     EXPECT_TRUE(messages.texts.empty());
     // The register image has the loaded values.
-    std::vector<uint16_t> words(8);
+    std::vector<uint16_t> words(10);
     bound.Store().GetHoldingRegisters(2, words);
-    EXPECT_EQ(words, (std::vector<uint16_t> { 42, 1, 0x0114, 0xC0A8, 9, 15, 12, 24 }));
+    EXPECT_EQ(words, (std::vector<uint16_t> { 42, 1, 0x0114, 0xC0A8, 9, 15, 12, 24, 0x0730, 2 }));
 }
 
 struct FileFault {
@@ -153,6 +155,17 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsFileFault,
             "loaded." },
         FileFault { "hour", "Hour=\"9\"", "Hour=\"25\"",
             "The settings file gives 'Start' in group 'Unit' the value 25:15, which it cannot take. Nothing was "
+            "loaded." },
+        // The choice kinds have ranges of their own: a drop-down's list, a check box's bits or its
+        // two states.
+        FileFault { "not_listed", "(name=\"Mode, main\" ID=\"\\d+\") value=\"1\"", "$1 value=\"2\"",
+            "The settings file gives 'Mode, main' in group 'Unit' the value 2, which it cannot take. Nothing was "
+            "loaded." },
+        FileFault { "beyond_mask", "(name=\"Fan\" ID=\"\\d+\") value=\"48\"", "$1 value=\"80\"",
+            "The settings file gives 'Fan' in group 'Unit' the value 80, which it cannot take. Nothing was "
+            "loaded." },
+        FileFault { "neither_state", "(name=\"Frost\" ID=\"\\d+\") value=\"0\"", "$1 value=\"5\"",
+            "The settings file gives 'Frost' in group 'Unit' the value 5, which it cannot take. Nothing was "
             "loaded." }),
     [](const testing::TestParamInfo<FileFault>& info) { return info.param.name; });
 
@@ -232,7 +245,7 @@ TEST_F(SettingsFile, CsvQuotesFieldsAndEndsLinesWithCrLf)
     def.Settings().ExportCsv(path);
     EXPECT_EQ(ReadText(path),
         "Setting Name,Value\r\nSpeed,42 %\r\n\"Mode, main\",\"On \"\"1\"\"\"\r\nAddress,3232235796 (IP)\r\n"
-        "Start,9 hh:mm\r\nStart,15 hh:mm\r\nSince,December\r\nSince,24\r\n");
+        "Start,9 hh:mm\r\nStart,15 hh:mm\r\nSince,December\r\nSince,24\r\nFan,Enabled\r\nFrost,Disabled\r\n");
 
     TDefinition empty("", 0);
     empty.Settings().ExportCsv(path);
