@@ -67,11 +67,16 @@ public:
     bool UsesImages() const noexcept { return useImages_; }
 
 protected:
+    // The row's picture, made for the value's item.
     void SetPicture(vcl::TImage* picture);
+    // The picture follows the value: its item's picture, none while the value is not read.
+    void ShowPicture();
     // The list stays hidden (the drop-down label shows the text instead).
     void HideCombo();
 
 private:
+    // The item picture the row's image holds.
+    std::string picturePath_;
     // The units selector hands the text of its value's item to the container.
     void ApplyUnits();
 

@@ -25,6 +25,7 @@ void TSettingDropDownLabel::CreateControls(vcl::TWinControl* parent, int tag, in
     if (UsesImages()) {
         DestroyControls();
         SetPicture(NewItemPicture(parent, ImagePathOfValue(GetValue()), GetXOffset(), rowTop + GetYOffset()));
+        ShowValue(true);
         return;
     }
     TSettingDropDown::CreateControls(parent, tag, rowTop);
@@ -46,8 +47,7 @@ void TSettingDropDownLabel::ShowValue(bool)
 {
     if (vcl::TLabel* label = valueLabel_.Get())
         label->SetCaption(IsUnread() ? "-" : TextOfValue(GetValue()));
-    if (vcl::TImage* picture = GetPicture())
-        picture->SetVisible(!IsUnread());
+    ShowPicture();
 }
 
 void TSettingDropDownLabel::LoadFromXml(const io::IXMLNode& node)
