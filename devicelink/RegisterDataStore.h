@@ -200,7 +200,8 @@ private:
     std::vector<uint16_t> registerValues_;
     std::vector<int32_t> registerMap_;
     // Per position: the read (counted by readPass_) that last got its value from the unit, 0 for
-    // none. After a failed read, a value counts as held only when that read or a later one got it.
+    // none. Once a read has started, a value no read got is not held; after a failed read, a value
+    // counts as held only when that read or a later one got it.
     std::vector<uint64_t> coilReadIn_;
     std::vector<uint64_t> registerReadIn_;
     uint64_t readPass_ = 0;
