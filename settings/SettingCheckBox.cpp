@@ -44,7 +44,8 @@ void TSettingCheckBox::CreateControls(vcl::TWinControl* parent, int tag, int& ro
     box->SetEnabled(IsEnabled());
     box_ = box;
     // A box can only be on or off: a value not read shows as "-" in its place.
-    NewValueLabel(unreadMark_, parent, box->Left(), box->Top(), kBoxWidth, "-", IsEnabled(), false)->SetTag(tag);
+    NewValueLabel(unreadMark_, parent, box->Left(), box->Top(), kBoxWidth, "-", IsEnabled(), false)
+        ->SetTag(tag);
     CreateCopyButtons(parent, tag, 350, rowTop);
     ShowValue(true);
 }
@@ -185,7 +186,8 @@ bool TSettingCheckBox::TakesValue(int value) const
     if (GetBitmask() == 0)
         return TSetting::TakesValue(value);
     const int64_t raw = EncodeRaw(value);
-    return raw >= 0 && raw <= 0xFFFF && (raw & ~static_cast<int64_t>(GetBitmask())) == 0 && DecodeRaw(raw) == value;
+    return raw >= 0 && raw <= 0xFFFF && (raw & ~static_cast<int64_t>(GetBitmask())) == 0
+        && DecodeRaw(raw) == value;
 }
 
 void TSettingCheckBox::AcceptChecked(bool checked)

@@ -3,8 +3,8 @@
 // An on/off value ("checkbox") in a coil or a holding register. With use values the register
 // holds one word for on and another for off.
 
-#include "settings/Setting.h"
 #include "platform/vcl/Label.h"
+#include "settings/Setting.h"
 #include "skin/SUICheckBox.h"
 
 namespace settings {

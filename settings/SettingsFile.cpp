@@ -106,8 +106,8 @@ void RefuseUnread(const TSettings& settings, const char* what)
     const std::vector<devicelink::TUnreadRun> runs = store->UnreadRuns();
     if (runs.empty())
         return;
-    throw rtl::Exception(std::string(what) + ": some values were not read from the unit: " + DescribeRuns(runs)
-        + ". Try again once a read of the unit has gone through.");
+    throw rtl::Exception(std::string(what) + ": some values were not read from the unit: "
+        + DescribeRuns(runs) + ". Try again once a read of the unit has gone through.");
 }
 
 } // namespace
