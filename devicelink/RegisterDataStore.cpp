@@ -441,7 +441,7 @@ bool TRegisterDataStore::HoldsCoil(int coilIndex) const
     const int32_t position = coilMap_[static_cast<size_t>(coilIndex)];
     if (position < 0)
         return false;
-    return coilReadIn_[static_cast<size_t>(position)] >= staleBefore_;
+    return Held(coilReadIn_[static_cast<size_t>(position)]);
 }
 
 bool TRegisterDataStore::HoldsRegisters(int registerIndex, int count) const
@@ -454,10 +454,45 @@ bool TRegisterDataStore::HoldsRegisters(int registerIndex, int count) const
         const int32_t position = registerMap_[static_cast<size_t>(index)];
         if (position < 0)
             return false;
-        if (registerReadIn_[static_cast<size_t>(position)] < staleBefore_)
+        if (!Held(registerReadIn_[static_cast<size_t>(position)]))
             return false;
     }
     return true;
+}
+
+bool TRegisterDataStore::Held(uint64_t readIn) const noexcept
+{
+    // An image no read has started on holds what was put into it (nothing claims it was read).
+    return readIn >= staleBefore_ && (readIn != 0 || readPass_ == 0);
+}
+
+void TRegisterDataStore::AddUnreadRuns(const std::vector<int32_t>& map, const std::vector<uint64_t>& readIn,
+    bool coils, std::vector<TUnreadRun>& runs) const
+{
+    bool open = false;
+    for (size_t index = 0; index < map.size(); ++index) {
+        const int32_t position = map[index];
+        if (position < 0)
+            continue; // not registered: a run goes on over it
+        if (Held(readIn[static_cast<size_t>(position)])) {
+            open = false;
+            continue;
+        }
+        if (open)
+            runs.back().last = static_cast<int>(index);
+        else
+            runs.push_back({ coils, static_cast<int>(index), static_cast<int>(index) });
+        open = true;
+    }
+}
+
+std::vector<TUnreadRun> TRegisterDataStore::UnreadRuns() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<TUnreadRun> runs;
+    AddUnreadRuns(coilMap_, coilReadIn_, true, runs);
+    AddUnreadRuns(registerMap_, registerReadIn_, false, runs);
+    return runs;
 }
 
 int TRegisterDataStore::CoilPosition(int coilIndex) const

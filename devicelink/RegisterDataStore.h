@@ -52,6 +52,14 @@ namespace devicelink {
 
 class TSerialThread;
 
+// Registered indices from first to last (indices between them may be unregistered) whose values
+// the image does not hold.
+struct TUnreadRun {
+    bool coils = false;
+    int first = 0;
+    int last = 0;
+};
+
 enum class StoreState : int {
     Idle = 0, // nothing to do; the re-read timer starts the next read
     Collect = 1, // the settings must register their indices
@@ -125,10 +133,15 @@ public:
     ProgressBarUpdateStruct GetProgress();
 
     // Whether the image holds what the unit answered for the coil or the count registers from the
-    // index: false from a read that failed before reaching them until a read gets them, so a value
-    // the last read did not get never passes for one it got. False for indices not registered.
+    // index: false until a read since the index was registered has got it, and from a read that
+    // failed before reaching it until a read gets it, so a value the unit never gave, or that the
+    // last read did not get, never passes for one it gave. An image no read has started on holds
+    // what was put into it. False for indices not registered.
     bool HoldsCoil(int coilIndex) const;
     bool HoldsRegisters(int registerIndex, int count) const;
+    // The registered coils and registers the image does not hold (as above), as runs of
+    // registered indices in ascending order, coils first; empty when it holds every one.
+    std::vector<TUnreadRun> UnreadRuns() const;
 
     // Getters and setters of the image. An index beyond the map or not registered raises
     // std::out_of_range "vector" ("vector<bool>" for an unregistered coil); a multi-register
@@ -160,6 +173,10 @@ private:
     bool Progress(const std::string& text, bool failed, int steps);
     static Run FindRun(const std::vector<int32_t>& map, int& next, int limit);
     static bool Insert(std::vector<int32_t>& map, int& highest, int& count, int index, const char* where);
+    // Under the data mutex: whether a value got in that read (0: none) counts as held.
+    bool Held(uint64_t readIn) const noexcept;
+    void AddUnreadRuns(const std::vector<int32_t>& map, const std::vector<uint64_t>& readIn, bool coils,
+        std::vector<TUnreadRun>& runs) const;
     int CoilPosition(int coilIndex) const;
     int RegisterPosition(int registerIndex) const;
     bool IsSideDone(Side side) const;
@@ -183,7 +200,8 @@ private:
     std::vector<uint16_t> registerValues_;
     std::vector<int32_t> registerMap_;
     // Per position: the read (counted by readPass_) that last got its value from the unit, 0 for
-    // none. After a failed read, a value counts as held only when that read or a later one got it.
+    // none. Once a read has started, a value no read got is not held; after a failed read, a value
+    // counts as held only when that read or a later one got it.
     std::vector<uint64_t> coilReadIn_;
     std::vector<uint64_t> registerReadIn_;
     uint64_t readPass_ = 0;

@@ -28,20 +28,24 @@ vcl::TImage* NewItemPicture(vcl::TWinControl* parent, const std::string& relativ
     image->SetParent(parent);
     image->SetLeft(left);
     image->SetTop(top);
-    if (!relativePath.empty()) {
-        const std::string path = ProgramFile(relativePath);
-        try {
-            image->Picture()->LoadFromFile(path);
-            image->SetWidth(image->Picture()->Width());
-            image->SetHeight(image->Picture()->Height());
-        } catch (const std::exception& e) {
-            if (ReportedFiles().insert(path).second)
-                vcl::MessageDlg("Could not show the picture " + path + ":\n" + e.what(), vcl::mtError,
-                    vcl::TMsgDlgButtons { vcl::mbOK }, 0);
-        }
-    }
+    if (!relativePath.empty())
+        LoadItemPicture(image, relativePath);
     image->SetProportional(true);
     return image;
+}
+
+void LoadItemPicture(vcl::TImage* image, const std::string& relativePath)
+{
+    const std::string path = ProgramFile(relativePath);
+    try {
+        image->Picture()->LoadFromFile(path);
+        image->SetWidth(image->Picture()->Width());
+        image->SetHeight(image->Picture()->Height());
+    } catch (const std::exception& e) {
+        if (ReportedFiles().insert(path).second)
+            vcl::MessageDlg("Could not show the picture " + path + ":\n" + e.what(), vcl::mtError,
+                vcl::TMsgDlgButtons { vcl::mbOK }, 0);
+    }
 }
 
 } // namespace settings

@@ -474,6 +474,10 @@ bool TSetting::ProcessWrite(int, devicelink::MbusMasterFunctions* master)
         statusKind_.store(StatusKind::Writing);
         modified_.store(false);
     }
+    // Noted before the decode, on the worker that alone reads the unit into the image: what the
+    // row shows once the value is reported agrees with the value taken.
+    if (readPending_.load())
+        NoteWhetherRead();
     ProcessRead();
     return true;
 }

@@ -186,7 +186,8 @@ public:
     bool HasError() const noexcept { return error_.load(); }
     bool IsValueRead() const noexcept { return valueRead_.load(); }
     // True when the value was taken from the image while the image did not hold the unit's answer
-    // for it (a read failed before reaching its registers): the kinds that show a number show "-".
+    // for it (no read since the connect got it, or a read failed before reaching it): every kind
+    // shows its not-read state ("-", or a drop-down without a choice) instead of the value.
     bool IsUnread() const noexcept { return unread_.load(); }
     // After the value was taken from the image (user-interface thread): notes whether the image
     // held the unit's answer for every register the setting reads.

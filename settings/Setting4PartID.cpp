@@ -76,7 +76,7 @@ void TSetting4PartID::ShowParts()
 {
     for (int i = 0; i < kParts; ++i) {
         if (auto& edit = edits_[static_cast<std::size_t>(i)]; !edit.IsEditing())
-            edit.SetText(std::to_string(GetPart(i)));
+            edit.SetText(IsUnread() ? "-" : std::to_string(GetPart(i)));
     }
 }
 

@@ -46,7 +46,7 @@ void TSettingBit::SetEnabled(bool enabled)
 void TSettingBit::ShowValue(bool)
 {
     if (vcl::TLabel* label = valueLabel_.Get())
-        label->SetCaption(FormatBitTexts(GetValue()));
+        label->SetCaption(IsUnread() ? "-" : FormatBitTexts(GetValue()));
 }
 
 void TSettingBit::LoadFromXml(const io::IXMLNode& node)

@@ -6,6 +6,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/classes/Create.h"
 #include "settings/Group.h"
+#include "settings/SettingValueLabel.h"
 #include "settings/Xmlutil.h"
 
 namespace settings {
@@ -42,6 +43,9 @@ void TSettingCheckBox::CreateControls(vcl::TWinControl* parent, int tag, int& ro
     };
     box->SetEnabled(IsEnabled());
     box_ = box;
+    // A box can only be on or off: a value not read shows as "-" in its place.
+    NewValueLabel(unreadMark_, parent, box->Left(), box->Top(), kBoxWidth, "-", IsEnabled(), false)
+        ->SetTag(tag);
     CreateCopyButtons(parent, tag, 350, rowTop);
     ShowValue(true);
 }
@@ -58,6 +62,7 @@ void TSettingCheckBox::DestroyControls()
 {
     TSetting::DestroyControls();
     DestroyBox();
+    FreeLabel(unreadMark_);
 }
 
 void TSettingCheckBox::SetEnabled(bool enabled)
@@ -65,12 +70,19 @@ void TSettingCheckBox::SetEnabled(bool enabled)
     TSetting::SetEnabled(enabled);
     if (skin::TsuiCheckBox* box = box_.Get())
         box->SetEnabled(IsEnabled());
+    if (vcl::TLabel* mark = unreadMark_.Get())
+        mark->SetEnabled(IsEnabled());
 }
 
 void TSettingCheckBox::ShowValue(bool)
 {
-    if (skin::TsuiCheckBox* box = box_.Get())
-        box->SetChecked(GetValue() != 0);
+    const bool unread = IsUnread();
+    if (skin::TsuiCheckBox* box = box_.Get()) {
+        box->SetChecked(!unread && GetValue() != 0);
+        box->SetVisible(!unread);
+    }
+    if (vcl::TLabel* mark = unreadMark_.Get())
+        mark->SetVisible(unread);
 }
 
 bool TSettingCheckBox::IsBeingEdited() const
@@ -163,6 +175,19 @@ void TSettingCheckBox::WriteValue()
             store->SetHoldingRegister(GetRegister(), static_cast<uint16_t>(EncodeRaw(GetValue()) & 0xFFFF));
         }
     }
+}
+
+bool TSettingCheckBox::TakesValue(int value) const
+{
+    if (IsUnitsSelector() || GetRegisterType() != TRegisterType::HoldingRegister)
+        return TSetting::TakesValue(value);
+    if (useValues_)
+        return value == 0 || value == 1;
+    if (GetBitmask() == 0)
+        return TSetting::TakesValue(value);
+    const int64_t raw = EncodeRaw(value);
+    return raw >= 0 && raw <= 0xFFFF && (raw & ~static_cast<int64_t>(GetBitmask())) == 0
+        && DecodeRaw(raw) == value;
 }
 
 void TSettingCheckBox::AcceptChecked(bool checked)

@@ -70,6 +70,13 @@ void TSettingDate::ShowValue(bool)
     skin::TsuiComboBox* month = combos_[0].Get();
     if (!month)
         return;
+    if (IsUnread()) {
+        // Neither month nor day chosen: a date not read is none of the lists'.
+        month->SetItemIndex(-1);
+        if (skin::TsuiComboBox* day = combos_[1].Get())
+            day->SetItemIndex(-1);
+        return;
+    }
     month->SetItemIndex(month_);
     FillDateList(month_);
     if (skin::TsuiComboBox* day = combos_[1].Get())

@@ -1,14 +1,16 @@
-#include "settings/CsvLine.h"
 #include "settings/SettingDropDown.h"
+#include "settings/CsvLine.h"
 
+#include "platform/classes/Create.h"
 #include "platform/rtl/AttrConv.h"
 #include "platform/rtl/StringList.h"
-#include "platform/classes/Create.h"
 #include "platform/vcl/Image.h"
 #include "settings/ItemPicture.h"
 #include "settings/SettingCombo.h"
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
+
+#include <algorithm>
 
 namespace settings {
 
@@ -29,14 +31,14 @@ void TSettingDropDown::CreateControls(vcl::TWinControl* parent, int tag, int& ro
     if (useImages_) {
         // The picture of the value at the time the row is made, at the setting's own place.
         DestroyControls();
-        picture_ = NewItemPicture(parent, ImagePathOfValue(GetValue()), GetXOffset(), GetYOffset());
+        SetPicture(NewItemPicture(parent, ImagePathOfValue(GetValue()), GetXOffset(), GetYOffset()));
         ShowValue(true);
         return;
     }
     TSetting::CreateControls(parent, tag, rowTop);
     FreeRowCombo(combo_);
-    combo_ = NewRowCombo(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(), rowTop + GetYOffset(), kComboWidth,
-        tag, IsEnabled(), items_, [this](int index) { Choose(index); });
+    combo_ = NewRowCombo(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(), rowTop + GetYOffset(),
+        kComboWidth, tag, IsEnabled(), items_, [this](int index) { Choose(index); });
     CreateCopyButtons(parent, tag, 350, rowTop);
     ShowValue(true);
 }
@@ -61,9 +63,23 @@ void TSettingDropDown::SetEnabled(bool enabled)
 void TSettingDropDown::ShowValue(bool)
 {
     if (skin::TsuiComboBox* combo = combo_.Get()) {
-        combo->SetItemIndex(IndexOfValue(GetValue()));
+        // Nothing chosen: a value not read is none of the list's.
+        combo->SetItemIndex(IsUnread() ? -1 : IndexOfValue(GetValue()));
         combo->SetVisible(true);
     }
+    ShowPicture();
+}
+
+void TSettingDropDown::ShowPicture()
+{
+    vcl::TImage* picture = picture_.Get();
+    if (!picture)
+        return;
+    const std::string path = IsUnread() ? std::string() : ImagePathOfValue(GetValue());
+    if (path != picturePath_ && !path.empty())
+        LoadItemPicture(picture, path);
+    picturePath_ = path;
+    picture->SetVisible(!path.empty());
 }
 
 void TSettingDropDown::HideCombo()
@@ -80,6 +96,7 @@ skin::TsuiComboBox* TSettingDropDown::GetCombo() const noexcept
 void TSettingDropDown::SetPicture(vcl::TImage* picture)
 {
     picture_ = picture;
+    picturePath_ = ImagePathOfValue(GetValue());
 }
 
 vcl::TImage* TSettingDropDown::GetPicture() const noexcept
@@ -193,6 +210,15 @@ void TSettingDropDown::ReportStatus()
     TSetting::ReportStatus();
     if (read)
         ApplyUnits();
+}
+
+bool TSettingDropDown::TakesValue(int value) const
+{
+    if (items_.empty())
+        return TSetting::TakesValue(value);
+    const bool listed = std::any_of(
+        items_.begin(), items_.end(), [value](const _DDType& item) { return item.value == value; });
+    return listed && TSetting::TakesValue(value);
 }
 
 void TSettingDropDown::AddCsvLine(rtl::TStrings& list)

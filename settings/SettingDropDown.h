@@ -43,6 +43,8 @@ public:
     void LoadValueFromNode(const io::IXMLNode& node) override;
     void AddCsvLine(rtl::TStrings& list) override;
     void ReportStatus() override;
+    // A value of the list (any value the registers take back when the list is empty).
+    bool TakesValue(int value) const override;
 
     // Reads one "ddvalue" element into an item; its "default" of "true" sets the default value.
     void AddItemFromXml(const io::IXMLNode& node);
@@ -65,11 +67,16 @@ public:
     bool UsesImages() const noexcept { return useImages_; }
 
 protected:
+    // The row's picture, made for the value's item.
     void SetPicture(vcl::TImage* picture);
+    // The picture follows the value: its item's picture, none while the value is not read.
+    void ShowPicture();
     // The list stays hidden (the drop-down label shows the text instead).
     void HideCombo();
 
 private:
+    // The item picture the row's image holds.
+    std::string picturePath_;
     // The units selector hands the text of its value's item to the container.
     void ApplyUnits();
 

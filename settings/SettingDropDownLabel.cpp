@@ -25,6 +25,7 @@ void TSettingDropDownLabel::CreateControls(vcl::TWinControl* parent, int tag, in
     if (UsesImages()) {
         DestroyControls();
         SetPicture(NewItemPicture(parent, ImagePathOfValue(GetValue()), GetXOffset(), rowTop + GetYOffset()));
+        ShowValue(true);
         return;
     }
     TSettingDropDown::CreateControls(parent, tag, rowTop);
@@ -45,7 +46,8 @@ void TSettingDropDownLabel::DestroyControls()
 void TSettingDropDownLabel::ShowValue(bool)
 {
     if (vcl::TLabel* label = valueLabel_.Get())
-        label->SetCaption(TextOfValue(GetValue()));
+        label->SetCaption(IsUnread() ? "-" : TextOfValue(GetValue()));
+    ShowPicture();
 }
 
 void TSettingDropDownLabel::LoadFromXml(const io::IXMLNode& node)

@@ -47,7 +47,7 @@ void TSettingName::SetEnabled(bool enabled)
 
 void TSettingName::ShowValue(bool)
 {
-    edit_.SetText(text_);
+    edit_.SetText(IsUnread() ? "-" : text_);
 }
 
 bool TSettingName::IsBeingEdited() const

@@ -85,7 +85,7 @@ void TSettingPassword::SetEnabled(bool enabled)
 
 void TSettingPassword::ShowValue(bool)
 {
-    edit_.SetText(FormatPassword());
+    edit_.SetText(IsUnread() ? "-" : FormatPassword());
 }
 
 bool TSettingPassword::IsBeingEdited() const

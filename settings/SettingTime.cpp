@@ -97,23 +97,27 @@ void TSettingTime::ShowValue(bool)
 {
     skin::TsuiEdit* hours = GetEdit(0);
     skin::TsuiEdit* minutes = GetEdit(1);
+    // A time not read shows "-" in both edits and no enable box: whether it is on is not known.
+    const bool unread = IsUnread();
     if (hours && !edits_[0].IsEditing()) {
         const bool valid = hours_ >= 0 && hours_ <= 23;
-        hours->SetText(valid ? std::to_string(hours_) : "-");
-        if (!valid)
+        hours->SetText(valid && !unread ? std::to_string(hours_) : "-");
+        if (!valid && !unread)
             timeEnabled_ = false;
     }
     if (minutes && !edits_[1].IsEditing()) {
         const bool valid = minutes_ >= 0 && minutes_ <= 59;
-        minutes->SetText(valid ? std::to_string(minutes_) : "-");
-        if (!valid)
+        minutes->SetText(valid && !unread ? std::to_string(minutes_) : "-");
+        if (!valid && !unread)
             timeEnabled_ = false;
     }
     // The edits follow the enabled state (a read may change it; the worker leaves controls alone).
     for (auto& edit : edits_)
-        edit.SetEnabled(timeEnabled_ && IsEnabled(), false);
-    if (skin::TsuiCheckBox* box = box_.Get())
+        edit.SetEnabled(timeEnabled_ && !unread && IsEnabled(), false);
+    if (skin::TsuiCheckBox* box = box_.Get()) {
         box->SetChecked(timeEnabled_);
+        box->SetVisible(!unread);
+    }
 }
 
 bool TSettingTime::IsBeingEdited() const

@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "devicelink/RegisterDataStore.h"
 #include "platform/io/XmlDocument.h"
 #include "platform/io/XmlNodeList.h"
 #include "platform/rtl/AtomicFile.h"
@@ -8,6 +9,7 @@
 #include "platform/rtl/StringList.h"
 #include "settings/Device.h"
 #include "settings/Group.h"
+#include "settings/RegisterStores.h"
 #include "settings/Setting.h"
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
@@ -71,10 +73,48 @@ bool HasNoValue(const TSetting& setting)
     return setting.GetRegisterType() == TRegisterType::None;
 }
 
+// "coils 1001 to 1100, holding registers 51 to 2533": the runs, at most kShownRuns of them.
+std::string DescribeRuns(const std::vector<devicelink::TUnreadRun>& runs)
+{
+    constexpr std::size_t kShownRuns = 6;
+    std::string text;
+    for (std::size_t i = 0; i < runs.size() && i < kShownRuns; ++i) {
+        const devicelink::TUnreadRun& run = runs[i];
+        const bool sameKind = i > 0 && runs[i - 1].coils == run.coils;
+        if (i > 0)
+            text += ", ";
+        if (!sameKind)
+            text += run.first == run.last ? (run.coils ? "coil " : "holding register ")
+                                          : (run.coils ? "coils " : "holding registers ");
+        text += std::to_string(run.first);
+        if (run.last != run.first)
+            text += " to " + std::to_string(run.last);
+    }
+    if (runs.size() > kShownRuns)
+        text += " and more";
+    return text;
+}
+
+// A file or export holds values as the unit gave them: while any value of the unit is one no
+// read got, none is written (a file leaving values out would not load back, and a value shown as
+// "-" would be written as a number).
+void RefuseUnread(const TSettings& settings, const char* what)
+{
+    const devicelink::TRegisterDataStore* store = RegisterStoreOf(settings.GetPortIndex());
+    if (!store)
+        return;
+    const std::vector<devicelink::TUnreadRun> runs = store->UnreadRuns();
+    if (runs.empty())
+        return;
+    throw rtl::Exception(std::string(what) + ": some values were not read from the unit: "
+        + DescribeRuns(runs) + ". Try again once a read of the unit has gone through.");
+}
+
 } // namespace
 
 void SaveSettingsFile(TSettings& settings, const std::string& path)
 {
+    RefuseUnread(settings, "The settings were not saved");
     io::IXMLDocument document = io::NewXMLDocument("1.0");
     io::IXMLNode root = document->AddChild("settings");
     document->SetOptions(document->GetOptions() | io::doNodeAutoIndent);
@@ -180,6 +220,7 @@ std::vector<std::string> LoadSettingsFile(TSettings& settings, const std::string
 
 void ExportSettingsCsv(TSettings& settings, const std::string& path)
 {
+    RefuseUnread(settings, "The settings were not exported");
     rtl::TStringList list;
     list.Add("Setting Name,Value");
     for (int g = 0; g < settings.GetGroupCount(); ++g)

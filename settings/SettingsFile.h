@@ -17,7 +17,9 @@ namespace settings {
 
 class TSettings;
 
-// Writes the file atomically (a temporary file renamed over the old one).
+// Writes the file atomically (a temporary file renamed over the old one). Both writers refuse,
+// writing nothing, while the port's register image lacks a value no read has got; the message
+// names the coils and registers.
 void SaveSettingsFile(TSettings& settings, const std::string& path);
 // Takes the file's values into the settings and the register image; answers the lines of the
 // report (empty when every value found its setting and every setting its value).

@@ -2,19 +2,19 @@
 
 #include "app/Connect.h"
 #include "app/Startup.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/CommonDialog.h"
-#include "platform/classes/Create.h"
-#include "platform/classes/FormStream.h"
-#include "platform/vcl/MessageDlg.h"
-#include "platform/vcl/Screen.h"
-#include "platform/classes/Thread.h"
-#include "platform/vcl/Timer.h"
-#include "platform/vcl/UpDown.h"
 #include "platform/base/Clock.h"
-#include "platform/win/DisplayInput.h"
 #include "platform/base/Environment.h"
 #include "platform/base/Kernel.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/FormStream.h"
+#include "platform/classes/Thread.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/CommonDialog.h"
+#include "platform/vcl/MessageDlg.h"
+#include "platform/vcl/Screen.h"
+#include "platform/vcl/Timer.h"
+#include "platform/vcl/UpDown.h"
+#include "platform/win/DisplayInput.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
@@ -63,9 +63,18 @@ void AppFixture::TearDown()
     win::ResetEnvironment();
 }
 
+testsupport::RegisterMap AppFixture::LoadMap(const std::string& mapFile)
+{
+    return testsupport::RegisterMap::LoadFile(TAV_SOURCE_DIR "/tests/support/data/" + mapFile);
+}
+
 testsupport::UnitSimulator& AppFixture::AddUnit(int port, const std::string& mapFile)
 {
-    auto map = testsupport::RegisterMap::LoadFile(TAV_SOURCE_DIR "/tests/support/data/" + mapFile);
+    return AddUnit(port, LoadMap(mapFile));
+}
+
+testsupport::UnitSimulator& AppFixture::AddUnit(int port, testsupport::RegisterMap map)
+{
     units.push_back(std::make_unique<testsupport::UnitSimulator>(std::move(map)));
     registry->MapCom(port, units.back()->DevicePath());
     return *units.back();

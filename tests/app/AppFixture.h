@@ -30,6 +30,8 @@ protected:
 
     // A simulated unit serving the map file of tests/support/data on port index `port`.
     testsupport::UnitSimulator& AddUnit(int port, const std::string& mapFile);
+    testsupport::UnitSimulator& AddUnit(int port, testsupport::RegisterMap map);
+    static testsupport::RegisterMap LoadMap(const std::string& mapFile);
     app::TfmMain* CreateMain();
     // Handles posted and synchronised work and due timers until done(); false when `limit` of
     // real time passed first.
@@ -50,8 +52,8 @@ protected:
     // Acts inside the modal loops of the next call: on every idle turn of a loop the current step
     // runs, and the next one takes over once it answers true. Past the limit of real time the
     // program is asked to end, which ends every modal loop, and stepsTimedOut is set.
-    void WhileModal(std::vector<std::function<bool()>> steps,
-        std::chrono::milliseconds limit = std::chrono::seconds(20));
+    void WhileModal(
+        std::vector<std::function<bool()>> steps, std::chrono::milliseconds limit = std::chrono::seconds(20));
     bool StepsDone() const { return step_ == steps_.size(); }
 
     std::unique_ptr<testsupport::PrivateRegistry> registry;

@@ -5,22 +5,24 @@
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
+#include "platform/base/Clock.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CommonDialog.h"
 #include "platform/vcl/FileDialog.h"
+#include "platform/vcl/Label.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
-#include "platform/base/Clock.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Timers.h"
-#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
 #include "settings/Device.h"
 #include "settings/Setting.h"
 #include "settings/Settings.h"
 #include "skin/SUIButton.h"
+#include "tests/app/ShownValue.h"
 
 #include <filesystem>
 #include <fstream>
@@ -94,9 +96,7 @@ protected:
     void SetUp() override
     {
         FileMenuTest::SetUp();
-        const char* maps[] = { "AV400.map", "AV400Plus.map" };
-        for (int i = 0; i < Units(); ++i)
-            AddUnit(i, maps[i]);
+        AddUnits();
         unit = units.front().get();
         CreateMain();
         main->Show();
@@ -113,6 +113,12 @@ protected:
         FileMenuTest::TearDown();
     }
     virtual int Units() const { return 1; }
+    virtual void AddUnits()
+    {
+        const char* maps[] = { "AV400.map", "AV400Plus.map" };
+        for (int i = 0; i < Units(); ++i)
+            AddUnit(i, maps[i]);
+    }
     // Chooses an entry of the file menu; the file dialog, if it comes, is answered with `file`
     // (relative to dir) and the filter `filter`, or cancelled when `file` is empty.
     void Choose(Entry entry, const std::string& file = {}, int filter = 1)
@@ -279,6 +285,94 @@ TEST_F(TwoUnitFileCommandsTest, SaveWritesTheValuesOfTheUnitConnectedLastThoughN
                 << "the unit's device type";
             EXPECT_NE(text.find("value=\"85\" register=\"7\""), std::string::npos) << "the unit's fan limit";
         }
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// A unit without the coils 1000 to 1099: its first read fails there (coils come first, so no
+// holding register is read either) and a reopen recovers it. Every kind on the first page shows
+// that its value was not read, Save and Export refuse and write nothing, until a read goes
+// through.
+class UnreadFileCommandsTest : public FileCommandsTest {
+protected:
+    static constexpr int kHoleFirst = 1000;
+    static constexpr int kHoleCount = 100;
+    void AddUnits() override
+    {
+        testsupport::RegisterMap map = LoadMap("AV400.map");
+        map.RemoveCoils(kHoleFirst, kHoleCount);
+        AddUnit(0, std::move(map));
+    }
+    std::string Shown(const char* name)
+    {
+        std::string text;
+        if (!ShownValue(main->CurrentDevice()->GetSettings().FindSettingByName(name), text))
+            return "(not on show)";
+        return text;
+    }
+};
+
+TEST_F(UnreadFileCommandsTest, NoKindShowsAValueNotReadAndNothingIsSavedUntilAReadGoesThrough)
+{
+    struct Row {
+        const char* name;
+        const char* read; // what the row shows once read
+    };
+    // Every kind of the first page; "Remote Enable" is a coil of the run read before the hole.
+    const Row rows[] = {
+        { "Display Units", "m/sec" },
+        { "Airflow Setpoint", "2.50 m/sec" },
+        { "Duct Pressure Setpoint", "50 Pa" },
+        { "Fan Mode", "Medium" },
+        { "Control Mode", "(picture)" },
+        { "Frost Protection", "[x]" },
+        { "Service Password", "2580" },
+        { "Network Address", "192.168.1.20" },
+        { "Commissioning Date", "March 15" },
+        { "Occupied Start", "7:30 [x]" },
+        { "Night Purge", "-:-" }, // 99:99, the unit's "no night purge", shows as no time once read too
+        { "Run Hours", "12345 hrs" },
+        { "Status Flags", "" },
+        { "Filter Status", "" },
+        { "Site Name", "" },
+    };
+    EXPECT_TRUE(main->lbProgress->Caption().starts_with("Reading coils")) << main->lbProgress->Caption();
+    for (const Row& row : rows) {
+        const std::string shown = Shown(row.name);
+        EXPECT_EQ(shown, NotReadText(main->CurrentDevice()->GetSettings().FindSettingByName(row.name)))
+            << row.name;
+    }
+    EXPECT_EQ(Shown("Remote Enable"), "[x]");
+
+    const std::string refusal
+        = "some values were not read from the unit: coils 1001 to 2000, holding registers 1 to 1404.";
+    for (const char* file : { "unread.RUV", "unread.csv" }) {
+        messages.clear();
+        Choose(kSave, file);
+        ASSERT_EQ(messages.size(), 1u) << file;
+        EXPECT_NE(messages[0].find(refusal), std::string::npos) << messages[0];
+        EXPECT_FALSE(std::filesystem::exists(dir + "/" + file)) << file;
+    }
+
+    // The coils are there again: the next read goes through, and everything shows and saves.
+    for (int c = kHoleFirst; c < kHoleFirst + kHoleCount; ++c)
+        unit->SetCoil(c, false);
+    messages.clear();
+    Advance(30000);
+    ASSERT_TRUE(PumpUntil([&] {
+        return !main->lbProgress->Visible() && Shown("Duct Pressure Setpoint") == "50 Pa";
+    })) << main->lbProgress->Caption();
+    for (const Row& row : rows) {
+        const std::string shown = Shown(row.name);
+        if (*row.read)
+            EXPECT_EQ(shown, row.read) << row.name;
+        else
+            EXPECT_NE(shown, NotReadText(main->CurrentDevice()->GetSettings().FindSettingByName(row.name)))
+                << row.name;
+    }
+    for (const char* file : { "read.RUV", "read.csv" }) {
+        Choose(kSave, file);
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + file)) << file;
     }
     EXPECT_TRUE(messages.empty()) << messages.front();
 }

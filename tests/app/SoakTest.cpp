@@ -3,15 +3,19 @@
 // against simulated units on pseudo-terminals, unpaced. Between reads the units' registers
 // change; during reads faults are injected on random lines at random moments (a lost reply, a
 // unit silent past the retries, a bad CRC, a reply from another slave, an exception, a reply cut
-// short, a pulled cable, a unit that comes back as another type). After every read the values
-// shown and the image behind them are checked against what the units held at that read.
+// short, a pulled cable, a unit that comes back as another type). After every read the image is
+// checked against what the units held at that read, and every row on show, of every kind, against
+// the image of the read that last covered it: the text that image gives the row's kind, or the
+// kind's not-read text where no read got the value (and never a value where none was read). After
+// a failed read, and now and then besides, a settings file and an export are tried: refused with
+// nothing written while a value is unread, written otherwise.
 //
 // TAV_SOAK_CYCLES sets the number of read cycles (each one a re-read of every connected unit; 200
 // by default, the short run of the tests), TAV_SOAK_SEED the random seed, TAV_SOAK_FAULTS the
 // chance of a fault per unit and cycle (0.015 by default: the faults come in rounds of every kind
 // in a random order, and the short run meets each kind);
 // TAV_SOAK_TRACE=1 prints every fault, disconnect and cycle's timings on standard error.
-// The report goes to standard output; the long run:
+// The report goes to standard output; the long run, and what it gave last, are in README.md:
 //
 //     TAV_SOAK_CYCLES=10000 TAV_SOAK_FAULTS=0.02 build/release/tests/app/test_app_soak
 //
@@ -25,20 +29,30 @@
 
 #include "devicelink/RegisterDataStore.h"
 #include "devicelink/SerialManager.h"
+#include "platform/base/Clock.h"
+#include "platform/classes/Thread.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Label.h"
-#include "platform/classes/Thread.h"
 #include "platform/vcl/Timer.h"
-#include "platform/base/Clock.h"
+#include "platform/vcl/WinControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
-#include "platform/vcl/WinControl.h"
 #include "settings/Device.h"
 #include "settings/Group.h"
+#include "settings/Setting4PartID.h"
+#include "settings/SettingBit.h"
+#include "settings/SettingCheckBox.h"
+#include "settings/SettingDate.h"
+#include "settings/SettingDropDownLabel.h"
 #include "settings/SettingInt.h"
+#include "settings/SettingLabel.h"
+#include "settings/SettingPassword.h"
+#include "settings/SettingTime.h"
+#include "settings/SettingUnits.h"
 #include "settings/Settings.h"
-#include "skin/SUIEdit.h"
+#include "tests/app/ShownValue.h"
 
 #include <algorithm>
 #include <array>
@@ -48,8 +62,8 @@
 #include <ctime>
 #include <dirent.h>
 #include <filesystem>
-#include <span>
 #include <random>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -64,6 +78,11 @@ using testsupport::UnitSimulator;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDeviceTypeAddress = 27;
+// Cycles after which the resident size is taken as the base of its growth, and over whose last
+// ones its peak is taken.
+constexpr long kRssWindow = 100;
+// A settings file and an export are tried after every failed read and every this many cycles.
+constexpr long kSaveEvery = 50;
 
 enum class Misbehaviour {
     LostReply, // silence for one reply: the retry gets it
@@ -96,8 +115,8 @@ size_t CountEntries(const char* dir)
 {
     size_t n = 0;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         ++n;
     return n;
 }
@@ -163,6 +182,8 @@ struct Line {
     // Pulled: plugged in again at this tick of the window clock (0: not pulled).
     uint64_t replugAt = 0;
     bool replugAsOther = false;
+    // A new simulator since the cycle began: the requests of the read are not all in its log.
+    bool replugged = false;
     // Pulled once this many requests of the read have been logged (-1: no pull pending).
     long pullAfter = -1;
     uint64_t replugDelay = 0;
@@ -210,17 +231,13 @@ protected:
         std::filesystem::remove_all(linkDir_, ignored);
     }
 
-    static RegisterMap LoadMap(const std::string& file)
-    {
-        return RegisterMap::LoadFile(TAV_SOURCE_DIR "/tests/support/data/" + file);
-    }
-
     // A new simulator on a new pseudo-terminal, reached through the port's link.
     void PlugIn(int port)
     {
         Line& line = lines_[static_cast<size_t>(port)];
         line.sim.reset();
         line.sim = std::make_unique<UnitSimulator>(line.truth);
+        line.replugged = true;
         const std::string temp = line.link + ".new";
         ::unlink(temp.c_str());
         ASSERT_EQ(::symlink(line.sim->DevicePath().c_str(), temp.c_str()), 0);
@@ -232,7 +249,8 @@ protected:
     std::string Describe(const win::MSG& msg) const
     {
         if (msg.message == win::WM_TIMER) {
-            for (const vcl::TTimer* timer : { main->ReadAgainTimer, main->ReadCompleteTimer, main->FailTimer })
+            for (const vcl::TTimer* timer :
+                { main->ReadAgainTimer, main->ReadCompleteTimer, main->FailTimer })
                 if (timer->Handle() == msg.hwnd)
                     return timer->Name();
         }
@@ -284,11 +302,12 @@ protected:
             const bool last = i + 1 == handled.size();
             const auto until = last ? synchronised : handled[i + 1].at;
             const auto tested = (last ? testTimeInLoop : handled[i + 1].testTime) - handled[i].testTime;
-            std::snprintf(
-                text, sizeof text, "%s %.1f ms; ", handled[i].what.c_str(), ms(until - handled[i].at - tested));
+            std::snprintf(text, sizeof text, "%s %.1f ms; ", handled[i].what.c_str(),
+                ms(until - handled[i].at - tested));
             longestTurn_ += text;
         }
-        std::snprintf(text, sizeof text, "queued calls %.1f ms", ms(end - synchronised - (testTime_ - testTimeInLoop)));
+        std::snprintf(
+            text, sizeof text, "queued calls %.1f ms", ms(end - synchronised - (testTime_ - testTimeInLoop)));
         longestTurn_ += text;
     }
 
@@ -405,30 +424,105 @@ protected:
         return true;
     }
 
-    // The text a row of the integer kind shows for a register image.
-    static std::array<std::string, 2> Expected(const settings::TSettingInt& s, const RegisterMap& image)
+    // The raw word of the base decode (one or two registers, a masked register, or a coil) in an
+    // image.
+    static uint32_t RawWord(const settings::TSetting& s, const RegisterMap& image)
     {
         const int first = s.GetRegister() - 1;
-        uint32_t raw = 0;
         if (s.GetRegisterType() == settings::TRegisterType::Coil)
-            raw = image.Coil(first) ? 1 : 0;
-        else if (s.GetBitmask() != 0)
-            raw = image.Register(first) & s.GetBitmask();
-        else if (s.GetNumOfRegisters() >= 2)
-            raw = image.Register(first) | (static_cast<uint32_t>(image.Register(first + 1)) << 16);
-        else
-            raw = image.Register(first);
-        const int value = s.DecodeRaw(s.DecodeNumber(raw));
-        if (value == s.GetDisabledValue())
-            return { "-", "-" };
-        return { std::to_string(value) + " " + s.GetValueText(), std::to_string(value) };
+            return image.Coil(first) ? 1 : 0;
+        if (s.GetBitmask() != 0)
+            return image.Register(first) & s.GetBitmask();
+        if (s.GetNumOfRegisters() >= 2)
+            return image.Register(first) | (static_cast<uint32_t>(image.Register(first + 1)) << 16);
+        return image.Register(first);
+    }
+
+    static int BaseValue(const settings::TSetting& s, const RegisterMap& image)
+    {
+        return s.DecodeRaw(s.DecodeNumber(RawWord(s, image)));
+    }
+
+    static std::string Picture(const settings::TSettingDropDown& s, int value)
+    {
+        return s.ImagePathOfValue(value).empty() ? "-" : "(picture)";
+    }
+
+    // What a row of each kind shows (as ShownValue reads it) for the value a register image gives
+    // it; more than one text where the row may show a short form. False for a row whose text is no
+    // function of the image (a name; a units row, checked by its value and its own form instead).
+    static bool Expected(settings::TSetting& s, const RegisterMap& image, std::vector<std::string>& texts)
+    {
+        using namespace settings;
+        static constexpr const char* kMonths[] = { "January", "February", "March", "April", "May", "June",
+            "July", "August", "September", "October", "November", "December" };
+        static constexpr int kDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+        texts.clear();
+        const int first = s.GetRegister() - 1;
+        if (auto* row = dynamic_cast<TSettingInt*>(&s)) {
+            const int value = BaseValue(s, image);
+            if (value == row->GetDisabledValue())
+                texts = { "-" };
+            else
+                texts = { std::to_string(value) + " " + row->GetValueText(), std::to_string(value) };
+        } else if (auto* row = dynamic_cast<TSettingLabel*>(&s)) {
+            texts = { std::to_string(BaseValue(s, image)) + " " + row->GetValueText() };
+        } else if (auto* row = dynamic_cast<TSettingBit*>(&s)) {
+            texts = { row->FormatBitTexts(BaseValue(s, image)) };
+        } else if (auto* row = dynamic_cast<TSettingDropDownLabel*>(&s)) {
+            const int value = BaseValue(s, image);
+            texts = { row->UsesImages() ? Picture(*row, value) : row->TextOfValue(value) };
+        } else if (auto* row = dynamic_cast<TSettingDropDown*>(&s)) {
+            const int value = BaseValue(s, image);
+            if (row->UsesImages())
+                texts = { Picture(*row, value) };
+            else if (!row->GetItems().empty())
+                texts = { row->GetItems()[static_cast<size_t>(row->IndexOfValue(value))].text };
+        } else if (auto* row = dynamic_cast<TSettingCheckBox*>(&s)) {
+            bool on;
+            if (row->UsesValues() && s.GetRegisterType() == TRegisterType::HoldingRegister)
+                on = static_cast<uint16_t>(image.Register(first) - s.GetValueOffset())
+                    == static_cast<uint16_t>(row->GetCheckedValue());
+            else
+                on = BaseValue(s, image) != 0;
+            texts = { on ? "[x]" : "[ ]" };
+        } else if (dynamic_cast<TSettingPassword*>(&s)) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%04d", BaseValue(s, image));
+            texts = { text };
+        } else if (dynamic_cast<TSetting4PartID*>(&s)) {
+            const uint32_t packed
+                = image.Register(first) | (static_cast<uint32_t>(image.Register(first + 1)) << 16);
+            texts = { std::to_string(packed >> 24) + "." + std::to_string((packed >> 16) & 255) + "."
+                + std::to_string((packed >> 8) & 255) + "." + std::to_string(packed & 255) };
+        } else if (auto* row = dynamic_cast<TSettingTime*>(&s)) {
+            const int hours = static_cast<int16_t>(image.Register(first));
+            const int minutes = static_cast<int16_t>(image.Register(first + 1));
+            const bool hoursValid = hours >= 0 && hours <= 23;
+            const bool minutesValid = minutes >= 0 && minutes <= 59;
+            std::string text = (hoursValid ? std::to_string(hours) : "-") + ":"
+                + (minutesValid ? std::to_string(minutes) : "-");
+            if (row->GetEnableBox())
+                text += hoursValid && minutesValid ? " [x]" : " [ ]";
+            texts = { text };
+        } else if (dynamic_cast<TSettingDate*>(&s)) {
+            const int words[2] = { image.Register(first), image.Register(first + 1) };
+            int month = words[0] > 0 ? words[0] - 1 : 0;
+            int day = words[1] > 0 ? words[1] - 1 : 0;
+            if (month >= 12 || day >= 31)
+                month = day = 0;
+            day = std::min(day, kDays[month] - 1);
+            texts = { std::string(kMonths[month]) + " " + std::to_string(day + 1) };
+        }
+        return !texts.empty();
     }
 
     static bool Holds(const devicelink::TRegisterDataStore& store, const settings::TSetting& s)
     {
         const int span = s.RegisterSpan();
-        return s.GetRegisterType() == settings::TRegisterType::Coil ? store.HoldsCoil(s.GetRegister())
-                                                                     : store.HoldsRegisters(s.GetRegister(), span);
+        return s.GetRegisterType() == settings::TRegisterType::Coil
+            ? store.HoldsCoil(s.GetRegister())
+            : store.HoldsRegisters(s.GetRegister(), span);
     }
 
     template<class F> void ForEachSetting(int port, F f)
@@ -451,9 +545,110 @@ protected:
             std::fprintf(stderr, "soak: cycle %ld: %s\n", cycles_, what.c_str());
     }
 
+    // Whether the requests logged by the unit since the cycle began asked for the setting's coil
+    // and every one of its registers (a value may span two runs).
+    static bool Asked(const std::vector<testsupport::LoggedRequest>& requests, const settings::TSetting& s)
+    {
+        const bool coil = s.GetRegisterType() == settings::TRegisterType::Coil;
+        const int first = s.GetRegister() - 1;
+        for (int a = first; a < first + s.RegisterSpan(); ++a) {
+            bool asked = false;
+            for (const auto& r : requests)
+                asked = asked
+                    || (r.crcOk && r.function == (coil ? 1 : 3) && r.address <= a
+                        && a < r.address + r.quantity);
+            if (!asked)
+                return false;
+        }
+        return true;
+    }
+
+    // Each row on show against the image of the read that last covered it: the text that image
+    // gives the row's kind, or the kind's not-read text where no read since the connect (or since
+    // the last failed read) got the value. held: per setting of the port, in ForEachSetting's order.
+    void CheckRows(int port, const RegisterMap& image, const std::vector<bool>& held, const char* when)
+    {
+        size_t k = 0;
+        std::vector<std::string> texts;
+        ForEachSetting(port, [&](settings::TSetting& s) {
+            if (k == held.size())
+                return;
+            const bool got = held[k++];
+            std::string shown;
+            if (s.RegisterSpan() <= 0 || !ShownValue(s, shown))
+                return;
+            ++shownValues_;
+            const std::string notRead = NotReadText(s);
+            const std::string where
+                = "port " + std::to_string(port) + " shows " + s.GetName() + " = \"" + shown + "\" " + when;
+            if (!got) {
+                if (shown != notRead)
+                    Wrong(where + ", though no read got it");
+                return;
+            }
+            if (auto* units = dynamic_cast<settings::TSettingUnits*>(&s)) {
+                if (units->GetValue() != BaseValue(s, image) || shown != units->FormatUnitsValue(true))
+                    Wrong(where + ", the unit held " + std::to_string(BaseValue(s, image)));
+                return;
+            }
+            if (!Expected(s, image, texts)) {
+                if (shown == notRead && shown != "-") // a name of "-" is a name
+                    Wrong(where + " as not read, though a read got it");
+                return;
+            }
+            if (std::find(texts.begin(), texts.end(), shown) == texts.end())
+                Wrong(where + ", the unit held \"" + texts[0] + "\"");
+            else if (shown == notRead && texts[0] != notRead)
+                ++unreadButHeld_;
+        });
+    }
+
+    std::vector<bool> HeldNow(int port)
+    {
+        std::vector<bool> held;
+        const devicelink::TRegisterDataStore& store = *main->Store(port);
+        ForEachSetting(
+            port, [&](settings::TSetting& s) { held.push_back(s.RegisterSpan() <= 0 || Holds(store, s)); });
+        return held;
+    }
+
+    // A read that failed leaves values unread, and while any is, neither a settings file nor an
+    // export is written; after a read that went through both are.
+    void CheckSaving(int port, bool failed)
+    {
+        settings::TSettings& all = main->UnitDevice(port)->GetSettings();
+        for (const char* name : { "/saved.RUV", "/saved.csv" }) {
+            const std::string path = linkDir_ + name;
+            ::unlink(path.c_str());
+            bool refused = false;
+            try {
+                if (std::string(name).ends_with(".csv"))
+                    all.ExportCsv(path);
+                else
+                    all.SaveToFile(path);
+            } catch (const rtl::Exception& e) {
+                refused = e.Message().find("not read from the unit") != std::string::npos;
+                if (!refused)
+                    Wrong(std::string("saving ") + name + " of port " + std::to_string(port) + ": "
+                        + e.Message());
+            }
+            ++saves_;
+            const bool written = std::filesystem::exists(path);
+            if (refused != failed || written == refused)
+                Wrong(std::string(name) + " of port " + std::to_string(port)
+                    + (written ? " written" : " not written") + " after a read that "
+                    + (failed ? "failed" : "went through"));
+        }
+    }
+
     // What the user sees and the image behind it, against what the units held at the read.
     void Check()
     {
+        // The page on show is one read behind (it is redisplayed from the image when the next
+        // read starts); shown again now, as that redisplay does, it must show this read exactly.
+        if (!Disconnected())
+            if (settings::TGroup* group = settings::TGroup::CurrentGroup())
+                group->Redisplay();
         for (int port = 0; port < main->UnitCount(); ++port) {
             const Line& line = lines_[static_cast<size_t>(port)];
             devicelink::TRegisterDataStore& store = *main->Store(port);
@@ -467,10 +662,24 @@ protected:
             }
             if (line.typeChanged)
                 continue; // the image is the old unit's, which is gone
+            // Only what this read asked the unit for can be held (a read that went through asks for
+            // everything; a unit plugged in again during the read logged only its own requests).
+            const auto requests = line.sim && !line.replugged ? line.sim->Requests()
+                                                              : std::vector<testsupport::LoggedRequest> {};
+            const bool failed = store.HasFailed();
             ForEachSetting(port, [&](settings::TSetting& s) {
                 const int span = s.RegisterSpan();
-                if (span <= 0 || !Holds(store, s))
+                if (span <= 0)
                     return;
+                const bool held = Holds(store, s);
+                if (!failed && !held && !Disconnected())
+                    Wrong("port " + std::to_string(port) + ": " + s.GetName()
+                        + " counts as not read after a read that went through");
+                if (!held)
+                    return;
+                if (line.sim && !line.replugged && !Asked(requests, s))
+                    Wrong("port " + std::to_string(port) + ": " + s.GetName()
+                        + " counts as read, though this read did not ask for it");
                 ++checkedValues_;
                 const int first = s.GetRegister() - 1;
                 if (s.GetRegisterType() == settings::TRegisterType::Coil) {
@@ -486,37 +695,23 @@ protected:
                 store.GetHoldingRegisters(s.GetRegister(), words);
                 for (int w = 0; w < span; ++w)
                     if (words[static_cast<size_t>(w)] != line.truth.Register(first + w))
-                        Wrong("register " + std::to_string(first + w) + " of port " + std::to_string(port) + " holds "
-                            + std::to_string(words[static_cast<size_t>(w)]) + ", the unit "
+                        Wrong("register " + std::to_string(first + w) + " of port " + std::to_string(port)
+                            + " holds " + std::to_string(words[static_cast<size_t>(w)]) + ", the unit "
                             + std::to_string(line.truth.Register(first + w)) + " (" + device->GetName()
-                            + (store.HasFailed() ? ", failed" : "") + ")");
+                            + (failed ? ", failed" : "") + ")");
             });
-            // The rows on show: the value of this read or of the one before (the page is
-            // redisplayed from the image when the next read starts), or "-".
-            const Remembered& last = previous_[static_cast<size_t>(port)];
-            ForEachSetting(port, [&](settings::TSetting& s) {
-                settings::TSettingInt* row = IntRow(s);
-                if (!row || !row->GetEdit())
-                    return;
-                const std::string shown = row->GetEdit()->Text();
-                ++shownValues_;
-                const auto now = Expected(*row, line.truth);
-                if (shown == "-" || shown == now[0] || shown == now[1])
-                    return;
-                if (last.device == device) {
-                    const auto before = Expected(*row, last.truth);
-                    if (shown == before[0] || shown == before[1])
-                        return;
-                }
-                Wrong("port " + std::to_string(port) + " shows " + row->GetName() + " = \"" + shown + "\", the unit holds \""
-                    + now[0] + "\"");
-            });
+            if (Disconnected())
+                continue;
+            CheckRows(port, line.truth, HeldNow(port), "after the read");
+            if (failed || cycles_ % kSaveEvery == 0)
+                CheckSaving(port, failed);
         }
         Remember();
     }
 
     // Right after the re-read's redisplay from the image, before a value of the new read can reach
-    // the page: each row on show holds the value the last read got, or "-" where it got none.
+    // the page: each row on show holds the value the last read got, or its not-read text where it
+    // got none.
     void CheckRedisplayed()
     {
         if (Disconnected())
@@ -526,37 +721,13 @@ protected:
             const Remembered& last = previous_[static_cast<size_t>(port)];
             if (!last.device || last.device != main->UnitDevice(port))
                 continue;
-            size_t k = 0;
-            ForEachSetting(port, [&](settings::TSetting& s) {
-                settings::TSettingInt* row = IntRow(s);
-                if (!row || k == last.held.size())
-                    return;
-                const bool held = last.held[k++];
-                if (!row->GetEdit())
-                    return;
-                const std::string shown = row->GetEdit()->Text();
-                const auto text = Expected(*row, last.truth);
-                ++redisplayedValues_;
-                if (!held && shown != "-")
-                    Wrong("port " + std::to_string(port) + " shows " + row->GetName() + " = \"" + shown
-                        + "\" as read, but the read did not get it");
-                else if (held && shown != text[0] && shown != text[1])
-                    Wrong("port " + std::to_string(port) + " shows " + row->GetName() + " = \"" + shown
-                        + "\" after a redisplay, the unit held \"" + text[0] + "\"");
-                else if (held && shown == "-" && text[0] != "-")
-                    ++unreadButHeld_;
-            });
+            const size_t before = shownValues_;
+            CheckRows(port, last.truth, last.held, "after a redisplay");
+            redisplayedValues_ += static_cast<long>(shownValues_ - before);
         }
     }
 
-    // The rows the checks of what is shown look at: integers of holding registers.
-    static settings::TSettingInt* IntRow(settings::TSetting& s)
-    {
-        auto* row = dynamic_cast<settings::TSettingInt*>(&s);
-        return row && row->GetRegisterType() == settings::TRegisterType::HoldingRegister ? row : nullptr;
-    }
-
-    // What the units held at this read, and for each row whether the read got its value: the
+    // What the units held at this read, and for each setting whether the read got its value: the
     // next read starts by showing that again.
     void Remember()
     {
@@ -568,11 +739,7 @@ protected:
             if (!last.device)
                 continue;
             last.truth = line.truth;
-            const devicelink::TRegisterDataStore& store = *main->Store(port);
-            ForEachSetting(port, [&](settings::TSetting& s) {
-                if (settings::TSettingInt* row = IntRow(s))
-                    last.held.push_back(Holds(store, *row));
-            });
+            last.held = HeldNow(port);
         }
     }
 
@@ -593,7 +760,8 @@ protected:
                         return;
                     if (s.GetRegisterType() == settings::TRegisterType::Coil)
                         writable.coils.push_back(s.GetRegister() - 1);
-                    else if (s.GetRegister() - 1 > kDeviceTypeAddress || s.GetRegister() - 1 + span <= kDeviceTypeAddress)
+                    else if (s.GetRegister() - 1 > kDeviceTypeAddress
+                        || s.GetRegister() - 1 + span <= kDeviceTypeAddress)
                         writable.registers.emplace_back(s.GetRegister() - 1, span);
                 });
             }
@@ -628,7 +796,8 @@ protected:
                 std::shuffle(order_.begin(), order_.end(), rng_);
             ++injected_[static_cast<size_t>(kind)];
             if (std::getenv("TAV_SOAK_TRACE"))
-                std::fprintf(stderr, "cycle %ld port %d: %s\n", cycles_, port, kMisbehaviourNames[static_cast<size_t>(kind)]);
+                std::fprintf(stderr, "cycle %ld port %d: %s\n", cycles_, port,
+                    kMisbehaviourNames[static_cast<size_t>(kind)]);
             const size_t reads = std::max<size_t>(readLength_[static_cast<size_t>(port)], 1);
             const size_t at = rng_() % reads;
             switch (kind) {
@@ -648,8 +817,8 @@ protected:
                 line.sim->InjectFaultAt(at, Fault(Fault::Kind::Exception, rng_() % 2 ? 4 : 2));
                 break;
             case Misbehaviour::Truncated:
-                line.sim->InjectFaultAt(
-                    at, Fault(Fault::Kind::ShortReply, 1 + static_cast<int>(rng_() % 6)), 1 + static_cast<int>(rng_() % 2));
+                line.sim->InjectFaultAt(at, Fault(Fault::Kind::ShortReply, 1 + static_cast<int>(rng_() % 6)),
+                    1 + static_cast<int>(rng_() % 2));
                 break;
             case Misbehaviour::CablePulled:
             case Misbehaviour::OtherType:
@@ -691,13 +860,14 @@ protected:
         Remember();
     }
 
+    // The resident size once the first kRssWindow cycles have warmed every cache and pool, and
+    // the peak of the last kRssWindow cycles: what grows between them grows with the run.
     void Sample()
     {
         const long kb = ResidentKb();
-        const long window = std::min<long>(1000, std::max<long>(total_ / 10, 1));
-        if (cycles_ <= window)
-            firstPeak_ = std::max(firstPeak_, kb);
-        if (cycles_ > total_ - window)
+        if (cycles_ == std::min<long>(kRssWindow, total_))
+            warmedKb_ = kb;
+        if (cycles_ > total_ - kRssWindow)
             lastPeak_ = std::max(lastPeak_, kb);
     }
 
@@ -711,7 +881,7 @@ protected:
     struct Remembered {
         settings::TDevice* device = nullptr; // nothing remembered for the port
         RegisterMap truth;
-        std::vector<bool> held; // per IntRow, in the order of ForEachSetting
+        std::vector<bool> held; // per setting, in the order of ForEachSetting
     };
     std::array<Remembered, 3> previous_;
     // What a port's unit has that the soak changes between reads: registers (first address,
@@ -740,7 +910,8 @@ protected:
     long shownValues_ = 0;
     long redisplayedValues_ = 0;
     long unreadButHeld_ = 0;
-    long firstPeak_ = 0;
+    long saves_ = 0;
+    long warmedKb_ = 0;
     long lastPeak_ = 0;
     Clock::duration longestBlock_ {};
     Clock::duration longestCpu_ {};
@@ -774,6 +945,7 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
         for (Line& line : lines_) {
             line.sim->ClearFaults();
             line.sim->ClearRequests();
+            line.replugged = false;
         }
         InjectFaults();
         // The re-read: the page is redisplayed from the image, then every unit is read.
@@ -816,7 +988,8 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
         ChangeValues();
         Sample();
         if (cycles_ % 1000 == 0)
-            std::fprintf(stderr, "soak: %ld cycles, %ld wrong, %ld kB\n", cycles_, wrongValues_, ResidentKb());
+            std::fprintf(
+                stderr, "soak: %ld cycles, %ld wrong, %ld kB\n", cycles_, wrongValues_, ResidentKb());
     }
     --cycles_;
     // The cables back and one read without faults, so the end compares like with like.
@@ -832,7 +1005,8 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
 
     std::printf("soak report\n");
-    std::printf("  read cycles (every unit read once)   %ld (%ld unit reads), %.0f s\n", cycles_, cycles_ * 3, seconds);
+    std::printf("  read cycles (every unit read once)   %ld (%ld unit reads), %.0f s\n", cycles_, cycles_ * 3,
+        seconds);
     long faults = 0;
     for (size_t k = 0; k < injected_.size(); ++k) {
         std::printf("  fault: %-28s  %ld\n", kMisbehaviourNames[k], injected_[k]);
@@ -844,10 +1018,12 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     std::printf("  wrong values shown                   %ld (of %ld shown, %ld shown again from the image,\n"
                 "                                       %ld image values checked)\n",
         wrongValues_, shownValues_, redisplayedValues_, checkedValues_);
-    std::printf("  read values shown as \"-\"             %ld\n", unreadButHeld_);
+    std::printf("  read values shown as not read        %ld\n", unreadButHeld_);
+    std::printf("  saves and exports tried              %ld\n", saves_);
     std::printf("  peak RSS                             %ld kB\n", PeakResidentKb());
-    std::printf("  RSS peak, first / last window        %ld / %ld kB (growth %ld kB)\n", firstPeak_, lastPeak_,
-        lastPeak_ - firstPeak_);
+    std::printf("  RSS at cycle %ld / last %ld cycles' peak %ld / %ld kB (growth %ld kB)\n",
+        std::min<long>(kRssWindow, total_), std::min<long>(kRssWindow, total_), warmedKb_, lastPeak_,
+        lastPeak_ - warmedKb_);
     std::printf("  file descriptors, start / end        %zu / %zu\n", fdsAtStart, fdsAtEnd);
     std::printf("  threads, start / end                 %zu / %zu\n", threadsAtStart, threadsAtEnd);
     std::printf("  longest user-interface turn          %.1f ms (connecting again: %.1f ms)\n",

@@ -437,6 +437,56 @@ TEST_F(RegisterDataStoreRead, ReReadFailureIsAcknowledgedOnTheWorkerAndKeepsTheI
     }
 }
 
+// Which values the image holds as the unit gave them: before any read, everything put in; once a
+// read has started, only what a read got, and after a failed read only what that read or a later
+// one got. The rest is listed in runs of registered indices.
+TEST_F(RegisterDataStoreRead, TheImageHoldsOnlyWhatAReadGotAndListsTheRest)
+{
+    auto runs = [this] {
+        std::string text;
+        for (const TUnreadRun& r : store.UnreadRuns())
+            text += (r.coils ? "c" : "r") + std::to_string(r.first) + "-" + std::to_string(r.last) + " ";
+        return text;
+    };
+    AddCoils(store, 1, 10);
+    AddRegisters(store, 1, 120);
+    AddRegisters(store, 200, 200);
+    EXPECT_TRUE(store.HoldsRegisters(1, 120)) << "nothing read yet: the image is the program's own";
+    EXPECT_EQ(runs(), "");
+
+    store.StartRead();
+    EXPECT_FALSE(store.HoldsRegisters(1, 1)) << "a read started and did not get it yet";
+    EXPECT_EQ(runs(), "c1-10 r1-200 ");
+    Turn();
+    EXPECT_TRUE(store.HoldsCoil(10));
+    EXPECT_TRUE(store.HoldsRegisters(1, 120));
+    EXPECT_EQ(runs(), "");
+
+    // Registered after the read: not the unit's value until a read gets it.
+    AddRegisters(store, 300, 301);
+    EXPECT_FALSE(store.HoldsRegisters(300, 1));
+    EXPECT_FALSE(store.HoldsRegisters(120, 181)) << "a span reaching an unregistered index";
+    EXPECT_EQ(runs(), "r300-301 ");
+
+    // The second register run fails: what that read got is held, the rest is not, though an
+    // earlier read got it.
+    unit.InjectFault(Fault(Kind::Delay, 0));
+    unit.InjectFault(Fault(Kind::Delay, 0));
+    unit.InjectFault(Fault(Kind::Exception, 2));
+    store.StartRead();
+    Turn();
+    ASSERT_TRUE(store.HasFailed());
+    EXPECT_TRUE(store.HoldsRegisters(1, 50));
+    EXPECT_FALSE(store.HoldsRegisters(50, 2));
+    EXPECT_EQ(runs(), "r51-301 ");
+
+    store.StartRead();
+    Turn();
+    EXPECT_FALSE(store.HasFailed());
+    EXPECT_EQ(runs(), "");
+    EXPECT_TRUE(store.HoldsRegisters(300, 2));
+}
+
 TEST_F(RegisterDataStoreRead, UsbRunWithoutRepliesIsSentTenTimes)
 {
     OpenMaster(1, kSilenceMs); // the worker's retry count

@@ -42,14 +42,23 @@ void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-const char* const kDefinition = "<group name=\"Unit\" description=\"d\">"
-                                "<setting name=\"Speed\" value_type=\"int\" register=\"1\" type=\"holding_register\" min=\"0\" max=\"100\" default=\"5\" value_text=\"%\"/>"
-                                "<setting name=\"Mode, main\" value_type=\"drop_down\" register=\"2\" type=\"holding_register\">"
-                                "<ddvalue name=\"Off\" value=\"0\" default=\"true\"/><ddvalue name=\"On &quot;1&quot;\" value=\"1\"/></setting>"
-                                "<setting name=\"Address\" value_type=\"4PartID\" register=\"3\" type=\"holding_register\" min=\"0\" max=\"255\" default=\"3232235777\" value_text=\"(IP)\"/>"
-                                "<setting name=\"Start\" value_type=\"time\" register=\"5\" type=\"holding_register\" default_hrs=\"7\" default_mins=\"30\" value_text=\"hh:mm\"/>"
-                                "<setting name=\"Since\" value_type=\"date\" register=\"7\" type=\"holding_register\"/>"
-                                "</group>";
+const char* const kDefinition
+    = "<group name=\"Unit\" description=\"d\">"
+      "<setting name=\"Speed\" value_type=\"int\" register=\"1\" type=\"holding_register\" min=\"0\" "
+      "max=\"100\" default=\"5\" value_text=\"%\"/>"
+      "<setting name=\"Mode, main\" value_type=\"drop_down\" register=\"2\" type=\"holding_register\">"
+      "<ddvalue name=\"Off\" value=\"0\" default=\"true\"/><ddvalue name=\"On &quot;1&quot;\" "
+      "value=\"1\"/></setting>"
+      "<setting name=\"Address\" value_type=\"4PartID\" register=\"3\" type=\"holding_register\" min=\"0\" "
+      "max=\"255\" default=\"3232235777\" value_text=\"(IP)\"/>"
+      "<setting name=\"Start\" value_type=\"time\" register=\"5\" type=\"holding_register\" "
+      "default_hrs=\"7\" default_mins=\"30\" value_text=\"hh:mm\"/>"
+      "<setting name=\"Since\" value_type=\"date\" register=\"7\" type=\"holding_register\"/>"
+      "<setting name=\"Fan\" value_type=\"checkbox\" register=\"9\" type=\"holding_register\" bitmask=\"48\" "
+      "default=\"unchecked\"/>"
+      "<setting name=\"Frost\" value_type=\"checkbox\" register=\"10\" type=\"holding_register\" "
+      "default=\"checked\" unchecked_value=\"2\" checked_value=\"5\"/>"
+      "</group>";
 
 // The values of every setting, as the CSV shows them.
 std::vector<std::string> Values(TSettings& s)
@@ -68,7 +77,7 @@ protected:
     SettingsFile()
     {
         def.Settings().RequestAllRegisters();
-        const std::vector<uint16_t> words { 42, 1, 0x0114, 0xC0A8, 9, 15, 12, 24 };
+        const std::vector<uint16_t> words { 42, 1, 0x0114, 0xC0A8, 9, 15, 12, 24, 0x0730, 2 };
         bound.Store().SetHoldingRegisters(2, words);
         def.Group(0).RereadAll();
     }
@@ -82,8 +91,9 @@ TEST_F(SettingsFile, SavedAndLoadedBackEveryValueReturns)
 {
     const std::vector<std::string> before = Values(def.Settings());
     EXPECT_EQ(before,
-        (std::vector<std::string> { "Speed,42 %", "\"Mode, main\",\"On \"\"1\"\"\"", "Address,3232235796 (IP)",
-            "Start,9 hh:mm", "Start,15 hh:mm", "Since,December", "Since,24" }));
+        (std::vector<std::string> { "Speed,42 %", "\"Mode, main\",\"On \"\"1\"\"\"",
+            "Address,3232235796 (IP)", "Start,9 hh:mm", "Start,15 hh:mm", "Since,December", "Since,24",
+            "Fan,Enabled", "Frost,Disabled" }));
     const std::string path = TempPath("roundtrip.ruv");
     def.Settings().SaveToFile(path);
     const std::string xml = ReadText(path);
@@ -97,9 +107,9 @@ TEST_F(SettingsFile, SavedAndLoadedBackEveryValueReturns)
     EXPECT_EQ(Values(def.Settings()), before);
     EXPECT_TRUE(messages.texts.empty());
     // The register image has the loaded values.
-    std::vector<uint16_t> words(8);
+    std::vector<uint16_t> words(10);
     bound.Store().GetHoldingRegisters(2, words);
-    EXPECT_EQ(words, (std::vector<uint16_t> { 42, 1, 0x0114, 0xC0A8, 9, 15, 12, 24 }));
+    EXPECT_EQ(words, (std::vector<uint16_t> { 42, 1, 0x0114, 0xC0A8, 9, 15, 12, 24, 0x0730, 2 }));
 }
 
 struct FileFault {
@@ -134,7 +144,8 @@ TEST_P(SettingsFileFault, RefusedWholeWithItsMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsFileFault,
-    testing::Values(FileFault { "root", "(</?)settings>", "$1ruv>", "Could not find root node 'settings' in XML document" },
+    testing::Values(FileFault { "root", "(</?)settings>", "$1ruv>",
+                        "Could not find root node 'settings' in XML document" },
         FileFault { "no_device", "(</?)device\\b", "$1unit", "Could not find node 'device' in XML document" },
         FileFault { "name", "name=\"D\"", "name=\"E\"",
             "Device name is not ' D.'\nThis settings file has been created for a different type of device." },
@@ -146,13 +157,28 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsFileFault,
         // A value the setting cannot take: beyond its range (70000 would also not fit its register),
         // or no time of day.
         FileFault { "beyond_max", "value=\"42\"", "value=\"70000\"",
-            "The settings file gives 'Speed' in group 'Unit' the value 70000, which it cannot take. Nothing was "
+            "The settings file gives 'Speed' in group 'Unit' the value 70000, which it cannot take. Nothing "
+            "was "
             "loaded." },
         FileFault { "beyond_range", "value=\"42\"", "value=\"101\"",
-            "The settings file gives 'Speed' in group 'Unit' the value 101, which it cannot take. Nothing was "
+            "The settings file gives 'Speed' in group 'Unit' the value 101, which it cannot take. Nothing "
+            "was "
             "loaded." },
         FileFault { "hour", "Hour=\"9\"", "Hour=\"25\"",
-            "The settings file gives 'Start' in group 'Unit' the value 25:15, which it cannot take. Nothing was "
+            "The settings file gives 'Start' in group 'Unit' the value 25:15, which it cannot take. Nothing "
+            "was "
+            "loaded." },
+        // The choice kinds have ranges of their own: a drop-down's list, a check box's bits or its
+        // two states.
+        FileFault { "not_listed", "(name=\"Mode, main\" ID=\"\\d+\") value=\"1\"", "$1 value=\"2\"",
+            "The settings file gives 'Mode, main' in group 'Unit' the value 2, which it cannot take. Nothing "
+            "was "
+            "loaded." },
+        FileFault { "beyond_mask", "(name=\"Fan\" ID=\"\\d+\") value=\"48\"", "$1 value=\"80\"",
+            "The settings file gives 'Fan' in group 'Unit' the value 80, which it cannot take. Nothing was "
+            "loaded." },
+        FileFault { "neither_state", "(name=\"Frost\" ID=\"\\d+\") value=\"0\"", "$1 value=\"5\"",
+            "The settings file gives 'Frost' in group 'Unit' the value 5, which it cannot take. Nothing was "
             "loaded." }),
     [](const testing::TestParamInfo<FileFault>& info) { return info.param.name; });
 
@@ -232,7 +258,7 @@ TEST_F(SettingsFile, CsvQuotesFieldsAndEndsLinesWithCrLf)
     def.Settings().ExportCsv(path);
     EXPECT_EQ(ReadText(path),
         "Setting Name,Value\r\nSpeed,42 %\r\n\"Mode, main\",\"On \"\"1\"\"\"\r\nAddress,3232235796 (IP)\r\n"
-        "Start,9 hh:mm\r\nStart,15 hh:mm\r\nSince,December\r\nSince,24\r\n");
+        "Start,9 hh:mm\r\nStart,15 hh:mm\r\nSince,December\r\nSince,24\r\nFan,Enabled\r\nFrost,Disabled\r\n");
 
     TDefinition empty("", 0);
     empty.Settings().ExportCsv(path);

@@ -22,6 +22,7 @@
 
 #include "tests/support/RegisterMap.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -71,6 +72,22 @@ void RegisterMap::DefineRegisters(int first, int count, uint16_t value)
 {
     for (int a = first; a < first + count && a < kAddresses; ++a)
         SetRegister(a, value);
+}
+
+void RegisterMap::RemoveCoils(int first, int count)
+{
+    for (int a = std::max(first, 0); a < first + count && a < kAddresses; ++a) {
+        coils_[static_cast<size_t>(a)] = 0;
+        coilDefined_[static_cast<size_t>(a)] = 0;
+    }
+}
+
+void RegisterMap::RemoveRegisters(int first, int count)
+{
+    for (int a = std::max(first, 0); a < first + count && a < kAddresses; ++a) {
+        registers_[static_cast<size_t>(a)] = 0;
+        registerDefined_[static_cast<size_t>(a)] = 0;
+    }
 }
 
 bool RegisterMap::HasCoils(int first, int count) const

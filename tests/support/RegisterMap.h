@@ -25,6 +25,9 @@ public:
 
     void DefineCoils(int first, int count, bool value = false);
     void DefineRegisters(int first, int count, uint16_t value = 0);
+    // Leaves the addresses undefined again: a unit without them (reads covering them fail).
+    void RemoveCoils(int first, int count);
+    void RemoveRegisters(int first, int count);
     bool HasCoils(int first, int count) const;
     bool HasRegisters(int first, int count) const;
 
