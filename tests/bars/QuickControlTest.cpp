@@ -441,7 +441,7 @@ TEST_F(QuickControlTest, TheQuickWindowWithItsMenuShowsEachButtonsPictureInEvery
         Click(menu->ClientToScreen(win::POINT { (e.left + e.right) / 2, (e.top + e.bottom) / 2 }));
         CloseQuickControl();
         Pump();
-        ASSERT_EQ(Cut(), "");
+        ASSERT_EQ(Cut(), "Export log ") << "only the hidden button is off the toolbar";
 
         // The picture: the window opened on that state, its menu open, the pointer on the second
         // entry.
