@@ -245,12 +245,14 @@ win::LRESULT KeyboardDispatch(int code, win::WPARAM key, win::LPARAM keyData)
         return 1;
     }
     if (TCustomdxBarControl* active = ActiveBarControl()) {
-        TdxBarManager* manager = active->BarManager();
         // An edit field of the active bar window that is being typed in takes its keys itself.
+        // The window's own mode counts: the customizing popup works as a menu while the manager
+        // customizes.
+        const bool customizing = active->GetIsCustomizing();
         if (const IdxBarWindowControl* window = AsWindowControl(active->SelectedControl());
-            window && window->WindowFocused() && !(manager && manager->GetIsCustomizing()))
+            window && window->WindowFocused() && !customizing)
             return 0;
-        if (!manager || !manager->GetIsCustomizing()) {
+        if (!customizing) {
             // While a menu is up it owns the keyboard; the focused control sees none of the keys.
             if (!released)
                 s.forwardedKey = static_cast<int>(key);

@@ -51,6 +51,8 @@ public:
     int Width(TdxBarPaintType type) const override;
     int Height(TdxBarPaintType type) const override;
     bool IsExpandable() const override { return false; }
+    // The menu opens at the icon without joining it.
+    bool HasShadow() const override { return false; }
     void Paint(vcl::TCanvas* canvas, const win::RECT& r, TdxBarPaintType type, bool selected) const override;
     bool WantsDblClick() const override { return true; }
     void DblClick() override;

@@ -63,7 +63,16 @@ void TdxBarContainerItem::Publish(vcl::TPublisher<TdxBarContainerItem>& p)
 
 bool TdxBarContainerItem::IsItemsExist() const
 {
-    return ItemLinks()->CanVisibleItemCount() > 0;
+    // Links without items (a collection still being filled) count as something to show.
+    TdxBarItemLinks* links = ItemLinks();
+    bool anyItem = false;
+    for (int i = 0; i < links->Count(); ++i)
+        if (const TdxBarItem* item = links->Items(i)->Item()) {
+            if (item->GetActuallyVisible())
+                return true;
+            anyItem = true;
+        }
+    return links->Count() > 0 && !anyItem;
 }
 
 bool TdxBarContainerItem::InternalActuallyVisible() const

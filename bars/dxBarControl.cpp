@@ -208,6 +208,11 @@ win::HFONT TCustomdxBarControl::EditFontHandle() const
     return manager ? manager->Font()->Handle() : Font()->Handle();
 }
 
+bool TCustomdxBarControl::IsInternal() const
+{
+    return itemLinks_ && dynamic_cast<const TdxBarQuickSubItem*>(itemLinks_->Owner());
+}
+
 bool TCustomdxBarControl::SelectedWindowFocused() const
 {
     const IdxBarWindowControl* window = AsWindowControl(SelectedControl());
@@ -274,8 +279,9 @@ void TCustomdxBarControl::SetSelectedLink(TdxBarItemLink* link)
         manager->SetSelectedItem(control);
         if (!BarControlExists(self))
             return;
-    } else if (manager) {
-        // The hints work from the manager's selection.
+    } else if (manager && !manager->GetIsCustomizing()) {
+        // The hints work from the manager's selection. While the manager customizes, its
+        // selection is the customized entry, which a popup of its own does not take over.
         manager->RecordSelectedItem(control);
     }
     InvalidateLink(old);

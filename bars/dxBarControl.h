@@ -70,6 +70,8 @@ class TCustomdxBarControl : public vcl::TCustomControl, public TdxBarWindowPaint
     virtual void CalcDrawingConsts();
     // The font of the window's edit and combo fields: the manager's.
     win::HFONT EditFontHandle() const override;
+    // The menu of the quick customizing window's "Add or Remove Buttons" entry.
+    bool IsInternal() const override;
 
     // The control of the selected link, or null; selecting repaints the old and new rows.
     TdxBarItemControl* SelectedControl() const;

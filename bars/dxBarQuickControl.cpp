@@ -287,6 +287,17 @@ TdxBarControl* TdxBarQuickControl::OwnerBarControl() const
     return dynamic_cast<TdxBarControl*>(BarControlOf(owner_));
 }
 
+vcl::TWinControl* TdxBarQuickControl::GetOwnerControl() const
+{
+    return OwnerBarControl();
+}
+
+vcl::TCustomForm* TdxBarQuickControl::GetMainForm() const
+{
+    const TdxBarControl* owner = OwnerBarControl();
+    return owner ? owner->GetMainForm() : TdxBarControl::GetMainForm();
+}
+
 void TdxBarQuickControl::PopupAtMark(const win::RECT& r)
 {
     TdxBarManager* manager = BarManager();

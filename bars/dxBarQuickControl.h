@@ -102,6 +102,10 @@ class TdxBarQuickControl : public TdxBarControl {
     TdxBar* PrivateBar() const { return privateBar_; }
 
     bool HideOnClick() const override { return true; }
+    bool IsInternal() const override { return true; }
+    // The owner window's, so that the window and the toolbar it serves belong together.
+    vcl::TWinControl* GetOwnerControl() const override;
+    vcl::TCustomForm* GetMainForm() const override;
     bool OffersClosing() const override { return false; }
     void HideAll() override;
     void Hide() override;

@@ -1,12 +1,17 @@
 #include "bars/dxBarSubItem.h"
 
+#include "bars/BarGlobals.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarButton.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBars.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
+#include "bars/dxBarSubItemControl.h"
+#include "bars/dxBarToolbarControl.h"
+#include "platform/win/Window.h"
 #include "platform/classes/ClassFactory.h"
 
 #include <utility>
@@ -39,9 +44,16 @@ void TCustomdxBarSubItem::Publish(vcl::TPublisher<TCustomdxBarSubItem>& p)
     p.Property("Detachable", &S::Detachable, &S::SetDetachable).Default(false);
     p.Property("DetachingBar", &S::DetachingBar, &S::SetDetachingBar).Default(-1);
     p.Property("ShowCaption", &S::ShowCaption, &S::SetShowCaption).Default(true);
+    p.Property("Glyph", &S::Glyph, &S::SetGlyph);
     p.Property("ImageIndex", &S::ImageIndex, [](S& s, int v) { s.SetImageIndex(v); }).Default(-1);
     p.Event(
         "OnClick", [](const S& s) { return s.OnClick; }, [](S& s, vcl::TNotifyEvent e) { s.SetOnClick(e); });
+    p.Event(
+        "OnDetaching", [](const S& s) { return s.OnDetaching; },
+        [](S& s, vcl::TNotifyEvent e) { s.OnDetaching = e; });
+    p.Event(
+        "OnPaintBar", [](const S& s) { return s.OnPaintBar; },
+        [](S& s, TdxBarPaintSubMenuBarEvent e) { s.OnPaintBar = std::move(e); });
 }
 
 void TCustomdxBarSubItem::SetItemLinks(TdxBarItemLinks* links)
@@ -98,6 +110,27 @@ bool TCustomdxBarSubItem::IsShortCut(rtl::TShortCut shortCut)
     return itemLinks_->IsShortCut(shortCut);
 }
 
+void TCustomdxBarSubItem::DropDown()
+{
+    for (int i = 0; i < GetLinkCount(); ++i) {
+        TdxBarItemLink* link = GetLinks(i);
+        auto* control = link ? dynamic_cast<TdxBarSubItemControl*>(link->Control()) : nullptr;
+        auto* toolbar = control ? dynamic_cast<TdxBarControl*>(control->Parent()) : nullptr;
+        if (!toolbar || !toolbar->HandleAllocated() || !win::IsWindowVisible(toolbar->WindowHandle()))
+            continue;
+        const vcl::TWeakLink<TdxBarItemLink> opener(link);
+        const TBarControlHandle self = toolbar->BarHandle();
+        toolbar->BarGetFocus(control);
+        // Taking the focus may have run handlers that took the toolbar or the entry away.
+        TdxBarItemLink* live = opener.Get();
+        if (!BarControlExists(self) || !live || !live->Control() || live->Control()->Parent() != toolbar)
+            return;
+        toolbar->SetDropDownOnSelect(true);
+        live->Control()->Click(false);
+        return;
+    }
+}
+
 void TCustomdxBarSubItem::DoPaintBar(vcl::TCanvas* canvas, const win::RECT& r)
 {
     if (OnPaintBar)
@@ -114,6 +147,18 @@ void TCustomdxBarSubItem::DoCloseUp()
 {
     if (OnCloseUp)
         OnCloseUp(this);
+}
+
+void TCustomdxBarSubItem::DoDetaching()
+{
+    if (OnDetaching)
+        OnDetaching(this);
+}
+
+void TCustomdxBarSubItem::BarManagerChanged()
+{
+    TdxBarItem::BarManagerChanged();
+    itemLinks_->SetBarManager(BarManager());
 }
 
 void TCustomdxBarSubItem::Loaded()

@@ -62,12 +62,19 @@ class TCustomdxBarSubItem : public TdxBarItem, public IdxBarSubItem {
     bool HasDesignTimeLinks() const override { return true; }
     bool SubItemIsShortCut(rtl::TShortCut shortCut) override { return IsShortCut(shortCut); }
 
+    // Opens the sub-menu from a toolbar as the keyboard does: the first link shown on a toolbar
+    // window takes that toolbar's focus and opens; nothing happens without such a link.
+    void DropDown();
+
     virtual void DoPaintBar(vcl::TCanvas* canvas, const win::RECT& r);
     virtual void DoPopup();
     virtual void DoCloseUp();
+    virtual void DoDetaching();
     void Loaded() override;
+    // A sub item moved to another manager takes its links with it.
+    void BarManagerChanged() override;
 
-    vcl::TNotifyEvent OnPopup, OnCloseUp;
+    vcl::TNotifyEvent OnPopup, OnCloseUp, OnDetaching;
     TdxBarPaintSubMenuBarEvent OnPaintBar;
 
 private:

@@ -44,7 +44,7 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     virtual void SetDockingStyle(TdxBarDockingStyle style);
     void SetDockControl(TdxDockControl* dock) { dockControl_ = dock; }
     // The form that owns a floating window.
-    vcl::TCustomForm* GetMainForm() const;
+    virtual vcl::TCustomForm* GetMainForm() const;
 
     bool GetHorizontal() const { return dockingStyle_ == dsTop || dockingStyle_ == dsBottom; }
     bool GetVertical() const { return dockingStyle_ == dsLeft || dockingStyle_ == dsRight; }

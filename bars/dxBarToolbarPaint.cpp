@@ -5,6 +5,7 @@
 #include "bars/BarDrawRoutines.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarInput.h"
+#include "bars/ItemLinkOwners.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarBackgrounds.h"
 #include "bars/dxBarItemLink.h"
@@ -570,6 +571,14 @@ void TdxBarControl::HideAll()
     BarLostFocus();
     if (BarControlExists(self))
         TCustomdxBarControl::HideAll();
+    // A click into a field selects it without making the toolbar active, so leaving the active
+    // state above did not reach it: the field is let go here, which ends its editing and closes
+    // its list.
+    if (!BarControlExists(self) || IsActive())
+        return;
+    if (const IdxBarWindowControl* field = AsWindowControl(SelectedControl());
+        field && field->WindowFocused())
+        SetKeySelectedItem(nullptr);
 }
 
 void TdxBarControl::SetKeySelectedItem(TdxBarItemControl* control)

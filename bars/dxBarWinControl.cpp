@@ -6,6 +6,7 @@
 #include "bars/BarInput.h"
 #include "bars/BarPainterAccess.h"
 #include "bars/dxBarControl.h"
+#include "bars/dxBarCustomizingPopup.h"
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarManager.h"
@@ -65,6 +66,55 @@ TdxBarItemControl* CreateEditControl(TdxBarItemLink* link)
 }
 
 const TdxBarItemControlClassInfo kEditControl { "TdxBarEditControl", &CreateEditControl };
+
+constexpr win::UINT kRestackOnly = win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOACTIVATE;
+
+bool IsChildWindow(win::HWND wnd)
+{
+    return (static_cast<win::DWORD>(win::GetWindowLong(wnd, win::GWL_STYLE)) & win::WS_CHILD) != 0;
+}
+
+// A field of the customizing popup gives the focus back to the customizing dialog, which comes
+// to the front: for that moment the popup and the bar windows down to the entry it was opened on
+// are kept above everything, in their order. Answers the root of that chain (0 when there is
+// none to keep).
+TBarControlHandle RaiseCustomizingChain(win::HWND prevFocus)
+{
+    vcl::TCustomForm* dialog = CustomizingDialogForm();
+    TdxBarCustomizingPopup* popup = dxBarCustomizingPopup();
+    if (!prevFocus || !dialog || !dialog->HandleAllocated() || !popup || !popup->HandleAllocated())
+        return 0;
+    const win::HWND dialogWindow = dialog->WindowHandle();
+    if (prevFocus != dialogWindow && !win::IsChild(dialogWindow, prevFocus))
+        return 0;
+    win::SetWindowPos(popup->WindowHandle(), win::HWND_TOPMOST, 0, 0, 0, 0, kRestackOnly);
+    win::HWND above = popup->WindowHandle();
+    TdxBarItemLink* link = dxBarCustomizingPopupItemLink();
+    TCustomdxBarControl* bar = link && link->Control() ? link->Control()->Parent() : nullptr;
+    TBarControlHandle root = popup->BarHandle();
+    for (; bar; bar = bar->ParentBar()) {
+        root = bar->BarHandle();
+        // A docked toolbar is a child window: it moves with its form.
+        if (!bar->HandleAllocated() || IsChildWindow(bar->WindowHandle()))
+            continue;
+        // Below the window before it, in the band above every other window.
+        win::SetWindowPos(bar->WindowHandle(), win::HWND_TOPMOST, 0, 0, 0, 0, kRestackOnly);
+        win::SetWindowPos(bar->WindowHandle(), above, 0, 0, 0, 0, kRestackOnly);
+        above = bar->WindowHandle();
+    }
+    return root;
+}
+
+// Back among the other windows, still above the dialog: the chain from its root down, then the
+// popup.
+void LowerCustomizingChain(TBarControlHandle root)
+{
+    for (TCustomdxBarControl* bar = BarControlOf(root); bar; bar = bar->ChildBar())
+        if (bar->HandleAllocated() && !IsChildWindow(bar->WindowHandle()))
+            win::SetWindowPos(bar->WindowHandle(), win::HWND_NOTOPMOST, 0, 0, 0, 0, kRestackOnly);
+    if (TdxBarCustomizingPopup* popup = dxBarCustomizingPopup(); popup && popup->HandleAllocated())
+        win::SetWindowPos(popup->WindowHandle(), win::HWND_NOTOPMOST, 0, 0, 0, 0, kRestackOnly);
+}
 
 } // namespace
 
@@ -255,7 +305,10 @@ void TdxBarWinControl::SetFocused(bool value)
     }
     focused_ = false;
     win::ShowWindow(handle_, win::SW_HIDE);
+    const TBarControlHandle chain = RaiseCustomizingChain(prevFocus_);
     FocusBack();
+    if (chain)
+        LowerCustomizingChain(chain);
     if (!guard.Alive())
         return;
     prevFocus_ = win::HWND();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace bars;
@@ -118,6 +120,32 @@ TEST_F(ContainerItemTest, GeneratedEntriesLiveOnlyWhileTheSubMenuIsOpen)
     Press(win::VK_ESCAPE);
     EXPECT_TRUE(BarControlHandles().empty());
     dxBarUnregisterItem(TGeneratingContainer::StaticClass());
+}
+
+TEST_F(ContainerItemTest, AnInlinedContainerHasItemsToShowAsATable)
+{
+    auto* container = vcl::Create<TdxBarContainerItem>(form_);
+    auto* shown = vcl::Create<TdxBarButton>(form_);
+    auto* never = vcl::Create<TdxBarButton>(form_);
+    never->SetVisible(ivNever);
+    struct Case {
+        const char* name;
+        std::vector<TdxBarItem*> links; // null: a link without an item
+        bool exists;
+    };
+    const Case cases[] = {
+        { "no links", {}, false },
+        { "links without items", { nullptr, nullptr }, true },
+        { "only hidden items", { never, nullptr }, false },
+        { "one item shown", { never, shown }, true },
+    };
+    for (const Case& c : cases) {
+        container->ItemLinks()->Clear();
+        for (TdxBarItem* item : c.links)
+            container->ItemLinks()->Add()->SetItem(item);
+        EXPECT_EQ(container->IsItemsExist(), c.exists) << c.name;
+        EXPECT_EQ(container->GetActuallyVisible(), c.exists) << c.name;
+    }
 }
 
 } // namespace

@@ -286,6 +286,33 @@ TEST_F(CustomizingPopupTest, ARightClickInCustomizingModeOpensItOnTheEntryAndIts
     Pump();
 }
 
+TEST_F(CustomizingPopupTest, HoveringItsEntriesLeavesTheCustomizedEntrySelected)
+{
+    manager_->SetStyle(bmsFlat);
+    TdxBar* tools = NewBar("Tools", dsTop, { "Poll", "Stop", "Reset" });
+    Pump();
+    manager_->Customizing(true);
+    Pump();
+    TdxBarItemLink* stop = tools->ItemLinks()->Items(1);
+    RightClick(Centre(stop));
+    auto* popup = OpenPopup<TdxBarCustomizingPopup>();
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(manager_->SelectedItem(), stop->Control());
+    TdxBarItemLink* entry = popup->ItemLinks()->Items(4);
+    MoveTo(Centre(entry));
+    Pump();
+    ASSERT_EQ(popup->SelectedLink(), entry);
+    EXPECT_EQ(manager_->SelectedItem(), stop->Control()) << "the popup's entry does not take the selection";
+    // No customizing frame (two rings in the window-text colour) around the hovered entry.
+    const win::RECT r = entry->ItemRect();
+    const win::POINT corner = popup->ClientToScreen(win::POINT { r.left + 1, r.top + 1 });
+    EXPECT_NE(gdi::ColorFromPixel(display_->Snapshot()->At(corner.x, corner.y)),
+        win::GetSysColor(win::COLOR_WINDOWTEXT));
+    popup->HideAll();
+    manager_->Customizing(false);
+    Pump();
+}
+
 TEST_F(CustomizingPopupTest, RenamingTakesTheTextAndABlankNameIsRefused)
 {
     TdxBar* tools = NewBar("Tools", dsTop, { "Poll", "Stop" });

@@ -30,6 +30,8 @@
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
 
+#include "bars/dxBarCustomizingPopup.h"
+#include "bars/dxBarWinControl.h"
 #include "tests/bars/CustomizingDialogDouble.h"
 #include "tests/support/golden/Golden.h"
 
@@ -440,6 +442,74 @@ TEST_F(CustomizingTest, ToolbarsOfTheFormDisabledByTheDialogTakeTheMouse)
     manager_->Customizing(false);
     EXPECT_TRUE(win::IsWindowEnabled(form_->Handle()));
     win::DestroyWindow(other);
+}
+
+// Leaving the customizing popup's name field gives the focus back to the customizing dialog, which
+// comes to the front: the popup and the floating toolbar it was opened on stay above it.
+TEST_F(CustomizingTest, LeavingThePopupsFieldForTheDialogKeepsThePopupAndItsToolbarInFront)
+{
+    CustomizingDialogDouble dialog(win::RECT { 400, 0, 790, 300 });
+    TdxBar* bar = NewBar("Tools", dsNone, { "A", "B", "C" });
+    bar->SetVisible(false);
+    bar->SetFloatLeft(380);
+    bar->SetFloatTop(60);
+    bar->SetVisible(true);
+    Pump();
+    // Its right end lies under the dialog; its first entry is in the open.
+    ASSERT_LT(Centre(bar->ItemLinks()->Items(0)).x, 400);
+    ASSERT_GT(bar->Control()->BoundsRect().right, 400);
+    manager_->Customizing(true);
+    Pump();
+    ASSERT_TRUE(dialog.Form());
+    const win::HWND dialogWindow = dialog.Form()->Handle();
+    ASSERT_EQ(win::GetFocus(), dialogWindow);
+    const win::HWND toolbar = bar->Control()->Handle();
+    // The z-order position of a top-level window, 0 the topmost.
+    auto z = [](win::HWND wnd) {
+        int i = 0;
+        for (win::HWND w = win::GetTopWindow(win::HWND()); w; w = win::GetWindow(w, win::GW_HWNDNEXT), ++i)
+            if (w == wnd)
+                return i;
+        return -1;
+    };
+    ASSERT_LT(z(dialogWindow), z(toolbar)) << "the dialog starts in front of the toolbar";
+
+    const win::POINT b = Centre(bar->ItemLinks()->Items(0));
+    win::InputMouseMove(b);
+    win::InputMouseButton(win::MouseButton::Right, true, b);
+    win::InputMouseButton(win::MouseButton::Right, false, b);
+    Pump();
+    TdxBarCustomizingPopup* popup = dxBarCustomizingPopup();
+    ASSERT_TRUE(popup);
+    const win::POINT name = Centre(popup->ItemLinks()->Items(2));
+    win::InputMouseMove(name);
+    win::InputMouseButton(win::MouseButton::Left, true, name);
+    win::InputMouseButton(win::MouseButton::Left, false, name);
+    Pump();
+    auto* field = dynamic_cast<TdxBarWinControl*>(popup->ItemLinks()->Items(2)->Control());
+    ASSERT_TRUE(field && field->Focused());
+    // Typed keys reach the field although the manager customizes.
+    win::InputKeyWithChar('X', true, 'X');
+    win::InputKeyWithChar('X', false, 'X');
+    win::MSG msg;
+    for (int i = 0; i < 100 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i) {
+        win::TranslateMessage(&msg);
+        win::DispatchMessage(&msg);
+    }
+    EXPECT_EQ(field->GetText(), "X");
+    win::InputKey(win::VK_ESCAPE, true);
+    win::InputKey(win::VK_ESCAPE, false);
+    Pump();
+    ASSERT_FALSE(field->Focused());
+    ASSERT_EQ(dxBarCustomizingPopup(), popup) << "Escape leaves the field, not the popup";
+    EXPECT_EQ(win::GetFocus(), dialogWindow) << "the focus went back to the dialog";
+    EXPECT_LT(z(popup->Handle()), z(dialogWindow));
+    EXPECT_LT(z(toolbar), z(dialogWindow)) << "the toolbar the popup was opened on stays in front";
+    EXPECT_EQ(win::GetWindowLong(popup->Handle(), win::GWL_EXSTYLE) & win::WS_EX_TOPMOST, 0)
+        << "the chain is back among the other windows";
+    EXPECT_EQ(win::GetWindowLong(toolbar, win::GWL_EXSTYLE) & win::WS_EX_TOPMOST, 0);
+    popup->HideAll();
+    manager_->Customizing(false);
 }
 
 } // namespace

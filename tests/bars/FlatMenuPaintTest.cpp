@@ -329,9 +329,13 @@ TEST_F(MenuParts, EveryPartPerPainter)
         TdxBarManagerStyle style;
         const char* parts;
         const char* scrolled;
+        bool personalised; // the look has personalised menus with their expand mark
     };
-    for (const Look look : { Look { bmsEnhanced, "bars/enhanced-menu-parts", "bars/enhanced-menu-scrolled" },
-             Look { bmsFlat, "bars/flat-menu-parts", "bars/flat-menu-scrolled" } }) {
+    for (const Look look : { Look { bmsStandard, "bars/standard-menu-parts", "bars/standard-menu-scrolled", false },
+             Look { bmsEnhanced, "bars/enhanced-menu-parts", "bars/enhanced-menu-scrolled", true },
+             Look { bmsFlat, "bars/flat-menu-parts", "bars/flat-menu-scrolled", true },
+             Look { bmsXP, "bars/xp-menu-parts", "bars/xp-menu-scrolled", true },
+             Look { bmsOffice11, "bars/office11-menu-parts", "bars/office11-menu-scrolled", true } }) {
         SCOPED_TRACE(look.parts);
         TearDown();
         SetUp();
@@ -364,7 +368,7 @@ TEST_F(MenuParts, EveryPartPerPainter)
         menu_->Popup(10, 10);
         TdxBarSubMenuControl* window = menu_->SubMenuControl();
         ASSERT_TRUE(window);
-        ASSERT_TRUE(window->MarkExists());
+        ASSERT_EQ(window->MarkExists(), look.personalised);
         auto shown = Pixels(window);
         ASSERT_TRUE(shown);
         EXPECT_GOLDEN(*shown, look.parts);

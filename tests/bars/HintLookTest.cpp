@@ -106,8 +106,9 @@ TEST_F(HintLookTest, HintBelowThePointerOverEachPaintStyle)
         TdxBarManagerStyle style;
         const char* golden;
     };
-    for (const Look look : { Look { bmsStandard, "bars/standard-hint" }, Look { bmsEnhanced, "bars/enhanced-hint" },
-             Look { bmsFlat, "bars/flat-hint" }, Look { bmsXP, "bars/xp-hint" } }) {
+    for (const Look look : { Look { bmsStandard, "bars/standard-hint" },
+             Look { bmsEnhanced, "bars/enhanced-hint" }, Look { bmsFlat, "bars/flat-hint" },
+             Look { bmsXP, "bars/xp-hint" }, Look { bmsOffice11, "bars/office11-hint" } }) {
         SCOPED_TRACE(look.golden);
         TearDown();
         SetUp();

@@ -7,13 +7,17 @@
 #include "bars/dxBarItemControl.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
+#include "bars/dxBarListItem.h"
+#include "bars/dxBarSubItem.h"
 #include "bars/dxBarManager.h"
+#include "tests/bars/FormSections.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Action.h"
 #include "platform/vcl/Application.h"
 #include "platform/classes/ClassFactory.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Create.h"
+#include "platform/classes/FormStream.h"
 #include "platform/vcl/Form.h"
 #include "platform/classes/PropInfo.h"
 #include "platform/classes/WeakLink.h"
@@ -668,6 +672,35 @@ TEST_F(ItemsTest, AnActionDrivesItsItemWhileTheItemFollowsIt)
     EXPECT_EQ(item->Visible(), ivNever);
     vcl::Free(action);
     EXPECT_EQ(item->Action(), nullptr);
+}
+
+TEST_F(ItemsTest, SubItemsStoreTheirPictureAndPaintEventsAndFollowTheirManager)
+{
+    for (TCustomdxBarSubItem* sub : std::initializer_list<TCustomdxBarSubItem*> {
+             NewItem<TdxBarSubItem>("&File"), NewItem<TdxBarListItem>("&Recent") })
+        for (const char* name : { "Glyph", "OnPaintBar", "OnDetaching", "OnClick", "ImageIndex" })
+            EXPECT_TRUE(vcl::IsPublishedProp(sub, name)) << sub->ClassName() << "." << name;
+
+    // A stored form carries the picture.
+    auto* file = NewItem<TdxBarSubItem>("&File");
+    file->SetName("FileMenu");
+    file->Glyph()->SetSize(16, 16);
+    const std::string text = vcl::WriteComponentResText(form_);
+    EXPECT_NE(test::ObjectSection(text, "FileMenu").find("Glyph.Data"), std::string::npos) << text;
+
+    int detaching = 0;
+    file->OnDetaching = [&](rtl::TObject* sender) { detaching += sender == file; };
+    file->DoDetaching();
+    EXPECT_EQ(detaching, 1);
+
+    // Moved to another form's manager, its links go with it.
+    vcl::TForm* other = nullptr;
+    vcl::Application()->CreateForm(other);
+    auto* otherManager = vcl::Create<TdxBarManager>(other);
+    file->ItemLinks()->Add()->SetItem(NewItem<TdxBarButton>("&Open"));
+    file->SetParentComponent(otherManager);
+    ASSERT_EQ(file->BarManager(), otherManager);
+    EXPECT_EQ(file->ItemLinks()->BarManager(), otherManager);
 }
 
 } // namespace

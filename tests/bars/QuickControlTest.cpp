@@ -127,6 +127,49 @@ TEST_F(QuickControlTest, TheMarkOpensTheLinksWithoutRoomThenAddOrRemoveButtons)
     }
 }
 
+TEST_F(QuickControlTest, TheWindowAndItsMenuAreTheFrameworksOwnAndBelongToTheOwnerToolbar)
+{
+    PressMark();
+    TdxBarQuickControl* quick = control_->QuickControl();
+    ASSERT_TRUE(quick);
+    TdxBarSubMenuControl* menu = OpenAddRemove(quick);
+    ASSERT_TRUE(menu);
+    // The painters draw the framework's own windows in their own way.
+    EXPECT_TRUE(quick->IsInternal());
+    EXPECT_TRUE(menu->IsInternal()) << "the menu of \"&Add or Remove Buttons\"";
+    EXPECT_FALSE(control_->IsInternal());
+    EXPECT_EQ(quick->GetOwnerControl(), control_);
+    EXPECT_EQ(quick->GetMainForm(), form_);
+    CloseQuickControl();
+    Pump();
+
+    // A toolbar in a placed site on another form: the window belongs to that form, as its
+    // toolbar does.
+    vcl::TForm* other = nullptr;
+    vcl::Application()->CreateForm(other);
+    other->SetBounds(320, 0, 300, 120);
+    other->Show();
+    auto* site = vcl::Create<TdxBarDockControl>(other);
+    site->SetParent(other);
+    site->SetBarManager(manager_);
+    site->SetDockAlign(dalTop);
+    TdxBar* placed
+        = NewBar("Placed", dsTop, { "Poll all units", "Stop polling", "Reset counters", "Export log" });
+    placed->SetDockControl(site);
+    Pump();
+    TdxBarControl* window = placed->Control();
+    ASSERT_TRUE(window && window->MarkExists());
+    ASSERT_EQ(window->GetMainForm(), other);
+    const win::RECT mark = window->MarkScreenRect();
+    Click(win::POINT { (mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2 });
+    quick = window->QuickControl();
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(quick->GetMainForm(), other);
+    EXPECT_EQ(quick->GetOwnerControl(), window);
+    CloseQuickControl();
+    Pump();
+}
+
 TEST_F(QuickControlTest, APressElsewhereOrARightPressOnTheMarkClosesIt)
 {
     PressMark();
@@ -393,9 +436,21 @@ TEST_F(QuickControlTest, TheQuickWindowWithItsMenuShowsEachButtonsPictureInEvery
             EXPECT_EQ(entry->GetImageIndex(), i);
             EXPECT_EQ(entry->GetImages(false), manager_->Images());
         }
-        // "Export log" switched off from the menu; the pointer rests on the second entry.
+        // "Export log" switched off from the menu makes room for "Settings" on the toolbar.
         const win::RECT e = menu->ItemLinks()->Items(3)->ItemRect();
         Click(menu->ClientToScreen(win::POINT { (e.left + e.right) / 2, (e.top + e.bottom) / 2 }));
+        CloseQuickControl();
+        Pump();
+        ASSERT_EQ(Cut(), "Export log ") << "only the hidden button is off the toolbar";
+
+        // The picture: the window opened on that state, its menu open, the pointer on the second
+        // entry.
+        win::AdvanceClock(1000);
+        PressMark();
+        quick = control_->QuickControl();
+        ASSERT_TRUE(quick);
+        menu = OpenAddRemove(quick);
+        ASSERT_TRUE(menu);
         const win::RECT r = menu->ItemLinks()->Items(1)->ItemRect();
         MoveTo(menu->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
         win::AdvanceClock(1000);

@@ -134,6 +134,9 @@ TEST_F(SystemMenuSubItemTest, OnAMenuBarItShowsTheIconAndADoubleClickSendsTheDef
     EXPECT_EQ(control->Width(ptHorz), win::GetSystemMetrics(win::SM_CXSMICON));
     EXPECT_FALSE(control->CanCustomize());
     EXPECT_TRUE(control->WantsDblClick());
+    // Where the look joins menus to their entries, this one opens at the icon without joining.
+    ASSERT_TRUE(manager_->PainterClass()->BarChildrenHaveShadows(bar->Control()));
+    EXPECT_FALSE(control->HasShadow());
     const win::RECT r = link->ItemRect();
     const win::POINT centre = bar->Control()->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 });
     win::InputMouseMove(centre);

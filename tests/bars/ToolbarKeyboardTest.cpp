@@ -197,4 +197,28 @@ TEST_F(ToolbarMenuKeysTest, AltLetterOpensASubMenuAndRightAndLeftMoveAlongTheBar
     EXPECT_FALSE(menuBar_->Control()->IsActive());
 }
 
+TEST_F(ToolbarMenuKeysTest, DropDownOpensTheSubMenuAsTheKeyboardDoes)
+{
+    subs_[1]->DropDown();
+    ASSERT_TRUE(OpenMenuOf(1)) << "the View menu opens from its toolbar entry";
+    TdxBarControl* bar = menuBar_->Control();
+    EXPECT_TRUE(bar->IsActive()) << "the toolbar took the keyboard";
+    EXPECT_EQ(bar->SelectedLink(), menuBar_->ItemLinks()->Items(1));
+    Key(win::VK_LEFT);
+    EXPECT_TRUE(OpenMenuOf(0)) << "moving along the bar opens the next menu";
+    Key(win::VK_ESCAPE);
+    Key(win::VK_ESCAPE);
+    ASSERT_FALSE(bar->IsActive());
+
+    // A sub item shown on no toolbar window opens nothing.
+    auto* loose = vcl::Create<TdxBarSubItem>(form_);
+    loose->SetCaption("&Loose");
+    loose->DropDown();
+    EXPECT_FALSE(ActiveBarControl());
+    menuBar_->SetVisible(false);
+    Pump();
+    subs_[0]->DropDown();
+    EXPECT_FALSE(ActiveBarControl()) << "nor one whose toolbar is hidden";
+}
+
 } // namespace
