@@ -154,11 +154,13 @@ function(tav_bench name)
   tav_source_dir(${ARG_SOURCES})
 endfunction()
 
-# tav_fuzz(<name> SOURCES ... [DEPS ...] [CORPUS dir] [SECONDS n])
+# tav_fuzz(<name> SOURCES ... [DEPS ...] [COVER ...] [CORPUS dir] [SECONDS n])
 # The sources define LLVMFuzzerTestOneInput. With TAV_FUZZ this is a libFuzzer program run for
-# SECONDS; otherwise it replays the corpus under the build's sanitizers.
+# SECONDS; otherwise it replays the corpus under the build's sanitizers. COVER names libraries
+# beneath DEPS whose code the target exercises (a reader that a program library calls), so that
+# they get coverage counters as DEPS do.
 function(tav_fuzz name)
-  cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;DEPS;COVER" ${ARGN})
   if(TAV_TSAN_ONLY)
     return()
   endif()
@@ -172,15 +174,23 @@ function(tav_fuzz name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(tav_fuzz_targets ${name})
     # The libraries a target names get coverage counters too, or the fuzzer explores only the
-    # harness; the libraries beneath them are left as the tests build them.
-    foreach(dep IN LISTS ARG_DEPS)
+    # harness; the libraries beneath them are left as the tests build them unless COVER names
+    # them. A test checks that each carries the counters.
+    set(covered)
+    foreach(dep IN LISTS ARG_DEPS ARG_COVER)
       if(TARGET ${dep})
         get_target_property(imported ${dep} IMPORTED)
         if(NOT imported)
           target_compile_options(${dep} PRIVATE -fsanitize=fuzzer-no-link)
+          list(APPEND covered $<TARGET_FILE:${dep}>)
         endif()
       endif()
     endforeach()
+    if(covered)
+      add_test(NAME ${name}_coverage
+        COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DFILES=${covered}"
+          -P ${PROJECT_SOURCE_DIR}/cmake/CheckCoverage.cmake)
+    endif()
     set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
     file(MAKE_DIRECTORY ${workdir})
     add_test(NAME ${name}

@@ -1,23 +1,23 @@
 #include "settings/Group.h"
 
 #include "devicelink/RegisterDataStore.h"
+#include "platform/classes/Create.h"
 #include "platform/rtl/AttrConv.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/classes/Create.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Label.h"
-#include "platform/vcl/ScrollBox.h"
-#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Picture.h"
+#include "platform/vcl/ScrollBox.h"
 #include "settings/DefinitionIds.h"
 #include "settings/ProgramFolder.h"
 #include "settings/RegisterStores.h"
-#include "skin/SUIButton.h"
 #include "settings/Setting.h"
 #include "settings/SettingFactory.h"
 #include "settings/SettingSectionLabel.h"
 #include "settings/Settings.h"
 #include "settings/Xmlutil.h"
+#include "skin/SUIButton.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -245,6 +245,7 @@ void TGroup::ButtonClick()
     SetEnabled(true);
     currentGroup = this;
     ShowSettings();
+    EnableShownRowsIfRead();
 }
 
 void TGroup::Redisplay()
@@ -255,6 +256,16 @@ void TGroup::Redisplay()
     owner_.ReloadFromStore();
     SetEnabled(true);
     ShowPage(true);
+    EnableShownRowsIfRead();
+}
+
+void TGroup::EnableShownRowsIfRead()
+{
+    // With a finished read in the store the reload above was the read that follows the display:
+    // no transfer is left to report its end, so nothing else would let the rows take input.
+    // Otherwise the end of the read in progress enables them (the main window's progress).
+    if (StoreHoldsRead())
+        SetEnabled(true);
 }
 
 void TGroup::ShowSettings()
@@ -394,12 +405,16 @@ void TGroup::QueueReadAll()
         setting->QueueRead();
 }
 
+bool TGroup::StoreHoldsRead() const
+{
+    const devicelink::TRegisterDataStore* store = RegisterStoreOf(portIndex_);
+    return store && (store->IsTransferComplete() || store->IsReadComplete());
+}
+
 void TGroup::ReloadFromStore()
 {
-    devicelink::TRegisterDataStore* store = RegisterStoreOf(portIndex_);
-    if (!store || !(store->IsTransferComplete() || store->IsReadComplete()))
-        return;
-    RereadAll();
+    if (StoreHoldsRead())
+        RereadAll();
 }
 
 void TGroup::RereadAll()
@@ -459,7 +474,8 @@ void TGroup::LoadValuesFromXml(const io::IXMLNode& deviceNode)
     const io::IXMLNodeList children = deviceNode.GetChildNodes();
     for (int i = 0; i < children.GetCount(); ++i) {
         const io::IXMLNode child = children.GetNode(i);
-        if (child.GetNodeType() != io::ntElement || child.GetNodeName() != "group" || !child.HasAttribute("ID"))
+        if (child.GetNodeType() != io::ntElement || child.GetNodeName() != "group"
+            || !child.HasAttribute("ID"))
             continue;
         if (rtl::AttributeToInt(child.GetAttribute("ID")) != groupId_)
             continue;

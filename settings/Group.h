@@ -10,10 +10,10 @@
 // touch only the settings' atomic flags and the thread-safe register store. The settings list
 // changes only while the group is built, before the container publishes it to the worker.
 
+#include "platform/classes/WeakLink.h"
 #include "platform/io/XmlNode.h"
 #include "platform/io/XmlNodeList.h"
 #include "platform/rtl/Object.h"
-#include "platform/classes/WeakLink.h"
 
 #include <array>
 #include <memory>
@@ -151,6 +151,10 @@ public:
 
 private:
     void ShowPage(bool keepEdited);
+    // The port's store holds a finished read: reloading takes the page's values at once.
+    bool StoreHoldsRead() const;
+    // The page's rows made read-only take input once the read that follows its display is over.
+    void EnableShownRowsIfRead();
     void PlaceControls(TSetting& setting, vcl::TWinControl* parent, int rowTop);
     void PlaceUnitsSelectorsOfThePage(vcl::TWinControl* deviceWideArea);
 

@@ -193,7 +193,7 @@ BOOL DPtoLP(HDC dc, POINT* points, int count)
 
 int SetMapMode(HDC dc, int mode)
 {
-    // Only the pixel mapping exists; the Parts draw in pixels.
+    // Only the pixel mapping exists: everything the program draws is laid out in pixels.
     if (!gdi::DcOrError(dc))
         return 0;
     if (mode != MM_TEXT) {

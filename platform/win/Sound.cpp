@@ -1,5 +1,7 @@
 #include "platform/win/Sound.h"
 
+#include <deque>
+#include <iterator>
 #include <mutex>
 
 namespace win {
@@ -10,14 +12,18 @@ std::mutex& Mutex()
     static std::mutex m;
     return m;
 }
-std::vector<SoundEvent>& Events()
+// Guarded by Mutex(). Nothing empties the record in the running program: only the last sounds
+// are kept, so a program that beeps for hours holds no more than a test looks at.
+std::deque<SoundEvent>& Events()
 {
-    static std::vector<SoundEvent> events;
+    static std::deque<SoundEvent> events;
     return events;
 }
 void Record(SoundEvent e)
 {
     std::lock_guard lock(Mutex());
+    if (Events().size() >= kKeptSoundEvents)
+        Events().pop_front();
     Events().push_back(std::move(e));
 }
 } // namespace
@@ -43,8 +49,9 @@ BOOL PlaySound(const char* name, HMODULE, DWORD flags)
 std::vector<SoundEvent> TakeSoundEvents()
 {
     std::lock_guard lock(Mutex());
-    std::vector<SoundEvent> r;
-    r.swap(Events());
+    std::vector<SoundEvent> r(
+        std::make_move_iterator(Events().begin()), std::make_move_iterator(Events().end()));
+    Events().clear();
     return r;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// System sounds. Nothing is played; each request is recorded for tests.
+// System sounds. Nothing is played; the last requests are recorded for tests.
 
 #include "platform/base/Types.h"
 
@@ -49,6 +49,8 @@ struct SoundEvent {
     std::string name; // PlaySound
     DWORD flags = 0; // PlaySound flags, Beep duration
 };
+// The sounds requested since the last call, oldest first: at most the last kKeptSoundEvents.
+inline constexpr size_t kKeptSoundEvents = 64;
 std::vector<SoundEvent> TakeSoundEvents();
 
 } // namespace win

@@ -1,9 +1,11 @@
 // The real program, started by scripts/run's simulated-unit path on a private X server and driven
 // by synthetic input: the main window comes up, Connect finds two simulated units and reads them,
-// a group button shows its page, the file menu's Save writes a settings file, Exit ends the
+// a group button shows its page, keys typed into its Poll Interval row (the first keys the program
+// gets) change its text, the file menu's Save writes a settings file, Exit ends the
 // program and its simulators. Screenshots go to artifacts/ in the build tree.
 
 #include "platform/base/Types.h"
+#include "platform/gdi/Surface.h"
 #include "tests/support/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,12 @@ void Type(XvfbServer& server, const std::string& text)
     }
 }
 
+bool Same(const gdi::Surface& a, const gdi::Surface& b)
+{
+    return a.Width() == b.Width() && a.Height() == b.Height()
+        && std::memcmp(a.Bits(), b.Bits(), a.StrideBytes() * size_t(a.Height())) == 0;
+}
+
 // Waits until the screen stops changing for a while: the program has done what the last input
 // asked (a read over a paced line takes seconds).
 bool Settles(XvfbServer& server, std::chrono::seconds limit)
@@ -80,9 +88,7 @@ bool Settles(XvfbServer& server, std::chrono::seconds limit)
     while (std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         auto now = server.Screenshot();
-        const bool same = now->Width() == last->Width() && now->Height() == last->Height()
-            && std::memcmp(now->Bits(), last->Bits(), now->StrideBytes() * size_t(now->Height())) == 0;
-        still = same ? still + 1 : 0;
+        still = Same(*now, *last) ? still + 1 : 0;
         if (still >= 6)
             return true;
         last = std::move(now);
@@ -90,7 +96,7 @@ bool Settles(XvfbServer& server, std::chrono::seconds limit)
     return false;
 }
 
-TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsAGroupAndSaves)
+TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsAGroupTypesAndSaves)
 {
     auto server = XvfbServer::Start({ 1280, 1024 });
     if (!server)
@@ -125,6 +131,8 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
     const win::POINT dialogConnect { 703, 577 };
     const win::POINT unitsUp { 576, 561 };
     const win::POINT saveEntry { 292, 304 };
+    const win::POINT pollInterval { 327, 797 };
+    const win::RECT pollIntervalText { 261, 789, 395, 805 };
     const bool up = WaitFor([&] { return Bluish(server->PixelAt(connect)); }, std::chrono::seconds(60));
     server->SaveScreenshotPng(artifacts + "/app-main-window.png");
     EXPECT_TRUE(up) << "the main window did not appear; see " << artifacts;
@@ -145,6 +153,28 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
         server->Click(firstGroup);
         Settles(*server, std::chrono::seconds(10));
         server->SaveScreenshotPng(artifacts + "/app-group.png");
+        // Typed characters reach the page's Poll Interval edit (the first keys the program gets):
+        // with its text selected, a digit replaces it, Backspace takes it back, then a new value.
+        server->Click(pollInterval);
+        Settles(*server, std::chrono::seconds(5));
+        server->KeyDown("Control_L");
+        server->PressKey("a");
+        server->KeyUp("Control_L");
+        Settles(*server, std::chrono::seconds(5));
+        const auto selected = server->Screenshot(pollIntervalText);
+        Type(*server, "7");
+        Settles(*server, std::chrono::seconds(5));
+        const auto typed = server->Screenshot(pollIntervalText);
+        EXPECT_FALSE(Same(*selected, *typed)) << "a typed digit did not reach the edit";
+        server->PressKey("BackSpace");
+        Settles(*server, std::chrono::seconds(5));
+        EXPECT_FALSE(Same(*typed, *server->Screenshot(pollIntervalText)))
+            << "Backspace did not reach the edit";
+        Type(*server, "45");
+        Settles(*server, std::chrono::seconds(5));
+        server->SaveScreenshotPng(artifacts + "/app-typed.png");
+        server->PressKey("Tab");
+        Settles(*server, std::chrono::seconds(5));
         server->Click(fileButton);
         Settles(*server, std::chrono::seconds(5));
         server->SaveScreenshotPng(artifacts + "/app-file-menu.png");

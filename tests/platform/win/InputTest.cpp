@@ -1,14 +1,14 @@
 #include "tests/platform/win/WinTestSupport.h"
 
-#include "platform/win/Caret.h"
 #include "platform/base/Clock.h"
+#include "platform/base/InputState.h"
+#include "platform/base/Kernel.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/win/Caret.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
-#include "platform/base/InputState.h"
-#include "platform/base/Kernel.h"
 #include "platform/win/Sound.h"
-#include "platform/base/VirtualKeys.h"
 
 #include <algorithm>
 #include <thread>
@@ -508,6 +508,19 @@ TEST_F(InputTest, SoundsAreRecorded)
     EXPECT_EQ(s[1].name, "MenuPopup");
     EXPECT_EQ(s[1].flags & SND_ALIAS, SND_ALIAS);
     EXPECT_EQ(s[2].name, "");
+    EXPECT_TRUE(TakeSoundEvents().empty());
+}
+
+TEST_F(InputTest, OnlyTheLastSoundsAreKeptWhenNobodyTakesThem)
+{
+    // The running program never takes its sounds: a day of beeps must not pile up.
+    const DWORD count = 10 * kKeptSoundEvents + 3;
+    for (DWORD i = 0; i < count; ++i)
+        Beep(100 + i, 1);
+    const auto s = TakeSoundEvents();
+    ASSERT_EQ(s.size(), kKeptSoundEvents);
+    EXPECT_EQ(s.front().type, 100 + count - kKeptSoundEvents) << "the oldest kept";
+    EXPECT_EQ(s.back().type, 100 + count - 1) << "the newest";
     EXPECT_TRUE(TakeSoundEvents().empty());
 }
 
