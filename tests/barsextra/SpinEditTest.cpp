@@ -10,6 +10,7 @@
 #include "tests/barsextra/ExtItemsFixture.h"
 #include "tests/support/golden/Golden.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,36 @@ TEST_F(SpinEditTest, TextsThatAreNoNumberAreRefused)
     EXPECT_EQ(spin->Text(), "1.5");
     spin->SetText("1e999");
     EXPECT_EQ(spin->Text(), "1.5") << "no finite number";
+}
+
+// NaN and the infinities change no limit, step or value, whatever the value type.
+TEST_F(SpinEditTest, NumbersThatAreNotFiniteAreRefused)
+{
+    const long double notFinite[] = { std::numeric_limits<long double>::quiet_NaN(),
+        std::numeric_limits<long double>::infinity(), -std::numeric_limits<long double>::infinity() };
+    for (const TdxBarSpinEditValueType type : { svtInteger, svtFloat }) {
+        for (const long double v : notFinite) {
+            SCOPED_TRACE(
+                std::to_string(static_cast<double>(v)) + (type == svtInteger ? " integer" : " float"));
+            TdxBarSpinEdit* spin = Spin();
+            spin->SetValueType(type);
+            spin->SetMinValue(-5);
+            spin->SetMaxValue(5);
+            spin->SetIncrement(2);
+            spin->SetValue(3);
+            spin->SetIncrement(v);
+            spin->SetMaxValue(v);
+            spin->SetMinValue(v);
+            spin->SetValue(v);
+            spin->SetCurValue(v);
+            EXPECT_EQ(spin->Increment(), 2);
+            EXPECT_EQ(spin->MaxValue(), 5);
+            EXPECT_EQ(spin->MinValue(), -5);
+            EXPECT_EQ(spin->Text(), "3");
+            spin->DoButtonClick(bars::sbUp);
+            EXPECT_EQ(spin->GetCurValue(), 5) << "the step still works and stops at the maximum";
+        }
+    }
 }
 
 TEST_F(SpinEditTest, TheTopIntegerSteppedUpStaysOnTop)
