@@ -19,6 +19,7 @@
 #include "platform/base/SystemParameters.h"
 #include "platform/base/WindowStyles.h"
 #include "barsextra/dxBarNameEd.h"
+#include "bars/dxBarCustomizingPopup.h"
 
 namespace {
 
@@ -138,6 +139,30 @@ TEST_F(CustomizingFormTest, OptionsFollowTheManagerAndWriteIntoIt)
 // The toolbar list with real input: a press on the text selects, on the check column toggles;
 // a double click on the text toggles once, on the check box twice; the main menu bar cannot be
 // hidden and beeps.
+// Activation refreshes the page (here the toolbar buttons' states), but not while a quick-customizing
+// popup is open over the lists.
+TEST_F(CustomizingFormTest, ActivationRefreshesThePageUnlessAQuickCustomizingPopupIsOpen)
+{
+    TdxBar* standard = NewBar("Standard");
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->BarsListBox->SetItemIndex(0);
+    dialog->BarsListBoxClick(nullptr);
+    ASSERT_TRUE(dialog->BBarRename->Enabled());
+    const auto activate = [&] {
+        dialog->BBarRename->SetEnabled(false);
+        win::SendMessage(dialog->WindowHandle(), win::WM_ACTIVATE, win::WA_ACTIVE, 0);
+    };
+    activate();
+    EXPECT_TRUE(dialog->BBarRename->Enabled()) << "the page was refreshed";
+    ShowCustomizingPopup(manager_, nullptr, standard->ItemLinks(), { 200, 200 });
+    ASSERT_TRUE(dxBarCustomizingPopup());
+    activate();
+    EXPECT_FALSE(dialog->BBarRename->Enabled()) << "left alone under the popup";
+    vcl::Free(dxBarCustomizingPopup());
+    Pump();
+}
+
 TEST_F(CustomizingFormTest, ToolbarListTogglesOnlyFromTheCheckColumnOrADoubleClick)
 {
     TdxBar* standard = NewBar("Standard");
