@@ -8,6 +8,7 @@
 #include "bars/dxBarContainerItem.h"
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarSubItem.h"
+#include "barsextra/dxBarCustomizingFormPainter.h"
 #include "barsextra/dxBarNameEd.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Brush.h"
@@ -98,7 +99,12 @@ TEST_F(CustomizingLookTest, CommandEntriesInEachLook)
         dialog->LCommands->SetBounds(dialog->LCommands->Left(), 0, dialog->LCommands->Width(), 7 * 22 + 30);
         dialog->LCommands->SetItemIndex(0);
         Pump();
-        EXPECT_GOLDEN(*Picture(dialog->LCommands->WindowHandle()), std::string("barsextra/customize-entries-") + c.name);
+        const auto entries = Picture(dialog->LCommands->WindowHandle());
+        EXPECT_GOLDEN(*entries, std::string("barsextra/customize-entries-") + c.name);
+        // Below the last entry the painter's colour for an entry, not the list box's own.
+        auto* last = dynamic_cast<TdxBarItem*>(dialog->LCommands->Items()->GetObject(dialog->LCommands->Count() - 1));
+        EXPECT_EQ(entries->At(entries->Width() / 2, entries->Height() - 10) & 0xFFFFFFu,
+            gdi::PixelFromColor(vcl::ColorToRGB(dxBarCustomizingFormPainterOf(manager_)->BrushColors(false, last))));
         // The same entries selected one by one draw without failing; the drop-down one is kept.
         dialog->LCommands->SetItemIndex(2);
         Pump();
@@ -106,6 +112,27 @@ TEST_F(CustomizingLookTest, CommandEntriesInEachLook)
             std::string("barsextra/customize-entries-dropdown-") + c.name);
         manager_->Customizing(false);
     }
+}
+
+// A focused command list without commands shows no focus line: it is all one colour.
+TEST_F(CustomizingLookTest, AnEmptyFocusedCommandListIsPlain)
+{
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SelectPage(1);
+    ASSERT_EQ(dialog->LCommands->Count(), 0);
+    dialog->LCommands->SetFocus();
+    dialog->LCommands->Invalidate();
+    Pump();
+    ASSERT_TRUE(dialog->LCommands->Focused());
+    const auto shot = Picture(dialog->LCommands->WindowHandle());
+    const int border = (dialog->LCommands->Width() - dialog->LCommands->ClientWidth()) / 2;
+    int other = 0;
+    for (int y = border; y < shot->Height() - border; ++y)
+        for (int x = border; x < shot->Width() - border; ++x)
+            other += shot->At(x, y) != shot->At(border, shot->Height() - border - 1);
+    EXPECT_EQ(other, 0);
+    manager_->Customizing(false);
 }
 
 TEST_F(CustomizingLookTest, NameDialog)
