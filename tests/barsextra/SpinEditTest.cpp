@@ -343,12 +343,24 @@ TEST_F(SpinEditControlTest, LooksPlainPressedAndDisabled)
     spin_->SetValue(57600);
     bar_->Layout();
     bar_->Update();
-    EXPECT_GOLDEN(*Picture(bar_->WindowHandle(), 0), "barsextra/spin-edit-plain");
+    const auto plain = Picture(bar_->WindowHandle(), 0);
+    EXPECT_GOLDEN(*plain, "barsextra/spin-edit-plain");
+    // Pressed as the mouse presses it: the control selected on its bar, the down button held.
     bar_->hot = { 0 };
+    bar_->SetSelectedLink(links_->Items(0));
+    ASSERT_TRUE(control_->GetIsSelected());
     control_->SetActiveButton(bars::sbDown);
+    bar_->Invalidate();
     bar_->Update();
-    EXPECT_GOLDEN(*Picture(bar_->WindowHandle(), 0), "barsextra/spin-edit-pressed");
+    const auto pressed = Picture(bar_->WindowHandle(), 0);
+    EXPECT_GOLDEN(*pressed, "barsextra/spin-edit-pressed");
+    int differing = 0;
+    for (int y = 0; y < pressed->Height(); ++y)
+        for (int x = 0; x < pressed->Width(); ++x)
+            differing += pressed->At(x, y) != plain->At(x, y);
+    EXPECT_GT(differing, 0) << "the pressed button looks pressed";
     control_->SetActiveButton(bars::sbNone);
+    bar_->SetSelectedLink(nullptr);
     bar_->hot = {};
     spin_->SetEnabled(false);
     bar_->Update();
