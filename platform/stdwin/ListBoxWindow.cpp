@@ -588,8 +588,8 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         // every pixel itself.
         if (OwnerDraw()) {
             const HDC dc(static_cast<uintptr_t>(wParam));
-            HBRUSH brush(static_cast<uintptr_t>(SendMessage(
-                owner_, WM_CTLCOLORLISTBOX, static_cast<WPARAM>(dc.raw()), static_cast<LPARAM>(hwnd_.raw()))));
+            HBRUSH brush(static_cast<uintptr_t>(SendMessage(owner_, WM_CTLCOLORLISTBOX,
+                static_cast<WPARAM>(dc.raw()), static_cast<LPARAM>(hwnd_.raw()))));
             const RECT c = Client();
             FillRect(dc, &c, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
         }

@@ -105,9 +105,11 @@ TEST_F(CustomizingLookTest, CommandEntriesInEachLook)
         const auto entries = Picture(dialog->LCommands->WindowHandle());
         EXPECT_GOLDEN(*entries, std::string("barsextra/customize-entries-") + c.name);
         // Below the last entry the painter's colour for an entry, not the list box's own.
-        auto* last = dynamic_cast<TdxBarItem*>(dialog->LCommands->Items()->GetObject(dialog->LCommands->Count() - 1));
+        auto* last = dynamic_cast<TdxBarItem*>(
+            dialog->LCommands->Items()->GetObject(dialog->LCommands->Count() - 1));
         EXPECT_EQ(entries->At(entries->Width() / 2, entries->Height() - 10) & 0xFFFFFFu,
-            gdi::PixelFromColor(vcl::ColorToRGB(dxBarCustomizingFormPainterOf(manager_)->BrushColors(false, last))));
+            gdi::PixelFromColor(
+                vcl::ColorToRGB(dxBarCustomizingFormPainterOf(manager_)->BrushColors(false, last))));
         // The same entries selected one by one draw without failing; the drop-down one is kept.
         dialog->LCommands->SetItemIndex(2);
         Pump();

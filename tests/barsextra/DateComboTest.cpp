@@ -86,28 +86,44 @@ TEST_F(DateComboTest, ALongShortDateIsNotCutToNothing)
     EXPECT_EQ(text.size(), 11u + 120u) << "the text longer than the usual buffer is written whole";
 }
 
-// Every 97th day of years 1 to 9999 goes to its text and back, with and without the day name,
-// also where the locale's short date has only two digits of the year.
+// Every 97th day of years 1 to 9999 goes to its text and back, with and without the day name; where
+// the locale's short date has only two digits of the year, every 499th day and the days around the
+// ends of the two-digit years' window.
 TEST_F(DateComboTest, DateTextRoundTripInEveryTestLocale)
 {
     rtl::LocaleInfo blanks = rtl::LocaleFromSystem("de_DE.utf8");
     blanks.shortDateFormat = "d. m. yyyy";
-    const std::vector<std::pair<std::string, rtl::LocaleInfo>> locales = {
-        { "en_US", rtl::LocaleFromSystem("en_US.utf8") },
-        { "de_DE", rtl::LocaleFromSystem("de_DE.utf8") },
-        { "fr_FR", rtl::LocaleFromSystem("fr_FR.utf8") },
-        { "d. m. yyyy", blanks },
-        { "en_GB", rtl::LocaleFromSystem("en_GB.utf8") },
-        { "es_ES", rtl::LocaleFromSystem("es_ES.utf8") },
-        { "nl_NL", rtl::LocaleFromSystem("nl_NL.utf8") },
+    struct Locale {
+        std::string name;
+        rtl::LocaleInfo info;
+        int64_t stride;
     };
+    const Locale locales[] = {
+        { "en_US", rtl::LocaleFromSystem("en_US.utf8"), 97 },
+        { "de_DE", rtl::LocaleFromSystem("de_DE.utf8"), 97 },
+        { "fr_FR", rtl::LocaleFromSystem("fr_FR.utf8"), 97 },
+        { "d. m. yyyy", blanks, 97 },
+        { "en_GB", rtl::LocaleFromSystem("en_GB.utf8"), 499 },
+        { "es_ES", rtl::LocaleFromSystem("es_ES.utf8"), 499 },
+        { "nl_NL", rtl::LocaleFromSystem("nl_NL.utf8"), 499 },
+    };
+    std::vector<int64_t> edges;
+    for (const int year : { 1, 26, 1926, 1949, 1950, 2049, 2050, 9999 })
+        for (const int64_t offset : { -1, 0, 1 })
+            edges.push_back(DateOf(Day(year, 1, 1)) + offset);
     auto* combo = vcl::Create<TdxBarDateCombo>(form_);
-    for (const auto& [name, locale] : locales) {
+    for (const auto& [name, locale, stride] : locales) {
         rtl::ScopedLocale scoped(locale);
+        std::vector<int64_t> days = edges;
+        for (int64_t day = kdxBarMinDay; day <= kdxBarMaxDay; day += stride)
+            days.push_back(day);
         for (bool dayText : { true, false }) {
             combo->SetShowDayText(dayText);
             int failures = 0;
-            for (int64_t day = kdxBarMinDay; day <= kdxBarMaxDay && failures < 5; day += 97) {
+            for (size_t k = 0; k < days.size() && failures < 5; ++k) {
+                const int64_t day = days[k];
+                if (!IsDayInRange(day))
+                    continue;
                 const TDateTime d = static_cast<TDateTime>(day);
                 const std::string text = combo->GetDateText(d);
                 if (text.empty() || combo->GetDateOfText(text) != d) {

@@ -208,8 +208,9 @@ TEST_F(RecentEntriesTest, NewestFirstWithinTheLimit)
 // A form holds at most MaxItemCount entries once read, in whichever order its properties come.
 TEST_F(RecentEntriesTest, AListReadFromAFormKeepsItsLimit)
 {
-    const std::string eight = "    Items.Strings = (\n      'a'\n      'b'\n      'c'\n      'd'\n      'e'\n      'f'\n"
-                              "      'g'\n      'h')\n";
+    const std::string eight
+        = "    Items.Strings = (\n      'a'\n      'b'\n      'c'\n      'd'\n      'e'\n      'f'\n"
+          "      'g'\n      'h')\n";
     struct Case {
         const char* name;
         std::string properties;
@@ -225,8 +226,8 @@ TEST_F(RecentEntriesTest, AListReadFromAFormKeepsItsLimit)
         SCOPED_TRACE(c.name);
         vcl::TForm* holder = nullptr;
         vcl::Application()->CreateForm(holder);
-        vcl::ReadComponentResText(
-            holder, "object Holder: TForm\n  object Recent: TdxBarMRUListItem\n" + c.properties + "  end\nend\n");
+        vcl::ReadComponentResText(holder,
+            "object Holder: TForm\n  object Recent: TdxBarMRUListItem\n" + c.properties + "  end\nend\n");
         auto* list = dynamic_cast<TdxBarMRUListItem*>(holder->FindComponent("Recent"));
         ASSERT_TRUE(list);
         const Strings all { "a", "b", "c", "d", "e", "f", "g", "h" };
