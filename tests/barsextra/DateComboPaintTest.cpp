@@ -282,18 +282,22 @@ TEST_F(DateComboPaintTest, CheckSelectionPaintsTheNavigatorAnew)
 }
 
 // Each day letter is the name's first character, not its first byte: a navigator with the whole
-// names looks exactly like one whose names are that one character already.
+// names looks exactly like one whose names are that one character already, and unlike one whose
+// names start with other characters of the same first byte.
 TEST_F(DateComboPaintTest, DayLettersAreWholeCharacters)
 {
     using Names = std::array<const char*, 7>; // Sunday first
     struct Case {
         const char* language;
-        Names names, letters;
+        Names names, letters, sameFirstByte;
     };
     const Case cases[] = {
-        { "ru", { "Вс", "Пн", "Вт", "Ср", "Чт", "Пт", "Сб" }, { "В", "П", "В", "С", "Ч", "П", "С" } },
-        { "el", { "Κυρ", "Δευ", "Τρι", "Τετ", "Πεμ", "Παρ", "Σαβ" }, { "Κ", "Δ", "Τ", "Τ", "Π", "Π", "Σ" } },
-        { "cs", { "Ne", "Po", "Út", "St", "Čt", "Pá", "So" }, { "N", "P", "Ú", "S", "Č", "P", "S" } },
+        { "ru", { "Вс", "Пн", "Вт", "Ср", "Чт", "Пт", "Сб" }, { "В", "П", "В", "С", "Ч", "П", "С" },
+            { "Гс", "Гн", "Гт", "Гр", "Гт", "Гт", "Гб" } },
+        { "el", { "Κυρ", "Δευ", "Τρι", "Τετ", "Πεμ", "Παρ", "Σαβ" }, { "Κ", "Δ", "Τ", "Τ", "Π", "Π", "Σ" },
+            { "Λυρ", "Λευ", "Λρι", "Λετ", "Λεμ", "Λαρ", "Λαβ" } },
+        { "cs", { "Ne", "Po", "Út", "St", "Čt", "Pá", "So" }, { "N", "P", "Ú", "S", "Č", "P", "S" },
+            { "Ne", "Po", "Ét", "St", "Ćt", "Pá", "So" } },
     };
     auto* combo = vcl::Create<TdxBarDateCombo>(form_);
     const auto picture = [&](const Names& names) {
@@ -315,16 +319,19 @@ TEST_F(DateComboPaintTest, DayLettersAreWholeCharacters)
     for (const Case& c : cases) {
         const auto whole = picture(c.names);
         const auto cut = picture(c.letters);
+        const auto others = picture(c.sameFirstByte);
         ASSERT_EQ(whole->Width(), cut->Width());
         ASSERT_EQ(whole->Height(), cut->Height());
-        int differing = 0, fromEnglish = 0;
+        int differing = 0, fromEnglish = 0, fromOthers = 0;
         for (int y = 0; y < whole->Height(); ++y)
             for (int x = 0; x < whole->Width(); ++x) {
                 differing += whole->At(x, y) != cut->At(x, y);
                 fromEnglish += cut->At(x, y) != english->At(x, y);
+                fromOthers += whole->At(x, y) != others->At(x, y);
             }
         EXPECT_EQ(differing, 0) << c.language;
         EXPECT_GT(fromEnglish, 0) << c.language << ": the letters are drawn at all";
+        EXPECT_GT(fromOthers, 0) << c.language << ": other letters of the same first byte look different";
     }
 }
 
