@@ -1,6 +1,7 @@
 #include "bars/dxBarButton.h"
 
 #include "bars/ItemLinkOwners.h"
+#include "bars/dxBarButtonControl.h"
 #include "bars/dxBarControl.h"
 #include "bars/dxBarItemActionLink.h"
 #include "bars/dxBarItemControl.h"
@@ -172,14 +173,11 @@ bool TdxBarButton::HasAccel(TdxBarItemLink* link) const
         return false;
     if (!link || !link->Owner() || !ToolbarOf(link->Owner()))
         return true;
-    // On a toolbar the accelerator works only where the caption shows: a control shows the caption
-    // of a plain button that has no image.
+    // On a toolbar the accelerator works only where the caption shows, as the control decides it:
+    // a kind may show its caption where a plain button would not.
     TdxBarPaintStyle style = link->PaintStyle();
-    if (link->Control() && style == psStandard) {
-        vcl::TBitmap* glyph = link->Glyph();
-        if ((!glyph || glyph->Empty()) && !ImageIndexLinked())
-            style = psCaption;
-    }
+    if (const auto* control = dynamic_cast<const TdxBarButtonControl*>(link->Control()))
+        style = control->GetPaintStyle();
     return style == psCaption || style == psCaptionGlyph;
 }
 

@@ -124,6 +124,8 @@ public:
     // Changes of the item or link shown.
     // The bar window's handle is about to go: a control hosting a window of its own lets go of it.
     virtual void BeforeDestroyParentHandle() { }
+    // Whether the row shows in its menu: a control hosting a window hides it when scrolled away.
+    virtual void RealVisibleChanging(bool /*visible*/) { }
     virtual void EnabledChanged();
     virtual void CaptionChanged();
     virtual void GlyphChanged();

@@ -25,6 +25,7 @@
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Arith.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Brush.h"
 #include "platform/vcl/Canvas.h"
@@ -113,8 +114,11 @@ void DrawCaptionText(const TdxBarItemControlPainter* painter, TdxBarItemControl*
             win::GetTextExtentPoint32A(dc, text, accel, &before);
             offset += before.cx;
             win::SIZE letter {};
-            win::GetTextExtentPoint32A(
-                dc, std::string_view(text).substr(static_cast<size_t>(accel), 1), 1, &letter);
+            // The marked letter is a whole UTF-8 character, not its first byte.
+            const size_t letterLength = rtl::CharLength(text, static_cast<size_t>(accel));
+            win::GetTextExtentPoint32A(dc,
+                std::string_view(text).substr(static_cast<size_t>(accel), letterLength),
+                static_cast<int>(letterLength), &letter);
             accelWidth = letter.cx;
         }
     } else

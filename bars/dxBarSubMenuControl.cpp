@@ -706,6 +706,9 @@ void TdxBarSubMenuControl::Paint()
         const int m = std::max(1, maxVisibleCount_);
         const int first = topIndex_ + (UpArrowExists() ? 1 : 0);
         const int last = topIndex_ + m - 1 - (DownArrowExists() ? 1 : 0);
+        for (int i = 0; i < links->VisibleItemCount(); ++i)
+            if (TdxBarItemControl* control = links->VisibleItems(i)->Control())
+                control->RealVisibleChanging(i >= first && i <= last);
         for (int i = first; i <= last && i < links->VisibleItemCount(); ++i)
             PaintRow(dc, links->VisibleItems(i), brush);
         painter->SubMenuControlDrawArrowsArea(this, dc, brush, m);

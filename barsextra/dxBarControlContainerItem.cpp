@@ -412,6 +412,14 @@ void TdxBarControlContainerControl::BeforeDestroyParentHandle()
     place->PlaceIn(win::HWND());
 }
 
+void TdxBarControlContainerControl::RealVisibleChanging(bool visible)
+{
+    // Only where this row holds the place form: another bar showing the control keeps it.
+    if (placed_ && IsShowingControl())
+        if (TdxBarControlContainerItem* item = GetItem())
+            item->SetControlVisible(visible);
+}
+
 int TdxBarControlContainerControl::Height(TdxBarPaintType type) const
 {
     (void)type;

@@ -111,6 +111,8 @@ public:
     int Height(bars::TdxBarPaintType type) const override;
     void Paint(vcl::TCanvas* canvas, const win::RECT& r, bars::TdxBarPaintType type, bool selected) const override;
     void BeforeDestroyParentHandle() override;
+    // A row scrolled out of its menu takes the borrowed control out of sight with it.
+    void RealVisibleChanging(bool visible) override;
 
     bool CanClicked() const override { return InQuickControl(); }
     bool IsDestroyOnClick() const override { return InQuickControl(); }

@@ -4,6 +4,7 @@
 #include "bars/BarGlobals.h"
 #include "bars/BarInput.h"
 #include "bars/dxBar.h"
+#include "bars/dxBarCustomizingPopup.h"
 #include "bars/dxBarDesigner.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarManager.h"
@@ -718,7 +719,9 @@ void TdxBarCustomizingForm::Dispatch(vcl::TMessage& m)
         if (main && main->HandleAllocated()
             && main->WindowHandle() != win::FromParam<win::HWND>(static_cast<uintptr_t>(m.LParam)))
             barManager_->MainFormWndProc(win::WM_ACTIVATE, m.WParam, m.LParam);
-        if (win::LOWORD(static_cast<uintptr_t>(m.WParam)) != win::WA_INACTIVE && PageControl)
+        // An open quick-customizing popup works on the page's lists: they stay as they are.
+        if (win::LOWORD(static_cast<uintptr_t>(m.WParam)) != win::WA_INACTIVE && PageControl
+            && !bars::dxBarCustomizingPopup())
             PageControlChange(nullptr);
         return;
     }

@@ -22,6 +22,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Arith.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/classes/ClassFactory.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/stdwin/ControlMessages.h"
@@ -322,6 +323,11 @@ TDateTime TdxBarDateNavigator::PosToDateTime(win::POINT p) const
     const int col = ColOfDate(first);
     const int64_t day = DateOf(first) - col + 7 * cy + cx - (col == 0 ? 7 : 0);
     return IsDayInRange(day) ? static_cast<TDateTime>(day) : NullDate;
+}
+
+void TdxBarDateNavigator::CheckSelection(TDateTime)
+{
+    Repaint();
 }
 
 void TdxBarDateNavigator::StepToPast()
@@ -832,7 +838,9 @@ void TdxBarDateNavigator::Paint()
         std::string letter;
         if (!name.empty()) {
             const bool rightToLeft = lookandfeel::cxGetWritingDirection(Font()->Charset(), name) != 0;
-            letter = rightToLeft ? name.substr(name.size() - 1) : name.substr(0, 1);
+            // A whole character: most languages' day names do not start with one byte of UTF-8.
+            const size_t at = rightToLeft ? rtl::CharPrev(name, name.size()) : 0;
+            letter = name.substr(at, rtl::CharLength(name, at));
         }
         const win::RECT cell { names.left + i * colWidth_, names.top, names.left + (i + 1) * colWidth_, names.bottom };
         NavigatorCellText(dc, cell, cell, letter);

@@ -78,6 +78,8 @@ class TdxBarDateNavigator : public TdxBarCustomCalendar {
     void SetSelFinish(TDateTime date) override;
     TDateTime PosToDateTime(win::POINT p) const override;
 
+    // Shows the selection anew; the date itself is not needed for that.
+    void CheckSelection(TDateTime date);
     void StepToPast();
     void StepToFuture();
     // Ends the arrow's repeat, the month list and the pressed buttons.

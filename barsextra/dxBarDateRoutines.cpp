@@ -1,6 +1,8 @@
 #include "barsextra/dxBarDateRoutines.h"
 
 #include "platform/rtl/Arith.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Locale.h"
 #include "platform/win/DateFormat.h"
 #include "platform/base/Kernel.h"
 
@@ -18,6 +20,36 @@ constexpr int kDateDaysPerMonth[13] = { 1, 31, 28, 31, 30, 31, 30, 31, 31, 30, 3
 bool DateIsReadable(TDateTime date)
 {
     return std::isfinite(date) && IsDayInRange(DateOf(date));
+}
+
+// The locale's short date with every one- or two-digit year widened to four digits, or the empty
+// text when its year is whole already. A two-digit year read back lands in the 1950-2049 window,
+// so a date outside it would move on every re-read of the combo's text.
+std::string ShortDateWithCentury()
+{
+    const std::string& pattern = rtl::CurrentLocale()->shortDateFormat;
+    std::string out;
+    bool widened = false;
+    char quote = 0;
+    for (size_t i = 0; i < pattern.size();) {
+        const char c = pattern[i];
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == 'y' || c == 'Y') {
+            size_t run = 1;
+            while (i + run < pattern.size() && (pattern[i + run] == 'y' || pattern[i + run] == 'Y'))
+                ++run;
+            widened = widened || run <= 2;
+            out += run <= 2 ? "yyyy" : pattern.substr(i, run);
+            i += run;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return widened ? out : std::string();
 }
 
 } // namespace
@@ -143,6 +175,8 @@ std::string DateToText(TDateTime date)
     st.wMinute = static_cast<win::WORD>(n);
     st.wSecond = static_cast<win::WORD>(s);
     st.wMilliseconds = static_cast<win::WORD>(ms);
+    if (const std::string wide = ShortDateWithCentury(); !wide.empty())
+        return rtl::FormatDateTime(wide, date);
     std::vector<char> buffer(100);
     int written = win::GetDateFormatA(0, 0, &st, nullptr, buffer.data(), static_cast<int>(buffer.size()));
     if (written == 0 && win::GetLastError() == win::ERROR_INSUFFICIENT_BUFFER) {

@@ -261,9 +261,9 @@ bool TdxBarLargeButton::HasAccel(TdxBarItemLink* link) const
 {
     if (!TdxBarButton::HasAccel(link))
         return false;
-    TdxBarItemControl* control = link ? link->Control() : nullptr;
-    const bool inMenu = control && dynamic_cast<TdxBarSubMenuControl*>(control->Parent());
-    return inMenu || showCaption_;
+    // Asked of the link's owner, not of a control: a menu that is not open has none yet.
+    const bool onToolbar = link && link->Owner() && ToolbarOf(link->Owner());
+    return !onToolbar || showCaption_;
 }
 
 // ---------------------------------------------------------------- TdxBarLargeButtonControl
@@ -286,6 +286,11 @@ bool TdxBarLargeButtonControl::InMenu() const
 bool TdxBarLargeButtonControl::Rotated() const
 {
     return IsVertical(Parent());
+}
+
+void TdxBarLargeButtonControl::PreparePaintStyleOnBar(TdxBarPaintStyle& style) const
+{
+    style = psCaption;
 }
 
 int TdxBarLargeButtonControl::ArrowWidth() const

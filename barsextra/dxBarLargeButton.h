@@ -106,6 +106,8 @@ public:
     // The arrow part of a drop-down button: the manager's large-button arrow on toolbars, where
     // the press on it is told from a press on the button by this width too.
     int ArrowWidth() const override;
+    // On a toolbar a large button shows its caption, for its sizes and its accelerator.
+    void PreparePaintStyleOnBar(bars::TdxBarPaintStyle& style) const override;
     bool IsSizeAssigned() const;
     // The image to show: the hot source first when `hot`, else the large one, then the other; a
     // source is its glyph when not empty, else its image list and index when the index is

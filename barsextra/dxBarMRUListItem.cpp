@@ -44,6 +44,12 @@ void TdxBarMRUListItem::CheckItemCount()
         Items()->Delete(Items()->Count() - 1);
 }
 
+void TdxBarMRUListItem::Loaded()
+{
+    TdxBarListItem::Loaded();
+    CheckItemCount();
+}
+
 void TdxBarMRUListItem::AddItem(const std::string& text, rtl::TObject* object)
 {
     int i = Items()->IndexOf(text);

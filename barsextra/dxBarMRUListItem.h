@@ -33,6 +33,8 @@ class TdxBarMRUListItem : public bars::TdxBarListItem {
 
     std::string GetDisplayText(const std::string& s) const override;
     void DirectClick() override;
+    // Entries read from a form beyond MaxItemCount are dropped, whichever came first.
+    void Loaded() override;
 
 private:
     void CheckItemCount();

@@ -196,6 +196,8 @@ int TdxBarSpinEdit::GetIntCurValue() const
 
 void TdxBarSpinEdit::SetValue(long double v)
 {
+    if (!std::isfinite(v))
+        return; // no number to show: the text stays as it is
     v = GetCheckedValue(v);
     if (v != GetValue())
         SetText(ValueToText(v));
@@ -203,6 +205,8 @@ void TdxBarSpinEdit::SetValue(long double v)
 
 void TdxBarSpinEdit::SetCurValue(long double v)
 {
+    if (!std::isfinite(v))
+        return;
     v = GetCheckedValue(v);
     if (v != GetCurValue())
         SetCurText(ValueToText(v));
@@ -219,6 +223,9 @@ void TdxBarSpinEdit::SetText(const std::string& v)
 
 void TdxBarSpinEdit::SetIncrement(long double v)
 {
+    // NaN and the infinities are refused for either value type: no step or limit could use them.
+    if (!std::isfinite(v))
+        return;
     PrepareValue(v);
     if (valueType_ == svtInteger ? v < 1 : !(v > 0))
         v = 1;
@@ -235,6 +242,8 @@ void TdxBarSpinEdit::RecheckValues()
 
 void TdxBarSpinEdit::SetMaxValue(long double v)
 {
+    if (!std::isfinite(v))
+        return;
     PrepareValue(v);
     if (v == maxValue_)
         return;
@@ -246,6 +255,8 @@ void TdxBarSpinEdit::SetMaxValue(long double v)
 
 void TdxBarSpinEdit::SetMinValue(long double v)
 {
+    if (!std::isfinite(v))
+        return;
     PrepareValue(v);
     if (v == minValue_)
         return;

@@ -552,12 +552,13 @@ void ListBox::Paint(HDC dc, const RECT& update)
             continue;
         DrawItem(dc, i, ODA_DRAWENTIRE, brush);
     }
-    if (y < c.bottom) {
+    // Below the entries and the focus of an empty list are the owner's to draw when it draws the
+    // entries: it may colour the rest of the list, or show no focus, as it likes.
+    if (y < c.bottom && !OwnerDraw()) {
         const RECT rest { 0, y, c.right, c.bottom };
         FillRect(dc, &rest, brush);
     }
-    // Owner drawing of an empty focused list still shows where the focus is.
-    if (items_.empty() && focused_ && !comboList_) {
+    if (items_.empty() && focused_ && !comboList_ && !OwnerDraw()) {
         const RECT f { 0, 0, c.right, itemHeight_ };
         DrawFocusRect(dc, &f);
     }
@@ -583,6 +584,15 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         Paint(HDC(static_cast<uintptr_t>(wParam)), Client());
         return 0;
     case WM_ERASEBKGND:
+        // An owner-drawn list is erased in the owner's list colour first; a plain list paints
+        // every pixel itself.
+        if (OwnerDraw()) {
+            const HDC dc(static_cast<uintptr_t>(wParam));
+            HBRUSH brush(static_cast<uintptr_t>(SendMessage(owner_, WM_CTLCOLORLISTBOX,
+                static_cast<WPARAM>(dc.raw()), static_cast<LPARAM>(hwnd_.raw()))));
+            const RECT c = Client();
+            FillRect(dc, &c, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
+        }
         return 1;
     case WM_SIZE:
         top_ = std::clamp(top_, 0, MaxTop());

@@ -155,7 +155,8 @@ TEST_F(PainterOperations, VerticalCaptionMarksItsAcceleratorWithALineAsLongAsThe
         const char* before; // the text before the accelerator letter
         const char* letter; // empty: no line
     };
-    const Case cases[] = { { "Ab&cd", "Ab", "c" }, { "&Wide", "", "W" }, { "A&&b", "", "" } };
+    const Case cases[] = { { "Ab&cd", "Ab", "c" }, { "&Wide", "", "W" }, { "A&&b", "", "" },
+        { "&Ölen", "", "Ö" }, { "Ü&ber", "Ü", "b" } };
     for (const Case& k : cases) {
         gditest::Canvas c(20, 100);
         win::TEXTMETRIC metrics {};

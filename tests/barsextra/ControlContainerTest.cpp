@@ -9,9 +9,11 @@
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Panel.h"
 #include "platform/win/Window.h"
-#include "tests/barsextra/ExtItemsFixture.h"
+#include "tests/barsextra/ExtItemsSteps.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace barsextra::testing {
 
@@ -187,6 +189,43 @@ TEST_F(ControlContainerTest, ResizesInCodeLayTheBarOutAgainButPlacingDoesNot)
     const int afterPlacing = bar->relayouts;
     edit_->SetBounds(edit_->Left(), edit_->Top(), 100, 44);
     EXPECT_EQ(bar->relayouts, afterPlacing + 1) << "code resizes still lay the bar out";
+}
+
+// The container first in a menu too long for the screen: scrolled down, its row is gone and the
+// borrowed edit with it (it would cover the up arrow); scrolled back, the edit shows again.
+class ControlContainerMenuTest : public ExtItemsStepsFixture { };
+
+TEST_F(ControlContainerMenuTest, TheControlLeavesWithItsRowWhenTheMenuScrolls)
+{
+    auto* edit = vcl::Create<vcl::TEdit>(form_);
+    edit->SetParent(form_);
+    edit->SetBounds(10, 150, 80, 21);
+    auto* item = vcl::Create<TdxBarControlContainerItem>(form_);
+    item->SetControl(edit);
+    InMenu(item);
+    for (int i = 0; i < 42; ++i) {
+        auto* b = vcl::Create<TdxBarButton>(form_);
+        b->SetCaption("Register " + std::to_string(i + 1));
+        InMenu(b);
+    }
+    bool shownAtFirst = false, hiddenScrolled = false, shownBack = false;
+    Steps({ [] {},
+        [&] {
+            TdxBarSubMenuControl* window = menu_->SubMenuControl();
+            ASSERT_TRUE(window);
+            ASSERT_TRUE(window->DownArrowExists()) << "43 rows do not fit";
+            window->Update();
+            shownAtFirst = item->GetControlVisible() && edit->Parent() == item->Place();
+            window->SetTopIndex(6);
+            window->Update();
+            hiddenScrolled = !item->GetControlVisible();
+            window->SetTopIndex(0);
+            window->Update();
+            shownBack = item->GetControlVisible();
+        } });
+    EXPECT_TRUE(shownAtFirst);
+    EXPECT_TRUE(hiddenScrolled) << "the edit stays over the up arrow";
+    EXPECT_TRUE(shownBack);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "bars/dxBarSubMenuControl.h"
 #include "barsextra/dxBarAddGroupItemsEd.h"
 #include "barsextra/dxBarItemEd.h"
+#include "platform/base/SysColors.h"
 #include "barsextra/dxBarNameEd.h"
 #include "barsextra/dxBarPopupMenuEd.h"
 #include "platform/base/VirtualKeys.h"
@@ -411,6 +412,7 @@ TEST_F(CustomizingGroupsTest, TheChooserOffersWhatTheGroupMayTake)
 
     std::vector<std::string> rows;
     int pass = 0;
+    gdi::Pixel belowRows = 0;
     WhileModal([&] {
         auto* chooser = ShownForm<TfrmAddGroupItems>();
         if (!chooser)
@@ -418,6 +420,11 @@ TEST_F(CustomizingGroupsTest, TheChooserOffersWhatTheGroupMayTake)
         rows = ListTexts(chooser->lbGroupItems);
         vcl::TListBox* list = chooser->lbGroupItems;
         if (pass++ == 0) {
+            // The chooser colours the list below its last row itself.
+            list->Update();
+            EXPECT_LT(list->ItemRect(list->Count() - 1).bottom, list->ClientHeight() - 4);
+            const auto shot = Picture(list->WindowHandle());
+            belowRows = shot->At(shot->Width() / 2, shot->Height() - 4) & 0xFFFFFFu;
             list->SetSelected(0, true); // "< Groups >" alone
         } else {
             list->SetSelected(list->Items()->IndexOfObject(b), true);
@@ -428,6 +435,7 @@ TEST_F(CustomizingGroupsTest, TheChooserOffersWhatTheGroupMayTake)
     });
     dialog->btnGroupItemAddClick(nullptr);
     EXPECT_EQ(Members(inner), std::vector<std::string> { "A" }) << "a header adds nothing";
+    EXPECT_EQ(belowRows, gdi::PixelFromColor(win::GetSysColor(win::COLOR_BTNFACE)));
     // Neither the group itself nor the group that holds it is offered.
     EXPECT_EQ(rows, (std::vector<std::string> { "~< Groups >", "Other", "~File", "A", "~Edit", "B" }));
 

@@ -19,6 +19,12 @@
 #include "platform/base/SystemParameters.h"
 #include "platform/base/WindowStyles.h"
 #include "barsextra/dxBarNameEd.h"
+#include "bars/dxBarCustomizingPopup.h"
+#include "bars/dxBarPopupMenu.h"
+#include "bars/dxBarStrs.h"
+#include "platform/base/InputState.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/rtl/Format.h"
 
 namespace {
 
@@ -138,6 +144,30 @@ TEST_F(CustomizingFormTest, OptionsFollowTheManagerAndWriteIntoIt)
 // The toolbar list with real input: a press on the text selects, on the check column toggles;
 // a double click on the text toggles once, on the check box twice; the main menu bar cannot be
 // hidden and beeps.
+// Activation refreshes the page (here the toolbar buttons' states), but not while a quick-customizing
+// popup is open over the lists.
+TEST_F(CustomizingFormTest, ActivationRefreshesThePageUnlessAQuickCustomizingPopupIsOpen)
+{
+    TdxBar* standard = NewBar("Standard");
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->BarsListBox->SetItemIndex(0);
+    dialog->BarsListBoxClick(nullptr);
+    ASSERT_TRUE(dialog->BBarRename->Enabled());
+    const auto activate = [&] {
+        dialog->BBarRename->SetEnabled(false);
+        win::SendMessage(dialog->WindowHandle(), win::WM_ACTIVATE, win::WA_ACTIVE, 0);
+    };
+    activate();
+    EXPECT_TRUE(dialog->BBarRename->Enabled()) << "the page was refreshed";
+    ShowCustomizingPopup(manager_, nullptr, standard->ItemLinks(), { 200, 200 });
+    ASSERT_TRUE(dxBarCustomizingPopup());
+    activate();
+    EXPECT_FALSE(dialog->BBarRename->Enabled()) << "left alone under the popup";
+    vcl::Free(dxBarCustomizingPopup());
+    Pump();
+}
+
 TEST_F(CustomizingFormTest, ToolbarListTogglesOnlyFromTheCheckColumnOrADoubleClick)
 {
     TdxBar* standard = NewBar("Standard");
@@ -212,6 +242,77 @@ TEST_F(CustomizingFormTest, NewToolbarGetsAUniqueNameAndFloatsBesideTheDialog)
     EXPECT_TRUE(bar->Visible());
     EXPECT_EQ(dialog->BarsListBox->ItemIndex(), 1);
     manager_->Customizing(false);
+}
+
+// Rename offers the toolbar's caption and renames the bar and its entry; Reset asks first.
+TEST_F(CustomizingFormTest, RenameAndResetFromTheToolbarsPage)
+{
+    NewBar("Formatting");
+    TdxBar* standard = NewBar("Standard");
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->BarsListBox->SetItemIndex(1);
+    dialog->BarsListBoxClick(nullptr);
+    ASSERT_TRUE(dialog->BBarRename->Enabled());
+    std::string proposed;
+    WhileModal([&] {
+        auto* editor = ShownForm<TdxBarNameEd>();
+        if (!editor)
+            return true;
+        proposed = editor->EName->Text();
+        editor->EName->SetText("Tools");
+        display_->Click(editor->BOK->ClientToScreen({ 5, 5 }));
+        return false;
+    });
+    display_->Click(dialog->BBarRename->ClientToScreen({ 5, 5 }));
+    Pump();
+    EXPECT_EQ(proposed, "Standard");
+    EXPECT_EQ(standard->Caption(), "Tools");
+    EXPECT_EQ(dialog->BarsListBox->Items()->Get(1), "Tools");
+    EXPECT_EQ(dialog->BarsListBox->ItemIndex(), 1) << "the renamed entry stays selected";
+
+    answer_ = vcl::IDCANCEL;
+    dialog->BBarResetClick(nullptr);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, rtl::Format(dxBarStr(dxSBAR_WANTTORESETTOOLBAR), { "Tools" }));
+    EXPECT_EQ(messages_[0].flags, 0x31u);
+    EXPECT_EQ(standard->Caption(), "Tools");
+    manager_->Customizing(false);
+}
+
+// A press on the checked button closes its menu; that same press does not check it again. A menu
+// closed otherwise leaves the next press alone.
+TEST_F(CustomizingFormTest, APressThatClosesTheButtonsMenuDoesNotReopenIt)
+{
+    auto* menu = vcl::Create<TdxBarPopupMenu>(form_);
+    auto* button = vcl::Create<TCheckableButton>(form_);
+    button->SetParent(form_);
+    button->SetBounds(10, 10, 80, 22);
+    Pump();
+    const win::POINT on = button->ClientToScreen({ 5, 5 });
+    const win::POINT off = button->ClientToScreen({ 5, 40 });
+    struct Case {
+        win::POINT cursor;
+        bool leftDown;
+        bool ignored;
+    };
+    for (const Case& c : { Case { on, true, true }, Case { off, true, false }, Case { on, false, false } }) {
+        // Checked before the menu is attached, so that no menu opens here.
+        button->SetPopupMenu(nullptr);
+        button->SetChecked(true);
+        button->SetPopupMenu(menu);
+        win::SetCursorPos(c.cursor.x, c.cursor.y);
+        win::SetAsyncKeyDown(win::VK_LBUTTON, c.leftDown);
+        menu->OnCloseUp(menu);
+        win::SetAsyncKeyDown(win::VK_LBUTTON, false);
+        EXPECT_FALSE(button->Checked());
+        EXPECT_EQ(button->IgnoreNextDown(), c.ignored);
+        button->SetPopupMenu(nullptr);
+        display_->Click(on);
+        Pump();
+        EXPECT_EQ(button->Checked(), !c.ignored) << "the next press";
+        EXPECT_FALSE(button->IgnoreNextDown());
+    }
 }
 
 TEST_F(CustomizingFormTest, DeleteAsksFirstAndCancelKeepsTheToolbar)

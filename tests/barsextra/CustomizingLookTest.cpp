@@ -8,6 +8,10 @@
 #include "bars/dxBarContainerItem.h"
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarSubItem.h"
+#include "barsextra/dxBarCustomizingFormPainter.h"
+#include "lookandfeel/dxThemeManager.h"
+#include "platform/win/ThemeRenderer.h"
+#include "platform/win/ThemeService.h"
 #include "barsextra/dxBarNameEd.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Brush.h"
@@ -98,7 +102,14 @@ TEST_F(CustomizingLookTest, CommandEntriesInEachLook)
         dialog->LCommands->SetBounds(dialog->LCommands->Left(), 0, dialog->LCommands->Width(), 7 * 22 + 30);
         dialog->LCommands->SetItemIndex(0);
         Pump();
-        EXPECT_GOLDEN(*Picture(dialog->LCommands->WindowHandle()), std::string("barsextra/customize-entries-") + c.name);
+        const auto entries = Picture(dialog->LCommands->WindowHandle());
+        EXPECT_GOLDEN(*entries, std::string("barsextra/customize-entries-") + c.name);
+        // Below the last entry the painter's colour for an entry, not the list box's own.
+        auto* last = dynamic_cast<TdxBarItem*>(
+            dialog->LCommands->Items()->GetObject(dialog->LCommands->Count() - 1));
+        EXPECT_EQ(entries->At(entries->Width() / 2, entries->Height() - 10) & 0xFFFFFFu,
+            gdi::PixelFromColor(
+                vcl::ColorToRGB(dxBarCustomizingFormPainterOf(manager_)->BrushColors(false, last))));
         // The same entries selected one by one draw without failing; the drop-down one is kept.
         dialog->LCommands->SetItemIndex(2);
         Pump();
@@ -106,6 +117,79 @@ TEST_F(CustomizingLookTest, CommandEntriesInEachLook)
             std::string("barsextra/customize-entries-dropdown-") + c.name);
         manager_->Customizing(false);
     }
+}
+
+// With the program's own visual styles switched on, the XP manager gets the XP dialog painter, whose
+// entries take their frames and parts from the theme: they no longer look like the Standard ones.
+class CustomizingThemedLookTest : public CustomizingLookTest {
+protected:
+    void SetUp() override
+    {
+        CustomizingLookTest::SetUp();
+        win::SetThemeService(win::CreateThemeRenderer());
+        lookandfeel::dxThemeManagerInitialize();
+    }
+    void TearDown() override
+    {
+        lookandfeel::dxThemeManagerFinalize();
+        win::SetThemeService(nullptr);
+        CustomizingLookTest::TearDown();
+    }
+};
+
+TEST_F(CustomizingThemedLookTest, TheXPPainterDrawsThemedEntries)
+{
+    Commands();
+    const auto entries = [&](TdxBarManagerStyle style) {
+        manager_->SetStyle(style);
+        TdxBarCustomizingForm* dialog = Open();
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return std::make_unique<gdi::Surface>(1, 1);
+        dialog->SelectPage(1);
+        dialog->LCategories->SetItemIndex(1);
+        dialog->LCategoriesClick(nullptr);
+        dynamic_cast<vcl::TControl*>(dialog->FindComponent("Panel9"))->SetVisible(false);
+        dialog->LCommands->SetAlign(vcl::alNone);
+        dialog->LCommands->SetBounds(dialog->LCommands->Left(), 0, dialog->LCommands->Width(), 7 * 22 + 30);
+        dialog->LCommands->SetItemIndex(0);
+        Pump();
+        auto shot = Picture(dialog->LCommands->WindowHandle());
+        manager_->Customizing(false);
+        return shot;
+    };
+    const auto standard = entries(bmsStandard);
+    const auto xp = entries(bmsXP);
+    EXPECT_EQ(dxBarCustomizingFormPainterOf(manager_), TdxBarCustomizingFormXPPainter::Painter());
+    EXPECT_GOLDEN(*xp, "barsextra/customize-entries-xp-themed");
+    ASSERT_EQ(xp->Width(), standard->Width());
+    ASSERT_EQ(xp->Height(), standard->Height());
+    int differing = 0;
+    for (int y = 0; y < xp->Height(); ++y)
+        for (int x = 0; x < xp->Width(); ++x)
+            differing += xp->At(x, y) != standard->At(x, y);
+    EXPECT_GT(differing, 0);
+}
+
+// A focused command list without commands shows no focus line: it is all one colour.
+TEST_F(CustomizingLookTest, AnEmptyFocusedCommandListIsPlain)
+{
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SelectPage(1);
+    ASSERT_EQ(dialog->LCommands->Count(), 0);
+    dialog->LCommands->SetFocus();
+    dialog->LCommands->Invalidate();
+    Pump();
+    ASSERT_TRUE(dialog->LCommands->Focused());
+    const auto shot = Picture(dialog->LCommands->WindowHandle());
+    const int border = (dialog->LCommands->Width() - dialog->LCommands->ClientWidth()) / 2;
+    int other = 0;
+    for (int y = border; y < shot->Height() - border; ++y)
+        for (int x = border; x < shot->Width() - border; ++x)
+            other += shot->At(x, y) != shot->At(border, shot->Height() - border - 1);
+    EXPECT_EQ(other, 0);
+    manager_->Customizing(false);
 }
 
 TEST_F(CustomizingLookTest, NameDialog)

@@ -3,13 +3,16 @@
 
 #include "bars/dxBarComboControl.h"
 #include "platform/rtl/Arith.h"
+#include "platform/gdi/Brush.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Timers.h"
 #include "tests/barsextra/DateFixture.h"
 #include "tests/support/golden/Golden.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -253,6 +256,83 @@ TEST_F(DateComboPaintTest, NavigatorPictures)
     EXPECT_GOLDEN(*Picture(list->Handle(), 0), "barsextra/date_month_list");
     Send(popup, win::WM_LBUTTONUP, row);
     EXPECT_EQ(popup->FirstDate(), Day(2026, 4, 1));
+}
+
+TEST_F(DateComboPaintTest, CheckSelectionPaintsTheNavigatorAnew)
+{
+    auto* combo = vcl::Create<TdxBarDateCombo>(form_);
+    auto* n = Navigator(combo, false, csFlat);
+    n->SetSelStart(Day(2026, 3, 17));
+    Pump();
+    const auto before = Picture(n->Handle(), 0);
+    // Ink over the window behind the framework's back: only a paint puts the calendar back.
+    const win::HDC dc = win::GetDC(n->Handle());
+    const win::RECT all { 0, 0, n->ClientWidth(), n->ClientHeight() };
+    win::FillRect(dc, &all, win::GetSysColorBrush(win::COLOR_WINDOWTEXT));
+    win::ReleaseDC(n->Handle(), dc);
+    ASSERT_NE(Picture(n->Handle(), 0)->At(all.right / 2, all.bottom / 2),
+        before->At(all.right / 2, all.bottom / 2));
+    n->CheckSelection(Day(2026, 3, 17));
+    const auto after = Picture(n->Handle(), 0);
+    int differing = 0;
+    for (int y = 0; y < after->Height(); ++y)
+        for (int x = 0; x < after->Width(); ++x)
+            differing += after->At(x, y) != before->At(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+// Each day letter is the name's first character, not its first byte: a navigator with the whole
+// names looks exactly like one whose names are that one character already, and unlike one whose
+// names start with other characters of the same first byte.
+TEST_F(DateComboPaintTest, DayLettersAreWholeCharacters)
+{
+    using Names = std::array<const char*, 7>; // Sunday first
+    struct Case {
+        const char* language;
+        Names names, letters, sameFirstByte;
+    };
+    const Case cases[] = {
+        { "ru", { "Вс", "Пн", "Вт", "Ср", "Чт", "Пт", "Сб" }, { "В", "П", "В", "С", "Ч", "П", "С" },
+            { "Гс", "Гн", "Гт", "Гр", "Гт", "Гт", "Гб" } },
+        { "el", { "Κυρ", "Δευ", "Τρι", "Τετ", "Πεμ", "Παρ", "Σαβ" }, { "Κ", "Δ", "Τ", "Τ", "Π", "Π", "Σ" },
+            { "Λυρ", "Λευ", "Λρι", "Λετ", "Λεμ", "Λαρ", "Λαβ" } },
+        { "cs", { "Ne", "Po", "Út", "St", "Čt", "Pá", "So" }, { "N", "P", "Ú", "S", "Č", "P", "S" },
+            { "Ne", "Po", "Ét", "St", "Ćt", "Pá", "So" } },
+    };
+    auto* combo = vcl::Create<TdxBarDateCombo>(form_);
+    const auto picture = [&](const Names& names) {
+        rtl::LocaleInfo l = rtl::LocaleFromSystem("en_US.utf8");
+        for (size_t d = 0; d < 7; ++d)
+            l.shortDayNames[d] = names[d];
+        UseLocale(l);
+        auto* n = Navigator(combo, false, csFlat);
+        n->SetFirstDate(Day(2026, 3, 1));
+        n->Font()->SetName("DejaVu Sans");
+        n->Font()->SetSize(8);
+        n->Repaint();
+        Pump();
+        auto shot = Picture(n->Handle(), 0);
+        vcl::Free(n);
+        return shot;
+    };
+    const auto english = picture({ "S", "M", "T", "W", "T", "F", "S" });
+    for (const Case& c : cases) {
+        const auto whole = picture(c.names);
+        const auto cut = picture(c.letters);
+        const auto others = picture(c.sameFirstByte);
+        ASSERT_EQ(whole->Width(), cut->Width());
+        ASSERT_EQ(whole->Height(), cut->Height());
+        int differing = 0, fromEnglish = 0, fromOthers = 0;
+        for (int y = 0; y < whole->Height(); ++y)
+            for (int x = 0; x < whole->Width(); ++x) {
+                differing += whole->At(x, y) != cut->At(x, y);
+                fromEnglish += cut->At(x, y) != english->At(x, y);
+                fromOthers += whole->At(x, y) != others->At(x, y);
+            }
+        EXPECT_EQ(differing, 0) << c.language;
+        EXPECT_GT(fromEnglish, 0) << c.language << ": the letters are drawn at all";
+        EXPECT_GT(fromOthers, 0) << c.language << ": other letters of the same first byte look different";
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "barsextra/dxBarLargeButton.h"
 #include "barsextra/dxBarStatic.h"
 #include "platform/vcl/ColorDialog.h"
+#include "platform/vcl/ImageList.h"
 #include "platform/vcl/CommonDialog.h"
 #include "platform/win/Paint.h"
 #include "tests/barsextra/ExtItemsSteps.h"
@@ -243,6 +244,50 @@ TEST_F(ExtItemsPressTest, LargeDropDownArrowIsPressedOverItsWholeWidth)
         EXPECT_FALSE(dropDown->SubMenuControl());
         vcl::Free(bar);
     }
+}
+
+// A large button shows its caption on a toolbar whatever image it has, so its accelerator works
+// there unless ShowCaption is off; a small button with an image keeps its caption hidden. In a menu
+// both large buttons answer their letters as ordinary entries.
+TEST_F(ExtItemsPressTest, LargeButtonAcceleratorWhereItsCaptionShows)
+{
+    auto* images = vcl::Create<vcl::TImageList>(form_);
+    images->SetWidth(16);
+    images->SetHeight(16);
+    auto picture = vcl::MakeOwned<vcl::TBitmap>();
+    picture->SetSize(16, 16);
+    images->Add(picture.get(), nullptr);
+    manager_->SetImages(images);
+    manager_->SetLargeImages(images);
+    std::vector<std::string> clicked;
+    const auto large = [&](const char* caption, bool showCaption) {
+        auto* b = vcl::Create<TdxBarLargeButton>(form_);
+        b->SetCaption(caption);
+        b->SetLargeImageIndex(0);
+        b->SetShowCaption(showCaption);
+        b->OnClick = [&clicked, caption](rtl::TObject*) { clicked.emplace_back(caption); };
+        return b;
+    };
+    auto* read = large("&Upload", true);
+    auto* write = large("&Write", false);
+    auto* clear = vcl::Create<TdxBarButton>(form_);
+    clear->SetCaption("&Clear");
+    clear->SetImageIndex(0);
+    ASSERT_EQ(read->ImageIndex(), 0) << "the small image follows the large one";
+    OnBar(read);
+    OnBar(write);
+    OnBar(clear);
+    InMenu(read);
+    InMenu(write);
+    TRowBar* bar = ShowBar();
+    EXPECT_TRUE(read->HasAccel(links_->Items(0)));
+    EXPECT_FALSE(write->HasAccel(links_->Items(1))) << "its caption is hidden";
+    EXPECT_FALSE(clear->HasAccel(links_->Items(2))) << "a small button with an image shows no caption";
+    vcl::Free(bar);
+    EXPECT_TRUE(write->HasAccel(menu_->ItemLinks()->Items(4))) << "after the fixture's three entries";
+    Steps({ [] {}, [] { Key('W'); } });
+    Steps({ [] {}, [] { Key('U'); } });
+    EXPECT_EQ(clicked, (std::vector<std::string> { "&Write", "&Upload" }));
 }
 
 } // namespace

@@ -364,6 +364,27 @@ TEST_F(ExtItemsTest, ARaisingChangeHandlerLeavesTheComboListening)
     EXPECT_EQ(combo->Color(), 0x008000);
 }
 
+// The custom button (18 pixels wide on a 22-pixel row) is left out once it would take half the
+// control's width.
+TEST_F(ExtItemsTest, CustomButtonOnlyWhileNarrowerThanHalfTheControl)
+{
+    auto* combo = vcl::Create<TdxBarColorCombo>(form_);
+    combo->SetShowCustomColorButton(true);
+    OnBar(combo);
+    TRowBar* bar = ShowBar();
+    auto* control = dynamic_cast<TdxBarColorComboControl*>(links_->Items(0)->Control());
+    ASSERT_TRUE(control);
+    struct Case {
+        int width;
+        bool button;
+    };
+    for (const Case c : { Case { 36, false }, Case { 37, false }, Case { 38, true } }) {
+        control->Paint(bar->Canvas(), { 0, 0, c.width, 22 }, ptHorz, false);
+        const win::RECT button = control->ButtonRect();
+        EXPECT_EQ(!win::IsRectEmpty(&button), c.button) << c.width;
+    }
+}
+
 TEST_F(ExtItemsTest, CustomButtonOpensTheDialogWithTheEditedColour)
 {
     auto* combo = vcl::Create<TdxBarColorCombo>(form_);

@@ -100,6 +100,7 @@ TEST_F(MoreItemsLookTest, ProgressBarsSmoothAndInBlocks)
         Progress("Idle", 0, false, 110), Progress("", 80, true, 90) };
     items[2]->SetParams(5, 5); // an empty range: an empty bar
     items[3]->SetColor(vcl::clGreen);
+    form_->SetWidth(640); // the screen's width: room for the four bars in one row
     for (TdxBarProgressItem* p : items)
         OnBar(p);
     TdxBarItemLinks column(manager_);
@@ -111,6 +112,7 @@ TEST_F(MoreItemsLookTest, ProgressBarsSmoothAndInBlocks)
         SCOPED_TRACE(look.name);
         manager_->SetStyle(look.style);
         TRowBar* bar = ShowBar();
+        EXPECT_LE(bar->Width(), form_->ClientWidth()) << "the whole row shows";
         EXPECT_GOLDEN(*Shot(bar->Handle(), 0), GoldenName(look, "progress-horizontal"));
         vcl::Free(bar);
         auto* vertical = dynamic_cast<TColumnBar*>(column.CreateBarControl());

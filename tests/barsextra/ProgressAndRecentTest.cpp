@@ -4,6 +4,7 @@
 #include "bars/dxBarButton.h"
 #include "barsextra/dxBarMRUListItem.h"
 #include "barsextra/dxBarProgressItem.h"
+#include "platform/classes/FormStream.h"
 #include "tests/barsextra/ExtItemsFixture.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,37 @@ TEST_F(RecentEntriesTest, NewestFirstWithinTheLimit)
         TdxBarMRUListItem* list = List(c.initial, c.max);
         c.change(list);
         EXPECT_EQ(Texts(list), c.expected);
+    }
+}
+
+// A form holds at most MaxItemCount entries once read, in whichever order its properties come.
+TEST_F(RecentEntriesTest, AListReadFromAFormKeepsItsLimit)
+{
+    const std::string eight
+        = "    Items.Strings = (\n      'a'\n      'b'\n      'c'\n      'd'\n      'e'\n      'f'\n"
+          "      'g'\n      'h')\n";
+    struct Case {
+        const char* name;
+        std::string properties;
+        size_t count;
+    };
+    const Case cases[] = {
+        { "the default limit", eight, 5 },
+        { "a limit read before the entries", "    MaxItemCount = 3\n" + eight, 3 },
+        { "a limit read after the entries", eight + "    MaxItemCount = 3\n", 3 },
+        { "no limit", eight + "    MaxItemCount = 0\n", 8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vcl::TForm* holder = nullptr;
+        vcl::Application()->CreateForm(holder);
+        vcl::ReadComponentResText(holder,
+            "object Holder: TForm\n  object Recent: TdxBarMRUListItem\n" + c.properties + "  end\nend\n");
+        auto* list = dynamic_cast<TdxBarMRUListItem*>(holder->FindComponent("Recent"));
+        ASSERT_TRUE(list);
+        const Strings all { "a", "b", "c", "d", "e", "f", "g", "h" };
+        EXPECT_EQ(Texts(list), Strings(all.begin(), all.begin() + static_cast<long>(c.count)));
+        vcl::Free(holder);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "tests/barsextra/ExtItemsFixture.h"
 #include "tests/support/golden/Golden.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,36 @@ TEST_F(SpinEditTest, TextsThatAreNoNumberAreRefused)
     EXPECT_EQ(spin->Text(), "1.5");
     spin->SetText("1e999");
     EXPECT_EQ(spin->Text(), "1.5") << "no finite number";
+}
+
+// NaN and the infinities change no limit, step or value, whatever the value type.
+TEST_F(SpinEditTest, NumbersThatAreNotFiniteAreRefused)
+{
+    const long double notFinite[] = { std::numeric_limits<long double>::quiet_NaN(),
+        std::numeric_limits<long double>::infinity(), -std::numeric_limits<long double>::infinity() };
+    for (const TdxBarSpinEditValueType type : { svtInteger, svtFloat }) {
+        for (const long double v : notFinite) {
+            SCOPED_TRACE(
+                std::to_string(static_cast<double>(v)) + (type == svtInteger ? " integer" : " float"));
+            TdxBarSpinEdit* spin = Spin();
+            spin->SetValueType(type);
+            spin->SetMinValue(-5);
+            spin->SetMaxValue(5);
+            spin->SetIncrement(2);
+            spin->SetValue(3);
+            spin->SetIncrement(v);
+            spin->SetMaxValue(v);
+            spin->SetMinValue(v);
+            spin->SetValue(v);
+            spin->SetCurValue(v);
+            EXPECT_EQ(spin->Increment(), 2);
+            EXPECT_EQ(spin->MaxValue(), 5);
+            EXPECT_EQ(spin->MinValue(), -5);
+            EXPECT_EQ(spin->Text(), "3");
+            spin->DoButtonClick(bars::sbUp);
+            EXPECT_EQ(spin->GetCurValue(), 5) << "the step still works and stops at the maximum";
+        }
+    }
 }
 
 TEST_F(SpinEditTest, TheTopIntegerSteppedUpStaysOnTop)
@@ -314,12 +345,24 @@ TEST_F(SpinEditControlTest, LooksPlainPressedAndDisabled)
     spin_->SetValue(57600);
     bar_->Layout();
     bar_->Update();
-    EXPECT_GOLDEN(*Picture(bar_->WindowHandle(), 0), "barsextra/spin-edit-plain");
+    const auto plain = Picture(bar_->WindowHandle(), 0);
+    EXPECT_GOLDEN(*plain, "barsextra/spin-edit-plain");
+    // Pressed as the mouse presses it: the control selected on its bar, the down button held.
     bar_->hot = { 0 };
+    bar_->SetSelectedLink(links_->Items(0));
+    ASSERT_TRUE(control_->GetIsSelected());
     control_->SetActiveButton(bars::sbDown);
+    bar_->Invalidate();
     bar_->Update();
-    EXPECT_GOLDEN(*Picture(bar_->WindowHandle(), 0), "barsextra/spin-edit-pressed");
+    const auto pressed = Picture(bar_->WindowHandle(), 0);
+    EXPECT_GOLDEN(*pressed, "barsextra/spin-edit-pressed");
+    int differing = 0;
+    for (int y = 0; y < pressed->Height(); ++y)
+        for (int x = 0; x < pressed->Width(); ++x)
+            differing += pressed->At(x, y) != plain->At(x, y);
+    EXPECT_GT(differing, 0) << "the pressed button looks pressed";
     control_->SetActiveButton(bars::sbNone);
+    bar_->SetSelectedLink(nullptr);
     bar_->hot = {};
     spin_->SetEnabled(false);
     bar_->Update();
