@@ -2,14 +2,15 @@
 // and an MDI parent with three skinned children are moved by their title bars, maximised,
 // restored, tiled and cascaded, and the window menu switches children.
 
+#include "platform/base/Environment.h"
+#include "platform/base/Kernel.h"
 #include "platform/display/x11/X11Display.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/CaptionTracking.h"
-#include "platform/base/Environment.h"
 #include "platform/win/Hooks.h"
-#include "platform/base/Kernel.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
@@ -141,6 +142,42 @@ TEST_F(FormX11Test, AWinXPSkinnedFormIsMovedMaximisedAndRestoredByItsTitleBar)
     server_->Click(MaxButton(skinned->TitleBar()));
     ASSERT_TRUE(PumpUntil([&] { return !win::IsZoomed(form->Handle()); }));
     ASSERT_TRUE(PumpUntil([&] { return Rect(form).right - Rect(form).left == 360; }));
+}
+
+// The window system sizes the window (a window manager's frame, maximise, restore): the form's
+// bounds follow, and so do its region and its border, so that no part of the window shows the
+// desktop and the bottom border sits on the window's last row.
+TEST_F(FormX11Test, ASkinnedFrameFollowsItsWindowThroughOutsideResizeMaximiseAndRestore)
+{
+    auto* form = vcl::Create<vcl::TForm>(vcl::Application());
+    form->SetBorderStyle(vcl::bsSizeable);
+    form->SetBounds(60, 50, 320, 240);
+    auto* skinned = vcl::Create<TsuiForm>(form);
+    skinned->SetUIStyle(WinXP);
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(form->Handle()); }));
+    const win::COLORREF border = vcl::ColorToRGB(skinned->BorderColor());
+    auto bottomRowIsBorder = [&] {
+        const win::RECT r = Rect(form);
+        return server_->PixelAt({ (r.left + r.right) / 2, r.bottom - 1 }) == border
+            && server_->PixelAt({ r.left, r.bottom - 20 }) == border;
+    };
+    ASSERT_TRUE(PumpUntil(bottomRowIsBorder));
+
+    server_->MoveWindow(display_->XWindowOf(form->Handle()), { 80, 70, 400, 370 });
+    ASSERT_TRUE(PumpUntil([&] { return Rect(form).bottom == 370; }));
+    EXPECT_EQ(form->BoundsRect(), (win::RECT { 80, 70, 400, 370 }));
+    EXPECT_TRUE(PumpUntil(bottomRowIsBorder)) << "the lower rows show what lies under the window";
+
+    server_->Click(MaxButton(skinned->TitleBar()));
+    ASSERT_TRUE(PumpUntil([&] { return win::IsZoomed(form->Handle()); }));
+    const win::RECT work = GetWorkAreaRect();
+    ASSERT_TRUE(PumpUntil([&] { return form->Width() == work.right - work.left + 4; }));
+    server_->Click(MaxButton(skinned->TitleBar()));
+    ASSERT_TRUE(PumpUntil([&] { return !win::IsZoomed(form->Handle()); }));
+    ASSERT_TRUE(PumpUntil([&] { return Rect(form).bottom == 370; }));
+    EXPECT_EQ(form->BoundsRect(), (win::RECT { 80, 70, 400, 370 }));
+    EXPECT_TRUE(PumpUntil(bottomRowIsBorder)) << "restored: the region or border kept the maximised size";
 }
 
 TEST_F(FormX11Test, AnMDIParentWithThreeChildrenMovesMaximisesArrangesAndSwitches)
