@@ -24,6 +24,8 @@
 #include "skin/SUIMgr.h"
 #include "skin/SUIPublic.h"
 
+#include <algorithm>
+
 namespace skin {
 
 VCL_IMPLEMENT_CLASS(TsuiForm)
@@ -151,23 +153,19 @@ void TsuiForm::SetUIStyle(TsuiUIStyle value)
         return;
     const win::RECT bounds = form_ ? form_->BoundsRect() : win::RECT {};
     TsuiUIStyle use = value;
-    int rc = 0, rcb = 0;
-    if (ApplyFrameStyle(value, use)) {
+    const bool fromFile = ApplyFrameStyle(value, use);
+    if (fromFile) {
         SetColor(ThemeColor(fileTheme_, value, SUI_THEME_FORM_BACKGROUND_COLOR));
         if (menuBar_)
             SetMenuBarColor(ThemeMenuBarColor(value, Color()));
-        rc = ThemeInt(fileTheme_, value, SUI_THEME_FORM_ROUNDCORNER_INT);
-        rcb = ThemeInt(fileTheme_, value, SUI_THEME_FORM_BOTTOMROUNDCORNER_INT);
     } else {
         SetColor(GetInsideThemeColor(use, SUI_THEME_FORM_BACKGROUND_COLOR));
         SetMenuBarColor(Color());
-        rc = GetInsideThemeInt(use, SUI_THEME_FORM_ROUNDCORNER_INT);
     }
     // The title bar sets its own corners from the style: the form's win.
     titleBar_->SetFileTheme(fileTheme_);
     titleBar_->SetUIStyle(value);
-    titleBar_->SetRoundCorner(rc);
-    titleBar_->SetRoundCornerBottom(rcb);
+    ApplyStyleCorners(value, use, fromFile);
     ApplyMenuStyle();
     if (uiStyleAutoUpdateSub_)
         ContainerApplyUIStyle(this, value, fileTheme_);
@@ -176,6 +174,8 @@ void TsuiForm::SetUIStyle(TsuiUIStyle value)
     if (GetMDIChild())
         form_->SetBoundsRect(bounds);
     RefreshFrame();
+    // The children keep clear of the new frame.
+    Realign();
     Repaint();
     PaintFormBorder();
 }
@@ -196,6 +196,7 @@ void TsuiForm::SetBorderColor(vcl::TColor value)
 void TsuiForm::SetBorderWidth(int value)
 {
     frameWidth_ = value;
+    Realign();
     PaintFormBorder();
 }
 
@@ -411,6 +412,17 @@ void TsuiForm::Dispatch(vcl::TMessage& message)
     vcl::TCustomPanel::Dispatch(message);
 }
 
+void TsuiForm::AdjustClientRect(win::RECT& rect) const
+{
+    vcl::TCustomPanel::AdjustClientRect(rect);
+    win::RECT free {};
+    if (!HandleAllocated() || !FrameFreeRect(const_cast<TsuiForm*>(this)->Handle(), free))
+        return;
+    rect.left = std::max(rect.left, free.left);
+    rect.right = std::max(rect.left, std::min(rect.right, free.right));
+    rect.bottom = std::max(rect.top, std::min(rect.bottom, free.bottom));
+}
+
 void TsuiForm::Resize()
 {
     vcl::TCustomPanel::Resize();
@@ -540,10 +552,15 @@ void TsuiForm::OnApplicationMessage(win::MSG& msg, bool& handled)
     if (handled || destroying_ || !form_)
         return;
     if (msg.message == win::WM_SYSKEYDOWN && msg.wParam == static_cast<win::WPARAM>(win::VK_SPACE)) {
-        vcl::TCustomForm* main = vcl::Application() ? vcl::Application()->MainForm() : nullptr;
-        const vcl::TCustomForm* corner = main ? main : form_;
+        // Only the form the key was pressed in answers, with its own menu at its own corner
+        // (screen coordinates: an MDI child's Left and Top are its client window's).
+        if (!form_->HandleAllocated() || !msg.hwnd
+            || (msg.hwnd != form_->Handle() && !win::IsChild(form_->Handle(), msg.hwnd)))
+            return;
+        win::RECT corner {};
+        win::GetWindowRect(form_->Handle(), &corner);
         handled = true;
-        titleBar_->SystemMenu()->Popup(corner->Left(), corner->Top() + GetTitleBarHeight());
+        titleBar_->SystemMenu()->Popup(corner.left, corner.top + GetTitleBarHeight());
         return;
     }
     if (msg.message == win::WM_KEYDOWN)

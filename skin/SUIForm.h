@@ -90,6 +90,8 @@ protected:
     void Paint() override;
     void Resize() override;
 
+    // Children stay clear of the frame's left, right and bottom strips.
+    void AdjustClientRect(win::RECT& rect) const override;
     void RegionCorners(int& top, int& bottom) const override;
     win::RECT FrameClientRect(const win::WINDOWPOS& pos) const override;
     TsuiMenuBarLook MenuBarLook() const override;

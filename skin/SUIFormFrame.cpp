@@ -15,6 +15,8 @@
 #include "skin/SUIMgr.h"
 #include "skin/SUIPublic.h"
 
+#include <algorithm>
+
 namespace skin {
 
 namespace {
@@ -244,12 +246,51 @@ vcl::TColor TsuiFormFrame::ThemeMenuBarColor(TsuiUIStyle value, vcl::TColor fall
     return font == 0x020000 ? 0xAC5B3B : font == 0x030000 ? 0x996733 : fallback;
 }
 
+void TsuiFormFrame::ApplyStyleCorners(TsuiUIStyle value, TsuiUIStyle use, bool fromFile)
+{
+    if (fromFile) {
+        SetRoundCorner(ThemeInt(fileTheme_, value, SUI_THEME_FORM_ROUNDCORNER_INT));
+        SetRoundCornerBottom(ThemeInt(fileTheme_, value, SUI_THEME_FORM_BOTTOMROUNDCORNER_INT));
+    } else {
+        SetRoundCorner(GetInsideThemeInt(use, SUI_THEME_FORM_ROUNDCORNER_INT));
+        SetRoundCornerBottom(0);
+    }
+}
+
 void TsuiFormFrame::ApplyMenuStyle()
 {
     if (auto* skinned = dynamic_cast<TsuiMainMenu*>(menu_)) {
         skinned->SetUIStyle(uiStyle_);
         skinned->SetFileTheme(fileTheme_);
     }
+}
+
+win::RECT TsuiFormFrame::FrameInsets() const
+{
+    win::RECT in {};
+    if (leftBorder_) {
+        // The pictures, and the one-pixel lines inside them.
+        in.left = in.right = leftBorder_->Width() + 1;
+        in.bottom = bottomBorderHeight_ + 1;
+    } else {
+        // Narrow borders continue in a band up to three pixels.
+        in.left = in.right = in.bottom = std::max(frameWidth_, 3);
+    }
+    return in;
+}
+
+bool TsuiFormFrame::FrameFreeRect(win::HWND container, win::RECT& free) const
+{
+    if (destroying_ || !form_ || !form_->HandleAllocated() || !container || Designing())
+        return false;
+    win::RECT window {};
+    win::GetWindowRect(form_->Handle(), &window);
+    win::POINT origin {};
+    win::ClientToScreen(container, &origin);
+    const win::RECT in = FrameInsets();
+    free = { window.left + in.left - origin.x, window.top - origin.y, window.right - in.right - origin.x,
+        window.bottom - in.bottom - origin.y };
+    return true;
 }
 
 bool TsuiFormFrame::BorderBase(TsuiFormBorder& b) const

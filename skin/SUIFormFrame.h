@@ -106,7 +106,16 @@ protected:
     bool ApplyFrameStyle(TsuiUIStyle value, TsuiUIStyle& use);
     // The file theme's menu-bar colour; without one ControlFontColor decides, else `fallback`.
     vcl::TColor ThemeMenuBarColor(TsuiUIStyle value, vcl::TColor fallback) const;
+    // The style's corners, through the component's setters so that the region follows at once.
+    void ApplyStyleCorners(TsuiUIStyle value, TsuiUIStyle use, bool fromFile);
     void ApplyMenuStyle();
+
+    // How far the frame reaches in from the window's left, right and bottom edges (top unused):
+    // what the children leave free so that their painting never covers it.
+    win::RECT FrameInsets() const;
+    // The part of `container`'s client area (in its coordinates) that lies inside the frame;
+    // false before the windows exist or while nothing should be kept free.
+    bool FrameFreeRect(win::HWND container, win::RECT& free) const;
 
     // The common part of a border painting; false when there is nothing to paint now.
     bool BorderBase(TsuiFormBorder& b) const;

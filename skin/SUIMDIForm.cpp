@@ -26,6 +26,8 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 namespace skin {
 
 VCL_IMPLEMENT_CLASS(TsuiMDIForm)
@@ -134,16 +136,12 @@ void TsuiMDIForm::SetUIStyle(TsuiUIStyle value)
 {
     uiStyle_ = value;
     TsuiUIStyle use = value;
-    if (ApplyFrameStyle(value, use)) {
+    const bool fromFile = ApplyFrameStyle(value, use);
+    if (fromFile)
         menuBarColor_
             = ThemeMenuBarColor(value, ThemeColor(fileTheme_, value, SUI_THEME_FORM_BACKGROUND_COLOR));
-        roundCorner_ = ThemeInt(fileTheme_, value, SUI_THEME_FORM_ROUNDCORNER_INT);
-        roundCornerBottom_ = ThemeInt(fileTheme_, value, SUI_THEME_FORM_BOTTOMROUNDCORNER_INT);
-    } else {
+    else
         menuBarColor_ = GetInsideThemeColor(use, SUI_THEME_FORM_BACKGROUND_COLOR);
-        roundCorner_ = GetInsideThemeInt(use, SUI_THEME_FORM_ROUNDCORNER_INT);
-        roundCornerBottom_ = 0;
-    }
     ApplyMenuStyle();
     if (titleBar_) {
         titleBar_->SetFileTheme(fileTheme_);
@@ -151,7 +149,11 @@ void TsuiMDIForm::SetUIStyle(TsuiUIStyle value)
         titleBar_->SetRoundCorner(0);
         titleBar_->SetRoundCornerBottom(0);
     }
+    ApplyStyleCorners(value, use, fromFile);
     SetMenuBarColor(menuBarColor_);
+    // The client window keeps clear of the new frame.
+    if (form_->HandleAllocated())
+        form_->Realign();
     PaintBorder();
 }
 
@@ -580,6 +582,8 @@ void TsuiMDIForm::NewParentWndProc(vcl::TMessage& m)
         ProcessKeyPress(KeyMessage(form_->Handle(), m));
         break;
     case win::WM_NCPAINT:
+    // The form paints its background around the client window, over the frame's strips.
+    case win::WM_PAINT:
         PaintBorder();
         break;
     case win::WM_CREATE:
@@ -607,6 +611,8 @@ void TsuiMDIForm::NewParentWndProc(vcl::TMessage& m)
 win::LRESULT TsuiMDIForm::NewClientWndProc(
     win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
+    if (msg == win::WM_WINDOWPOSCHANGING && !destroying_)
+        KeepClientInsideFrame(reinterpret_cast<win::WINDOWPOS*>(lParam));
     const win::LRESULT result = clientHook_.CallSaved(hwnd, msg, wParam, lParam);
     if (destroying_)
         return result;
@@ -633,6 +639,25 @@ win::LRESULT TsuiMDIForm::NewClientWndProc(
         break;
     }
     return result;
+}
+
+// The client window's sunken edge would cover the frame's left, right and bottom strips:
+// wherever the form places it, it stays inside them.
+void TsuiMDIForm::KeepClientInsideFrame(win::WINDOWPOS* pos)
+{
+    win::RECT free {};
+    if (!pos || !FrameFreeRect(form_->Handle(), free))
+        return;
+    // The window system has filled in the current place where the caller keeps it.
+    const int left = std::max(pos->x, static_cast<int>(free.left));
+    const int right = std::max(left, std::min(pos->x + pos->cx, static_cast<int>(free.right)));
+    const int bottom = std::max(pos->y, std::min(pos->y + pos->cy, static_cast<int>(free.bottom)));
+    if (left == pos->x && right - left == pos->cx && bottom - pos->y == pos->cy)
+        return;
+    pos->x = left;
+    pos->cx = right - left;
+    pos->cy = bottom - pos->y;
+    pos->flags &= ~(win::SWP_NOMOVE | win::SWP_NOSIZE);
 }
 
 // ---- keys

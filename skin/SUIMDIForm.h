@@ -105,6 +105,7 @@ private:
     void OnControlButtonClick(rtl::TObject* sender);
     void ReleaseHooks();
     void RefreshCaption();
+    void KeepClientInsideFrame(win::WINDOWPOS* pos);
 
     win::WindowSubclass clientHook_;
     vcl::TPanel* topPanel_ = nullptr; // owned
