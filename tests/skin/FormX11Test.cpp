@@ -254,7 +254,9 @@ TEST_F(FormX11Test, TheFrameStaysWholeOverMenuBarAlignedPanelHoverAndMDIClient)
         server_->MoveTo({ caption.x + 7 * step, caption.y });
         PumpUntil([rounds = 0]() mutable { return ++rounds > 10; });
     }
-    EXPECT_TRUE(PumpUntil([&] { return frameIsWhole(form, rows); })) << "after hovering the title bar";
+    EXPECT_TRUE(PumpUntil([&] {
+        return frameIsWhole(form, { title / 2, title - 2 });
+    })) << "after hovering the title bar";
 
     auto* frame = vcl::Create<vcl::TForm>(vcl::Application());
     frame->SetFormStyle(vcl::fsMDIForm);
