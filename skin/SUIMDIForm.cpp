@@ -94,6 +94,7 @@ void TsuiMDIForm::ReleaseHooks()
 {
     destroying_ = true;
     clientHook_.Remove();
+    topPanelHook_.Remove();
     ReleaseFormHook();
 }
 
@@ -278,6 +279,11 @@ void TsuiMDIForm::CreateMenuBar()
     topPanel_->SetBevelInner(vcl::bvNone);
     topPanel_->SetCaption("");
     topPanel_->SetAutoSize(true);
+    topPanelHook_.Install(topPanel_, [this](vcl::TMessage& m) {
+        if (m.Msg == win::WM_WINDOWPOSCHANGING && !destroying_)
+            KeepInsideFrame(reinterpret_cast<win::WINDOWPOS*>(m.LParam));
+        topPanelHook_.CallSaved(m);
+    });
     MakeMenuBar(topPanel_, true);
     menuBar_->MDIForm = this;
     menuBar_->SetAutoSize(true);
@@ -317,6 +323,7 @@ void TsuiMDIForm::DestroyMenuBar()
         for (TsuiToolBarSpeedButton*& b : buttons_)
             vcl::FreeAndNil(b);
     vcl::FreeAndNil(menuBar_);
+    topPanelHook_.Remove();
     vcl::FreeAndNil(topPanel_);
     AdoptMenu(nullptr);
 }
@@ -612,7 +619,7 @@ win::LRESULT TsuiMDIForm::NewClientWndProc(
     win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
     if (msg == win::WM_WINDOWPOSCHANGING && !destroying_)
-        KeepClientInsideFrame(reinterpret_cast<win::WINDOWPOS*>(lParam));
+        KeepInsideFrame(reinterpret_cast<win::WINDOWPOS*>(lParam));
     const win::LRESULT result = clientHook_.CallSaved(hwnd, msg, wParam, lParam);
     if (destroying_)
         return result;
@@ -641,9 +648,9 @@ win::LRESULT TsuiMDIForm::NewClientWndProc(
     return result;
 }
 
-// The client window's sunken edge would cover the frame's left, right and bottom strips:
-// wherever the form places it, it stays inside them.
-void TsuiMDIForm::KeepClientInsideFrame(win::WINDOWPOS* pos)
+// The client window's sunken edge and the menu bar's panel would cover the frame's left, right and
+// bottom strips: wherever the form places them, they stay inside.
+void TsuiMDIForm::KeepInsideFrame(win::WINDOWPOS* pos)
 {
     win::RECT free {};
     if (!pos || !FrameFreeRect(form_->Handle(), free))
@@ -701,8 +708,10 @@ void TsuiMDIForm::Notification(vcl::TComponent* component, vcl::TOperation opera
         UpdateMenu();
     }
     Forget(component);
-    if (component == topPanel_)
+    if (component == topPanel_) {
+        topPanelHook_.Remove();
         topPanel_ = nullptr;
+    }
     for (TsuiToolBarSpeedButton*& b : buttons_)
         if (component == b)
             b = nullptr;

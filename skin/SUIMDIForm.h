@@ -105,9 +105,11 @@ private:
     void OnControlButtonClick(rtl::TObject* sender);
     void ReleaseHooks();
     void RefreshCaption();
-    void KeepClientInsideFrame(win::WINDOWPOS* pos);
+    // Keeps a window the form places (the client window, the menu bar's panel) off the frame.
+    void KeepInsideFrame(win::WINDOWPOS* pos);
 
     win::WindowSubclass clientHook_;
+    vcl::TWindowProcHook topPanelHook_;
     vcl::TPanel* topPanel_ = nullptr; // owned
     TsuiToolBarSpeedButton* buttons_[3] {}; // owned
     bool drawChildCaptions_ = true;

@@ -483,7 +483,9 @@ struct BorderLook {
 TEST_F(SkinnedFormTest, BordersThroughTheWindowGolden)
 {
     const BorderLook looks[] = { { "skin/form-winxp-menu", WinXP, true },
-        { "skin/form-deepblue", DeepBlue, false }, { "skin/form-macos-menu", MacOS, true } };
+        { "skin/form-deepblue", DeepBlue, false }, { "skin/form-macos-menu", MacOS, true },
+        // Rounded corners with the arcs that outline them, and the tiled background picture.
+        { "skin/form-blueglass-menu", BlueGlass, true }, { "skin/form-protein", Protein, false } };
     for (const BorderLook& look : looks) {
         auto* f = vcl::Create<vcl::TForm>(vcl::Application());
         f->SetBorderStyle(vcl::bsSizeable);

@@ -264,9 +264,17 @@ TEST_F(FormX11Test, TheFrameStaysWholeOverMenuBarAlignedPanelHoverAndMDIClient)
     frame->SetBounds(420, 50, 320, 240);
     auto* mdi = vcl::Create<TsuiMDIForm>(frame);
     mdi->SetUIStyle(WinXP);
+    auto* frameMenu = vcl::Create<TsuiMainMenu>(frame);
+    auto* unitsItem = vcl::Create<vcl::TMenuItem>(frame);
+    unitsItem->SetCaption("&Units");
+    frameMenu->Items()->Add(unitsItem);
+    mdi->SetMenu(frameMenu);
     frame->Show();
     ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(frame->Handle()); }));
-    EXPECT_TRUE(PumpUntil([&] { return frameIsWhole(frame, { 120, 200, 238 }); })) << "MDI client";
+    const int frameMenuRow = mdi->TopPanel()->Top() + mdi->TopPanel()->Height() / 2;
+    EXPECT_TRUE(PumpUntil([&] {
+        return frameIsWhole(frame, { frameMenuRow, 120, 200, 238 });
+    })) << "MDI menu bar or client window";
 }
 
 TEST_F(FormX11Test, AnMDIParentWithThreeChildrenMovesMaximisesArrangesAndSwitches)
