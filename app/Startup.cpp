@@ -37,6 +37,7 @@
 #include "skin/SUIImagePanel.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUISmallButtons.h"
+#include "skin/SUIPopupMenu.h"
 #include "skin/SUISpinEdit.h"
 
 #include <cstdlib>
@@ -63,6 +64,8 @@ void StartLibraries()
     lookandfeel::cxStylePaintersInitialize();
     lookandfeel::cxControlsInitialize();
     bars::dxBarStartup();
+    // The skinned pop-up menus' shared check mark (the skinned forms' system menus use it).
+    skin::StartSUIPopupMenus();
     skin::RegisterSUIButtonClasses();
     skin::RegisterSUICheckBoxClasses();
     skin::RegisterSUIComboBoxClasses();
@@ -85,6 +88,7 @@ void StopLibraries()
 {
     if (started == 0 || --started > 0)
         return;
+    skin::ShutdownSUIPopupMenus();
     bars::dxBarShutdown();
     lookandfeel::cxControlsFinalize();
     lookandfeel::cxStylePaintersFinalize();

@@ -1,21 +1,21 @@
 #include "skin/SUIForm.h"
 
+#include "platform/base/VirtualKeys.h"
+#include "platform/base/WindowStyles.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/gdi/Regions.h"
+#include "platform/stdwin/ControlMessages.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ApplicationEvents.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Brush.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/classes/ClassFactory.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/stdwin/ControlMessages.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/vcl/ToolBar.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
-#include "platform/base/VirtualKeys.h"
 #include "platform/win/Window.h"
-#include "platform/base/WindowStyles.h"
 #include "skin/SUIFileThemeLink.h"
 #include "skin/SUIFormBorder.h"
 #include "skin/SUIFormMenuBar.h"
@@ -23,6 +23,8 @@
 #include "skin/SUIMDIForm.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUIPublic.h"
+
+#include <algorithm>
 
 namespace skin {
 
@@ -34,9 +36,6 @@ namespace {
 constexpr win::UINT kRecreated = vcl::CM_RECREATEWND;
 constexpr win::UINT kFloated = vcl::CM_BASE + 58;
 constexpr win::UINT kParentNotified = vcl::CN_BASE + win::WM_PARENTNOTIFY;
-
-constexpr win::UINT kFrameChanged
-    = win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_FRAMECHANGED;
 
 bool IsMaximised(const vcl::TCustomForm* form)
 {
@@ -58,6 +57,7 @@ bool IsMinimised(const vcl::TCustomForm* form)
 
 TsuiForm::TsuiForm(vcl::TComponent* owner)
     : vcl::TCustomPanel(owner)
+    , TsuiFormFrame(this)
 {
     auto* form = dynamic_cast<vcl::TForm*>(owner);
     if (!form)
@@ -65,8 +65,7 @@ TsuiForm::TsuiForm(vcl::TComponent* owner)
     for (int i = 0; i < form->ControlCount(); ++i)
         if (dynamic_cast<TsuiForm*>(form->Controls(i)))
             return;
-    form_ = form;
-    formLink_ = vcl::TWeakLink<vcl::TForm>(form);
+    AttachForm(form);
     form->Constraints()->SetMinHeight(50);
     form->Constraints()->SetMinWidth(125);
     Constraints()->SetMinHeight(50);
@@ -100,45 +99,16 @@ TsuiForm::TsuiForm(vcl::TComponent* owner)
     if (oldBorderStyle_ == vcl::bsNone || oldBorderStyle_ == vcl::bsSingle
         || oldBorderStyle_ == vcl::bsToolWindow)
         form->SetBorderStyle(vcl::bsDialog);
-    const win::HWND hwnd = form->Handle();
-    win::SetWindowLong(hwnd, win::GWL_STYLE, win::GetWindowLong(hwnd, win::GWL_STYLE) & ~win::WS_CAPTION);
+    RemoveCaption();
     form->SetAutoScroll(false);
-
-    hook_.Install(form, [this](vcl::TMessage& m) { NewParentWndProc(m); });
-    appEvents_ = vcl::Create<vcl::TApplicationEvents>(this);
-    appEvents_->OnMessage = [this](win::MSG& msg, bool& handled) { OnApplicationMessage(msg, handled); };
-    win::SetWindowPos(hwnd, win::HWND(), 0, 0, 0, 0, kFrameChanged);
+    HookForm();
 }
 
 TsuiForm::~TsuiForm()
 {
     destroying_ = true;
-    ReleaseForm();
-    vcl::FreeAndNil(appEvents_);
-    if (menuBar_)
-        vcl::FreeAndNil(menuBar_);
-    vcl::FreeAndNil(titleBar_);
-    leftBorder_.reset();
-    UnlinkFileTheme(this, fileTheme_);
-    if (auto* skinned = dynamic_cast<TsuiMainMenu*>(menu_); skinned && skinned->Form() == this)
-        skinned->SetForm(nullptr);
-    if (menu_)
-        menu_->RemoveFreeNotification(this);
-}
-
-void TsuiForm::ReleaseForm()
-{
-    destroying_ = true;
-    if (!hook_.Installed())
-        return;
-    hook_.Remove();
-    vcl::TForm* form = formLink_.Get();
-    if (form && form->HandleAllocated() && !form->ComponentState().Contains(vcl::csDestroying)
-        && !SUIFormStillSkinned(form, this)) {
-        const win::HWND hwnd = form->Handle();
-        win::SetWindowLong(hwnd, win::GWL_STYLE, win::GetWindowLong(hwnd, win::GWL_STYLE) | win::WS_CAPTION);
-        win::SetWindowPos(hwnd, win::HWND(), 0, 0, 0, 0, kFrameChanged);
-    }
+    ReleaseFormHook();
+    FreeFrame();
 }
 
 void TsuiForm::Publish(vcl::TPublisher<TsuiForm>& p)
@@ -183,61 +153,29 @@ void TsuiForm::SetUIStyle(TsuiUIStyle value)
         return;
     const win::RECT bounds = form_ ? form_->BoundsRect() : win::RECT {};
     TsuiUIStyle use = value;
-    if (UseFileTheme(fileTheme_, value, use)) {
-        borderColor_ = ThemeColor(fileTheme_, value, SUI_THEME_FORM_BORDER_COLOR);
-        borderWidth_ = ThemeInt(fileTheme_, value, SUI_THEME_FORM_BORDERWIDTH_INT);
+    const bool fromFile = ApplyFrameStyle(value, use);
+    if (fromFile) {
         SetColor(ThemeColor(fileTheme_, value, SUI_THEME_FORM_BACKGROUND_COLOR));
-        if (menuBar_) {
-            vcl::TColor bar = ThemeColor(fileTheme_, value, SUI_THEME_MENU_MENUBAR_COLOR);
-            if (bar == -1) {
-                const vcl::TColor font = ThemeColor(fileTheme_, value, SUI_THEME_CONTROL_FONT_COLOR);
-                bar = font == 0x020000 ? 0xAC5B3B : font == 0x030000 ? 0x996733 : Color();
-            }
-            SetMenuBarColor(bar);
-        }
-        titleBar_->SetRoundCorner(ThemeInt(fileTheme_, value, SUI_THEME_FORM_ROUNDCORNER_INT));
-        titleBar_->SetRoundCornerBottom(ThemeInt(fileTheme_, value, SUI_THEME_FORM_BOTTOMROUNDCORNER_INT));
-        auto left = vcl::MakeOwned<vcl::TBitmap>();
-        ThemeBitmap(fileTheme_, value, SUI_THEME_FORM_LEFTBORDER_IMAGE, left.get());
-        if (left->Width() > 0 && left->Height() > 0) {
-            RoundPicture2(left.get());
-            leftBorder_ = std::move(left);
-        } else {
-            leftBorder_.reset();
-        }
-        auto bottom = vcl::MakeOwned<vcl::TBitmap>();
-        ThemeBitmap(fileTheme_, value, SUI_THEME_FORM_BOTTOMBORDER_IMAGE, bottom.get());
-        bottomBorderHeight_ = bottom->Height();
+        if (menuBar_)
+            SetMenuBarColor(ThemeMenuBarColor(value, Color()));
     } else {
-        leftBorder_.reset();
-        titleBar_->SetRoundCornerBottom(0);
-        bottomBorderHeight_ = 0;
-        borderColor_ = GetInsideThemeColor(use, SUI_THEME_FORM_BORDER_COLOR);
-        borderWidth_ = GetInsideThemeInt(use, SUI_THEME_FORM_BORDERWIDTH_INT);
         SetColor(GetInsideThemeColor(use, SUI_THEME_FORM_BACKGROUND_COLOR));
         SetMenuBarColor(Color());
-        titleBar_->SetRoundCorner(GetInsideThemeInt(use, SUI_THEME_FORM_ROUNDCORNER_INT));
     }
     // The title bar sets its own corners from the style: the form's win.
-    if (titleBar_) {
-        const int rc = titleBar_->RoundCorner(), rcb = titleBar_->RoundCornerBottom();
-        titleBar_->SetFileTheme(fileTheme_);
-        titleBar_->SetUIStyle(value);
-        titleBar_->SetRoundCorner(rc);
-        titleBar_->SetRoundCornerBottom(rcb);
-    }
-    if (auto* skinned = dynamic_cast<TsuiMainMenu*>(menu_)) {
-        skinned->SetUIStyle(value);
-        skinned->SetFileTheme(fileTheme_);
-    }
+    titleBar_->SetFileTheme(fileTheme_);
+    titleBar_->SetUIStyle(value);
+    ApplyStyleCorners(value, use, fromFile);
+    ApplyMenuStyle();
     if (uiStyleAutoUpdateSub_)
         ContainerApplyUIStyle(this, value, fileTheme_);
     if (!form_)
         return;
     if (GetMDIChild())
         form_->SetBoundsRect(bounds);
-    if (form_->HandleAllocated())
-        win::SetWindowPos(form_->Handle(), win::HWND(), 0, 0, 0, 0, kFrameChanged);
+    RefreshFrame();
+    // The children keep clear of the new frame.
+    Realign();
     Repaint();
     PaintFormBorder();
 }
@@ -257,7 +195,8 @@ void TsuiForm::SetBorderColor(vcl::TColor value)
 
 void TsuiForm::SetBorderWidth(int value)
 {
-    borderWidth_ = value;
+    frameWidth_ = value;
+    Realign();
     PaintFormBorder();
 }
 
@@ -317,11 +256,6 @@ void TsuiForm::SetCaption(const std::string& value)
         form_->SetCaption(value);
 }
 
-bool TsuiForm::TitleBarVisible() const
-{
-    return titleBar_ && titleBar_->Visible();
-}
-
 void TsuiForm::SetTitleBarVisible(bool value)
 {
     if (!titleBar_ || titleBar_->Visible() == value)
@@ -338,50 +272,6 @@ void TsuiForm::SetTitleBarShown(bool value)
     internalVisibility_ = true;
     SetTitleBarVisible(value);
     internalVisibility_ = false;
-}
-
-bool TsuiForm::TitleBarCustom() const
-{
-    return titleBar_ && titleBar_->Custom();
-}
-
-void TsuiForm::SetTitleBarCustom(bool value)
-{
-    if (titleBar_)
-        titleBar_->SetCustom(value);
-}
-
-TsuiTitleBarButtons* TsuiForm::TitleBarButtons() const
-{
-    return titleBar_ ? titleBar_->Buttons() : nullptr;
-}
-
-void TsuiForm::SetTitleBarButtons(const TsuiTitleBarButtons* value)
-{
-    if (titleBar_)
-        titleBar_->SetButtons(value);
-}
-
-TsuiTitleBarSections* TsuiForm::TitleBarSections() const
-{
-    return titleBar_ ? titleBar_->Sections() : nullptr;
-}
-
-void TsuiForm::SetTitleBarSections(const TsuiTitleBarSections* value)
-{
-    if (titleBar_)
-        titleBar_->SetSections(value);
-}
-
-bool TsuiForm::TitleBarDrawAppIcon() const
-{
-    return titleBar_ && titleBar_->DrawAppIcon();
-}
-
-void TsuiForm::SetTitleBarDrawAppIcon(bool value)
-{
-    if (titleBar_)
-        titleBar_->SetDrawAppIcon(value);
 }
 
 vcl::TFont* TsuiForm::TitleFont() const
@@ -451,11 +341,6 @@ bool TsuiForm::GetMDIChild() const
     return form_ && form_->FormStyle() == vcl::fsMDIChild;
 }
 
-int TsuiForm::LeftBorderWidth() const
-{
-    return leftBorder_ ? leftBorder_->Width() : 0;
-}
-
 win::HWND TsuiForm::MDIClient() const
 {
     return form_ && form_->HandleAllocated() ? win::GetParent(form_->Handle()) : win::HWND();
@@ -463,50 +348,30 @@ win::HWND TsuiForm::MDIClient() const
 
 // ---- frame
 
-void TsuiForm::ReAssign()
-{
-    if (!form_ || !form_->HandleAllocated())
-        return;
-    const win::HWND hwnd = form_->Handle();
-    const win::LONG style = win::GetWindowLong(hwnd, win::GWL_STYLE);
-    if ((style & win::WS_CAPTION) == 0)
-        return;
-    win::SetWindowLong(hwnd, win::GWL_STYLE, style & ~win::WS_CAPTION);
-    win::SetWindowPos(hwnd, win::HWND(), 0, 0, 0, 0, kFrameChanged);
-}
-
 void TsuiForm::PaintFormBorder()
 {
-    if (destroying_ || !formLink_ || !form_->HandleAllocated())
-        return;
-    const bool designing = ComponentState().Contains(vcl::csDesigning);
-    if (IsMinimised(form_) && !designing)
-        return;
     TsuiFormBorder b;
-    b.width = borderWidth_;
-    b.color = borderColor_;
+    if (!BorderBase(b))
+        return;
     b.inner = Color();
     b.titleBar = titleBar_ && titleBar_->Visible() ? titleBar_ : nullptr;
     b.titleHeight = GetTitleBarHeight();
     b.menuTop = b.titleHeight;
     b.menuHeight = menuBar_ && menuBar_->Visible() ? menuBar_->Height() : 0;
     b.menuColor = menuBar_ ? menuBar_->Color() : Color();
-    b.rightPicture = leftBorder_.get();
-    b.fileTheme = fileTheme_;
-    b.uiStyle = uiStyle_;
-    b.bottomHeight = bottomBorderHeight_;
     b.roundCorner = RoundCorner();
-    b.designing = designing;
     SUIPaintFormBorder(form_->Handle(), b);
 }
 
-void TsuiForm::RegionWindow()
+void TsuiForm::RegionCorners(int& top, int& bottom) const
 {
-    if (!form_ || !form_->HandleAllocated() || ComponentState().Contains(vcl::csDesigning))
-        return;
-    const win::HRGN region
-        = SUIFormRegion(form_->Width(), form_->Height(), RoundCorner(), RoundCornerBottom());
-    win::SetWindowRgn(form_->Handle(), region, win::TRUE);
+    top = RoundCorner();
+    bottom = RoundCornerBottom();
+}
+
+win::RECT TsuiForm::FrameClientRect(const win::WINDOWPOS& pos) const
+{
+    return SUIFormClientRect(pos, LeftBorderWidth(), bottomBorderHeight_, frameWidth_);
 }
 
 // ---- painting
@@ -547,6 +412,17 @@ void TsuiForm::Dispatch(vcl::TMessage& message)
     vcl::TCustomPanel::Dispatch(message);
 }
 
+void TsuiForm::AdjustClientRect(win::RECT& rect) const
+{
+    vcl::TCustomPanel::AdjustClientRect(rect);
+    win::RECT free {};
+    if (!HandleAllocated() || !FrameFreeRect(const_cast<TsuiForm*>(this)->Handle(), free))
+        return;
+    rect.left = std::max(rect.left, free.left);
+    rect.right = std::max(rect.left, std::min(rect.right, free.right));
+    rect.bottom = std::max(rect.top, std::min(rect.bottom, free.bottom));
+}
+
 void TsuiForm::Resize()
 {
     vcl::TCustomPanel::Resize();
@@ -558,36 +434,8 @@ void TsuiForm::Resize()
 
 void TsuiForm::NewParentWndProc(vcl::TMessage& m)
 {
-    if (destroying_ || !form_) {
-        hook_.CallSaved(m);
+    if (!FrameWndProc(m))
         return;
-    }
-    // Holds the component across handlers that may free it.
-    vcl::TWeakLink<TsuiForm> self(this);
-    bool calcSize = false;
-    win::RECT answer {};
-    if (m.Msg == win::WM_NCCALCSIZE && m.WParam) {
-        auto* params = reinterpret_cast<win::NCCALCSIZE_PARAMS*>(m.LParam);
-        if (params && params->lppos) {
-            answer = SUIFormClientRect(*params->lppos, LeftBorderWidth(), bottomBorderHeight_, borderWidth_);
-            calcSize = true;
-        }
-    }
-    if (m.Msg == SUIM_GETBORDERWIDTH) {
-        m.Result = LeftBorderWidth();
-        return;
-    }
-    if (m.Msg != win::WM_NCPAINT)
-        hook_.CallSaved(m);
-    if (!self || destroying_)
-        return;
-    if (calcSize) {
-        // The saved procedure worked out its own rectangle: the skinned frame's is the answer.
-        SUISetCalcSizeAnswer(m.LParam, answer);
-        m.Result = win::WVR_REDRAW;
-    } else if (m.Msg == win::WM_NCCALCSIZE) {
-        m.Result = 0;
-    }
     switch (m.Msg) {
     case win::WM_MDIACTIVATE:
         if (static_cast<uintptr_t>(m.LParam) == form_->Handle().raw()) {
@@ -599,15 +447,9 @@ void TsuiForm::NewParentWndProc(vcl::TMessage& m)
             titleBar_->SetFormActive(false);
         }
         break;
-    case win::WM_KEYDOWN: {
-        win::MSG msg {};
-        msg.hwnd = form_->Handle();
-        msg.message = m.Msg;
-        msg.wParam = m.WParam;
-        msg.lParam = m.LParam;
-        ProcessKeyPress(msg);
+    case win::WM_KEYDOWN:
+        ProcessKeyPress(KeyMessage(form_->Handle(), m));
         break;
-    }
     case win::WM_SHOWWINDOW:
         form_->SetMenu(nullptr);
         break;
@@ -662,14 +504,8 @@ void TsuiForm::ParentSize()
         PlaceControl(form_, oldBounds_);
         maxAtStart_ = false;
     }
-    if (maximised && !GetMDIChild()) {
-        win::RECT work = GetWorkAreaRect();
-        work.left -= 2;
-        work.top -= 2;
-        work.right += 2;
-        work.bottom -= 1;
-        PlaceControl(form_, work);
-    }
+    if (maximised && !GetMDIChild())
+        PlaceMaximised();
     PaintFormBorder();
     titleBar_->ProcessMaxBtn();
     if (GetMDIChild()) {
@@ -716,10 +552,15 @@ void TsuiForm::OnApplicationMessage(win::MSG& msg, bool& handled)
     if (handled || destroying_ || !form_)
         return;
     if (msg.message == win::WM_SYSKEYDOWN && msg.wParam == static_cast<win::WPARAM>(win::VK_SPACE)) {
-        vcl::TCustomForm* main = vcl::Application() ? vcl::Application()->MainForm() : nullptr;
-        const vcl::TCustomForm* corner = main ? main : form_;
+        // Only the form the key was pressed in answers, with its own menu at its own corner
+        // (screen coordinates: an MDI child's Left and Top are its client window's).
+        if (!form_->HandleAllocated() || !msg.hwnd
+            || (msg.hwnd != form_->Handle() && !win::IsChild(form_->Handle(), msg.hwnd)))
+            return;
+        win::RECT corner {};
+        win::GetWindowRect(form_->Handle(), &corner);
         handled = true;
-        titleBar_->SystemMenu()->Popup(corner->Left(), corner->Top() + GetTitleBarHeight());
+        titleBar_->SystemMenu()->Popup(corner.left, corner.top + GetTitleBarHeight());
         return;
     }
     if (msg.message == win::WM_KEYDOWN)
@@ -730,15 +571,8 @@ void TsuiForm::OnApplicationMessage(win::MSG& msg, bool& handled)
 
 void TsuiForm::SetMenu(vcl::TMainMenu* value)
 {
-    if (auto* old = dynamic_cast<TsuiMainMenu*>(menu_); old && old->Form() == this)
-        old->SetForm(nullptr);
-    if (menu_)
-        menu_->RemoveFreeNotification(this);
-    menu_ = value;
+    AdoptMenu(value);
     if (value) {
-        value->FreeNotification(this);
-        if (auto* skinned = dynamic_cast<TsuiMainMenu*>(value))
-            skinned->SetForm(this);
         CreateMenuBar();
         UpdateMenu();
         if (titleBar_)
@@ -752,21 +586,10 @@ void TsuiForm::CreateMenuBar()
 {
     if (menuBar_ || GetMDIChild())
         return;
-    menuBar_ = vcl::Create<TsuiMenuBar>(this);
+    MakeMenuBar(this, !Designing());
     menuBar_->Form = this;
-    menuBar_->SetParent(this);
-    menuBar_->SetFlat(true);
-    menuBar_->SetEdgeBorders({});
-    menuBar_->SetShowCaptions(true);
     menuBar_->SetHeight(menuBarHeight_);
     menuBar_->SetColor(menuBarColor_);
-    if (!ComponentState().Contains(vcl::csDesigning))
-        menuBar_->OnCustomDrawButton
-            = [this](vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, bool& draw) {
-                  DrawButton(bar, button, state, draw);
-              };
-    menuBar_->OnCustomDraw
-        = [this](vcl::TToolBar* bar, const win::RECT& rect, bool& draw) { DrawMenuBar(bar, rect, draw); };
     menuBar_->SetWrapable(true);
     menuBar_->SetAutoSize(true);
     if (titleBar_)
@@ -777,12 +600,7 @@ void TsuiForm::DestroyMenuBar()
 {
     if (!GetMDIChild() && menuBar_)
         vcl::FreeAndNil(menuBar_);
-    if (menu_) {
-        if (auto* skinned = dynamic_cast<TsuiMainMenu*>(menu_); skinned && skinned->Form() == this)
-            skinned->SetForm(nullptr);
-        menu_->RemoveFreeNotification(this);
-        menu_ = nullptr;
-    }
+    AdoptMenu(nullptr);
 }
 
 void TsuiForm::UpdateMenu()
@@ -808,31 +626,8 @@ void TsuiForm::UpdateMenu()
     menuBar_->SetAutoSize(true);
 }
 
-void TsuiForm::UpdateTopMenu()
+TsuiMenuBarLook TsuiForm::MenuBarLook() const
 {
-    if (!menuBar_)
-        return;
-    for (int i = 0; i < menuBar_->ButtonCount(); ++i) {
-        vcl::TToolButton* button = menuBar_->Buttons(i);
-        if (auto* item = dynamic_cast<vcl::TMenuItem*>(button->MenuItem())) {
-            button->SetCaption(item->Caption());
-            button->SetEnabled(item->Enabled());
-        }
-    }
-}
-
-void TsuiForm::RepaintMenuBar()
-{
-    if (!menuBar_)
-        return;
-    SUIMenuBarFont(menuBar_, menu_);
-    menuBar_->Repaint();
-}
-
-void TsuiForm::DrawButton(
-    vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, bool& defaultDraw)
-{
-    defaultDraw = false;
     TsuiMenuBarLook look;
     look.uiStyle = uiStyle_;
     look.fileTheme = fileTheme_;
@@ -841,15 +636,7 @@ void TsuiForm::DrawButton(
         look.fileTheme = skinned->FileTheme();
         look.menu = skinned;
     }
-    SUIDrawMenuBarButton(bar, button, state, look);
-}
-
-void TsuiForm::DrawMenuBar(vcl::TToolBar* bar, const win::RECT&, bool&)
-{
-    TsuiUIStyle style = uiStyle_;
-    if (auto* skinned = dynamic_cast<TsuiMainMenu*>(menu_))
-        style = skinned->UIStyle();
-    SUIDrawMenuBar(bar, style);
+    return look;
 }
 
 // ---- notifications
@@ -862,7 +649,7 @@ void TsuiForm::Notification(vcl::TComponent* component, vcl::TOperation operatio
     if (component == this) {
         if (auto* skinned = dynamic_cast<TsuiMainMenu*>(menu_); skinned && skinned->Form() == this)
             skinned->SetForm(nullptr);
-        ReleaseForm();
+        ReleaseFormHook();
         return;
     }
     if (component == formPanel_)
@@ -872,32 +659,13 @@ void TsuiForm::Notification(vcl::TComponent* component, vcl::TOperation operatio
         if (!GetMDIChild() && menuBar_)
             vcl::FreeAndNil(menuBar_);
     }
-    if (component == menuBar_)
-        menuBar_ = nullptr;
-    if (component == titleBar_)
-        titleBar_ = nullptr;
-    if (component == appEvents_)
-        appEvents_ = nullptr;
+    Forget(component);
     if (component == fileTheme_) {
         fileTheme_ = nullptr;
         ContainerApplyUIStyle(this, DeepBlue, nullptr);
         if (titleBar_)
             SetUIStyle(DeepBlue);
     }
-}
-
-bool SUIFormStillSkinned(vcl::TCustomForm* form, const vcl::TComponent* leaving)
-{
-    for (int i = 0; i < form->ComponentCount(); ++i) {
-        vcl::TComponent* c = form->Components(i);
-        if (c == leaving || c->ComponentState().Contains(vcl::csDestroying))
-            continue;
-        if (auto* skinned = dynamic_cast<TsuiForm*>(c); skinned && skinned->ParentForm() == form)
-            return true;
-        if (auto* mdi = dynamic_cast<TsuiMDIForm*>(c); mdi && mdi->Form() == form)
-            return true;
-    }
-    return false;
 }
 
 void RegisterSUIFormClasses()

@@ -22,26 +22,11 @@
 #include "platform/classes/Create.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Panel.h"
-#include "platform/vcl/ToolBar.h"
-#include "platform/classes/WeakLink.h"
-#include "platform/vcl/WindowProcHook.h"
-#include "skin/SUIMainMenu.h"
-#include "skin/SUITitleBar.h"
-
-namespace vcl {
-class TApplicationEvents;
-class TBitmap;
-class TCustomForm;
-class TForm;
-class TMainMenu;
-} // namespace vcl
+#include "skin/SUIFormFrame.h"
 
 namespace skin {
 
-class TsuiFileTheme;
-class TsuiMenuBar;
-
-class TsuiForm : public vcl::TCustomPanel, public TsuiMenuBarHost {
+class TsuiForm : public vcl::TCustomPanel, public TsuiFormFrame {
     VCL_DECLARE_CLASS(TsuiForm, vcl::TCustomPanel)
 
     explicit TsuiForm(vcl::TComponent* owner);
@@ -50,27 +35,21 @@ class TsuiForm : public vcl::TCustomPanel, public TsuiMenuBarHost {
 
     // The form taken over; null for a component that did not take one over.
     vcl::TForm* ParentForm() const noexcept { return form_; }
-    TsuiTitleBar* TitleBar() const noexcept { return titleBar_; }
-    TsuiMenuBar* MenuBar() const noexcept { return menuBar_; }
 
-    TsuiUIStyle UIStyle() const noexcept { return uiStyle_; }
     void SetUIStyle(TsuiUIStyle value);
-    TsuiFileTheme* FileTheme() const noexcept { return fileTheme_; }
     void SetFileTheme(TsuiFileTheme* value);
     bool UIStyleAutoUpdateSub() const noexcept { return uiStyleAutoUpdateSub_; }
     void SetUIStyleAutoUpdateSub(bool value) { uiStyleAutoUpdateSub_ = value; }
-    vcl::TColor BorderColor() const noexcept { return borderColor_; }
     void SetBorderColor(vcl::TColor value);
-    int BorderWidth() const noexcept { return borderWidth_; }
+    // The skinned border's width, not the panel's.
+    using TsuiFormFrame::BorderWidth;
     void SetBorderWidth(int value);
-    vcl::TColor MenuBarColor() const noexcept { return menuBarColor_; }
     void SetMenuBarColor(vcl::TColor value);
     int MenuBarHeight() const noexcept { return menuBarHeight_; }
     void SetMenuBarHeight(int value);
     vcl::TCustomPanel* FormPanel() const noexcept { return formPanel_; }
     // The component itself is refused with an error box.
     void SetFormPanel(vcl::TCustomPanel* value);
-    vcl::TMainMenu* Menu() const noexcept { return menu_; }
     void SetMenu(vcl::TMainMenu* value);
     std::string Version() const { return "5.84"; }
     void SetVersion(const std::string&) { }
@@ -79,16 +58,7 @@ class TsuiForm : public vcl::TCustomPanel, public TsuiMenuBarHost {
     std::string Caption() const;
     // The title bar's caption and the form's (when one was taken over).
     void SetCaption(const std::string& value);
-    bool TitleBarVisible() const;
     void SetTitleBarVisible(bool value);
-    bool TitleBarCustom() const;
-    void SetTitleBarCustom(bool value);
-    TsuiTitleBarButtons* TitleBarButtons() const;
-    void SetTitleBarButtons(const TsuiTitleBarButtons* value);
-    TsuiTitleBarSections* TitleBarSections() const;
-    void SetTitleBarSections(const TsuiTitleBarSections* value);
-    bool TitleBarDrawAppIcon() const;
-    void SetTitleBarDrawAppIcon(bool value);
     vcl::TFont* TitleFont() const;
     void SetTitleFont(const vcl::TFont* value);
     TsuiTitleBarButtonClickEvent OnTitleBarCustomBtnsClick() const;
@@ -97,28 +67,21 @@ class TsuiForm : public vcl::TCustomPanel, public TsuiMenuBarHost {
     void SetOnTitleBarHelpBtnClick(TsuiTitleBarButtonClickEvent value);
     // The title bar's, while it is visible; 0 otherwise.
     int RoundCorner() const;
-    void SetRoundCorner(int value);
+    void SetRoundCorner(int value) override;
     int RoundCornerBottom() const;
-    void SetRoundCornerBottom(int value);
+    void SetRoundCornerBottom(int value) override;
 
     int GetTitleBarHeight() const;
     bool GetMDIChild() const;
-    // The width of the file theme's left border picture (0 without one).
-    int LeftBorderWidth() const;
-    int BottomBorderHeight() const noexcept { return bottomBorderHeight_; }
     // Whether this form's contents are scrolled up over its hidden title bar (a maximised MDI
     // child).
     bool ContentsScrolled() const noexcept { return scrolled_; }
 
-    void ReAssign();
     void PaintFormBorder();
-    void RegionWindow();
     void UpdateMenu() override;
-    void UpdateTopMenu() override;
-    void RepaintMenuBar() override;
     // A key message: true when the menu took it as a shortcut.
     bool ProcessKeyPress(const win::MSG& msg);
-    void OnApplicationMessage(win::MSG& msg, bool& handled);
+    void OnApplicationMessage(win::MSG& msg, bool& handled) override;
 
     void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
     void Dispatch(vcl::TMessage& message) override;
@@ -127,39 +90,24 @@ protected:
     void Paint() override;
     void Resize() override;
 
+    // Children stay clear of the frame's left, right and bottom strips.
+    void AdjustClientRect(win::RECT& rect) const override;
+    void RegionCorners(int& top, int& bottom) const override;
+    win::RECT FrameClientRect(const win::WINDOWPOS& pos) const override;
+    TsuiMenuBarLook MenuBarLook() const override;
+    void NewParentWndProc(vcl::TMessage& message) override;
+
 private:
-    void NewParentWndProc(vcl::TMessage& message);
     void ParentSize();
     void CreateMenuBar();
     void DestroyMenuBar();
-    void DrawButton(
-        vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, bool& defaultDraw);
-    void DrawMenuBar(vcl::TToolBar* bar, const win::RECT& rect, bool& defaultDraw);
     void SetTitleBarShown(bool value);
     win::HWND MDIClient() const;
-    // Takes the hook off and gives the form its caption back (once).
-    void ReleaseForm();
 
-    TsuiTitleBar* titleBar_ = nullptr; // owned (a component of this one)
-    TsuiMenuBar* menuBar_ = nullptr; // owned
-    vcl::TMainMenu* menu_ = nullptr;
-    vcl::TWindowProcHook hook_;
-    vcl::TOwned<vcl::TBitmap> leftBorder_;
-    int bottomBorderHeight_ = 0;
     vcl::TFormBorderStyle oldBorderStyle_ = vcl::bsSizeable;
-    vcl::TForm* form_ = nullptr;
-    // Reads null once the form has begun to be destroyed (it frees this component then).
-    vcl::TWeakLink<vcl::TForm> formLink_;
-    vcl::TColor borderColor_ = 0;
     vcl::TCustomPanel* formPanel_ = nullptr;
-    int borderWidth_ = 0;
-    TsuiUIStyle uiStyle_ = DeepBlue;
-    TsuiFileTheme* fileTheme_ = nullptr;
-    vcl::TColor menuBarColor_ = 0;
     int menuBarHeight_ = 22;
     bool uiStyleAutoUpdateSub_ = false;
-    bool destroying_ = false;
-    vcl::TApplicationEvents* appEvents_ = nullptr; // owned
     win::RECT oldBounds_ {};
     bool maxAtStart_ = false;
     bool shownMaximised_ = false;
@@ -167,9 +115,6 @@ private:
     bool internalVisibility_ = false;
     bool scrolled_ = false;
 };
-
-// Whether a skinned component other than `leaving` still holds the form (its caption stays off).
-bool SUIFormStillSkinned(vcl::TCustomForm* form, const vcl::TComponent* leaving);
 
 void RegisterSUIFormClasses();
 

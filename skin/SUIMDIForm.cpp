@@ -1,13 +1,14 @@
 #include "skin/SUIMDIForm.h"
 
+#include "platform/base/WindowStyles.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/stdwin/ControlMessages.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ApplicationEvents.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/classes/ClassFactory.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/stdwin/ControlMessages.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Panel.h"
@@ -15,7 +16,6 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
-#include "platform/base/WindowStyles.h"
 #include "skin/SUIFileThemeLink.h"
 #include "skin/SUIForm.h"
 #include "skin/SUIFormBorder.h"
@@ -26,14 +26,13 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 namespace skin {
 
 VCL_IMPLEMENT_CLASS(TsuiMDIForm)
 
 namespace {
-
-constexpr win::UINT kMDIFrameChanged
-    = win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_FRAMECHANGED;
 
 vcl::TForm* RequireForm(vcl::TComponent* owner)
 {
@@ -53,9 +52,9 @@ bool IsChildMinimised(vcl::TCustomForm* child)
 
 TsuiMDIForm::TsuiMDIForm(vcl::TComponent* owner)
     : vcl::TComponent(owner)
-    , form_(RequireForm(owner))
-    , formLink_(form_)
+    , TsuiFormFrame(this)
 {
+    AttachForm(RequireForm(owner));
     form_->Constraints()->SetMinHeight(50);
     form_->Constraints()->SetMinWidth(125);
     form_->SetMenu(nullptr);
@@ -74,16 +73,12 @@ TsuiMDIForm::TsuiMDIForm(vcl::TComponent* owner)
     UpdateMenu();
     SetUIStyle(DeepBlue);
     form_->SetAutoScroll(false);
-    const win::HWND hwnd = form_->Handle();
-    win::SetWindowLong(hwnd, win::GWL_STYLE, win::GetWindowLong(hwnd, win::GWL_STYLE) & ~win::WS_CAPTION);
-    hook_.Install(form_, [this](vcl::TMessage& m) { NewParentWndProc(m); });
+    RemoveCaption();
     if (const win::HWND client = form_->ClientHandle())
         clientHook_.Install(client, [this](win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM l) {
             return NewClientWndProc(h, msg, w, l);
         });
-    appEvents_ = vcl::Create<vcl::TApplicationEvents>(this);
-    appEvents_->OnMessage = [this](win::MSG& msg, bool& handled) { OnApplicationMessage(msg, handled); };
-    win::SetWindowPos(hwnd, win::HWND(), 0, 0, 0, 0, kMDIFrameChanged);
+    HookForm();
 }
 
 TsuiMDIForm::~TsuiMDIForm()
@@ -92,26 +87,15 @@ TsuiMDIForm::~TsuiMDIForm()
     destroying_ = true;
     ReleaseHooks();
     DestroyMenuBar();
-    vcl::FreeAndNil(titleBar_);
-    vcl::FreeAndNil(appEvents_);
-    leftBorder_.reset();
-    UnlinkFileTheme(this, fileTheme_);
+    FreeFrame();
 }
 
 void TsuiMDIForm::ReleaseHooks()
 {
     destroying_ = true;
     clientHook_.Remove();
-    if (!hook_.Installed())
-        return;
-    hook_.Remove();
-    vcl::TForm* form = formLink_.Get();
-    if (form && form->HandleAllocated() && !form->ComponentState().Contains(vcl::csDestroying)
-        && !SUIFormStillSkinned(form, this)) {
-        const win::HWND hwnd = form->Handle();
-        win::SetWindowLong(hwnd, win::GWL_STYLE, win::GetWindowLong(hwnd, win::GWL_STYLE) | win::WS_CAPTION);
-        win::SetWindowPos(hwnd, win::HWND(), 0, 0, 0, 0, kMDIFrameChanged);
-    }
+    topPanelHook_.Remove();
+    ReleaseFormHook();
 }
 
 void TsuiMDIForm::Publish(vcl::TPublisher<TsuiMDIForm>& p)
@@ -153,53 +137,24 @@ void TsuiMDIForm::SetUIStyle(TsuiUIStyle value)
 {
     uiStyle_ = value;
     TsuiUIStyle use = value;
-    if (UseFileTheme(fileTheme_, value, use)) {
-        borderColor_ = ThemeColor(fileTheme_, value, SUI_THEME_FORM_BORDER_COLOR);
-        menuBarColor_ = ThemeColor(fileTheme_, value, SUI_THEME_FORM_BACKGROUND_COLOR);
-        const vcl::TColor bar = ThemeColor(fileTheme_, value, SUI_THEME_MENU_MENUBAR_COLOR);
-        if (bar != -1) {
-            menuBarColor_ = bar;
-        } else {
-            const vcl::TColor font = ThemeColor(fileTheme_, value, SUI_THEME_CONTROL_FONT_COLOR);
-            if (font == 0x020000)
-                menuBarColor_ = 0xAC5B3B;
-            else if (font == 0x030000)
-                menuBarColor_ = 0x996733;
-        }
-        borderWidth_ = ThemeInt(fileTheme_, value, SUI_THEME_FORM_BORDERWIDTH_INT);
-        roundCorner_ = ThemeInt(fileTheme_, value, SUI_THEME_FORM_ROUNDCORNER_INT);
-        roundCornerBottom_ = ThemeInt(fileTheme_, value, SUI_THEME_FORM_BOTTOMROUNDCORNER_INT);
-        auto left = vcl::MakeOwned<vcl::TBitmap>();
-        ThemeBitmap(fileTheme_, value, SUI_THEME_FORM_LEFTBORDER_IMAGE, left.get());
-        if (left->Width() > 0 && left->Height() > 0) {
-            RoundPicture2(left.get());
-            leftBorder_ = std::move(left);
-        } else {
-            leftBorder_.reset();
-        }
-        auto bottom = vcl::MakeOwned<vcl::TBitmap>();
-        ThemeBitmap(fileTheme_, value, SUI_THEME_FORM_BOTTOMBORDER_IMAGE, bottom.get());
-        bottomBorderHeight_ = bottom->Height();
-    } else {
-        borderColor_ = GetInsideThemeColor(use, SUI_THEME_FORM_BORDER_COLOR);
+    const bool fromFile = ApplyFrameStyle(value, use);
+    if (fromFile)
+        menuBarColor_
+            = ThemeMenuBarColor(value, ThemeColor(fileTheme_, value, SUI_THEME_FORM_BACKGROUND_COLOR));
+    else
         menuBarColor_ = GetInsideThemeColor(use, SUI_THEME_FORM_BACKGROUND_COLOR);
-        borderWidth_ = GetInsideThemeInt(use, SUI_THEME_FORM_BORDERWIDTH_INT);
-        roundCorner_ = GetInsideThemeInt(use, SUI_THEME_FORM_ROUNDCORNER_INT);
-        roundCornerBottom_ = 0;
-        bottomBorderHeight_ = 0;
-        leftBorder_.reset();
-    }
-    if (auto* skinned = dynamic_cast<TsuiMainMenu*>(menu_)) {
-        skinned->SetUIStyle(value);
-        skinned->SetFileTheme(fileTheme_);
-    }
+    ApplyMenuStyle();
     if (titleBar_) {
         titleBar_->SetFileTheme(fileTheme_);
         titleBar_->SetUIStyle(value);
         titleBar_->SetRoundCorner(0);
         titleBar_->SetRoundCornerBottom(0);
     }
+    ApplyStyleCorners(value, use, fromFile);
     SetMenuBarColor(menuBarColor_);
+    // The client window keeps clear of the new frame.
+    if (form_->HandleAllocated())
+        form_->Realign();
     PaintBorder();
 }
 
@@ -259,61 +214,12 @@ void TsuiMDIForm::RefreshCaption()
     SetCaption(form_->Caption());
 }
 
-bool TsuiMDIForm::TitleBarDrawAppIcon() const
-{
-    return titleBar_ && titleBar_->DrawAppIcon();
-}
-
-void TsuiMDIForm::SetTitleBarDrawAppIcon(bool value)
-{
-    if (titleBar_)
-        titleBar_->SetDrawAppIcon(value);
-}
-
-bool TsuiMDIForm::TitleBarCustom() const
-{
-    return titleBar_ && titleBar_->Custom();
-}
-
-void TsuiMDIForm::SetTitleBarCustom(bool value)
-{
-    if (titleBar_)
-        titleBar_->SetCustom(value);
-}
-
-bool TsuiMDIForm::TitleBarVisible() const
-{
-    return titleBar_ && titleBar_->Visible();
-}
-
 void TsuiMDIForm::SetTitleBarVisible(bool value)
 {
     if (!titleBar_ || titleBar_->Visible() == value)
         return;
     titleBar_->SetVisible(value);
     titleBar_->SetTop(0);
-}
-
-TsuiTitleBarButtons* TsuiMDIForm::TitleBarButtons() const
-{
-    return titleBar_ ? titleBar_->Buttons() : nullptr;
-}
-
-void TsuiMDIForm::SetTitleBarButtons(const TsuiTitleBarButtons* value)
-{
-    if (titleBar_)
-        titleBar_->SetButtons(value);
-}
-
-TsuiTitleBarSections* TsuiMDIForm::TitleBarSections() const
-{
-    return titleBar_ ? titleBar_->Sections() : nullptr;
-}
-
-void TsuiMDIForm::SetTitleBarSections(const TsuiTitleBarSections* value)
-{
-    if (titleBar_)
-        titleBar_->SetSections(value);
 }
 
 // ---- queries
@@ -351,11 +257,6 @@ int TsuiMDIForm::GetTitleBarHeight() const
     return h;
 }
 
-int TsuiMDIForm::LeftBorderWidth() const
-{
-    return leftBorder_ ? leftBorder_->Width() : 0;
-}
-
 std::vector<vcl::TMenuItem*> TsuiMDIForm::WindowMenuItems() const
 {
     std::vector<vcl::TMenuItem*> out;
@@ -378,19 +279,14 @@ void TsuiMDIForm::CreateMenuBar()
     topPanel_->SetBevelInner(vcl::bvNone);
     topPanel_->SetCaption("");
     topPanel_->SetAutoSize(true);
-    menuBar_ = vcl::Create<TsuiMenuBar>(this);
+    topPanelHook_.Install(topPanel_, [this](vcl::TMessage& m) {
+        if (m.Msg == win::WM_WINDOWPOSCHANGING && !destroying_)
+            KeepInsideFrame(reinterpret_cast<win::WINDOWPOS*>(m.LParam));
+        topPanelHook_.CallSaved(m);
+    });
+    MakeMenuBar(topPanel_, true);
     menuBar_->MDIForm = this;
-    menuBar_->SetParent(topPanel_);
-    menuBar_->SetFlat(true);
-    menuBar_->SetEdgeBorders({});
-    menuBar_->SetShowCaptions(true);
     menuBar_->SetAutoSize(true);
-    menuBar_->OnCustomDrawButton
-        = [this](vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, bool& draw) {
-              DrawButton(bar, button, state, draw);
-          };
-    menuBar_->OnCustomDraw
-        = [this](vcl::TToolBar* bar, const win::RECT& rect, bool& draw) { DrawMenuBar(bar, rect, draw); };
     if (titleBar_)
         titleBar_->SetTop(0);
     if (ComponentState().Contains(vcl::csDesigning))
@@ -427,26 +323,14 @@ void TsuiMDIForm::DestroyMenuBar()
         for (TsuiToolBarSpeedButton*& b : buttons_)
             vcl::FreeAndNil(b);
     vcl::FreeAndNil(menuBar_);
+    topPanelHook_.Remove();
     vcl::FreeAndNil(topPanel_);
-    if (auto* skinned = dynamic_cast<TsuiMainMenu*>(menu_); skinned && skinned->Form() == this)
-        skinned->SetForm(nullptr);
-    if (menu_)
-        menu_->RemoveFreeNotification(this);
-    menu_ = nullptr;
+    AdoptMenu(nullptr);
 }
 
 void TsuiMDIForm::SetMenu(vcl::TMainMenu* value)
 {
-    if (auto* old = dynamic_cast<TsuiMainMenu*>(menu_); old && old->Form() == this)
-        old->SetForm(nullptr);
-    if (menu_)
-        menu_->RemoveFreeNotification(this);
-    menu_ = value;
-    if (value) {
-        value->FreeNotification(this);
-        if (auto* skinned = dynamic_cast<TsuiMainMenu*>(value))
-            skinned->SetForm(this);
-    }
+    AdoptMenu(value);
     UpdateMenu();
 }
 
@@ -522,42 +406,14 @@ void TsuiMDIForm::UpdateMenu()
     UpdateWindowMenu();
 }
 
-void TsuiMDIForm::UpdateTopMenu()
+TsuiMenuBarLook TsuiMDIForm::MenuBarLook() const
 {
-    if (!menuBar_)
-        return;
-    for (int i = 0; i < menuBar_->ButtonCount(); ++i) {
-        vcl::TToolButton* button = menuBar_->Buttons(i);
-        if (auto* item = dynamic_cast<vcl::TMenuItem*>(button->MenuItem())) {
-            button->SetCaption(item->Caption());
-            button->SetEnabled(item->Enabled());
-        }
-    }
-}
-
-void TsuiMDIForm::RepaintMenuBar()
-{
-    if (!menuBar_)
-        return;
-    SUIMenuBarFont(menuBar_, menu_);
-    menuBar_->Repaint();
-}
-
-void TsuiMDIForm::DrawButton(
-    vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, bool& defaultDraw)
-{
-    defaultDraw = false;
     TsuiMenuBarLook look;
     look.uiStyle = uiStyle_;
     look.fileTheme = fileTheme_;
     look.menu = dynamic_cast<TsuiMainMenu*>(menu_);
     look.greyDisabled = false;
-    SUIDrawMenuBarButton(bar, button, state, look);
-}
-
-void TsuiMDIForm::DrawMenuBar(vcl::TToolBar* bar, const win::RECT&, bool&)
-{
-    SUIDrawMenuBar(bar, uiStyle_);
+    return look;
 }
 
 // ---- window list
@@ -689,97 +545,52 @@ void TsuiMDIForm::Cascade()
 
 // ---- frame
 
-void TsuiMDIForm::ReAssign()
-{
-    if (!form_->HandleAllocated())
-        return;
-    const win::HWND hwnd = form_->Handle();
-    const win::LONG style = win::GetWindowLong(hwnd, win::GWL_STYLE);
-    if ((style & win::WS_CAPTION) == 0)
-        return;
-    win::SetWindowLong(hwnd, win::GWL_STYLE, style & ~win::WS_CAPTION);
-    win::SetWindowPos(hwnd, win::HWND(), 0, 0, 0, 0, kMDIFrameChanged);
-}
-
 void TsuiMDIForm::PaintBorder()
 {
     if (destroying_ || !formLink_ || !form_->HandleAllocated())
         return;
     if (form_->Align() != vcl::alNone)
         form_->SetBorderWidth(0);
-    const bool designing = ComponentState().Contains(vcl::csDesigning);
-    if (win::IsIconic(form_->Handle()) && !designing)
+    TsuiFormBorder b;
+    if (!BorderBase(b))
         return;
     const bool titleShown = titleBar_ && titleBar_->Visible();
     const bool menuShown = menuBar_ && topPanel_ && topPanel_->Visible();
-    TsuiFormBorder b;
-    b.width = borderWidth_;
-    b.color = borderColor_;
     b.inner = leftBorder_ && !menuBar_ ? form_->Color() : menuBarColor_;
     b.titleBar = titleShown ? titleBar_ : nullptr;
     b.titleHeight = GetTitleBarHeight();
     b.menuTop = titleShown ? titleBar_->Height() : 0;
     b.menuHeight = menuShown ? menuBar_->Height() : 0;
     b.menuColor = menuBarColor_;
-    b.rightPicture = leftBorder_.get();
-    b.fileTheme = fileTheme_;
-    b.uiStyle = uiStyle_;
-    b.bottomHeight = bottomBorderHeight_;
     b.roundCorner = roundCorner_;
-    b.designing = designing;
     SUIPaintFormBorder(form_->Handle(), b);
 }
 
-void TsuiMDIForm::RegionWindow()
+void TsuiMDIForm::RegionCorners(int& top, int& bottom) const
 {
-    if (!form_->HandleAllocated() || ComponentState().Contains(vcl::csDesigning))
-        return;
-    const bool titleShown = titleBar_ && titleBar_->Visible();
-    const win::HRGN region = SUIFormRegion(
-        form_->Width(), form_->Height(), titleShown ? roundCorner_ : 0, titleShown ? roundCornerBottom_ : 0);
-    win::SetWindowRgn(form_->Handle(), region, win::TRUE);
+    const bool titleShown = TitleBarVisible();
+    top = titleShown ? roundCorner_ : 0;
+    bottom = titleShown ? roundCornerBottom_ : 0;
+}
+
+win::RECT TsuiMDIForm::FrameClientRect(const win::WINDOWPOS& pos) const
+{
+    return SUIMDIFormClientRect(pos, LeftBorderWidth(), bottomBorderHeight_);
 }
 
 // ---- hooks
 
 void TsuiMDIForm::NewParentWndProc(vcl::TMessage& m)
 {
-    if (destroying_) {
-        hook_.CallSaved(m);
+    if (!FrameWndProc(m))
         return;
-    }
-    vcl::TWeakLink<TsuiMDIForm> self(this);
-    bool calcSize = false;
-    win::RECT answer {};
-    if (m.Msg == win::WM_NCCALCSIZE && m.WParam) {
-        auto* params = reinterpret_cast<win::NCCALCSIZE_PARAMS*>(m.LParam);
-        if (params && params->lppos) {
-            answer = SUIMDIFormClientRect(*params->lppos, LeftBorderWidth(), bottomBorderHeight_);
-            calcSize = true;
-        }
-    }
-    if (m.Msg == SUIM_GETBORDERWIDTH) {
-        m.Result = LeftBorderWidth();
-        return;
-    }
-    if (m.Msg != win::WM_NCPAINT)
-        hook_.CallSaved(m);
-    if (!self || destroying_)
-        return;
-    if (calcSize) {
-        SUISetCalcSizeAnswer(m.LParam, answer);
-        m.Result = win::WVR_REDRAW;
-    }
     switch (m.Msg) {
-    case win::WM_KEYDOWN: {
-        win::MSG msg {};
-        msg.message = m.Msg;
-        msg.wParam = m.WParam;
-        msg.lParam = m.LParam;
-        ProcessKeyPress(msg);
+    case win::WM_KEYDOWN:
+        ProcessKeyPress(KeyMessage(form_->Handle(), m));
         break;
-    }
     case win::WM_NCPAINT:
+    // The form paints its background around the client window, over the frame's strips.
+    case win::WM_PAINT:
         PaintBorder();
         break;
     case win::WM_CREATE:
@@ -792,14 +603,9 @@ void TsuiMDIForm::NewParentWndProc(vcl::TMessage& m)
         break;
     case win::WM_SIZE:
         if (win::IsZoomed(form_->Handle())) {
-            if (ComponentState().Contains(vcl::csDesigning))
+            if (Designing())
                 break;
-            win::RECT work = GetWorkAreaRect();
-            work.left -= 2;
-            work.top -= 2;
-            work.right += 2;
-            work.bottom -= 1;
-            PlaceControl(form_, work);
+            PlaceMaximised();
         }
         PaintBorder();
         RegionWindow();
@@ -812,6 +618,8 @@ void TsuiMDIForm::NewParentWndProc(vcl::TMessage& m)
 win::LRESULT TsuiMDIForm::NewClientWndProc(
     win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
+    if (msg == win::WM_WINDOWPOSCHANGING && !destroying_)
+        KeepInsideFrame(reinterpret_cast<win::WINDOWPOS*>(lParam));
     const win::LRESULT result = clientHook_.CallSaved(hwnd, msg, wParam, lParam);
     if (destroying_)
         return result;
@@ -838,6 +646,25 @@ win::LRESULT TsuiMDIForm::NewClientWndProc(
         break;
     }
     return result;
+}
+
+// The client window's sunken edge and the menu bar's panel would cover the frame's left, right and
+// bottom strips: wherever the form places them, they stay inside.
+void TsuiMDIForm::KeepInsideFrame(win::WINDOWPOS* pos)
+{
+    win::RECT free {};
+    if (!pos || !FrameFreeRect(form_->Handle(), free))
+        return;
+    // The window system has filled in the current place where the caller keeps it.
+    const int left = std::max(pos->x, static_cast<int>(free.left));
+    const int right = std::max(left, std::min(pos->x + pos->cx, static_cast<int>(free.right)));
+    const int bottom = std::max(pos->y, std::min(pos->y + pos->cy, static_cast<int>(free.bottom)));
+    if (left == pos->x && right - left == pos->cx && bottom - pos->y == pos->cy)
+        return;
+    pos->x = left;
+    pos->cx = right - left;
+    pos->cy = bottom - pos->y;
+    pos->flags &= ~(win::SWP_NOMOVE | win::SWP_NOSIZE);
 }
 
 // ---- keys
@@ -880,14 +707,11 @@ void TsuiMDIForm::Notification(vcl::TComponent* component, vcl::TOperation opera
         menu_ = nullptr;
         UpdateMenu();
     }
-    if (component == menuBar_)
-        menuBar_ = nullptr;
-    if (component == topPanel_)
+    Forget(component);
+    if (component == topPanel_) {
+        topPanelHook_.Remove();
         topPanel_ = nullptr;
-    if (component == titleBar_)
-        titleBar_ = nullptr;
-    if (component == appEvents_)
-        appEvents_ = nullptr;
+    }
     for (TsuiToolBarSpeedButton*& b : buttons_)
         if (component == b)
             b = nullptr;

@@ -17,31 +17,19 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/Create.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/ToolBar.h"
-#include "platform/classes/WeakLink.h"
-#include "platform/vcl/WindowProcHook.h"
 #include "platform/win/Subclass.h"
-#include "skin/SUIMainMenu.h"
-#include "skin/SUITitleBar.h"
+#include "skin/SUIFormFrame.h"
 
 #include <vector>
 
 namespace vcl {
-class TApplicationEvents;
-class TBitmap;
-class TCustomForm;
-class TForm;
-class TMainMenu;
 class TMenuItem;
 class TPanel;
 } // namespace vcl
 
 namespace skin {
 
-class TsuiFileTheme;
 class TsuiForm;
-class TsuiMenuBar;
 class TsuiToolBarSpeedButton;
 
 // The tags of the maximised child's buttons on the menu bar.
@@ -49,7 +37,7 @@ inline constexpr int SUI_MDI_CLOSE_TAG = -1381;
 inline constexpr int SUI_MDI_RESTORE_TAG = -1382;
 inline constexpr int SUI_MDI_MINIMIZE_TAG = -1383;
 
-class TsuiMDIForm : public vcl::TComponent, public TsuiMenuBarHost {
+class TsuiMDIForm : public vcl::TComponent, public TsuiFormFrame {
     VCL_DECLARE_CLASS(TsuiMDIForm, vcl::TComponent)
 
     // Raises "Sorry, TsuiMDIForm must be placed on a form" for any owner but a form, before it
@@ -60,51 +48,32 @@ class TsuiMDIForm : public vcl::TComponent, public TsuiMenuBarHost {
     void Loaded() override;
 
     vcl::TForm* Form() const noexcept { return form_; }
-    TsuiTitleBar* TitleBar() const noexcept { return titleBar_; }
-    TsuiMenuBar* MenuBar() const noexcept { return menuBar_; }
     vcl::TPanel* TopPanel() const noexcept { return topPanel_; }
     // Button 1 to 3: close, restore, minimise (null in design mode).
     TsuiToolBarSpeedButton* ControlButton(int index) const;
 
-    TsuiUIStyle UIStyle() const noexcept { return uiStyle_; }
     void SetUIStyle(TsuiUIStyle value);
-    TsuiFileTheme* FileTheme() const noexcept { return fileTheme_; }
     void SetFileTheme(TsuiFileTheme* value);
-    vcl::TMainMenu* Menu() const noexcept { return menu_; }
     void SetMenu(vcl::TMainMenu* value);
-    vcl::TColor MenuBarColor() const noexcept { return menuBarColor_; }
     void SetMenuBarColor(vcl::TColor value);
-    vcl::TColor BorderColor() const noexcept { return borderColor_; }
     void SetBorderColor(vcl::TColor value);
-    int BorderWidth() const noexcept { return borderWidth_; }
     std::string Caption() const;
     void SetCaption(const std::string& value);
-    bool TitleBarDrawAppIcon() const;
-    void SetTitleBarDrawAppIcon(bool value);
-    bool TitleBarCustom() const;
-    void SetTitleBarCustom(bool value);
-    bool TitleBarVisible() const;
     void SetTitleBarVisible(bool value);
-    TsuiTitleBarButtons* TitleBarButtons() const;
-    void SetTitleBarButtons(const TsuiTitleBarButtons* value);
-    TsuiTitleBarSections* TitleBarSections() const;
-    void SetTitleBarSections(const TsuiTitleBarSections* value);
     bool TitleBarDrawChildCaptions() const noexcept { return drawChildCaptions_; }
     void SetTitleBarDrawChildCaptions(bool value) { drawChildCaptions_ = value; }
     bool TitleBarDrawChildMenus() const noexcept { return drawChildMenus_; }
     void SetTitleBarDrawChildMenus(bool value) { drawChildMenus_ = value; }
     int RoundCorner() const noexcept { return roundCorner_; }
-    void SetRoundCorner(int value);
+    void SetRoundCorner(int value) override;
     int RoundCornerBottom() const noexcept { return roundCornerBottom_; }
-    void SetRoundCornerBottom(int value);
+    void SetRoundCornerBottom(int value) override;
 
     // The menu the bar shows: the active child's (its own, else its skinned form's) while
     // TitleBarDrawChildMenus is on and a child is active, else Menu.
     vcl::TMainMenu* GetMainMenu() const;
     TsuiForm* GetActiveChildSUIForm() const;
     int GetTitleBarHeight() const;
-    int LeftBorderWidth() const;
-    int BottomBorderHeight() const noexcept { return bottomBorderHeight_; }
     // The window-list items added to the form's window menu.
     std::vector<vcl::TMenuItem*> WindowMenuItems() const;
 
@@ -115,54 +84,39 @@ class TsuiMDIForm : public vcl::TComponent, public TsuiMenuBarHost {
     void Tile();
     void Cascade();
     void PaintBorder();
-    void RegionWindow();
     void UpdateMenu() override;
-    void UpdateTopMenu() override;
-    void RepaintMenuBar() override;
     bool ProcessKeyPress(const win::MSG& msg);
-    void OnApplicationMessage(win::MSG& msg, bool& handled);
+    void OnApplicationMessage(win::MSG& msg, bool& handled) override;
 
     void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
+protected:
+    void RegionCorners(int& top, int& bottom) const override;
+    win::RECT FrameClientRect(const win::WINDOWPOS& pos) const override;
+    TsuiMenuBarLook MenuBarLook() const override;
+    void NewParentWndProc(vcl::TMessage& message) override;
+
 private:
-    void NewParentWndProc(vcl::TMessage& message);
     win::LRESULT NewClientWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
     void CreateMenuBar();
     void DestroyMenuBar();
     void UpdateWindowMenu();
     void ClearWindowMenu();
     void OnControlButtonClick(rtl::TObject* sender);
-    void DrawButton(
-        vcl::TToolBar* bar, vcl::TToolButton* button, vcl::TCustomDrawState state, bool& defaultDraw);
-    void DrawMenuBar(vcl::TToolBar* bar, const win::RECT& rect, bool& defaultDraw);
-    void ReAssign();
     void ReleaseHooks();
     void RefreshCaption();
+    // Keeps a window the form places (the client window, the menu bar's panel) off the frame.
+    void KeepInsideFrame(win::WINDOWPOS* pos);
 
-    vcl::TForm* form_ = nullptr;
-    // Reads null once the form has begun to be destroyed (it frees this component then).
-    vcl::TWeakLink<vcl::TForm> formLink_;
-    vcl::TWindowProcHook hook_;
     win::WindowSubclass clientHook_;
+    vcl::TWindowProcHook topPanelHook_;
     vcl::TPanel* topPanel_ = nullptr; // owned
-    TsuiTitleBar* titleBar_ = nullptr; // owned
-    TsuiMenuBar* menuBar_ = nullptr; // owned
     TsuiToolBarSpeedButton* buttons_[3] {}; // owned
     bool drawChildCaptions_ = true;
     bool drawChildMenus_ = true;
-    bool destroying_ = false;
     bool updatingWindowMenu_ = false;
-    vcl::TOwned<vcl::TBitmap> leftBorder_;
-    int bottomBorderHeight_ = 0;
-    vcl::TMainMenu* menu_ = nullptr;
-    TsuiUIStyle uiStyle_ = DeepBlue;
-    TsuiFileTheme* fileTheme_ = nullptr;
-    vcl::TColor menuBarColor_ = 0;
-    vcl::TColor borderColor_ = 0;
-    int borderWidth_ = 0;
     int roundCorner_ = 0;
     int roundCornerBottom_ = 0;
-    vcl::TApplicationEvents* appEvents_ = nullptr; // owned
     std::vector<vcl::TWeakLink<vcl::TMenuItem>> windowItems_;
 };
 

@@ -1,16 +1,16 @@
 #include "skin/SUITitleBar.h"
 
+#include "platform/base/InputState.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/gdi/Icon.h"
 #include "platform/rtl/Locale.h"
+#include "platform/stdwin/ControlMessages.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/classes/ClassFactory.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/stdwin/ControlMessages.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Input.h"
-#include "platform/base/InputState.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
@@ -323,6 +323,27 @@ void TsuiTitleBar::Paint()
     DrawSectionsTo(buffer.get());
     DrawButtons(buffer.get());
     Canvas()->CopyRect(ClientRect(), canvas, ClientRect());
+    // The skinned form's frame lies over the bar's edges: it goes back over what was painted.
+    if (InForm())
+        if (vcl::TCustomForm* form = vcl::GetParentForm(this); form && form->HandleAllocated())
+            win::SendMessage(form->Handle(), win::WM_NCPAINT, 1, 0);
+}
+
+int TsuiTitleBar::HotButtonNow()
+{
+    auto scratch = vcl::MakeOwned<vcl::TBitmap>();
+    scratch->SetSize(Width(), Height());
+    DrawButtons(scratch.get());
+    return hotButton_;
+}
+
+void TsuiTitleBar::SetBounds(int left, int top, int width, int height)
+{
+    if (Align() == vcl::alTop && IsSkinnedForm(Parent(), "TsuiForm")) {
+        left = 0;
+        width = Parent()->ClientWidth();
+    }
+    vcl::TCustomPanel::SetBounds(left, top, width, height);
 }
 
 void TsuiTitleBar::DrawSectionsTo(vcl::TBitmap* bitmap)
@@ -463,7 +484,10 @@ void TsuiTitleBar::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, i
 void TsuiTitleBar::MouseMove(vcl::TShiftState shift, int x, int y)
 {
     vcl::TCustomPanel::MouseMove(shift, x, y);
-    Repaint();
+    // Only a change of the button under the mouse changes what the bar shows.
+    const int before = hotButton_;
+    if (HotButtonNow() != before)
+        Repaint();
 }
 
 void TsuiTitleBar::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y)

@@ -19,9 +19,9 @@
 
 #include "platform/classes/Collection.h"
 #include "platform/classes/Create.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/Picture.h"
-#include "platform/classes/WeakLink.h"
 #include "skin/SUIPopupMenu.h"
 #include "skin/SUIThemes.h"
 
@@ -256,6 +256,9 @@ class TsuiTitleBar : public vcl::TCustomPanel {
 
     void Dispatch(vcl::TMessage& message) override;
     void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+    // At the top of a skinned form's panel the bar spans the panel's whole width, over the
+    // frame's side strips that continue its pictures.
+    void SetBounds(int left, int top, int width, int height) override;
 
 protected:
     void Paint() override;
@@ -269,6 +272,8 @@ private:
     void UpdateTheme(TsuiUIStyle style);
     // The answer of the form's window to SUIM_GETBORDERWIDTH (0 without a form window).
     int FormBorderWidth() const;
+    // The button the mouse is over now (the last paint's rule), -1 for none.
+    int HotButtonNow();
 
     TsuiUIStyle uiStyle_ = DeepBlue;
     TsuiFileTheme* fileTheme_ = nullptr;

@@ -285,62 +285,67 @@ void TFormReader::ReadProperty(TPersistent* instance, TComponent* component, con
     const std::string& path = prop.name;
     context_ = (component->Name().empty() ? component->ClassName() : component->Name()) + "." + path;
     try {
-        // Walk the dotted path through owned sub-objects.
-        rtl::TPersistent* target = instance;
-        std::string_view rest = path;
-        size_t dot;
-        while ((dot = rest.find('.')) != std::string_view::npos) {
-            const std::string_view head = rest.substr(0, dot);
-            auto* p = dynamic_cast<TPersistent*>(target);
-            const TPropInfo* info = p ? p->ClassType()->FindProperty(head) : nullptr;
-            if (!info
-                || (info->Kind() != TPropKind::Object && info->Kind() != TPropKind::Strings
-                    && info->Kind() != TPropKind::Collection))
-                FormReadError(
-                    "Error reading " + context_ + ": Property " + std::string(head) + " does not exist",
-                    prop.line);
-            target = std::get<rtl::TPersistent*>(info->Get(*p));
-            if (!target)
-                FormReadError(
-                    "Error reading " + context_ + ": Property " + std::string(head) + " is nil", prop.line);
-            rest.remove_prefix(dot + 1);
-        }
-        const std::string last(rest);
-        if (auto* strings = dynamic_cast<rtl::TStrings*>(target); strings && rtl::SameText(last, "Strings")) {
-            if (prop.value.type != TFormValue::Type::List)
-                FormReadError("Error reading " + context_ + ": Invalid property value", prop.value.line);
-            strings->BeginUpdate();
-            strings->Clear();
-            for (const TFormValue& line : prop.value.list) {
-                if (line.type != TFormValue::Type::String)
-                    FormReadError("Error reading " + context_ + ": Invalid property value", line.line);
-                strings->Add(line.text);
-            }
-            strings->EndUpdate();
-            return;
-        }
-        auto* p = dynamic_cast<TPersistent*>(target);
-        const TPropInfo* info = p ? p->ClassType()->FindProperty(last) : nullptr;
-        if (info) {
-            SetProperty(p, component, *info, path, prop.value);
-            return;
-        }
-        if (p) {
-            definingName_ = &last;
-            definingValue_ = &prop.value;
-            defined_ = false;
-            CallDefineProperties(*p);
-            definingName_ = nullptr;
-            definingValue_ = nullptr;
-            if (defined_)
-                return;
-        }
-        FormReadError("Error reading " + context_ + ": Property " + last + " does not exist", prop.line);
+        ReadPathProperty(instance, component, prop);
     } catch (const rtl::EReadError&) {
         throw;
     } catch (const rtl::Exception& e) {
         FormReadError("Error reading " + context_ + ": " + e.Message(), prop.line);
     }
+}
+
+void TFormReader::ReadPathProperty(TPersistent* instance, TComponent* component, const TFormProperty& prop)
+{
+    const std::string& path = prop.name;
+    // Walk the dotted path through owned sub-objects.
+    rtl::TPersistent* target = instance;
+    std::string_view rest = path;
+    size_t dot;
+    while ((dot = rest.find('.')) != std::string_view::npos) {
+        const std::string_view head = rest.substr(0, dot);
+        auto* p = dynamic_cast<TPersistent*>(target);
+        const TPropInfo* info = p ? p->ClassType()->FindProperty(head) : nullptr;
+        if (!info
+            || (info->Kind() != TPropKind::Object && info->Kind() != TPropKind::Strings
+                && info->Kind() != TPropKind::Collection))
+            FormReadError("Error reading " + context_ + ": Property " + std::string(head) + " does not exist",
+                prop.line);
+        target = std::get<rtl::TPersistent*>(info->Get(*p));
+        if (!target)
+            FormReadError(
+                "Error reading " + context_ + ": Property " + std::string(head) + " is nil", prop.line);
+        rest.remove_prefix(dot + 1);
+    }
+    const std::string last(rest);
+    if (auto* strings = dynamic_cast<rtl::TStrings*>(target); strings && rtl::SameText(last, "Strings")) {
+        if (prop.value.type != TFormValue::Type::List)
+            FormReadError("Error reading " + context_ + ": Invalid property value", prop.value.line);
+        strings->BeginUpdate();
+        strings->Clear();
+        for (const TFormValue& line : prop.value.list) {
+            if (line.type != TFormValue::Type::String)
+                FormReadError("Error reading " + context_ + ": Invalid property value", line.line);
+            strings->Add(line.text);
+        }
+        strings->EndUpdate();
+        return;
+    }
+    auto* p = dynamic_cast<TPersistent*>(target);
+    const TPropInfo* info = p ? p->ClassType()->FindProperty(last) : nullptr;
+    if (info) {
+        SetProperty(p, component, *info, path, prop.value);
+        return;
+    }
+    if (p) {
+        definingName_ = &last;
+        definingValue_ = &prop.value;
+        defined_ = false;
+        CallDefineProperties(*p);
+        definingName_ = nullptr;
+        definingValue_ = nullptr;
+        if (defined_)
+            return;
+    }
+    FormReadError("Error reading " + context_ + ": Property " + last + " does not exist", prop.line);
 }
 
 void TFormReader::SetProperty(TPersistent* instance, TComponent* component, const TPropInfo& info,
@@ -466,20 +471,9 @@ void TFormReader::ReadCollection(rtl::TPersistent* target, const TFormValue& val
         for (const TFormItem& item : value.items) {
             TCollectionItem* it = collection->Add();
             for (const TFormProperty& p : item.props) {
-                auto* info = it->ClassType()->FindProperty(p.name);
                 context_ = saved + "[" + std::to_string(it->Index()) + "]." + p.name;
-                if (info)
-                    SetProperty(it, Root(), *info, p.name, p.value);
-                else {
-                    definingName_ = &p.name;
-                    definingValue_ = &p.value;
-                    defined_ = false;
-                    CallDefineProperties(*it);
-                    definingName_ = nullptr;
-                    if (!defined_)
-                        FormReadError(
-                            "Error reading " + context_ + ": Property " + p.name + " does not exist", p.line);
-                }
+                // An item's owned sub-objects are written as dotted names (Picture.Data).
+                ReadPathProperty(it, Root(), p);
             }
         }
     }

@@ -45,6 +45,8 @@ public:
 private:
     void ReadComponent(const TFormObject& text, TComponent* parent);
     void ReadProperty(TPersistent* instance, TComponent* component, const TFormProperty& prop);
+    // Sets prop (a dotted path through owned sub-objects) on instance; context_ names it.
+    void ReadPathProperty(TPersistent* instance, TComponent* component, const TFormProperty& prop);
     void SetProperty(TPersistent* instance, TComponent* component, const TPropInfo& info,
         const std::string& path, const TFormValue& value);
     void ReadCollection(rtl::TPersistent* collection, const TFormValue& value);

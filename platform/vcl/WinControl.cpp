@@ -453,6 +453,10 @@ void TWinControl::Dispatch(TMessage& m)
             return;
         DefaultHandler(m);
         return;
+    case win::WM_WINDOWPOSCHANGED:
+        UpdateBounds();
+        DefaultHandler(m);
+        return;
     case win::WM_SIZE:
         DefaultHandler(m);
         Realign();
@@ -1051,6 +1055,31 @@ void TWinControl::SetBounds(int left, int top, int width, int height)
     }
     if (oldW != Width() || oldH != Height())
         Realign();
+}
+
+void TWinControl::UpdateBounds()
+{
+    // A minimised window keeps the bounds it is restored to.
+    if (!handle_ || win::IsIconic(handle_))
+        return;
+    win::RECT r {};
+    if (!win::GetWindowRect(handle_, &r))
+        return;
+    if (win::GetWindowLong(handle_, win::GWL_STYLE) & win::WS_CHILD)
+        if (const win::HWND parent = win::GetParent(handle_))
+            win::MapWindowPoints(win::HWND(), parent, reinterpret_cast<win::POINT*>(&r), 2);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (r.left == left_ && r.top == top_ && width == width_ && height == height_)
+        return;
+    const bool resized = width != width_ || height != height_;
+    left_ = r.left;
+    top_ = r.top;
+    width_ = width;
+    height_ = height;
+    if (!parent_ || !parent_->aligning_)
+        UpdateAnchorRules();
+    if (resized)
+        Resize();
 }
 
 void TWinControl::SetVisible(bool visible)

@@ -144,6 +144,9 @@ protected:
     void CreateHandle();
     void DestroyHandle();
     void UpdateShowing();
+    // Takes the window's place as the window system has it now (a frame drag, maximise,
+    // restore, a move from outside) as the control's bounds.
+    void UpdateBounds();
 
     virtual void AlignControls(TControl* control, win::RECT& rect);
     virtual void AdjustClientRect(win::RECT& rect) const;

@@ -27,6 +27,7 @@
 #include "platform/win/Window.h"
 #include "settings/Device.h"
 #include "settings/Devices.h"
+#include "skin/SUIPopupMenu.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +37,12 @@ namespace apptest {
 namespace {
 
 using StartupTest = AppFixture;
+
+TEST_F(StartupTest, TheLibrariesGiveTheSkinnedPopupMenusTheirCheckMark)
+{
+    ASSERT_NE(skin::SUIPopupMenuCheckMarks(), nullptr);
+    EXPECT_EQ(skin::SUIPopupMenuCheckMarks()->Count(), 1);
+}
 
 TEST_F(StartupTest, TheMainWindowStartsDisconnectedWithEveryDefinitionOncePerPort)
 {

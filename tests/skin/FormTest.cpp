@@ -4,19 +4,19 @@
 
 #include "skin/SUIForm.h"
 
+#include "platform/base/Kernel.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/base/WindowStyles.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/gdi/BmpFile.h"
 #include "platform/gdi/Regions.h"
 #include "platform/vcl/ApplicationEvents.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
-#include "platform/classes/ClassFactory.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/win/Hooks.h"
-#include "platform/base/Kernel.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/base/VirtualKeys.h"
-#include "platform/base/WindowStyles.h"
 #include "skin/SUIFormBorder.h"
 #include "skin/SUIFormMenuBar.h"
 #include "skin/SUIMDIForm.h"
@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -328,7 +329,7 @@ TEST_F(SkinnedFormTest, AFormDesignedMaximisedReturnsToItsDesignedBounds)
 
 // ---- keys
 
-TEST_F(SkinnedFormTest, AltSpaceOpensOneSystemMenuAtTheMainFormsCorner)
+TEST_F(SkinnedFormTest, AltSpaceOpensTheSystemMenuOfTheFormItWasPressedIn)
 {
     const win::HHOOK hook = win::SetWindowsHookEx(
         win::WH_CALLWNDPROC, &FormMenuIdle, win::HINSTANCE(), win::GetCurrentThreadId());
@@ -338,26 +339,29 @@ TEST_F(SkinnedFormTest, AltSpaceOpensOneSystemMenuAtTheMainFormsCorner)
     auto* second = vcl::Create<TsuiForm>(other);
     ShowForm();
     other->Show();
-    formMenusOpened = 0;
-    win::MSG msg {};
-    msg.hwnd = form->Handle();
-    msg.message = win::WM_SYSKEYDOWN;
-    msg.wParam = win::VK_SPACE;
-    bool handled = false;
-    vcl::ApplicationEventsMessage(msg, handled);
-    EXPECT_TRUE(handled);
-    EXPECT_EQ(formMenusOpened, 1);
-    // The newest skinned form took the key; without a main form the menu opens at that form's own
-    // corner, under the title bar.
-    const vcl::TCustomForm* main = vcl::Application()->MainForm();
-    const vcl::TCustomForm* corner = main ? main : other;
-    EXPECT_EQ(formMenuRect.left, corner->Left());
-    EXPECT_EQ(formMenuRect.top, corner->Top() + first->GetTitleBarHeight());
-    // A message already handled is left alone.
-    vcl::ApplicationEventsMessage(msg, handled);
-    EXPECT_EQ(formMenusOpened, 1);
-    (void)first;
-    (void)second;
+    // Pressed in each form (the older one first, then a control of the newer one): that form's
+    // menu opens, once, at its own corner under its title bar.
+    int opened = 0;
+    for (const auto& [pressedIn, shown, skinned] : { std::tuple { form->Handle(), form, first },
+             std::tuple { second->TitleBar()->Handle(), other, second } }) {
+        SCOPED_TRACE(shown == form ? "first form" : "second form");
+        formMenusOpened = 0;
+        win::MSG msg {};
+        msg.hwnd = pressedIn;
+        msg.message = win::WM_SYSKEYDOWN;
+        msg.wParam = win::VK_SPACE;
+        bool handled = false;
+        vcl::ApplicationEventsMessage(msg, handled);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(formMenusOpened, 1);
+        EXPECT_EQ(formMenuRect.left, shown->Left());
+        EXPECT_EQ(formMenuRect.top, shown->Top() + skinned->GetTitleBarHeight());
+        // A message already handled is left alone.
+        vcl::ApplicationEventsMessage(msg, handled);
+        EXPECT_EQ(formMenusOpened, 1);
+        opened += formMenusOpened;
+    }
+    EXPECT_EQ(opened, 2);
     win::UnhookWindowsHookEx(hook);
 }
 
@@ -479,7 +483,9 @@ struct BorderLook {
 TEST_F(SkinnedFormTest, BordersThroughTheWindowGolden)
 {
     const BorderLook looks[] = { { "skin/form-winxp-menu", WinXP, true },
-        { "skin/form-deepblue", DeepBlue, false }, { "skin/form-macos-menu", MacOS, true } };
+        { "skin/form-deepblue", DeepBlue, false }, { "skin/form-macos-menu", MacOS, true },
+        // Rounded corners with the arcs that outline them, and the tiled background picture.
+        { "skin/form-blueglass-menu", BlueGlass, true }, { "skin/form-protein", Protein, false } };
     for (const BorderLook& look : looks) {
         auto* f = vcl::Create<vcl::TForm>(vcl::Application());
         f->SetBorderStyle(vcl::bsSizeable);

@@ -2,14 +2,16 @@
 // and an MDI parent with three skinned children are moved by their title bars, maximised,
 // restored, tiled and cascaded, and the window menu switches children.
 
+#include "platform/base/Environment.h"
+#include "platform/base/Kernel.h"
 #include "platform/display/x11/X11Display.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Panel.h"
 #include "platform/win/CaptionTracking.h"
-#include "platform/base/Environment.h"
 #include "platform/win/Hooks.h"
-#include "platform/base/Kernel.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
@@ -141,6 +143,138 @@ TEST_F(FormX11Test, AWinXPSkinnedFormIsMovedMaximisedAndRestoredByItsTitleBar)
     server_->Click(MaxButton(skinned->TitleBar()));
     ASSERT_TRUE(PumpUntil([&] { return !win::IsZoomed(form->Handle()); }));
     ASSERT_TRUE(PumpUntil([&] { return Rect(form).right - Rect(form).left == 360; }));
+}
+
+// The window system sizes the window (a window manager's frame, maximise, restore): the form's
+// bounds follow, and so do its region and its border, so that no part of the window shows the
+// desktop and the bottom border sits on the window's last row.
+TEST_F(FormX11Test, ASkinnedFrameFollowsItsWindowThroughOutsideResizeMaximiseAndRestore)
+{
+    auto* form = vcl::Create<vcl::TForm>(vcl::Application());
+    form->SetBorderStyle(vcl::bsSizeable);
+    form->SetBounds(60, 50, 320, 240);
+    auto* skinned = vcl::Create<TsuiForm>(form);
+    skinned->SetUIStyle(WinXP);
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(form->Handle()); }));
+    const win::COLORREF border = vcl::ColorToRGB(skinned->BorderColor());
+    auto bottomRowIsBorder = [&] {
+        const win::RECT r = Rect(form);
+        return server_->PixelAt({ (r.left + r.right) / 2, r.bottom - 1 }) == border
+            && server_->PixelAt({ r.left, r.bottom - 20 }) == border;
+    };
+    ASSERT_TRUE(PumpUntil(bottomRowIsBorder));
+
+    server_->MoveWindow(display_->XWindowOf(form->Handle()), { 80, 70, 400, 370 });
+    ASSERT_TRUE(PumpUntil([&] { return Rect(form).bottom == 370; }));
+    EXPECT_EQ(form->BoundsRect(), (win::RECT { 80, 70, 400, 370 }));
+    EXPECT_TRUE(PumpUntil(bottomRowIsBorder)) << "the lower rows show what lies under the window";
+
+    server_->Click(MaxButton(skinned->TitleBar()));
+    ASSERT_TRUE(PumpUntil([&] { return win::IsZoomed(form->Handle()); }));
+    const win::RECT work = GetWorkAreaRect();
+    ASSERT_TRUE(PumpUntil([&] { return form->Width() == work.right - work.left + 4; }));
+    server_->Click(MaxButton(skinned->TitleBar()));
+    ASSERT_TRUE(PumpUntil([&] { return !win::IsZoomed(form->Handle()); }));
+    ASSERT_TRUE(PumpUntil([&] { return Rect(form).bottom == 370; }));
+    EXPECT_EQ(form->BoundsRect(), (win::RECT { 80, 70, 400, 370 }));
+    EXPECT_TRUE(PumpUntil(bottomRowIsBorder)) << "restored: the region or border kept the maximised size";
+}
+
+// A style with rounded corners, chosen after the component was made: the window's corner pixels
+// show what lies beside the window as soon as it is shown, without any resize.
+TEST_F(FormX11Test, CornersAreRoundAfterAStyleChangeOnTheFormAndTheMDIParent)
+{
+    auto cornerIsCut = [&](vcl::TForm* form) {
+        const win::RECT r = Rect(form);
+        const win::COLORREF outside = server_->PixelAt({ r.left - 3, r.top + 1 });
+        return server_->PixelAt({ r.left, r.top }) == outside
+            && server_->PixelAt({ r.left + 2, r.top }) == outside
+            && server_->PixelAt({ r.right - 1, r.top }) == outside
+            && server_->PixelAt({ r.left + 40, r.top }) != outside;
+    };
+    auto* form = vcl::Create<vcl::TForm>(vcl::Application());
+    form->SetBounds(60, 50, 320, 240);
+    auto* skinned = vcl::Create<TsuiForm>(form);
+    skinned->SetUIStyle(WinXP);
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(form->Handle()); }));
+    EXPECT_TRUE(PumpUntil([&] { return cornerIsCut(form); })) << "form";
+
+    auto* frame = vcl::Create<vcl::TForm>(vcl::Application());
+    frame->SetFormStyle(vcl::fsMDIForm);
+    frame->SetBounds(420, 50, 320, 240);
+    auto* mdi = vcl::Create<TsuiMDIForm>(frame);
+    mdi->SetUIStyle(WinXP);
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(frame->Handle()); }));
+    EXPECT_TRUE(PumpUntil([&] { return cornerIsCut(frame); })) << "MDI parent";
+}
+
+// The frame's side and bottom strips stay in the border colour whatever the children draw: a
+// menu bar, a panel aligned to the bottom edge, the title bar repainted under a moving mouse,
+// and the MDI parent's client window with its sunken edge.
+TEST_F(FormX11Test, TheFrameStaysWholeOverMenuBarAlignedPanelHoverAndMDIClient)
+{
+    auto* form = vcl::Create<vcl::TForm>(vcl::Application());
+    form->SetBounds(60, 50, 320, 240);
+    auto* skinned = vcl::Create<TsuiForm>(form);
+    skinned->SetUIStyle(WinXP);
+    auto* menu = vcl::Create<TsuiMainMenu>(form);
+    for (const char* caption : { "&File", "&Units" }) {
+        auto* item = vcl::Create<vcl::TMenuItem>(form);
+        item->SetCaption(caption);
+        menu->Items()->Add(item);
+    }
+    skinned->SetMenu(menu);
+    auto* panel = vcl::Create<vcl::TPanel>(form);
+    panel->SetParent(skinned);
+    panel->SetAlign(vcl::alBottom);
+    panel->SetHeight(40);
+    panel->SetColor(0x00FF00);
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(form->Handle()); }));
+    const win::COLORREF border = vcl::ColorToRGB(skinned->BorderColor());
+    // The rows of the title bar, the menu bar and the panel, on both sides, and the bottom row.
+    auto frameIsWhole = [&](vcl::TForm* f, std::initializer_list<int> rows) {
+        const win::RECT r = Rect(f);
+        for (const int y : rows)
+            for (const int x : { r.left, r.left + 2, r.right - 1, r.right - 3 })
+                if (server_->PixelAt({ x, r.top + y }) != border)
+                    return false;
+        return server_->PixelAt({ (r.left + r.right) / 2, r.bottom - 1 }) == border;
+    };
+    const int title = skinned->TitleBar()->Height();
+    const int menuRow = skinned->MenuBar()->Top() + skinned->MenuBar()->Height() / 2;
+    const std::initializer_list<int> rows { title / 2, menuRow, 240 - 20, 240 - 2 };
+    EXPECT_TRUE(PumpUntil([&] { return frameIsWhole(form, rows); })) << "menu bar or aligned panel";
+
+    const win::POINT caption = skinned->TitleBar()->ClientToScreen({ 80, title / 2 });
+    for (int step = 0; step < 4; ++step) {
+        server_->MoveTo({ caption.x + 7 * step, caption.y });
+        PumpUntil([rounds = 0]() mutable { return ++rounds > 10; });
+    }
+    EXPECT_TRUE(PumpUntil([&] {
+        return frameIsWhole(form, { title / 2, title - 2 });
+    })) << "after hovering the title bar";
+
+    auto* frame = vcl::Create<vcl::TForm>(vcl::Application());
+    frame->SetFormStyle(vcl::fsMDIForm);
+    frame->SetBorderStyle(vcl::bsSizeable);
+    frame->SetBounds(420, 50, 320, 240);
+    auto* mdi = vcl::Create<TsuiMDIForm>(frame);
+    mdi->SetUIStyle(WinXP);
+    auto* frameMenu = vcl::Create<TsuiMainMenu>(frame);
+    auto* unitsItem = vcl::Create<vcl::TMenuItem>(frame);
+    unitsItem->SetCaption("&Units");
+    frameMenu->Items()->Add(unitsItem);
+    mdi->SetMenu(frameMenu);
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(frame->Handle()); }));
+    const int frameMenuRow = mdi->TopPanel()->Top() + mdi->TopPanel()->Height() / 2;
+    EXPECT_TRUE(PumpUntil([&] {
+        return frameIsWhole(frame, { frameMenuRow, 120, 200, 238 });
+    })) << "MDI menu bar or client window";
 }
 
 TEST_F(FormX11Test, AnMDIParentWithThreeChildrenMovesMaximisesArrangesAndSwitches)

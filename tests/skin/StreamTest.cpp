@@ -6,21 +6,25 @@
 #include "skin/SUICheckBox.h"
 #include "skin/SUIComboBox.h"
 #include "skin/SUIEdit.h"
+#include "skin/SUIForm.h"
 #include "skin/SUIGroupBox.h"
 #include "skin/SUIImagePanel.h"
+#include "skin/SUIMDIForm.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUISmallButtons.h"
 #include "skin/SUISpinEdit.h"
+#include "skin/SUITitleBar.h"
 
 #include "platform/classes/ClassFactory.h"
 #include "platform/classes/ClassRegistry.h"
-#include "platform/vcl/Font.h"
 #include "platform/classes/FormStream.h"
 #include "platform/classes/PropInfo.h"
+#include "platform/vcl/Font.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <variant>
@@ -55,6 +59,9 @@ protected:
         RegisterSUIMgrClasses();
         RegisterSUISmallButtonClasses();
         RegisterSUISpinEditClasses();
+        RegisterSUIFormClasses();
+        RegisterSUIMDIFormClasses();
+        RegisterSUITitleBarClasses();
         vcl::RegisterClasses({ TStreamForm::StaticClass() });
     }
 };
@@ -161,5 +168,61 @@ TEST_F(SkinStreamTest, EveryPublishedValueSurvivesAFormResource)
             ? std::variant<int64_t, std::string>(int64_t(c->Font()->Color()))
             : Plain(vcl::GetPropValue(c, e.property));
         EXPECT_EQ(read, e.value) << c->ClassName() << "." << e.property;
+    }
+}
+
+// The skinned form, the MDI parent and a title bar on its own: their title-bar buttons and sections
+// are collections whose items hold pictures, written as dotted names inside each item.
+TEST_F(SkinStreamTest, SkinnedFormsAndTitleBarsReadBackWhatTheyWrite)
+{
+    struct Case {
+        const char* name;
+        std::function<vcl::TComponent*(vcl::TForm*)> make;
+    };
+    const std::vector<Case> cases {
+        { "TsuiForm",
+            [](vcl::TForm* form) -> vcl::TComponent* {
+                auto* c = vcl::Create<TsuiForm>(form);
+                c->SetUIStyle(WinXP);
+                c->SetMenuBarHeight(25);
+                c->SetTitleBarDrawAppIcon(true);
+                return c;
+            } },
+        { "TsuiMDIForm",
+            [](vcl::TForm* form) -> vcl::TComponent* {
+                auto* c = vcl::Create<TsuiMDIForm>(form);
+                c->SetUIStyle(BlueGlass);
+                c->SetTitleBarDrawChildMenus(false);
+                return c;
+            } },
+        { "TsuiTitleBar",
+            [](vcl::TForm* form) -> vcl::TComponent* {
+                auto* c = vcl::Create<TsuiTitleBar>(form);
+                c->SetParent(form);
+                c->SetUIStyle(Protein);
+                c->SetCaption("Units");
+                return c;
+            } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::string text;
+        std::vector<Expected> expected;
+        {
+            auto source = vcl::MakeOwned<TStreamForm>(nullptr);
+            source->SetName("StreamForm");
+            vcl::TComponent* c = test.make(source.get());
+            c->SetName("Skin1");
+            for (const vcl::TPropInfo* info : c->ClassType()->Properties())
+                if (Comparable(*info))
+                    expected.push_back({ c->Name(), info->Name(), Plain(info->Get(*c)) });
+            text = vcl::WriteComponentResText(source.get());
+        }
+        auto root = vcl::MakeOwned<TStreamForm>(nullptr);
+        ASSERT_NO_THROW(vcl::ReadComponentResText(root.get(), text)) << text;
+        vcl::TComponent* c = root->FindComponent("Skin1");
+        ASSERT_NE(c, nullptr);
+        for (const Expected& e : expected)
+            EXPECT_EQ(Plain(vcl::GetPropValue(c, e.property)), e.value) << e.property;
     }
 }
