@@ -682,6 +682,7 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: // a read-only or disabled edit
         return SendMessage(owner_, msg, wParam, static_cast<LPARAM>(hwnd_.raw()));
     case WM_SETTEXT: {
         if (edit_)

@@ -8,15 +8,15 @@
 #include "skin/SUIScrollBar.h"
 #include "skin/SUIThemeFile.h"
 
-#include "platform/gdi/BmpFile.h"
+#include "platform/base/Clock.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/SqliteDataSet.h"
+#include "platform/gdi/BmpFile.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MessageDlg.h"
-#include "platform/data/SqliteDataSet.h"
 #include "platform/vcl/Timer.h"
-#include "platform/base/Clock.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/skin/MemoryDatabase.h"
 #include "tests/support/golden/Golden.h"
@@ -99,6 +99,44 @@ TEST_F(SkinDBTest, FramedControlsShowTheThemeBorderAndTheirColourInATwoPixelBand
     // A colour set after the style wins over the theme's.
     edit->SetBorderColor(vcl::TColor(0x0000FF));
     EXPECT_EQ(ColorAt(*Pixels(edit->Handle()), 0, 0), 0x0000FFu);
+}
+
+// While the record is only browsed the platform makes the text fields read-only; they must still
+// look like enabled controls of their own colour, not like disabled ones.
+TEST_F(SkinDBTest, BrowsedTextFieldsShowTheirOwnColourLikeEditedOnes)
+{
+    table->Open();
+    auto* edit = Make<TsuiDBEdit>(10, 10, 150, 24, "name");
+    auto* memo = Make<TsuiDBMemo>(10, 40, 150, 60, "notes");
+    auto* combo = Make<TsuiDBComboBox>(10, 110, 150, 22, "colour");
+    for (const char* c : { "Red", "Green", "R" })
+        combo->Items()->Add(c);
+    auto* lookup = Make<TsuiDBLookupComboBox>(10, 140, 150, 22, "kind");
+    auto* kinds = vcl::Create<vcl::TSqliteDataSet>(form);
+    kinds->SetDatabaseName(db.Name());
+    kinds->SetTableName("kinds");
+    auto* kindSource = vcl::Create<vcl::TDataSource>(form);
+    kindSource->SetDataSet(kinds);
+    kinds->Open();
+    lookup->SetListSource(kindSource);
+    lookup->SetKeyField("id");
+    lookup->SetListField("label");
+    const std::initializer_list<vcl::TWinControl*> controls { edit, memo, combo, lookup };
+    for (vcl::TWinControl* c : controls)
+        c->SetColor(vcl::TColor(0xF0F8FF));
+    ShowForm();
+    ASSERT_EQ(combo->Text(), "Green");
+    for (const bool editing : { false, true }) {
+        if (editing)
+            table->Edit();
+        Pump();
+        for (vcl::TWinControl* c : controls) {
+            // Right of the text and left of any drop-down button.
+            auto px = Pixels(c->Handle());
+            EXPECT_EQ(ColorAt(*px, 110, px->Height() / 2), 0xF0F8FFu)
+                << c->ClassName() << " editing " << editing;
+        }
+    }
 }
 
 TEST_F(SkinDBTest, GridTakesItsColoursFromTheStyleOrTheFileTheme)
