@@ -726,6 +726,31 @@ TEST_F(SkinDBTest, RadioGroupShowsTheButtonWhoseValueEqualsTheFieldExactly)
     EXPECT_EQ(table->State(), vcl::dsBrowse);
 }
 
+// A right-to-left group mirrors its buttons, unless its field holds numbers, which read left to
+// right in any language.
+TEST_F(SkinDBTest, RightToLeftGroupMirrorsItsButtonsExceptOverANumber)
+{
+    table->Open();
+    struct Case {
+        const char* field;
+        vcl::TBiDiMode mode;
+        bool mirrored;
+    };
+    for (const Case c : { Case { "colour", vcl::bdRightToLeft, true },
+             Case { "qty", vcl::bdRightToLeft, false }, Case { "colour", vcl::bdLeftToRight, false } }) {
+        auto* group = Make<TsuiDBRadioGroup>(10, 10, 200, 80, c.field);
+        group->SetBiDiMode(c.mode);
+        rtl::TStringList items;
+        items.Add("10");
+        items.Add("20");
+        group->SetItems(&items);
+        EXPECT_EQ(group->UseRightToLeftAlignment(), c.mirrored) << c.field;
+        const vcl::TControl* button = group->Buttons(0);
+        EXPECT_EQ(button->Left(), c.mirrored ? 200 - 8 - button->Width() : 8) << c.field;
+        vcl::Free(group);
+    }
+}
+
 // ---- the look
 
 TEST_F(SkinDBTest, WinXPFormWithEveryControlBound)
