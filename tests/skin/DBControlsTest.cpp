@@ -988,7 +988,7 @@ TEST_F(SkinDBTest, WinXPFormWithEveryControlBound)
     check->SetParentColor(true);
     check->SetCaption("Done");
     auto* radio = Make<TsuiDBRadioGroup>(350, 155, 190, 70, "colour");
-    radio->SetCaption("Colour");
+    radio->SetGroupCaption("Colour");
     rtl::TStringList items;
     items.Add("Red");
     items.Add("Green");
