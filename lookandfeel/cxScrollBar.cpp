@@ -209,6 +209,7 @@ void TcxScrollBar::Publish(vcl::TPublisher<TcxScrollBar>& p)
 {
     p.Property("Kind", &TcxScrollBar::Kind, &TcxScrollBar::SetKind).Default(vcl::sbHorizontal);
     p.Property("LargeChange", &TcxScrollBar::LargeChange, &TcxScrollBar::SetLargeChange).Default(1);
+    p.Property("LookAndFeel", &TcxScrollBar::LookAndFeel, &TcxScrollBar::SetLookAndFeel);
     p.Property("Max", &TcxScrollBar::Max, &TcxScrollBar::SetMax).Default(100);
     p.Property("Min", &TcxScrollBar::Min, &TcxScrollBar::SetMin).Default(0);
     p.Property("PageSize", &TcxScrollBar::PageSize, &TcxScrollBar::SetPageSize).Default(0);
@@ -303,7 +304,8 @@ bool TcxScrollBar::IsButtonHotTrack() const
 
 int TcxScrollBar::ScrollBarMinimalThumbSize() const
 {
-    return GetPainter()->ScrollBarMinimalThumbSize(kind_ == vcl::sbVertical);
+    // The painters measure by the flag "horizontal".
+    return GetPainter()->ScrollBarMinimalThumbSize(kind_ == vcl::sbHorizontal);
 }
 
 void TcxScrollBar::DrawScrollBarPart(TcxCanvas* canvas, const TRect& r, TcxScrollBarPart part, TcxButtonState state)
@@ -468,7 +470,7 @@ void TcxScrollBar::MouseMove(vcl::TShiftState shift, int x, int y)
             if (position_ != savePosition_) {
                 position_ = savePosition_;
                 RepaintNow();
-                InternalScroll(vcl::scTrack);
+                TrackChanged();
             }
             return;
         }
@@ -480,8 +482,18 @@ void TcxScrollBar::MouseMove(vcl::TShiftState shift, int x, int y)
     const int position = viewInfo_->PositionFromThumb();
     if (position != position_) {
         position_ = position;
-        InternalScroll(vcl::scTrack);
+        TrackChanged();
     }
+}
+
+void TcxScrollBar::TrackChanged()
+{
+    // A position the thumb moved to is a change like any other: whoever follows OnChange must
+    // not be left with the position from before the drag.
+    vcl::TWeakLink<TcxScrollBar> alive(this);
+    InternalScroll(vcl::scTrack);
+    if (alive)
+        Change();
 }
 
 void TcxScrollBar::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y)
@@ -550,9 +562,10 @@ TcxButtonState TcxScrollBar::GetPartState(TcxScrollBarPart part) const
 void TcxScrollBar::DoPaint(TcxCanvas* canvas)
 {
     const TcxScrollBarViewInfo& v = *viewInfo_;
-    if (cxRectIsEmpty(v.ThumbnailRect()))
-        DrawScrollBarPart(canvas, ClientRect(), sbpPageUp, cxbsNormal);
-    else
+    // The whole bar is a page area first: the painters' arrows and thumbs may have rounded,
+    // transparent corners, which must show the track and not what the bitmap held before.
+    DrawScrollBarPart(canvas, ClientRect(), sbpPageUp, cxbsNormal);
+    if (!cxRectIsEmpty(v.ThumbnailRect()))
         DrawScrollBarPart(canvas, v.ThumbnailRect(), sbpThumbnail, GetPartState(sbpThumbnail));
     DrawScrollBarPart(canvas, v.TopLeftArrowRect(), sbpLineUp, GetPartState(sbpLineUp));
     DrawScrollBarPart(canvas, v.BottomRightArrowRect(), sbpLineDown, GetPartState(sbpLineDown));

@@ -98,7 +98,7 @@ class TcxScrollBar : public vcl::TCustomControl {
     void SetUnlimitedTracking(bool value) noexcept { unlimitedTracking_ = value; }
     TcxLookAndFeel* LookAndFeel() const noexcept { return lookAndFeel_.get(); }
     void SetLookAndFeel(const TcxLookAndFeel* value) { lookAndFeel_->Assign(value); }
-    void SetCtl3D(bool value);
+    void SetCtl3D(bool value) override;
 
     // Raises EInvalidOperation ("Scrollbar property out of range") when max < min or max < page
     // size, and then changes nothing.
@@ -145,6 +145,8 @@ private:
     void OnTimer(rtl::TObject* sender);
     void Recalculate();
     void RepaintNow();
+    // Reports a position the dragged thumb brought.
+    void TrackChanged();
     void SetHotPart(TcxScrollBarPart part);
 
     vcl::TOwned<vcl::TBitmap> bitmap_;

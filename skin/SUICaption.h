@@ -17,7 +17,8 @@ inline bool Blank(const std::string& text)
 
 inline bool MiddleEastRightToLeft(const vcl::TControl* control)
 {
-    return control->BiDiMode() == vcl::bdRightToLeft && rtl::CurrentLocale()->rightToLeft;
+    // The control's own test: a data-aware control keeps numbers left to right.
+    return control->UseRightToLeftAlignment() && rtl::CurrentLocale()->rightToLeft;
 }
 
 } // namespace skin

@@ -51,7 +51,7 @@ class TsuiDBCheckBox : public TsuiCheckBox {
 
     // What the field says the box shows.
     vcl::TCheckBoxState GetFieldState() const;
-    bool UseRightToLeftAlignment() const;
+    bool UseRightToLeftAlignment() const override;
     bool ExecuteAction(vcl::TBasicAction* action) override;
     bool UpdateAction(vcl::TBasicAction* action) override;
 
@@ -98,7 +98,7 @@ class TsuiDBRadioGroup : public TsuiRadioGroup {
     std::string GetButtonValue(int index) const;
 
     bool CanModify() override;
-    bool UseRightToLeftAlignment() const;
+    bool UseRightToLeftAlignment() const override;
     bool ExecuteAction(vcl::TBasicAction* action) override;
     bool UpdateAction(vcl::TBasicAction* action) override;
 

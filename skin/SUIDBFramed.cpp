@@ -150,6 +150,7 @@ TsuiDBEdit::~TsuiDBEdit()
 void TsuiDBEdit::Publish(vcl::TPublisher<TsuiDBEdit>& p)
 {
     PublishFrameLook(p);
+    PublishNoBorderDefault(p);
 }
 
 void TsuiDBEdit::Dispatch(vcl::TMessage& m)
@@ -209,6 +210,7 @@ TsuiDBMemo::~TsuiDBMemo()
 void TsuiDBMemo::Publish(vcl::TPublisher<TsuiDBMemo>& p)
 {
     PublishFrameLook(p);
+    PublishNoBorderDefault(p);
     p.Property("VScrollBar", &TsuiDBMemo::VScrollBar, &TsuiDBMemo::SetVScrollBar);
     p.Property("HScrollBar", &TsuiDBMemo::HScrollBar, &TsuiDBMemo::SetHScrollBar);
 }
@@ -319,6 +321,7 @@ void PlaceListScrollBar(vcl::TControl* control, TsuiScrollBar* bar)
     void Self::Publish(vcl::TPublisher<Self>& p)                                                             \
     {                                                                                                        \
         PublishFrameLook(p);                                                                                 \
+        PublishNoBorderDefault(p);                                                                           \
         p.Property("VScrollBar", &Self::VScrollBar, &Self::SetVScrollBar);                                   \
     }                                                                                                        \
     void Self::SetVScrollBar(TsuiScrollBar* value)                                                           \

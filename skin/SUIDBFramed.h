@@ -135,6 +135,12 @@ template<class Self> void PublishFrameLook(vcl::TPublisher<Self>& p)
     p.Property("BorderColor", &Self::BorderColor, &Self::SetBorderColor).Idents(vcl::ColorIdents());
 }
 
+// The controls made without a border of their own store a border only when one is given them.
+template<class Self> void PublishNoBorderDefault(vcl::TPublisher<Self>& p)
+{
+    p.Property("BorderStyle", &Self::BorderStyle, &Self::SetBorderStyle).Default(vcl::bsNone);
+}
+
 // The list boxes' bar beside the control (right, or left when mirrored), as high as its frame.
 void PlaceListScrollBar(vcl::TControl* control, TsuiScrollBar* bar);
 

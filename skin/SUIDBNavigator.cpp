@@ -314,6 +314,8 @@ void TsuiDBNavigator::SetSize(int& width, int& height)
 
 void TsuiDBNavigator::SetBounds(int left, int top, int width, int height)
 {
+    // Corrected with a window too: the window's own correction (WM_WINDOWPOSCHANGING) does not
+    // reach the control's bounds here.
     SetSize(width, height);
     vcl::TCustomPanel::SetBounds(left, top, width, height);
 }

@@ -239,7 +239,7 @@ void TsuiCheckGroup::ArrangeButtons()
     const int columnWidth = (Width() - 10) / columns_;
     const int rowHeight = height / rows;
     const int firstTop = (height % rows) / 2 + client.top;
-    const bool rightToLeft = BiDiMode() == vcl::bdRightToLeft;
+    const bool rightToLeft = UseRightToLeftAlignment();
     for (int i = 0; i < count; ++i) {
         TsuiCheckBox* button = buttons_[size_t(i)];
         const int column = i / rows, row = i % rows;

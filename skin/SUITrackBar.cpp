@@ -95,6 +95,7 @@ void TsuiTrackBar::Publish(vcl::TPublisher<TsuiTrackBar>& p)
     p.Property("ShowTick", &TsuiTrackBar::ShowTick, &TsuiTrackBar::SetShowTick);
     p.Property("Transparent", &TsuiTrackBar::Transparent, &TsuiTrackBar::SetTransparent);
     p.Property("Frequency", &TsuiTrackBar::Frequency, &TsuiTrackBar::SetFrequency);
+    p.Property("Alignment", &TsuiTrackBar::Alignment, &TsuiTrackBar::SetAlignment).Default(vcl::taCenter);
     p.Property("TabStop", &TsuiTrackBar::TabStop, &TsuiTrackBar::SetTabStop).Default(true);
     p.Property("ParentColor", &TsuiTrackBar::ParentColor, &TsuiTrackBar::SetParentColor).Default(true);
     p.Event(

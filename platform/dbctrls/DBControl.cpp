@@ -55,7 +55,7 @@ void SetDBControlDataSource(TComponent* control, TFieldDataLink& link, TDataSour
 
 bool DBUseRightToLeftAlignment(const TControl* control, const TField* field)
 {
-    if (!control->UseRightToLeftAlignment())
+    if (!control->TControl::UseRightToLeftAlignment())
         return false;
     if (!field)
         return true;

@@ -87,7 +87,7 @@ bool DBTextKeyPress(TFieldDataLink& link, char& key, bool enterTypes);
     {                                                                                                        \
         return link_->UpdateAction(action);                                                                  \
     }                                                                                                        \
-    bool UseRightToLeftAlignment() const;
+    bool UseRightToLeftAlignment() const override;
 
 #define VCL_FIELD_LINK_IMPL(Self)                                                                            \
     void Self::SetDataSource(TDataSource* source)                                                            \

@@ -680,6 +680,12 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (lParam)
             Forward(msg, lParam);
         return TRUE;
+    case WM_CTLCOLORSTATIC:
+        // A read-only edit is still an enabled field and takes the owner's colours; a disabled
+        // one keeps the system's grey.
+        if (!edit_ || !IsWindowEnabled(edit_))
+            return DefWindowProc(hwnd_, msg, wParam, lParam);
+        return SendMessage(owner_, msg, wParam, static_cast<LPARAM>(hwnd_.raw()));
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLOREDIT:
         return SendMessage(owner_, msg, wParam, static_cast<LPARAM>(hwnd_.raw()));

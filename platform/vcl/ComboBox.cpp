@@ -517,6 +517,7 @@ void TCustomComboBox::Dispatch(TMessage& m)
         return;
     case CN_CTLCOLORLISTBOX:
     case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORSTATIC:
         m.Result = colorBrush_.Answer(win::HDC(static_cast<uintptr_t>(m.WParam)), Color(), Font()->Color());
         return;
     case CM_FONTCHANGED:

@@ -243,7 +243,8 @@ class TControl : public TComponent {
     void SetParentBiDiMode(bool value);
     bool IsRightToLeft() const { return biDiMode_ != bdLeftToRight; }
     bool UseRightToLeftReading() const { return biDiMode_ != bdLeftToRight; }
-    bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
+    // Virtual: a data-aware control aligns by its field as well.
+    virtual bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
     TDragMode DragMode() const noexcept { return dragMode_; }
     void SetDragMode(TDragMode mode) { dragMode_ = mode; }
     TDragKind DragKind() const noexcept { return dragKind_; }
@@ -253,7 +254,9 @@ class TControl : public TComponent {
     // The sunken 3-D look; a change sends CM_CTL3DCHANGED, and children that take the parent's
     // value follow it.
     bool Ctl3D() const noexcept { return ctl3D_; }
-    void SetCtl3D(bool value);
+    // Virtual so that a control keeping its own 3-D state hears of every change, the form
+    // resource's too.
+    virtual void SetCtl3D(bool value);
     bool ParentCtl3D() const noexcept { return parentCtl3D_; }
     void SetParentCtl3D(bool value);
 

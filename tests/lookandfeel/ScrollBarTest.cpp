@@ -1,14 +1,19 @@
 #include "lookandfeel/cxBitmap.h"
 #include "lookandfeel/cxLookAndFeelPainterRegistry.h"
 #include "lookandfeel/cxScrollBar.h"
-#include "platform/gdi/Blit.h"
-#include "platform/gdi/GdiTypes.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/FormStream.h"
+#include "platform/classes/PropInfo.h"
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Blit.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/rtl/Arith.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/classes/Create.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/ThemeFake.h"
 #include "tests/lookandfeel/LfControlFixture.h"
 #include "tests/support/golden/Golden.h"
@@ -19,6 +24,17 @@
 #include <vector>
 
 using namespace lookandfeel;
+
+namespace {
+
+class TBarForm : public vcl::TForm {
+    VCL_DECLARE_CLASS(TBarForm, vcl::TForm)
+    using vcl::TForm::TForm;
+};
+
+} // namespace
+
+VCL_IMPLEMENT_CLASS(TBarForm)
 
 namespace {
 
@@ -114,6 +130,88 @@ TEST_F(ScrollBarTest, ThumbDraggedToTheEndExpressesMaxLessThePage)
     EXPECT_EQ(codes_.back(), vcl::scEndScroll);
     bar->SetPosition(100); // the position itself may go further
     EXPECT_EQ(bar->Position(), 100);
+}
+
+// The bar's look-and-feel is kept by a form resource.
+TEST_F(ScrollBarTest, LookAndFeelSurvivesAFormResource)
+{
+    vcl::RegisterClasses({ TBarForm::StaticClass(), TcxScrollBar::StaticClass() });
+    std::string text;
+    {
+        auto form = vcl::MakeOwned<TBarForm>(nullptr);
+        form->SetName("BarForm");
+        auto* bar = vcl::Create<TcxScrollBar>(form.get());
+        bar->SetName("Bar");
+        bar->SetParent(form.get());
+        bar->LookAndFeel()->SetKind(lfOffice11);
+        bar->LookAndFeel()->SetNativeStyle(true);
+        text = vcl::WriteComponentResText(form.get());
+    }
+    auto copy = vcl::MakeOwned<TBarForm>(nullptr);
+    vcl::ReadComponentResText(copy.get(), text);
+    auto* bar = dynamic_cast<TcxScrollBar*>(copy->FindComponent("Bar"));
+    ASSERT_NE(bar, nullptr) << text;
+    EXPECT_EQ(bar->LookAndFeel()->Kind(), lfOffice11) << text;
+    EXPECT_TRUE(bar->LookAndFeel()->NativeStyle()) << text;
+}
+
+// A position the dragged thumb brings is reported like one an arrow brings, and whoever follows
+// OnChange ends with the position the bar ends with, also after the drag snapped back.
+TEST_F(ScrollBarTest, ThumbDragReportsEveryChangedPosition)
+{
+    TcxScrollBar* bar = NewBar(vcl::sbVertical);
+    bar->SetScrollParams(0, 100, 0, 10);
+    std::vector<int> changes;
+    bar->OnChange = [&](rtl::TObject*) { changes.push_back(bar->Position()); };
+    const int y = Mid(bar->ViewInfo()->ThumbnailRect(), true);
+    const win::POINT down = At(bar, 8, y);
+    Press(down.x, down.y);
+    MoveTo(down.x, down.y + 60);
+    Release(down.x, down.y + 60);
+    ASSERT_GT(bar->Position(), 30);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), bar->Position());
+
+    changes.clear();
+    const int start = bar->Position();
+    Press(down.x, down.y + 60);
+    MoveTo(down.x, down.y + 90);
+    const win::POINT beside = At(bar, bar->Width() + 140, y + 90);
+    MoveTo(beside.x, beside.y); // out of the zone: back to where the drag started
+    Release(beside.x, beside.y);
+    ASSERT_EQ(bar->Position(), start);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), start);
+}
+
+// The painters' arrows and thumbs have rounded, transparent corners; on the screen those show the
+// track, not the black of a new bitmap.
+TEST_F(ScrollBarTest, RoundedCornersOfThePartsShowTheTrack)
+{
+    struct Case {
+        const char* name;
+        TcxLookAndFeelKind kind;
+        bool native;
+    };
+    for (const Case c : { Case { "themed", lfStandard, true }, Case { "office11", lfOffice11, false } }) {
+        TcxScrollBar* bar = NewBar(vcl::sbHorizontal);
+        bar->LookAndFeel()->SetKind(c.kind);
+        bar->LookAndFeel()->SetNativeStyle(c.native);
+        bar->SetScrollParams(0, 100, 30, 25);
+        win::InvalidateRect(bar->Handle(), nullptr, true);
+        win::UpdateWindow(bar->Handle());
+        const auto screen = display_->Snapshot();
+        win::RECT window {};
+        win::GetWindowRect(bar->Handle(), &window);
+        const TcxScrollBarViewInfo* v = bar->ViewInfo();
+        for (const TRect& r : { v->TopLeftArrowRect(), v->BottomRightArrowRect(), v->ThumbnailRect() }) {
+            ASSERT_FALSE(cxRectIsEmpty(r)) << c.name;
+            for (const win::POINT p : { win::POINT { r.left, r.top }, win::POINT { r.right - 1, r.top },
+                     win::POINT { r.left, r.bottom - 1 }, win::POINT { r.right - 1, r.bottom - 1 } })
+                EXPECT_NE(gdi::ColorFromPixel(screen->At(window.left + p.x, window.top + p.y)) & 0xFFFFFF, 0u)
+                    << c.name << " at " << p.x << "," << p.y;
+        }
+    }
 }
 
 // With Min above 0 a page may cover the whole range and still be accepted (the check is against
@@ -272,6 +370,12 @@ TEST_F(ScrollBarTest, SkinTakesTheBorderAndThumbSizeAndGivesThemBack)
         bar->LookAndFeel()->SetSkinName("");
         EXPECT_EQ(bar->Ctl3D(), c.ctl3D);
         EXPECT_EQ(bar->ViewInfo()->ThumbnailRect().bottom - bar->ViewInfo()->ThumbnailRect().top, plain);
+        // A value set while the skin is on, through the published property as a form resource
+        // sets it, is the one kept when the skin goes.
+        bar->LookAndFeel()->SetSkinName("Long Thumbs");
+        vcl::SetPropValue(bar, "Ctl3D", int64_t(!c.ctl3D));
+        bar->LookAndFeel()->SetSkinName("");
+        EXPECT_EQ(bar->Ctl3D(), !c.ctl3D);
     }
     skins->Unregister("Long Thumbs");
 }
@@ -284,15 +388,21 @@ TEST_F(ScrollBarTest, ThemeChangeMeasuresTheThumbAnew)
     auto fake = std::make_unique<win::ThemeFake>();
     win::ThemeFake* themes = fake.get();
     themes->SetOpens("ScrollBar");
-    for (int gripper : { 8, 9 }) // of the horizontal and the vertical thumb
-        themes->SetPartSize("ScrollBar", gripper, -1, win::SIZE { 26, 26 });
+    // The horizontal thumb's gripper (8) and the vertical one's (9) differ, so that each bar is
+    // seen to measure by its own.
+    themes->SetPartSize("ScrollBar", 8, -1, win::SIZE { 40, 40 });
+    themes->SetPartSize("ScrollBar", 9, -1, win::SIZE { 26, 26 });
     StartLibrary(std::move(fake));
+    TcxScrollBar* across = NewBar(vcl::sbHorizontal);
+    across->LookAndFeel()->SetNativeStyle(true);
+    across->SetScrollParams(0, 100, 0, 1);
+    EXPECT_EQ(across->ViewInfo()->ThumbnailRect().right - across->ViewInfo()->ThumbnailRect().left, 44);
     TcxScrollBar* bar = NewBar(vcl::sbVertical);
     bar->LookAndFeel()->SetNativeStyle(true);
     bar->SetScrollParams(0, 100, 0, 1);
     auto length = [&] { return bar->ViewInfo()->ThumbnailRect().bottom - bar->ViewInfo()->ThumbnailRect().top; };
     const int themed = length();
-    EXPECT_GE(themed, 26);
+    EXPECT_EQ(themed, 30) << "the true size plus 4";
     themes->ChangeTheme(false);
     Pump();
     EXPECT_LT(length(), themed);

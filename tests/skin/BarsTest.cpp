@@ -523,44 +523,49 @@ TEST_F(SkinBarsTest, HoldingAnArrowButtonStepsEvery100Ms)
 
 class SkinBarsLookTest : public SkinBarsTest, public ::testing::WithParamInterface<TsuiUIStyle> { };
 
-// Each bar across and upright, enabled (left or top) and disabled, on the style's form colour.
+// Each bar across and upright in two states: part-way (left), and near or at its end with the
+// track bar focused (right). A disabled bar looks as an enabled one, so it is not shown apart.
 TEST_P(SkinBarsLookTest, BarsAcrossAndUpright)
 {
     const TsuiUIStyle style = GetParam();
     form->SetBounds(0, 0, 470, 250);
     form->SetColor(vcl::TColor(GetInsideThemeColor(style, SUI_THEME_FORM_BACKGROUND_COLOR)));
     form->Font()->SetHeight(-11);
+    TsuiTrackBar* focused = nullptr;
     for (int i = 0; i < 2; ++i) {
-        const bool enabled = i == 0;
+        const bool first = i == 0;
         const int x = 10 + i * 170;
         auto style_ = [&](auto* c) {
             c->SetUIStyle(style);
-            c->SetEnabled(enabled);
             return c;
         };
         auto* progress = style_(Make<TsuiProgressBar>(x, 10, 150, 14));
-        progress->SetPosition(40);
+        progress->SetPosition(first ? 40 : 100);
         auto* track = style_(Make<TsuiTrackBar>(x, 40, 150, 30));
-        track->SetPosition(3);
+        track->SetPosition(first ? 3 : 10);
         auto* scroll = style_(Make<TsuiScrollBar>(x, 90, 150, 185));
         scroll->SetPageSize(30);
-        scroll->SetPosition(40);
+        scroll->SetPosition(first ? 40 : 100);
 
         const int vx = 350 + i * 55;
         auto* vprogress = style_(Make<TsuiProgressBar>(vx, 10, 14, 150));
         vprogress->SetOrientation(suiVertical);
-        vprogress->SetPosition(65);
+        vprogress->SetPosition(first ? 65 : 15);
         auto* vtrack = style_(Make<TsuiTrackBar>(vx + 20, 10, 30, 150));
         vtrack->SetOrientation(suiVertical);
         vtrack->SetBounds(vx + 20, 10, 30, 150);
-        vtrack->SetPosition(7);
+        vtrack->SetPosition(first ? 7 : 0);
         auto* vscroll = style_(Make<TsuiScrollBar>(vx, 170, 20, 70));
         vscroll->SetOrientation(suiVertical);
         vscroll->SetBounds(vx, 170, 20, 70);
-        vscroll->SetPosition(60);
+        vscroll->SetPosition(first ? 60 : 0);
         vscroll->SetLineButton(18);
+        if (!first)
+            focused = track;
     }
     ShowForm();
+    focused->SetFocus();
+    Pump();
     EXPECT_GOLDEN(*Pixels(form->Handle()), std::string("skin/bars-") + (style == WinXP ? "winxp" : "macos"));
 }
 

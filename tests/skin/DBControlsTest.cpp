@@ -8,15 +8,15 @@
 #include "skin/SUIScrollBar.h"
 #include "skin/SUIThemeFile.h"
 
-#include "platform/gdi/BmpFile.h"
+#include "platform/base/Clock.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/SqliteDataSet.h"
+#include "platform/gdi/BmpFile.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MessageDlg.h"
-#include "platform/data/SqliteDataSet.h"
 #include "platform/vcl/Timer.h"
-#include "platform/base/Clock.h"
 #include "platform/win/ScrollBars.h"
-#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/skin/MemoryDatabase.h"
 #include "tests/support/golden/Golden.h"
@@ -99,6 +99,44 @@ TEST_F(SkinDBTest, FramedControlsShowTheThemeBorderAndTheirColourInATwoPixelBand
     // A colour set after the style wins over the theme's.
     edit->SetBorderColor(vcl::TColor(0x0000FF));
     EXPECT_EQ(ColorAt(*Pixels(edit->Handle()), 0, 0), 0x0000FFu);
+}
+
+// While the record is only browsed the platform makes the text fields read-only; they must still
+// look like enabled controls of their own colour, not like disabled ones.
+TEST_F(SkinDBTest, BrowsedTextFieldsShowTheirOwnColourLikeEditedOnes)
+{
+    table->Open();
+    auto* edit = Make<TsuiDBEdit>(10, 10, 150, 24, "name");
+    auto* memo = Make<TsuiDBMemo>(10, 40, 150, 60, "notes");
+    auto* combo = Make<TsuiDBComboBox>(10, 110, 150, 22, "colour");
+    for (const char* c : { "Red", "Green", "R" })
+        combo->Items()->Add(c);
+    auto* lookup = Make<TsuiDBLookupComboBox>(10, 140, 150, 22, "kind");
+    auto* kinds = vcl::Create<vcl::TSqliteDataSet>(form);
+    kinds->SetDatabaseName(db.Name());
+    kinds->SetTableName("kinds");
+    auto* kindSource = vcl::Create<vcl::TDataSource>(form);
+    kindSource->SetDataSet(kinds);
+    kinds->Open();
+    lookup->SetListSource(kindSource);
+    lookup->SetKeyField("id");
+    lookup->SetListField("label");
+    const std::initializer_list<vcl::TWinControl*> controls { edit, memo, combo, lookup };
+    for (vcl::TWinControl* c : controls)
+        c->SetColor(vcl::TColor(0xF0F8FF));
+    ShowForm();
+    ASSERT_EQ(combo->Text(), "Green");
+    for (const bool editing : { false, true }) {
+        if (editing)
+            table->Edit();
+        Pump();
+        for (vcl::TWinControl* c : controls) {
+            // Right of the text and left of any drop-down button.
+            auto px = Pixels(c->Handle());
+            EXPECT_EQ(ColorAt(*px, 110, px->Height() / 2), 0xF0F8FFu)
+                << c->ClassName() << " editing " << editing;
+        }
+    }
 }
 
 TEST_F(SkinDBTest, GridTakesItsColoursFromTheStyleOrTheFileTheme)
@@ -287,7 +325,7 @@ TEST_F(SkinDBTest, ListBoxBarsFollowTheItemsAndTheEnabledState)
         list->Items()->Delete(list->Items()->Count() - 1);
     EXPECT_FALSE(vb->Visible());
 
-    // The lookup list box keeps its bar enabled when disabled.
+    // A lookup list box of twelve rows.
     auto* kinds = vcl::Create<vcl::TSqliteDataSet>(form);
     kinds->SetDatabaseName(db.Name());
     kinds->SetSQL("SELECT id, label FROM kinds UNION ALL SELECT id + 10, label || ' ' || id FROM kinds "
@@ -309,6 +347,19 @@ TEST_F(SkinDBTest, ListBoxBarsFollowTheItemsAndTheEnabledState)
     // Scrolling the bar scrolls the rows.
     lb->SetPosition(4);
     EXPECT_EQ(lookup->TopIndex(), 4);
+    // The lookup list box asks nothing of its own enabled state, only of its window's bar; and a
+    // disabled window's own bar is unavailable here, so its skinned bar is emptied and hidden as
+    // the list box's is, and comes back with it.
+    const int lookupThumb = lb->LineButton();
+    lookup->SetEnabled(false);
+    Pump();
+    EXPECT_FALSE(lb->Enabled());
+    EXPECT_FALSE(lb->Visible());
+    lookup->SetEnabled(true);
+    Pump();
+    EXPECT_TRUE(lb->Enabled());
+    EXPECT_TRUE(lb->Visible());
+    EXPECT_EQ(lb->LineButton(), lookupThumb);
 }
 
 TEST_F(SkinDBTest, AMemoFreedBeforeItsBarsLeavesThemNeutralAndScrollable)
@@ -368,6 +419,8 @@ TEST_F(SkinDBTest, NavigatorSpreadsItsWidthOverTheVisibleButtons)
     }
     nav->SetAlign(vcl::alNone);
 
+    // With a window as without one.
+    ASSERT_TRUE(nav->HandleAllocated());
     nav->SetBounds(0, 40, 100, 10);
     EXPECT_EQ(nav->Width(), 200);
     EXPECT_EQ(nav->Height(), 18);
@@ -688,6 +741,208 @@ TEST_F(SkinDBTest, RadioGroupShowsTheButtonWhoseValueEqualsTheFieldExactly)
     EXPECT_EQ(table->State(), vcl::dsBrowse);
 }
 
+// ---- what a user meets
+
+// A field without a value chooses nothing, and the controls follow it to a record that has one.
+TEST_F(SkinDBTest, NullFieldsChooseNothing)
+{
+    db.Db().Exec("UPDATE items SET answer = NULL, colour = NULL, kind = NULL WHERE rowid = 1");
+    auto* kinds = vcl::Create<vcl::TSqliteDataSet>(form);
+    kinds->SetDatabaseName(db.Name());
+    kinds->SetTableName("kinds");
+    auto* kindSource = vcl::Create<vcl::TDataSource>(form);
+    kindSource->SetDataSet(kinds);
+    kinds->Open();
+    table->Open();
+    auto* box = Make<TsuiDBCheckBox>(10, 10, 120, 20, "answer");
+    box->SetValueChecked("Yes;y");
+    auto* group = Make<TsuiDBRadioGroup>(10, 40, 150, 80, "colour");
+    rtl::TStringList items;
+    items.Add("Red");
+    items.Add("Green");
+    group->SetItems(&items);
+    auto* combo = Make<TsuiDBComboBox>(170, 10, 150, 22, "colour");
+    combo->Items()->Add("Green");
+    auto* lookup = Make<TsuiDBLookupComboBox>(170, 40, 150, 22, "kind");
+    lookup->SetListSource(kindSource);
+    lookup->SetKeyField("id");
+    lookup->SetListField("label");
+    ShowForm();
+    ASSERT_TRUE(table->FieldByName("colour")->IsNull());
+    struct Case {
+        int recNo;
+        bool checked;
+        int index;
+        const char* colour;
+        const char* kind;
+    };
+    // Record 2 holds "y", "R" and kind 3; record 5 "No", "Green" and kind 3.
+    for (const Case c : { Case { 1, false, -1, "", "" }, Case { 2, true, -1, "R", "zinc" },
+             Case { 1, false, -1, "", "" }, Case { 5, false, 1, "Green", "zinc" } }) {
+        table->SetRecNo(c.recNo);
+        Pump();
+        EXPECT_EQ(box->Checked(), c.checked) << c.recNo;
+        EXPECT_EQ(group->ItemIndex(), c.index) << c.recNo;
+        EXPECT_EQ(group->Value(), c.colour) << c.recNo;
+        EXPECT_EQ(combo->Text(), c.colour) << c.recNo;
+        EXPECT_EQ(lookup->Text(), c.kind) << c.recNo;
+    }
+}
+
+// Backspace starts editing without a change, Space toggles, Escape shows the field again, and a
+// cancelled edit shows the stored value.
+TEST_F(SkinDBTest, CheckBoxKeysAndACancelledEdit)
+{
+    table->Open();
+    auto* box = Make<TsuiDBCheckBox>(10, 10, 120, 20, "done");
+    ShowForm();
+    box->SetFocus();
+    Pump();
+    ASSERT_TRUE(box->Checked());
+    display->PressKey(win::VK_BACK);
+    Pump();
+    EXPECT_EQ(table->State(), vcl::dsEdit);
+    EXPECT_TRUE(box->Checked());
+    display->PressKey(win::VK_SPACE);
+    Pump();
+    EXPECT_FALSE(box->Checked());
+    display->PressKey(win::VK_ESCAPE);
+    Pump();
+    EXPECT_TRUE(box->Checked()) << "Escape shows the field again";
+    display->PressKey(win::VK_SPACE);
+    Pump();
+    EXPECT_FALSE(box->Checked());
+    table->Cancel();
+    EXPECT_TRUE(box->Checked());
+    EXPECT_TRUE(table->FieldByName("done")->AsBoolean());
+    // Without editing on demand, Space changes nothing.
+    source->SetAutoEdit(false);
+    display->PressKey(win::VK_SPACE);
+    Pump();
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(table->State(), vcl::dsBrowse);
+}
+
+// Leaving a choice whose value the field refuses raises, and the choice keeps the focus and what
+// the user chose, so nothing is lost.
+TEST_F(SkinDBTest, LeavingAChoiceTheFieldRefusesKeepsTheFocus)
+{
+    table->Open();
+    auto* other = Make<TsuiDBEdit>(200, 10, 120, 24, "name");
+    auto* box = Make<TsuiDBCheckBox>(10, 10, 120, 20, "qty");
+    box->SetValueChecked("many");
+    box->SetValueUnchecked("few");
+    ShowForm();
+    box->SetFocus();
+    Pump();
+    display->PressKey(win::VK_SPACE);
+    Pump();
+    ASSERT_TRUE(box->Checked());
+    EXPECT_ANY_THROW(other->SetFocus());
+    Pump();
+    EXPECT_TRUE(box->Focused());
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(table->State(), vcl::dsEdit);
+    table->Cancel();
+    EXPECT_EQ(Text("qty"), "10");
+
+    auto* group = Make<TsuiDBRadioGroup>(10, 40, 150, 80, "qty");
+    rtl::TStringList items;
+    items.Add("ten");
+    items.Add("twenty");
+    group->SetItems(&items);
+    Pump();
+    Click(group->Buttons(1), 5, 8);
+    ASSERT_EQ(group->ItemIndex(), 1);
+    EXPECT_ANY_THROW(other->SetFocus());
+    Pump();
+    EXPECT_TRUE(group->Buttons(1)->Focused());
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_EQ(table->State(), vcl::dsEdit);
+    table->Cancel();
+    EXPECT_EQ(group->ItemIndex(), -1);
+}
+
+// Both combo boxes write the value chosen with the keyboard; Escape on the text combo shows the
+// field again.
+TEST_F(SkinDBTest, BothComboBoxesWriteTheChosenValue)
+{
+    auto* kinds = vcl::Create<vcl::TSqliteDataSet>(form);
+    kinds->SetDatabaseName(db.Name());
+    kinds->SetTableName("kinds");
+    auto* kindSource = vcl::Create<vcl::TDataSource>(form);
+    kindSource->SetDataSet(kinds);
+    kinds->Open();
+    table->Open();
+    auto* combo = Make<TsuiDBComboBox>(10, 10, 150, 22, "colour");
+    for (const char* c : { "Red", "Green", "R" })
+        combo->Items()->Add(c);
+    auto* lookup = Make<TsuiDBLookupComboBox>(10, 40, 150, 22, "kind");
+    lookup->SetListSource(kindSource);
+    lookup->SetKeyField("id");
+    lookup->SetListField("label");
+    ShowForm();
+    ASSERT_EQ(combo->Text(), "Green");
+    ASSERT_EQ(lookup->Text(), "brass");
+
+    combo->SetFocus();
+    Pump();
+    // The text "Green" is not a selection of the list, so the first step takes the first item.
+    display->PressKey(win::VK_DOWN);
+    Pump();
+    EXPECT_EQ(combo->Text(), "Red");
+    EXPECT_EQ(table->State(), vcl::dsEdit);
+    display->PressKey(win::VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(combo->Text(), "Green") << "Escape shows the field again";
+    // The list still stands on "Red": two steps on is "R".
+    display->PressKey(win::VK_DOWN);
+    display->PressKey(win::VK_DOWN);
+    Pump();
+    EXPECT_EQ(combo->Text(), "R");
+    table->Post();
+    EXPECT_EQ(Text("colour"), "R");
+
+    lookup->SetFocus();
+    Pump();
+    display->PressKey(win::VK_DOWN);
+    Pump();
+    EXPECT_EQ(lookup->Text(), "zinc");
+    table->Post();
+    EXPECT_EQ(Text("kind"), "3");
+    // A cancelled choice goes back to the stored one.
+    display->PressKey(win::VK_UP);
+    Pump();
+    EXPECT_EQ(lookup->Text(), "brass");
+    table->Cancel();
+    EXPECT_EQ(lookup->Text(), "zinc");
+}
+
+// A right-to-left group mirrors its buttons, unless its field holds numbers, which read left to
+// right in any language.
+TEST_F(SkinDBTest, RightToLeftGroupMirrorsItsButtonsExceptOverANumber)
+{
+    table->Open();
+    struct Case {
+        const char* field;
+        vcl::TBiDiMode mode;
+        bool mirrored;
+    };
+    for (const Case c : { Case { "colour", vcl::bdRightToLeft, true },
+             Case { "qty", vcl::bdRightToLeft, false }, Case { "colour", vcl::bdLeftToRight, false } }) {
+        auto* group = Make<TsuiDBRadioGroup>(10, 10, 200, 80, c.field);
+        group->SetBiDiMode(c.mode);
+        rtl::TStringList items;
+        items.Add("10");
+        items.Add("20");
+        group->SetItems(&items);
+        EXPECT_EQ(group->UseRightToLeftAlignment(), c.mirrored) << c.field;
+        const vcl::TControl* button = group->Buttons(0);
+        EXPECT_EQ(button->Left(), c.mirrored ? 200 - 8 - button->Width() : 8) << c.field;
+        vcl::Free(group);
+    }
+}
+
 // ---- the look
 
 TEST_F(SkinDBTest, WinXPFormWithEveryControlBound)
@@ -733,7 +988,7 @@ TEST_F(SkinDBTest, WinXPFormWithEveryControlBound)
     check->SetParentColor(true);
     check->SetCaption("Done");
     auto* radio = Make<TsuiDBRadioGroup>(350, 155, 190, 70, "colour");
-    radio->SetCaption("Colour");
+    radio->SetGroupCaption("Colour");
     rtl::TStringList items;
     items.Add("Red");
     items.Add("Green");

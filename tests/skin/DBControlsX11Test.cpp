@@ -2,16 +2,18 @@
 // controls, browsed, edited, posted and deleted with the navigator by synthetic pointer and keys,
 // with the skinned scroll bars following the grid and the memo.
 
+#include "skin/SUIDBCombo.h"
 #include "skin/SUIDBFramed.h"
 #include "skin/SUIDBGrid.h"
 #include "skin/SUIDBNavigator.h"
 #include "skin/SUIScrollBar.h"
 
-#include "platform/gdi/PngFile.h"
-#include "platform/vcl/Application.h"
 #include "platform/data/DataSource.h"
-#include "platform/vcl/Form.h"
 #include "platform/data/SqliteDataSet.h"
+#include "platform/gdi/PngFile.h"
+#include "platform/gdi/Surface.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Form.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
@@ -65,6 +67,11 @@ protected:
         edit_ = Make<TsuiDBEdit>(350, 40, 190, 22);
         edit_->SetDataSource(source);
         edit_->SetDataField("name");
+        combo_ = Make<TsuiDBComboBox>(350, 70, 190, 22);
+        combo_->SetDataSource(source);
+        combo_->SetDataField("colour");
+        for (const char* c : { "Red", "Green", "R" })
+            combo_->Items()->Add(c);
         memo_ = Make<TsuiDBMemo>(10, 220, 330, 100);
         memo_->SetDataSource(source);
         memo_->SetDataField("notes");
@@ -113,6 +120,7 @@ protected:
     TsuiDBNavigator* nav_ = nullptr;
     TsuiDBGrid* grid_ = nullptr;
     TsuiDBEdit* edit_ = nullptr;
+    TsuiDBComboBox* combo_ = nullptr;
     TsuiDBMemo* memo_ = nullptr;
     TsuiScrollBar* gridBar_ = nullptr;
     TsuiScrollBar* memoBar_ = nullptr;
@@ -133,6 +141,14 @@ TEST_F(SkinDBX11Test, ATableIsBrowsedEditedPostedAndDeletedWithTheNavigator)
     EXPECT_TRUE(PumpUntil([&] { return table_->RecNo() == 20; }));
     EXPECT_EQ(gridBar_->Position(), 20);
     EXPECT_FALSE(nav_->Buttons(vcl::nbNext)->Enabled());
+
+    // A browsed combo shows the white of an enabled one on the screen, not a disabled grey.
+    {
+        win::RECT r;
+        win::GetWindowRect(combo_->Handle(), &r);
+        const auto shot = server_->Screenshot(r);
+        EXPECT_EQ(gdi::ColorFromPixel(shot->At(120, shot->Height() / 2)) & 0xFFFFFF, 0xFFFFFFu);
+    }
 
     // Dragging the grid's bar to the top goes to the first record.
     const win::POINT thumb = gridBar_->ClientToScreen({ gridBar_->Width() / 2, gridBar_->Height() - 30 });

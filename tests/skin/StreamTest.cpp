@@ -5,6 +5,11 @@
 #include "skin/SUIButton.h"
 #include "skin/SUICheckBox.h"
 #include "skin/SUIComboBox.h"
+#include "skin/SUIDBChoice.h"
+#include "skin/SUIDBCombo.h"
+#include "skin/SUIDBFramed.h"
+#include "skin/SUIDBGrid.h"
+#include "skin/SUIDBNavigator.h"
 #include "skin/SUIEdit.h"
 #include "skin/SUIForm.h"
 #include "skin/SUIGroupBox.h"
@@ -14,6 +19,7 @@
 #include "skin/SUISmallButtons.h"
 #include "skin/SUISpinEdit.h"
 #include "skin/SUITitleBar.h"
+#include "skin/SUITrackBar.h"
 
 #include "platform/classes/ClassFactory.h"
 #include "platform/classes/ClassRegistry.h"
@@ -62,6 +68,12 @@ protected:
         RegisterSUIFormClasses();
         RegisterSUIMDIFormClasses();
         RegisterSUITitleBarClasses();
+        RegisterSUITrackBarClasses();
+        RegisterSUIDBChoiceClasses();
+        RegisterSUIDBComboClasses();
+        RegisterSUIDBFramedClasses();
+        RegisterSUIDBGridClasses();
+        RegisterSUIDBNavigatorClasses();
         vcl::RegisterClasses({ TStreamForm::StaticClass() });
     }
 };
@@ -131,7 +143,12 @@ TEST_F(SkinStreamTest, EveryPublishedValueSurvivesAFormResource)
         TsuiSpinEdit::StaticClass(), TsuiComboBox::StaticClass(), TsuiDriveComboBox::StaticClass(),
         TsuiFilterComboBox::StaticClass(), TsuiGroupBox::StaticClass(), TsuiImagePanel::StaticClass(),
         TsuiPanel::StaticClass(), TsuiArrowButton::StaticClass(), TsuiControlButton::StaticClass(),
-        TsuiToolBarSpeedButton::StaticClass() };
+        TsuiToolBarSpeedButton::StaticClass(), TsuiTrackBar::StaticClass(),
+        // The data-aware ones, without a data source.
+        TsuiDBEdit::StaticClass(), TsuiDBMemo::StaticClass(), TsuiDBImage::StaticClass(),
+        TsuiDBListBox::StaticClass(), TsuiDBLookupListBox::StaticClass(), TsuiDBComboBox::StaticClass(),
+        TsuiDBLookupComboBox::StaticClass(), TsuiDBGrid::StaticClass(), TsuiDBCheckBox::StaticClass(),
+        TsuiDBRadioGroup::StaticClass(), TsuiDBNavigator::StaticClass() };
     std::vector<Expected> expected;
     std::string text;
     {
@@ -225,4 +242,25 @@ TEST_F(SkinStreamTest, SkinnedFormsAndTitleBarsReadBackWhatTheyWrite)
         for (const Expected& e : expected)
             EXPECT_EQ(Plain(vcl::GetPropValue(c, e.property)), e.value) << e.property;
     }
+}
+
+// A form resource may name the track bar's alignment, as it may a panel's.
+TEST_F(SkinStreamTest, TrackBarAlignmentReadsFromAFormResource)
+{
+    auto root = vcl::MakeOwned<TStreamForm>(nullptr);
+    vcl::ReadComponentResText(root.get(), R"(object StreamForm: TStreamForm
+  object Track: TsuiTrackBar
+    Left = 10
+    Top = 10
+    Width = 150
+    Height = 30
+    Alignment = taLeftJustify
+  end
+end
+)");
+    auto* track = dynamic_cast<TsuiTrackBar*>(root->FindComponent("Track"));
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->Alignment(), vcl::taLeftJustify);
+    auto fresh = vcl::MakeOwned<TsuiTrackBar>(nullptr);
+    EXPECT_EQ(fresh->Alignment(), vcl::taCenter);
 }
