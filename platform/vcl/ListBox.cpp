@@ -67,8 +67,7 @@ void TListBoxStrings::InsertObject(int index, std::string s, rtl::TObject* objec
 int TListBoxStrings::AddObject(std::string s, rtl::TObject* object)
 {
     if (!Windowed()) {
-        const int at
-            = listBox_->sorted_ ? SortedPosition(*this, Saved(), s) : Saved().Count();
+        const int at = listBox_->sorted_ ? SortedPosition(*this, Saved(), s) : Saved().Count();
         InsertObject(at, std::move(s), object);
         return at;
     }
