@@ -731,10 +731,8 @@ void F::DrawButtonControlArrow(TdxBarItemControl* control, HDC dc, RECT r, HBRUS
     if (menu || !droppedDown || !hasDropDownMenu) {
         if (selected)
             FrameFlatSelRect(dc, r);
-        else if (menu)
-            win::FrameRect(dc, &r, win::GetSysColorBrush(win::COLOR_BTNSHADOW));
         else
-            win::FrameRect(dc, &r, ItemBrushOf(control));
+            FrameButtonControlArrow(control, dc, r, brush, menu);
         win::InflateRect(&r, -1, -1);
         DrawBackground(control, dc, r, brush, droppedDown || pressed || selected || NonRecentOf(control));
         win::InflateRect(&r, 1, 1);
@@ -765,22 +763,36 @@ void F::ComboControlDrawArrow(
         RECT grown = box;
         win::InflateRect(&grown, 1, 1);
         FrameFlatSelRect(dc, grown);
-        win::FillRect(dc, &box, brush);
-    } else {
-        const HBRUSH frame = enabled ? win::GetSysColorBrush(win::COLOR_BTNHIGHLIGHT) : ItemBrushOf(control);
-        win::FrameRect(dc, &box, frame);
-        const RECT column { box.left - 1, box.top, box.left, box.bottom };
-        win::FillRect(dc, &column, frame);
-        win::InflateRect(&box, -1, -1);
-        win::FillRect(dc, &box, brush);
-        if (droppedDown)
-            win::OffsetRect(&box, 1, 1);
     }
+    FillComboControlArrowBox(control, dc, box, brush, enabled, selected, droppedDown, paintType);
     int w = (box.right - box.left) / 2;
     if (w % 2 == 0)
         ++w;
     ComboControlDrawOneArrow(
         control, dc, (box.left + box.right - w) / 2, (box.top + box.bottom - w / 2) / 2, w, colorIndex);
+}
+
+void F::FrameButtonControlArrow(
+    TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH /*brush*/, bool menu) const
+{
+    win::FrameRect(dc, &r, menu ? win::GetSysColorBrush(win::COLOR_BTNSHADOW) : ItemBrushOf(control));
+}
+
+void F::FillComboControlArrowBox(TdxBarItemControl* control, HDC dc, RECT& box, HBRUSH brush, bool enabled,
+    bool selected, bool droppedDown, TdxBarPaintType /*paintType*/) const
+{
+    if (selected) {
+        win::FillRect(dc, &box, brush);
+        return;
+    }
+    const HBRUSH frame = enabled ? win::GetSysColorBrush(win::COLOR_BTNHIGHLIGHT) : ItemBrushOf(control);
+    win::FrameRect(dc, &box, frame);
+    const RECT column { box.left - 1, box.top, box.left, box.bottom };
+    win::FillRect(dc, &column, frame);
+    win::InflateRect(&box, -1, -1);
+    win::FillRect(dc, &box, brush);
+    if (droppedDown)
+        win::OffsetRect(&box, 1, 1);
 }
 
 void F::ComboControlGetArrowParams(TdxBarItemControl* control, TdxBarPaintType paintType, bool enabled,
@@ -905,7 +917,8 @@ void F::EditControlDrawCaption(
         win::InflateRect(&part, -1, -1);
         brush = ToolbarSelBrushOf(BarWindowOf(control));
     }
-    DrawBackground(control, dc, part, brush, menu && (selected || NonRecentOf(control)));
+    DrawBackground(control, dc, part, brush,
+        menu && (selected || (IsEditCaptionShadedWhenNonRecent() && NonRecentOf(control))));
     part.right -= 5;
     DrawItemText(control, dc, caption, part, 2, EnabledOf(control), selected && menu, false, false,
         !lookandfeel::IsHighContrastWhite());

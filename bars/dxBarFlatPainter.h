@@ -164,6 +164,15 @@ public:
 
 protected:
     TdxBarItemControlFlatPainter() = default;
+
+    // Where the Office 11 painter draws the Flat painter's parts differently: the frame of an
+    // unselected drop-down arrow, the inside of a combo box's arrow box (framed by then when
+    // selected), and whether an edit caption in a menu is shaded for a non-recent item.
+    virtual void FrameButtonControlArrow(
+        TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH brush, bool menu) const;
+    virtual void FillComboControlArrowBox(TdxBarItemControl* control, HDC dc, RECT& box, HBRUSH brush,
+        bool enabled, bool selected, bool droppedDown, TdxBarPaintType paintType) const;
+    virtual bool IsEditCaptionShadedWhenNonRecent() const { return true; }
 };
 
 } // namespace bars

@@ -225,70 +225,36 @@ bool O::IsItemTextSelectedInverted() const
     return IsXPStandardScheme() ? false : TdxBarItemControlFlatPainter::IsItemTextSelectedInverted();
 }
 
-void O::DrawButtonControlArrow(TdxBarItemControl* control, HDC dc, RECT r, HBRUSH brush, int /*colorIndex*/,
-    bool selected, bool pressed, bool droppedDown, bool dropDownEnabled, bool hasDropDownMenu,
-    TdxBarPaintType paintType) const
+void O::FrameButtonControlArrow(
+    TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH brush, bool menu) const
 {
-    const bool menu = paintType == ptMenu;
-    if (!menu)
-        --r.left;
-    if (menu || !droppedDown || !hasDropDownMenu) {
-        if (selected)
-            FrameFlatSelRect(dc, r);
-        else if (menu)
-            win::FrameRect(dc, &r, dxOffice11BarSeparatorBrush1);
-        else
-            DrawBackgroundFrameRect(control, dc, r, brush, false);
-        win::InflateRect(&r, -1, -1);
-        DrawBackground(control, dc, r, brush, droppedDown || pressed || selected || NonRecentOf(control));
-        win::InflateRect(&r, 1, 1);
-    }
-    const bool enabled = EnabledOf(control) && dropDownEnabled;
-    const bool contrast = IsHighContrastWhite();
     if (menu)
-        DrawLargeItemArrow(dc, r, atRight, ArrowSizeOf(control), (contrast && selected) || droppedDown, enabled, true);
+        win::FrameRect(dc, &r, dxOffice11BarSeparatorBrush1);
     else
-        DrawItemArrow(dc, r, atDown, enabled, selected && !droppedDown && contrast, true);
+        DrawBackgroundFrameRect(control, dc, r, brush, false);
 }
 
-void O::ComboControlDrawArrow(
-    TdxBarItemControl* control, HDC dc, RECT r, bool selected, TdxBarPaintType paintType) const
+void O::FillComboControlArrowBox(TdxBarItemControl* control, HDC dc, RECT& box, HBRUSH brush, bool enabled,
+    bool selected, bool droppedDown, TdxBarPaintType paintType) const
 {
-    TCustomdxBarControl* bar = BarWindowOf(control);
-    auto* combo = dynamic_cast<TCustomdxBarComboControl*>(control);
-    RECT box { r.right - (bar ? bar->ComboBoxArrowWidth() : 0), r.top, r.right, r.bottom };
-    if (combo)
-        combo->SetArrowRect(box);
-    const bool enabled = EnabledOf(control);
-    const bool droppedDown = combo && combo->DroppedDown();
-    HBRUSH brush;
-    int color;
-    ComboControlGetArrowParams(control, paintType, enabled, selected, droppedDown, brush, color);
     if (selected) {
-        RECT grown = box;
-        win::InflateRect(&grown, 1, 1);
-        FrameFlatSelRect(dc, grown);
         TColor color1, color2;
         GetSelectedColors(control, droppedDown, selected, color1, color2);
         FillGradientRect(dc, box, color1, color2, false);
         win::InflateRect(&box, -1, -1);
-    } else {
-        const HBRUSH frame = enabled ? win::GetSysColorBrush(win::COLOR_WINDOW) : brush;
-        win::FrameRect(dc, &box, frame);
-        const RECT column { box.left - 1, box.top, box.left, box.bottom };
-        win::FillRect(dc, &column, frame);
-        win::InflateRect(&box, -1, -1);
-        if (paintType == ptMenu && enabled)
-            win::FillRect(dc, &box, dxOffice11OwnerControlDownedBrush);
-        else
-            DrawBackground(control, dc, box, brush, !enabled);
-        if (droppedDown)
-            win::OffsetRect(&box, 1, 1);
+        return;
     }
-    int w = (box.right - box.left) / 2;
-    if (w % 2 == 0)
-        ++w;
-    ComboControlDrawOneArrow(control, dc, (box.left + box.right - w) / 2, (box.top + box.bottom - w / 2) / 2, w, color);
+    const HBRUSH frame = enabled ? win::GetSysColorBrush(win::COLOR_WINDOW) : brush;
+    win::FrameRect(dc, &box, frame);
+    const RECT column { box.left - 1, box.top, box.left, box.bottom };
+    win::FillRect(dc, &column, frame);
+    win::InflateRect(&box, -1, -1);
+    if (paintType == ptMenu && enabled)
+        win::FillRect(dc, &box, dxOffice11OwnerControlDownedBrush);
+    else
+        DrawBackground(control, dc, box, brush, !enabled);
+    if (droppedDown)
+        win::OffsetRect(&box, 1, 1);
 }
 
 void O::ComboControlGetArrowParams(TdxBarItemControl* control, TdxBarPaintType paintType, bool enabled,
@@ -330,29 +296,6 @@ void O::EditControlDrawBorder(
     else
         DrawBackgroundFrameRect(control, dc, r, ItemBrushOf(control), false);
     win::InflateRect(&r, -1, -1);
-}
-
-void O::EditControlDrawCaption(
-    TdxBarItemControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const
-{
-    const std::string caption = CaptionOf(control);
-    const std::string text = GetTextOf(caption);
-    win::SIZE extent {};
-    win::GetTextExtentPoint32A(dc, text, static_cast<int>(text.size()), &extent);
-    RECT part { r.left, r.top, r.left + EditControlCaptionWidth(control, extent.cx), r.bottom };
-    r.left = part.right;
-    const bool menu = paintType == ptMenu;
-    HBRUSH brush = ItemBrushOf(control);
-    if (menu && selected) {
-        ++part.right;
-        FrameFlatSelRect(dc, part);
-        win::InflateRect(&part, -1, -1);
-        brush = ToolbarSelBrushOf(BarWindowOf(control));
-    }
-    DrawBackground(control, dc, part, brush, menu && selected);
-    part.right -= 5;
-    DrawItemText(control, dc, caption, part, 2, EnabledOf(control), selected && menu, false, false,
-        !IsHighContrastWhite());
 }
 
 void O::DateNavigatorDrawButton(

@@ -107,18 +107,11 @@ public:
     void GetArrowParams(TdxBarItemControl* control, TdxBarPaintType paintType, bool enabled, bool selected,
         bool droppedDown, HBRUSH& brush, int& colorIndex) const override;
     bool IsItemTextSelectedInverted() const override;
-    void DrawButtonControlArrow(TdxBarItemControl* control, HDC dc, RECT r, HBRUSH brush, int colorIndex,
-        bool selected, bool pressed, bool droppedDown, bool dropDownEnabled, bool hasDropDownMenu,
-        TdxBarPaintType paintType) const override;
-    void ComboControlDrawArrow(
-        TdxBarItemControl* control, HDC dc, RECT r, bool selected, TdxBarPaintType paintType) const override;
     void ComboControlGetArrowParams(TdxBarItemControl* control, TdxBarPaintType paintType, bool enabled,
         bool selected, bool droppedDown, HBRUSH& brush, int& colorIndex) const override;
     void DropDownListBoxDrawBorder(TdxBarManager* manager, HDC dc, const RECT& r) const override;
     int EditControlCaptionWidth(TdxBarItemControl* control, int textWidth) const override;
     void EditControlDrawBorder(
-        TdxBarItemControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const override;
-    void EditControlDrawCaption(
         TdxBarItemControl* control, HDC dc, RECT& r, TdxBarPaintType paintType, bool selected) const override;
     void DateNavigatorDrawButton(
         TdxBarItem* item, HDC dc, RECT r, const std::string& caption, bool pressed) const override;
@@ -157,6 +150,11 @@ public:
 
 protected:
     TdxBarItemControlOffice11Painter() = default;
+    void FrameButtonControlArrow(
+        TdxBarItemControl* control, HDC dc, const RECT& r, HBRUSH brush, bool menu) const override;
+    void FillComboControlArrowBox(TdxBarItemControl* control, HDC dc, RECT& box, HBRUSH brush, bool enabled,
+        bool selected, bool droppedDown, TdxBarPaintType paintType) const override;
+    bool IsEditCaptionShadedWhenNonRecent() const override { return false; }
 
 private:
     // The glyph column's right edge in a menu, and the strip beside it that internal menus keep.

@@ -22,8 +22,6 @@ namespace {
 // Colours as 0xRRGGBB.
 const Palette kWinXP {
     .prefix = "WINXP",
-    .keyedButton = false,
-    .keyedTitleButton = false,
     .background = Hex(0xEFEBDE),
     .border = Hex(0x1C4E8F),
     .face0 = Hex(0xF7F7F4),
@@ -38,19 +36,12 @@ const Palette kWinXP {
     .title1 = Hex(0x0A48B8),
     .titleButton = Hex(0x2F6FE4),
     .radius = 3.5f,
-    .glass = false,
     .buttonW = 18,
     .buttonH = 21,
-    .checkW = 13,
-    .checkH = 13,
-    .radioW = 13,
-    .radioH = 13,
 };
 
 const Palette kDeepBlue {
     .prefix = "DEEPBLUE",
-    .keyedButton = false,
-    .keyedTitleButton = false,
     .background = Hex(0xE8E8E8),
     .border = Hex(0x1B3A6B),
     .face0 = Hex(0xE9F0FA),
@@ -65,19 +56,13 @@ const Palette kDeepBlue {
     .title1 = Hex(0x14305E),
     .titleButton = Hex(0x3D67AA),
     .radius = 3.0f,
-    .glass = false,
     .buttonW = 74,
     .buttonH = 21,
-    .checkW = 13,
-    .checkH = 13,
-    .radioW = 13,
-    .radioH = 13,
 };
 
 const Palette kMacOS {
     .prefix = "MACOS",
     .keyedButton = true,
-    .keyedTitleButton = false,
     .background = Hex(0xE7E7E7),
     .border = Hex(0x7E7E7E),
     .face0 = Hex(0xF4F4F4),
@@ -103,7 +88,6 @@ const Palette kMacOS {
 
 const Palette kProtein {
     .prefix = "PROTEIN",
-    .keyedButton = false,
     .keyedTitleButton = true,
     .background = Hex(0xFBFBFB),
     .border = Hex(0x8E8E96),
@@ -119,13 +103,8 @@ const Palette kProtein {
     .title1 = Hex(0x2D30C4),
     .titleButton = Hex(0x4B4ED0),
     .radius = 3.0f,
-    .glass = false,
     .buttonW = 74,
     .buttonH = 21,
-    .checkW = 13,
-    .checkH = 13,
-    .radioW = 13,
-    .radioH = 13,
 };
 
 const Palette kBlueGlass {
@@ -149,10 +128,6 @@ const Palette kBlueGlass {
     .glass = true,
     .buttonW = 77,
     .buttonH = 27,
-    .checkW = 13,
-    .checkH = 13,
-    .radioW = 13,
-    .radioH = 13,
 };
 
 // Each picture is drawn when a control first asks for it: a program shows one or two of the

@@ -16,8 +16,8 @@ inline constexpr Rgb kWhite = art::Hex(0xFFFFFF);
 
 struct Palette {
     const char* prefix; // the pictures' name prefix, "WINXP"
-    bool keyedButton; // the button picture is see-through (its top-left pixel is the key)
-    bool keyedTitleButton; // so are the title-bar buttons
+    bool keyedButton = false; // the button picture is see-through (its top-left pixel is the key)
+    bool keyedTitleButton = false; // so are the title-bar buttons
     Rgb background; // what the controls stand on (the form's colour)
     Rgb border; // control frames
     Rgb face0, face1; // button face, top and bottom
@@ -28,10 +28,10 @@ struct Palette {
     Rgb title0, title1; // title bar, top and bottom
     Rgb titleButton; // title-bar buttons' face
     float radius; // button corners
-    bool glass; // faces split into a lighter upper half
+    bool glass = false; // faces split into a lighter upper half
     int buttonW, buttonH; // one frame of the button strip
-    int checkW, checkH; // one frame of the check box strip
-    int radioW, radioH; // one frame of the radio button strip
+    int checkW = 13, checkH = 13; // one frame of the check box strip
+    int radioW = 13, radioH = 13; // one frame of the radio button strip
 };
 
 // Three frames: normal, mouse over, pressed.

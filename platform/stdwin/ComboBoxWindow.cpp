@@ -9,6 +9,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/stdwin/ControlMessages.h"
 #include "platform/stdwin/ListBoxWindow.h"
+#include "platform/stdwin/WindowStates.h"
 #include "platform/win/ComboBoxControl.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
@@ -871,7 +872,7 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 ComboBox* ComboOf(HWND hwnd)
 {
-    return reinterpret_cast<ComboBox*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+    return UserDataStateOf<ComboBox>(hwnd);
 }
 
 LRESULT EditSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -890,21 +891,7 @@ LRESULT EditSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    ComboBox* combo = ComboOf(hwnd);
-    if (msg == WM_NCCREATE) {
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        auto owned = std::make_unique<ComboBox>(hwnd, *cs);
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owned.release()));
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-        std::unique_ptr<ComboBox> gone(combo);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    if (!combo)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    return combo->Proc(msg, wParam, lParam);
+    return UserDataStateProc<ComboBox>(hwnd, msg, wParam, lParam);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/stdwin/ControlMessages.h"
 #include "platform/stdwin/ListBoxModel.h"
+#include "platform/stdwin/WindowStates.h"
 #include "platform/base/Clock.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
@@ -854,23 +855,11 @@ using listbox::ListBox;
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    auto* box = reinterpret_cast<ListBox*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-    if (msg == WM_NCCREATE) {
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        auto owned = std::make_unique<ListBox>(hwnd, *cs);
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owned.release()));
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (msg == WM_DESTROY) {
+        if (ListBox* box = UserDataStateOf<ListBox>(hwnd))
+            box->NotifyAllDeleted();
     }
-    if (msg == WM_DESTROY && box)
-        box->NotifyAllDeleted();
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-        std::unique_ptr<ListBox> gone(box);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    if (!box)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    return box->Proc(msg, wParam, lParam);
+    return UserDataStateProc<ListBox>(hwnd, msg, wParam, lParam);
 }
 
 } // namespace

@@ -66,22 +66,9 @@ void TButtonControl::WndProc(TMessage& m)
 
 void TButtonControl::Dispatch(TMessage& m)
 {
+    if (DispatchToStandardClassFirst(m))
+        return;
     switch (m.Msg) {
-    case win::WM_PAINT:
-        // The standard class draws the button.
-        DefaultHandler(m);
-        return;
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONDBLCLK:
-    case win::WM_LBUTTONUP:
-    case win::WM_MOUSEMOVE: {
-        // The standard class follows the press; the control's mouse events come after it.
-        TWeakLink<TControl> self(this);
-        DefaultHandler(m);
-        if (self)
-            TWinControl::Dispatch(m);
-        return;
-    }
     case CM_FONTCHANGED:
         TWinControl::Dispatch(m);
         if (HandleAllocated())

@@ -19,16 +19,10 @@ VCL_IMPLEMENT_CLASS(TComboBox)
 
 // ---- TComboBoxStrings
 
-int TComboBoxStrings::Count() const
+TComboBoxStrings::TComboBoxStrings(TCustomComboBox* combo)
+    : TListWindowStrings(*combo, combo->saved_, kComboBoxItemMessages)
+    , combo_(combo)
 {
-    return combo_->Windowed() ? combo_->WindowItems().Count() : combo_->saved_.Count();
-}
-
-const std::string& TComboBoxStrings::Get(int index) const
-{
-    if (!combo_->Windowed())
-        return combo_->saved_.Get(index);
-    return combo_->WindowItems().Text(index, got_);
 }
 
 void TComboBoxStrings::Put(int index, std::string s)
@@ -41,80 +35,48 @@ void TComboBoxStrings::Put(int index, std::string s)
         combo_->SetItemIndex(index);
 }
 
-rtl::TObject* TComboBoxStrings::GetObject(int index) const
-{
-    if (!combo_->Windowed())
-        return combo_->saved_.GetObject(index);
-    return combo_->WindowItems().Object(index);
-}
-
-void TComboBoxStrings::PutObject(int index, rtl::TObject* object)
-{
-    if (!combo_->Windowed()) {
-        combo_->saved_.PutObject(index, object);
-        return;
-    }
-    combo_->WindowItems().SetObject(index, object);
-}
-
 void TComboBoxStrings::InsertObject(int index, std::string s, rtl::TObject* object)
 {
-    if (!combo_->Windowed()) {
-        combo_->saved_.InsertObject(index, std::move(s), object);
+    if (!Windowed()) {
+        Saved().InsertObject(index, std::move(s), object);
         if (combo_->savedIndex_ >= index)
             ++combo_->savedIndex_;
         return;
     }
-    combo_->WindowItems().Insert(index, s, object);
+    WindowItems().Insert(index, s, object);
 }
 
 int TComboBoxStrings::AddObject(std::string s, rtl::TObject* object)
 {
-    if (!combo_->Windowed()) {
-        const int at = combo_->sorted_ ? SortedPosition(*this, combo_->saved_, s) : combo_->saved_.Count();
+    if (!Windowed()) {
+        const int at = combo_->sorted_ ? SortedPosition(*this, Saved(), s) : Saved().Count();
         InsertObject(at, std::move(s), object);
         return at;
     }
-    return combo_->WindowItems().Add(s, object);
+    return WindowItems().Add(s, object);
 }
 
 void TComboBoxStrings::Delete(int index)
 {
-    if (!combo_->Windowed()) {
-        combo_->saved_.Delete(index);
+    if (!Windowed()) {
+        Saved().Delete(index);
         if (combo_->savedIndex_ == index)
             combo_->savedIndex_ = -1;
         else if (combo_->savedIndex_ > index)
             --combo_->savedIndex_;
         return;
     }
-    combo_->WindowItems().Delete(index);
+    WindowItems().Delete(index);
 }
 
 void TComboBoxStrings::Clear()
 {
-    if (!combo_->Windowed()) {
-        combo_->saved_.Clear();
+    if (!Windowed()) {
+        Saved().Clear();
         combo_->savedIndex_ = -1;
         return;
     }
-    combo_->WindowItems().Clear();
-}
-
-int TComboBoxStrings::IndexOf(std::string_view s) const
-{
-    if (!combo_->Windowed())
-        return TStrings::IndexOf(s);
-    return combo_->WindowItems().IndexOf(s);
-}
-
-void TComboBoxStrings::SetUpdateState(bool updating)
-{
-    if (combo_->Windowed()) {
-        combo_->Send(win::WM_SETREDRAW, updating ? 0 : 1);
-        if (!updating)
-            combo_->Invalidate();
-    }
+    WindowItems().Clear();
 }
 
 // ---- TCustomComboBox
@@ -466,21 +428,12 @@ void TCustomComboBox::MeasureItemMessage(TMessage& m)
 
 void TCustomComboBox::Dispatch(TMessage& m)
 {
+    if (DispatchToStandardClassFirst(m))
+        return;
     switch (m.Msg) {
-    case win::WM_PAINT:
     case win::WM_ERASEBKGND:
         DefaultHandler(m);
         return;
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONDBLCLK:
-    case win::WM_LBUTTONUP:
-    case win::WM_MOUSEMOVE: {
-        TWeakLink<TControl> self(this);
-        DefaultHandler(m);
-        if (self)
-            TWinControl::Dispatch(m);
-        return;
-    }
     case win::WM_SIZE:
         TWinControl::Dispatch(m);
         SyncHeight();

@@ -19,29 +19,17 @@ enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, cs
 
 class TCustomComboBox;
 
-class TComboBoxStrings : public rtl::TStrings {
+class TComboBoxStrings : public TListWindowStrings {
 public:
-    explicit TComboBoxStrings(TCustomComboBox* combo)
-        : combo_(combo)
-    {
-    }
-    int Count() const override;
-    const std::string& Get(int index) const override;
+    explicit TComboBoxStrings(TCustomComboBox* combo);
     void Put(int index, std::string s) override;
-    rtl::TObject* GetObject(int index) const override;
-    void PutObject(int index, rtl::TObject* object) override;
     void InsertObject(int index, std::string s, rtl::TObject* object) override;
     int AddObject(std::string s, rtl::TObject* object) override;
     void Delete(int index) override;
     void Clear() override;
-    int IndexOf(std::string_view s) const override;
-
-protected:
-    void SetUpdateState(bool updating) override;
 
 private:
     TCustomComboBox* combo_;
-    mutable std::string got_;
 };
 
 class TCustomComboBox : public TWinControl {

@@ -35,18 +35,10 @@ void AssignUniqueControlId(win::HWND hwnd)
 
 // ---- TListBoxStrings
 
-int TListBoxStrings::Count() const
+TListBoxStrings::TListBoxStrings(TCustomListBox* listBox)
+    : TListWindowStrings(*listBox, listBox->saved_, kListBoxItemMessages)
+    , listBox_(listBox)
 {
-    if (!listBox_->Windowed())
-        return listBox_->saved_.Count();
-    return listBox_->WindowItems().Count();
-}
-
-const std::string& TListBoxStrings::Get(int index) const
-{
-    if (!listBox_->Windowed())
-        return listBox_->saved_.Get(index);
-    return listBox_->WindowItems().Text(index, got_);
 }
 
 void TListBoxStrings::Put(int index, std::string s)
@@ -59,54 +51,37 @@ void TListBoxStrings::Put(int index, std::string s)
         listBox_->SetSelected(index, true);
 }
 
-rtl::TObject* TListBoxStrings::GetObject(int index) const
-{
-    if (!listBox_->Windowed())
-        return listBox_->saved_.GetObject(index);
-    return listBox_->WindowItems().Object(index);
-}
-
-void TListBoxStrings::PutObject(int index, rtl::TObject* object)
-{
-    if (!listBox_->Windowed()) {
-        listBox_->saved_.PutObject(index, object);
-        return;
-    }
-    listBox_->WindowItems().SetObject(index, object);
-}
-
 void TListBoxStrings::InsertObject(int index, std::string s, rtl::TObject* object)
 {
-    if (!listBox_->Windowed()) {
-        listBox_->saved_.InsertObject(index, std::move(s), object);
+    if (!Windowed()) {
+        Saved().InsertObject(index, std::move(s), object);
         listBox_->savedSelected_.insert(listBox_->savedSelected_.begin()
                 + std::clamp<int>(index, 0, static_cast<int>(listBox_->savedSelected_.size())),
             false);
         listBox_->RowInserted(index);
         return;
     }
-    listBox_->RowInserted(listBox_->WindowItems().Insert(index, s, object));
+    listBox_->RowInserted(WindowItems().Insert(index, s, object));
 }
 
 int TListBoxStrings::AddObject(std::string s, rtl::TObject* object)
 {
-    if (!listBox_->Windowed()) {
-        const int at
-            = listBox_->sorted_ ? SortedPosition(*this, listBox_->saved_, s) : listBox_->saved_.Count();
+    if (!Windowed()) {
+        const int at = listBox_->sorted_ ? SortedPosition(*this, Saved(), s) : Saved().Count();
         InsertObject(at, std::move(s), object);
         return at;
     }
-    const int at = listBox_->WindowItems().Add(s, object);
+    const int at = WindowItems().Add(s, object);
     listBox_->RowInserted(at);
     return at;
 }
 
 void TListBoxStrings::Delete(int index)
 {
-    if (!listBox_->Windowed()) {
-        if (index < 0 || index >= listBox_->saved_.Count())
+    if (!Windowed()) {
+        if (index < 0 || index >= Saved().Count())
             ThrowListIndexError(index);
-        listBox_->saved_.Delete(index);
+        Saved().Delete(index);
         listBox_->savedSelected_.erase(listBox_->savedSelected_.begin() + index);
         if (listBox_->savedIndex_ == index)
             listBox_->savedIndex_ = -1;
@@ -115,39 +90,30 @@ void TListBoxStrings::Delete(int index)
         listBox_->RowDeleted(index);
         return;
     }
-    listBox_->WindowItems().Delete(index);
+    WindowItems().Delete(index);
     listBox_->RowDeleted(index);
 }
 
 void TListBoxStrings::Clear()
 {
-    if (!listBox_->Windowed()) {
-        listBox_->saved_.Clear();
+    if (!Windowed()) {
+        Saved().Clear();
         listBox_->savedSelected_.clear();
         listBox_->savedIndex_ = -1;
         listBox_->savedTop_ = 0;
         listBox_->RowsCleared();
         return;
     }
-    listBox_->WindowItems().Clear();
+    WindowItems().Clear();
     listBox_->RowsCleared();
 }
 
 int TListBoxStrings::IndexOf(std::string_view s) const
 {
-    if (!listBox_->Windowed() || listBox_->style_ != lbStandard)
+    if (!Windowed() || listBox_->style_ != lbStandard)
         return TStrings::IndexOf(s);
     // The window matches without case, as CompareStrings does.
-    return listBox_->WindowItems().IndexOf(s);
-}
-
-void TListBoxStrings::SetUpdateState(bool updating)
-{
-    if (listBox_->Windowed()) {
-        listBox_->Send(win::WM_SETREDRAW, updating ? 0 : 1);
-        if (!updating)
-            listBox_->Invalidate();
-    }
+    return WindowItems().IndexOf(s);
 }
 
 // ---- TCustomListBox
@@ -515,23 +481,12 @@ void TCustomListBox::MeasureItemMessage(TMessage& m)
 
 void TCustomListBox::Dispatch(TMessage& m)
 {
+    if (DispatchToStandardClassFirst(m))
+        return;
     switch (m.Msg) {
-    case win::WM_PAINT:
     case win::WM_ERASEBKGND:
-        // The standard class paints itself.
         DefaultHandler(m);
         return;
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONDBLCLK:
-    case win::WM_LBUTTONUP:
-    case win::WM_MOUSEMOVE: {
-        // The class's procedure selects; then the framework's mouse events.
-        TWeakLink<TControl> self(this);
-        DefaultHandler(m);
-        if (self)
-            TWinControl::Dispatch(m);
-        return;
-    }
     case CN_COMMAND:
         switch (win::HIWORD(static_cast<uintptr_t>(m.WParam))) {
         case win::LBN_SELCHANGE:

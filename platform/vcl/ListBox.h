@@ -28,29 +28,18 @@ using TMeasureItemEvent = std::function<void(TWinControl* control, int index, in
 class TCustomListBox;
 
 // The strings of a list box, kept by its window.
-class TListBoxStrings : public rtl::TStrings {
+class TListBoxStrings : public TListWindowStrings {
 public:
-    explicit TListBoxStrings(TCustomListBox* listBox)
-        : listBox_(listBox)
-    {
-    }
-    int Count() const override;
-    const std::string& Get(int index) const override;
+    explicit TListBoxStrings(TCustomListBox* listBox);
     void Put(int index, std::string s) override;
-    rtl::TObject* GetObject(int index) const override;
-    void PutObject(int index, rtl::TObject* object) override;
     void InsertObject(int index, std::string s, rtl::TObject* object) override;
     int AddObject(std::string s, rtl::TObject* object) override;
     void Delete(int index) override;
     void Clear() override;
     int IndexOf(std::string_view s) const override;
 
-protected:
-    void SetUpdateState(bool updating) override;
-
 private:
     TCustomListBox* listBox_;
-    mutable std::string got_;
 };
 
 class TCustomListBox : public TWinControl {

@@ -10,6 +10,45 @@
 
 namespace vcl {
 
+// ---- TListWindowStrings
+
+int TListWindowStrings::Count() const
+{
+    return Windowed() ? WindowItems().Count() : saved_.Count();
+}
+
+const std::string& TListWindowStrings::Get(int index) const
+{
+    return Windowed() ? WindowItems().Text(index, got_) : saved_.Get(index);
+}
+
+rtl::TObject* TListWindowStrings::GetObject(int index) const
+{
+    return Windowed() ? WindowItems().Object(index) : saved_.GetObject(index);
+}
+
+void TListWindowStrings::PutObject(int index, rtl::TObject* object)
+{
+    if (Windowed())
+        WindowItems().SetObject(index, object);
+    else
+        saved_.PutObject(index, object);
+}
+
+int TListWindowStrings::IndexOf(std::string_view s) const
+{
+    return Windowed() ? WindowItems().IndexOf(s) : TStrings::IndexOf(s);
+}
+
+void TListWindowStrings::SetUpdateState(bool updating)
+{
+    if (!Windowed())
+        return;
+    win::SendMessage(control_.WindowHandle(), win::WM_SETREDRAW, updating ? 0 : 1, 0);
+    if (!updating)
+        control_.Invalidate();
+}
+
 const TListItemMessages kListBoxItemMessages { win::LB_GETCOUNT, win::LB_GETTEXTLEN, win::LB_GETTEXT,
     win::LB_GETITEMDATA, win::LB_SETITEMDATA, win::LB_INSERTSTRING, win::LB_ADDSTRING, win::LB_DELETESTRING,
     win::LB_RESETCONTENT, win::LB_FINDSTRINGEXACT, win::LB_ERR };

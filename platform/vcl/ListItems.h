@@ -66,6 +66,36 @@ private:
     const TListItemMessages& messages_;
 };
 
+// The strings of a list or combo box: the window's while it exists, the control's saved list while
+// it does not. Each kind adds what it keeps per row (selection, the chosen index) when rows come and
+// go.
+class TListWindowStrings : public rtl::TStrings {
+public:
+    int Count() const override;
+    const std::string& Get(int index) const override;
+    rtl::TObject* GetObject(int index) const override;
+    void PutObject(int index, rtl::TObject* object) override;
+    int IndexOf(std::string_view s) const override;
+
+protected:
+    TListWindowStrings(TWinControl& control, rtl::TStringList& saved, const TListItemMessages& messages)
+        : control_(control)
+        , saved_(saved)
+        , messages_(messages)
+    {
+    }
+    bool Windowed() const { return control_.HandleAllocated(); }
+    TListWindowItems WindowItems() const { return { control_.WindowHandle(), messages_ }; }
+    rtl::TStringList& Saved() const { return saved_; }
+    void SetUpdateState(bool updating) override;
+
+private:
+    TWinControl& control_;
+    rtl::TStringList& saved_;
+    const TListItemMessages& messages_;
+    mutable std::string got_;
+};
+
 // Where s goes in a list kept in the window's sort order (after its equals), by order's comparison.
 int SortedPosition(const rtl::TStrings& order, const rtl::TStringList& list, std::string_view s);
 // Sorts a kept list the way the window would sort it.

@@ -177,20 +177,9 @@ void TScrollBar::DoScroll(TMessage& m)
 
 void TScrollBar::Dispatch(TMessage& m)
 {
+    if (DispatchToStandardClassFirst(m))
+        return;
     switch (m.Msg) {
-    case win::WM_PAINT:
-        DefaultHandler(m);
-        return;
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONDBLCLK:
-    case win::WM_LBUTTONUP:
-    case win::WM_MOUSEMOVE: {
-        TWeakLink<TControl> self(this);
-        DefaultHandler(m);
-        if (self)
-            TWinControl::Dispatch(m);
-        return;
-    }
     case CN_HSCROLL:
     case CN_VSCROLL:
         DoScroll(m);

@@ -209,20 +209,9 @@ void TUpDown::Click(TUDBtnType button)
 
 void TUpDown::Dispatch(TMessage& m)
 {
+    if (DispatchToStandardClassFirst(m))
+        return;
     switch (m.Msg) {
-    case win::WM_PAINT:
-        DefaultHandler(m);
-        return;
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONDBLCLK:
-    case win::WM_LBUTTONUP:
-    case win::WM_MOUSEMOVE: {
-        TWeakLink<TControl> self(this);
-        DefaultHandler(m);
-        if (self)
-            TWinControl::Dispatch(m);
-        return;
-    }
     case CN_NOTIFY: {
         const auto* hdr = reinterpret_cast<const win::NMHDR*>(m.LParam);
         if (hdr && hdr->code == win::UDN_DELTAPOS) {

@@ -692,6 +692,27 @@ void TWinControl::DefaultHandler(TMessage& m)
         m.Result = 0;
 }
 
+bool TWinControl::DispatchToStandardClassFirst(TMessage& m)
+{
+    switch (m.Msg) {
+    case win::WM_PAINT:
+        DefaultHandler(m);
+        return true;
+    case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONDBLCLK:
+    case win::WM_LBUTTONUP:
+    case win::WM_MOUSEMOVE: {
+        TWeakLink<TControl> self(this);
+        DefaultHandler(m);
+        if (self)
+            TWinControl::Dispatch(m);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void TWinControl::PaintHandler(TMessage& m)
 {
     win::PAINTSTRUCT ps;

@@ -134,6 +134,10 @@ protected:
     // Makes the control a window of a standard class ("EDIT", "LISTBOX", ...)
     // under its own class name.
     void CreateSubClass(TCreateParams& params, const char* controlClassName);
+    // For a control a standard class draws: the class's procedure paints and follows the mouse
+    // first, and the control's own mouse events come after, if the control outlived them.
+    // Answers whether the message was one of those.
+    bool DispatchToStandardClassFirst(TMessage& message);
     virtual void CreateWnd();
     virtual void CreateWindowHandle(const TCreateParams& params);
     virtual void DestroyWnd();
