@@ -27,6 +27,8 @@
 #include "platform/win/Window.h"
 #include "platform/base/WindowStyles.h"
 
+#include <exception>
+
 namespace bars {
 
 namespace {
@@ -238,10 +240,18 @@ void TdxBarManager::StoreLayoutOnClose()
     if (designing_ || layoutStoredOnClose_)
         return;
     layoutStoredOnClose_ = true;
+    // This runs while the form's window or its dock sites are destroyed: a store that cannot be
+    // written is skipped, as a key that cannot be opened is, and the other store is still tried.
+    auto store = [](auto&& save) {
+        try {
+            save();
+        } catch (const std::exception&) {
+        }
+    };
     if (storeInRegistry_)
-        SaveToRegistry(registryPath_);
+        store([this] { SaveToRegistry(registryPath_); });
     if (storeInIniFile_)
-        SaveToIniFile(iniFileName_);
+        store([this] { SaveToIniFile(iniFileName_); });
 }
 
 void TdxBarManager::ShowItemHelp(const win::HELPINFO& info)

@@ -661,6 +661,15 @@ void TdxBarControl::DispatchMessage(vcl::TMessage& m)
         if (!bar_ || GetInternallyLocked() || ControlState().Contains(vcl::csDestroyingHandle))
             return;
         const auto* pos = reinterpret_cast<const win::WINDOWPOS*>(m.LParam);
+        if (dockingStyle_ == dsNone && HandleAllocated()) {
+            // The window may stand elsewhere than asked (brought back onto a monitor): the
+            // recorded bounds, and so the saved position, follow the window.
+            win::RECT r {};
+            win::GetWindowRect(WindowHandle(), &r);
+            if (r.left != Left() || r.top != Top() || r.right - r.left != Width()
+                || r.bottom - r.top != Height())
+                vcl::TControl::SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        }
         bar_->ChangeDockingStyle(dockingStyle_, dockControl_);
         SavePos();
         if (pos && !(pos->flags & win::SWP_NOMOVE) && (pos->flags & win::SWP_NOSIZE)

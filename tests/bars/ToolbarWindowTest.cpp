@@ -204,4 +204,52 @@ TEST_F(ToolbarWindowTest, ABarPictureTurnsDoubleBufferingOnAndOff)
     }
 }
 
+// A link given to a shown bar is laid out at once, beside the others; hiding the bar then frees
+// its window while the dock site lays out what is left.
+TEST_F(ToolbarWindowTest, ALinkAddedToAShownBarShowsAtOnceAndTheBarHidesCleanly)
+{
+    for (TdxBarDockingStyle style : { dsTop, dsNone }) {
+        SCOPED_TRACE(style);
+        TdxBar* bar = style == dsNone ? NewFloatingBar(200, 200) : NewBar("Units", dsTop, { "Poll", "Stop" });
+        Pump();
+        auto extent = [&] {
+            return WindowRect(bar).right - WindowRect(bar).left + WindowRect(bar).bottom
+                - WindowRect(bar).top;
+        };
+        const int extentBefore = extent();
+        auto* button = vcl::Create<TdxBarButton>(form_);
+        button->SetCaption("Reset counters");
+        button->SetPaintStyle(psCaption);
+        TdxBarItemLink* link = bar->ItemLinks()->Add();
+        link->SetItem(button);
+        EXPECT_TRUE(link->Control()) << "the new link has its control at once";
+        const win::RECT r = link->ItemRect();
+        EXPECT_FALSE(win::IsRectEmpty(&r));
+        EXPECT_GT(extent(), extentBefore) << "the bar grew to show it";
+        Pump();
+        bar->SetVisible(false);
+        Pump();
+        EXPECT_FALSE(bar->Control());
+        vcl::Free(bar);
+    }
+}
+
+// A bar placed off every monitor is shown on one; its recorded place is where it is, and that is
+// the place it keeps when hidden.
+TEST_F(ToolbarWindowTest, ABarBroughtBackOnScreenRecordsWhereItIs)
+{
+    TdxBar* bar = NewFloatingBar(5000, 4000);
+    ASSERT_TRUE(bar->Control());
+    const win::RECT r = WindowRect(bar);
+    EXPECT_LT(r.left, 800);
+    EXPECT_LT(r.top, 600);
+    EXPECT_EQ(bar->Control()->Left(), r.left);
+    EXPECT_EQ(bar->Control()->Top(), r.top);
+    EXPECT_EQ(bar->FloatLeft(), r.left);
+    EXPECT_EQ(bar->FloatTop(), r.top);
+    bar->SetVisible(false);
+    EXPECT_EQ(bar->FloatLeft(), r.left);
+    EXPECT_EQ(bar->FloatTop(), r.top);
+}
+
 } // namespace
