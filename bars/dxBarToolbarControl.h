@@ -133,6 +133,8 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     void BarManagerStyleChanged();
     void SavePos();
     void SetLayeredAttributes();
+    // The opacity a bar window of this style is shown with while it is dragged.
+    int GetAlphaBlendValue() const { return dockingStyle_ == dsNone ? 200 : 255; }
     bool SizeGripVisible() const { return sizeGripVisible_; }
     // The floating frame has a caption and borders (the quick customizing popup's has not).
     bool HasCaption() const { return hasCaption_; }
@@ -244,6 +246,8 @@ protected:
     bool CapturesPressedItem() const override { return true; }
     void DoMouseMove(win::POINT p) override;
     void DoMouseLeave() override;
+    // A hot close button keeps the pointer's tracking: the caption strip it sits on is frame.
+    bool CanFinishMouseTracking(const vcl::TMessage& hitTest) const override;
 
 private:
     // Runs `f` with the links' recent-item count at `count`, giving the old count back after.
