@@ -193,9 +193,6 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     win::RECT GetFullItemRect(const TdxBarItemControl* control) const;
     // The item across the whole line with its group separator; the caller deletes the region.
     win::HRGN GetItemRegion(const TdxBarItemControl* control) const;
-    // The control a customizing drop at `p` goes to (the line's last control in the empty end of
-    // a line); `before` tells whether the drop lands before it.
-    TdxBarItemControl* ItemAtPosEx(win::POINT p, bool& outside, bool& vertical, bool& before) const;
 
     // MDI buttons: the state is shared by every toolbar window (one capture at a time).
     void DrawMDIButtons(win::HRGN region);
