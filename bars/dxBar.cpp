@@ -245,8 +245,12 @@ void TdxBar::ShowWindow()
         control->SetBounds(floatLeft_, floatTop_, size.x, size.y);
         vcl::TCustomForm* form = manager->MainForm();
         bool show = form && form->Visible();
+        // An MDI child is never the active window itself: being the frame's active child counts.
+        vcl::TCustomForm* frame = vcl::Application()->MainForm();
+        const bool activeChild = form && form->FormStyle() == vcl::fsMDIChild && frame && frame != form
+            && frame->ActiveMDIChild() == form;
         if (show && manager->HideFloatingBarsWhenInactive() && !manager->GetIsCustomizing()
-            && form->HandleAllocated() && win::GetActiveWindow() != form->WindowHandle())
+            && form->HandleAllocated() && win::GetActiveWindow() != form->WindowHandle() && !activeChild)
             show = false;
         if (show)
             win::ShowWindow(control->Handle(), win::SW_SHOWNA);

@@ -393,6 +393,23 @@ TEST_F(ManagerMdiTest, TheCustomizedChildsToolbarsTakeTheMouseThroughTheDisabled
     customized->Customizing(false);
 }
 
+// A floating toolbar of an MDI child shows when the child is the frame's active child (the
+// frame, not the child, is the active window), and not for another child.
+TEST_F(ManagerMdiTest, AFloatingBarOfTheActiveChildShows)
+{
+    win::SetActiveWindow(frame_->Handle());
+    win::SendMessage(Client(), win::WM_MDIACTIVATE, win::ToWParam(children_[1]->Handle()), 0);
+    ASSERT_EQ(frame_->ActiveMDIChild(), children_[1]);
+    for (int i : { 1, 0 }) {
+        SCOPED_TRACE(i);
+        TdxBarManager* manager = childMenus_[static_cast<size_t>(i)]->BarManager();
+        ASSERT_TRUE(manager->HideFloatingBarsWhenInactive());
+        TdxBar* palette = NewBar(manager, "Palette" + std::to_string(i), dsNone, 1);
+        ASSERT_TRUE(palette->Control());
+        EXPECT_EQ(win::IsWindowVisible(palette->Control()->Handle()) != 0, i == 1);
+    }
+}
+
 TEST_F(ManagerMdiTest, AlwaysMergeMergesTheActiveChildMaximisedOrNot)
 {
     using V = std::vector<std::string>;
