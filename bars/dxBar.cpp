@@ -289,6 +289,7 @@ TdxBarDockingStyle TdxBar::DockedDockingStyle() const
 void TdxBar::SetDockedDockingStyle(TdxBarDockingStyle v)
 {
     dockedDockingStyle_ = v;
+    neverDocked_ = false;
 }
 
 TdxDockControl* TdxBar::GetRealDockControl() const
@@ -839,6 +840,7 @@ void TdxBar::Assign(const rtl::TPersistent* source)
     // A dock control of another manager is refused by the setter.
     SetDockedDockControl(bar->dockedDockControl_);
     dockedDockingStyle_ = bar->dockedDockingStyle_;
+    neverDocked_ = bar->neverDocked_;
     dockedLeft_ = bar->dockedLeft_;
     dockedTop_ = bar->dockedTop_;
     floatLeft_ = bar->floatLeft_;

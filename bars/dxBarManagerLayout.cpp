@@ -728,7 +728,7 @@ void TdxBarManager::DefineProperties(vcl::TFiler& filer)
                 writer.WriteInteger(value);
             writer.WriteListEnd();
         },
-        bars_ && bars_->Count() > 0);
+        true);
 }
 
 std::array<int, 4> TdxBarManager::DockControlHeights() const

@@ -536,7 +536,7 @@ void TdxBarControl::ToggleDocking()
     if (dockingStyle_ == dsNone) {
         style = bar->DockedDockingStyle();
         dock = bar->DockedDockControl();
-        if (style == dsNone) {
+        if (bar->NeverDocked() || style == dsNone) {
             style = dsTop;
             firstDocking = true;
         }

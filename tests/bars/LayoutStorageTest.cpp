@@ -616,4 +616,22 @@ TEST_F(LayoutStorageTest, AStoredLayoutNeverMakesABarUnusable)
     EXPECT_TRUE(menu->Visible()) << "the main menu stays";
 }
 
+// The form carries its four dock site sizes even without toolbars; a bar never docked is stored
+// as docked at the top, its side by default.
+TEST_F(LayoutStorageTest, TheFormCarriesItsDockSizesAndANewBarDocksAtTheTop)
+{
+    auto* bare = vcl::Create<vcl::TForm>(vcl::Application(), vcl::TCreateNew {});
+    bare->SetName("BareForm");
+    auto* empty = vcl::Create<TdxBarManager>(bare);
+    empty->SetName("EmptyManager");
+    EXPECT_NE(vcl::WriteComponentResText(bare).find("DockControlHeights = ("), std::string::npos);
+    vcl::Free(bare);
+
+    TdxBar* fresh = manager_->Bars()->Add();
+    fresh->SetCaption("Fresh");
+    EXPECT_EQ(fresh->DockedDockingStyle(), dsTop);
+    EXPECT_NE(SaveStreamText().find("[LayoutForm.Manager.Bar2]\r\nCaption=Fresh\r\nDockedDockingStyle=2\r\n"),
+        std::string::npos);
+}
+
 } // namespace
