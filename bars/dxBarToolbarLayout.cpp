@@ -681,7 +681,9 @@ void TdxBarControl::RectMDI(TdxBarMDIButton button, win::RECT& r) const
             if (c && c->LastInRow && i != count - 1)
                 break;
             const win::RECT ir = link->ItemRect();
-            const bool inBand = vertical ? ir.left < buttonAcross : ir.bottom < thick - buttonAcross;
+            // The buttons' band is the far strip across the bar (the near one on a vertical bar,
+            // which is turned afterwards); a link reaching into it shares its line with them.
+            const bool inBand = vertical ? ir.left < buttonAcross : ir.bottom > thick - buttonAcross;
             if (inBand) {
                 ownLine = false;
                 break;

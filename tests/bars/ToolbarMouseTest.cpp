@@ -190,6 +190,23 @@ TEST_F(ToolbarMDITest, TheLoneCloseButtonFiresTheManagersEvent)
     EXPECT_FALSE(win::GetCapture());
 }
 
+// On a menu bar of one line the buttons stand on that line, centred across it like its captions.
+TEST_F(ToolbarMDITest, TheButtonsStandOnTheCaptionLine)
+{
+    OpenMaximisedChild();
+    TdxBarControl* bar = menu_->Control();
+    ASSERT_TRUE(bar->RealMDIButtonsOnBar());
+    const win::RECT caption = menu_->ItemLinks()->Items(0)->ItemRect();
+    for (TdxBarMDIButton button : { mdibMinimize, mdibRestore, mdibClose }) {
+        SCOPED_TRACE(button);
+        win::RECT r {};
+        bar->RectMDI(button, r);
+        EXPECT_GE(r.top, caption.top);
+        EXPECT_LE(r.bottom, caption.bottom);
+        EXPECT_LE(std::abs((r.top + r.bottom) - (caption.top + caption.bottom)), 1) << "centred on the line";
+    }
+}
+
 TEST_F(ToolbarMDITest, PicturesOfTheThreeButtonsWithOneUnderThePointer)
 {
     struct Look {
