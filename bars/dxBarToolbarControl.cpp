@@ -677,11 +677,13 @@ void TdxBarControl::DispatchMessage(vcl::TMessage& m)
         }
         bar_->ChangeDockingStyle(dockingStyle_, dockControl_);
         SavePos();
-        if (quickControl_ && pos && (~pos->flags & (win::SWP_NOMOVE | win::SWP_NOSIZE))
-            && quickControl_->HandleAllocated()) {
+        if (const win::RECT mark = MarkScreenRect(); quickControl_ && pos && dockingStyle_ == dsNone
+            && (~pos->flags & (win::SWP_NOMOVE | win::SWP_NOSIZE)) && quickControl_->HandleAllocated()
+            && !win::EqualRect(&mark, &quickControl_->OwnerBounds())) {
             // The open quick customizing window hangs from the mark: its joined edge and shadow
-            // follow the mark where it went.
-            quickControl_->SetOwnerBounds(MarkScreenRect());
+            // follow the mark of a floating bar moved or sized under it. (A docked bar's site
+            // lays it out again as the window opens; the window stays joined to where it opened.)
+            quickControl_->SetOwnerBounds(mark);
             quickControl_->ResizeShadow();
             win::SendMessage(quickControl_->WindowHandle(), win::WM_NCPAINT, 1, 0);
         }
