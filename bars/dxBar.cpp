@@ -245,8 +245,12 @@ void TdxBar::ShowWindow()
         control->SetBounds(floatLeft_, floatTop_, size.x, size.y);
         vcl::TCustomForm* form = manager->MainForm();
         bool show = form && form->Visible();
+        // An MDI child is never the active window itself: being the frame's active child counts.
+        vcl::TCustomForm* frame = vcl::Application()->MainForm();
+        const bool activeChild = form && form->FormStyle() == vcl::fsMDIChild && frame && frame != form
+            && frame->ActiveMDIChild() == form;
         if (show && manager->HideFloatingBarsWhenInactive() && !manager->GetIsCustomizing()
-            && form->HandleAllocated() && win::GetActiveWindow() != form->WindowHandle())
+            && form->HandleAllocated() && win::GetActiveWindow() != form->WindowHandle() && !activeChild)
             show = false;
         if (show)
             win::ShowWindow(control->Handle(), win::SW_SHOWNA);
@@ -285,6 +289,7 @@ TdxBarDockingStyle TdxBar::DockedDockingStyle() const
 void TdxBar::SetDockedDockingStyle(TdxBarDockingStyle v)
 {
     dockedDockingStyle_ = v;
+    neverDocked_ = false;
 }
 
 TdxDockControl* TdxBar::GetRealDockControl() const
@@ -835,6 +840,7 @@ void TdxBar::Assign(const rtl::TPersistent* source)
     // A dock control of another manager is refused by the setter.
     SetDockedDockControl(bar->dockedDockControl_);
     dockedDockingStyle_ = bar->dockedDockingStyle_;
+    neverDocked_ = bar->neverDocked_;
     dockedLeft_ = bar->dockedLeft_;
     dockedTop_ = bar->dockedTop_;
     floatLeft_ = bar->floatLeft_;

@@ -74,6 +74,8 @@ class TdxBar : public vcl::TCollectionItem, public IdxBarToolbar {
     TdxBarDockControl* DockedDockControl() const { return dockedDockControl_; }
     void SetDockedDockControl(TdxBarDockControl* v);
     TdxBarDockingStyle DockedDockingStyle() const;
+    // No docked side was recorded yet (by a docked window, a stored layout or the form).
+    bool NeverDocked() const { return neverDocked_; }
     void SetDockedDockingStyle(TdxBarDockingStyle v);
     int DockedLeft() const { return dockedLeft_; }
     void SetDockedLeft(int v) { SetDockedValue(1, v); }
@@ -199,8 +201,9 @@ private:
     bool dockingChanging_ = false;
     TdxBarDockControl* dockControl_ = nullptr;
     TdxBarDockControl* dockedDockControl_ = nullptr;
-    // dsNone until the bar is first docked: a floating bar never docked docks at the top.
-    TdxBarDockingStyle dockedDockingStyle_ = dsNone;
+    TdxBarDockingStyle dockedDockingStyle_ = dsTop;
+    // Until a docked side is recorded: a floating bar never docked docks on a new last row.
+    bool neverDocked_ = true;
     int dockedLeft_ = 0;
     int dockedTop_ = 0;
     TdxBarDockingStyle dockingStyle_ = dsNone;

@@ -125,6 +125,8 @@ class TCustomdxBarControl : public vcl::TCustomControl, public TdxBarWindowPaint
 
     // The last mouse position handled, in screen coordinates; (-1, -1) when none.
     win::POINT LastMousePos() const { return lastMousePos_; }
+    // The next mouse move counts as a new one, wherever it is.
+    void ForgetLastMousePos() { lastMousePos_ = { -1, -1 }; }
     // A move to the position already handled changes nothing.
     virtual bool NotHandleMouseMove(win::POINT screen) const;
 

@@ -304,6 +304,24 @@ void TdxBarItemLink::SetItem(TdxBarItem* item)
     if (ownerComponent && !ownerComponent->ComponentState().Contains(vcl::csLoading))
         CheckMostRecentlyUsed();
     ItemLinkChanged();
+    ShowOnLiveBar();
+}
+
+void TdxBarItemLink::ShowOnLiveBar()
+{
+    // A bar window already on screen shows the new item at once: it gets its control (one of the
+    // new item's kind) and the bar lays itself out again.
+    TCustomdxBarControl* bar = Owner() ? Owner()->BarControl() : nullptr;
+    if (!bar || !bar->HandleAllocated() || bar->ComponentState().Contains(vcl::csDestroying))
+        return;
+    if (control_) {
+        if (bar->SelectedLink() == this)
+            bar->SetSelectedLink(nullptr);
+        DestroyControl();
+    }
+    if (Owner()->VisibleIndexOf(this) >= 0)
+        CreateControl();
+    bar->RepaintBar();
 }
 
 void TdxBarItemLink::SetVisible(bool v)

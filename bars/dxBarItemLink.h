@@ -133,6 +133,7 @@ class TdxBarItemLink : public vcl::TCollectionItem {
 private:
     int lineThickness_ = 0;
     bool HasItemAt(const TdxBarItem* item, int depth) const;
+    void ShowOnLiveBar();
     TdxBarItem* ItemForAssign(TdxBarItem* source) const;
     void BringToTopAt(bool incCount, int depth);
 

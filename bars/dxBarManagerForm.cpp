@@ -27,6 +27,8 @@
 #include "platform/win/Window.h"
 #include "platform/base/WindowStyles.h"
 
+#include <exception>
+
 namespace bars {
 
 namespace {
@@ -46,26 +48,34 @@ vcl::TCustomForm* FormOfWindow(win::HWND wnd)
     return dynamic_cast<vcl::TCustomForm*>(vcl::TWinControl::FindControl(wnd));
 }
 
-// Keeps the child form's recorded bounds while its menu bar is hidden or shown again (the dock
-// site it leaves or takes would otherwise resize the form).
+// Keeps the child form's recorded bounds while its menu bar is hidden or shown again: meanwhile
+// the form records where its window really is (a maximised child's window is not where its
+// bounds say), and the window itself is never moved by either assignment.
 class TBoundsFix {
 public:
     explicit TBoundsFix(vcl::TCustomForm* form)
         : form_(form)
         , saved_(form->BoundsRect())
     {
+        if (!form->HandleAllocated())
+            return;
+        win::RECT r {};
+        win::GetWindowRect(form->WindowHandle(), &r);
+        if (const win::HWND parent = win::GetParent(form->WindowHandle());
+            parent && win::IsChild(parent, form->WindowHandle()))
+            win::MapWindowPoints(win::HWND(), parent, reinterpret_cast<win::POINT*>(&r), 2);
+        Record(r);
     }
-    ~TBoundsFix()
-    {
-        const win::RECT now = form_->BoundsRect();
-        if (now.left != saved_.left || now.top != saved_.top || now.right != saved_.right
-            || now.bottom != saved_.bottom)
-            form_->SetBoundsRect(saved_);
-    }
+    ~TBoundsFix() { Record(saved_); }
     TBoundsFix(const TBoundsFix&) = delete;
     TBoundsFix& operator=(const TBoundsFix&) = delete;
 
 private:
+    void Record(const win::RECT& r)
+    {
+        form_->vcl::TControl::SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+
     vcl::TCustomForm* form_;
     win::RECT saved_;
 };
@@ -238,10 +248,18 @@ void TdxBarManager::StoreLayoutOnClose()
     if (designing_ || layoutStoredOnClose_)
         return;
     layoutStoredOnClose_ = true;
+    // This runs while the form's window or its dock sites are destroyed: a store that cannot be
+    // written is skipped, as a key that cannot be opened is, and the other store is still tried.
+    auto store = [](auto&& save) {
+        try {
+            save();
+        } catch (const std::exception&) {
+        }
+    };
     if (storeInRegistry_)
-        SaveToRegistry(registryPath_);
+        store([this] { SaveToRegistry(registryPath_); });
     if (storeInIniFile_)
-        SaveToIniFile(iniFileName_);
+        store([this] { SaveToIniFile(iniFileName_); });
 }
 
 void TdxBarManager::ShowItemHelp(const win::HELPINFO& info)

@@ -13,16 +13,17 @@
 #include "bars/dxBarSubItem.h"
 #include "bars/dxBars.h"
 #include "bars/dxDockControl.h"
+#include "lookandfeel/cxControlUtils.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/Filer.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/classes/Create.h"
-#include "platform/classes/Filer.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Screen.h"
 
@@ -44,6 +45,8 @@ int StoredBarCount(const TdxBars* bars)
 }
 
 constexpr int kLayoutMaxIndex = 99999999;
+// The narrowest field a link's own width gives (the link refuses less).
+constexpr int kStoredMinUserWidth = 20;
 
 // The number after `prefix` in a key or section name: decimal, no sign, no leading zeros, below
 // kLayoutMaxIndex; -1 for any other name.
@@ -105,6 +108,49 @@ template<class F> bool Guarded(F&& step)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// A stored layout asks for no more than a screen can show: a field's width, a floating bar's
+// size and place, and a docked bar's place are brought within the work area they are meant for.
+int StoredUserWidth(int width, win::POINT where)
+{
+    const win::RECT work = lookandfeel::GetDesktopWorkArea(where);
+    // Half the screen leaves room for the item's caption and the bar's frame.
+    return std::min(width, std::max(kStoredMinUserWidth, (work.right - work.left) / 2));
+}
+
+void FitStoredBar(TdxBar* bar)
+{
+    const win::RECT work = lookandfeel::GetDesktopWorkArea({ bar->FloatLeft(), bar->FloatTop() });
+    const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
+    const int frameX = bar->BarNCSizeX(dsNone), frameY = bar->BarNCSizeY(dsNone);
+    const int width = std::clamp(bar->FloatClientWidth(), 0, std::max(0, workWidth - frameX));
+    const int height = std::clamp(bar->FloatClientHeight(), 0, std::max(0, workHeight - frameY));
+    bar->SetFloatClientWidth(width);
+    bar->SetFloatClientHeight(height);
+    bar->SetFloatLeft(
+        std::clamp(bar->FloatLeft(), work.left, std::max(work.left, work.right - width - frameX)));
+    bar->SetFloatTop(
+        std::clamp(bar->FloatTop(), work.top, std::max(work.top, work.bottom - height - frameY)));
+    bar->SetDockedLeft(std::clamp(bar->DockedLeft(), 0, workWidth));
+    bar->SetDockedTop(std::clamp(bar->DockedTop(), 0, workHeight));
+}
+
+// The main menu cannot be closed by the user; a stored layout that hides it (or one that names
+// no bar at all) would leave the form without a menu and without a bar to right-click.
+void KeepMainMenuShown(TdxBarManager* manager)
+{
+    if (TdxBar* menu = manager->MainMenuBar(); menu && !menu->Visible())
+        menu->SetVisible(true);
+}
+
+win::POINT FormCentre(const TdxBarManager* manager)
+{
+    const vcl::TCustomForm* form = manager->MainForm();
+    if (!form)
+        return {};
+    const win::RECT r = form->BoundsRect();
+    return { r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2 };
 }
 
 std::unique_ptr<rtl::TRegistry> OpenRegistry()
@@ -254,7 +300,7 @@ void LoadLinksFromRegistry(TdxBarManager* manager, rtl::TRegistry& reg, const st
                     link->SetUserPaintStyle(static_cast<TdxBarPaintStyle>(*v));
             if (defines.Contains(udWidth))
                 if (auto v = RegInteger(reg, "UserWidth"))
-                    link->SetUserWidth(*v);
+                    link->SetUserWidth(StoredUserWidth(*v, FormCentre(manager)));
             if (barLinks)
                 if (auto v = RegInteger(reg, "Visible"))
                     link->SetLoadedVisible(*v != 0);
@@ -376,6 +422,7 @@ void TdxBarManager::LoadFromRegistry(const std::string& regKey)
             TdxBar* bar = i < bars_->Count() ? bars_->Items(i) : bars_->Add();
             LoadBarFromRegistry(bar, *reg, key + "\\Bar" + std::to_string(i), *barCount);
         }
+        KeepMainMenuShown(this);
     }
     for (TdxBarItem* item : std::vector<TdxBarItem*>(items_))
         if (IsSubMenuItem(item)) {
@@ -420,6 +467,7 @@ void TdxBarManager::LoadBarFromRegistry(TdxBar* bar, rtl::TRegistry& reg, const 
         bar->SetFloatClientHeight(integer("FloatClientHeight"));
         bar->SetDockControl(FindDockControl(reg.ReadString("DockControl")));
         bar->SetDockingStyle(style(integer("DockingStyle"), bar->DockingStyle()));
+        FitStoredBar(bar);
         const bool visible = integer("Visible") != 0;
         const bool loading = bars_->Loading();
         bars_->SetLoading(true);
@@ -486,7 +534,8 @@ void LoadLinksFromIni(TdxBarManager* manager, rtl::TCustomIniFile& ini, const rt
                 if (const int v = ini.ReadInteger(linkSection, "UserPaintStyle", 0); InRange(v, psStandard, psCaptionGlyph))
                     link->SetUserPaintStyle(static_cast<TdxBarPaintStyle>(v));
             if (defines.Contains(udWidth))
-                link->SetUserWidth(ini.ReadInteger(linkSection, "UserWidth", 100));
+                link->SetUserWidth(
+                    StoredUserWidth(ini.ReadInteger(linkSection, "UserWidth", 100), FormCentre(manager)));
             if (barLinks)
                 link->SetLoadedVisible(ini.ReadBool(linkSection, "Visible", true));
             if (recentItems) {
@@ -594,6 +643,7 @@ void TdxBarManager::LoadFromIniFile(const std::string& fileName)
             TdxBar* bar = i < bars_->Count() ? bars_->Items(i) : bars_->Add();
             LoadBarFromIni(bar, *ini, sections, section, barCount);
         }
+        KeepMainMenuShown(this);
     }
     for (TdxBarItem* item : std::vector<TdxBarItem*>(items_))
         if (IsSubMenuItem(item)) {
@@ -631,6 +681,7 @@ void TdxBarManager::LoadBarFromIni(
         bar->SetFloatClientHeight(ini.ReadInteger(section, "FloatClientHeight", bar->FloatClientHeight()));
         bar->SetDockControl(FindDockControl(ini.ReadString(section, "DockControl", "")));
         bar->SetDockingStyle(style(ini.ReadInteger(section, "DockingStyle", bar->DockingStyle()), bar->DockingStyle()));
+        FitStoredBar(bar);
         const bool visible = ini.ReadBool(section, "Visible", false);
         const bool loading = bars_->Loading();
         bars_->SetLoading(true);
@@ -677,7 +728,7 @@ void TdxBarManager::DefineProperties(vcl::TFiler& filer)
                 writer.WriteInteger(value);
             writer.WriteListEnd();
         },
-        bars_ && bars_->Count() > 0);
+        true);
 }
 
 std::array<int, 4> TdxBarManager::DockControlHeights() const

@@ -9,17 +9,22 @@
 
 #include "bars/BarInput.h"
 #include "bars/BarWindowServices.h"
-#include "bars/dxBarWinControl.h"
 #include "bars/ItemLinkOwners.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarButtonControl.h"
+#include "bars/dxBarDockControl.h"
 #include "bars/dxBarEdit.h"
 #include "bars/dxBarItemLink.h"
-#include "bars/dxBarDockControl.h"
 #include "bars/dxBarItemLinks.h"
+#include "bars/dxBarWinControl.h"
 #include "bars/dxBars.h"
 #include "bars/dxDockControl.h"
+#include "platform/base/InputState.h"
+#include "platform/base/Rects.h"
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/WindowStyles.h"
 #include "platform/classes/ClassFactory.h"
+#include "platform/classes/WeakLink.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/TextTypes.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -27,15 +32,11 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
+#include "platform/win/DefWindowProc.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/base/InputState.h"
 #include "platform/win/Messages.h"
-#include "platform/base/SystemMetrics.h"
-#include "platform/base/Rects.h"
-#include "platform/win/Window.h"
-#include "platform/base/WindowStyles.h"
 #include "platform/win/Timers.h"
-#include "platform/classes/WeakLink.h"
+#include "platform/win/Window.h"
 
 #include <utility>
 #include <vector>
@@ -496,10 +497,14 @@ void TdxBarControl::WMNCCalcSize(vcl::TMessage& m)
     TdxBarPainterClass painter = Painter();
     TdxBarManager* manager = BarManager();
     if (dockingStyle_ == dsNone) {
-        r.left += painter->BorderSizeX();
-        r.right -= painter->BorderSizeX();
-        r.top += painter->BorderSizeY();
-        r.bottom -= painter->BorderSizeY();
+        if (painter->BarUseSystemNCBorder()) {
+            win::DefWindowProc(WindowHandle(), win::WM_NCCALCSIZE, m.WParam, m.LParam);
+        } else {
+            r.left += painter->BorderSizeX();
+            r.right -= painter->BorderSizeX();
+            r.top += painter->BorderSizeY();
+            r.bottom -= painter->BorderSizeY();
+        }
         if (hasCaption_) {
             r.top += painter->BarCaptionAreaSize() + painter->BarTopSize();
             r.left += painter->BarHorSize();
@@ -661,8 +666,27 @@ void TdxBarControl::DispatchMessage(vcl::TMessage& m)
         if (!bar_ || GetInternallyLocked() || ControlState().Contains(vcl::csDestroyingHandle))
             return;
         const auto* pos = reinterpret_cast<const win::WINDOWPOS*>(m.LParam);
+        if (dockingStyle_ == dsNone && HandleAllocated()) {
+            // The window may stand elsewhere than asked (brought back onto a monitor): the
+            // recorded bounds, and so the saved position, follow the window.
+            win::RECT r {};
+            win::GetWindowRect(WindowHandle(), &r);
+            if (r.left != Left() || r.top != Top() || r.right - r.left != Width()
+                || r.bottom - r.top != Height())
+                vcl::TControl::SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        }
         bar_->ChangeDockingStyle(dockingStyle_, dockControl_);
         SavePos();
+        if (const win::RECT mark = MarkScreenRect(); quickControl_ && pos && dockingStyle_ == dsNone
+            && (~pos->flags & (win::SWP_NOMOVE | win::SWP_NOSIZE)) && quickControl_->HandleAllocated()
+            && !win::EqualRect(&mark, &quickControl_->OwnerBounds())) {
+            // The open quick customizing window hangs from the mark: its joined edge and shadow
+            // follow the mark of a floating bar moved or sized under it. (A docked bar's site
+            // lays it out again as the window opens; the window stays joined to where it opened.)
+            quickControl_->SetOwnerBounds(mark);
+            quickControl_->ResizeShadow();
+            win::SendMessage(quickControl_->WindowHandle(), win::WM_NCPAINT, 1, 0);
+        }
         if (pos && !(pos->flags & win::SWP_NOMOVE) && (pos->flags & win::SWP_NOSIZE)
             && bar_->HasSizeGrip() != sizeGripVisible_)
             RebuildBar();

@@ -133,6 +133,8 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     void BarManagerStyleChanged();
     void SavePos();
     void SetLayeredAttributes();
+    // The opacity a bar window of this style is shown with while it is dragged.
+    int GetAlphaBlendValue() const { return dockingStyle_ == dsNone ? 200 : 255; }
     bool SizeGripVisible() const { return sizeGripVisible_; }
     // The floating frame has a caption and borders (the quick customizing popup's has not).
     bool HasCaption() const { return hasCaption_; }
@@ -191,9 +193,6 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     win::RECT GetFullItemRect(const TdxBarItemControl* control) const;
     // The item across the whole line with its group separator; the caller deletes the region.
     win::HRGN GetItemRegion(const TdxBarItemControl* control) const;
-    // The control a customizing drop at `p` goes to (the line's last control in the empty end of
-    // a line); `before` tells whether the drop lands before it.
-    TdxBarItemControl* ItemAtPosEx(win::POINT p, bool& outside, bool& vertical, bool& before) const;
 
     // MDI buttons: the state is shared by every toolbar window (one capture at a time).
     void DrawMDIButtons(win::HRGN region);
@@ -244,6 +243,8 @@ protected:
     bool CapturesPressedItem() const override { return true; }
     void DoMouseMove(win::POINT p) override;
     void DoMouseLeave() override;
+    // A hot close button keeps the pointer's tracking: the caption strip it sits on is frame.
+    bool CanFinishMouseTracking(const vcl::TMessage& hitTest) const override;
 
 private:
     // Runs `f` with the links' recent-item count at `count`, giving the old count back after.

@@ -1,19 +1,20 @@
 // Sizing an edit item's width on a toolbar in customizing mode: the zones at the ends of the
-// selected edit item, the drag with an inverted frame on the screen, and the width it leaves.
+// selected edit item, the drag with an inverted frame over the window, and the width it leaves.
 
 #include "bars/BarGlobals.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarToolbarControl.h"
 #include "bars/dxBarWinControl.h"
+#include "platform/base/InputState.h"
+#include "platform/base/Rects.h"
+#include "platform/base/WindowStyles.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
-#include "platform/base/InputState.h"
 #include "platform/win/Paint.h"
-#include "platform/base/Rects.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>
@@ -73,16 +74,20 @@ void TdxBarControl::DrawEditSizingFrame(int width)
         r.right = r.left + extent;
     else
         r.left = r.right - extent;
+    // Over the whole top-level window, children included: the frame may stick out of the bar
+    // (only top-level windows reach the display), and drawing it twice gives the pixels back.
+    const win::HWND top = win::GetAncestor(WindowHandle(), win::GA_ROOT);
+    win::RECT topRect {};
+    win::GetWindowRect(top, &topRect);
     win::MapWindowPoints(WindowHandle(), win::HWND(), reinterpret_cast<win::POINT*>(&r), 2);
-    // On the screen, over whatever lies there: the frame may stick out of the bar, and drawing it
-    // twice gives the pixels back.
-    const win::HDC dc = win::GetDC(win::HWND());
+    win::OffsetRect(&r, -topRect.left, -topRect.top);
+    const win::HDC dc = win::GetDCEx(top, win::HRGN(), win::DCX_WINDOW | win::DCX_CACHE);
     const int w = r.right - r.left, h = r.bottom - r.top;
     win::PatBlt(dc, r.left, r.top, w, 2, win::DSTINVERT);
     win::PatBlt(dc, r.left, r.bottom - 2, w, 2, win::DSTINVERT);
     win::PatBlt(dc, r.left, r.top + 2, 2, h - 4, win::DSTINVERT);
     win::PatBlt(dc, r.right - 2, r.top + 2, 2, h - 4, win::DSTINVERT);
-    win::ReleaseDC(win::HWND(), dc);
+    win::ReleaseDC(top, dc);
 }
 
 bool TdxBarControl::EditSizingMouseMove(win::POINT p)

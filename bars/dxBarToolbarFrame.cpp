@@ -117,6 +117,11 @@ void TdxBarControl::SetCloseButtonState(TdxBarMarkState state)
 
 // Hit testing.
 
+bool TdxBarControl::CanFinishMouseTracking(const vcl::TMessage& hitTest) const
+{
+    return TCustomdxBarControl::CanFinishMouseTracking(hitTest) && closeButtonState_ != msSelected;
+}
+
 win::LRESULT TdxBarControl::NCHitTest(win::POINT screen)
 {
     vcl::TMessage base { win::WM_NCHITTEST, 0, win::MAKELPARAM(screen.x, screen.y), 0 };
@@ -531,7 +536,7 @@ void TdxBarControl::ToggleDocking()
     if (dockingStyle_ == dsNone) {
         style = bar->DockedDockingStyle();
         dock = bar->DockedDockControl();
-        if (style == dsNone) {
+        if (bar->NeverDocked() || style == dsNone) {
             style = dsTop;
             firstDocking = true;
         }

@@ -85,12 +85,13 @@ TdxBarItemAlign TdxBarControl::AlignOf(const TdxBarItemControl* control) const
 
 int TdxBarControl::RealWidth(const TdxBarItemControl* control) const
 {
-    return control->GetRealWidth();
+    // A bar being freed makes no controls: a link without one takes no room.
+    return control ? control->GetRealWidth() : 0;
 }
 
 int TdxBarControl::RealHeight(const TdxBarItemControl* control) const
 {
-    return control->GetRealHeight();
+    return control ? control->GetRealHeight() : 0;
 }
 
 int TdxBarControl::RealLength(const TdxBarItemControl* control, bool vertical) const
@@ -308,6 +309,10 @@ void TdxBarControl::GetMultiLineBarSize(TdxBarDockingStyle style, int length, wi
     for (int i = 0; i < count && steps < 4 * count + 8; ++steps) {
         TdxBarItemLink* link = links->VisibleItems(i);
         TdxBarItemControl* c = ControlOf(link);
+        if (!c) {
+            ++i;
+            continue;
+        }
         const int len = RealLength(c, vertical);
         const int thick = RealThickness(c, vertical);
         int separator = 0;
@@ -676,7 +681,9 @@ void TdxBarControl::RectMDI(TdxBarMDIButton button, win::RECT& r) const
             if (c && c->LastInRow && i != count - 1)
                 break;
             const win::RECT ir = link->ItemRect();
-            const bool inBand = vertical ? ir.left < buttonAcross : ir.bottom < thick - buttonAcross;
+            // The buttons' band is the far strip across the bar (the near one on a vertical bar,
+            // which is turned afterwards); a link reaching into it shares its line with them.
+            const bool inBand = vertical ? ir.left < buttonAcross : ir.bottom > thick - buttonAcross;
             if (inBand) {
                 ownLine = false;
                 break;

@@ -260,39 +260,6 @@ win::HRGN TdxBarControl::GetItemRegion(const TdxBarItemControl* control) const
     return region;
 }
 
-TdxBarItemControl* TdxBarControl::ItemAtPosEx(win::POINT p, bool& outside, bool& vertical, bool& before) const
-{
-    outside = true;
-    before = false;
-    vertical = GetVertical();
-    TdxBarItemLinks* links = ItemLinks();
-    if (TdxBarItemLink* link = ItemLinkAt(p)) {
-        outside = false;
-        const win::RECT r = link->ItemRect();
-        before = vertical ? p.y < (r.top + r.bottom) / 2 : p.x < (r.left + r.right) / 2;
-        return link->Control();
-    }
-    const win::RECT client = ClientRect();
-    if (!links || !win::PtInRect(&client, p))
-        return nullptr;
-    outside = false;
-    for (int i = 0; i < links->VisibleItemCount(); ++i) {
-        TdxBarItemControl* control = links->VisibleItems(i)->Control();
-        if (!control || !control->LastInRow)
-            continue;
-        const win::RECT r = control->ItemRect();
-        const bool inBand = vertical ? r.left <= p.x && p.x < r.right : r.top <= p.y && p.y < r.bottom;
-        if (!inBand)
-            continue;
-        const int start = vertical ? r.top : r.left;
-        before = (vertical ? p.y : p.x) < start;
-        // The empty end of a line, and the space before an aligned last control, both belong to
-        // that control: a drop there lands next to it.
-        return control;
-    }
-    return nullptr;
-}
-
 // MDI buttons.
 
 bool TdxBarControl::MDIButtonAt(win::POINT p, TdxBarMDIButton& button) const
@@ -512,11 +479,30 @@ void TdxBarControl::DoLButtonUp(win::POINT p)
 
 // Keyboard mode.
 
+namespace {
+
+// The bar window under the pointer, if any.
+TCustomdxBarControl* BarControlUnderCursor()
+{
+    win::POINT cursor {};
+    win::GetCursorPos(&cursor);
+    return dynamic_cast<TCustomdxBarControl*>(vcl::TWinControl::FindControl(win::WindowFromPoint(cursor)));
+}
+
+} // namespace
+
 void TdxBarControl::BarGetFocus(TdxBarItemControl* control)
 {
     TdxBarManager* manager = BarManager();
-    prevFocusWindow_ = win::GetFocus();
     vcl::TCustomForm* form = GetMainForm();
+    // The keyboard takes over: another bar under the pointer drops its hot entry, and the form's
+    // control leaves any mouse mode it is in.
+    if (TCustomdxBarControl* under = BarControlUnderCursor();
+        under && under != this && under->HandleAllocated())
+        EndMouseLeaveTracking(under->WindowHandle());
+    if (form)
+        form->SendCancelMode(nullptr);
+    prevFocusWindow_ = win::GetFocus();
     if (!(manager && manager->GetIsCustomizing()) && form && form->HandleAllocated())
         win::SetWindowPos(form->WindowHandle(), win::HWND(), 0, 0, 0, 0,
             win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOACTIVATE);
@@ -543,6 +529,14 @@ void TdxBarControl::BarLostFocus()
     if (!BarControlExists(self))
         return;
     TCustomdxBarControl::SetIsActive(false);
+    // The bar under the pointer judges the pointer afresh, as if it had just come in.
+    if (TCustomdxBarControl* under = BarControlUnderCursor(); under && under->HandleAllocated()) {
+        under->ForgetLastMousePos();
+        win::POINT p {};
+        win::GetCursorPos(&p);
+        win::ScreenToClient(under->WindowHandle(), &p);
+        win::PostMessage(under->WindowHandle(), win::WM_MOUSEMOVE, 0, win::MAKELPARAM(p.x, p.y));
+    }
     const win::HWND previous = std::exchange(prevFocusWindow_, win::HWND());
     vcl::TCustomForm* form = GetMainForm();
     if (previous && win::IsWindow(previous) && win::IsWindowVisible(previous) && form && form->HandleAllocated()

@@ -1,27 +1,28 @@
 #include "bars/dxDockControl.h"
 
 #include "bars/BarDrawRoutines.h"
-#include "bars/dxBarToolbarsPopup.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarBackgrounds.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarPainter.h"
+#include "bars/dxBarQuickControl.h"
 #include "bars/dxBarToolbarControl.h"
+#include "bars/dxBarToolbarsPopup.h"
 #include "bars/dxBars.h"
+#include "platform/base/Rects.h"
+#include "platform/base/WindowStyles.h"
+#include "platform/classes/ClassFactory.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Edge.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/classes/ClassFactory.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
-#include "platform/base/Rects.h"
 #include "platform/win/Window.h"
-#include "platform/base/WindowStyles.h"
 
 #include <algorithm>
 
@@ -680,12 +681,20 @@ void TdxDockControl::SetSize()
         SetBounds(Left() + Width() - size, Top(), size, Height());
         break;
     }
-    // A menu hanging from a toolbar of this manager loses its place: the chain closes.
+    // A menu hanging from a toolbar of this site's family loses its place: the chain closes. The
+    // family is the manager's toolbars and those on its form; a chain from a placed site only
+    // moves with placed sites. The quick customizing window stays open.
     TCustomdxBarControl* active = ActiveBarControl();
     if (!active || (active->HandleAllocated() && win::GetCapture() == active->WindowHandle()))
         return;
     auto* root = dynamic_cast<TdxBarControl*>(active->RootBar());
-    if (root && root->BarManager() == barManager_)
+    if (!root || dynamic_cast<TdxBarQuickControl*>(root))
+        return;
+    TdxBarManager* rootManager = root->BarManager();
+    const bool family
+        = rootManager && (rootManager == barManager_ || rootManager->MainForm() == GetMainForm());
+    const bool rootPlaced = root->DockControl() && !root->DockControl()->GetMain();
+    if (family && (!rootPlaced || !GetMain()))
         active->HideAll();
 }
 
@@ -915,6 +924,12 @@ void TdxDockControl::Dispatch(vcl::TMessage& m)
         }
         return;
     }
+    case win::WM_LBUTTONDBLCLK:
+        if (barManager_ && barManager_->CanCustomize()) {
+            barManager_->Customizing(true);
+            return;
+        }
+        break;
     case win::WM_RBUTTONDOWN:
         vcl::TCustomControl::Dispatch(m);
         if (barManager_ && !barManager_->GetIsCustomizing() && HandleAllocated()) {

@@ -229,6 +229,11 @@ object fmMain: TfmMain
     MenusShowRecentItemsFirst = False
     Style = bmsFlat
     UseSystemFont = True
+    DockControlHeights = (
+      0
+      0
+      0
+      0)
     object tbLoadSettings: TdxBarButton
       Caption = '&Load Settings'
       Category = 0

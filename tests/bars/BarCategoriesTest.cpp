@@ -232,6 +232,11 @@ TEST_F(BarCategoriesTest, VisibilityStreamsWithTheNamesAndAppliesOnceTheFormHasL
       False
       True)
     UseSystemFont = True
+    DockControlHeights = (
+      0
+      0
+      0
+      0)
     object Open: TdxBarButton
       Category = 1
       Visible = ivAlways
@@ -324,6 +329,11 @@ TEST_F(BarCategoriesTest, GroupsStreamTheirMembersByName)
     Categories.Strings = (
       'Default')
     UseSystemFont = True
+    DockControlHeights = (
+      0
+      0
+      0
+      0)
     object Open: TdxBarButton
       Category = 0
       Visible = ivAlways

@@ -5,26 +5,27 @@
 #include "bars/BarGlobals.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarEdit.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarSubItem.h"
 #include "bars/dxBarToolbarControl.h"
 #include "bars/dxBars.h"
+#include "platform/base/Environment.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/FormStream.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/RegistryStore.h"
-#include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Create.h"
 #include "platform/vcl/Form.h"
-#include "platform/classes/FormStream.h"
 #include "platform/win/DisplayBackend.h"
-#include "platform/base/Environment.h"
 #include "platform/win/Window.h"
 #include "tests/platform/rtl/TempDir.h"
 
@@ -505,6 +506,132 @@ TEST_F(LayoutStorageTest, AFormStoresItsLayoutWhenItClosesAndComesBackTheSame)
         EXPECT_EQ(tools->Control()->DockingStyle(), dsBottom);
         vcl::Free(form);
     }
+}
+
+// The form is freed while its window and dock sites go; a store that cannot be written is
+// skipped there, and the other store is still written.
+TEST_F(LayoutStorageTest, AFormWhoseLayoutCannotBeStoredClosesAndStoresWhatItCan)
+{
+    const std::string goodIni = dir_ / "good.ini";
+    const std::string missingDir = dir_ / "missing";
+    struct Case {
+        const char* name;
+        std::string storage;
+        std::string caption;
+        bool brokenRegistry;
+    };
+    const Case cases[] = {
+        { "the ini file's folder is missing",
+            "StoreInRegistry = True\n    RegistryPath = '\\Software\\Tavrinox\\Form'\n    StoreInIniFile = "
+            "True\n    "
+            "IniFileName = '"
+                + missingDir + "/form.ini'",
+            "Tools", false },
+        { "the registry store cannot be written",
+            "StoreInRegistry = True\n    RegistryPath = '\\Software\\Tavrinox\\Form'\n    StoreInIniFile = "
+            "True\n    "
+            "IniFileName = '"
+                + goodIni + "'",
+            "Tools", true },
+        { "a caption with a line break", "StoreInIniFile = True\n    IniFileName = '" + goodIni + "'",
+            "Two\nlines", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(goodIni);
+        std::string text = kStoringForm;
+        text.replace(text.find("%s"), 2, c.storage);
+        auto* form = vcl::Create<vcl::TForm>(vcl::Application(), vcl::TCreateNew {});
+        vcl::ReadComponentResText(form, text);
+        form->Show();
+        auto* manager = static_cast<TdxBarManager*>(form->FindComponent("Manager"));
+        ASSERT_TRUE(manager);
+        manager->Bars()->Items(0)->SetCaption(c.caption);
+        std::unique_ptr<rtl::ScopedRegistryFile> unwritable;
+        if (c.brokenRegistry)
+            unwritable = std::make_unique<rtl::ScopedRegistryFile>(missingDir + "/registry");
+        const win::HWND wnd = form->Handle();
+        vcl::Free(form);
+        EXPECT_FALSE(win::IsWindow(wnd));
+        unwritable.reset();
+        if (c.brokenRegistry)
+            EXPECT_TRUE(std::filesystem::exists(goodIni)) << "the ini file is still written";
+        if (std::string(c.name).starts_with("the ini")) {
+            rtl::TRegistry reg;
+            EXPECT_TRUE(reg.OpenKey("\\Software\\Tavrinox\\Form", false)) << "the registry is still written";
+        }
+    }
+}
+
+// Whatever sizes and places a stored layout asks for, every bar stays within reach: a floating
+// bar on the screen with its caption and close button, the main menu shown.
+TEST_F(LayoutStorageTest, AStoredLayoutNeverMakesABarUnusable)
+{
+    auto* edit = vcl::Create<TdxBarEdit>(form_);
+    edit->SetName("UnitEdit");
+    edit->SetCaption("Unit");
+    TdxBar* palette = manager_->Bars()->Items(1);
+    TdxBarItemLink* field = palette->ItemLinks()->Add();
+    field->SetItem(edit);
+    field->SetUserWidth(64);
+    const std::string sound = SaveStreamText();
+    rtl::TMemIniFile ini("");
+    rtl::TStringStream saved(sound);
+    ini.LoadFromStream(saved);
+    const std::string bar1 = "LayoutForm.Manager.Bar1";
+    ini.WriteInteger(bar1, "FloatLeft", 5000);
+    ini.WriteInteger(bar1, "FloatTop", 4000);
+    ini.WriteInteger(bar1, "FloatClientWidth", 1000000000);
+    ini.WriteInteger(bar1, "FloatClientHeight", 1000000000);
+    ini.WriteInteger(bar1 + ".ItemLink2", "UserWidth", 1000000000);
+    ini.WriteInteger("LayoutForm.Manager.Bar0", "DockedLeft", 1000000000);
+    rtl::TStringStream huge;
+    ini.SaveToStream(huge);
+    LoadStreamText(huge.DataString());
+    ASSERT_TRUE(palette->Visible());
+    ASSERT_TRUE(palette->Control());
+    win::RECT r {};
+    win::GetWindowRect(palette->Control()->Handle(), &r);
+    const win::RECT work { 0, 0, 800, 600 };
+    EXPECT_GE(r.left, work.left);
+    EXPECT_GE(r.top, work.top);
+    EXPECT_LE(r.right, work.right) << "the close button is on the screen";
+    EXPECT_LE(r.bottom, work.bottom);
+    EXPECT_LE(palette->ItemLinks()->Items(2)->UserWidth(), 400);
+    EXPECT_LE(manager_->Bars()->Items(0)->DockedLeft(), 800);
+
+    // A layout naming no bar, in either store, keeps the main menu.
+    TdxBar* menu = manager_->Bars()->Items(0);
+    menu->SetIsMainMenu(true);
+    LoadStreamText("[LayoutForm.Manager.Main]\r\nBarCount=2\r\n\r\n");
+    EXPECT_TRUE(menu->Visible()) << "the main menu stays";
+    EXPECT_FALSE(palette->Visible());
+    menu->SetVisible(false);
+    {
+        rtl::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        reg.WriteInteger("BarCount", 0);
+    }
+    manager_->LoadFromRegistry(kKey);
+    EXPECT_TRUE(menu->Visible()) << "the main menu stays";
+}
+
+// The form carries its four dock site sizes even without toolbars; a bar never docked is stored
+// as docked at the top, its side by default.
+TEST_F(LayoutStorageTest, TheFormCarriesItsDockSizesAndANewBarDocksAtTheTop)
+{
+    auto* bare = vcl::Create<vcl::TForm>(vcl::Application(), vcl::TCreateNew {});
+    bare->SetName("BareForm");
+    auto* empty = vcl::Create<TdxBarManager>(bare);
+    empty->SetName("EmptyManager");
+    EXPECT_NE(vcl::WriteComponentResText(bare).find("DockControlHeights = ("), std::string::npos);
+    vcl::Free(bare);
+
+    TdxBar* fresh = manager_->Bars()->Add();
+    fresh->SetCaption("Fresh");
+    EXPECT_EQ(fresh->DockedDockingStyle(), dsTop);
+    EXPECT_NE(SaveStreamText().find("[LayoutForm.Manager.Bar2]\r\nCaption=Fresh\r\nDockedDockingStyle=2\r\n"),
+        std::string::npos);
 }
 
 } // namespace

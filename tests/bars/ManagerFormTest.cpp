@@ -393,6 +393,50 @@ TEST_F(ManagerMdiTest, TheCustomizedChildsToolbarsTakeTheMouseThroughTheDisabled
     customized->Customizing(false);
 }
 
+// A floating toolbar of an MDI child shows when the child is the frame's active child (the
+// frame, not the child, is the active window), and not for another child.
+TEST_F(ManagerMdiTest, AFloatingBarOfTheActiveChildShows)
+{
+    win::SetActiveWindow(frame_->Handle());
+    win::SendMessage(Client(), win::WM_MDIACTIVATE, win::ToWParam(children_[1]->Handle()), 0);
+    ASSERT_EQ(frame_->ActiveMDIChild(), children_[1]);
+    for (int i : { 1, 0 }) {
+        SCOPED_TRACE(i);
+        TdxBarManager* manager = childMenus_[static_cast<size_t>(i)]->BarManager();
+        ASSERT_TRUE(manager->HideFloatingBarsWhenInactive());
+        TdxBar* palette = NewBar(manager, "Palette" + std::to_string(i), dsNone, 1);
+        ASSERT_TRUE(palette->Control());
+        EXPECT_EQ(win::IsWindowVisible(palette->Control()->Handle()) != 0, i == 1);
+    }
+}
+
+// While a maximised child's menu bar is hidden for the merge, the child records where its window
+// really is; afterwards it has its own bounds back, and its window stays where it is.
+TEST_F(ManagerMdiTest, TheChildsBoundsFollowItsWindowOnlyWhileItsMenuBarChanges)
+{
+    auto Same = [](const win::RECT& a, const win::RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    vcl::TForm* child = children_[1];
+    const win::RECT before = child->BoundsRect();
+    win::RECT during {}, window {};
+    childMenus_[1]->BarManager()->OnBarVisibleChange = [&](TdxBarManager*, TdxBar*) {
+        during = child->BoundsRect();
+        win::GetWindowRect(child->Handle(), &window);
+        win::MapWindowPoints(win::HWND(), Client(), reinterpret_cast<win::POINT*>(&window), 2);
+    };
+    win::SendMessage(Client(), win::WM_MDIMAXIMIZE, win::ToWParam(child->Handle()), 0);
+    ASSERT_FALSE(childMenus_[1]->Visible());
+    ASSERT_FALSE(Same(window, before)) << "the maximised window is elsewhere";
+    EXPECT_TRUE(Same(during, window));
+    EXPECT_TRUE(Same(child->BoundsRect(), before));
+    win::RECT after {};
+    win::GetWindowRect(child->Handle(), &after);
+    win::MapWindowPoints(win::HWND(), Client(), reinterpret_cast<win::POINT*>(&after), 2);
+    EXPECT_TRUE(Same(after, window)) << "the window was not moved";
+    EXPECT_TRUE(win::IsZoomed(child->Handle()));
+}
+
 TEST_F(ManagerMdiTest, AlwaysMergeMergesTheActiveChildMaximisedOrNot)
 {
     using V = std::vector<std::string>;

@@ -7,12 +7,13 @@
 
 #include "bars/BarItemServices.h"
 #include "bars/dxBarQuickControl.h"
+#include "bars/dxBarShadow.h"
 #include "bars/dxBarSubItemControl.h"
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/rtl/Streams.h"
-#include "platform/vcl/ImageList.h"
-#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/ImageList.h"
 
 namespace {
 
@@ -458,6 +459,37 @@ TEST_F(QuickControlTest, TheQuickWindowWithItsMenuShowsEachButtonsPictureInEvery
         EXPECT_GOLDEN(ScreenPart(*display_, { form_->Handle(), quick->Handle(), menu->Handle() }), look.golden);
         CloseQuickControl();
         Pump();
+    }
+}
+
+// Moving a floating bar whose quick customizing window is open takes the window's joined edge
+// and shadow along with the mark.
+TEST_F(QuickControlTest, ItsOwnerEdgeAndShadowFollowAMovedFloatingBar)
+{
+    bar_->SetVisible(false);
+    bar_->SetDockingStyle(dsNone);
+    bar_->SetFloatLeft(300);
+    bar_->SetFloatTop(200);
+    bar_->SetVisible(true);
+    Pump();
+    control_ = bar_->Control();
+    ASSERT_TRUE(control_->MarkExists());
+    PressMark();
+    TdxBarQuickControl* quick = control_->QuickControl();
+    ASSERT_TRUE(quick);
+    const win::RECT before = control_->MarkScreenRect();
+    ASSERT_TRUE(win::EqualRect(&quick->OwnerBounds(), &before));
+    control_->SetBounds(control_->Left() + 40, control_->Top() + 30, control_->Width(), control_->Height());
+    Pump();
+    ASSERT_EQ(control_->QuickControl(), quick);
+    const win::RECT after = control_->MarkScreenRect();
+    ASSERT_NE(after.left, before.left);
+    EXPECT_TRUE(win::EqualRect(&quick->OwnerBounds(), &after));
+    if (quick->HasShadow()) {
+        // The mark no longer touches the window: its shadow is made anew, without the old mark.
+        const TdxBarShadow* shadow = quick->Shadow();
+        EXPECT_FALSE(win::EqualRect(&shadow->OwnerBounds(), &before));
+        EXPECT_FALSE(win::EqualRect(&shadow->Bounds(), &before));
     }
 }
 

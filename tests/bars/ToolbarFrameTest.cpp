@@ -239,6 +239,28 @@ TEST_F(ToolbarFrameTest, SizingAFloatingBarSnapsToItsLayouts)
     }
 }
 
+// The hit test that comes before each move of the pointer over a hot close button lets the
+// button keep its hot look (its caption strip is frame to the window system).
+TEST_F(ToolbarFrameTest, AHotCloseButtonStaysHotThroughTheHitTest)
+{
+    manager_->SetStyle(bmsFlat);
+    TdxBar* bar = NewFloatingBar(300, 200);
+    TdxBarControl* control = bar->Control();
+    ASSERT_TRUE(control);
+    const win::POINT close = control->ClientToScreen(Centre(control->CloseButtonRect()));
+    MoveTo(close);
+    ASSERT_EQ(control->CloseButtonState(), msSelected);
+    control->NCHitTest(close);
+    Pump();
+    EXPECT_EQ(control->CloseButtonState(), msSelected);
+    // Away from it, the button is plain again.
+    MoveTo(control->ClientToScreen(win::POINT { 2, 2 }));
+    EXPECT_EQ(control->CloseButtonState(), msNone);
+    EXPECT_EQ(control->GetAlphaBlendValue(), 200) << "floating";
+    TdxBar* docked = NewBar("Tools", dsTop, { "Connect" });
+    EXPECT_EQ(docked->Control()->GetAlphaBlendValue(), 255) << "docked";
+}
+
 } // namespace
 
 TEST_F(ToolbarFrameTest, ACaptionTooLongForTheBarStopsShortOfTheCloseButton)

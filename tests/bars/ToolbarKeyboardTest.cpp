@@ -6,10 +6,33 @@
 
 #include "bars/dxBarItem.h"
 #include "bars/dxBarSubItem.h"
-#include "platform/rtl/ShortCuts.h"
 #include "platform/base/VirtualKeys.h"
+#include "platform/classes/ClassFactory.h"
+#include "platform/rtl/ShortCuts.h"
+#include "platform/stdwin/ControlMessages.h"
+#include "platform/vcl/CustomControl.h"
 
 #include <functional>
+
+// A control of the form with a mouse mode of its own: it counts the requests to end it.
+class TModalProbe : public vcl::TCustomControl {
+    VCL_DECLARE_CLASS(TModalProbe, vcl::TCustomControl)
+    explicit TModalProbe(vcl::TComponent* owner)
+        : vcl::TCustomControl(owner)
+    {
+        SetTabStop(true);
+        SetBounds(10, 200, 80, 20);
+    }
+    void Dispatch(vcl::TMessage& m) override
+    {
+        if (m.Msg == vcl::CM_CANCELMODE)
+            ++cancels;
+        vcl::TCustomControl::Dispatch(m);
+    }
+    int cancels = 0;
+};
+
+VCL_IMPLEMENT_CLASS(TModalProbe)
 
 namespace {
 
@@ -219,6 +242,41 @@ TEST_F(ToolbarMenuKeysTest, DropDownOpensTheSubMenuAsTheKeyboardDoes)
     Pump();
     subs_[0]->DropDown();
     EXPECT_FALSE(ActiveBarControl()) << "nor one whose toolbar is hidden";
+}
+
+// Keyboard mode takes over from the mouse: the form's control leaves its mouse mode and another
+// bar's hot entry goes; when keyboard mode ends, the entry under the pointer is hot again at once.
+TEST_F(ToolbarKeyboardTest, KeyboardModeTakesOverFromTheMouseAndGivesItBack)
+{
+    auto* probe = vcl::Create<TModalProbe>(form_);
+    probe->SetParent(form_);
+    form_->SetActiveControl(probe);
+    TdxBar* tools = NewBar("Tools", dsTop, { "Export", "Settings" }, {}, 1);
+    Pump();
+    TdxBarControl* menu = menu_->Control();
+    TdxBarControl* other = tools->Control();
+    TdxBarItemControl* hovered = tools->ItemLinks()->Items(1)->Control();
+    const win::RECT r = hovered->ItemRect();
+    MoveTo(other->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
+    ASSERT_EQ(other->SelectedControl(), hovered) << "the entry under the pointer is hot";
+    menu->BarGetFocus(nullptr);
+    Pump();
+    EXPECT_EQ(probe->cancels, 1) << "the form's control left its mouse mode";
+    EXPECT_FALSE(other->SelectedControl()) << "the other bar's hot entry went";
+    menu->HideAll();
+    Pump();
+    EXPECT_EQ(other->SelectedControl(), hovered) << "the entry under the pointer is hot again";
+    // The same on the bar of the keyboard mode: its key selection left the entry under the
+    // pointer.
+    TdxBarItemControl* print = menu_->ItemLinks()->Items(2)->Control();
+    const win::RECT p = print->ItemRect();
+    MoveTo(menu->ClientToScreen(win::POINT { (p.left + p.right) / 2, (p.top + p.bottom) / 2 }));
+    ASSERT_EQ(menu->SelectedControl(), print);
+    menu->BarGetFocus(nullptr);
+    ASSERT_NE(menu->SelectedControl(), print);
+    menu->HideAll();
+    Pump();
+    EXPECT_EQ(menu->SelectedControl(), print) << "the entry under the pointer is hot again";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ToolbarWindowFixture.h"
 
 #include "bars/dxBarEdit.h"
+#include "bars/dxBarQuickControl.h"
 #include "bars/dxBarWinControl.h"
 #include "platform/win/DisplayInput.h"
 
@@ -187,6 +188,23 @@ TEST_F(ToolbarMDITest, TheLoneCloseButtonFiresTheManagersEvent)
     Pump();
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(win::GetCapture());
+}
+
+// On a menu bar of one line the buttons stand on that line, centred across it like its captions.
+TEST_F(ToolbarMDITest, TheButtonsStandOnTheCaptionLine)
+{
+    OpenMaximisedChild();
+    TdxBarControl* bar = menu_->Control();
+    ASSERT_TRUE(bar->RealMDIButtonsOnBar());
+    const win::RECT caption = menu_->ItemLinks()->Items(0)->ItemRect();
+    for (TdxBarMDIButton button : { mdibMinimize, mdibRestore, mdibClose }) {
+        SCOPED_TRACE(button);
+        win::RECT r {};
+        bar->RectMDI(button, r);
+        EXPECT_GE(r.top, caption.top);
+        EXPECT_LE(r.bottom, caption.bottom);
+        EXPECT_LE(std::abs((r.top + r.bottom) - (caption.top + caption.bottom)), 1) << "centred on the line";
+    }
 }
 
 TEST_F(ToolbarMDITest, PicturesOfTheThreeButtonsWithOneUnderThePointer)
@@ -643,6 +661,110 @@ TEST_F(ToolbarRestoringTest, AToolbarWhoseSiteLosesItsWindowComesBackWithTheSite
     EXPECT_EQ(bar->Control()->DockControl(), site);
     EXPECT_TRUE(win::IsWindowVisible(bar->Control()->Handle()));
     EXPECT_EQ(manager_->RestoringListBarCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using DockSiteInputTest = ToolbarWindowFixture;
+
+TEST_F(DockSiteInputTest, ADoubleClickOnADockSiteStartsCustomizing)
+{
+    NewBar("Tools", dsTop, { "Connect", "Poll" });
+    Pump();
+    TdxDockControl* top = Dock(dsTop);
+    // The site's own area, right of its toolbar.
+    const win::POINT p = top->ClientToScreen(win::POINT { top->ClientWidth() - 10, top->ClientHeight() / 2 });
+    auto doubleClick = [&] {
+        win::InputMouseMove(p);
+        for (int i = 0; i < 2; ++i) {
+            win::InputMouseButton(win::MouseButton::Left, true, p);
+            win::InputMouseButton(win::MouseButton::Left, false, p);
+        }
+        Pump();
+    };
+    manager_->SetCanCustomize(false);
+    doubleClick();
+    EXPECT_FALSE(manager_->GetIsCustomizing()) << "not where customizing is not allowed";
+    manager_->SetCanCustomize(true);
+    doubleClick();
+    EXPECT_TRUE(manager_->GetIsCustomizing());
+    manager_->Customizing(false);
+}
+
+// A dock site that changes its size closes a menu chain hanging from a toolbar of its family; the
+// quick customizing window, and a chain from a placed site when a side site changes, stay open.
+TEST_F(DockSiteInputTest, ASiteThatChangesSizeClosesTheChainsOfItsFamilyOnly)
+{
+    auto* placed = vcl::Create<TdxBarDockControl>(form_);
+    placed->SetParent(form_);
+    placed->SetBarManager(manager_);
+    placed->SetDockAlign(dalBottom);
+    TdxBar* onTop
+        = NewBar("Tools", dsTop, { "Connect", "Poll all units", "Stop polling", "Reset counters", "Export" });
+    TdxBar* onPlaced = NewBar("Units", dsTop, { "Read", "Write" });
+    onPlaced->SetVisible(false);
+    onPlaced->SetDockControl(placed);
+    onPlaced->SetVisible(true);
+    Pump();
+    ASSERT_EQ(onPlaced->Control()->DockControl(), placed);
+    struct Case {
+        const char* name;
+        TdxBar* root;
+        bool quick;
+        bool growPlaced;
+        bool closes;
+    };
+    const Case cases[] = {
+        { "a side site, a chain from its toolbar", onTop, false, false, true },
+        { "a side site, the quick customizing window", onTop, true, false, false },
+        { "a side site, a chain from a placed site", onPlaced, false, false, false },
+        { "a placed site, a chain from a side site", onTop, false, true, true },
+        { "a placed site, a chain from a placed site", onPlaced, false, true, true },
+    };
+    int added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A narrow form cuts the top toolbar, so that its mark opens the quick window.
+        form_->SetBounds(0, 0, c.quick ? 200 : 560, 330);
+        Pump();
+        TdxBarControl* root = c.root->Control();
+        ASSERT_TRUE(root);
+        if (c.quick) {
+            const win::RECT mark = root->MarkScreenRect();
+            Click(win::POINT { (mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2 });
+            TdxBarQuickControl* quick = root->QuickControl();
+            ASSERT_TRUE(quick);
+            // Its "Add or Remove Buttons" menu open: a chain rooted in the quick window.
+            const win::RECT& r = quick->ItemLinks()->Items(quick->ItemLinks()->Count() - 1)->ItemRect();
+            Click(quick->ClientToScreen(win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
+            ASSERT_TRUE(ActiveBarControl());
+            ASSERT_EQ(ActiveBarControl()->RootBar(), quick);
+        } else {
+            root->BarGetFocus(nullptr);
+            ASSERT_EQ(ActiveBarControl(), root);
+        }
+        // A new row makes the site grow.
+        const int topBefore = Dock(dsTop)->Height(), placedBefore = placed->Height();
+        TdxBar* grown = manager_->Bars()->Add();
+        grown->SetCaption("Row " + std::to_string(++added));
+        grown->ItemLinks()->Add()->SetItem(onPlaced->ItemLinks()->Items(0)->Item());
+        grown->SetOneOnRow(true);
+        grown->SetRow(5);
+        if (c.growPlaced)
+            grown->SetDockControl(placed);
+        else
+            grown->SetDockingStyle(dsTop);
+        grown->SetVisible(true);
+        ASSERT_GT(c.growPlaced ? placed->Height() - placedBefore : Dock(dsTop)->Height() - topBefore, 0);
+        EXPECT_EQ(ActiveBarControl() == nullptr, c.closes);
+        if (ActiveBarControl())
+            ActiveBarControl()->HideAll();
+        CloseQuickControl();
+        grown->SetVisible(false);
+        Pump();
+    }
 }
 
 } // namespace

@@ -97,45 +97,58 @@ namespace {
 
 TEST_F(ToolbarWindowTest, TheMarkOfATruncatedBarPlainHoveredAndPressed)
 {
-    manager_->SetStyle(bmsFlat);
-    form_->SetBounds(0, 0, 320, 200);
-    TdxBar* bar = NewBar("Registers", dsTop,
-        { "Read", "Write", "Holding", "Input", "Coils", "Discrete", "Refresh", "Compare", "Archive", "Export",
-            "Print" },
-        { 2 });
-    Pump();
-    TdxBarControl* control = bar->Control();
-    ASSERT_TRUE(control);
-    ASSERT_TRUE(control->HasHiddenItems()) << "the form is too narrow for every button";
-    const win::RECT markRect = control->MarkRect();
-    const win::POINT mark = control->ClientToScreen(
-        win::POINT { (markRect.left + markRect.right) / 2, (markRect.top + markRect.bottom) / 2 });
-    std::vector<gdi::Surface> states;
-    auto take = [&] {
-        auto shown = ChildPixels(control->Handle());
-        ASSERT_TRUE(shown);
-        states.push_back(std::move(*shown));
+    struct Look {
+        TdxBarManagerStyle style;
+        const char* golden;
+        // The Standard look offers no quick customizing: its mark only tells of hidden buttons.
+        bool live;
     };
-    MoveTo(win::POINT { 300, 200 });
-    take();
-    MoveTo(mark);
-    EXPECT_EQ(control->MarkState(), msSelected);
-    take();
-    win::InputMouseButton(win::MouseButton::Left, true, mark);
-    Pump();
-    EXPECT_EQ(control->MarkState(), msPressed);
-    take();
-    win::InputMouseButton(win::MouseButton::Left, false, mark);
-    Pump();
-    ASSERT_EQ(states.size(), 3u);
-    // The right end of the bar, the three states one under another.
-    const int width = 120, height = states[0].Height();
-    gdi::Surface sheet(width, 3 * height);
-    for (int i = 0; i < 3; ++i)
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                sheet.At(x, i * height + y) = states[i].At(states[i].Width() - width + x, y);
-    EXPECT_GOLDEN(sheet, "bars/flat-toolbar-mark-states");
+    for (const Look look : { Look { bmsStandard, "bars/standard-toolbar-mark-states", false },
+             Look { bmsFlat, "bars/flat-toolbar-mark-states", true } }) {
+        const auto& [style, golden, live] = look;
+        SCOPED_TRACE(golden);
+        TearDown();
+        SetUp();
+        manager_->SetStyle(style);
+        form_->SetBounds(0, 0, 320, 200);
+        TdxBar* bar = NewBar("Registers", dsTop,
+            { "Read", "Write", "Holding", "Input", "Coils", "Discrete", "Refresh", "Compare", "Archive",
+                "Export", "Print" },
+            { 2 });
+        Pump();
+        TdxBarControl* control = bar->Control();
+        ASSERT_TRUE(control);
+        ASSERT_TRUE(control->HasHiddenItems()) << "the form is too narrow for every button";
+        const win::RECT markRect = control->MarkRect();
+        const win::POINT mark = control->ClientToScreen(
+            win::POINT { (markRect.left + markRect.right) / 2, (markRect.top + markRect.bottom) / 2 });
+        std::vector<gdi::Surface> states;
+        auto take = [&] {
+            auto shown = ChildPixels(control->Handle());
+            ASSERT_TRUE(shown);
+            states.push_back(std::move(*shown));
+        };
+        MoveTo(win::POINT { 300, 200 });
+        take();
+        MoveTo(mark);
+        EXPECT_EQ(control->MarkState(), live ? msSelected : msNone);
+        take();
+        win::InputMouseButton(win::MouseButton::Left, true, mark);
+        Pump();
+        EXPECT_EQ(control->MarkState(), live ? msPressed : msNone);
+        take();
+        win::InputMouseButton(win::MouseButton::Left, false, mark);
+        Pump();
+        ASSERT_EQ(states.size(), 3u);
+        // The right end of the bar, the three states one under another.
+        const int width = 120, height = states[0].Height();
+        gdi::Surface sheet(width, 3 * height);
+        for (int i = 0; i < 3; ++i)
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    sheet.At(x, i * height + y) = states[i].At(states[i].Width() - width + x, y);
+        EXPECT_GOLDEN(sheet, golden);
+    }
 }
 
 } // namespace
@@ -202,6 +215,54 @@ TEST_F(ToolbarWindowTest, ABarPictureTurnsDoubleBufferingOnAndOff)
             EXPECT_EQ(bar->Control()->DoubleBuffered(), step.buffered) << bar->Caption();
         }
     }
+}
+
+// A link given to a shown bar is laid out at once, beside the others; hiding the bar then frees
+// its window while the dock site lays out what is left.
+TEST_F(ToolbarWindowTest, ALinkAddedToAShownBarShowsAtOnceAndTheBarHidesCleanly)
+{
+    for (TdxBarDockingStyle style : { dsTop, dsNone }) {
+        SCOPED_TRACE(style);
+        TdxBar* bar = style == dsNone ? NewFloatingBar(200, 200) : NewBar("Units", dsTop, { "Poll", "Stop" });
+        Pump();
+        auto extent = [&] {
+            return WindowRect(bar).right - WindowRect(bar).left + WindowRect(bar).bottom
+                - WindowRect(bar).top;
+        };
+        const int extentBefore = extent();
+        auto* button = vcl::Create<TdxBarButton>(form_);
+        button->SetCaption("Reset counters");
+        button->SetPaintStyle(psCaption);
+        TdxBarItemLink* link = bar->ItemLinks()->Add();
+        link->SetItem(button);
+        EXPECT_TRUE(link->Control()) << "the new link has its control at once";
+        const win::RECT r = link->ItemRect();
+        EXPECT_FALSE(win::IsRectEmpty(&r));
+        EXPECT_GT(extent(), extentBefore) << "the bar grew to show it";
+        Pump();
+        bar->SetVisible(false);
+        Pump();
+        EXPECT_FALSE(bar->Control());
+        vcl::Free(bar);
+    }
+}
+
+// A bar placed off every monitor is shown on one; its recorded place is where it is, and that is
+// the place it keeps when hidden.
+TEST_F(ToolbarWindowTest, ABarBroughtBackOnScreenRecordsWhereItIs)
+{
+    TdxBar* bar = NewFloatingBar(5000, 4000);
+    ASSERT_TRUE(bar->Control());
+    const win::RECT r = WindowRect(bar);
+    EXPECT_LT(r.left, 800);
+    EXPECT_LT(r.top, 600);
+    EXPECT_EQ(bar->Control()->Left(), r.left);
+    EXPECT_EQ(bar->Control()->Top(), r.top);
+    EXPECT_EQ(bar->FloatLeft(), r.left);
+    EXPECT_EQ(bar->FloatTop(), r.top);
+    bar->SetVisible(false);
+    EXPECT_EQ(bar->FloatLeft(), r.left);
+    EXPECT_EQ(bar->FloatTop(), r.top);
 }
 
 } // namespace

@@ -5,19 +5,21 @@
 #include "bars/BarGlobals.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarButton.h"
+#include "bars/dxBarEdit.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarManager.h"
 #include "bars/dxBarToolbarControl.h"
+#include "bars/dxBarWinControl.h"
 #include "bars/dxBars.h"
 #include "bars/dxDockControl.h"
-#include "platform/display/x11/X11Display.h"
-#include "platform/vcl/Application.h"
+#include "platform/base/Environment.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Create.h"
+#include "platform/display/x11/X11Display.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/CaptionTracking.h"
-#include "platform/base/Environment.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
@@ -207,6 +209,68 @@ TEST_F(X11ToolbarTest, DraggedOntoTheTopDockAndOffAgainThenSizedByItsEdge)
     EXPECT_EQ(Floating()->ClientHeight(), row.y);
     EXPECT_EQ(Rect().left, moved.left) << "the left edge stays";
     EXPECT_EQ(floating_->FloatClientWidth(), row.x) << "the new size is kept in the bar";
+}
+
+// The frame that shows an edit item's new width while its end is dragged in customizing mode is
+// on the screen, inverted, out past the item's old end.
+TEST_F(X11ToolbarTest, TheEditWidthSizingFrameShowsOnTheScreen)
+{
+    vcl::TForm* designed = nullptr;
+    vcl::Application()->CreateForm(designed);
+    designed->SetBounds(0, 360, 500, 200);
+    designed->SetDesigning(true);
+    designed->Show();
+    auto* designer = vcl::Create<TdxBarManager>(designed);
+    designer->SetStyle(bmsFlat);
+    ASSERT_TRUE(designer->GetIsCustomizing());
+    TdxBar* bar = designer->Bars()->Add();
+    bar->SetCaption("Units");
+    bar->SetUseRecentItems(false);
+    auto* edit = vcl::Create<TdxBarEdit>(designed);
+    edit->SetCaption("Unit");
+    edit->SetWidth(80);
+    bar->ItemLinks()->Add()->SetItem(edit);
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    ASSERT_TRUE(PumpUntil([&] { return bar->Control() && win::IsWindowVisible(bar->Control()->Handle()); }));
+    TdxBarControl* control = bar->Control();
+    TdxBarItemLink* link = bar->ItemLinks()->Items(0);
+    auto* editControl = dynamic_cast<TdxBarEditControl*>(link->Control());
+    ASSERT_TRUE(editControl);
+    control->BarGetFocus(editControl);
+    ASSERT_TRUE(PumpUntil([&] { return true; }));
+    const win::RECT item = link->ItemRect();
+    const win::POINT from
+        = control->ClientToScreen(win::POINT { item.right - 2, (item.top + item.bottom) / 2 });
+    const win::POINT topLeft = control->ClientToScreen(win::POINT { item.left, item.top });
+    // Past the old end: the frame's top and bottom bars run there over the bar's background.
+    const win::RECT band { topLeft.x, topLeft.y, from.x + 40, topLeft.y + (item.bottom - item.top) };
+    auto before = server_->Screenshot(band);
+    ASSERT_TRUE(before);
+    server_->MoveTo(from);
+    ASSERT_TRUE(PumpUntil([&] { return control->EditSizing(); }));
+    server_->ButtonDown(1);
+    ASSERT_TRUE(PumpUntil([&] { return win::GetCapture() == control->Handle(); }));
+    server_->MoveTo({ from.x + 30, from.y });
+    ASSERT_TRUE(PumpUntil([&] { return control->EditSizingWidth() > 0; }));
+    const int width = control->EditSizingWidth();
+    auto during = server_->Screenshot(band);
+    ASSERT_TRUE(during);
+    // The frame's right end is 2 pixels inside the new end, which lies 28 pixels past the old.
+    const int frameRight = (item.right - item.left) + 28;
+    const int x = frameRight - 10;
+    for (int y : { 0, 1, band.bottom - band.top - 1 }) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(during->At(x, y) & 0xFFFFFF, ~before->At(x, y) & 0xFFFFFF)
+            << "the frame inverts the screen";
+    }
+    EXPECT_EQ(during->At(x, 4) & 0xFFFFFF, before->At(x, 4) & 0xFFFFFF) << "inside the frame nothing changes";
+    EXPECT_EQ(during->At(frameRight - 1, 4) & 0xFFFFFF, ~before->At(frameRight - 1, 4) & 0xFFFFFF)
+        << "its right side";
+    server_->ButtonUp(1);
+    ASSERT_TRUE(PumpUntil([&] { return !win::GetCapture(); }));
+    EXPECT_EQ(link->UserWidth(), width);
+    vcl::Free(designed);
 }
 
 } // namespace
