@@ -412,7 +412,7 @@ TEST_F(ManagerMdiTest, AFloatingBarOfTheActiveChildShows)
 
 // While a maximised child's menu bar is hidden for the merge, the child records where its window
 // really is; afterwards it has its own bounds back, and its window stays where it is.
-TEST_F(ManagerMdiTest, TheChildsBoundsFollowItsWindowOnlyWhileItsMenuBarChanges)
+TEST_F(ManagerMdiTest, TheChildsBoundsFixRecordsItsWindowAndMovesNothing)
 {
     auto Same = [](const win::RECT& a, const win::RECT& b) {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -429,7 +429,8 @@ TEST_F(ManagerMdiTest, TheChildsBoundsFollowItsWindowOnlyWhileItsMenuBarChanges)
     ASSERT_FALSE(childMenus_[1]->Visible());
     ASSERT_FALSE(Same(window, before)) << "the maximised window is elsewhere";
     EXPECT_TRUE(Same(during, window));
-    EXPECT_TRUE(Same(child->BoundsRect(), before));
+    // Controls follow what the window system does to their windows, maximising included.
+    EXPECT_TRUE(Same(child->BoundsRect(), window));
     win::RECT after {};
     win::GetWindowRect(child->Handle(), &after);
     win::MapWindowPoints(win::HWND(), Client(), reinterpret_cast<win::POINT*>(&after), 2);
