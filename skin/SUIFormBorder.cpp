@@ -10,6 +10,7 @@
 #include "skin/SUITitleBar.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace skin {
 
@@ -126,7 +127,19 @@ void PaintPlain(vcl::TCanvas* c, int w, int h, const TsuiFormBorder& b)
     }
 }
 
-void PaintPictures(vcl::TCanvas* c, int w, int h, const TsuiFormBorder& b)
+// Where the title bar lies across the window (window coordinates), or the whole width when it
+// has no window yet.
+std::pair<int, int> TitleBarSpan(win::HWND hwnd, const TsuiFormBorder& b, int w)
+{
+    if (!b.titleBar || !b.titleBar->HandleAllocated())
+        return { w, 0 };
+    win::RECT window {}, bar {};
+    win::GetWindowRect(hwnd, &window);
+    win::GetWindowRect(b.titleBar->Handle(), &bar);
+    return { bar.left - window.left, bar.right - window.left };
+}
+
+void PaintPictures(vcl::TCanvas* c, int w, int h, const TsuiFormBorder& b, std::pair<int, int> bar)
 {
     const int l = b.rightPicture->Width();
     const int t = b.titleBar ? b.titleHeight : 0;
@@ -153,13 +166,17 @@ void PaintPictures(vcl::TCanvas* c, int w, int h, const TsuiFormBorder& b)
         FillBand(c, b.menuColor, { w - l - 1, t + 3, w - l, t + 3 + b.menuHeight });
     }
     if (b.titleBar && b.titleBar->CanPaint()) {
+        // The corner pictures stop where the bar begins: the bar draws the same pictures itself,
+        // and its control box and close button reach into the corners' columns.
         vcl::TBitmap* tl = b.titleBar->GetLeftImage();
         auto corner = vcl::MakeOwned<vcl::TBitmap>();
-        corner->SetSize(l + 2, tl->Height());
+        corner->SetSize(std::min(l + 2, std::max(bar.first, 0)), tl->Height());
         corner->Canvas()->Draw(0, 0, tl);
-        c->Draw(0, 0, corner.get());
+        if (corner->Width() > 0)
+            c->Draw(0, 0, corner.get());
         vcl::TBitmap* tr = b.titleBar->GetRightImage();
-        RightEnd(c, tr, w - l - 2, l + 2, tr->Height());
+        const int rightX = std::max(w - l - 2, bar.second);
+        RightEnd(c, tr, rightX, w - rightX, tr->Height());
         TopBand(c, b.titleBar, l, w - 2 * l, 1 - l, b.menuHeight > 0 ? b.menuColor : b.inner);
     } else {
         FillBand(c, b.menuHeight > 0 ? b.menuColor : b.inner, { l, 0, w - l, 3 });
@@ -183,7 +200,7 @@ void SUIPaintFormBorder(win::HWND hwnd, const TsuiFormBorder& border)
         auto canvas = vcl::MakeOwned<vcl::TCanvas>();
         canvas->SetHandle(dc);
         if (border.rightPicture)
-            PaintPictures(canvas.get(), w, h, border);
+            PaintPictures(canvas.get(), w, h, border, TitleBarSpan(hwnd, border, w));
         else
             PaintPlain(canvas.get(), w, h, border);
         canvas->SetHandle(win::HDC());

@@ -25,6 +25,7 @@
 #include "skin/SUIThemeFile.h"
 #include "tests/platform/rtl/TempDir.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/skin/TitleBarTheme.h"
 #include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
@@ -189,7 +190,7 @@ TEST_F(SkinnedFormTest, EachBuiltInStyleGivesItsBorderColoursAndCorners)
 }
 
 // A theme file with the form's pictures and values; `fontColor` and `menuBarColor` are left out
-// when -1.
+// when -1. `pictures` adds the side and bottom border pictures and the title bar's.
 void WriteFormTheme(
     const std::string& path, const std::string& dir, int fontColor, int menuBarColor, bool pictures)
 {
@@ -216,6 +217,7 @@ void WriteFormTheme(
     if (pictures) {
         writer.AddFile("FormLeftBorderImage", bmp("left.bmp", 6, 30, 0xFF3366AA));
         writer.AddFile("FormBottomBorderImage", bmp("bottom.bmp", 30, 9, 0xFF224488));
+        skintest::AddTitleBarPictures(writer, dir);
     }
 }
 
@@ -514,7 +516,7 @@ TEST_F(SkinnedFormTest, BordersThroughTheWindowGolden)
     }
 }
 
-TEST_F(SkinnedFormTest, AFileThemesLeftAndBottomPicturesGolden)
+TEST_F(SkinnedFormTest, AFileThemesBorderAndTitleBarPicturesGolden)
 {
     TempDir dir;
     WriteFormTheme(dir / "p.sui", dir.path(), 0x020000, -1, true);
@@ -526,7 +528,29 @@ TEST_F(SkinnedFormTest, AFileThemesLeftAndBottomPicturesGolden)
     ShowForm();
     EXPECT_EQ(win::SendMessage(form->Handle(), SUIM_GETBORDERWIDTH, 0, 0), 6);
     EXPECT_EQ(ClientInWindow(), (win::RECT { 4, 0, 316, 233 }));
-    EXPECT_GOLDEN(*Pixels(form->Handle()), "skin/form-file-theme");
+    // The title bar is the theme's: its band less the three rows under the form's border.
+    TsuiTitleBar* bar = skinned->TitleBar();
+    EXPECT_EQ(bar->Height(), skintest::kTitleBandHeight - 3);
+    EXPECT_EQ(bar->ButtonTop(), 9 - 3);
+    auto drawn = vcl::MakeOwned<vcl::TBitmap>();
+    drawn->SetSize(bar->Width(), bar->Height());
+    drawn->Canvas()->SetFont(bar->Font());
+    bar->DrawSectionsTo(drawn.get());
+    bar->DrawButtons(drawn.get());
+    auto window = Pixels(form->Handle());
+    win::RECT w;
+    win::GetWindowRect(form->Handle(), &w);
+    win::POINT at { 0, 0 };
+    win::ClientToScreen(bar->Handle(), &at);
+    // Under the three rows of the top border the window shows what the bar draws, out to both of
+    // its ends (the control box at the left, the close button at the right).
+    int differ = 0;
+    for (int y = 3; y < bar->Height(); ++y)
+        for (int x = 0; x < bar->Width(); ++x)
+            differ += (window->At(at.x - w.left + x, at.y - w.top + y) & 0xFFFFFF)
+                != (drawn->ScanLine(y)[x] & 0xFFFFFF);
+    EXPECT_EQ(differ, 0);
+    EXPECT_GOLDEN(*window, "skin/form-file-theme");
 }
 
 // ---- what the other units see of a real skinned form

@@ -5,7 +5,10 @@
 #include "platform/base/Environment.h"
 #include "platform/base/Kernel.h"
 #include "platform/display/x11/X11Display.h"
+#include "platform/gdi/BmpFile.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
@@ -18,8 +21,12 @@
 #include "skin/SUIForm.h"
 #include "skin/SUIFormMenuBar.h"
 #include "skin/SUIMDIForm.h"
+#include "skin/SUIMgr.h"
 #include "skin/SUIPublic.h"
 #include "skin/SUISmallButtons.h"
+#include "skin/SUIThemeFile.h"
+#include "tests/platform/rtl/TempDir.h"
+#include "tests/skin/TitleBarTheme.h"
 #include "tests/support/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +282,49 @@ TEST_F(FormX11Test, TheFrameStaysWholeOverMenuBarAlignedPanelHoverAndMDIClient)
     EXPECT_TRUE(PumpUntil([&] {
         return frameIsWhole(frame, { frameMenuRow, 120, 200, 238 });
     })) << "MDI menu bar or client window";
+}
+
+TEST_F(FormX11Test, AFileThemesFrameLeavesTheHoveredCloseButtonAndTheControlBoxWhole)
+{
+    TempDir dir;
+    {
+        gdi::Surface side(6, 30);
+        side.Fill(0xFF2F5FA8);
+        gdi::WriteBmpFile(side, 24, dir / "side.bmp");
+        TsuiThemeFileWriter writer(dir / "t.sui");
+        writer.AddInteger("FormBorderWidthInt", 2);
+        writer.AddInteger("FormBackgroundColor", 0xE0E8F0);
+        writer.AddFile("FormLeftBorderImage", dir / "side.bmp");
+        skintest::AddTitleBarPictures(writer, dir.path());
+    }
+    auto* form = vcl::Create<vcl::TForm>(vcl::Application());
+    form->SetBounds(60, 50, 320, 240);
+    auto* theme = vcl::Create<TsuiFileTheme>(form);
+    theme->SetThemeFile(dir / "t.sui");
+    auto* skinned = vcl::Create<TsuiForm>(form);
+    skinned->SetFileTheme(theme);
+    skinned->SetUIStyle(FromThemeFile);
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(form->Handle()); }));
+    TsuiTitleBar* bar = skinned->TitleBar();
+    const int w = bar->Width();
+    server_->MoveTo(bar->ClientToScreen({ w - 14, 12 }));
+    ASSERT_TRUE(PumpUntil([&] { return bar->HotButton() == 1; })) << "the close button under the mouse";
+    // What the bar draws with the mouse there, against the screen at both of its ends.
+    auto drawn = vcl::MakeOwned<vcl::TBitmap>();
+    drawn->SetSize(w, bar->Height());
+    drawn->Canvas()->SetFont(bar->Font());
+    bar->DrawSectionsTo(drawn.get());
+    bar->DrawButtons(drawn.get());
+    auto endsMatch = [&] {
+        for (int x = 0; x < 12; ++x)
+            for (const int bx : { x, w - 1 - x })
+                if (server_->PixelAt(bar->ClientToScreen({ bx, 12 }))
+                    != gdi::ColorFromPixel(drawn->ScanLine(12)[bx]))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(PumpUntil(endsMatch));
 }
 
 TEST_F(FormX11Test, AnMDIParentWithThreeChildrenMovesMaximisesArrangesAndSwitches)

@@ -13,8 +13,12 @@
 #include "platform/base/SystemParameters.h"
 #include "platform/base/VirtualKeys.h"
 #include "skin/SUIFileThemeLink.h"
+#include "skin/SUIMgr.h"
+#include "skin/SUIThemeFile.h"
+#include "tests/platform/rtl/TempDir.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/skin/SkinFixture.h"
+#include "tests/skin/TitleBarTheme.h"
 #include "tests/support/golden/Golden.h"
 
 #include <gtest/gtest.h>
@@ -533,6 +537,72 @@ TEST_F(TitleBarTest, WinXPAndMacOSBarsActiveAndInactive)
             sheet.Break();
         }
     EXPECT_GOLDEN(*sheet.Render(), "skin/title-bars");
+}
+
+struct ThemeFontCase {
+    int titleBarFontColor, controlFontColor; // -1: left out of the file
+    vcl::TColor expected;
+};
+
+TEST_F(TitleBarTest, AFileThemesPicturesStripAndCaptionColours)
+{
+    TempDir dir;
+    ShowForm();
+    // The theme's own caption colour, else black on the dark control-text colours, else white.
+    const ThemeFontCase cases[] = { { 0x00FFFF, 0x010000, 0x00FFFF }, { -1, 0x010000, 0 },
+        { -1, 0x050000, 0 }, { -1, 0x020000, 0xFFFFFF }, { -1, -1, 0xFFFFFF } };
+    skintest::Sheet sheet(420, 1, 0xFF808080);
+    std::vector<std::unique_ptr<gdi::Surface>> pictures;
+    int n = 0;
+    for (const ThemeFontCase& c : cases) {
+        const std::string file = dir / ("t" + std::to_string(n++) + ".sui");
+        {
+            TsuiThemeFileWriter writer(file);
+            skintest::AddTitleBarPictures(writer, dir.path());
+            if (c.titleBarFontColor != -1)
+                writer.AddInteger("TitleBarFontColor", c.titleBarFontColor);
+            if (c.controlFontColor != -1)
+                writer.AddInteger("ControlFontColor", c.controlFontColor);
+        }
+        auto* theme = vcl::Create<TsuiFileTheme>(form);
+        theme->SetThemeFile(file);
+        bar->SetFileTheme(theme);
+        bar->SetUIStyle(FromThemeFile);
+        EXPECT_EQ(bar->Font()->Color(), c.expected) << n;
+        EXPECT_EQ(bar->Height(), skintest::kTitleBandHeight);
+        // Each button is its three frames of the strip.
+        auto strip = vcl::MakeOwned<vcl::TBitmap>();
+        theme->GetBitmap(SUI_THEME_TITLEBAR_BUTTON_IMAGE, strip.get(), 0, 0);
+        EXPECT_EQ(strip->Width(), 18 * skintest::kTitleButtonSize);
+        for (int frame = 1; frame <= 18; frame += 6) {
+            auto b = vcl::MakeOwned<vcl::TBitmap>();
+            theme->GetBitmap(SUI_THEME_TITLEBAR_BUTTON_IMAGE, b.get(), 18, frame);
+            EXPECT_EQ(b->Width(), skintest::kTitleButtonSize);
+        }
+        auto frameOf = [&](int frame) {
+            auto b = vcl::MakeOwned<vcl::TBitmap>();
+            theme->GetBitmap(SUI_THEME_TITLEBAR_BUTTON_IMAGE, b.get(), 18, frame);
+            return golden::Checksum(*skintest::SurfaceOf(*b));
+        };
+        EXPECT_EQ(Checksum(Button(suiClose)->PicNormal()->Graphic()), frameOf(16));
+        EXPECT_EQ(Checksum(Button(suiClose)->PicMouseDown()->Graphic()), frameOf(18));
+        EXPECT_EQ(Checksum(Button(suiMin)->PicMouseOn()->Graphic()), frameOf(14));
+        EXPECT_EQ(Checksum(Button(suiControlBox)->PicNormal()->Graphic()), frameOf(1));
+        // Two themes are enough on the picture: the theme's own colour and the dark fallback,
+        // the second with the mouse over its close button (the button's mouse-on frame).
+        if (n <= 2) {
+            const int closeX = bar->Width() - 9 - skintest::kTitleButtonSize / 2;
+            display->MoveMouse(n == 1 ? win::POINT { 600, 470 } : At(bar, closeX, 15));
+            Pump();
+            pictures.push_back(Drawn());
+            EXPECT_EQ(bar->HotButton(), n == 1 ? -1 : 1);
+            sheet.Add(*pictures.back());
+            sheet.Break();
+        }
+        bar->SetFileTheme(nullptr);
+        vcl::Free(theme);
+    }
+    EXPECT_GOLDEN(*sheet.Render(), "skin/title-bar-file-theme");
 }
 
 } // namespace
