@@ -246,24 +246,34 @@ void S::DrawGripStripe(HDC dc, const RECT& r, bool vertical, bool cornerLight) c
     win::ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
 }
 
-void S::BarDrawDockedBarBorder(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH /*brush*/) const
+bool S::DrawDockedEdgeAndPlaceGripper(
+    TCustomdxBarControl* bar, HDC dc, const RECT& r, RECT& gripper, bool& vertical) const
 {
-    RECT g = r;
-    win::DrawEdge(dc, &g, win::BDR_RAISEDINNER, win::BF_RECT);
-    win::InflateRect(&g, -2, -2);
+    gripper = r;
+    win::DrawEdge(dc, &gripper, win::BDR_RAISEDINNER, win::BF_RECT);
+    win::InflateRect(&gripper, -2, -2);
     const TdxBarToolbarPainterSite& site = ToolbarSiteOf(bar);
     if (!site.CanMoving())
-        return;
+        return false;
     const TdxBarManager* manager = ManagerOf(bar);
     const int before = manager ? manager->BeforeFingersSize() : BeforeFingersSize();
-    const bool vertical = site.IsVertical();
+    vertical = site.IsVertical();
     if (!vertical) {
-        g.left += before;
-        g.right = g.left + GripperSize();
+        gripper.left += before;
+        gripper.right = gripper.left + GripperSize();
     } else {
-        g.top += before;
-        g.bottom = g.top + GripperSize();
+        gripper.top += before;
+        gripper.bottom = gripper.top + GripperSize();
     }
+    return true;
+}
+
+void S::BarDrawDockedBarBorder(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH /*brush*/) const
+{
+    RECT g;
+    bool vertical = false;
+    if (!DrawDockedEdgeAndPlaceGripper(bar, dc, r, g, vertical))
+        return;
     DrawGripStripe(dc, g, vertical, true);
     if (!vertical)
         win::OffsetRect(&g, GripperSize(), 0);
@@ -467,24 +477,14 @@ int E::FingersSize() const
 
 void E::BarDrawDockedBarBorder(TCustomdxBarControl* bar, HDC dc, const RECT& r, HBRUSH /*brush*/) const
 {
-    RECT g = r;
-    win::DrawEdge(dc, &g, win::BDR_RAISEDINNER, win::BF_RECT);
-    win::InflateRect(&g, -2, -2);
-    const TdxBarToolbarPainterSite& site = ToolbarSiteOf(bar);
-    if (!site.CanMoving())
+    RECT g;
+    bool vertical = false;
+    if (!DrawDockedEdgeAndPlaceGripper(bar, dc, r, g, vertical))
         return;
-    const TdxBarManager* manager = ManagerOf(bar);
-    const int before = manager ? manager->BeforeFingersSize() : BeforeFingersSize();
-    const bool vertical = site.IsVertical();
-    if (!vertical) {
-        g.left += before;
-        g.right = g.left + GripperSize();
+    if (!vertical)
         win::InflateRect(&g, 0, -1);
-    } else {
-        g.top += before;
-        g.bottom = g.top + GripperSize();
+    else
         win::InflateRect(&g, -1, 0);
-    }
     DrawGripStripe(dc, g, vertical, false);
 }
 

@@ -74,6 +74,10 @@ public:
 
 protected:
     TdxBarItemControlStandardPainter() = default;
+    // The docked bar's raised edge, then the gripper's place behind the bar's first fingers; false
+    // (nothing placed) for a bar that cannot be moved.
+    bool DrawDockedEdgeAndPlaceGripper(
+        TCustomdxBarControl* bar, HDC dc, const RECT& r, RECT& gripper, bool& vertical) const;
 };
 
 class TdxBarItemControlEnhancedPainter : public TdxBarItemControlStandardPainter {

@@ -458,6 +458,44 @@ uint32_t AddSaturated(uint32_t a, uint32_t b)
     return (rb & 0x00FF00FF) | ((ag & 0x00FF00FF) << 8);
 }
 
+// Walks the destination rectangle's pixels inside the clip, each with the source pixel it reads
+// (scaled by nearest centres), and hands both to paint(destination, source). FALSE, with the last
+// error set, when the source rectangle does not lie inside the source.
+template<class Paint>
+BOOL PaintScaledSource(gdi::DeviceContext& d, gdi::DeviceContext& s, int x, int y, int width, int height,
+    int xSrc, int ySrc, int srcWidth, int srcHeight, const Paint& paint)
+{
+    RECT dl, sl;
+    if (!gdi::SpanRect(x, y, width, height, &dl) || !gdi::SpanRect(xSrc, ySrc, srcWidth, srcHeight, &sl))
+        return FALSE;
+    const RECT dr = d.LogicalToSurface(dl);
+    const RECT sr = s.LogicalToSurface(sl);
+    const RECT shown = gdi::IntersectRects(dr, d.EffectiveClip().Bounds());
+    const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left,
+        shown.bottom - dr.top };
+    SourceView picture;
+    if (!picture.Open(s, sr, width, height, window)) {
+        SetLastError(ERROR_INVALID_PARAMETER); // the source rectangle must lie inside the source
+        return FALSE;
+    }
+    gdi::Canvas canvas(d);
+    gdi::Surface& out = canvas.Target();
+    int n = 0;
+    const pixman_box32_t* boxes = canvas.Clip().Boxes(&n);
+    for (int i = 0; i < n; ++i) {
+        const RECT area
+            = gdi::IntersectRects(dr, RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
+        for (int yy = area.top; yy < area.bottom; ++yy) {
+            gdi::Pixel* row = out.Row(yy);
+            const gdi::Pixel* from = picture.Row(yy - dr.top);
+            const int* columns = picture.Columns(area.left - dr.left);
+            for (int xx = area.left; xx < area.right; ++xx)
+                paint(row[xx], from[columns[xx - area.left]]);
+        }
+    }
+    return TRUE;
+}
+
 } // namespace
 
 BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
@@ -474,54 +512,27 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     }
     if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
         return TRUE;
-    RECT dl, sl;
-    if (!gdi::SpanRect(x, y, width, height, &dl) || !gdi::SpanRect(xSrc, ySrc, srcWidth, srcHeight, &sl))
-        return FALSE;
-    const RECT dr = d->LogicalToSurface(dl);
-    const RECT sr = s->LogicalToSurface(sl);
-    const RECT shown = gdi::IntersectRects(dr, d->EffectiveClip().Bounds());
-    const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left,
-        shown.bottom - dr.top };
-    SourceView picture;
-    if (!picture.Open(*s, sr, width, height, window)) {
-        SetLastError(ERROR_INVALID_PARAMETER); // the source rectangle must lie inside the source
-        return FALSE;
-    }
     const uint32_t constant = blend.SourceConstantAlpha;
     const bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
-    gdi::Canvas canvas(*d);
-    gdi::Surface& out = canvas.Target();
-    int n = 0;
-    const pixman_box32_t* boxes = canvas.Clip().Boxes(&n);
-    for (int i = 0; i < n; ++i) {
-        const RECT area
-            = gdi::IntersectRects(dr, RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
-        for (int yy = area.top; yy < area.bottom; ++yy) {
-            gdi::Pixel* row = out.Row(yy);
-            const gdi::Pixel* from = picture.Row(yy - dr.top);
-            const int* columns = picture.Columns(area.left - dr.left);
-            for (int xx = area.left; xx < area.right; ++xx) {
-                const gdi::Pixel sp = from[columns[xx - area.left]];
-                const gdi::Pixel dp = row[xx];
-                gdi::Pixel result;
-                if (perPixel) {
-                    // Premultiplied source: d = s * c + d * (1 - sa * c)
-                    const gdi::Pixel sc = constant == 255 ? sp : MulPixel(sp, constant);
-                    const uint32_t sa = sc >> 24;
-                    if (sa == 255)
-                        result = sc;
-                    else if (sc == 0)
-                        continue;
-                    else
-                        result = AddSaturated(sc, MulPixel(dp, 255 - sa));
-                } else {
-                    result = AddSaturated(MulPixel(sp, constant), MulPixel(dp, 255 - constant));
-                }
-                row[xx] = d->Monochrome() ? gdi::MonoFromColor(result) : result;
+    const bool mono = d->Monochrome();
+    return PaintScaledSource(
+        *d, *s, x, y, width, height, xSrc, ySrc, srcWidth, srcHeight, [&](gdi::Pixel& dp, gdi::Pixel sp) {
+            gdi::Pixel result;
+            if (perPixel) {
+                // Premultiplied source: d = s * c + d * (1 - sa * c)
+                const gdi::Pixel sc = constant == 255 ? sp : MulPixel(sp, constant);
+                const uint32_t sa = sc >> 24;
+                if (sa == 255)
+                    result = sc;
+                else if (sc == 0)
+                    return;
+                else
+                    result = AddSaturated(sc, MulPixel(dp, 255 - sa));
+            } else {
+                result = AddSaturated(MulPixel(sp, constant), MulPixel(dp, 255 - constant));
             }
-        }
-    }
-    return TRUE;
+            dp = mono ? gdi::MonoFromColor(result) : result;
+        });
 }
 
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
@@ -537,41 +548,14 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
     }
     if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
         return TRUE;
-    RECT dl, sl;
-    if (!gdi::SpanRect(x, y, width, height, &dl) || !gdi::SpanRect(xSrc, ySrc, srcWidth, srcHeight, &sl))
-        return FALSE;
-    const RECT dr = d->LogicalToSurface(dl);
-    const RECT sr = s->LogicalToSurface(sl);
-    const RECT shown = gdi::IntersectRects(dr, d->EffectiveClip().Bounds());
-    const RECT window { shown.left - dr.left, shown.top - dr.top, shown.right - dr.left,
-        shown.bottom - dr.top };
-    SourceView picture;
-    if (!picture.Open(*s, sr, width, height, window)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
     const gdi::Pixel key = gdi::PixelFromColor(transparent) & 0xFFFFFF;
     gdi::SourcePicture pic { nullptr, 0, 0, s->Monochrome(), gdi::PixelFromColor(s->State().bkColor) };
     const gdi::Converter convert = gdi::ConverterFor(*d, pic);
-    gdi::Canvas canvas(*d);
-    gdi::Surface& out = canvas.Target();
-    int n = 0;
-    const pixman_box32_t* boxes = canvas.Clip().Boxes(&n);
-    for (int i = 0; i < n; ++i) {
-        const RECT area
-            = gdi::IntersectRects(dr, RECT { boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2 });
-        for (int yy = area.top; yy < area.bottom; ++yy) {
-            gdi::Pixel* row = out.Row(yy);
-            const gdi::Pixel* from = picture.Row(yy - dr.top);
-            const int* columns = picture.Columns(area.left - dr.left);
-            for (int xx = area.left; xx < area.right; ++xx) {
-                const gdi::Pixel sp = from[columns[xx - area.left]];
-                if ((sp & 0xFFFFFF) != key)
-                    row[xx] = convert(sp);
-            }
-        }
-    }
-    return TRUE;
+    return PaintScaledSource(
+        *d, *s, x, y, width, height, xSrc, ySrc, srcWidth, srcHeight, [&](gdi::Pixel& dp, gdi::Pixel sp) {
+            if ((sp & 0xFFFFFF) != key)
+                dp = convert(sp);
+        });
 }
 
 } // namespace win
