@@ -554,8 +554,9 @@ TEST_F(LayoutStorageTest, AFormWhoseLayoutCannotBeStoredClosesAndStoresWhatItCan
         vcl::Free(form);
         EXPECT_FALSE(win::IsWindow(wnd));
         unwritable.reset();
-        if (c.brokenRegistry)
+        if (c.brokenRegistry) {
             EXPECT_TRUE(std::filesystem::exists(goodIni)) << "the ini file is still written";
+        }
         if (std::string(c.name).starts_with("the ini")) {
             rtl::TRegistry reg;
             EXPECT_TRUE(reg.OpenKey("\\Software\\Tavrinox\\Form", false)) << "the registry is still written";
