@@ -64,13 +64,13 @@ int ReadPart(RtuLine& line, uint8_t* into, int count, int timeoutMs)
 } // namespace
 
 int RtuReceiveReply(RtuLine& line, uint8_t* frame, int capacity, int slave, int function, uint8_t* reply,
-    int replyLength, int timeoutMs)
+    int replyLength, int timeoutMs, int creditUs)
 {
     constexpr int kHead = 5;
     const int expected = replyLength + 4;
     if (replyLength < 0 || capacity < kHead || expected > capacity)
         return kMbusIllegalArgument;
-    line.ExpectFrame(expected);
+    line.ExpectFrame(expected, creditUs);
     if (const int r = ReadPart(line, frame, kHead, timeoutMs))
         return r;
     int received = kHead;
@@ -98,6 +98,15 @@ int RtuCharacterGap(int baud)
         return 1;
     const int gap = static_cast<int>(11000.0 / baud * 4 + 0.5);
     return gap <= 1 ? 1 : gap;
+}
+
+int RtuSilenceCredit(int baud)
+{
+    if (baud <= 0)
+        return 0;
+    const long long silenceUs = (35LL * 11 * 1000000 + 10LL * baud - 1) / (10LL * baud);
+    const long long credit = 1000LL * RtuCharacterGap(baud) - silenceUs;
+    return credit > 0 ? static_cast<int>(credit) : 0;
 }
 
 } // namespace devicelink
