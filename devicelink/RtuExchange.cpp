@@ -24,9 +24,25 @@ int RtuBuildFrame(uint8_t* frame, int capacity, int slave, int function, const u
     return length + 4;
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Sleeps until `until` and spins its last stretch: a timer's wake-up comes some tens of
+// microseconds late even with 1 us of slack, and each request would start that much later. The
+// spin costs at most that stretch of one core per request, and only while a line is read.
+void SleepUntilSharp(Clock::time_point until)
+{
+    constexpr auto kSpin = std::chrono::microseconds(100);
+    if (until - Clock::now() > kSpin)
+        std::this_thread::sleep_until(until - kSpin);
+    while (Clock::now() < until) { }
+}
+
+} // namespace
+
 void RtuDrainLine(RtuLine& line, int gapMs, int limitMs)
 {
-    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
     uint8_t byte;
     // The rest of the silence is slept, not polled for: a byte that comes meanwhile is found by
@@ -34,7 +50,7 @@ void RtuDrainLine(RtuLine& line, int gapMs, int limitMs)
     const long long gapUs = 1000LL * gapMs;
     const long long quiet = line.QuietUs();
     if (quiet < gapUs)
-        std::this_thread::sleep_for(std::chrono::microseconds(gapUs - quiet));
+        SleepUntilSharp(Clock::now() + std::chrono::microseconds(gapUs - quiet));
     if (line.Read(&byte, 1, 0) != kPortSuccess)
         return;
     while (line.Read(&byte, 1, gapMs) == kPortSuccess) {
