@@ -3,14 +3,15 @@
 
 #include "devicelink/MbusRtuMasterProtocol.h"
 #include "devicelink/MbusResult.h"
-#include "platform/io/SerialLine.h"
 #include "devicelink/RtuExchange.h"
+#include "platform/io/SerialLine.h"
 #include "tests/support/PacingRelay.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/UnitSimulator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 #include <optional>
@@ -327,7 +328,8 @@ TEST(MbusRtuPaced, RepliesOfEveryLengthArriveWholeAndEachRequestKeepsTheGapAfter
     const Case cases[] = {
         { "one register", 1, std::nullopt, 0 },
         { "the longest run", 125, std::nullopt, 0 },
-        { "an exception instead of a long reply", 125, Fault { Kind::Exception, 2 }, kMbusIllegalDataAddress },
+        { "an exception instead of a long reply", 125, Fault { Kind::Exception, 2 },
+            kMbusIllegalDataAddress },
         { "a long reply stopping short", 125, Fault { Kind::ShortReply, 100 }, kMbusReplyTimeout },
         { "two registers", 2, std::nullopt, 0 },
         { "the longest run again", 125, std::nullopt, 0 },
@@ -346,14 +348,31 @@ TEST(MbusRtuPaced, RepliesOfEveryLengthArriveWholeAndEachRequestKeepsTheGapAfter
             EXPECT_EQ(regs[c.count - 1], 999 + c.count) << c.what;
         }
     }
-    // The master's frames after the first: each starts a full character gap after the frame
-    // before it ended on the wire.
+    // The master's frames after the first: each is written at least 3.5 characters after the
+    // frame before it ended on the wire (the relay would hold one written sooner, so it is its
+    // arrival that tells).
     const auto frames = relay.TakeFrames();
     ASSERT_GE(frames.size(), 2u * std::size(cases) - 1);
-    const auto gap = std::chrono::milliseconds(RtuCharacterGap(57600));
     for (size_t i = 1; i < frames.size(); ++i) {
         if (frames[i].fromA) {
-            EXPECT_GE(frames[i].start - frames[i - 1].end, gap) << "request frame " << i;
+            EXPECT_GE(frames[i].arrived - frames[i - 1].end, relay.FrameSilence()) << "request frame " << i;
         }
     }
+}
+
+// The part of the character gap counted before a late reply was taken leaves the wire at least
+// 3.5 characters of the longest kind (11 bits) at every rate, and is never negative.
+TEST(MbusRtuGap, TheCreditLeavesTheWireThreeAndAHalfCharacters)
+{
+    for (const int baud : { 1200, 9600, 19200, 38400, 57600, 115200 }) {
+        const long long silenceUs = (35LL * 11 * 1000000 + 10LL * baud - 1) / (10LL * baud);
+        const int credit = RtuSilenceCredit(baud);
+        EXPECT_GE(credit, 0) << baud;
+        // (Where the rounded gap is itself shorter than the silence, nothing is counted early.)
+        const long long gapUs = 1000LL * RtuCharacterGap(baud);
+        EXPECT_GE(gapUs - credit, std::min(gapUs, silenceUs)) << baud;
+    }
+    EXPECT_EQ(RtuSilenceCredit(57600), 1000 - 669);
+    EXPECT_EQ(RtuSilenceCredit(19200), 0); // a 2 ms gap holds barely the 3.5 characters
+    EXPECT_EQ(RtuSilenceCredit(0), 0);
 }

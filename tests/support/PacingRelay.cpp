@@ -147,7 +147,7 @@ void PacingRelay::Run()
                     ? arrival
                     : std::max(arrival, wireFree + characterTime_ * 7 / 2);
                 lane.lineFree = start;
-                frames_.push_back({ i == 0, 0, start, start });
+                frames_.push_back({ i == 0, 0, start, start, arrival });
                 lane.frame = framesTaken_ + frames_.size() - 1;
             }
             for (ssize_t k = 0; k < n; ++k) {

@@ -31,11 +31,14 @@ namespace testsupport {
 
 class PacingRelay {
 public:
-    // One frame on the wire: from its first bit to its last.
+    // One frame on the wire: from its first bit to its last. arrived: when its first bytes came
+    // to the relay; a frame that came inside the silence after the one before it is held back
+    // and starts later.
     struct Frame {
         bool fromA = false;
         size_t bytes = 0;
         std::chrono::steady_clock::time_point start, end;
+        std::chrono::steady_clock::time_point arrived;
     };
 
     // 10 bits (start, 8 data, stop) at 57600 baud by default.
