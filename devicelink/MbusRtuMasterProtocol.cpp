@@ -10,7 +10,7 @@ int MbusRtuMasterProtocol::OpenPort(
     const char* portName, int baudRate, int dataBits, int stopBits, int parity)
 {
     frameSilence_ = RtuCharacterGap(baudRate);
-    silenceCredit_ = RtuSilenceCredit(baudRate);
+    silenceCredit_ = RtuSilenceCredit(baudRate, 1 + dataBits + (parity != 0 ? 1 : 0) + stopBits);
     if (dataBits != 8)
         return kMbusIllegalArgument;
     return MbusSerialMasterProtocol::OpenPort(portName, baudRate, dataBits, stopBits, parity);

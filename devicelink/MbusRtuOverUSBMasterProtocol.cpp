@@ -54,7 +54,7 @@ int MbusRtuOverUSBMasterProtocol::OpenByDescription(
 {
     openErrorText_.clear();
     frameSilence_ = RtuCharacterGap(baudRate);
-    silenceCredit_ = RtuSilenceCredit(baudRate);
+    silenceCredit_ = RtuSilenceCredit(baudRate, 1 + dataBits + (parity != 0 ? 1 : 0) + stopBits);
     if (dataBits != 8) {
         openErrorText_ = "the line needs 8 data bits, not " + std::to_string(dataBits);
         return kMbusIllegalArgument;

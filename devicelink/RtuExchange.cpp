@@ -116,11 +116,11 @@ int RtuCharacterGap(int baud)
     return gap <= 1 ? 1 : gap;
 }
 
-int RtuSilenceCredit(int baud)
+int RtuSilenceCredit(int baud, int bitsPerCharacter)
 {
-    if (baud <= 0)
+    if (baud <= 0 || bitsPerCharacter <= 0)
         return 0;
-    const long long silenceUs = (35LL * 11 * 1000000 + 10LL * baud - 1) / (10LL * baud);
+    const long long silenceUs = (35LL * bitsPerCharacter * 1000000 + 10LL * baud - 1) / (10LL * baud);
     const long long credit = 1000LL * RtuCharacterGap(baud) - silenceUs;
     return credit > 0 ? static_cast<int>(credit) : 0;
 }

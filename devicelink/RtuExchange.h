@@ -37,9 +37,10 @@ int RtuReceiveReply(RtuLine& line, uint8_t* frame, int capacity, int slave, int 
 int RtuCharacterGap(int baud);
 
 // How much of the character gap, in microseconds, may be counted before a reply was taken: the gap
-// less the 3.5 characters (of 11 bits, the longest) of silence the wire must see, at least 0. A
-// reply's last byte is never taken before it ended on the wire, so a request that waits the gap
-// less this after the taking still leaves the wire 3.5 characters of silence.
-int RtuSilenceCredit(int baud);
+// less the 3.5 characters of silence the wire must see (characters of the line's bits: start,
+// data, parity, stop), at least 0. A reply's last byte is never taken before it ended on the
+// wire, so a request that waits the gap less this after the taking still leaves the wire 3.5
+// characters of silence.
+int RtuSilenceCredit(int baud, int bitsPerCharacter = 11);
 
 } // namespace devicelink

@@ -361,18 +361,21 @@ TEST(MbusRtuPaced, RepliesOfEveryLengthArriveWholeAndEachRequestKeepsTheGapAfter
 }
 
 // The part of the character gap counted before a late reply was taken leaves the wire at least
-// 3.5 characters of the longest kind (11 bits) at every rate, and is never negative.
+// 3.5 characters at every rate and character size, and is never negative.
 TEST(MbusRtuGap, TheCreditLeavesTheWireThreeAndAHalfCharacters)
 {
-    for (const int baud : { 1200, 9600, 19200, 38400, 57600, 115200 }) {
-        const long long silenceUs = (35LL * 11 * 1000000 + 10LL * baud - 1) / (10LL * baud);
-        const int credit = RtuSilenceCredit(baud);
-        EXPECT_GE(credit, 0) << baud;
-        // (Where the rounded gap is itself shorter than the silence, nothing is counted early.)
-        const long long gapUs = 1000LL * RtuCharacterGap(baud);
-        EXPECT_GE(gapUs - credit, std::min(gapUs, silenceUs)) << baud;
+    for (const int bits : { 10, 11, 12 }) {
+        for (const int baud : { 1200, 9600, 19200, 38400, 57600, 115200 }) {
+            const double silenceUs = 3.5 * bits * 1e6 / baud;
+            const int credit = RtuSilenceCredit(baud, bits);
+            EXPECT_GE(credit, 0) << baud << " " << bits;
+            // (Where the rounded gap is itself shorter than the silence, nothing is counted early.)
+            const double gapUs = 1000.0 * RtuCharacterGap(baud);
+            EXPECT_GE(gapUs - credit, std::min(gapUs, silenceUs)) << baud << " " << bits;
+        }
     }
+    EXPECT_EQ(RtuSilenceCredit(57600, 10), 1000 - 608);
     EXPECT_EQ(RtuSilenceCredit(57600), 1000 - 669);
     EXPECT_EQ(RtuSilenceCredit(19200), 0); // a 2 ms gap holds barely the 3.5 characters
-    EXPECT_EQ(RtuSilenceCredit(0), 0);
+    EXPECT_EQ(RtuSilenceCredit(0, 10), 0);
 }
