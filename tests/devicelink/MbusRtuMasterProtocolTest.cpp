@@ -306,11 +306,12 @@ TEST(MbusRtuSend, AStalledLineIsASendTimeOut)
 
 } // namespace
 
-TEST(MbusRtuPaced, RepliesOfEveryLengthArriveWholeAndEachRequestKeepsTheGapAfterThem)
+TEST(MbusRtuPaced, RepliesOfEveryLengthArriveWholeAndEachRequestKeepsTheSilenceAfterThem)
 {
     // A line paced at 57600 baud: the master sleeps through announced replies and counts the
-    // silence before a request from the last byte received. Neither may cut a reply short or
-    // start a request inside the character gap, whatever the reply's length, kind or lateness.
+    // silence before a request from when the reply could have ended (within the gap's margin
+    // above 3.5 characters). Neither may cut a reply short or start a request inside the 3.5
+    // characters of silence, whatever the reply's length, kind or lateness.
     testsupport::PacingRelay relay;
     UnitSimulator unit(relay.EndB(), RegisterMap::Full());
     MbusRtuMasterProtocol master;

@@ -306,8 +306,9 @@ TEST(CommTransfer, AReplyTakenLateCountsItsSilenceFromWhenItCouldHaveEndedWithin
         ASSERT_TRUE(SetCommTimeouts(h, &t));
         DWORD n = 0;
         ASSERT_TRUE(WriteFile(h, "request!", 8, &n, nullptr));
-        if (c.announced)
+        if (c.announced) {
             ASSERT_TRUE(CommExpectFrame(h, 7, c.creditUs));
+        }
         Feed(pty, "answer!");
         // Long after the reply could have ended (about 3.2 ms after the request was written).
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
