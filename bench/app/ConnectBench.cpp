@@ -25,6 +25,9 @@
 //   other_wakeups_per_reply: the rest (locks held by another thread, the turn's own waits).
 // replies_over_2_wakeups_pct: the share of replies awaited with more than two wake-ups, the late
 // ones (a reply later than its wire time makes the worker look again).
+// TAV_BENCH_TRACE=1 prints, per line and round, the turnarounds on the wire: the master's (a
+// reply's end to the next request's start; its floor is the 1 ms gap) and the unit's (its floor
+// the 3.5-character silence), as p10/median/p90, and the time each kind spent over its floor.
 //
 // BM_ConnectedIdle: three units connected and read, then 10 s of nothing to do: the program's CPU
 // (user-interface thread and workers, not the simulators) as a percentage of one core, and the
