@@ -129,13 +129,15 @@ int LinePort::Write(const uint8_t* buffer, int count, int timeoutMs)
 
 long long LinePort::QuietUs() const
 {
-    return IsOpen() ? static_cast<long long>(std::min<unsigned long long>(calls_.QuietUs(handle_), 1000000000ULL)) : 0;
+    return IsOpen()
+        ? static_cast<long long>(std::min<unsigned long long>(calls_.QuietUs(handle_), 1000000000ULL))
+        : 0;
 }
 
-void LinePort::ExpectFrame(int bytes)
+void LinePort::ExpectFrame(int bytes, int creditUs)
 {
     if (IsOpen() && bytes > 0)
-        calls_.ExpectFrame(handle_, static_cast<DWORD>(bytes));
+        calls_.ExpectFrame(handle_, static_cast<DWORD>(bytes), static_cast<DWORD>(std::max(creditUs, 0)));
 }
 
 } // namespace devicelink

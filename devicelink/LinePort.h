@@ -34,7 +34,7 @@ public:
     int Read(uint8_t* buffer, int count, int timeoutMs) override;
     int Write(const uint8_t* buffer, int count, int timeoutMs) override;
     long long QuietUs() const override;
-    void ExpectFrame(int bytes) override;
+    void ExpectFrame(int bytes, int creditUs = 0) override;
     bool IsOpen() const;
 
     int BaudRate() const { return baudRate_; }

@@ -10,6 +10,7 @@ int MbusRtuMasterProtocol::OpenPort(
     const char* portName, int baudRate, int dataBits, int stopBits, int parity)
 {
     frameSilence_ = RtuCharacterGap(baudRate);
+    silenceCredit_ = RtuSilenceCredit(baudRate, 1 + dataBits + (parity != 0 ? 1 : 0) + stopBits);
     if (dataBits != 8)
         return kMbusIllegalArgument;
     return MbusSerialMasterProtocol::OpenPort(portName, baudRate, dataBits, stopBits, parity);
@@ -34,8 +35,8 @@ int MbusRtuMasterProtocol::TransceiveFrame(
     port_.Flush();
     if (!awaited)
         return sent;
-    return RtuReceiveReply(
-        port_, frameBuffer_, kFrameBufferSize, slaveAddr, function, reply, replyLength, timeOut_);
+    return RtuReceiveReply(port_, frameBuffer_, kFrameBufferSize, slaveAddr, function, reply, replyLength,
+        timeOut_, silenceCredit_);
 }
 
 } // namespace devicelink

@@ -22,6 +22,7 @@ public:
 
 private:
     int frameSilence_ = 1; // the character gap, milliseconds
+    int silenceCredit_ = 0; // RtuSilenceCredit, microseconds
     uint8_t frameBuffer_[kFrameBufferSize] {};
 };
 

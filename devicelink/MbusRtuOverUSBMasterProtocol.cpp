@@ -54,6 +54,7 @@ int MbusRtuOverUSBMasterProtocol::OpenByDescription(
 {
     openErrorText_.clear();
     frameSilence_ = RtuCharacterGap(baudRate);
+    silenceCredit_ = RtuSilenceCredit(baudRate, 1 + dataBits + (parity != 0 ? 1 : 0) + stopBits);
     if (dataBits != 8) {
         openErrorText_ = "the line needs 8 data bits, not " + std::to_string(dataBits);
         return kMbusIllegalArgument;
@@ -129,8 +130,8 @@ int MbusRtuOverUSBMasterProtocol::TransceiveFrame(
     if (slaveAddr == 0 || replyLength <= 0)
         return kMbusSuccess;
     const WakeupMeter awaiting(WakeupSpan::Reply);
-    return RtuReceiveReply(
-        *port_, frameBuffer_, kFrameBufferSize, slaveAddr, function, reply, replyLength, timeOut_);
+    return RtuReceiveReply(*port_, frameBuffer_, kFrameBufferSize, slaveAddr, function, reply, replyLength,
+        timeOut_, silenceCredit_);
 }
 
 } // namespace devicelink

@@ -48,6 +48,7 @@ public:
 
 private:
     int frameSilence_ = 1; // the character gap, milliseconds
+    int silenceCredit_ = 0; // RtuSilenceCredit, microseconds
     uint8_t frameBuffer_[kFrameBufferSize] {};
     std::unique_ptr<TFTDIPacket> port_;
     std::string deviceName_;

@@ -24,9 +24,25 @@ int RtuBuildFrame(uint8_t* frame, int capacity, int slave, int function, const u
     return length + 4;
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Sleeps until `until` and spins its last stretch: a timer's wake-up comes some tens of
+// microseconds late even with 1 us of slack, and each request would start that much later. The
+// spin costs at most that stretch of one core per request, and only while a line is read.
+void SleepUntilSharp(Clock::time_point until)
+{
+    constexpr auto kSpin = std::chrono::microseconds(100);
+    if (until - Clock::now() > kSpin)
+        std::this_thread::sleep_until(until - kSpin);
+    while (Clock::now() < until) { }
+}
+
+} // namespace
+
 void RtuDrainLine(RtuLine& line, int gapMs, int limitMs)
 {
-    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
     uint8_t byte;
     // The rest of the silence is slept, not polled for: a byte that comes meanwhile is found by
@@ -34,7 +50,7 @@ void RtuDrainLine(RtuLine& line, int gapMs, int limitMs)
     const long long gapUs = 1000LL * gapMs;
     const long long quiet = line.QuietUs();
     if (quiet < gapUs)
-        std::this_thread::sleep_for(std::chrono::microseconds(gapUs - quiet));
+        SleepUntilSharp(Clock::now() + std::chrono::microseconds(gapUs - quiet));
     if (line.Read(&byte, 1, 0) != kPortSuccess)
         return;
     while (line.Read(&byte, 1, gapMs) == kPortSuccess) {
@@ -64,13 +80,13 @@ int ReadPart(RtuLine& line, uint8_t* into, int count, int timeoutMs)
 } // namespace
 
 int RtuReceiveReply(RtuLine& line, uint8_t* frame, int capacity, int slave, int function, uint8_t* reply,
-    int replyLength, int timeoutMs)
+    int replyLength, int timeoutMs, int creditUs)
 {
     constexpr int kHead = 5;
     const int expected = replyLength + 4;
     if (replyLength < 0 || capacity < kHead || expected > capacity)
         return kMbusIllegalArgument;
-    line.ExpectFrame(expected);
+    line.ExpectFrame(expected, creditUs);
     if (const int r = ReadPart(line, frame, kHead, timeoutMs))
         return r;
     int received = kHead;
@@ -98,6 +114,15 @@ int RtuCharacterGap(int baud)
         return 1;
     const int gap = static_cast<int>(11000.0 / baud * 4 + 0.5);
     return gap <= 1 ? 1 : gap;
+}
+
+int RtuSilenceCredit(int baud, int bitsPerCharacter)
+{
+    if (baud <= 0 || bitsPerCharacter <= 0)
+        return 0;
+    const long long silenceUs = (35LL * bitsPerCharacter * 1000000 + 10LL * baud - 1) / (10LL * baud);
+    const long long credit = 1000LL * RtuCharacterGap(baud) - silenceUs;
+    return credit > 0 ? static_cast<int>(credit) : 0;
 }
 
 } // namespace devicelink

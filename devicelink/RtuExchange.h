@@ -26,12 +26,21 @@ int RtuSendFrame(RtuLine& line, const uint8_t* frame, int length, int timeoutMs)
 // CRC, slave and function code; an exception reply gives kMbusExceptionResponse | code; a normal
 // one copies its replyLength data bytes into reply. The reply never ends by silence, only by its
 // computed length. The line is told the normal reply's length first, so that it can sleep
-// through the whole reply (an exception reply is then taken when a normal one would have ended).
+// through the whole reply (an exception reply is then taken when a normal one would have ended),
+// and creditUs (RtuSilenceCredit), so that the gap before the next request counts from when the
+// reply could have ended rather than from when a late wake-up took it.
 int RtuReceiveReply(RtuLine& line, uint8_t* frame, int capacity, int slave, int function, uint8_t* reply,
-    int replyLength, int timeoutMs);
+    int replyLength, int timeoutMs, int creditUs = 0);
 
 // The character gap of an RTU line at this baud rate, in milliseconds: four characters of 11
 // bits, rounded, at least 1.
 int RtuCharacterGap(int baud);
+
+// How much of the character gap, in microseconds, may be counted before a reply was taken: the gap
+// less the 3.5 characters of silence the wire must see (characters of the line's bits: start,
+// data, parity, stop), at least 0. A reply's last byte is never taken before it ended on the
+// wire, so a request that waits the gap less this after the taking still leaves the wire 3.5
+// characters of silence.
+int RtuSilenceCredit(int baud, int bitsPerCharacter = 11);
 
 } // namespace devicelink

@@ -15,8 +15,10 @@ public:
     // Microseconds the line has been quiet (no byte received); 0 where the line cannot tell.
     virtual long long QuietUs() const { return 0; }
     // The reads that follow take a reply of `bytes` to the request just written; a line that
-    // can sleeps through its arrival instead of waking as it comes in.
-    virtual void ExpectFrame(int /*bytes*/) { }
+    // can sleeps through its arrival instead of waking as it comes in. creditUs: how much of the
+    // time between the reply's planned end on the wire and when it was taken may count as
+    // silence already kept (see io::SerialLine::ExpectFrame).
+    virtual void ExpectFrame(int /*bytes*/, int /*creditUs*/ = 0) { }
 
 protected:
     ~RtuLine() = default;

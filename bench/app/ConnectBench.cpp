@@ -25,6 +25,9 @@
 //   other_wakeups_per_reply: the rest (locks held by another thread, the turn's own waits).
 // replies_over_2_wakeups_pct: the share of replies awaited with more than two wake-ups, the late
 // ones (a reply later than its wire time makes the worker look again).
+// TAV_BENCH_TRACE=1 prints, per line and round, the turnarounds on the wire: the master's (a
+// reply's end to the next request's start; its floor is the 1 ms gap) and the unit's (its floor
+// the 3.5-character silence), as p10/median/p90, and the time each kind spent over its floor.
 //
 // BM_ConnectedIdle: three units connected and read, then 10 s of nothing to do: the program's CPU
 // (user-interface thread and workers, not the simulators) as a percentage of one core, and the
@@ -37,29 +40,29 @@
 #include "bench/app/WakeupCounters.h"
 #include "devicelink/RtuExchange.h"
 #include "devicelink/WakeupMeter.h"
+#include "platform/base/Environment.h"
+#include "platform/classes/Create.h"
+#include "platform/classes/FormStream.h"
+#include "platform/classes/Thread.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/display/x11/X11Display.h"
 #include "platform/gdi/Surface.h"
-#include "platform/win/DisplayBackend.h"
-#include "platform/win/Paint.h"
-#include "tests/support/x11/XvfbServer.h"
 #include "platform/vcl/Application.h"
-#include "platform/classes/Create.h"
-#include "platform/classes/FormStream.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/vcl/Screen.h"
-#include "platform/classes/Thread.h"
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/UpDown.h"
-#include "platform/base/Environment.h"
+#include "platform/win/DisplayBackend.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 #include "skin/SUIButton.h"
 #include "tests/support/PacingRelay.h"
 #include "tests/support/RegisterMap.h"
 #include "tests/support/SerialLinkDoubles.h"
 #include "tests/support/UnitSimulator.h"
+#include "tests/support/x11/XvfbServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -203,19 +206,39 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
                 double gapsOnly = 0;
                 const auto frames = line->relay.TakeFrames();
                 const double floor = std::chrono::duration<double>(
-                    line->relay.WireFloor(frames, std::chrono::microseconds(devicelink::RtuCharacterGap(57600) * 1000))).count();
+                    line->relay.WireFloor(
+                        frames, std::chrono::microseconds(devicelink::RtuCharacterGap(57600) * 1000)))
+                                         .count();
                 if (getenv("TAV_BENCH_TRACE") && !frames.empty()) {
                     // The turnarounds: the master's (reply end to next request) and the unit's.
                     std::vector<double> master, unit;
                     for (size_t i = 1; i < frames.size(); ++i)
                         (frames[i].fromA ? master : unit)
-                            .push_back(std::chrono::duration<double, std::micro>(frames[i].start - frames[i - 1].end).count());
+                            .push_back(
+                                std::chrono::duration<double, std::micro>(frames[i].start - frames[i - 1].end)
+                                    .count());
                     std::sort(master.begin(), master.end());
                     std::sort(unit.begin(), unit.end());
+                    // The time each kind of turnaround spent over its floor, in total.
+                    const double gapUs = gapSeconds * 1e6;
+                    const double silenceUs
+                        = std::chrono::duration<double, std::micro>(line->relay.FrameSilence()).count();
+                    double masterOver = 0, unitOver = 0;
+                    for (double g : master)
+                        masterOver += g - std::max(gapUs, silenceUs);
+                    for (double g : unit)
+                        unitOver += g - silenceUs;
                     if (!master.empty() && !unit.empty())
-                        fprintf(stderr, "frames %zu from %.1f ms after the search, master gap median %.0f us max %.0f, unit gap median %.0f us max %.0f\n",
-                            frames.size(), std::chrono::duration<double, std::milli>(frames.front().start - searchedAt).count(),
-                            master[master.size() / 2], master.back(), unit[unit.size() / 2], unit.back());
+                        fprintf(stderr,
+                            "frames %zu from %.1f ms after the search, master gap p10/50/90 %.0f/%.0f/%.0f "
+                            "us max %.0f (over floor %.1f ms), unit gap median %.0f us p90 %.0f max %.0f "
+                            "(over floor %.1f ms)\n",
+                            frames.size(),
+                            std::chrono::duration<double, std::milli>(frames.front().start - searchedAt)
+                                .count(),
+                            master[master.size() / 10], master[master.size() / 2],
+                            master[master.size() * 9 / 10], master.back(), masterOver / 1000,
+                            unit[unit.size() / 2], unit[unit.size() * 9 / 10], unit.back(), unitOver / 1000);
                 }
                 for (const auto& f : frames) {
                     gapsOnly += static_cast<double>(f.bytes) * kCharSeconds + (f.fromA ? gapSeconds : 0);
@@ -228,7 +251,8 @@ void BM_ConnectToFirstGroupShown(benchmark::State& state)
             }
             if (busiestFloor > 0) {
                 readRatios.push_back(std::chrono::duration<double>(last - first).count() / busiestFloor);
-                gapsOnlyRatios.push_back(std::chrono::duration<double>(last - first).count() / busiestGapsOnly);
+                gapsOnlyRatios.push_back(
+                    std::chrono::duration<double>(last - first).count() / busiestGapsOnly);
             }
         }
         ServeUntil([&] { return !main->ReadCompleteTimer->Enabled(); });
@@ -342,15 +366,18 @@ void BM_ConnectedIdle(benchmark::State& state)
         const auto end = start + std::chrono::seconds(10);
         for (auto now = Clock::now(); now < end; now = Clock::now()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count() + 1;
-            win::MsgWaitForMultipleObjects(0, nullptr, win::FALSE, static_cast<win::DWORD>(left), win::QS_ALLINPUT);
+            win::MsgWaitForMultipleObjects(
+                0, nullptr, win::FALSE, static_cast<win::DWORD>(left), win::QS_ALLINPUT);
             vcl::Application()->ProcessMessages();
             vcl::CheckSynchronize();
         }
         const auto to = benchsupport::ProgramThreads();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         state.counters["cpu_pct_of_core"] = 100 * (to.cpuSeconds - from.cpuSeconds) / wall;
-        state.counters["worker_wakeups_per_s"] = static_cast<double>(to.workerWakeups - from.workerWakeups) / wall;
-        state.counters["worker_switches_per_s"] = static_cast<double>(to.workerSwitches - from.workerSwitches) / wall;
+        state.counters["worker_wakeups_per_s"]
+            = static_cast<double>(to.workerWakeups - from.workerWakeups) / wall;
+        state.counters["worker_switches_per_s"]
+            = static_cast<double>(to.workerSwitches - from.workerSwitches) / wall;
     }
     // The process's peak resident memory (the simulators and relays are a small part of it).
     std::ifstream status("/proc/self/status");
@@ -373,7 +400,8 @@ void BM_RepaintWithGroupPage(benchmark::State& state)
     const win::HWND hwnd = program->Main().Handle();
     for (auto _ : state) {
         win::RedrawWindow(hwnd, nullptr, win::HRGN(),
-            win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+            win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN
+                | win::RDW_UPDATENOW);
         vcl::Application()->ProcessMessages();
         if (auto* x = program->X11())
             x->Sync();
@@ -461,7 +489,8 @@ void BM_ResizeLeavesNothingUnpainted(benchmark::State& state)
         place(r);
         const auto after = shown(r);
         win::RedrawWindow(hwnd, nullptr, win::HRGN(),
-            win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+            win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN
+                | win::RDW_UPDATENOW);
         settle();
         // On the server, the window's own pixels are what it should show; a window system that
         // did not follow the server's size leaves the rest of the area unpainted.
@@ -475,9 +504,19 @@ void BM_ResizeLeavesNothingUnpainted(benchmark::State& state)
     }
     state.counters["stale_px"] = stale;
 }
-BENCHMARK(BM_ResizeLeavesNothingUnpainted)->ArgName("xvfb")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResizeLeavesNothingUnpainted)
+    ->ArgName("xvfb")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_RepaintWithGroupPage)->ArgName("xvfb")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepaintWithGroupPage)
+    ->ArgName("xvfb")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_RepaintEveryPixelChanged)
     ->ArgName("xvfb")
     ->Arg(0)

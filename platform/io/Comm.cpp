@@ -1,9 +1,9 @@
 #include "platform/io/Comm.h"
 
-#include "platform/io/CommDeviceMap.h"
-#include "platform/io/SerialLine.h"
 #include "platform/base/HandleTable.h"
 #include "platform/base/Kernel.h"
+#include "platform/io/CommDeviceMap.h"
+#include "platform/io/SerialLine.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -364,12 +364,12 @@ unsigned long long CommQuietUs(HANDLE handle)
     return quiet > 0 ? static_cast<unsigned long long>(quiet) : 0;
 }
 
-BOOL CommExpectFrame(HANDLE handle, DWORD bytes)
+BOOL CommExpectFrame(HANDLE handle, DWORD bytes, DWORD creditUs)
 {
     auto file = LookupOrFail(handle);
     if (!file)
         return win::FALSE;
-    file->line.ExpectFrame(bytes);
+    file->line.ExpectFrame(bytes, std::chrono::microseconds(creditUs));
     return win::TRUE;
 }
 

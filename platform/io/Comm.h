@@ -129,8 +129,9 @@ BOOL PurgeComm(HANDLE file, DWORD flags);
 // a handle that is no open line.
 unsigned long long CommQuietUs(HANDLE file);
 // The next bytes read are a reply of `bytes` to what was last written (SerialLine::ExpectFrame):
-// the reads sleep through it instead of waking as it comes in.
-BOOL CommExpectFrame(HANDLE file, DWORD bytes);
+// the reads sleep through it instead of waking as it comes in, and up to creditUs of the time
+// between its planned end and when it was taken counts as silence kept.
+BOOL CommExpectFrame(HANDLE file, DWORD bytes, DWORD creditUs = 0);
 BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE object);
 

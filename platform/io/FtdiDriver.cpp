@@ -208,7 +208,8 @@ LineOpen FtdiDriver::FindAndOpen(const char* description)
     std::vector<FtdiDeviceInfo> devices;
     if (!Enumerate(devices)) {
         result.error = win::ERROR_GEN_FAILURE;
-        result.reason = "the list of USB converters (" + sysfsRoot_ + "/bus/usb-serial/devices) cannot be read";
+        result.reason
+            = "the list of USB converters (" + sysfsRoot_ + "/bus/usb-serial/devices) cannot be read";
         return result;
     }
 
@@ -236,7 +237,8 @@ LineOpen FtdiDriver::FindAndOpen(const char* description)
             result.reason = "no USB converter with the description " + Quoted(wanted)
                 + " is attached (no FTDI USB converter is attached at all)";
         } else {
-            result.reason = "no USB converter with the description " + Quoted(wanted) + " is attached (attached:";
+            result.reason
+                = "no USB converter with the description " + Quoted(wanted) + " is attached (attached:";
             for (size_t i = 0; i < devices.size(); ++i)
                 result.reason += (i ? ", " : " ") + Quoted(devices[i].description) + " on " + devices[i].port;
             result.reason += ")";
@@ -304,9 +306,9 @@ unsigned long long FtdiDriver::QuietUs(HANDLE handle)
     return Holds(handle) ? CommLineCalls().QuietUs(handle) : 0;
 }
 
-BOOL FtdiDriver::ExpectFrame(HANDLE handle, DWORD bytes)
+BOOL FtdiDriver::ExpectFrame(HANDLE handle, DWORD bytes, DWORD creditUs)
 {
-    return Holds(handle) ? CommLineCalls().ExpectFrame(handle, bytes) : win::FALSE;
+    return Holds(handle) ? CommLineCalls().ExpectFrame(handle, bytes, creditUs) : win::FALSE;
 }
 
 BOOL FtdiDriver::GetLineState(HANDLE handle, DCB* dcb)

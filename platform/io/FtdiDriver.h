@@ -81,7 +81,7 @@ public:
     BOOL Read(HANDLE handle, void* buffer, DWORD count, DWORD* transferred) override;
     BOOL Write(HANDLE handle, const void* buffer, DWORD count, DWORD* transferred) override;
     unsigned long long QuietUs(HANDLE handle) override;
-    BOOL ExpectFrame(HANDLE handle, DWORD bytes) override;
+    BOOL ExpectFrame(HANDLE handle, DWORD bytes, DWORD creditUs) override;
     BOOL GetLineState(HANDLE handle, DCB* dcb) override;
     BOOL SetLineState(HANDLE handle, const DCB* dcb) override;
     BOOL SetTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts) override;

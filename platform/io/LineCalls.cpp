@@ -16,7 +16,10 @@ public:
         return WriteFile(handle, buffer, count, transferred, nullptr);
     }
     unsigned long long QuietUs(HANDLE handle) override { return CommQuietUs(handle); }
-    BOOL ExpectFrame(HANDLE handle, DWORD bytes) override { return CommExpectFrame(handle, bytes); }
+    BOOL ExpectFrame(HANDLE handle, DWORD bytes, DWORD creditUs) override
+    {
+        return CommExpectFrame(handle, bytes, creditUs);
+    }
     BOOL GetLineState(HANDLE handle, DCB* dcb) override { return GetCommState(handle, dcb); }
     BOOL SetLineState(HANDLE handle, const DCB* dcb) override { return SetCommState(handle, dcb); }
     BOOL SetTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts) override

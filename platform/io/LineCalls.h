@@ -18,7 +18,7 @@ public:
     // Microseconds since the line last received a byte; 0 when unknown.
     virtual unsigned long long QuietUs(HANDLE handle) = 0;
     // The next bytes read are a reply of `bytes` to what was last written (CommExpectFrame).
-    virtual BOOL ExpectFrame(HANDLE handle, DWORD bytes) = 0;
+    virtual BOOL ExpectFrame(HANDLE handle, DWORD bytes, DWORD creditUs) = 0;
     virtual BOOL GetLineState(HANDLE handle, DCB* dcb) = 0;
     virtual BOOL SetLineState(HANDLE handle, const DCB* dcb) = 0;
     virtual BOOL SetTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts) = 0;

@@ -299,8 +299,12 @@ ssize_t SerialLine::Read(void* buffer, size_t count, int totalMs, int intervalMs
         const ssize_t n = ::read(fd_, out + got, count - got);
         if (n > 0) {
             got += static_cast<size_t>(n);
+            const bool completes
+                = expectedGot_ < expected_ && expectedGot_ + static_cast<size_t>(n) >= expected_;
             expectedGot_ += static_cast<size_t>(n);
             lastByteAt_ = Clock::now();
+            if (completes && lastByteAt_ > expectedEndAt_)
+                lastByteAt_ = std::max(expectedEndAt_, lastByteAt_ - credit_);
             slept = false;
             continue;
         }
@@ -408,10 +412,14 @@ long long SerialLine::QuietUs() const
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - lastByteAt_).count();
 }
 
-void SerialLine::ExpectFrame(size_t bytes)
+void SerialLine::ExpectFrame(size_t bytes, std::chrono::microseconds credit)
 {
     expected_ = bytes;
     expectedGot_ = 0;
+    const auto character = std::chrono::nanoseconds(charTimeNs_);
+    expectedEndAt_ = std::chrono::time_point_cast<Clock::duration>(
+        sentEndAt_ + character * 7 / 2 + character * static_cast<long>(bytes));
+    credit_ = credit;
 }
 
 int SerialLine::Purge(bool input, bool output)

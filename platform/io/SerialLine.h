@@ -61,7 +61,12 @@ public:
     // awaited). The reads that take it sleep until the frame can have arrived whole, once the
     // request has left and the peer kept the 3.5 characters of silence before answering, instead
     // of waking as it comes in; a shorter frame (an exception reply) is taken at that moment too.
-    void ExpectFrame(size_t bytes);
+    // A frame read whole later than it could have ended (the reader woke late) counts as
+    // received when it could have ended, but no more than credit before it was taken: the
+    // silence that follows it (QuietUs) then includes the reader's lateness, and a caller that
+    // keeps a gap of credit + 3.5 characters still leaves the wire 3.5, as no byte is taken
+    // before it ended on the wire.
+    void ExpectFrame(size_t bytes, std::chrono::microseconds credit = {});
 
     // Discards what is queued in either direction. 0 or errno.
     int Purge(bool input, bool output);
@@ -87,6 +92,8 @@ private:
     std::chrono::steady_clock::time_point sentEndAt_ {};
     size_t expected_ = 0; // the frame ExpectFrame announced
     size_t expectedGot_ = 0; // and how much of it has been read
+    std::chrono::steady_clock::time_point expectedEndAt_ {}; // when it can have ended on the wire
+    std::chrono::microseconds credit_ {}; // how long before its taking its end may be counted
 };
 
 } // namespace io

@@ -3,14 +3,15 @@
 
 #include "devicelink/MbusRtuMasterProtocol.h"
 #include "devicelink/MbusResult.h"
-#include "platform/io/SerialLine.h"
 #include "devicelink/RtuExchange.h"
+#include "platform/io/SerialLine.h"
 #include "tests/support/PacingRelay.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/UnitSimulator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 #include <optional>
@@ -305,11 +306,12 @@ TEST(MbusRtuSend, AStalledLineIsASendTimeOut)
 
 } // namespace
 
-TEST(MbusRtuPaced, RepliesOfEveryLengthArriveWholeAndEachRequestKeepsTheGapAfterThem)
+TEST(MbusRtuPaced, RepliesOfEveryLengthArriveWholeAndEachRequestKeepsTheSilenceAfterThem)
 {
     // A line paced at 57600 baud: the master sleeps through announced replies and counts the
-    // silence before a request from the last byte received. Neither may cut a reply short or
-    // start a request inside the character gap, whatever the reply's length, kind or lateness.
+    // silence before a request from when the reply could have ended (within the gap's margin
+    // above 3.5 characters). Neither may cut a reply short or start a request inside the 3.5
+    // characters of silence, whatever the reply's length, kind or lateness.
     testsupport::PacingRelay relay;
     UnitSimulator unit(relay.EndB(), RegisterMap::Full());
     MbusRtuMasterProtocol master;
@@ -327,7 +329,8 @@ TEST(MbusRtuPaced, RepliesOfEveryLengthArriveWholeAndEachRequestKeepsTheGapAfter
     const Case cases[] = {
         { "one register", 1, std::nullopt, 0 },
         { "the longest run", 125, std::nullopt, 0 },
-        { "an exception instead of a long reply", 125, Fault { Kind::Exception, 2 }, kMbusIllegalDataAddress },
+        { "an exception instead of a long reply", 125, Fault { Kind::Exception, 2 },
+            kMbusIllegalDataAddress },
         { "a long reply stopping short", 125, Fault { Kind::ShortReply, 100 }, kMbusReplyTimeout },
         { "two registers", 2, std::nullopt, 0 },
         { "the longest run again", 125, std::nullopt, 0 },
@@ -346,14 +349,34 @@ TEST(MbusRtuPaced, RepliesOfEveryLengthArriveWholeAndEachRequestKeepsTheGapAfter
             EXPECT_EQ(regs[c.count - 1], 999 + c.count) << c.what;
         }
     }
-    // The master's frames after the first: each starts a full character gap after the frame
-    // before it ended on the wire.
+    // The master's frames after the first: each is written at least 3.5 characters after the
+    // frame before it ended on the wire (the relay would hold one written sooner, so it is its
+    // arrival that tells).
     const auto frames = relay.TakeFrames();
     ASSERT_GE(frames.size(), 2u * std::size(cases) - 1);
-    const auto gap = std::chrono::milliseconds(RtuCharacterGap(57600));
     for (size_t i = 1; i < frames.size(); ++i) {
         if (frames[i].fromA) {
-            EXPECT_GE(frames[i].start - frames[i - 1].end, gap) << "request frame " << i;
+            EXPECT_GE(frames[i].arrived - frames[i - 1].end, relay.FrameSilence()) << "request frame " << i;
         }
     }
+}
+
+// The part of the character gap counted before a late reply was taken leaves the wire at least
+// 3.5 characters at every rate and character size, and is never negative.
+TEST(MbusRtuGap, TheCreditLeavesTheWireThreeAndAHalfCharacters)
+{
+    for (const int bits : { 10, 11, 12 }) {
+        for (const int baud : { 1200, 9600, 19200, 38400, 57600, 115200 }) {
+            const double silenceUs = 3.5 * bits * 1e6 / baud;
+            const int credit = RtuSilenceCredit(baud, bits);
+            EXPECT_GE(credit, 0) << baud << " " << bits;
+            // (Where the rounded gap is itself shorter than the silence, nothing is counted early.)
+            const double gapUs = 1000.0 * RtuCharacterGap(baud);
+            EXPECT_GE(gapUs - credit, std::min(gapUs, silenceUs)) << baud << " " << bits;
+        }
+    }
+    EXPECT_EQ(RtuSilenceCredit(57600, 10), 1000 - 608);
+    EXPECT_EQ(RtuSilenceCredit(57600), 1000 - 669);
+    EXPECT_EQ(RtuSilenceCredit(19200), 0); // a 2 ms gap holds barely the 3.5 characters
+    EXPECT_EQ(RtuSilenceCredit(0, 10), 0);
 }

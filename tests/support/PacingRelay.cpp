@@ -132,21 +132,28 @@ void PacingRelay::Run()
             // became free, whichever is later: the first byte of a burst starts the line's clock
             // and each following byte is due one character time after the one before it. A burst
             // that finds the wire idle is a new frame and waits out the silence first.
+            // What the master (end A) writes reaches the unit (end B) at once, while the wire still
+            // carries it for its time: a real unit's receiver has each byte as its stop bit ends
+            // and can answer 3.5 characters after the frame, which the unit behind two more
+            // pseudo-terminal hops and its own wake-up could not always do when it got the bytes
+            // only at their wire time. Its answer still goes on the wire no sooner than the
+            // silence after the request's end.
+            const bool ahead = i == 0;
             Lane& lane = lanes[i];
-            const bool newFrame = arrival >= lane.lineFree || lane.queue.empty();
+            const bool newFrame = arrival >= lane.lineFree || (lane.queue.empty() && !ahead);
             if (newFrame) {
                 const auto wireFree = std::max(lanes[0].lineFree, lanes[1].lineFree);
                 const auto start = wireFree == Clock::time_point {}
                     ? arrival
                     : std::max(arrival, wireFree + characterTime_ * 7 / 2);
                 lane.lineFree = start;
-                frames_.push_back({ i == 0, 0, start, start });
+                frames_.push_back({ i == 0, 0, start, start, arrival });
                 lane.frame = framesTaken_ + frames_.size() - 1;
             }
             for (ssize_t k = 0; k < n; ++k) {
                 lane.lineFree = std::max(arrival, lane.lineFree) + characterTime_;
                 lane.queue.push_back(buffer[k]);
-                lane.due.push_back(lane.lineFree);
+                lane.due.push_back(ahead ? arrival : lane.lineFree);
             }
             // A frame already taken by the caller is not added to any more.
             if (lane.frame >= framesTaken_ && lane.frame - framesTaken_ < frames_.size()) {

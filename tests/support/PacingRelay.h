@@ -7,6 +7,11 @@
 // after it actually left), so a relay thread that runs late on a busy machine catches up instead
 // of stretching the burst. With a character time of zero it is a plain link.
 //
+// End A is the master's, end B the unit's. Only what reaches end A is held back for its wire time:
+// a unit gets a request as soon as the master wrote it, as a real unit's receiver has each byte
+// the moment it ends, so that the simulated unit's own hops and wake-up do not make it answer
+// later than a real one would; the frame log still shows the request for its wire time.
+//
 // The two directions share one wire, as on an RTU line: a frame (a burst that arrives while the
 // wire is idle) starts no sooner than 3.5 characters after the wire last carried a byte either
 // way. Each frame is logged with its direction, length and wire times.
@@ -26,11 +31,14 @@ namespace testsupport {
 
 class PacingRelay {
 public:
-    // One frame on the wire: from its first bit to its last.
+    // One frame on the wire: from its first bit to its last. arrived: when its first bytes came
+    // to the relay; a frame that came inside the silence after the one before it is held back
+    // and starts later.
     struct Frame {
         bool fromA = false;
         size_t bytes = 0;
         std::chrono::steady_clock::time_point start, end;
+        std::chrono::steady_clock::time_point arrived;
     };
 
     // 10 bits (start, 8 data, stop) at 57600 baud by default.
@@ -61,7 +69,8 @@ public:
     // The least time these frames take on the wire: their characters, and before each one the
     // silence the line requires of its sender, the master's gap before a request from end A
     // (no less than the frame silence) and the frame silence before an answer from end B.
-    std::chrono::nanoseconds WireFloor(const std::vector<Frame>& frames, std::chrono::nanoseconds masterGap) const
+    std::chrono::nanoseconds WireFloor(
+        const std::vector<Frame>& frames, std::chrono::nanoseconds masterGap) const
     {
         std::chrono::nanoseconds floor { 0 };
         for (const Frame& f : frames)

@@ -2,9 +2,9 @@
 // codes and texts, line state, time-outs, purge and the state put back on close.
 
 #include "platform/io/Comm.h"
+#include "platform/base/Kernel.h"
 #include "platform/io/CommDeviceMap.h"
 #include "platform/rtl/Registry.h"
-#include "platform/base/Kernel.h"
 #include "tests/support/PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace io;
@@ -272,3 +273,55 @@ TEST(CommTransfer, ReadsWithTotalTimeOutsWritesAndPurges)
 }
 
 } // namespace
+
+// The silence before the next request counts from when an announced reply could have ended on
+// the wire when it was taken late, by no more than the credit the caller gave: a reader that woke
+// late has kept that much silence already, and the credit is what the caller's gap holds beyond
+// the 3.5 characters the wire must see. Without credit, or for bytes nobody announced, it counts
+// from their taking.
+TEST(CommTransfer, AReplyTakenLateCountsItsSilenceFromWhenItCouldHaveEndedWithinTheCredit)
+{
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        const char* what;
+        bool announced;
+        DWORD creditUs;
+    };
+    const Case cases[] = {
+        { "announced, 300 us of credit", true, 300 },
+        { "announced, no credit", true, 0 },
+        { "not announced", false, 300 },
+    };
+    for (const Case& c : cases) {
+        PtyPair pty;
+        const HANDLE h = Open(pty.SlavePath());
+        ASSERT_NE(h, win::INVALID_HANDLE_VALUE);
+        DCB dcb;
+        ASSERT_TRUE(GetCommState(h, &dcb));
+        dcb.BaudRate = 57600;
+        ASSERT_TRUE(SetCommState(h, &dcb));
+        COMMTIMEOUTS t {};
+        t.ReadTotalTimeoutConstant = 1000;
+        t.WriteTotalTimeoutConstant = 1000;
+        ASSERT_TRUE(SetCommTimeouts(h, &t));
+        DWORD n = 0;
+        ASSERT_TRUE(WriteFile(h, "request!", 8, &n, nullptr));
+        if (c.announced) {
+            ASSERT_TRUE(CommExpectFrame(h, 7, c.creditUs));
+        }
+        Feed(pty, "answer!");
+        // Long after the reply could have ended (about 3.2 ms after the request was written).
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto before = Clock::now();
+        char reply[8] = {};
+        ASSERT_TRUE(ReadFile(h, reply, 7, &n, nullptr));
+        ASSERT_EQ(n, 7u) << c.what;
+        const unsigned long long quiet = CommQuietUs(h);
+        const auto sinceBefore = static_cast<unsigned long long>(
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - before).count());
+        const unsigned long long credit = c.announced ? c.creditUs : 0;
+        EXPECT_GE(quiet, credit) << c.what;
+        EXPECT_LE(quiet, credit + sinceBefore + 1) << c.what;
+        ASSERT_TRUE(CloseHandle(h));
+    }
+}
