@@ -7,6 +7,7 @@
 #include "bars/dxBarSubMenuControl.h"
 #include "platform/base/Clock.h"
 #include "platform/base/VirtualKeys.h"
+#include "platform/rtl/Locale.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CommonDialog.h"
 #include "platform/vcl/FileDialog.h"
@@ -295,6 +296,8 @@ TEST_F(TwoUnitFileCommandsTest, SaveWritesTheValuesOfTheUnitConnectedLastThoughN
 // through.
 class UnreadFileCommandsTest : public FileCommandsTest {
 protected:
+    // The rows' texts below carry a decimal point, whatever the machine's locale says.
+    rtl::ScopedLocale locale_ { rtl::LocaleInfo {} };
     static constexpr int kHoleFirst = 1000;
     static constexpr int kHoleCount = 100;
     void AddUnits() override
