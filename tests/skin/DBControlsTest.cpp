@@ -46,6 +46,17 @@ protected:
         source = vcl::Create<vcl::TDataSource>(form);
         source->SetDataSet(table);
     }
+    // The lookup controls' list: the "kinds" table, open.
+    vcl::TDataSource* OpenKinds()
+    {
+        auto* kinds = vcl::Create<vcl::TSqliteDataSet>(form);
+        kinds->SetDatabaseName(db.Name());
+        kinds->SetTableName("kinds");
+        auto* kindSource = vcl::Create<vcl::TDataSource>(form);
+        kindSource->SetDataSet(kinds);
+        kinds->Open();
+        return kindSource;
+    }
     template<class T> T* Make(int left, int top, int width, int height, const char* field = nullptr)
     {
         auto* c = vcl::Create<T>(form);
@@ -112,12 +123,7 @@ TEST_F(SkinDBTest, BrowsedTextFieldsShowTheirOwnColourLikeEditedOnes)
     for (const char* c : { "Red", "Green", "R" })
         combo->Items()->Add(c);
     auto* lookup = Make<TsuiDBLookupComboBox>(10, 140, 150, 22, "kind");
-    auto* kinds = vcl::Create<vcl::TSqliteDataSet>(form);
-    kinds->SetDatabaseName(db.Name());
-    kinds->SetTableName("kinds");
-    auto* kindSource = vcl::Create<vcl::TDataSource>(form);
-    kindSource->SetDataSet(kinds);
-    kinds->Open();
+    vcl::TDataSource* kindSource = OpenKinds();
     lookup->SetListSource(kindSource);
     lookup->SetKeyField("id");
     lookup->SetListField("label");
@@ -747,12 +753,7 @@ TEST_F(SkinDBTest, RadioGroupShowsTheButtonWhoseValueEqualsTheFieldExactly)
 TEST_F(SkinDBTest, NullFieldsChooseNothing)
 {
     db.Db().Exec("UPDATE items SET answer = NULL, colour = NULL, kind = NULL WHERE rowid = 1");
-    auto* kinds = vcl::Create<vcl::TSqliteDataSet>(form);
-    kinds->SetDatabaseName(db.Name());
-    kinds->SetTableName("kinds");
-    auto* kindSource = vcl::Create<vcl::TDataSource>(form);
-    kindSource->SetDataSet(kinds);
-    kinds->Open();
+    vcl::TDataSource* kindSource = OpenKinds();
     table->Open();
     auto* box = Make<TsuiDBCheckBox>(10, 10, 120, 20, "answer");
     box->SetValueChecked("Yes;y");
@@ -867,12 +868,7 @@ TEST_F(SkinDBTest, LeavingAChoiceTheFieldRefusesKeepsTheFocus)
 // field again.
 TEST_F(SkinDBTest, BothComboBoxesWriteTheChosenValue)
 {
-    auto* kinds = vcl::Create<vcl::TSqliteDataSet>(form);
-    kinds->SetDatabaseName(db.Name());
-    kinds->SetTableName("kinds");
-    auto* kindSource = vcl::Create<vcl::TDataSource>(form);
-    kindSource->SetDataSet(kinds);
-    kinds->Open();
+    vcl::TDataSource* kindSource = OpenKinds();
     table->Open();
     auto* combo = Make<TsuiDBComboBox>(10, 10, 150, 22, "colour");
     for (const char* c : { "Red", "Green", "R" })
@@ -965,12 +961,7 @@ TEST_F(SkinDBTest, WinXPFormWithEveryControlBound)
         update.Step();
     }
     table->Open();
-    auto* kinds = vcl::Create<vcl::TSqliteDataSet>(form);
-    kinds->SetDatabaseName(db.Name());
-    kinds->SetTableName("kinds");
-    auto* kindSource = vcl::Create<vcl::TDataSource>(form);
-    kindSource->SetDataSet(kinds);
-    kinds->Open();
+    vcl::TDataSource* kindSource = OpenKinds();
 
     Make<TsuiDBNavigator>(10, 8, 250, 25);
     auto* grid = Make<TsuiDBGrid>(10, 40, 330, 150);
