@@ -292,6 +292,13 @@ void TdxBar::SetDockedDockingStyle(TdxBarDockingStyle v)
     neverDocked_ = false;
 }
 
+void TdxBar::RestoreDockedDockingStyle(TdxBarDockingStyle v)
+{
+    if (v != dockedDockingStyle_ || dockedDockControl_)
+        neverDocked_ = false;
+    dockedDockingStyle_ = v;
+}
+
 TdxDockControl* TdxBar::GetRealDockControl() const
 {
     if (dockControl_)

@@ -74,9 +74,13 @@ class TdxBar : public vcl::TCollectionItem, public IdxBarToolbar {
     TdxBarDockControl* DockedDockControl() const { return dockedDockControl_; }
     void SetDockedDockControl(TdxBarDockControl* v);
     TdxBarDockingStyle DockedDockingStyle() const;
-    // No docked side was recorded yet (by a docked window, a stored layout or the form).
+    // No docked side was recorded yet (by a docked window, the form or its code).
     bool NeverDocked() const { return neverDocked_; }
     void SetDockedDockingStyle(TdxBarDockingStyle v);
+    // A stored layout gives back the side without claiming a docking: a bar that never docked
+    // keeps landing on a new last row; only a docked dock control or a side other than the one
+    // it has show that it docked.
+    void RestoreDockedDockingStyle(TdxBarDockingStyle v);
     int DockedLeft() const { return dockedLeft_; }
     void SetDockedLeft(int v) { SetDockedValue(1, v); }
     int DockedTop() const { return dockedTop_; }

@@ -1,5 +1,6 @@
 #include "bars/dxBarContainerItem.h"
 
+#include "bars/dxBar.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "platform/classes/ClassFactory.h"
@@ -45,8 +46,9 @@ void TCustomdxBarContainerItem::DeleteListedItemLinks(TdxBarItemLinks*, int) { }
 
 void TCustomdxBarContainerItem::ItemLinksChanged()
 {
-    // The entries an open sub-menu generates into the links change nothing of the row.
-    if (!inGetData_ && !ItemLinks()->BarControl())
+    // The entries an open sub-menu generates into the links change nothing of the row; a toolbar
+    // reset rebuilds the links and shows the bar again once it is whole.
+    if (!inGetData_ && !BarResetting() && !ItemLinks()->BarControl())
         VisibleChanged();
 }
 

@@ -186,8 +186,10 @@ void TdxBarCustomizingPopup::AddEntry(int number)
         if (entry.kind == ekStyle)
             button->SetGroupIndex(kStyleGroupIndex);
     }
-    if (auto* sub = dynamic_cast<TdxBarSubItem*>(item))
+    if (auto* sub = dynamic_cast<TdxBarSubItem*>(item)) {
+        sub->SetInternal(true);
         FillAddItemMenu(sub->ItemLinks());
+    }
     TdxBarItemLink* added = links_->Add();
     added->SetBeginGroup(entry.beginGroup);
     added->SetItem(item);

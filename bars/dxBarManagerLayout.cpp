@@ -456,7 +456,7 @@ void TdxBarManager::LoadBarFromRegistry(TdxBar* bar, rtl::TRegistry& reg, const 
         };
         bar->SetCaption(reg.ReadString("Caption"));
         bar->SetDockedDockControl(FindDockControl(reg.ReadString("DockedDockControl")));
-        bar->SetDockedDockingStyle(style(integer("DockedDockingStyle"), bar->DockedDockingStyle()));
+        bar->RestoreDockedDockingStyle(style(integer("DockedDockingStyle"), bar->DockedDockingStyle()));
         bar->SetDockedLeft(integer("DockedLeft"));
         bar->SetDockedTop(integer("DockedTop"));
         bar->SetOneOnRow(integer("OneOnRow") != 0);
@@ -669,7 +669,7 @@ void TdxBarManager::LoadBarFromIni(
         };
         bar->SetCaption(ini.ReadString(section, "Caption", bar->Caption()));
         bar->SetDockedDockControl(FindDockControl(ini.ReadString(section, "DockedDockControl", "")));
-        bar->SetDockedDockingStyle(
+        bar->RestoreDockedDockingStyle(
             style(ini.ReadInteger(section, "DockedDockingStyle", bar->DockedDockingStyle()), bar->DockedDockingStyle()));
         bar->SetDockedLeft(ini.ReadInteger(section, "DockedLeft", bar->DockedLeft()));
         bar->SetDockedTop(ini.ReadInteger(section, "DockedTop", bar->DockedTop()));

@@ -92,6 +92,7 @@ TdxBar* MakePrivateBar(TdxBarManager* manager, TdxBarControl* ownerBar)
 TdxBarQuickSubItem::TdxBarQuickSubItem(vcl::TComponent* owner)
     : TdxBarSubItem(owner)
 {
+    SetInternal(true);
 }
 
 TdxBarQuickCustItem::TdxBarQuickCustItem(vcl::TComponent* owner)

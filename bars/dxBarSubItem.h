@@ -94,9 +94,15 @@ class TdxBarSubItem : public TCustomdxBarSubItem {
 
     bool AllowCustomizing() const { return allowCustomizing_; }
     void SetAllowCustomizing(bool v) { allowCustomizing_ = v; }
+    // Set on the sub items the framework's own menus build for themselves: their links are filled
+    // anew each time the menu opens, which is no change to the user's design.
+    bool Internal() const { return internal_; }
+    void SetInternal(bool v) { internal_ = v; }
+    bool HasDesignTimeLinks() const override { return !internal_; }
 
 private:
     bool allowCustomizing_ = true;
+    bool internal_ = false;
 };
 
 } // namespace bars

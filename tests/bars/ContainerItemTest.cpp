@@ -1,5 +1,6 @@
 #include "tests/bars/PopupMenuFixture.h"
 
+#include "bars/dxBar.h"
 #include "bars/dxBarContainerItem.h"
 #include "bars/dxBarContainerItemControl.h"
 #include "bars/ItemRegistry.h"
@@ -38,6 +39,19 @@ class TGeneratingContainer : public TCustomdxBarContainerItem {
 };
 
 VCL_IMPLEMENT_CLASS(TGeneratingContainer)
+
+class TCountingContainer : public TdxBarContainerItem {
+    VCL_DECLARE_CLASS(TCountingContainer, TdxBarContainerItem)
+    using TdxBarContainerItem::TdxBarContainerItem;
+    int visibleChanges = 0;
+    void VisibleChanged() override
+    {
+        ++visibleChanges;
+        TdxBarContainerItem::VisibleChanged();
+    }
+};
+
+VCL_IMPLEMENT_CLASS(TCountingContainer)
 
 // The command menu with a container as its fourth entry; shown in drop-down mode.
 class ContainerItemTest : public bars::testing::PopupMenuFixture {
@@ -146,6 +160,19 @@ TEST_F(ContainerItemTest, AnInlinedContainerHasItemsToShowAsATable)
         EXPECT_EQ(container->IsItemsExist(), c.exists) << c.name;
         EXPECT_EQ(container->GetActuallyVisible(), c.exists) << c.name;
     }
+}
+
+TEST_F(ContainerItemTest, ItsLinksChangingDuringAToolbarResetLeaveItsRowAlone)
+{
+    auto* container = vcl::Create<TCountingContainer>(form_);
+    menu_->ItemLinks()->Add()->SetItem(container);
+    container->visibleChanges = 0;
+    SetBarResetting(true);
+    container->ItemLinks()->Add()->SetItem(buttons_[0]);
+    SetBarResetting(false);
+    EXPECT_EQ(container->visibleChanges, 0) << "the reset shows the bar again once it is whole";
+    container->ItemLinks()->Add()->SetItem(buttons_[1]);
+    EXPECT_EQ(container->visibleChanges, 1);
 }
 
 } // namespace

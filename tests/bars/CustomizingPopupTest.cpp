@@ -239,6 +239,9 @@ TEST_F(CustomizingPopupTest, TheCustomizingPopupOffersTheEntriesOfEachSituation)
             for (int i = 0; i < addItem->ItemLinks()->Count(); ++i)
                 listed += std::string(i ? "," : "") + addItem->ItemLinks()->Items(i)->Item()->Caption();
             EXPECT_EQ(listed, kinds) << "\"Add &Item\" lists the kinds the user may add";
+            // Filled anew for each popup: no change to the design.
+            EXPECT_TRUE(addItem->Internal());
+            EXPECT_FALSE(addItem->ItemLinks()->IsDesignTimeLinks());
         }
         vcl::Free(popup);
     }

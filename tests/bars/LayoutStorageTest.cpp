@@ -125,7 +125,8 @@ protected:
         for (int i = 0; i < manager_->Bars()->Count(); ++i) {
             TdxBar* bar = manager_->Bars()->Items(i);
             out << bar->Caption() << " style " << bar->DockingStyle() << " row " << bar->Row() << " visible "
-                << bar->Visible() << " float " << bar->FloatLeft() << "," << bar->FloatTop() << "\n";
+                << bar->Visible() << " float " << bar->FloatLeft() << "," << bar->FloatTop() << " never docked "
+                << bar->NeverDocked() << "\n";
             DescribeLinks(out, bar->ItemLinks());
         }
         auto* file = static_cast<TdxBarSubItem*>(manager_->GetItemByName("FileMenu"));
@@ -213,6 +214,9 @@ TEST_F(LayoutStorageTest, ALayoutComesBackTheSameFromEveryStore)
         store.load();
         EXPECT_EQ(Describe(), original) << store.name;
         EXPECT_TRUE(manager_->Bars()->Items(1)->Control()) << store.name << ": the floating toolbar has its window";
+        // A double click still docks it on a new last row.
+        EXPECT_TRUE(manager_->Bars()->Items(1)->NeverDocked()) << store.name;
+        EXPECT_FALSE(manager_->Bars()->Items(0)->NeverDocked()) << store.name;
     }
 }
 

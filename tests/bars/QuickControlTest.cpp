@@ -273,6 +273,7 @@ TEST_F(QuickControlTest, OpeningAndClosingAHundredTimesLeavesNothingBehind)
             // Each opening of the sub-menu makes its entries' item anew; the earlier one goes.
             TdxBarQuickSubItem* sub = quick->QuickSubItem();
             ASSERT_TRUE(sub && sub->OnPopup);
+            EXPECT_FALSE(sub->ItemLinks()->IsDesignTimeLinks()) << "refilled at each opening: no change to the design";
             sub->OnPopup(sub);
             const int once = form_->ComponentCount();
             sub->OnPopup(sub);
