@@ -284,8 +284,11 @@ void TfmMain::Image1Click(rtl::TObject*)
 void TfmMain::btConnectClick(rtl::TObject*)
 {
     if (currentDevice_ && currentDevice_->IsConnected()) {
-        if (vcl::MessageDlg("Are you sure you wish to disconnect?", vcl::mtInformation, vcl::mbYesNo, 0)
-            != vcl::mrYes)
+        // After a unit stopped communicating the window already says "Disconnected.": what is left
+        // of the connection is taken off without asking.
+        if (connected_
+            && vcl::MessageDlg("Are you sure you wish to disconnect?", vcl::mtInformation, vcl::mbYesNo, 0)
+                != vcl::mrYes)
             return;
         ConnectionChanged(this, false);
     }
@@ -389,6 +392,7 @@ void TfmMain::ConnectionChanged(rtl::TObject*, bool connected)
 void TfmMain::DisconnectUnits()
 {
     currentDevice_ = nullptr;
+    loadedDevice_ = nullptr;
     reading_ = false;
     firstGroupPending_ = false;
     readFailures_ = {};
@@ -474,7 +478,10 @@ void TfmMain::ReadCompleteTimerTimer(rtl::TObject*)
 {
     ReadCompleteTimer->SetEnabled(false);
     firstGroupPending_ = false;
-    serialManager_->ShowFirstDevice();
+    if (settings::TDevice* loaded = std::exchange(loadedDevice_, nullptr))
+        loaded->GetSettings().SelectFirstGroup();
+    else
+        serialManager_->ShowFirstDevice();
 }
 
 void TfmMain::ReadAgainTimerTimer(rtl::TObject*)
@@ -608,11 +615,23 @@ void TfmMain::btRefreshMouseDown(rtl::TObject*, vcl::TMouseButton, vcl::TShiftSt
     PopupMenu->Popup(Left() + 84, Top() + 124);
 }
 
+settings::TDevice* TfmMain::FileCommandDevice() const
+{
+    if (const settings::TGroup* shown = settings::TGroup::CurrentGroup()) {
+        settings::TDevice* device = &shown->GetOwner().GetOwner();
+        // A page left from a unit that is no longer connected is not the unit's.
+        if (std::find(unitDevices_.begin(), unitDevices_.end(), device) != unitDevices_.end())
+            return device;
+    }
+    return currentDevice_;
+}
+
 void TfmMain::tbLoadSettingsClick(rtl::TObject*)
 {
-    if (!currentDevice_ || !OpenDialog->Execute())
+    settings::TDevice* device = FileCommandDevice();
+    if (!device || !OpenDialog->Execute())
         return;
-    if (currentDevice_->IsConnected()
+    if (device->IsConnected()
         && vcl::MessageDlg(
                "Are you sure you wish to load the new settings?  This will overwrite any settings "
                "stored in the unit.",
@@ -620,23 +639,26 @@ void TfmMain::tbLoadSettingsClick(rtl::TObject*)
             != vcl::mrYes)
         return;
     const std::vector<std::string> report
-        = settings::LoadSettingsFile(currentDevice_->GetSettings(), OpenDialog->FileName());
+        = settings::LoadSettingsFile(device->GetSettings(), OpenDialog->FileName());
     if (!report.empty()) {
         std::string text;
         for (const std::string& line : report)
             text += (text.empty() ? "" : "\n") + line;
         vcl::MessageDlg(text, vcl::mtInformation, { vcl::mbOK }, 0);
     }
+    // The loaded unit's first group shows what was loaded.
+    loadedDevice_ = device;
     ReadCompleteTimer->SetEnabled(true);
 }
 
 void TfmMain::tbSaveSettingsClick(rtl::TObject*)
 {
-    if (!currentDevice_ || !SaveDialog->Execute())
+    settings::TDevice* device = FileCommandDevice();
+    if (!device || !SaveDialog->Execute())
         return;
-    settings::TSettings& deviceSettings = currentDevice_->GetSettings();
-    // Settings take their values from the register image when one of their pages is shown; the
-    // unit connected last may never have had one, and would be written as zeros.
+    settings::TSettings& deviceSettings = device->GetSettings();
+    // Settings take their values from the register image when one of their pages is shown; with
+    // no page on show the unit connected last may never have had one, and would be written as zeros.
     deviceSettings.ReloadFromStore();
     const std::string file = SaveDialog->FileName();
     const size_t dot = file.find_last_of('.');
@@ -651,14 +673,15 @@ void TfmMain::tbSaveSettingsClick(rtl::TObject*)
 
 void TfmMain::tbRestoreDefaultClick(rtl::TObject*)
 {
-    if (!currentDevice_)
+    settings::TDevice* device = FileCommandDevice();
+    if (!device)
         return;
-    if (currentDevice_->IsConnected()
+    if (device->IsConnected()
         && vcl::MessageDlg(
                "Are you sure you wish to restore the factory defaults?", vcl::mtInformation, vcl::mbYesNo, 0)
             != vcl::mrYes)
         return;
-    currentDevice_->GetSettings().RestoreDefaults();
+    device->GetSettings().RestoreDefaults();
 }
 void TfmMain::PopupMenuCloseUp(rtl::TObject*) { }
 

@@ -149,6 +149,9 @@ private:
     // Frees what the window owns, the serial manager first; again does nothing.
     void FreeOwned();
     void SetFileCommandsEnabled(bool enabled);
+    // What the file commands act on: the connected unit whose page is shown, else the current
+    // device (the unit connected last), which stays the one a disconnect or a close takes off.
+    settings::TDevice* FileCommandDevice() const;
     // Takes every connected unit off its port: group selectors gone, worker and port stopped.
     void DisconnectUnits();
     // The items of every connected unit's store; a store lists its items when its read starts.
@@ -178,6 +181,9 @@ private:
     std::unique_ptr<TBannerPicture> banner_;
     // Set from a connect until the first group is shown.
     bool firstGroupPending_ = false;
+    // The unit whose first group ReadCompleteTimer shows after a load; null for the first
+    // connected unit's, as after a read.
+    settings::TDevice* loadedDevice_ = nullptr;
     // Per port: the text of a failed read that a reopen recovered from, until a read goes through.
     std::array<std::string, 3> readFailures_ {};
     bool closing_ = false;

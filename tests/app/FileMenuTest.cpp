@@ -20,6 +20,7 @@
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
 #include "settings/Device.h"
+#include "settings/Group.h"
 #include "settings/Setting.h"
 #include "settings/Settings.h"
 #include "skin/SUIButton.h"
@@ -264,30 +265,78 @@ TEST_F(FileCommandsTest, AFileThatDoesNotLoadOrCannotBeWrittenEndsInAMessageBoxA
     EXPECT_TRUE(std::filesystem::exists(dir + "/unit.RUV"));
 }
 
-// The file commands act on the unit connected last, while the page shown is the first unit's.
-class TwoUnitFileCommandsTest : public FileCommandsTest {
+// Three units, the second with a fan limit of its own: the file commands act on the unit whose
+// page is shown, while the unit connected last stays the current device.
+class ThreeUnitFileCommandsTest : public FileCommandsTest {
 protected:
-    int Units() const override { return 2; }
-};
-
-TEST_F(TwoUnitFileCommandsTest, SaveWritesTheValuesOfTheUnitConnectedLastThoughNoneOfItsPagesWasShown)
-{
-    ASSERT_EQ(main->CurrentDevice()->GetName(), "Tavrinox AV400 Plus");
-    for (const char* name : { "last.RUV", "last.csv" }) {
-        Choose(kSave, name);
-        std::ifstream in(dir + "/" + name);
-        const std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-        const bool csv = std::string(name).ends_with(".csv");
-        for (const char* expected : { csv ? "Device Type,42 " : "name=\"Device Type\" ID=",
-                 csv ? "Fan Speed Limit,85 %" : "name=\"Tavrinox AV400 Plus\"" })
-            EXPECT_NE(text.find(expected), std::string::npos) << name << ": " << expected;
-        if (!csv) {
-            EXPECT_NE(text.find("value=\"42\" register=\"27\""), std::string::npos)
-                << "the unit's device type";
-            EXPECT_NE(text.find("value=\"85\" register=\"7\""), std::string::npos) << "the unit's fan limit";
+    int Units() const override { return 3; }
+    void AddUnits() override
+    {
+        AddUnit(0, "AV400.map");
+        AddUnit(1, "AV400Plus.map").SetRegister(7, 70);
+        AddUnit(2, "ZC80.map");
+    }
+    settings::TDevice* ShownUnit() const
+    {
+        const settings::TGroup* shown = settings::TGroup::CurrentGroup();
+        return shown ? &shown->GetOwner().GetOwner() : nullptr;
+    }
+    int FanLimit(int port) const
+    {
+        return main->UnitDevice(port)->GetSettings().FindSettingByName("Fan Speed Limit").GetValue();
+    }
+    // Saves a settings file and a CSV export; each holds every text given for its kind.
+    void SaveBoth(const std::string& name, std::vector<std::string> file, std::vector<std::string> csv)
+    {
+        for (const bool export_ : { false, true }) {
+            const std::string written = name + (export_ ? ".csv" : ".RUV");
+            Choose(kSave, written);
+            std::ifstream in(dir + "/" + written);
+            const std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+            for (const std::string& expected : export_ ? csv : file)
+                EXPECT_NE(text.find(expected), std::string::npos) << written << ": " << expected;
         }
     }
-    EXPECT_TRUE(messages.empty()) << messages.front();
+};
+
+TEST_F(ThreeUnitFileCommandsTest, TheFileCommandsActOnTheUnitWhosePageIsShownNotOnTheUnitConnectedLast)
+{
+    settings::TDevice* last = main->UnitDevice(2);
+    ASSERT_EQ(main->CurrentDevice(), last);
+    // The first unit's first group, once the read has ended.
+    ASSERT_EQ(ShownUnit(), main->UnitDevice(0));
+    SaveBoth("first", { "<device name=\"Tavrinox AV400\" device_id=\"41\">", "value=\"85\" register=\"7\"" },
+        { "Device Type,41 ", "Fan Speed Limit,85 %" });
+
+    // The user picks the second unit's first selector.
+    settings::TSettings& second = main->UnitDevice(1)->GetSettings();
+    const settings::TGroup* picked = nullptr;
+    for (int i = 0; i < second.GetGroupCount() && !picked; ++i)
+        if (second.GetGroup(i).GetButton())
+            picked = &second.GetGroup(i);
+    ASSERT_TRUE(picked);
+    AppFixture::Click(picked->GetButton());
+    ASSERT_TRUE(
+        PumpUntil([&] { return settings::TGroup::CurrentGroup() == picked; }, std::chrono::seconds(5)));
+    SaveBoth("second",
+        { "<device name=\"Tavrinox AV400 Plus\" device_id=\"42\">", "value=\"70\" register=\"7\"" },
+        { "Device Type,42 ", "Fan Speed Limit,70 %" });
+
+    answer = vcl::mrYes;
+    Choose(kRestore);
+    EXPECT_EQ(FanLimit(1), 100);
+    EXPECT_EQ(FanLimit(0), 85);
+    // Loaded into the unit shown, whose first group then shows what was loaded.
+    Choose(kLoad, "second.RUV");
+    EXPECT_EQ(FanLimit(1), 70);
+    EXPECT_EQ(FanLimit(0), 85);
+    Advance(100);
+    EXPECT_EQ(ShownUnit(), main->UnitDevice(1));
+    EXPECT_EQ(settings::TGroup::CurrentGroup(), &main->UnitDevice(1)->GetSettings().GetGroup(0));
+    EXPECT_EQ(messages.size(), 2u) << "the restore and load questions only";
+
+    // The current device, for everything else, stays the unit connected last.
+    EXPECT_EQ(main->CurrentDevice(), last);
 }
 
 // A unit without the coils 1000 to 1099: its first read fails there (coils come first, so no

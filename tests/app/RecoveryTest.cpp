@@ -203,7 +203,8 @@ TEST_F(RecoveryTest, AUnitOfAnotherTypeOnThePortIsNotReadAsTheOneThatWent)
     EXPECT_GE(units.back()->RequestCount(), 1u) << "the new unit was never asked for its type";
     for (const auto& r : units.back()->Requests())
         EXPECT_TRUE(r.function == 3 && r.address == 27 && r.quantity == 1)
-            << "the new unit was read as the old one: f" << r.function << " a" << r.address << " q" << r.quantity;
+            << "the new unit was read as the old one: f" << r.function << " a" << r.address << " q"
+            << r.quantity;
     Advance(100);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].ends_with(kNotCommunicating)) << messages[0];
@@ -211,7 +212,7 @@ TEST_F(RecoveryTest, AUnitOfAnotherTypeOnThePortIsNotReadAsTheOneThatWent)
 
 // A unit that stops answering in the middle of the first read: the bar goes, the same attempts
 // run on the port's worker while the window keeps serving the user, then the report; connecting
-// again works once the unit answers.
+// again, without a question about disconnecting, works once the unit answers.
 class FirstReadFailureTest : public AppFixture { };
 
 TEST_F(FirstReadFailureTest, TheFirstReadCutShortIsReportedAndTheUnitCanBeConnectedAgain)
@@ -241,11 +242,13 @@ TEST_F(FirstReadFailureTest, TheFirstReadCutShortIsReportedAndTheUnitCanBeConnec
     EXPECT_TRUE(messages[0].starts_with("Reading")) << messages[0];
     EXPECT_TRUE(messages[0].ends_with(std::string("Failed") + kNotCommunicating)) << messages[0];
 
+    // The window says nothing is connected: Connect asks no question (a user answering No would
+    // keep the failed unit) and opens the connect dialog.
     unit.ClearFaults();
     messages.clear();
-    answer = vcl::mrYes;
+    answer = vcl::mrNo;
     PressConnect(1);
-    EXPECT_EQ(messages, std::vector<std::string> { "Are you sure you wish to disconnect?" });
+    EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_TRUE(ReadEnds());
     EXPECT_EQ(main->lbConnectStatus->Caption(), "Connected to Tavrinox AV400.");
 }

@@ -1,7 +1,7 @@
 // The real program, started by scripts/run's simulated-unit path on a private X server and driven
 // by synthetic input: the main window comes up, Connect finds two simulated units and reads them,
 // a group button shows its page, keys typed into its Poll Interval row (the first keys the program
-// gets) change its text, the file menu's Save writes a settings file, Exit ends the
+// gets) change its text, the file menu's Save writes that unit's settings file, Exit ends the
 // program and its simulators. Screenshots go to artifacts/ in the build tree.
 
 #include "platform/base/Types.h"
@@ -187,12 +187,14 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
         EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(saved); }, std::chrono::seconds(10)));
         Settles(*server, std::chrono::seconds(5));
         server->SaveScreenshotPng(artifacts + "/app-saved.png");
-        // The file holds the unit connected last (the second), with the values read from it.
+        // The file holds the unit whose page is shown (the first, not the one connected last),
+        // with the values read from it and the one typed.
         std::ifstream file(saved);
         const std::string text { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
         EXPECT_EQ(text.rfind("<?xml", 0), 0u);
-        EXPECT_NE(text.find("<device name=\"Tavrinox AV400 Plus\" device_id=\"42\">"), std::string::npos);
-        EXPECT_NE(text.find("value=\"42\" register=\"27\""), std::string::npos);
+        EXPECT_NE(text.find("<device name=\"Tavrinox AV400\" device_id=\"41\">"), std::string::npos);
+        EXPECT_NE(text.find("value=\"41\" register=\"27\""), std::string::npos);
+        EXPECT_NE(text.find("value=\"45\" register=\"60\""), std::string::npos);
         std::filesystem::remove(saved);
         server->Click(exitButton);
     }
