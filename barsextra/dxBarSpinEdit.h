@@ -82,6 +82,7 @@ class TdxBarSpinEdit : public bars::TdxBarEdit {
     void KeyDown(win::WORD& key, vcl::TShiftState shift) override;
     void KeyUp(win::WORD& key, vcl::TShiftState shift) override;
     void KeyPress(char& key) override;
+    void ReadState(vcl::TFormReader& reader) override;
     // One step up or down of the current value, then OnButtonClick.
     virtual void DoButtonClick(TdxBarSpinEditButton button);
 
@@ -96,6 +97,10 @@ private:
     TdxBarSpinEditControl* FocusedSpinControl() const;
     // After a limit moved: the value and the current value into the range again.
     void RecheckValues();
+    // The rules the numbers follow: floating point while a resource is read.
+    TdxBarSpinEditValueType NumberType() const;
+    // The increment, the limits and the given values rounded and clamped as integers.
+    void HoldIntegers(long double value, long double curValue);
 
     long double increment_ = 1;
     long double maxValue_ = 0;
@@ -103,6 +108,7 @@ private:
     std::string prefix_;
     TdxBarSpinEditPrefixPlace prefixPlace_ = ppEnd;
     TdxBarSpinEditValueType valueType_ = svtInteger;
+    bool readingResource_ = false;
 };
 
 class TdxBarSpinEditControl : public bars::TdxBarEditControl {
