@@ -5,7 +5,9 @@
 // through two arrow buttons at the right end of its control, the Up and Down keys and the wheel.
 // The value is never kept apart from the text: it is read back from it each time, and every text
 // the item stores is the normalised number with its prefix. Integer values are held within 32
-// bits, so that a stored value always reads back.
+// bits, so that a stored value always reads back. A form resource gives back the numbers it
+// holds whatever the order of their properties: they are read as written and held to the value
+// type once all of them are in.
 //
 // The control runs the press-and-hold repeat on window timers of its edit window: one step at
 // once, the next after the double-click time less 100 ms (at least 10 ms), then one every 100 ms
