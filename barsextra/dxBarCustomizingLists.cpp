@@ -27,6 +27,7 @@
 #include "platform/win/Input.h"
 #include "platform/base/InputState.h"
 #include "platform/win/Messages.h"
+#include "platform/win/OwnerDraw.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Sound.h"
 #include "platform/win/Window.h"
@@ -227,8 +228,14 @@ void TCommandsListBox::Dispatch(vcl::TMessage& m)
         return;
     }
     case vcl::CN_DRAWITEM:
-        if (Count() > 0)
+        if (Count() > 0) {
             vcl::TListBox::Dispatch(m);
+            // The row drawing ends with the system's dotted frame round a focused entry; a second
+            // one takes it off again, so that the only mark is the painter's own.
+            const auto& dis = *reinterpret_cast<const win::DRAWITEMSTRUCT*>(m.LParam);
+            if (dis.itemState & win::ODS_FOCUS)
+                win::DrawFocusRect(dis.hDC, &dis.rcItem);
+        }
         return;
     default:
         vcl::TListBox::Dispatch(m);

@@ -525,6 +525,9 @@ void TdxBarDateNavigator::MouseUp(vcl::TMouseButton button, vcl::TShiftState shi
             SetFirstDate(rtl::EncodeDate(cy, cm, 1));
             Repaint();
         }
+        // This release only picked a month. Going on would take it for the end of a click on
+        // the grid: released over a day (the list covered the grid), the date would be reported
+        // as chosen, and a drop-down combo would take it and close.
         return;
     }
     if (todayPressed_) {

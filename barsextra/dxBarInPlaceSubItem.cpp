@@ -47,6 +47,12 @@ void TdxBarInPlaceSubItem::Publish(vcl::TPublisher<TdxBarInPlaceSubItem>& p)
     p.Property("Expanded", &I::Expanded, &I::SetExpanded).Default(false);
     p.Property("KeepBeginGroupWhileExpanded", &I::KeepBeginGroupWhileExpanded, &I::SetKeepBeginGroupWhileExpanded)
         .Default(false);
+    p.Event(
+        "OnAfterExpand", [](const I& i) { return i.OnAfterExpand; },
+        [](I& i, TdxBarInPlaceSubItemEvent e) { i.OnAfterExpand = std::move(e); });
+    p.Event(
+        "OnBeforeCollapse", [](const I& i) { return i.OnBeforeCollapse; },
+        [](I& i, TdxBarInPlaceSubItemEvent e) { i.OnBeforeCollapse = std::move(e); });
 }
 
 void TdxBarInPlaceSubItem::SetExpanded(bool v)

@@ -515,8 +515,7 @@ void TdxBarLargeButtonControl::Paint(
         hasImage ? images : nullptr, index, !hasImage, selected, down, pressed, false, gray, dropDown,
         dropDown);
 
-    const bool flatTextSelected = painter->IsFlatItemText() && painter->IsItemTextSelectedInverted()
-        && (pressed || (down && selected));
+    const bool flatTextSelected = IsFlatTextSelected(pressed);
     if (showCaption) {
         win::RECT text = content;
         int alignment = win::DT_CENTER;

@@ -7,6 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/NumConv.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/classes/ClassFactory.h"
 #include "platform/classes/WeakLink.h"
@@ -116,7 +117,7 @@ void TdxBarSpinEdit::Publish(vcl::TPublisher<TdxBarSpinEdit>& p)
 
 void TdxBarSpinEdit::PrepareValue(long double& v) const
 {
-    if (valueType_ == svtInteger)
+    if (NumberType() == svtInteger)
         v = SpinInt32(v);
 }
 
@@ -154,7 +155,7 @@ void TdxBarSpinEdit::RemovePrefix(std::string& s) const
 
 std::string TdxBarSpinEdit::ValueToText(long double v) const
 {
-    std::string s = valueType_ == svtFloat ? rtl::FloatToStr(static_cast<double>(v))
+    std::string s = NumberType() == svtFloat ? rtl::FloatToStr(static_cast<double>(v))
                                            : rtl::IntToStr(static_cast<int64_t>(SpinInt32(v)));
     AddPrefix(s);
     return s;
@@ -165,7 +166,7 @@ long double TdxBarSpinEdit::TextToValue(const std::string& text) const
     std::string s = text;
     RemovePrefix(s);
     try {
-        if (valueType_ == svtInteger)
+        if (NumberType() == svtInteger)
             return rtl::StrToInt(s);
         const double d = rtl::StrToFloat(s);
         return std::isfinite(d) ? d : minValue_;
@@ -216,7 +217,7 @@ void TdxBarSpinEdit::SetText(const std::string& v)
 {
     std::string bare = v;
     RemovePrefix(bare);
-    if (!SpinIsNumber(bare, valueType_))
+    if (!SpinIsNumber(bare, NumberType()))
         return;
     TdxBarEdit::SetText(ValueToText(GetCheckedValue(TextToValue(v))));
 }
@@ -227,7 +228,7 @@ void TdxBarSpinEdit::SetIncrement(long double v)
     if (!std::isfinite(v))
         return;
     PrepareValue(v);
-    if (valueType_ == svtInteger ? v < 1 : !(v > 0))
+    if (NumberType() == svtInteger ? v < 1 : !(v > 0))
         v = 1;
     increment_ = v;
 }
@@ -288,11 +289,19 @@ void TdxBarSpinEdit::SetValueType(TdxBarSpinEditValueType v)
 {
     if (v == valueType_)
         return;
+    if (readingResource_) {
+        valueType_ = v; // the numbers are held to it once the whole resource is read
+        return;
+    }
     const long double value = GetValue();
     const long double curValue = GetCurValue();
     valueType_ = v;
-    if (v != svtInteger)
-        return;
+    if (v == svtInteger)
+        HoldIntegers(value, curValue);
+}
+
+void TdxBarSpinEdit::HoldIntegers(long double value, long double curValue)
+{
     SetIncrement(increment_);
     // Rounding keeps the limits in order; the values follow once both are whole, so that the
     // text is not read as an integer (and found wanting) in between.
@@ -302,6 +311,28 @@ void TdxBarSpinEdit::SetValueType(TdxBarSpinEditValueType v)
     SetValue(value);
     if (self)
         SetCurValue(curValue);
+}
+
+TdxBarSpinEditValueType TdxBarSpinEdit::NumberType() const
+{
+    return readingResource_ ? svtFloat : valueType_;
+}
+
+void TdxBarSpinEdit::ReadState(vcl::TFormReader& reader)
+{
+    // A resource may give the value type after the increment, the limits and the value: until
+    // all of them are read they are taken as written, with their fractions, and only then held
+    // to whole numbers when the type is integer.
+    long double value = 0, curValue = 0;
+    {
+        readingResource_ = true;
+        const rtl::ScopeExit read([this] { readingResource_ = false; });
+        TdxBarEdit::ReadState(reader);
+        value = GetValue();
+        curValue = GetCurValue();
+    }
+    if (valueType_ == svtInteger)
+        HoldIntegers(value, curValue);
 }
 
 TdxBarSpinEditControl* TdxBarSpinEdit::FocusedSpinControl() const

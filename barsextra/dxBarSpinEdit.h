@@ -5,7 +5,9 @@
 // through two arrow buttons at the right end of its control, the Up and Down keys and the wheel.
 // The value is never kept apart from the text: it is read back from it each time, and every text
 // the item stores is the normalised number with its prefix. Integer values are held within 32
-// bits, so that a stored value always reads back.
+// bits, so that a stored value always reads back. A form resource gives back the numbers it
+// holds whatever the order of their properties: they are read as written and held to the value
+// type once all of them are in.
 //
 // The control runs the press-and-hold repeat on window timers of its edit window: one step at
 // once, the next after the double-click time less 100 ms (at least 10 ms), then one every 100 ms
@@ -82,6 +84,7 @@ class TdxBarSpinEdit : public bars::TdxBarEdit {
     void KeyDown(win::WORD& key, vcl::TShiftState shift) override;
     void KeyUp(win::WORD& key, vcl::TShiftState shift) override;
     void KeyPress(char& key) override;
+    void ReadState(vcl::TFormReader& reader) override;
     // One step up or down of the current value, then OnButtonClick.
     virtual void DoButtonClick(TdxBarSpinEditButton button);
 
@@ -96,6 +99,10 @@ private:
     TdxBarSpinEditControl* FocusedSpinControl() const;
     // After a limit moved: the value and the current value into the range again.
     void RecheckValues();
+    // The rules the numbers follow: floating point while a resource is read.
+    TdxBarSpinEditValueType NumberType() const;
+    // The increment, the limits and the given values rounded and clamped as integers.
+    void HoldIntegers(long double value, long double curValue);
 
     long double increment_ = 1;
     long double maxValue_ = 0;
@@ -103,6 +110,7 @@ private:
     std::string prefix_;
     TdxBarSpinEditPrefixPlace prefixPlace_ = ppEnd;
     TdxBarSpinEditValueType valueType_ = svtInteger;
+    bool readingResource_ = false;
 };
 
 class TdxBarSpinEditControl : public bars::TdxBarEditControl {

@@ -5,7 +5,6 @@
 #include "lookandfeel/cxWinXPPainter.h"
 #include "lookandfeel/dxThemeManager.h"
 #include "platform/gdi/Blit.h"
-#include "platform/rtl/Arith.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/classes/ClassFactory.h"
 #include "platform/win/Input.h"
@@ -13,6 +12,7 @@
 #include "platform/base/SystemMetrics.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace lookandfeel {
 
@@ -27,6 +27,14 @@ constexpr int kScrollBarTrackAlong = 34;
 bool IsScrollButtonPart(TcxScrollBarPart part)
 {
     return part == sbpLineUp || part == sbpLineDown || part == sbpPageUp || part == sbpPageDown;
+}
+
+// MulDiv's rounding over 64-bit operands: Max - Min of a 32-bit range needs 32 bits unsigned, and
+// the product with a pixel count needs more. The callers pass non-negative operands and a positive
+// denominator.
+int64_t MulDiv64(int64_t number, int64_t numerator, int64_t denominator)
+{
+    return (number * numerator * 2 + denominator) / (denominator * 2);
 }
 
 // A painter that none of the kinds or the visual styles stand for came from a skin.
@@ -103,29 +111,29 @@ void TcxScrollBarViewInfo::CalculateThumbnailRect()
         return;
     const int trackStart = TrackStart();
     const int track = TrackEnd() - trackStart;
-    const int min = scrollBar_->Min(), max = scrollBar_->Max();
-    const int page = scrollBar_->PageSize(), position = scrollBar_->Position();
-    const int range = max - min;
-    int length, offset = 0;
+    const int64_t min = scrollBar_->Min(), max = scrollBar_->Max();
+    const int64_t page = scrollBar_->PageSize(), position = scrollBar_->Position();
+    const int64_t range = max - min;
+    int length;
+    int64_t offset = 0;
     if (page > 0) {
-        length = std::min(track, rtl::MulDiv(page, track, range + 1));
+        length = int(std::min<int64_t>(track, MulDiv64(page, track, range + 1)));
         if (track < minThumbnailSize_ || max == min)
             return;
         length = std::max(length, minThumbnailSize_);
         // A page that covers the whole range leaves the thumb nowhere to move: it stays at the
         // start instead of dividing by nothing.
-        const int span = range - (page - 1);
+        const int64_t span = range - (page - 1);
         if (span > 0)
-            offset = rtl::MulDiv(track - length, std::min(position - min, span), span);
+            offset = MulDiv64(track - length, std::min(position - min, span), span);
     } else {
         length = win::GetSystemMetrics(Vertical() ? win::SM_CYVTHUMB : win::SM_CXHTHUMB);
         if (track < length)
             return;
         if (track - length > 0 && max != min)
-            offset = rtl::MulDiv(track - length, position - min, range);
+            offset = MulDiv64(track - length, position - min, range);
     }
-    offset = std::clamp(offset, 0, track - length);
-    const int start = trackStart + offset;
+    const int start = trackStart + int(std::clamp<int64_t>(offset, 0, track - length));
     if (Vertical())
         thumbnailRect_ = cxRect(0, start, scrollBar_->Width(), start + length);
     else
@@ -148,15 +156,16 @@ void TcxScrollBarViewInfo::SetThumbnailPos(int start)
 
 int TcxScrollBarViewInfo::PositionFromThumb() const
 {
-    const int min = scrollBar_->Min(), max = scrollBar_->Max();
-    int range = max - min;
+    const int64_t min = scrollBar_->Min(), max = scrollBar_->Max();
+    int64_t range = max - min;
     if (scrollBar_->PageSize() > 0)
         range -= scrollBar_->PageSize() - 1;
     const int free = TrackEnd() - TrackStart() - ThumbLength();
     // A thumb as long as the track can only stand for the start of the range.
     if (free <= 0 || range <= 0)
-        return min;
-    return std::clamp(min + rtl::MulDiv(range, ThumbStart() - TrackStart(), free), min, max);
+        return int(min);
+    const int64_t offset = std::clamp(ThumbStart() - TrackStart(), 0, free);
+    return int(std::clamp(min + MulDiv64(range, offset, free), min, max));
 }
 
 void TcxScrollBarViewInfo::AdjustPageRects()

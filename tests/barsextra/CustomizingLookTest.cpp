@@ -57,6 +57,60 @@ protected:
         windows->SetCaption("Windows");
         windows->SetCategory(1);
     }
+    // The first two commands of Commands(), "Open" with an image and "Save As" without, focused
+    // in turn: against the same list unfocused, only the painter's mark may change, a dotted
+    // frame `inset` pixels inside the entry that leaves out `imageColumn` pixels on the left of a
+    // command with an image; without a mark, nothing.
+    void ExpectOnlyThePaintersFocusMark(TdxBarManagerStyle style, TdxBarCustomizingFormPainterClass painter,
+        bool mark, int inset, int imageColumn)
+    {
+        manager_->SetStyle(style);
+        TdxBarCustomizingForm* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dxBarCustomizingFormPainterOf(manager_), painter);
+        dialog->SelectPage(1);
+        dialog->LCategories->SetItemIndex(1);
+        dialog->LCategoriesClick(nullptr);
+        vcl::TListBox* list = dialog->LCommands;
+        win::RECT window {};
+        win::GetWindowRect(list->WindowHandle(), &window);
+        const win::POINT client = list->ClientToScreen(win::POINT { 0, 0 });
+        for (const int entry : { 0, 1 }) {
+            const bool image = entry == 0;
+            SCOPED_TRACE(list->Items()->Get(entry));
+            ASSERT_EQ(list->Items()->Get(entry), image ? "Open" : "Save &As");
+            list->SetItemIndex(entry);
+            dialog->LCategories->SetFocus();
+            Pump();
+            const auto plain = Picture(list->WindowHandle());
+            list->SetFocus();
+            Pump();
+            ASSERT_TRUE(list->Focused());
+            ASSERT_EQ(list->ItemIndex(), entry);
+            const auto focused = Picture(list->WindowHandle());
+
+            win::RECT frame = list->ItemRect(entry);
+            frame.left += inset + (image ? imageColumn : 0);
+            frame.top += inset;
+            frame.right -= inset;
+            frame.bottom -= inset;
+            const auto onFrame = [&](int x, int y) {
+                return x >= frame.left && x < frame.right && y >= frame.top && y < frame.bottom
+                    && (x == frame.left || x == frame.right - 1 || y == frame.top || y == frame.bottom - 1);
+            };
+            int on = 0, off = 0;
+            for (int y = 0; y < plain->Height(); ++y)
+                for (int x = 0; x < plain->Width(); ++x)
+                    if (plain->At(x, y) != focused->At(x, y))
+                        ++(onFrame(x - (client.x - window.left), y - (client.y - window.top)) ? on : off);
+            EXPECT_EQ(off, 0) << "pixels changed off the painter's mark";
+            // A dotted frame inverts every other pixel of its outline.
+            const int dots = (frame.right - frame.left) + (frame.bottom - frame.top) - 2;
+            EXPECT_GE(on, mark ? dots - 2 : 0);
+            EXPECT_LE(on, mark ? dots + 2 : 0);
+        }
+        manager_->Customizing(false);
+    }
 };
 
 TEST_F(CustomizingLookTest, Pages)
@@ -119,6 +173,31 @@ TEST_F(CustomizingLookTest, CommandEntriesInEachLook)
     }
 }
 
+// The focused command carries its painter's own mark and nothing else: none in the Flat and
+// Office 11 looks, a dotted frame 2 pixels inside the entry in the Standard look (which an XP
+// manager without visual styles uses too).
+TEST_F(CustomizingLookTest, AFocusedCommandShowsOnlyItsPaintersMark)
+{
+    Commands();
+    const TdxBarCustomizingFormPainterClass standard = TdxBarCustomizingFormStandardPainter::Painter();
+    {
+        SCOPED_TRACE("standard");
+        ExpectOnlyThePaintersFocusMark(bmsStandard, standard, true, 2, 0);
+    }
+    {
+        SCOPED_TRACE("xp without visual styles");
+        ExpectOnlyThePaintersFocusMark(bmsXP, standard, true, 2, 0);
+    }
+    {
+        SCOPED_TRACE("flat");
+        ExpectOnlyThePaintersFocusMark(bmsFlat, TdxBarCustomizingFormFlatPainter::Painter(), false, 0, 0);
+    }
+    {
+        SCOPED_TRACE("office11");
+        ExpectOnlyThePaintersFocusMark(bmsOffice11, TdxBarCustomizingFormOffice11Painter::Painter(), false, 0, 0);
+    }
+}
+
 // With the program's own visual styles switched on, the XP manager gets the XP dialog painter, whose
 // entries take their frames and parts from the theme: they no longer look like the Standard ones.
 class CustomizingThemedLookTest : public CustomizingLookTest {
@@ -169,6 +248,14 @@ TEST_F(CustomizingThemedLookTest, TheXPPainterDrawsThemedEntries)
         for (int x = 0; x < xp->Width(); ++x)
             differing += xp->At(x, y) != standard->At(x, y);
     EXPECT_GT(differing, 0);
+}
+
+// The XP painter's mark is a dotted frame round the entry, past the image column of a command with
+// an image.
+TEST_F(CustomizingThemedLookTest, AFocusedCommandShowsOnlyTheXPMark)
+{
+    Commands();
+    ExpectOnlyThePaintersFocusMark(bmsXP, TdxBarCustomizingFormXPPainter::Painter(), true, 0, 24);
 }
 
 // A focused command list without commands shows no focus line: it is all one colour.

@@ -7,6 +7,10 @@
 #include "barsextra/dxBarFontNameCombo.h"
 #include "barsextra/dxBarLargeButton.h"
 #include "barsextra/dxBarStatic.h"
+#include "lookandfeel/dxOffice11.h"
+#include "platform/base/SysColors.h"
+#include "platform/gdi/Surface.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/win/Paint.h"
 #include "tests/barsextra/ExtItemsSteps.h"
@@ -126,6 +130,56 @@ TEST_F(ExtItemsLookTest, LargeButtonLayouts)
         bar->Invalidate();
         bar->Update();
         EXPECT_GOLDEN(*Shot(bar->Handle(), 0), std::string("barsextra/") + look.name + "-large-buttons-hot");
+        vcl::Free(bar);
+    }
+}
+
+// In the Flat look a large button's caption takes the selected text colour as an ordinary
+// button's does: in the high-contrast white scheme already when the button is down, in the usual
+// colours only when it is pressed, or down and selected.
+TEST_F(ExtItemsLookTest, LargeButtonCaptionColourFollowsTheButtonsRule)
+{
+    manager_->SetStyle(bmsFlat);
+    auto* button = vcl::Create<TdxBarLargeButton>(form_);
+    button->SetCaption("Scan");
+    button->SetButtonStyle(bsChecked);
+    TdxBarItemLink* link = OnBar(button);
+    const int indices[] = { win::COLOR_BTNFACE, win::COLOR_HIGHLIGHTTEXT };
+    const win::COLORREF saved[] = { win::GetSysColor(indices[0]), win::GetSysColor(indices[1]) };
+    const rtl::ScopeExit restore([&] { win::SetSysColors(2, indices, saved); });
+    const win::COLORREF marker = win::RGB(0, 200, 0); // the selected text colour, found nowhere else
+    struct Case {
+        const char* what;
+        bool highContrastWhite, down, selectedText;
+    };
+    const Case cases[] = {
+        { "high contrast white, down", true, true, true },
+        { "high contrast white, up", true, false, false },
+        { "usual colours, down", false, true, false },
+        { "usual colours, up", false, false, false },
+    };
+    for (const Case& c : cases) {
+        const win::COLORREF values[] = { c.highContrastWhite ? 0xFFFFFF : saved[0], marker };
+        win::SetSysColors(2, indices, values);
+        ASSERT_EQ(lookandfeel::IsHighContrastWhite(), c.highContrastWhite) << c.what;
+        button->SetDown(c.down);
+        TRowBar* bar = ShowBar();
+        ASSERT_TRUE(link->Control()) << c.what;
+        const win::RECT r = link->Control()->ItemRect();
+        const auto shot = Shot(bar->Handle(), 0);
+        // The caption's ink, smoothed at its edges: pixels where the marker's green leads.
+        int marked = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const win::COLORREF p = gdi::ColorFromPixel(shot->At(x, y));
+                marked += win::GetGValue(p) >= 80 && win::GetGValue(p) > win::GetRValue(p) + 40
+                    && win::GetGValue(p) > win::GetBValue(p) + 40;
+            }
+        if (c.selectedText) {
+            EXPECT_GT(marked, 20) << c.what;
+        } else {
+            EXPECT_EQ(marked, 0) << c.what;
+        }
         vcl::Free(bar);
     }
 }

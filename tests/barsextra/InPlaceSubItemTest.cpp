@@ -10,6 +10,8 @@
 #include "bars/dxBarSubMenuControl.h"
 #include "barsextra/dxBarInPlaceSubItem.h"
 #include "barsextra/dxBarToolbarsListItem.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
 #include "platform/base/VirtualKeys.h"
 #include "tests/barsextra/ExtItemsSteps.h"
 
@@ -44,6 +46,21 @@ public:
         return &info;
     }
 };
+
+// A form whose resource binds the in-place item's events to its own methods.
+class TUnitsForm : public vcl::TForm {
+    VCL_DECLARE_CLASS(TUnitsForm, vcl::TForm)
+    using vcl::TForm::TForm;
+    static void Publish(vcl::TPublisher<TUnitsForm>& p)
+    {
+        p.Method("UnitsExpanded", &TUnitsForm::UnitsExpanded);
+        p.Method("UnitsCollapsing", &TUnitsForm::UnitsCollapsing);
+    }
+    void UnitsExpanded(rtl::TObject*, TdxBarItemLink* link) { events += link ? "+" : "+?"; }
+    void UnitsCollapsing(rtl::TObject*, TdxBarItemLink* link) { events += link ? "-" : "-?"; }
+    std::string events;
+};
+VCL_IMPLEMENT_CLASS(TUnitsForm)
 
 namespace {
 
@@ -133,6 +150,26 @@ TEST_F(InPlaceSubItemTest, AClickOrTheArrowKeysToggleTheBlockInPlace)
     units_->SetExpanded(false);
     EXPECT_FALSE(save->BeginGroup());
     EXPECT_EQ(events_, "+-+-");
+}
+
+// A form resource binds both events to the form's methods.
+TEST_F(InPlaceSubItemTest, AFormResourceBindsTheExpandAndCollapseEvents)
+{
+    vcl::RegisterClass(TUnitsForm::StaticClass());
+    auto* holder = vcl::Create<TUnitsForm>(form_);
+    vcl::ReadComponentResText(holder,
+        "object Holder: TUnitsForm\n"
+        "  object Units: TdxBarInPlaceSubItem\n"
+        "    OnAfterExpand = UnitsExpanded\n"
+        "    OnBeforeCollapse = UnitsCollapsing\n"
+        "  end\n"
+        "end\n");
+    auto* units = dynamic_cast<TdxBarInPlaceSubItem*>(holder->FindComponent("Units"));
+    ASSERT_TRUE(units);
+    menu_->ItemLinks()->Add()->SetItem(units);
+    units->SetExpanded(true);
+    units->SetExpanded(false);
+    EXPECT_EQ(holder->events, "+-");
 }
 
 TEST_F(InPlaceSubItemTest, WithoutKeepBeginGroupTheNextEntryIsLeftAlone)

@@ -98,6 +98,66 @@ TEST_F(SpinEditTest, SwitchingToIntegersRoundsEveryNumber)
     EXPECT_EQ(spin->Text(), "8") << "switching to floats changes no number";
 }
 
+// A form resource gives back the numbers it was written with, wherever the value type stands
+// among them; an integer item still holds what it reads to whole numbers.
+TEST_F(SpinEditTest, NumbersComeBackFromAResourceWhereverTheValueTypeStands)
+{
+    TdxBarSpinEdit* spin = Spin();
+    spin->SetName("Spin");
+    spin->SetValueType(svtFloat);
+    spin->SetMinValue(-1.5L);
+    spin->SetMaxValue(2.5L);
+    spin->SetIncrement(0.25L);
+    spin->SetValue(0.75L);
+    const std::string written = vcl::WriteComponentResText(form_);
+    const size_t from = written.find("  object Spin: TdxBarSpinEdit\n");
+    ASSERT_NE(from, std::string::npos) << written;
+    const size_t to = written.find("  end\n", from) + 6;
+    const std::string object = written.substr(from, to - from);
+    const std::string typeLine = "    ValueType = svtFloat\n";
+    const size_t typeAt = object.find(typeLine);
+    ASSERT_NE(typeAt, std::string::npos) << object;
+    std::string typeFirst = object;
+    typeFirst.erase(typeAt, typeLine.size());
+    typeFirst.insert(typeFirst.find('\n') + 1, typeLine);
+    std::string typeLast = typeFirst;
+    typeLast.erase(typeLast.find(typeLine), typeLine.size());
+    typeLast.insert(typeLast.rfind("  end\n"), typeLine);
+    ASSERT_NE(typeFirst, object) << object;
+    ASSERT_NE(typeLast, object) << object;
+
+    struct Case {
+        const char* name;
+        std::string object;
+        TdxBarSpinEditValueType type;
+        long double increment, minValue, maxValue, value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "as written", object, svtFloat, 0.25L, -1.5L, 2.5L, 0.75L, "0.75" },
+        { "type first", typeFirst, svtFloat, 0.25L, -1.5L, 2.5L, 0.75L, "0.75" },
+        { "type last", typeLast, svtFloat, 0.25L, -1.5L, 2.5L, 0.75L, "0.75" },
+        { "integer item with fractions",
+            "  object Spin: TdxBarSpinEdit\n    Increment = 2.5\n    MaxValue = 9.6\n    MinValue = -1.5\n"
+            "    Value = 7.6\n  end\n",
+            svtInteger, 2, -2, 10, 8, "8" },
+    };
+    for (const Case& c : cases) {
+        vcl::TForm* holder = nullptr;
+        vcl::Application()->CreateForm(holder);
+        vcl::ReadComponentResText(holder, "object Holder: TForm\n" + c.object + "end\n");
+        auto* loaded = dynamic_cast<TdxBarSpinEdit*>(holder->FindComponent("Spin"));
+        ASSERT_TRUE(loaded) << c.name;
+        EXPECT_EQ(loaded->ValueType(), c.type) << c.name;
+        EXPECT_EQ(loaded->Increment(), c.increment) << c.name << "\n" << c.object;
+        EXPECT_EQ(loaded->MinValue(), c.minValue) << c.name << "\n" << c.object;
+        EXPECT_EQ(loaded->MaxValue(), c.maxValue) << c.name << "\n" << c.object;
+        EXPECT_EQ(loaded->GetValue(), c.value) << c.name << "\n" << c.object;
+        EXPECT_EQ(loaded->Text(), c.text) << c.name;
+        vcl::Free(holder);
+    }
+}
+
 TEST_F(SpinEditTest, TextsThatAreNoNumberAreRefused)
 {
     TdxBarSpinEdit* spin = Spin();

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,56 @@ TEST_F(ScrollBarTest, PageCoveringTheRangeKeepsTheThumbAtTheStart)
     for (int pos : positions_)
         EXPECT_GE(pos, 50);
     EXPECT_EQ(bar->Position(), 50);
+}
+
+// A range wider than 2^31 - 1 still places the thumb in proportion to the position, and the thumb
+// still stands for the position in proportion to where it is.
+TEST_F(ScrollBarTest, RangesWiderThanAnIntPlaceAndReadTheThumbInProportion)
+{
+    constexpr int lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    struct Case {
+        int min, max, page, position;
+    } const cases[] = {
+        { -2000000000, 2000000000, 0, 1000000000 },
+        { lowest, highest, 0, 0 },
+        { lowest, highest, 0, highest },
+        { lowest, highest, 1000000000, -1000000000 },
+        { -2000000000, 2000000000, 500000000, 2000000000 },
+        { 0, highest, 0, highest / 4 },
+    };
+    for (const bool vertical : { true, false }) {
+        TcxScrollBar* bar = NewBar(vertical ? vcl::sbVertical : vcl::sbHorizontal);
+        TcxScrollBarViewInfo* v = bar->ViewInfo();
+        for (const Case& c : cases) {
+            bar->SetScrollParams(c.min, c.max, c.position, c.page);
+            const TRect t = v->ThumbnailRect();
+            ASSERT_FALSE(cxRectIsEmpty(t));
+            const int start = vertical ? t.top : t.left, length = vertical ? t.bottom - t.top : t.right - t.left;
+            const int free = v->TrackEnd() - v->TrackStart() - length;
+            const long double span = (long double)c.max - c.min - (c.page > 0 ? c.page - 1 : 0);
+            const long double share = std::min<long double>(1, ((long double)c.position - c.min) / span);
+            const std::string name = std::to_string(c.min) + ".." + std::to_string(c.max) + " page "
+                + std::to_string(c.page) + " at " + std::to_string(c.position);
+            EXPECT_NEAR(start - v->TrackStart(), share * free, 1) << name;
+            // Back from the thumb: every pixel of the free track stands for span / free positions.
+            for (const int at : { 0, free / 4, free / 2, free }) {
+                v->SetThumbnailPos(v->TrackStart() + at);
+                EXPECT_NEAR((long double)v->PositionFromThumb(), c.min + span * at / free, span / free) << name << " thumb at " << at;
+            }
+        }
+    }
+    // Dragged by the mouse over INT_MIN..INT_MAX, the thumb reports positions on both sides of 0.
+    TcxScrollBar* bar = NewBar(vcl::sbVertical);
+    bar->SetScrollParams(lowest, highest, lowest, 0);
+    const win::POINT down = At(bar, 8, Mid(bar->ViewInfo()->ThumbnailRect(), true));
+    Press(down.x, down.y);
+    MoveTo(down.x, down.y + 60);
+    const int part = bar->Position();
+    MoveTo(down.x, down.y + 170); // past the track end, inside the bar
+    Release(down.x, down.y + 170);
+    EXPECT_LT(part, 0);
+    EXPECT_GT(part, lowest / 2);
+    EXPECT_EQ(bar->Position(), highest);
 }
 
 TEST_F(ScrollBarTest, HeldArrowRepeatsAfter400ThenEvery60AndPausesOffThePart)
