@@ -133,7 +133,9 @@ TEST_F(ReadingTest, DisconnectingDuringTheFirstReadLeavesNoProgressOnShow)
     PressConnect(3);
     ASSERT_TRUE(PumpUntil([&] { return main->lbProgress->Caption().starts_with("Reading Holding Registers"); }))
         << main->lbProgress->Caption();
-    ASSERT_FALSE(main->Store(0)->IsTransferComplete());
+    // The progress may name any unit: one of them at least is still being read.
+    ASSERT_FALSE(main->Store(0)->IsTransferComplete() && main->Store(1)->IsTransferComplete()
+        && main->Store(2)->IsTransferComplete());
     PressConnect(0);
     EXPECT_EQ(main->lbConnectStatus->Caption(), "Disconnected.");
     // Whatever was still queued for the window is handled now.
