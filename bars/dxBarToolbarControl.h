@@ -280,6 +280,8 @@ private:
     void StartMoreButtonsHintTimer();
     void FinishMoreButtonsHintTimer();
     void PaintSeparator(TdxBarItemLink* link, win::HRGN region);
+    // The controls of entries left off the bar take their own windows off it.
+    void HideDroppedControls();
     TdxBarEditControl* EditSizingControl() const;
     bool CheckEditSizingZone(win::POINT p);
     static void SetEditSizingCursor();

@@ -213,6 +213,21 @@ void TdxBarControl::PaintSeparator(TdxBarItemLink* link, win::HRGN region)
     Painter()->BarDrawBeginGroup(this, Canvas()->Handle(), g, GetToolbarBrush(), horizontalLine);
 }
 
+void TdxBarControl::HideDroppedControls()
+{
+    TdxBarItemLinks* links = ItemLinks();
+    TdxBarManager* manager = BarManager();
+    if (!links || (manager && manager->IsDesigning()))
+        return;
+    // An entry the layout left off the bar keeps its control; a control with a window of its own
+    // would otherwise stay where the entry was, over the mark or the next bar.
+    for (int i = 0; i < links->CanVisibleItemCount(); ++i) {
+        TdxBarItemLink* link = links->CanVisibleItems(i);
+        if (link->VisibleIndex() < 0 && link->Item() && link->Item()->NeedToBeHidden())
+            link->Item()->HideControl(link->Control());
+    }
+}
+
 void TdxBarControl::Paint()
 {
     if (UpdateLock() || (bar_ && bar_->LockUpdate()))
@@ -220,6 +235,7 @@ void TdxBarControl::Paint()
     CalcControlsPositions();
     const win::HDC dc = Canvas()->Handle();
     TdxBarItemLinks* links = ItemLinks();
+    HideDroppedControls();
     const win::HRGN region = win::CreateRectRgn(0, 0, ClientWidth(), ClientHeight());
     for (int i = 0; links && i < links->VisibleItemCount(); ++i) {
         TdxBarItemLink* link = links->VisibleItems(i);
