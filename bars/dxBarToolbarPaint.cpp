@@ -5,6 +5,7 @@
 #include "bars/BarDrawRoutines.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarInput.h"
+#include "bars/SystemMenuSubItem.h"
 #include "bars/ItemLinkOwners.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarBackgrounds.h"
@@ -519,13 +520,20 @@ void TdxBarControl::BarGetFocus(TdxBarItemControl* control)
     if (form)
         form->SendCancelMode(nullptr);
     prevFocusWindow_ = win::GetFocus();
-    if (!(manager && manager->GetIsCustomizing()) && form && form->HandleAllocated())
+    // The form comes to the top, unless this is the quick customizing window of a toolbar that
+    // holds the focus: the form is where it belongs already.
+    const auto* quick = dynamic_cast<const TdxBarQuickControl*>(this);
+    const TdxBarControl* quickOwner = quick ? quick->OwnerBarControl() : nullptr;
+    const bool ownerFocused = quickOwner && quickOwner->Focused();
+    if (!(manager && manager->GetIsCustomizing()) && !ownerFocused && form && form->HandleAllocated())
         win::SetWindowPos(form->WindowHandle(), win::HWND(), 0, 0, 0, 0,
             win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOACTIVATE);
+    // The keys start on the first real entry: a maximised MDI child's icon is no menu of the bar.
     TdxBarItemLinks* links = ItemLinks();
     if (!control && links)
         for (int i = 0; i < links->VisibleItemCount() && !control; ++i)
-            if (TdxBarItemControl* c = links->VisibleItems(i)->Control(); c && c->CanSelect())
+            if (TdxBarItemControl* c = links->VisibleItems(i)->Control();
+                c && c->CanSelect() && !dynamic_cast<TSystemMenuSubItemControl*>(c))
                 control = c;
     const TBarControlHandle self = BarHandle();
     SetKeySelectedItem(control);
