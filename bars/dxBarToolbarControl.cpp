@@ -745,14 +745,22 @@ win::POINT TdxBarControl::PositionInDock() const
     return win::POINT { Left(), Top() };
 }
 
+bool TdxBarControl::CaptionActive() const
+{
+    // The caption shows the form's activation, as the form's own caption does; the bar's keyboard
+    // mode has nothing to do with it.
+    const TdxBarManager* manager = BarManager();
+    return manager && manager->FormActive();
+}
+
 win::COLORREF TdxBarControl::GetCaptionBkColor() const
 {
-    return Painter()->BarCaptionBkColor(const_cast<TdxBarControl*>(this), IsActive());
+    return Painter()->BarCaptionBkColor(const_cast<TdxBarControl*>(this), CaptionActive());
 }
 
 win::COLORREF TdxBarControl::GetCaptionColor() const
 {
-    return Painter()->BarCaptionColor(const_cast<TdxBarControl*>(this), IsActive());
+    return Painter()->BarCaptionColor(const_cast<TdxBarControl*>(this), CaptionActive());
 }
 
 } // namespace bars

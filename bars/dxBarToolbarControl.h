@@ -158,7 +158,8 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     TdxBarMarkState MarkState() const override { return TCustomdxBarControl::MarkState(); }
     std::string Caption() const override;
     win::POINT PositionInDock() const override;
-    // The floating caption's colours are the painter's.
+    // The floating caption's colours are the painter's, for the form's activation.
+    bool CaptionActive() const;
     win::COLORREF GetCaptionBkColor() const override;
     win::COLORREF GetCaptionColor() const override;
 

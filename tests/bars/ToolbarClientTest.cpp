@@ -59,4 +59,30 @@ TEST_F(ToolbarClientTest, AHostedControlLeavesTheBarWithItsDroppedEntry)
     EXPECT_NE(window->QuickControl(), nullptr);
 }
 
+// The floating bar of the active form draws the active caption, in each look with a caption of
+// its own colour.
+TEST_F(ToolbarClientTest, AFloatingBarOfTheActiveFormShowsAnActiveCaption)
+{
+    TdxBar* bar = NewFloatingBar(200, 120);
+    // The form is activated after its manager exists, as a program's main form is.
+    auto* other = vcl::Create<vcl::TForm>(vcl::Application(), vcl::TCreateNew {});
+    other->SetBounds(600, 400, 150, 100);
+    other->Show();
+    win::SetActiveWindow(form_->Handle());
+    Pump();
+    ASSERT_TRUE(manager_->FormActive());
+    for (TdxBarManagerStyle style : { bmsStandard, bmsEnhanced, bmsXP }) {
+        SCOPED_TRACE(style);
+        manager_->SetStyle(style);
+        Pump();
+        TdxBarControl* window = bar->Control();
+        const auto pixels = display_->WindowPixels(window->Handle());
+        ASSERT_TRUE(pixels);
+        // A pixel of the caption strip left of its text.
+        const win::RECT caption = window->GetCaptionNCRect();
+        const gdi::Pixel p = pixels->At(caption.left + 1, caption.top + 1);
+        EXPECT_EQ(gdi::ColorFromPixel(p), win::GetSysColor(win::COLOR_ACTIVECAPTION));
+    }
+}
+
 } // namespace
