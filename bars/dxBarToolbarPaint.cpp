@@ -5,10 +5,12 @@
 #include "bars/BarDrawRoutines.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarInput.h"
-#include "bars/SystemMenuSubItem.h"
+#include "bars/BarWindowServices.h"
 #include "bars/ItemLinkOwners.h"
+#include "bars/SystemMenuSubItem.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarBackgrounds.h"
+#include "bars/dxBarButtonControl.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarQuickControl.h"
@@ -426,8 +428,11 @@ void TdxBarControl::DoMouseMove(win::POINT p)
         }
     }
     const TBarControlHandle self = BarHandle();
-    const bool markTracked = !ActiveBarControl() && Painter()->BarAllowQuickCustomizing() && MarkExists()
-        && MarkState() != msPressed;
+    win::POINT screen = p;
+    if (HandleAllocated())
+        win::ClientToScreen(WindowHandle(), &screen);
+    const bool markTracked = !NotHandleMouseMove(screen) && !ActiveBarControl()
+        && Painter()->BarAllowQuickCustomizing() && MarkExists() && MarkState() != msPressed;
     TCustomdxBarControl::DoMouseMove(p);
     if (!BarControlExists(self))
         return;
@@ -449,12 +454,36 @@ void TdxBarControl::DoMouseMove(win::POINT p)
 
 void TdxBarControl::DoMouseLeave()
 {
+    // The keyboard's selection outlives the pointer; only a button it left loses its hot look.
+    if (IsActive()) {
+        if (auto* button = dynamic_cast<TdxBarButtonControl*>(SelectedControl()))
+            button->Repaint();
+        return;
+    }
     TCustomdxBarControl::DoMouseLeave();
     SetCloseButtonState(msNone);
     if (MDIButtonsOnBar() && g_toolbarMDI.hot && !g_toolbarMDI.tracking) {
         g_toolbarMDI.hot = false;
         RepaintMDIButtons();
     }
+}
+
+bool TdxBarControl::NotHandleMouseMove(win::POINT screen) const
+{
+    if (TCustomdxBarControl::NotHandleMouseMove(screen))
+        return true;
+    vcl::TCustomForm* form = dockingStyle_ != dsNone ? GetMainForm() : nullptr;
+    if (!form)
+        return false;
+    // A docked bar hot-tracks only while its form is the one the user works in: an MDI frame
+    // while the program is active, any other form while it or a window inside it is active.
+    const win::HWND active = win::GetActiveWindow();
+    if (form->FormStyle() == vcl::fsMDIForm)
+        return !active;
+    if (form->Active())
+        return false;
+    return !(active && form->HandleAllocated()
+        && (active == form->WindowHandle() || IsChildWindowOf(active, form->WindowHandle())));
 }
 
 void TdxBarControl::DoLButtonUp(win::POINT p)
@@ -571,11 +600,19 @@ void TdxBarControl::BarLostFocus()
 void TdxBarControl::SetIsActive(bool value)
 {
     if (!value && IsActive()) {
-        dropDownOnSelect_ = false;
         TdxBarManager* manager = BarManager();
-        if (manager && manager->GetIsCustomizing())
+        const bool customizing = manager && manager->GetIsCustomizing();
+        if (customizing)
             SetMouseSelectedItem(nullptr);
-        else
+        // A button's drop-down menu is no keyboard chain of its own: it goes with the bar's.
+        const TBarControlHandle self = BarHandle();
+        if (auto* button = dynamic_cast<TdxBarButtonControl*>(SelectedControl());
+            button && button->GetDropDownMenuControl())
+            button->ControlInactivate(true);
+        if (!BarControlExists(self))
+            return;
+        dropDownOnSelect_ = false;
+        if (!customizing)
             BarLostFocus();
     }
     TCustomdxBarControl::SetIsActive(value);
