@@ -377,8 +377,9 @@ TEST_F(CustomizingTest, ACommandDroppedOnTheEmptyEndOfALineLandsAfterItsLastEntr
         manager_->DragAndDrop(command, nullptr);
         ASSERT_EQ(bar->ItemLinks()->Count(), static_cast<int>(c.buttons.size()) + 1);
         EXPECT_EQ(bar->ItemLinks()->Items(lastOfLine + 1)->Item(), command);
-        if (!c.after.empty())
+        if (!c.after.empty()) {
             EXPECT_EQ(Names(bar), c.after);
+        }
         manager_->Customizing(false);
         bar->SetVisible(false);
     }
