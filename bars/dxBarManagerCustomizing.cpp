@@ -212,6 +212,8 @@ TdxBarDragPosition dxBarItemAtPosEx(TCustomdxBarControl* bar, win::POINT client)
             result.firstHalf = client.x - r.left < r.right - client.x;
         break;
     }
+    if (const auto* toolbar = dynamic_cast<const TdxBarControl*>(bar))
+        toolbar->ItemAtLineEnd(client, result);
     return result;
 }
 

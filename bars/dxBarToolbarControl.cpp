@@ -677,12 +677,11 @@ void TdxBarControl::DispatchMessage(vcl::TMessage& m)
         }
         bar_->ChangeDockingStyle(dockingStyle_, dockControl_);
         SavePos();
-        if (const win::RECT mark = MarkScreenRect(); quickControl_ && pos && dockingStyle_ == dsNone
+        if (const win::RECT mark = MarkScreenRect(); quickControl_ && pos
             && (~pos->flags & (win::SWP_NOMOVE | win::SWP_NOSIZE)) && quickControl_->HandleAllocated()
             && !win::EqualRect(&mark, &quickControl_->OwnerBounds())) {
             // The open quick customizing window hangs from the mark: its joined edge and shadow
-            // follow the mark of a floating bar moved or sized under it. (A docked bar's site
-            // lays it out again as the window opens; the window stays joined to where it opened.)
+            // follow the mark of a bar moved or sized under it, floating or pushed along its dock.
             quickControl_->SetOwnerBounds(mark);
             quickControl_->ResizeShadow();
             win::SendMessage(quickControl_->WindowHandle(), win::WM_NCPAINT, 1, 0);
@@ -745,14 +744,22 @@ win::POINT TdxBarControl::PositionInDock() const
     return win::POINT { Left(), Top() };
 }
 
+bool TdxBarControl::CaptionActive() const
+{
+    // The caption shows the form's activation, as the form's own caption does; the bar's keyboard
+    // mode has nothing to do with it.
+    const TdxBarManager* manager = BarManager();
+    return manager && manager->FormActive();
+}
+
 win::COLORREF TdxBarControl::GetCaptionBkColor() const
 {
-    return Painter()->BarCaptionBkColor(const_cast<TdxBarControl*>(this), IsActive());
+    return Painter()->BarCaptionBkColor(const_cast<TdxBarControl*>(this), CaptionActive());
 }
 
 win::COLORREF TdxBarControl::GetCaptionColor() const
 {
-    return Painter()->BarCaptionColor(const_cast<TdxBarControl*>(this), IsActive());
+    return Painter()->BarCaptionColor(const_cast<TdxBarControl*>(this), CaptionActive());
 }
 
 } // namespace bars

@@ -29,6 +29,7 @@ using TdxBarMDIButtons = vcl::TSet<TdxBarMDIButton>;
 inline constexpr int kBarMarkSize = 11;
 
 class TdxBarQuickControl;
+struct TdxBarDragPosition;
 
 class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, public TdxBarToolbarPainterSite {
     VCL_DECLARE_CLASS(TdxBarControl, TCustomdxBarControl)
@@ -85,6 +86,11 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     void GetDragPointOffset(TdxBarDockingStyle style, win::POINT& offset);
     // The grab point recorded at the button-down (cursor minus window corner, window size).
     void SetDragPoint(int offsetX, int width, int offsetY, int height);
+
+    // A drag over the bar that finds no entry under the pointer: the empty end of a line belongs
+    // to the line's last entry (a drop lands after it), the space before a centred or
+    // right-aligned last entry to that entry (a drop lands before it).
+    void ItemAtLineEnd(win::POINT client, TdxBarDragPosition& position) const;
 
     // The more-buttons mark.
     bool MarkExists() const override;
@@ -147,6 +153,8 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     bool RotateWhenVertical() const override;
     bool ShowsRecentItemsOnly() const override;
     void BarGetFocus(TdxBarItemControl* control) override;
+    // A docked bar of a form the user is not working in lets the pointer pass.
+    bool NotHandleMouseMove(win::POINT screen) const override;
 
     // TdxBarToolbarPainterSite.
     bool IsVertical() const override { return GetVertical(); }
@@ -158,7 +166,8 @@ class TdxBarControl : public TCustomdxBarControl, public IdxBarToolbarWindow, pu
     TdxBarMarkState MarkState() const override { return TCustomdxBarControl::MarkState(); }
     std::string Caption() const override;
     win::POINT PositionInDock() const override;
-    // The floating caption's colours are the painter's.
+    // The floating caption's colours are the painter's, for the form's activation.
+    bool CaptionActive() const;
     win::COLORREF GetCaptionBkColor() const override;
     win::COLORREF GetCaptionColor() const override;
 
@@ -280,6 +289,8 @@ private:
     void StartMoreButtonsHintTimer();
     void FinishMoreButtonsHintTimer();
     void PaintSeparator(TdxBarItemLink* link, win::HRGN region);
+    // The controls of entries left off the bar take their own windows off it.
+    void HideDroppedControls();
     TdxBarEditControl* EditSizingControl() const;
     bool CheckEditSizingZone(win::POINT p);
     static void SetEditSizingCursor();

@@ -3,6 +3,7 @@
 // controls, the track size and drag point, the mark and the MDI buttons. The class is declared in
 // dxBarToolbarControl.h.
 
+#include "bars/BarCustomizing.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarItem.h"
 #include "bars/dxBarItemControl.h"
@@ -488,6 +489,39 @@ void TdxBarControl::CalcControlsPositions()
             last->LastInRow = true;
         if (multiLine)
             finishLine(lineFirst, lastPlaced);
+    }
+}
+
+// Drops on the empty end of a line.
+
+void TdxBarControl::ItemAtLineEnd(win::POINT p, TdxBarDragPosition& position) const
+{
+    TdxBarItemLinks* links = ItemLinks();
+    const win::RECT client = ClientRect();
+    if (position.control || !links || !win::PtInRect(&client, p))
+        return;
+    const bool vertical = GetVertical();
+    for (int i = 0; i < links->VisibleItemCount(); ++i) {
+        TdxBarItemControl* c = links->VisibleItems(i)->Control();
+        if (!c || !c->LastInRow || !c->CanCustomize())
+            continue;
+        const win::RECT& r = c->ItemRect();
+        if (vertical ? !(r.left <= p.x && p.x < r.right) : !(r.top <= p.y && p.y < r.bottom))
+            continue;
+        position.inBeginGroupZone = false;
+        if ((vertical ? p.y : p.x) >= (vertical ? r.top : r.left)) {
+            position.control = c;
+            position.firstHalf = false;
+            return;
+        }
+        // Before a left-aligned or stretched last entry there is no gap of its own: the base
+        // search covers the entries and separators there.
+        const TdxBarItemAlign align = AlignOf(c);
+        if (align == iaCenter || align == iaRight) {
+            position.control = c;
+            position.firstHalf = true;
+        }
+        return;
     }
 }
 

@@ -5,9 +5,12 @@
 #include "bars/BarDrawRoutines.h"
 #include "bars/BarGlobals.h"
 #include "bars/BarInput.h"
+#include "bars/BarWindowServices.h"
 #include "bars/ItemLinkOwners.h"
+#include "bars/SystemMenuSubItem.h"
 #include "bars/dxBar.h"
 #include "bars/dxBarBackgrounds.h"
+#include "bars/dxBarButtonControl.h"
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarItemLinks.h"
 #include "bars/dxBarQuickControl.h"
@@ -213,6 +216,21 @@ void TdxBarControl::PaintSeparator(TdxBarItemLink* link, win::HRGN region)
     Painter()->BarDrawBeginGroup(this, Canvas()->Handle(), g, GetToolbarBrush(), horizontalLine);
 }
 
+void TdxBarControl::HideDroppedControls()
+{
+    TdxBarItemLinks* links = ItemLinks();
+    TdxBarManager* manager = BarManager();
+    if (!links || (manager && manager->IsDesigning()))
+        return;
+    // An entry the layout left off the bar keeps its control; a control with a window of its own
+    // would otherwise stay where the entry was, over the mark or the next bar.
+    for (int i = 0; i < links->CanVisibleItemCount(); ++i) {
+        TdxBarItemLink* link = links->CanVisibleItems(i);
+        if (link->VisibleIndex() < 0 && link->Item() && link->Item()->NeedToBeHidden())
+            link->Item()->HideControl(link->Control());
+    }
+}
+
 void TdxBarControl::Paint()
 {
     if (UpdateLock() || (bar_ && bar_->LockUpdate()))
@@ -220,6 +238,7 @@ void TdxBarControl::Paint()
     CalcControlsPositions();
     const win::HDC dc = Canvas()->Handle();
     TdxBarItemLinks* links = ItemLinks();
+    HideDroppedControls();
     const win::HRGN region = win::CreateRectRgn(0, 0, ClientWidth(), ClientHeight());
     for (int i = 0; links && i < links->VisibleItemCount(); ++i) {
         TdxBarItemLink* link = links->VisibleItems(i);
@@ -409,8 +428,11 @@ void TdxBarControl::DoMouseMove(win::POINT p)
         }
     }
     const TBarControlHandle self = BarHandle();
-    const bool markTracked = !ActiveBarControl() && Painter()->BarAllowQuickCustomizing() && MarkExists()
-        && MarkState() != msPressed;
+    win::POINT screen = p;
+    if (HandleAllocated())
+        win::ClientToScreen(WindowHandle(), &screen);
+    const bool markTracked = !NotHandleMouseMove(screen) && !ActiveBarControl()
+        && Painter()->BarAllowQuickCustomizing() && MarkExists() && MarkState() != msPressed;
     TCustomdxBarControl::DoMouseMove(p);
     if (!BarControlExists(self))
         return;
@@ -432,12 +454,36 @@ void TdxBarControl::DoMouseMove(win::POINT p)
 
 void TdxBarControl::DoMouseLeave()
 {
+    // The keyboard's selection outlives the pointer; only a button it left loses its hot look.
+    if (IsActive()) {
+        if (auto* button = dynamic_cast<TdxBarButtonControl*>(SelectedControl()))
+            button->Repaint();
+        return;
+    }
     TCustomdxBarControl::DoMouseLeave();
     SetCloseButtonState(msNone);
     if (MDIButtonsOnBar() && g_toolbarMDI.hot && !g_toolbarMDI.tracking) {
         g_toolbarMDI.hot = false;
         RepaintMDIButtons();
     }
+}
+
+bool TdxBarControl::NotHandleMouseMove(win::POINT screen) const
+{
+    if (TCustomdxBarControl::NotHandleMouseMove(screen))
+        return true;
+    vcl::TCustomForm* form = dockingStyle_ != dsNone ? GetMainForm() : nullptr;
+    if (!form)
+        return false;
+    // A docked bar hot-tracks only while its form is the one the user works in: an MDI frame
+    // while the program is active, any other form while it or a window inside it is active.
+    const win::HWND active = win::GetActiveWindow();
+    if (form->FormStyle() == vcl::fsMDIForm)
+        return !active;
+    if (form->Active())
+        return false;
+    return !(active && form->HandleAllocated()
+        && (active == form->WindowHandle() || IsChildWindowOf(active, form->WindowHandle())));
 }
 
 void TdxBarControl::DoLButtonUp(win::POINT p)
@@ -503,13 +549,20 @@ void TdxBarControl::BarGetFocus(TdxBarItemControl* control)
     if (form)
         form->SendCancelMode(nullptr);
     prevFocusWindow_ = win::GetFocus();
-    if (!(manager && manager->GetIsCustomizing()) && form && form->HandleAllocated())
+    // The form comes to the top, unless this is the quick customizing window of a toolbar that
+    // holds the focus: the form is where it belongs already.
+    const auto* quick = dynamic_cast<const TdxBarQuickControl*>(this);
+    const TdxBarControl* quickOwner = quick ? quick->OwnerBarControl() : nullptr;
+    const bool ownerFocused = quickOwner && quickOwner->Focused();
+    if (!(manager && manager->GetIsCustomizing()) && !ownerFocused && form && form->HandleAllocated())
         win::SetWindowPos(form->WindowHandle(), win::HWND(), 0, 0, 0, 0,
             win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOACTIVATE);
+    // The keys start on the first real entry: a maximised MDI child's icon is no menu of the bar.
     TdxBarItemLinks* links = ItemLinks();
     if (!control && links)
         for (int i = 0; i < links->VisibleItemCount() && !control; ++i)
-            if (TdxBarItemControl* c = links->VisibleItems(i)->Control(); c && c->CanSelect())
+            if (TdxBarItemControl* c = links->VisibleItems(i)->Control();
+                c && c->CanSelect() && !dynamic_cast<TSystemMenuSubItemControl*>(c))
                 control = c;
     const TBarControlHandle self = BarHandle();
     SetKeySelectedItem(control);
@@ -547,11 +600,19 @@ void TdxBarControl::BarLostFocus()
 void TdxBarControl::SetIsActive(bool value)
 {
     if (!value && IsActive()) {
-        dropDownOnSelect_ = false;
         TdxBarManager* manager = BarManager();
-        if (manager && manager->GetIsCustomizing())
+        const bool customizing = manager && manager->GetIsCustomizing();
+        if (customizing)
             SetMouseSelectedItem(nullptr);
-        else
+        // A button's drop-down menu is no keyboard chain of its own: it goes with the bar's.
+        const TBarControlHandle self = BarHandle();
+        if (auto* button = dynamic_cast<TdxBarButtonControl*>(SelectedControl());
+            button && button->GetDropDownMenuControl())
+            button->ControlInactivate(true);
+        if (!BarControlExists(self))
+            return;
+        dropDownOnSelect_ = false;
+        if (!customizing)
             BarLostFocus();
     }
     TCustomdxBarControl::SetIsActive(value);

@@ -315,7 +315,7 @@ TEST_F(CustomizingTest, LinksMoveBetweenBarsAndCommandsLandOnlyWhereTheyFit)
     EXPECT_EQ(Names(empty), " C");
     EXPECT_EQ(Names(tools), " B C") << "the command's own links stay";
 
-    // On the empty end of a bar that has links nothing is added.
+    // On the empty end of a bar that has links the command lands after the last one.
     const win::RECT client = tools->Control()->ClientRect();
     const win::POINT emptyEnd = tools->Control()->ClientToScreen(win::POINT { client.right - 3, client.bottom / 2 });
     const win::RECT last = tools->ItemLinks()->Items(1)->ItemRect();
@@ -325,7 +325,64 @@ TEST_F(CustomizingTest, LinksMoveBetweenBarsAndCommandsLandOnlyWhereTheyFit)
         Release(win::POINT { emptyEnd.x - 1, emptyEnd.y }), [] { win::ReleaseCapture(); } });
     win::AdvanceClock(10);
     manager_->DragAndDrop(manager_->GetItemByName("X"), nullptr);
-    EXPECT_EQ(Names(tools), " B C");
+    EXPECT_EQ(Names(tools), " B C X");
+}
+
+// The empty end of a line belongs to the line's last entry: a command dropped there lands after
+// it, on a main menu bar across the whole row and on the first line of a bar of several lines.
+TEST_F(CustomizingTest, ACommandDroppedOnTheEmptyEndOfALineLandsAfterItsLastEntry)
+{
+    struct Case {
+        const char* name;
+        bool mainMenu;
+        std::vector<std::string> buttons;
+        std::string after;
+    };
+    const Case cases[] = {
+        { "main menu bar", true, { "File", "View", "Help" }, " File View Help Z" },
+        { "bar of several lines", false,
+            { "Connect", "Disconnect", "Poll", "Holding", "Input", "Coils", "Discrete", "Refresh", "Compare",
+                "Archive", "Verify", "Statistics", "Print", "Export", "Settings" },
+            "" },
+    };
+    auto* command = vcl::Create<TdxBarButton>(form_);
+    command->SetName("Z");
+    command->SetCaption("Z");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TdxBar* bar = NewBar(c.name, dsTop, c.buttons, 5);
+        bar->SetVisible(false);
+        if (c.mainMenu)
+            bar->SetIsMainMenu(true);
+        else
+            bar->SetMultiLine(true);
+        bar->SetVisible(true);
+        Pump();
+        manager_->Customizing(true);
+        TdxBarControl* window = bar->Control();
+        // The first line's last entry, with room after it.
+        int lastOfLine = -1;
+        for (int i = 0; i < bar->ItemLinks()->Count() && lastOfLine < 0; ++i)
+            if (bar->ItemLinks()->Items(i)->Control()->LastInRow)
+                lastOfLine = i;
+        ASSERT_GE(lastOfLine, 0);
+        const win::RECT r = bar->ItemLinks()->Items(lastOfLine)->ItemRect();
+        ASSERT_LT(r.right + 8, window->ClientWidth()) << "room after the line's last entry";
+        ASSERT_TRUE(c.mainMenu || lastOfLine + 1 < bar->ItemLinks()->Count()) << "a second line";
+        const win::POINT end = window->ClientToScreen(win::POINT { r.right + 6, (r.top + r.bottom) / 2 });
+        win::InputMouseMove(end);
+        Script({ [&] { win::InputMouseMove(win::POINT { end.x + 1, end.y }); },
+            Release(win::POINT { end.x + 1, end.y }), [] { win::ReleaseCapture(); } });
+        win::AdvanceClock(10);
+        manager_->DragAndDrop(command, nullptr);
+        ASSERT_EQ(bar->ItemLinks()->Count(), static_cast<int>(c.buttons.size()) + 1);
+        EXPECT_EQ(bar->ItemLinks()->Items(lastOfLine + 1)->Item(), command);
+        if (!c.after.empty()) {
+            EXPECT_EQ(Names(bar), c.after);
+        }
+        manager_->Customizing(false);
+        bar->SetVisible(false);
+    }
 }
 
 TEST_F(CustomizingTest, TheToolbarsPopupListsClosableBarsAndTogglesThem)

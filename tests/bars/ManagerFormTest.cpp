@@ -15,6 +15,7 @@
 #include "bars/dxBars.h"
 #include "platform/base/Environment.h"
 #include "platform/base/WindowStyles.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/classes/ClassFactory.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Create.h"
@@ -407,6 +408,34 @@ TEST_F(ManagerMdiTest, AFloatingBarOfTheActiveChildShows)
         TdxBar* palette = NewBar(manager, "Palette" + std::to_string(i), dsNone, 1);
         ASSERT_TRUE(palette->Control());
         EXPECT_EQ(win::IsWindowVisible(palette->Control()->Handle()) != 0, i == 1);
+    }
+}
+
+// Alt on the frame of a maximised child: the keyboard starts on the first real menu, not on the
+// child's system-menu icon, and opens nothing.
+TEST_F(ManagerMdiTest, AltStartsOnTheFirstRealMenuBesideAMaximisedChildsIcon)
+{
+    win::SetActiveWindow(frame_->Handle());
+    win::SendMessage(Client(), win::WM_MDIMAXIMIZE, win::ToWParam(children_[1]->Handle()), 0);
+    ASSERT_EQ(FrameMenu().front(), "[system]");
+    auto pump = [] {
+        win::MSG msg;
+        for (int i = 0; i < 1000 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i)
+            win::DispatchMessage(&msg);
+    };
+    for (int key : { win::VK_MENU, win::VK_F10 }) {
+        SCOPED_TRACE(key);
+        frameManager_->SetUseF10ForMenu(key == win::VK_F10);
+        win::InputKey(key, true);
+        pump();
+        win::InputKey(key, false);
+        pump();
+        TdxBarControl* bar = frameMenu_->Control();
+        ASSERT_TRUE(bar->IsActive());
+        EXPECT_EQ(bar->SelectedControl(), frameMenu_->ItemLinks()->Items(1)->Control());
+        EXPECT_EQ(bar->ChildBar(), nullptr) << "no menu opened";
+        bar->HideAll();
+        pump();
     }
 }
 

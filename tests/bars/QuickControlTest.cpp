@@ -494,4 +494,28 @@ TEST_F(QuickControlTest, ItsOwnerEdgeAndShadowFollowAMovedFloatingBar)
     }
 }
 
+// A docked bar pushed down a row by a bar docked above it takes the open window's owner edge
+// along too.
+TEST_F(QuickControlTest, ItsOwnerEdgeFollowsADockedBarPushedDownARow)
+{
+    ASSERT_TRUE(control_->MarkExists());
+    PressMark();
+    TdxBarQuickControl* quick = control_->QuickControl();
+    ASSERT_TRUE(quick);
+    const win::RECT before = control_->MarkScreenRect();
+    ASSERT_TRUE(win::EqualRect(&quick->OwnerBounds(), &before));
+    TdxBar* above = manager_->Bars()->Add();
+    above->SetCaption("Above");
+    above->SetRow(0);
+    above->SetOneOnRow(true);
+    above->SetDockingStyle(dsTop);
+    bar_->SetRow(1);
+    above->SetVisible(true);
+    Pump();
+    ASSERT_EQ(control_->QuickControl(), quick);
+    const win::RECT after = control_->MarkScreenRect();
+    ASSERT_GT(after.top, before.top) << "the bar went down a row";
+    EXPECT_TRUE(win::EqualRect(&quick->OwnerBounds(), &after));
+}
+
 } // namespace
