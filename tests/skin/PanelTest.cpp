@@ -2,6 +2,7 @@
 #include "skin/SUIGroupBox.h"
 #include "skin/SUIImagePanel.h"
 
+#include "platform/base/Clock.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Label.h"
@@ -228,6 +229,9 @@ TEST_F(SkinPanelTest, CollapseButtonInTheBarCollapsesAndExpands)
 // the connect dialog's group boxes.
 TEST_F(SkinPanelTest, ProgramLookInWinXP)
 {
+    // The pressed button's repeat timer would take the press back (the pointer is elsewhere)
+    // whenever a busy machine lets it run before the picture is taken.
+    win::UseVirtualClock(1000);
     const vcl::TColor background = GetInsideThemeColor(WinXP, SUI_THEME_FORM_BACKGROUND_COLOR);
     form->SetColor(background);
     form->SetBounds(0, 0, 450, 200);
