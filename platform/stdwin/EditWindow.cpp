@@ -173,10 +173,11 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         StopSelecting();
         return 0;
     case WM_MOUSEWHEEL:
-        if (MultiLine()) {
-            const int lines = -GET_WHEEL_DELTA_WPARAM(wParam) * 3 / WHEEL_DELTA;
-            ScrollTo(topLine_ + lines, xOffset_);
-        }
+        // A single line has nothing to scroll: the wheel goes on to the parent, so that the page
+        // holding a focused field still scrolls.
+        if (!MultiLine())
+            return DefWindowProc(hwnd_, msg, wParam, lParam);
+        ScrollTo(topLine_ - GET_WHEEL_DELTA_WPARAM(wParam) * 3 / WHEEL_DELTA, xOffset_);
         return 0;
     case WM_VSCROLL:
     case WM_HSCROLL:

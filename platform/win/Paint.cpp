@@ -625,23 +625,32 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
         gdi::Region moved = valid;
         moved.Offset(dx, dy);
         moved.Intersect(valid);
-        // Copy through a temporary so that overlapping rows are safe.
+        // Every rectangle is read before any is written: one rectangle's target may be another's
+        // source (children and clipped parts cut the area into many), and a rectangle itself
+        // may overlap its own source.
         gdi::Surface& s = *g.surface;
-        for (const RECT& r : moved.Rects()) {
+        const std::vector<RECT> rects = moved.Rects();
+        std::vector<std::vector<gdi::Pixel>> copies(rects.size());
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const RECT& r = rects[i];
             const int w0 = RectWidth(r), h0 = RectHeight(r);
-            std::vector<gdi::Pixel> tmp(static_cast<size_t>(w0) * static_cast<size_t>(h0));
+            copies[i].resize(static_cast<size_t>(w0) * static_cast<size_t>(h0));
             for (int y = 0; y < h0; ++y) {
                 const int sy = g.origin.y + r.top - dy + y, sx = g.origin.x + r.left - dx;
                 if (sy < 0 || sy >= s.Height() || sx < 0 || sx + w0 > s.Width())
                     continue;
-                std::memcpy(&tmp[static_cast<size_t>(y * w0)], s.Row(sy) + sx,
+                std::memcpy(&copies[i][static_cast<size_t>(y * w0)], s.Row(sy) + sx,
                     static_cast<size_t>(w0) * sizeof(gdi::Pixel));
             }
+        }
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const RECT& r = rects[i];
+            const int w0 = RectWidth(r), h0 = RectHeight(r);
             for (int y = 0; y < h0; ++y) {
                 const int ty = g.origin.y + r.top + y, tx = g.origin.x + r.left;
                 if (ty < 0 || ty >= s.Height() || tx < 0 || tx + w0 > s.Width())
                     continue;
-                std::memcpy(s.Row(ty) + tx, &tmp[static_cast<size_t>(y * w0)],
+                std::memcpy(s.Row(ty) + tx, &copies[i][static_cast<size_t>(y * w0)],
                     static_cast<size_t>(w0) * sizeof(gdi::Pixel));
             }
         }

@@ -417,6 +417,42 @@ TEST_F(EditWindowTest, TextScrollsToKeepTheCaretInView)
     EXPECT_EQ(first(), 0);
 }
 
+// The wheel goes to the focused field; one line has no use for it, so its parent gets it (and can
+// scroll the page it is on), while many lines scroll themselves and keep it.
+TEST_F(EditWindowTest, TheWheelAFieldCannotUseGoesToItsParent)
+{
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "row " + std::to_string(i) + "\r\n";
+    struct Case {
+        const char* what;
+        HWND field;
+        bool toParent;
+    };
+    const Case cases[] = {
+        { "one line", Edit(ES_AUTOHSCROLL, "12"), true },
+        { "many lines", Edit(ES_MULTILINE | WS_VSCROLL, text.c_str(), { 10, 40, 200, 140 }), false },
+    };
+    for (const Case& c : cases) {
+        SetFocus(c.field);
+        Pump();
+        rec.Clear();
+        display->Wheel(-WHEEL_DELTA, Screen(c.field, { 5, 5 }));
+        Pump();
+        std::vector<WPARAM> atParent;
+        for (const Entry& e : rec.Entries())
+            if (e.hwnd == parent && e.message == WM_MOUSEWHEEL)
+                atParent.push_back(e.wParam);
+        if (c.toParent) {
+            ASSERT_EQ(atParent.size(), 1u) << c.what;
+            EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(atParent[0]), -WHEEL_DELTA) << c.what;
+        } else {
+            EXPECT_TRUE(atParent.empty()) << c.what;
+            EXPECT_EQ(SendMessage(c.field, EM_GETFIRSTVISIBLELINE, 0, 0), 3) << c.what;
+        }
+    }
+}
+
 // The window system keeps the caret as data only, so the edit draws it and makes it blink.
 TEST_F(EditWindowTest, TheFocusedEditDrawsABlinkingCaret)
 {

@@ -237,6 +237,40 @@ TEST_F(PaintTest, ScrollWindowExMovesPixelsAndInvalidatesTheExposedStrip)
     EXPECT_EQ(u, (RECT { 0, 0, 40, 10 }));
 }
 
+// A child cuts the scrolled area into several rectangles, some of which are the sources of
+// others: whichever way the pixels go, each lands where its own source pixel was, and none takes
+// a pixel that the same scroll already moved.
+TEST_F(PaintTest, ScrollWindowExAroundAClippedChildMovesEveryPixelFromItsOwnSource)
+{
+    struct Case {
+        int dx, dy;
+    };
+    const Case cases[] = { { 0, 10 }, { 0, -10 }, { 10, 0 }, { -10, 0 }, { 7, 9 } };
+    const RECT child { 20, 20, 25, 25 };
+    auto colour = [](int x, int y) { return RGB(x * 4, y * 4, 0x80); };
+    auto inValid = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < 60 && y < 60
+            && !(x >= child.left && x < child.right && y >= child.top && y < child.bottom);
+    };
+    for (const Case& c : cases) {
+        HWND top = Top(0, 0, 60, 60, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+        Child(top, child.left, child.top, child.right - child.left, child.bottom - child.top);
+        Pump();
+        auto s = GetTopLevelPixels(top);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                s->At(x, y) = gdi::PixelFromColor(colour(x, y));
+        ScrollWindowEx(top, c.dx, c.dy, nullptr, nullptr, HRGN(), nullptr, 0);
+        int wrong = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (inValid(x, y) && inValid(x - c.dx, y - c.dy) && Pixel(top, x, y) != colour(x - c.dx, y - c.dy))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0) << "by " << c.dx << ", " << c.dy;
+        DestroyWindow(top);
+    }
+}
+
 TEST_F(PaintTest, WindowRegionShapesHitTestingAndIsOwnedByTheWindow)
 {
     HWND top = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
