@@ -4,8 +4,8 @@
 
 namespace settings {
 
-skin::TsuiComboBox* NewRowCombo(TSetting& owner, vcl::TWinControl* parent, int left, int top, int width, int tag,
-    bool enabled, const std::vector<_DDType>& items, std::function<void(int index)> onChange)
+skin::TsuiComboBox* NewRowCombo(TSetting& owner, vcl::TWinControl* parent, int left, int top, int width,
+    int tag, bool enabled, const std::vector<_DDType>& items, std::function<void(int index)> onChange)
 {
     auto* combo = vcl::Create<skin::TsuiComboBox>(parent);
     combo->SetVisible(false);

@@ -1,7 +1,7 @@
 #include "settings/SettingEdit.h"
 
-#include "platform/rtl/Exceptions.h"
 #include "platform/classes/Create.h"
+#include "platform/rtl/Exceptions.h"
 #include "settings/Setting.h"
 
 #include <memory>
@@ -15,8 +15,8 @@ constexpr uint16_t kEnterKey = 13;
 
 } // namespace
 
-skin::TsuiEdit* NewRowEdit(TSetting& owner, vcl::TWinControl* parent, int left, int top, int width, bool enabled,
-    const TRowEditHandlers& handlers)
+skin::TsuiEdit* NewRowEdit(TSetting& owner, vcl::TWinControl* parent, int left, int top, int width,
+    bool enabled, const TRowEditHandlers& handlers)
 {
     auto* edit = vcl::Create<skin::TsuiEdit>(parent);
     edit->SetVisible(false);
@@ -43,10 +43,11 @@ skin::TsuiEdit* NewRowEdit(TSetting& owner, vcl::TWinControl* parent, int left, 
             f();
     });
     if (handlers.onEnterKey) {
-        edit->OnKeyDown = RowHandler(owner, [f = handlers.onEnterKey](rtl::TObject*, uint16_t& key, vcl::TShiftState) {
-            if (key == kEnterKey)
-                f();
-        });
+        edit->OnKeyDown
+            = RowHandler(owner, [f = handlers.onEnterKey](rtl::TObject*, uint16_t& key, vcl::TShiftState) {
+                  if (key == kEnterKey)
+                      f();
+              });
     }
     edit->SetVisible(true);
     edit->SetWidth(width);
@@ -86,8 +87,8 @@ void ShowSelected(skin::TsuiEdit* edit, const std::string& text)
     edit->SelectAll();
 }
 
-skin::TsuiEdit* TRowEdit::Create(TSetting& owner, vcl::TWinControl* parent, int left, int top, int width,
-    bool enabled, TEntryRules rules)
+skin::TsuiEdit* TRowEdit::Create(
+    TSetting& owner, vcl::TWinControl* parent, int left, int top, int width, bool enabled, TEntryRules rules)
 {
     FreeRowEdit(link_);
     // The handlers look the edit up when they run: a refused exit may outlive a layout.

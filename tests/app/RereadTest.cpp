@@ -9,8 +9,8 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MessageDlg.h"
-#include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Screen.h"
+#include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Input.h"
@@ -41,15 +41,16 @@ protected:
     {
         AppFixture::SetUp();
         // The boxes are the real ones, modal on the display; the text is still recorded.
-        vcl::SetMessageDlgHandler([this](const std::string& text, vcl::TMsgDlgType type, vcl::TMsgDlgButtons buttons) {
-            messages.push_back(text);
-            // A box the test does not wait for is answered at once, not left to hang.
-            if (StepsDone())
-                return static_cast<int>(answer);
-            const vcl::TOwned<vcl::TForm> box(vcl::CreateMessageDialog(text, type, buttons));
-            box->SetPosition(vcl::poScreenCenter);
-            return box->ShowModal();
-        });
+        vcl::SetMessageDlgHandler(
+            [this](const std::string& text, vcl::TMsgDlgType type, vcl::TMsgDlgButtons buttons) {
+                messages.push_back(text);
+                // A box the test does not wait for is answered at once, not left to hang.
+                if (StepsDone())
+                    return static_cast<int>(answer);
+                const vcl::TOwned<vcl::TForm> box(vcl::CreateMessageDialog(text, type, buttons));
+                box->SetPosition(vcl::poScreenCenter);
+                return box->ShowModal();
+            });
     }
 
     void Connect(int unitCount)
@@ -82,7 +83,10 @@ protected:
         Settle();
     }
 
-    void Settle() { Pump([] { return false; }, std::chrono::milliseconds(200)); }
+    void Settle()
+    {
+        Pump([] { return false; }, std::chrono::milliseconds(200));
+    }
 
     // Pumps as the program's message loop does: a refused entry ends its focus change with a
     // silent abort, which the loop drops.
@@ -192,8 +196,8 @@ TEST_F(RereadTest, ARowWhoseMessageBoxOutlivesAReReadIsStillThereAndUsable)
     };
     using settings::TSettingInt;
     const std::vector<Case> cases {
-        { "int, Tab", [&] { return Setting<TSettingInt>(0, "Duct Pressure Setpoint").GetEdit(); }, "600", win::VK_TAB,
-            "The maximum value this setting can be is '500'", "450",
+        { "int, Tab", [&] { return Setting<TSettingInt>(0, "Duct Pressure Setpoint").GetEdit(); }, "600",
+            win::VK_TAB, "The maximum value this setting can be is '500'", "450",
             [&] { return Setting<TSettingInt>(0, "Duct Pressure Setpoint").GetValue() == 450; } },
         { "int, Enter", [&] { return Setting<TSettingInt>(0, "Heat Stage Delay").GetEdit(); }, "700",
             win::VK_RETURN, "The maximum value this setting can be is '600'", "90",
@@ -201,11 +205,11 @@ TEST_F(RereadTest, ARowWhoseMessageBoxOutlivesAReReadIsStillThereAndUsable)
         { "units", [&] { return Setting<settings::TSettingUnits>(0, "Airflow Setpoint").GetEdit(); }, "99",
             win::VK_TAB, "The maximum value this setting can be is '15.00'", "3",
             [&] { return Setting<settings::TSettingUnits>(0, "Airflow Setpoint").GetValue() == 300; } },
-        { "password", [&] { return Setting<settings::TSettingPassword>(0, "Service Password").GetEdit(); }, "12",
-            win::VK_TAB, "The password must contain 4 digits", "1234",
+        { "password", [&] { return Setting<settings::TSettingPassword>(0, "Service Password").GetEdit(); },
+            "12", win::VK_TAB, "The password must contain 4 digits", "1234",
             [&] { return Setting<settings::TSettingPassword>(0, "Service Password").GetValue() == 1234; } },
-        { "address part", [&] { return Setting<settings::TSetting4PartID>(0, "Network Address").GetEdit(0); }, "300",
-            win::VK_TAB, "The maximum value this setting can be is '255'", "10",
+        { "address part", [&] { return Setting<settings::TSetting4PartID>(0, "Network Address").GetEdit(0); },
+            "300", win::VK_TAB, "The maximum value this setting can be is '255'", "10",
             [&] { return Setting<settings::TSetting4PartID>(0, "Network Address").GetPart(0) == 10; } },
         { "time hours", [&] { return Setting<settings::TSettingTime>(0, "Occupied Start").GetEdit(0); }, "25",
             win::VK_TAB, "The maximum value this setting can be is '23'", "8",
