@@ -4,6 +4,7 @@
 #include "platform/classes/Create.h"
 #include "platform/rtl/AttrConv.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Label.h"
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <utility>
 
 namespace settings {
 
@@ -69,6 +71,42 @@ void EndPage(vcl::TScrollBox* area)
     area->EnableAlign();
     area->EndScrollRangeUpdate();
 }
+
+// Where the user scrolled a page's areas to. A page laid out again is built from the areas'
+// origin (the controls' places are the page's own) and then goes back there; the rows in use,
+// which stay, move with the areas.
+class TScrollPlace {
+public:
+    explicit TScrollPlace(std::array<vcl::TScrollBox*, 2> areas)
+        : areas_(areas)
+    {
+        for (std::size_t i = 0; i < areas_.size(); ++i) {
+            if (vcl::TScrollBox* area = areas_[i]) {
+                places_[i] = { area->HorzScrollBar()->Position(), area->VertScrollBar()->Position() };
+                area->HorzScrollBar()->SetPosition(0);
+                area->VertScrollBar()->SetPosition(0);
+            }
+        }
+    }
+
+    void Restore() const
+    {
+        for (std::size_t i = 0; i < areas_.size(); ++i) {
+            if (vcl::TScrollBox* area = areas_[i]) {
+                area->HorzScrollBar()->SetPosition(places_[i].first);
+                area->VertScrollBar()->SetPosition(places_[i].second);
+            }
+        }
+    }
+
+private:
+    std::array<vcl::TScrollBox*, 2> areas_;
+    std::array<std::pair<int, int>, 2> places_ {};
+};
+
+// Set while a redisplay runs: a message box inside it (a picture that does not load) runs the
+// timers, and a second redisplay from there would lay out the page the first one is filling.
+bool redisplaying = false;
 
 constexpr int kCaptionWidth = 140;
 // Blanks are a few pixels wide: a caption never needs more than this many.
@@ -250,13 +288,39 @@ void TGroup::ButtonClick()
 
 void TGroup::Redisplay()
 {
-    if (TGroup* current = currentGroup)
-        current->GetOwner().ReleaseDisplayedPage(current, true);
+    if (redisplaying)
+        return;
+    redisplaying = true;
+    const rtl::ScopeExit done([] { redisplaying = false; });
     QueueReadAll();
     owner_.ReloadFromStore();
     SetEnabled(true);
-    ShowPage(true);
+    if (currentGroup == this && IsPageAsShown()) {
+        RefreshPage();
+    } else {
+        const TScrollPlace place({ owner_.GetRowArea(), owner_.GetDeviceWideArea() });
+        if (TGroup* current = currentGroup)
+            current->GetOwner().ReleaseDisplayedPage(current, true);
+        ShowPage(true);
+        place.Restore();
+    }
     EnableShownRowsIfRead();
+}
+
+bool TGroup::IsPageAsShown() const
+{
+    return pageShown_ && pageRows_ == owner_.RowGroups(controllerNumber_);
+}
+
+void TGroup::RefreshPage()
+{
+    // The rows are every copy of the controller's; the strip holds this group's settings and the
+    // units selectors of the page's other groups.
+    for (int i = 0; i < owner_.GetGroupCount(); ++i) {
+        TGroup& group = owner_.GetGroup(i);
+        if (group.controllerNumber_ == controllerNumber_)
+            group.ShowValues();
+    }
 }
 
 void TGroup::EnableShownRowsIfRead()
@@ -300,6 +364,8 @@ void TGroup::ShowPage(bool keepEdited)
     }
     EndPage(rowArea);
     EndPage(deviceWideArea);
+    pageShown_ = true;
+    pageRows_ = owner_.RowGroups(controllerNumber_);
 }
 
 void TGroup::PlaceUnitsSelectorsOfThePage(vcl::TWinControl* deviceWideArea)
@@ -344,13 +410,14 @@ void TGroup::CreateRow(vcl::TWinControl* rowArea, vcl::TWinControl*, int rowTop)
 void TGroup::PlaceControls(TSetting& setting, vcl::TWinControl* parent, int rowTop)
 {
     // A control the user is editing stays as it is, with what it holds.
-    if (setting.IsBeingEdited())
+    if (setting.IsInUse())
         return;
     setting.CreateControls(parent, setting.GetIndexInGroup(), rowTop);
 }
 
 void TGroup::ReleaseControls(bool keepEdited)
 {
+    pageShown_ = false;
     for (auto& header : headers_) {
         vcl::TLabel* label = header.Get();
         header.Reset();
@@ -358,6 +425,9 @@ void TGroup::ReleaseControls(bool keepEdited)
             vcl::Free(label);
     }
     for (const auto& setting : settings_) {
+        // The handler is still at work with its controls (in a message box, say).
+        if (setting->IsHandlerRunning())
+            continue;
         if (setting->IsBeingEdited()) {
             if (keepEdited)
                 continue;
@@ -370,7 +440,7 @@ void TGroup::ReleaseControls(bool keepEdited)
 bool TGroup::IsAnySettingEdited() const
 {
     for (const auto& setting : settings_) {
-        if (setting->IsBeingEdited())
+        if (setting->IsInUse())
             return true;
     }
     return false;
@@ -394,7 +464,7 @@ void TGroup::SetEnabled(bool enabled)
 void TGroup::ShowValues()
 {
     for (const auto& setting : settings_) {
-        if (!setting->IsBeingEdited())
+        if (!setting->IsInUse())
             setting->ShowValue(true);
     }
 }

@@ -97,17 +97,20 @@ public:
     skin::TsuiImageButton* GetButton() const noexcept;
     // Shows this group's page and makes it the current group.
     void ButtonClick();
-    // Lays the current page out again with fresh values, keeping a control the user is editing.
+    // Shows the current page again with fresh values, in place: the controls stay, and so do the
+    // scroll position, the focus and what the user is typing. Only a page whose rows changed (a
+    // copy enabled or disabled) is laid out again, back at the same scroll position and around
+    // the rows in use.
     void Redisplay();
     void ShowSettings();
     void CreateStatusHeader(vcl::TWinControl* parent);
     void CreateRow(vcl::TWinControl* rowArea, vcl::TWinControl* deviceWideArea, int rowTop);
     // Frees the header and every setting's controls; with keepEdited a control the user is
-    // editing stays where it is.
+    // editing stays where it is. A row whose handler runs always keeps its controls.
     void ReleaseControls(bool keepEdited = false);
 
     bool IsDeviceEnabled() const;
-    // True while the user is typing into (or toggling) a control of one of its settings.
+    // True while one of its settings is in use (TSetting::IsInUse).
     bool IsAnySettingEdited() const;
     void SetEnabled(bool enabled);
     void ShowValues();
@@ -151,6 +154,11 @@ public:
 
 private:
     void ShowPage(bool keepEdited);
+    // The page this group showed is on the screen still, with the same rows as the values now
+    // give.
+    bool IsPageAsShown() const;
+    // The values of every row and strip setting of the shown page put into their controls.
+    void RefreshPage();
     // The port's store holds a finished read: reloading takes the page's values at once.
     bool StoreHoldsRead() const;
     // The page's rows made read-only take input once the read that follows its display is over.
@@ -170,6 +178,10 @@ private:
     std::vector<std::unique_ptr<TSetting>> settings_;
     std::array<vcl::TWeakLink<vcl::TLabel>, kHeaderCount> headers_ {};
     vcl::TWeakLink<skin::TsuiImageButton> selector_;
+    // The page this group laid out last, while its controls are there: the groups whose rows it
+    // has, in order.
+    bool pageShown_ = false;
+    std::vector<TGroup*> pageRows_;
 };
 
 } // namespace settings

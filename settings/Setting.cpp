@@ -490,7 +490,7 @@ void TSetting::ReportStatus()
             event(this, GetStatusText(), error_.load(), statusSteps_);
     }
     // A row the user is typing into keeps the typed text; the entry is taken when it is left.
-    if (valueRead_.exchange(false) && !IsBeingEdited())
+    if (valueRead_.exchange(false) && !IsInUse())
         ShowValue(true);
 }
 

@@ -24,7 +24,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace devicelink {
 class MbusMasterFunctions;
@@ -126,6 +128,13 @@ public:
     // Takes what the user left in the row's control before the control goes away without losing
     // the focus first (its page is released). Nothing for rows without input.
     virtual void CommitPendingEntry() { }
+    // True while a handler of one of the row's controls runs (TRunningHandler). It may wait in a
+    // message box, whose loop runs the timers: nothing may free or remake the row's controls
+    // before it returns.
+    bool IsHandlerRunning() const noexcept { return runningHandlers_ > 0; }
+    // The user is changing the row, or one of its handlers runs: a page laid out again keeps the
+    // row's controls as they are, and a redisplay leaves what they show alone.
+    bool IsInUse() const { return IsHandlerRunning() || IsBeingEdited(); }
 
     // Checks a candidate value against the settings named by minsetting and maxsetting; shows the
     // refusal in an error message box and answers false. Raises the container's exception when a
@@ -285,6 +294,40 @@ private:
     uint16_t bitmask_ = 0;
     vcl::TWeakLink<vcl::TLabel> captionLabel_;
     std::atomic<devicelink::MbusMasterFunctions*> master_ { nullptr };
+    // Handlers of the row's controls running now (user-interface thread only).
+    int runningHandlers_ = 0;
+
+    friend class TRunningHandler;
 };
+
+// Marks a handler of a setting's row running for its lifetime (user-interface thread).
+class TRunningHandler {
+public:
+    explicit TRunningHandler(TSetting& setting) noexcept
+        : setting_(setting)
+    {
+        ++setting_.runningHandlers_;
+    }
+    ~TRunningHandler() { --setting_.runningHandlers_; }
+    TRunningHandler(const TRunningHandler&) = delete;
+    TRunningHandler& operator=(const TRunningHandler&) = delete;
+
+private:
+    TSetting& setting_;
+};
+
+// An event handler of a control of the setting's row: f runs with the row marked in use, and f
+// stays alive until it returns, even if the control that holds the handler goes meanwhile.
+template<class F> auto RowHandler(TSetting& setting, F f)
+{
+    auto run = std::make_shared<F>(std::move(f));
+    return [owner = &setting, run](auto&&... args) {
+        // Copied before the call: nothing of this closure is read after it.
+        const std::shared_ptr<F> keep = run;
+        TSetting& row = *owner;
+        const TRunningHandler running(row);
+        (*keep)(std::forward<decltype(args)>(args)...);
+    };
+}
 
 } // namespace settings

@@ -48,8 +48,8 @@ void TSetting4PartID::CreateControls(vcl::TWinControl* parent, int tag, int& row
 {
     TSetting::CreateControls(parent, tag, rowTop);
     for (int i = 0; i < kParts; ++i) {
-        skin::TsuiEdit* edit = edits_[static_cast<std::size_t>(i)].Create(parent, kFirstLeft + kStep * i,
-            rowTop, kEditWidth, IsEnabled(),
+        skin::TsuiEdit* edit = edits_[static_cast<std::size_t>(i)].Create(*this, parent,
+            kFirstLeft + kStep * i, rowTop, kEditWidth, IsEnabled(),
             { [this, i] { return std::to_string(GetPart(i)); },
                 [this, i](const std::string& t) { return AcceptPart(i, t); },
                 [this](const std::string& t) { return CheckPart(t); } });

@@ -42,6 +42,8 @@ void TSettingButton::CreateControls(vcl::TWinControl* parent, int tag, int& rowT
     button->SetVisible(true);
     button->SetEnabled(IsEnabled());
     button->SetCaption(GetName());
+    // Not a RowHandler: the click shows the nodes' page, which lays the page out anew without this
+    // button, and nothing waits in a message box.
     button->OnClick = [this](rtl::TObject*) { Click(); };
     button_ = button;
 }

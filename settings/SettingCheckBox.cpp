@@ -37,10 +37,10 @@ void TSettingCheckBox::CreateControls(vcl::TWinControl* parent, int tag, int& ro
     box->SetTag(tag);
     box->SetVisible(true);
     // The change is taken when the box loses the focus, not on the click.
-    box->OnExit = [this](rtl::TObject*) {
+    box->OnExit = RowHandler(*this, [this](rtl::TObject*) {
         if (skin::TsuiCheckBox* b = box_.Get())
             AcceptChecked(b->Checked());
-    };
+    });
     box->SetEnabled(IsEnabled());
     box_ = box;
     // A box can only be on or off: a value not read shows as "-" in its place.

@@ -4,8 +4,8 @@
 
 namespace settings {
 
-skin::TsuiComboBox* NewRowCombo(vcl::TWinControl* parent, int left, int top, int width, int tag, bool enabled,
-    const std::vector<_DDType>& items, std::function<void(int index)> onChange)
+skin::TsuiComboBox* NewRowCombo(TSetting& owner, vcl::TWinControl* parent, int left, int top, int width,
+    int tag, bool enabled, const std::vector<_DDType>& items, std::function<void(int index)> onChange)
 {
     auto* combo = vcl::Create<skin::TsuiComboBox>(parent);
     combo->SetVisible(false);
@@ -19,10 +19,11 @@ skin::TsuiComboBox* NewRowCombo(vcl::TWinControl* parent, int left, int top, int
     combo->SetTag(tag);
     if (onChange) {
         vcl::TWeakLink<skin::TsuiComboBox> self(combo);
-        combo->OnChange = [self, f = std::move(onChange)](rtl::TObject*) {
+        // A refused choice waits in a message box, in whose loop the re-read's timer runs.
+        combo->OnChange = RowHandler(owner, [self, f = std::move(onChange)](rtl::TObject*) {
             if (skin::TsuiComboBox* c = self.Get())
                 f(c->ItemIndex());
-        };
+        });
     }
     combo->SetEnabled(enabled);
     FillCombo(combo, items);

@@ -11,8 +11,9 @@
 
 namespace settings {
 
-skin::TsuiComboBox* NewRowCombo(vcl::TWinControl* parent, int left, int top, int width, int tag, bool enabled,
-    const std::vector<_DDType>& items, std::function<void(int index)> onChange);
+// A new list of the setting's row; onChange runs as the row's handler (RowHandler).
+skin::TsuiComboBox* NewRowCombo(TSetting& owner, vcl::TWinControl* parent, int left, int top, int width,
+    int tag, bool enabled, const std::vector<_DDType>& items, std::function<void(int index)> onChange);
 // Replaces the combo's items with the texts of the list.
 void FillCombo(skin::TsuiComboBox* combo, const std::vector<_DDType>& items);
 void FreeRowCombo(vcl::TWeakLink<skin::TsuiComboBox>& combo);

@@ -40,9 +40,10 @@ void TSettingDate::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop
     const int top = rowTop + GetYOffset();
     // A two-digit day needs more than 35 pixels beside its drop arrow; the month gives up ten, so
     // the pair still ends where the other kinds' 140-pixel boxes end.
-    combos_[0] = NewRowCombo(parent, left, top, kMonthWidth, 0, IsEnabled(), lists_[0], [this](int index) { Choose(0, index); });
-    combos_[1] = NewRowCombo(parent, left + kMonthWidth + kGap, top, kDayWidth, 1, IsEnabled(), lists_[1],
-        [this](int index) { Choose(1, index); });
+    combos_[0] = NewRowCombo(*this, parent, left, top, kMonthWidth, 0, IsEnabled(), lists_[0],
+        [this](int index) { Choose(0, index); });
+    combos_[1] = NewRowCombo(*this, parent, left + kMonthWidth + kGap, top, kDayWidth, 1, IsEnabled(),
+        lists_[1], [this](int index) { Choose(1, index); });
     CreateCopyButtons(parent, tag, 350, rowTop);
     ShowValue(true);
     for (auto& combo : combos_)

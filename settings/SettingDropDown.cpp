@@ -37,8 +37,8 @@ void TSettingDropDown::CreateControls(vcl::TWinControl* parent, int tag, int& ro
     }
     TSetting::CreateControls(parent, tag, rowTop);
     FreeRowCombo(combo_);
-    combo_ = NewRowCombo(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(), rowTop + GetYOffset(),
-        kComboWidth, tag, IsEnabled(), items_, [this](int index) { Choose(index); });
+    combo_ = NewRowCombo(*this, parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
+        rowTop + GetYOffset(), kComboWidth, tag, IsEnabled(), items_, [this](int index) { Choose(index); });
     CreateCopyButtons(parent, tag, 350, rowTop);
     ShowValue(true);
 }

@@ -1,7 +1,8 @@
 #include "settings/SettingEdit.h"
 
-#include "platform/rtl/Exceptions.h"
 #include "platform/classes/Create.h"
+#include "platform/rtl/Exceptions.h"
+#include "settings/Setting.h"
 
 #include <memory>
 #include <utility>
@@ -14,8 +15,8 @@ constexpr uint16_t kEnterKey = 13;
 
 } // namespace
 
-skin::TsuiEdit* NewRowEdit(vcl::TWinControl* parent, int left, int top, int width, bool enabled,
-    const TRowEditHandlers& handlers)
+skin::TsuiEdit* NewRowEdit(TSetting& owner, vcl::TWinControl* parent, int left, int top, int width,
+    bool enabled, const TRowEditHandlers& handlers)
 {
     auto* edit = vcl::Create<skin::TsuiEdit>(parent);
     edit->SetVisible(false);
@@ -27,23 +28,26 @@ skin::TsuiEdit* NewRowEdit(vcl::TWinControl* parent, int left, int top, int widt
     // focus was on its way to another edit, that edit is told it is left without ever having been
     // entered (and shows its value in the long form, which is no entry).
     auto entered = std::make_shared<bool>(false);
-    edit->OnEnter = [entered, f = handlers.onEnter](rtl::TObject*) {
+    edit->OnEnter = RowHandler(owner, [entered, f = handlers.onEnter](rtl::TObject*) {
         *entered = true;
         if (f)
             f();
-    };
-    edit->OnExit = [entered, f = handlers.onExit](rtl::TObject*) {
+    });
+    // A refusal waits in a message box, in whose loop the re-read's timer runs: the row counts as
+    // in use until the handler has returned, so the edit stays.
+    edit->OnExit = RowHandler(owner, [entered, f = handlers.onExit](rtl::TObject*) {
         if (!*entered)
             return;
         *entered = false;
         if (f)
             f();
-    };
+    });
     if (handlers.onEnterKey) {
-        edit->OnKeyDown = [f = handlers.onEnterKey](rtl::TObject*, uint16_t& key, vcl::TShiftState) {
-            if (key == kEnterKey)
-                f();
-        };
+        edit->OnKeyDown
+            = RowHandler(owner, [f = handlers.onEnterKey](rtl::TObject*, uint16_t& key, vcl::TShiftState) {
+                  if (key == kEnterKey)
+                      f();
+              });
     }
     edit->SetVisible(true);
     edit->SetWidth(width);
@@ -84,7 +88,7 @@ void ShowSelected(skin::TsuiEdit* edit, const std::string& text)
 }
 
 skin::TsuiEdit* TRowEdit::Create(
-    vcl::TWinControl* parent, int left, int top, int width, bool enabled, TEntryRules rules)
+    TSetting& owner, vcl::TWinControl* parent, int left, int top, int width, bool enabled, TEntryRules rules)
 {
     FreeRowEdit(link_);
     // The handlers look the edit up when they run: a refused exit may outlive a layout.
@@ -102,7 +106,7 @@ skin::TsuiEdit* TRowEdit::Create(
             if (skin::TsuiEdit* edit = Get())
                 r->check(edit->Text());
         };
-    skin::TsuiEdit* edit = NewRowEdit(parent, left, top, width, enabled, handlers);
+    skin::TsuiEdit* edit = NewRowEdit(owner, parent, left, top, width, enabled, handlers);
     link_ = edit;
     return edit;
 }

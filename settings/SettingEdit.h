@@ -11,15 +11,18 @@
 
 namespace settings {
 
+class TSetting;
+
 struct TRowEditHandlers {
     std::function<void()> onEnter;
     std::function<void()> onExit;
     std::function<void()> onEnterKey; // the Enter key (code 13)
 };
 
-// A new edit at (left, top), width wide, enabled or not, with the handlers.
-skin::TsuiEdit* NewRowEdit(vcl::TWinControl* parent, int left, int top, int width, bool enabled,
-    const TRowEditHandlers& handlers);
+// A new edit of the setting's row at (left, top), width wide, enabled or not, with the handlers
+// (run as the row's handlers, RowHandler).
+skin::TsuiEdit* NewRowEdit(TSetting& owner, vcl::TWinControl* parent, int left, int top, int width,
+    bool enabled, const TRowEditHandlers& handlers);
 // Frees the edit if it is still there and forgets it.
 void FreeRowEdit(vcl::TWeakLink<skin::TsuiEdit>& edit);
 // True while the edit holds the focus (the user is typing into it).
@@ -51,9 +54,10 @@ public:
     TRowEdit(const TRowEdit&) = delete;
     TRowEdit& operator=(const TRowEdit&) = delete;
 
-    // Frees the edit there is and makes a new one (NewRowEdit) that follows the rules.
-    skin::TsuiEdit* Create(
-        vcl::TWinControl* parent, int left, int top, int width, bool enabled, TEntryRules rules);
+    // Frees the edit there is and makes a new one of the owner's row (NewRowEdit) that follows
+    // the rules.
+    skin::TsuiEdit* Create(TSetting& owner, vcl::TWinControl* parent, int left, int top, int width,
+        bool enabled, TEntryRules rules);
     void Free() { FreeRowEdit(link_); }
     skin::TsuiEdit* Get() const noexcept { return link_.Get(); }
     // True while the edit holds the focus (the user is typing into it).

@@ -75,7 +75,7 @@ void TSettingInt::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop)
     if (!IsVisible())
         return;
     CreateControlsAt(parent, tag, rowTop, GetXOffset(), GetYOffset());
-    skin::TsuiEdit* edit = edit_.Create(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
+    skin::TsuiEdit* edit = edit_.Create(*this, parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
         rowTop + GetYOffset(), kEditWidth, IsEnabled(),
         { [this] { return std::to_string(GetValue()); },
             [this](const std::string& t) { return AcceptText(t); },

@@ -26,7 +26,7 @@ void TSettingName::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop
     if (!IsVisible())
         return;
     TSetting::CreateControls(parent, tag, rowTop);
-    skin::TsuiEdit* edit = edit_.Create(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
+    skin::TsuiEdit* edit = edit_.Create(*this, parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
         rowTop + GetYOffset(), kEditWidth, IsEnabled(), {});
     CreateCopyButtons(parent, tag, 350, rowTop);
     ShowValue(true);

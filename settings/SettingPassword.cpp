@@ -63,7 +63,7 @@ void TSettingPassword::CreateControls(vcl::TWinControl* parent, int tag, int& ro
         return;
     TSetting::CreateControls(parent, tag, rowTop);
     // The edit stays at the caption's width whatever XOffset moves the caption to.
-    skin::TsuiEdit* edit = edit_.Create(parent, HasLabel() ? kCaptionWidth : 0, rowTop + GetYOffset(),
+    skin::TsuiEdit* edit = edit_.Create(*this, parent, HasLabel() ? kCaptionWidth : 0, rowTop + GetYOffset(),
         kEditWidth, IsEnabled(), { {}, [this](const std::string& t) { return AcceptText(t); }, {} });
     edit->SetMaxLength(kMaxLength);
     CreateCopyButtons(parent, tag, 350, rowTop);

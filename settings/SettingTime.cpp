@@ -35,11 +35,11 @@ void TSettingTime::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop
     const int x = (HasLabel() ? kCaptionWidth : 0) + GetXOffset();
     const int top = rowTop + GetYOffset();
     for (int part = 0; part < 2; ++part) {
-        skin::TsuiEdit* edit
-            = edits_[static_cast<std::size_t>(part)].Create(parent, x + 35 * part, top, 30, IsEnabled(),
-                { [this, part] { return std::to_string(part == 0 ? hours_ : minutes_); },
-                    [this, part](const std::string& t) { return AcceptTime(part, t); },
-                    [this, part](const std::string& t) { return CheckTime(part, t); } });
+        skin::TsuiEdit* edit = edits_[static_cast<std::size_t>(part)].Create(*this, parent, x + 35 * part,
+            top, 30, IsEnabled(),
+            { [this, part] { return std::to_string(part == 0 ? hours_ : minutes_); },
+                [this, part](const std::string& t) { return AcceptTime(part, t); },
+                [this, part](const std::string& t) { return CheckTime(part, t); } });
         edit->SetReadOnly(!IsEnabled());
     }
     if (!noEnableBox_) {
@@ -54,10 +54,10 @@ void TSettingTime::CreateControls(vcl::TWinControl* parent, int tag, int& rowTop
         box->SetTag(tag);
         box->SetChecked(timeEnabled_);
         box->SetEnabled(IsEnabled());
-        auto handler = [this](rtl::TObject*) {
+        auto handler = RowHandler(*this, [this](rtl::TObject*) {
             if (skin::TsuiCheckBox* b = box_.Get())
                 AcceptEnabled(b->Checked());
-        };
+        });
         box->OnEnter = handler;
         box->OnClick = handler;
         box->SetVisible(true);

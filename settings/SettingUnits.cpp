@@ -140,7 +140,7 @@ void TSettingUnits::CreateControls(vcl::TWinControl* parent, int tag, int& rowTo
     if (!IsVisible())
         return;
     TSetting::CreateControls(parent, tag, rowTop);
-    skin::TsuiEdit* edit = edit_.Create(parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
+    skin::TsuiEdit* edit = edit_.Create(*this, parent, (HasLabel() ? kCaptionWidth : 0) + GetXOffset(),
         rowTop + GetYOffset(), kEditWidth, IsEnabled(),
         { [this] { return FormatUnitsValue(false); }, [this](const std::string& t) { return AcceptText(t); },
             [this](const std::string& t) { return CheckInput(t); } });

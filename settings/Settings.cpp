@@ -170,12 +170,20 @@ void TSettings::LayoutGroupRows(int controllerNumber)
     if (!rowArea)
         return;
     int rowTop = TGroup::kFirstRowTop;
-    for (const auto& group : groups_) {
-        if (group->GetControllerNumber() != controllerNumber || !group->IsDeviceEnabled())
-            continue;
+    for (TGroup* group : RowGroups(controllerNumber)) {
         group->CreateRow(rowArea, GetDeviceWideArea(), rowTop);
         rowTop += TGroup::kRowStep;
     }
+}
+
+std::vector<TGroup*> TSettings::RowGroups(int controllerNumber) const
+{
+    std::vector<TGroup*> rows;
+    for (const auto& group : groups_) {
+        if (group->GetControllerNumber() == controllerNumber && group->IsDeviceEnabled())
+            rows.push_back(group.get());
+    }
+    return rows;
 }
 
 namespace {

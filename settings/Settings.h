@@ -73,6 +73,9 @@ public:
 
     void ReloadFromStore();
     void LayoutGroupRows(int controllerNumber);
+    // The groups that have a row on the controller's page (its copies whose device is enabled),
+    // in list order.
+    std::vector<TGroup*> RowGroups(int controllerNumber) const;
     // A selector button for the first copy of each page (copy number 1), in list order; the
     // first selector of the program's run is clicked at once.
     void CreateGroupSelectors(vcl::TWinControl* parent);
