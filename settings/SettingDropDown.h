@@ -76,8 +76,6 @@ public:
     // from the display unit (user-interface thread); nothing while the value was not read and
     // no unit was chosen.
     void ApplyUnits();
-    // True once a unit was chosen in the program (units selectors only).
-    bool HoldsChosenUnit() const noexcept { return unitChosen_.load(); }
 
     const std::vector<_DDType>& GetItems() const noexcept { return items_; }
     vcl::TImage* GetPicture() const noexcept;
