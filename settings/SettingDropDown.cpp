@@ -64,7 +64,7 @@ void TSettingDropDown::ShowValue(bool)
 {
     if (skin::TsuiComboBox* combo = combo_.Get()) {
         // Nothing chosen: a value not read is none of the list's.
-        combo->SetItemIndex(IsUnread() ? -1 : IndexOfValue(GetValue()));
+        combo->SetItemIndex(ShowsNotRead() ? -1 : IndexOfValue(GetValue()));
         combo->SetVisible(true);
     }
     ShowPicture();
@@ -75,7 +75,7 @@ void TSettingDropDown::ShowPicture()
     vcl::TImage* picture = picture_.Get();
     if (!picture)
         return;
-    const std::string path = IsUnread() ? std::string() : ImagePathOfValue(GetValue());
+    const std::string path = ShowsNotRead() ? std::string() : ImagePathOfValue(GetValue());
     if (path != picturePath_ && !path.empty())
         LoadItemPicture(picture, path);
     picturePath_ = path;
@@ -168,9 +168,33 @@ std::string TSettingDropDown::ShownText() const
 
 void TSettingDropDown::ApplyUnits()
 {
-    // A selector without items has no unit to offer; the display unit stays.
-    if (IsUnitsSelector() && !items_.empty())
-        GetContainer().SetCurrentUnits(ShownText());
+    // A selector without items has no unit to offer, and one that was not read has no word of
+    // the unit's: the display unit stays.
+    if (!IsUnitsSelector() || items_.empty() || ShowsNotRead())
+        return;
+    const std::string text = ShownText();
+    if (text != GetContainer().GetCurrentUnits())
+        GetContainer().SetCurrentUnits(text);
+}
+
+void TSettingDropDown::HoldUnit() noexcept
+{
+    if (IsUnitsSelector())
+        unitChosen_.store(true);
+}
+
+void TSettingDropDown::ProcessRead()
+{
+    if (!IsUnitsSelector() || !unitChosen_.load()) {
+        TSetting::ProcessRead();
+        return;
+    }
+    // The read completes as any other, but the unit's word does not replace the chosen unit.
+    if (!TakeReadPending())
+        return;
+    MarkStatusReading();
+    SetValueRead(true);
+    MarkModified(false);
 }
 
 bool TSettingDropDown::Choose(int index)
@@ -185,21 +209,25 @@ bool TSettingDropDown::Choose(int index)
     if (v != GetValue())
         MarkModified(true);
     SetValue(v);
-    if (IsUnitsSelector())
+    if (IsUnitsSelector()) {
+        HoldUnit();
         GetContainer().SetCurrentUnits(items_[static_cast<std::size_t>(index)].text);
-    else
+    } else {
         WriteValue();
+    }
     return true;
 }
 
 void TSettingDropDown::RestoreDefault()
 {
+    HoldUnit();
     TSetting::RestoreDefault();
     ApplyUnits();
 }
 
 void TSettingDropDown::LoadValueFromNode(const io::IXMLNode& node)
 {
+    HoldUnit();
     TSetting::LoadValueFromNode(node);
     ApplyUnits();
 }

@@ -3,9 +3,18 @@
 // A value chosen from a list of named values ("drop_down"); it may show the chosen item's picture
 // instead of the list, and it may be the device's units selector, which sets the container's
 // display unit instead of storing its value.
+//
+// The units selector
+// ------------------
+// Until a unit is chosen in the program, the selector shows the unit's own word and every read of
+// it decides the display unit. A unit picked by the user, loaded from a settings file or restored
+// as the default is the program's from then on: later reads leave it (the register image, which
+// never holds it, still gets the unit's word), so the selector, the rows it governs and the files
+// all name the same unit, across re-reads and new connections.
 
 #include "settings/Setting.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -43,6 +52,8 @@ public:
     void LoadValueFromNode(const io::IXMLNode& node) override;
     void AddCsvLine(rtl::TStrings& list) override;
     void ReportStatus() override;
+    // A units selector whose unit was chosen in the program keeps it; otherwise the base's decode.
+    void ProcessRead() override;
     // A value of the list (any value the registers take back when the list is empty).
     bool TakesValue(int value) const override;
 
@@ -61,6 +72,11 @@ public:
     // stores the value).
     bool Choose(int index);
 
+    // The units selector hands the text of its value's item to the container when it differs
+    // from the display unit (user-interface thread); nothing while the value was not read and
+    // no unit was chosen.
+    void ApplyUnits();
+
     const std::vector<_DDType>& GetItems() const noexcept { return items_; }
     vcl::TImage* GetPicture() const noexcept;
     skin::TsuiComboBox* GetCombo() const noexcept;
@@ -73,17 +89,22 @@ protected:
     void ShowPicture();
     // The list stays hidden (the drop-down label shows the text instead).
     void HideCombo();
+    // The row shows no choice: the value was not read, and for a units selector no unit was
+    // chosen either.
+    bool ShowsNotRead() const noexcept { return IsUnread() && !unitChosen_.load(); }
 
 private:
     // The item picture the row's image holds.
     std::string picturePath_;
-    // The units selector hands the text of its value's item to the container.
-    void ApplyUnits();
+    // A units selector's value is the program's own from now on.
+    void HoldUnit() noexcept;
 
     std::vector<_DDType> items_;
     vcl::TWeakLink<vcl::TImage> picture_;
     vcl::TWeakLink<skin::TsuiComboBox> combo_;
     bool useImages_ = false;
+    // Set on the user-interface thread, read by the worker's decode.
+    std::atomic<bool> unitChosen_ { false };
 };
 
 } // namespace settings

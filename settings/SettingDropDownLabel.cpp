@@ -46,7 +46,7 @@ void TSettingDropDownLabel::DestroyControls()
 void TSettingDropDownLabel::ShowValue(bool)
 {
     if (vcl::TLabel* label = valueLabel_.Get())
-        label->SetCaption(IsUnread() ? "-" : TextOfValue(GetValue()));
+        label->SetCaption(ShowsNotRead() ? "-" : TextOfValue(GetValue()));
     ShowPicture();
 }
 

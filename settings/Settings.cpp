@@ -6,6 +6,7 @@
 #include "platform/vcl/ScrollBox.h"
 #include "settings/Group.h"
 #include "settings/Setting.h"
+#include "settings/SettingDropDown.h"
 #include "settings/SettingsFile.h"
 #include "settings/Xmlutil.h"
 
@@ -162,6 +163,15 @@ void TSettings::ReloadFromStore()
 {
     for (const auto& group : groups_)
         group->ReloadFromStore();
+    // The units selector's word came with the other values: the rows name the unit it names.
+    for (const auto& group : groups_) {
+        for (int i = 0; i < group->GetSettingCount(); ++i) {
+            TSetting& setting = group->GetSetting(i);
+            auto* selector = setting.IsUnitsSelector() ? dynamic_cast<TSettingDropDown*>(&setting) : nullptr;
+            if (selector)
+                selector->ApplyUnits();
+        }
+    }
 }
 
 void TSettings::LayoutGroupRows(int controllerNumber)

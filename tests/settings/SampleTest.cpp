@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -54,17 +55,22 @@ protected:
     }
 
     // What connecting does: the settings register, the store reads the whole image.
-    TSettings& ReadDevice(int deviceId)
+    TSettings& ReadDevice(int deviceId) { return Connect(devices.FindDevice(deviceId, 0).GetSettings()); }
+    TSettings& Connect(TSettings& s)
     {
-        TSettings& s = devices.FindDevice(deviceId, 0).GetSettings();
         store.Reset();
         s.RequestAllRegisters();
+        ReadAgain(s);
+        return s;
+    }
+    // A read of the whole image, and the settings take it (as a page shown again does).
+    void ReadAgain(TSettings& s)
+    {
         store.StartRead();
         store.ReadAll(nullptr);
         EXPECT_TRUE(store.IsReadComplete());
         EXPECT_FALSE(store.HasFailed());
         s.ReloadFromStore();
-        return s;
     }
 
     // Every setting's CSV text by name (the first group that has the name).
@@ -216,6 +222,56 @@ TEST_F(SampleUnit, UnitsSelectorChangesTheDisplayUnitOnly)
     std::vector<uint16_t> word(1);
     store.GetHoldingRegisters(1, word);
     EXPECT_EQ(word[0], 0) << "the selector's own value is not stored";
+}
+
+// The units selector and the airflow rows name one unit after every read: the unit's own word
+// decides until a unit is chosen in the program (picked, loaded from a settings file or restored
+// as the default); the chosen one then holds, whatever the reads that follow bring.
+TEST_F(SampleUnit, TheUnitsSelectorAndTheRowsNameOneUnitAfterEveryRead)
+{
+    const std::string ruv = ::testing::TempDir() + "/ftmin.ruv";
+    {
+        TSettings& s = ReadDevice(41);
+        ASSERT_TRUE(dynamic_cast<TSettingDropDown&>(s.FindSettingByName("Display Units")).Choose(1));
+        s.SaveToFile(ruv);
+    }
+    struct Case {
+        const char* how;
+        uint16_t word; // the unit's Display Units register: 0 m/sec, 1 ft/min
+        std::function<void(TSettings&, TSettingDropDown&)> choose;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        { "picked", 0, [](TSettings&, TSettingDropDown& units) { EXPECT_TRUE(units.Choose(1)); }, "ft/min" },
+        { "loaded from a file", 0, [&](TSettings& s, TSettingDropDown&) { s.LoadFromFile(ruv); }, "ft/min" },
+        { "restored as the default", 1, [](TSettings& s, TSettingDropDown&) { s.RestoreDefaults(); }, "m/sec" },
+    };
+    const auto named = [](TSettings& s) {
+        const auto csv = Csv(s);
+        const std::string unit = csv.at("Display Units");
+        const std::string airflow = csv.at("Airflow Setpoint");
+        EXPECT_EQ(unit, s.GetCurrentUnits());
+        EXPECT_EQ(airflow.substr(airflow.find(' ') + 1), unit) << airflow;
+        return unit;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        unit.SetRegister(0, c.word);
+        TDevices fresh; // nothing chosen yet
+        fresh.LoadFromFile(SourcePath("resources/Devices.xml"), 0);
+        TSettings& s = Connect(fresh.FindDevice(41, 0).GetSettings());
+        auto& units = dynamic_cast<TSettingDropDown&>(s.FindSettingByName("Display Units"));
+        EXPECT_EQ(named(s), c.word == 1 ? "ft/min" : "m/sec") << "the unit's word decides before a choice";
+        c.choose(s, units);
+        EXPECT_EQ(named(s), c.chosen);
+        ReadAgain(s);
+        EXPECT_EQ(named(s), c.chosen) << "after a read";
+        Connect(s);
+        EXPECT_EQ(named(s), c.chosen) << "after connecting again";
+        std::vector<uint16_t> word(1);
+        store.GetHoldingRegisters(1, word);
+        EXPECT_EQ(word[0], c.word) << "the image keeps the unit's word";
+    }
 }
 
 } // namespace
