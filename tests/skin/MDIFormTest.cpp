@@ -299,3 +299,44 @@ TEST_F(SkinnedMDITest, AWinXPFrameWithThreeChildrenGolden)
 }
 
 } // namespace
+
+
+// A new border style makes the frame's window, and with it the client window, anew: the bar still
+// follows the new client (its children's maximising, the active child's menu, its own tiling).
+TEST_F(SkinnedMDITest, TheFrameKeepsFollowingItsClientAfterItsWindowIsMadeAgain)
+{
+    mdi->SetMenu(MenuOf(frame, { "&Units", "&Window" }));
+    SkinOf(children[2])->SetMenu(MenuOf(children[2], { "&Registers", "&View", "&Help" }));
+    for (const vcl::TFormBorderStyle border : { vcl::bsDialog, vcl::bsSizeable }) {
+        SCOPED_TRACE(border == vcl::bsDialog ? "bsDialog" : "bsSizeable");
+        const win::HWND old = frame->ClientHandle();
+        frame->SetBorderStyle(border);
+        ASSERT_NE(frame->ClientHandle(), old);
+        // The children lost their windows with the old client window.
+        for (vcl::TForm* child : children)
+            child->HandleNeeded();
+        Pump();
+
+        vcl::TForm* child = children.back();
+        child->SetWindowState(vcl::wsMaximized);
+        Pump();
+        ASSERT_TRUE(win::IsZoomed(child->Handle()));
+        EXPECT_EQ(ButtonsShown(), (std::vector<bool> { true, true, true }));
+        EXPECT_EQ(BarCaptions(), (std::vector<std::string> { "&Registers", "&View", "&Help" }));
+        child->SetWindowState(vcl::wsNormal);
+        Pump();
+        EXPECT_EQ(ButtonsShown(), (std::vector<bool> { false, false, false }));
+
+        win::SendMessage(frame->ClientHandle(), win::WM_MDIACTIVATE,
+            static_cast<win::WPARAM>(children[0]->Handle().raw()), 0);
+        Pump();
+        EXPECT_EQ(BarCaptions(), (std::vector<std::string> { "&Units", "&Window" }));
+
+        frame->SetTileMode(vcl::tbVertical);
+        frame->Tile();
+        Pump();
+        const int w = frame->ClientWidth() / 3 - 2;
+        EXPECT_EQ(children[2]->BoundsRect(), (win::RECT { 0, 0, w, frame->ClientHeight() - AlignedHeight() - 4 }));
+        EXPECT_EQ(children[0]->Left(), 2 * w);
+    }
+}
