@@ -687,7 +687,12 @@ void TsuiMDIForm::KeepInsideFrame(win::WINDOWPOS* pos)
 
 bool TsuiMDIForm::ProcessKeyPress(const win::MSG& msg)
 {
-    if (destroying_)
+    if (destroying_ || !form_->HandleAllocated())
+        return false;
+    // Only keys typed in the frame or in one of its children (they live in its client window);
+    // another form's keys are that form's.
+    const win::HWND frame = form_->Handle();
+    if (!msg.hwnd || (msg.hwnd != frame && !win::IsChild(frame, msg.hwnd)))
         return false;
     vcl::TMainMenu* current = GetMainMenu();
     return current && current->IsShortCut(msg.wParam, msg.lParam);

@@ -88,6 +88,8 @@ class TsuiMDIForm : public vcl::TComponent, public TsuiFormFrame {
     void Cascade();
     void PaintBorder();
     void UpdateMenu() override;
+    // A key message typed in the frame or one of its children: true when the bar's menu took it
+    // as a shortcut.
     bool ProcessKeyPress(const win::MSG& msg);
     void OnApplicationMessage(win::MSG& msg, bool& handled) override;
 

@@ -4,7 +4,10 @@
 
 #include "skin/SUIMDIForm.h"
 
+#include "platform/base/VirtualKeys.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ShortCuts.h"
+#include "platform/vcl/ApplicationEvents.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Panel.h"
 #include "platform/win/MessageQueue.h"
@@ -338,5 +341,39 @@ TEST_F(SkinnedMDITest, TheFrameKeepsFollowingItsClientAfterItsWindowIsMadeAgain)
         const int w = frame->ClientWidth() / 3 - 2;
         EXPECT_EQ(children[2]->BoundsRect(), (win::RECT { 0, 0, w, frame->ClientHeight() - AlignedHeight() - 4 }));
         EXPECT_EQ(children[0]->Left(), 2 * w);
+    }
+}
+
+// The bar's menu takes the shortcuts typed in the frame or one of its children, never those of
+// another form.
+TEST_F(SkinnedMDITest, TheMenuTakesOnlyShortcutsTypedInTheFrameOrItsChildren)
+{
+    vcl::TMainMenu* menu = MenuOf(frame, { "&Units", "&Window" });
+    vcl::TMenuItem* remove = menu->Items()->Items(0)->Items(0);
+    remove->SetShortCut(rtl::MakeShortCut(win::VK_DELETE, 0));
+    int removed = 0;
+    remove->SetOnClick([&](rtl::TObject*) { ++removed; });
+    mdi->SetMenu(menu);
+    form->SetBounds(620, 0, 200, 150);
+    ShowForm();
+    struct Case {
+        const char* where;
+        win::HWND hwnd;
+        bool taken;
+    };
+    const Case cases[] = { { "another form", form->Handle(), false },
+        { "the frame", frame->Handle(), true }, { "a child", children[1]->Handle(), true },
+        { "a control on a child", SkinOf(children[2])->TitleBar()->Handle(), true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        removed = 0;
+        win::MSG msg {};
+        msg.hwnd = c.hwnd;
+        msg.message = win::WM_KEYDOWN;
+        msg.wParam = win::VK_DELETE;
+        bool handled = false;
+        vcl::ApplicationEventsMessage(msg, handled);
+        EXPECT_EQ(handled, c.taken);
+        EXPECT_EQ(removed, c.taken ? 1 : 0);
     }
 }
