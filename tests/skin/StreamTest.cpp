@@ -14,8 +14,8 @@
 #include "skin/SUIForm.h"
 #include "skin/SUIGroupBox.h"
 #include "skin/SUIImagePanel.h"
-#include "skin/SUIMainMenu.h"
 #include "skin/SUIMDIForm.h"
+#include "skin/SUIMainMenu.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUISmallButtons.h"
 #include "skin/SUISpinEdit.h"
@@ -268,7 +268,6 @@ end
     EXPECT_EQ(fresh->Alignment(), vcl::taCenter);
 }
 
-
 namespace {
 
 // Where everything of a form stands: the form, each control it owns, and the skinned bars and
@@ -370,5 +369,33 @@ TEST_F(SkinStreamTest, ASkinnedFormKeepsItsSizeAndLayoutThroughFormResources)
             EXPECT_EQ(Layout(root.get()), written) << "round trip " << trip;
             text = vcl::WriteComponentResText(root.get());
         }
+    }
+}
+
+// A skinned form follows its form's reading order unless it was given its own, and a form
+// resource keeps that: the follower still follows once read, the one with its own keeps it.
+TEST_F(SkinStreamTest, ASkinnedFormReadBackStillFollowsItsFormsBiDiMode)
+{
+    for (const bool own : { false, true }) {
+        SCOPED_TRACE(own ? "its own mode" : "the form's mode");
+        std::string text;
+        {
+            auto source = vcl::MakeOwned<TStreamForm>(nullptr);
+            source->SetName("StreamForm");
+            source->SetBiDiMode(vcl::bdRightToLeft);
+            auto* c = vcl::Create<TsuiForm>(source.get());
+            c->SetName("Skin1");
+            if (own)
+                c->SetBiDiMode(vcl::bdLeftToRight);
+            text = vcl::WriteComponentResText(source.get());
+        }
+        auto root = vcl::MakeOwned<TStreamForm>(nullptr);
+        vcl::ReadComponentResText(root.get(), text);
+        auto* c = dynamic_cast<TsuiForm*>(root->FindComponent("Skin1"));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->ParentBiDiMode(), !own);
+        EXPECT_EQ(c->BiDiMode(), own ? vcl::bdLeftToRight : vcl::bdRightToLeft);
+        root->SetBiDiMode(vcl::bdRightToLeftNoAlign);
+        EXPECT_EQ(c->BiDiMode(), own ? vcl::bdLeftToRight : vcl::bdRightToLeftNoAlign);
     }
 }
