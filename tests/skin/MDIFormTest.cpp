@@ -301,9 +301,6 @@ TEST_F(SkinnedMDITest, AWinXPFrameWithThreeChildrenGolden)
     EXPECT_GOLDEN(*Pixels(frame->Handle()), "skin/mdi-form-winxp");
 }
 
-} // namespace
-
-
 // A new border style makes the frame's window, and with it the client window, anew: the bar still
 // follows the new client (its children's maximising, the active child's menu, its own tiling).
 TEST_F(SkinnedMDITest, TheFrameKeepsFollowingItsClientAfterItsWindowIsMadeAgain)
@@ -339,7 +336,8 @@ TEST_F(SkinnedMDITest, TheFrameKeepsFollowingItsClientAfterItsWindowIsMadeAgain)
         frame->Tile();
         Pump();
         const int w = frame->ClientWidth() / 3 - 2;
-        EXPECT_EQ(children[2]->BoundsRect(), (win::RECT { 0, 0, w, frame->ClientHeight() - AlignedHeight() - 4 }));
+        EXPECT_EQ(
+            children[2]->BoundsRect(), (win::RECT { 0, 0, w, frame->ClientHeight() - AlignedHeight() - 4 }));
         EXPECT_EQ(children[0]->Left(), 2 * w);
     }
 }
@@ -361,8 +359,8 @@ TEST_F(SkinnedMDITest, TheMenuTakesOnlyShortcutsTypedInTheFrameOrItsChildren)
         win::HWND hwnd;
         bool taken;
     };
-    const Case cases[] = { { "another form", form->Handle(), false },
-        { "the frame", frame->Handle(), true }, { "a child", children[1]->Handle(), true },
+    const Case cases[] = { { "another form", form->Handle(), false }, { "the frame", frame->Handle(), true },
+        { "a child", children[1]->Handle(), true },
         { "a control on a child", SkinOf(children[2])->TitleBar()->Handle(), true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -377,3 +375,5 @@ TEST_F(SkinnedMDITest, TheMenuTakesOnlyShortcutsTypedInTheFrameOrItsChildren)
         EXPECT_EQ(removed, c.taken ? 1 : 0);
     }
 }
+
+} // namespace
