@@ -121,7 +121,10 @@ void TsuiForm::Publish(vcl::TPublisher<TsuiForm>& p)
     p.Property("BorderColor", &T::BorderColor, &T::SetBorderColor);
     p.Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth);
     p.Property("TitleBarVisible", &T::TitleBarVisible, &T::SetTitleBarVisible).Default(true);
-    p.Property("BiDiMode", &T::BiDiMode, &T::SetBiDiMode);
+    // Stored only when it is the panel's own: one that follows its form keeps following once read.
+    p.Property("BiDiMode", &T::BiDiMode, &T::SetBiDiMode).Stored([](const T& t) {
+        return !t.ParentBiDiMode();
+    });
     p.Property("Color", &T::Color, &T::SetColor).Default(vcl::clBtnFace);
     p.Property("Caption", &T::Caption, &T::SetCaption);
     p.Property("FormPanel", &T::FormPanel, &T::SetFormPanel);

@@ -74,10 +74,7 @@ TsuiMDIForm::TsuiMDIForm(vcl::TComponent* owner)
     SetUIStyle(DeepBlue);
     form_->SetAutoScroll(false);
     RemoveCaption();
-    if (const win::HWND client = form_->ClientHandle())
-        clientHook_.Install(client, [this](win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM l) {
-            return NewClientWndProc(h, msg, w, l);
-        });
+    HookClient();
     HookForm();
 }
 
@@ -88,6 +85,21 @@ TsuiMDIForm::~TsuiMDIForm()
     ReleaseHooks();
     DestroyMenuBar();
     FreeFrame();
+}
+
+// The form makes a new client window whenever its own window is made again (another border or
+// form style): the hook moves to the new one by the next message the form handles.
+void TsuiMDIForm::HookClient()
+{
+    const win::HWND client = form_->ClientHandle();
+    if (clientHook_.Installed() && !clientGone_ && clientHook_.Window() == client)
+        return;
+    clientHook_.Remove();
+    clientGone_ = false;
+    if (client)
+        clientHook_.Install(client, [this](win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM l) {
+            return NewClientWndProc(h, msg, w, l);
+        });
 }
 
 void TsuiMDIForm::ReleaseHooks()
@@ -584,6 +596,7 @@ void TsuiMDIForm::NewParentWndProc(vcl::TMessage& m)
 {
     if (!FrameWndProc(m))
         return;
+    HookClient();
     switch (m.Msg) {
     case win::WM_KEYDOWN:
         ProcessKeyPress(KeyMessage(form_->Handle(), m));
@@ -621,6 +634,9 @@ win::LRESULT TsuiMDIForm::NewClientWndProc(
     if (msg == win::WM_WINDOWPOSCHANGING && !destroying_)
         KeepInsideFrame(reinterpret_cast<win::WINDOWPOS*>(lParam));
     const win::LRESULT result = clientHook_.CallSaved(hwnd, msg, wParam, lParam);
+    // The window takes its subclasses with it.
+    if (msg == win::WM_NCDESTROY)
+        clientGone_ = true;
     if (destroying_)
         return result;
     switch (msg) {
@@ -671,7 +687,12 @@ void TsuiMDIForm::KeepInsideFrame(win::WINDOWPOS* pos)
 
 bool TsuiMDIForm::ProcessKeyPress(const win::MSG& msg)
 {
-    if (destroying_)
+    if (destroying_ || !form_->HandleAllocated())
+        return false;
+    // Only keys typed in the frame or in one of its children (they live in its client window);
+    // another form's keys are that form's.
+    const win::HWND frame = form_->Handle();
+    if (!msg.hwnd || (msg.hwnd != frame && !win::IsChild(frame, msg.hwnd)))
         return false;
     vcl::TMainMenu* current = GetMainMenu();
     return current && current->IsShortCut(msg.wParam, msg.lParam);

@@ -7,6 +7,9 @@
 // buttons sit at the bar's right end, tiling and cascading place the children its own way, and
 // the form's window menu lists the children.
 //
+// The client hook stays for the component's life: when the form's window is made again (a new
+// border style), the new client window is hooked too.
+//
 // Both hooks (the form's WindowProc and the client window's procedure) come off when the
 // component is removed from its form or destroyed, in whatever order other hooks on those
 // windows come off; once the component is being destroyed they only pass messages on. The
@@ -85,6 +88,8 @@ class TsuiMDIForm : public vcl::TComponent, public TsuiFormFrame {
     void Cascade();
     void PaintBorder();
     void UpdateMenu() override;
+    // A key message typed in the frame or one of its children: true when the bar's menu took it
+    // as a shortcut.
     bool ProcessKeyPress(const win::MSG& msg);
     void OnApplicationMessage(win::MSG& msg, bool& handled) override;
 
@@ -103,12 +108,16 @@ private:
     void UpdateWindowMenu();
     void ClearWindowMenu();
     void OnControlButtonClick(rtl::TObject* sender);
+    // Subclasses the form's current client window, unless it already is.
+    void HookClient();
     void ReleaseHooks();
     void RefreshCaption();
     // Keeps a window the form places (the client window, the menu bar's panel) off the frame.
     void KeepInsideFrame(win::WINDOWPOS* pos);
 
     win::WindowSubclass clientHook_;
+    // The hooked client window was destroyed.
+    bool clientGone_ = false;
     vcl::TWindowProcHook topPanelHook_;
     vcl::TPanel* topPanel_ = nullptr; // owned
     TsuiToolBarSpeedButton* buttons_[3] {}; // owned

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -74,8 +75,16 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& p)
     p.Property("DefaultMonitor", &TCustomForm::DefaultMonitor, &TCustomForm::SetDefaultMonitor)
         .Default(dmActiveForm);
     p.Property("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
-    p.Property("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight);
-    p.Property("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth);
+    p.Property("ClientHeight", &TCustomForm::ClientHeight, [](TCustomForm& f, int value) {
+        f.SetClientHeight(value);
+        if (f.ComponentState().Contains(csReading))
+            f.readClient_.cy = value;
+    });
+    p.Property("ClientWidth", &TCustomForm::ClientWidth, [](TCustomForm& f, int value) {
+        f.SetClientWidth(value);
+        if (f.ComponentState().Contains(csReading))
+            f.readClient_.cx = value;
+    });
     p.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
     p.Property("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
     p.Property("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder);
@@ -138,6 +147,19 @@ void TCustomForm::AfterConstruction()
     DoCreate();
     if (Visible())
         Show();
+}
+
+void TCustomForm::Loaded()
+{
+    const win::SIZE read = std::exchange(readClient_, win::SIZE { -1, -1 });
+    // Before the children align, so that they take their places once, in the size stored.
+    if (windowState_ == wsNormal) {
+        if (read.cx >= 0 && ClientWidth() != read.cx)
+            SetClientWidth(read.cx);
+        if (read.cy >= 0 && ClientHeight() != read.cy)
+            SetClientHeight(read.cy);
+    }
+    TCustomControl::Loaded();
 }
 
 void TCustomForm::BeforeDestruction()

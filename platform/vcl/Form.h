@@ -72,6 +72,9 @@ class TCustomForm : public TCustomControl {
     void AfterConstruction() override;
     // OnDestroy, while the form is whole.
     void BeforeDestruction() override;
+    // The client size the resource stored, again if the components read after it changed the
+    // window's frame (a skinned frame takes the caption away).
+    void Loaded() override;
     bool HasParent() const override { return parent_ != nullptr; }
 
     TFormBorderStyle BorderStyle() const noexcept { return borderStyle_; }
@@ -220,6 +223,8 @@ private:
     TColor transparentColorValue_ = clBlack;
     TDefaultMonitor defaultMonitor_ = dmActiveForm;
     bool createdNew_ = false;
+    // The client size read from a form resource (-1: not stored), until the form is loaded.
+    win::SIZE readClient_ { -1, -1 };
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
     bool oldCreateOrder_ = false;

@@ -4,17 +4,21 @@
 
 #include "platform/base/Environment.h"
 #include "platform/base/Kernel.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/display/x11/X11Display.h"
 #include "platform/gdi/BmpFile.h"
+#include "platform/rtl/ShortCuts.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Panel.h"
 #include "platform/win/CaptionTracking.h"
 #include "platform/win/Hooks.h"
+#include "platform/win/Input.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
@@ -403,6 +407,74 @@ TEST_F(FormX11Test, AnMDIParentWithThreeChildrenMovesMaximisesArrangesAndSwitche
     server_->Click(mdi->MenuBar()->ClientToScreen({ windowButton->Left() + 10, windowButton->Top() + 8 }));
     ASSERT_TRUE(PumpUntil([&] { return frame->ActiveMDIChild() == children[0]; }))
         << "active: " << (frame->ActiveMDIChild() ? frame->ActiveMDIChild()->Caption() : "none");
+}
+
+// Delete typed in a separate form edits that form's text and leaves the MDI parent's menu alone;
+// typed in a child it runs the parent's menu item. A parent whose window was made again (another
+// border style) still puts the buttons of a child maximised in its new client window on its bar.
+TEST_F(FormX11Test, AnMDIParentTakesOnlyItsOwnKeysAndFollowsANewClientWindow)
+{
+    vcl::TForm* frame = nullptr;
+    vcl::Application()->CreateForm(frame);
+    frame->SetFormStyle(vcl::fsMDIForm);
+    frame->SetBorderStyle(vcl::bsSizeable);
+    frame->SetBounds(20, 20, 460, 400);
+    frame->Show();
+    auto* mdi = vcl::Create<TsuiMDIForm>(frame);
+    mdi->SetUIStyle(WinXP);
+    auto* menu = vcl::Create<TsuiMainMenu>(frame);
+    auto* units = vcl::Create<vcl::TMenuItem>(frame);
+    units->SetCaption("&Units");
+    auto* remove = vcl::Create<vcl::TMenuItem>(frame);
+    remove->SetCaption("Remove");
+    remove->SetShortCut(rtl::MakeShortCut(win::VK_DELETE, 0));
+    int removed = 0;
+    remove->SetOnClick([&](rtl::TObject*) { ++removed; });
+    units->Add(remove);
+    menu->Items()->Add(units);
+    mdi->SetMenu(menu);
+    auto* child = vcl::Create<vcl::TForm>(vcl::Application());
+    child->SetFormStyle(vcl::fsMDIChild);
+    child->SetBorderStyle(vcl::bsSizeable);
+    child->SetBounds(10, 10, 260, 180);
+    auto* skinned = vcl::Create<TsuiForm>(child);
+    skinned->SetUIStyle(WinXP);
+    child->Show();
+    auto* other = vcl::Create<vcl::TForm>(vcl::Application());
+    other->SetBounds(520, 60, 240, 120);
+    auto* edit = vcl::Create<vcl::TEdit>(other);
+    edit->SetParent(other);
+    edit->SetBounds(10, 10, 200, 24);
+    edit->SetText("abc");
+    other->Show();
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(other->Handle()); }));
+
+    server_->Click(edit->ClientToScreen({ 4, 8 }));
+    ASSERT_TRUE(PumpUntil([&] { return win::GetFocus() == edit->Handle(); }));
+    edit->SetSelStart(0);
+    server_->PressKey("Delete");
+    ASSERT_TRUE(PumpUntil([&] { return edit->Text() == "bc"; })) << edit->Text();
+    EXPECT_EQ(removed, 0);
+
+    server_->Click(skinned->ClientToScreen({ 60, 80 }));
+    ASSERT_TRUE(PumpUntil([&] { return win::GetActiveWindow() == frame->Handle(); }));
+    server_->PressKey("Delete");
+    EXPECT_TRUE(PumpUntil([&] { return removed == 1; }));
+    EXPECT_EQ(edit->Text(), "bc");
+
+    // A child opened after the frame's window was made again, in the new client window.
+    frame->SetBorderStyle(vcl::bsDialog);
+    auto* later = vcl::Create<vcl::TForm>(vcl::Application());
+    later->SetFormStyle(vcl::fsMDIChild);
+    later->SetBorderStyle(vcl::bsSizeable);
+    later->SetBounds(40, 40, 260, 180);
+    auto* laterSkin = vcl::Create<TsuiForm>(later);
+    laterSkin->SetUIStyle(WinXP);
+    later->Show();
+    ASSERT_TRUE(PumpUntil([&] { return win::IsWindowVisible(later->Handle()); }));
+    server_->Click(MaxButton(laterSkin->TitleBar()));
+    ASSERT_TRUE(PumpUntil([&] { return win::IsZoomed(later->Handle()); }));
+    EXPECT_TRUE(PumpUntil([&] { return mdi->ControlButton(2)->Visible(); }));
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 
 #include "skin/SUIMDIForm.h"
 
+#include "platform/base/VirtualKeys.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ShortCuts.h"
+#include "platform/vcl/ApplicationEvents.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Panel.h"
 #include "platform/win/MessageQueue.h"
@@ -296,6 +299,81 @@ TEST_F(SkinnedMDITest, AWinXPFrameWithThreeChildrenGolden)
     mdi->SetMenu(MenuOf(frame, { "&Units", "&Window" }));
     Pump();
     EXPECT_GOLDEN(*Pixels(frame->Handle()), "skin/mdi-form-winxp");
+}
+
+// A new border style makes the frame's window, and with it the client window, anew: the bar still
+// follows the new client (its children's maximising, the active child's menu, its own tiling).
+TEST_F(SkinnedMDITest, TheFrameKeepsFollowingItsClientAfterItsWindowIsMadeAgain)
+{
+    mdi->SetMenu(MenuOf(frame, { "&Units", "&Window" }));
+    SkinOf(children[2])->SetMenu(MenuOf(children[2], { "&Registers", "&View", "&Help" }));
+    for (const vcl::TFormBorderStyle border : { vcl::bsDialog, vcl::bsSizeable }) {
+        SCOPED_TRACE(border == vcl::bsDialog ? "bsDialog" : "bsSizeable");
+        const win::HWND old = frame->ClientHandle();
+        frame->SetBorderStyle(border);
+        ASSERT_NE(frame->ClientHandle(), old);
+        // The children lost their windows with the old client window.
+        for (vcl::TForm* child : children)
+            child->HandleNeeded();
+        Pump();
+
+        vcl::TForm* child = children.back();
+        child->SetWindowState(vcl::wsMaximized);
+        Pump();
+        ASSERT_TRUE(win::IsZoomed(child->Handle()));
+        EXPECT_EQ(ButtonsShown(), (std::vector<bool> { true, true, true }));
+        EXPECT_EQ(BarCaptions(), (std::vector<std::string> { "&Registers", "&View", "&Help" }));
+        child->SetWindowState(vcl::wsNormal);
+        Pump();
+        EXPECT_EQ(ButtonsShown(), (std::vector<bool> { false, false, false }));
+
+        win::SendMessage(frame->ClientHandle(), win::WM_MDIACTIVATE,
+            static_cast<win::WPARAM>(children[0]->Handle().raw()), 0);
+        Pump();
+        EXPECT_EQ(BarCaptions(), (std::vector<std::string> { "&Units", "&Window" }));
+
+        frame->SetTileMode(vcl::tbVertical);
+        frame->Tile();
+        Pump();
+        const int w = frame->ClientWidth() / 3 - 2;
+        EXPECT_EQ(
+            children[2]->BoundsRect(), (win::RECT { 0, 0, w, frame->ClientHeight() - AlignedHeight() - 4 }));
+        EXPECT_EQ(children[0]->Left(), 2 * w);
+    }
+}
+
+// The bar's menu takes the shortcuts typed in the frame or one of its children, never those of
+// another form.
+TEST_F(SkinnedMDITest, TheMenuTakesOnlyShortcutsTypedInTheFrameOrItsChildren)
+{
+    vcl::TMainMenu* menu = MenuOf(frame, { "&Units", "&Window" });
+    vcl::TMenuItem* remove = menu->Items()->Items(0)->Items(0);
+    remove->SetShortCut(rtl::MakeShortCut(win::VK_DELETE, 0));
+    int removed = 0;
+    remove->SetOnClick([&](rtl::TObject*) { ++removed; });
+    mdi->SetMenu(menu);
+    form->SetBounds(620, 0, 200, 150);
+    ShowForm();
+    struct Case {
+        const char* where;
+        win::HWND hwnd;
+        bool taken;
+    };
+    const Case cases[] = { { "another form", form->Handle(), false }, { "the frame", frame->Handle(), true },
+        { "a child", children[1]->Handle(), true },
+        { "a control on a child", SkinOf(children[2])->TitleBar()->Handle(), true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        removed = 0;
+        win::MSG msg {};
+        msg.hwnd = c.hwnd;
+        msg.message = win::WM_KEYDOWN;
+        msg.wParam = win::VK_DELETE;
+        bool handled = false;
+        vcl::ApplicationEventsMessage(msg, handled);
+        EXPECT_EQ(handled, c.taken);
+        EXPECT_EQ(removed, c.taken ? 1 : 0);
+    }
 }
 
 } // namespace

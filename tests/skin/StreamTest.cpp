@@ -15,6 +15,7 @@
 #include "skin/SUIGroupBox.h"
 #include "skin/SUIImagePanel.h"
 #include "skin/SUIMDIForm.h"
+#include "skin/SUIMainMenu.h"
 #include "skin/SUIMgr.h"
 #include "skin/SUISmallButtons.h"
 #include "skin/SUISpinEdit.h"
@@ -26,6 +27,8 @@
 #include "platform/classes/FormStream.h"
 #include "platform/classes/PropInfo.h"
 #include "platform/vcl/Font.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Panel.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 
 #include <gtest/gtest.h>
@@ -263,4 +266,136 @@ end
     EXPECT_EQ(track->Alignment(), vcl::taLeftJustify);
     auto fresh = vcl::MakeOwned<TsuiTrackBar>(nullptr);
     EXPECT_EQ(fresh->Alignment(), vcl::taCenter);
+}
+
+namespace {
+
+// Where everything of a form stands: the form, each control it owns, and the skinned bars and
+// title-bar sections, which the skinned component owns.
+std::vector<std::string> Layout(vcl::TForm* form)
+{
+    std::vector<std::string> out;
+    auto add = [&](const std::string& name, const win::RECT& r) {
+        out.push_back(name + " " + std::to_string(r.left) + "," + std::to_string(r.top) + " "
+            + std::to_string(r.right) + "," + std::to_string(r.bottom));
+    };
+    auto control = [&](const std::string& name, const vcl::TControl* c) {
+        if (c)
+            add(name, c->BoundsRect());
+    };
+    add("form", form->BoundsRect());
+    add("client", form->ClientRect());
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        vcl::TComponent* c = form->Components(i);
+        control(c->Name(), dynamic_cast<vcl::TControl*>(c));
+        auto* frame = dynamic_cast<TsuiFormFrame*>(c);
+        if (!frame)
+            continue;
+        control(c->Name() + ".TitleBar", frame->TitleBar());
+        control(c->Name() + ".MenuBar", frame->MenuBar());
+        if (auto* mdi = dynamic_cast<TsuiMDIForm*>(c))
+            control(c->Name() + ".TopPanel", mdi->TopPanel());
+        if (TsuiTitleBarSections* sections = frame->TitleBarSections())
+            for (int k = 0; k < sections->Count(); ++k)
+                add(c->Name() + ".Section" + std::to_string(k), { 0, 0, sections->Items(k)->Width(), 0 });
+    }
+    return out;
+}
+
+} // namespace
+
+// A skinned component takes the form's caption and frame away after the form's stored client size
+// was applied: the form still comes back in the size it was written with, and so does everything
+// on it, however often it goes through a resource.
+TEST_F(SkinStreamTest, ASkinnedFormKeepsItsSizeAndLayoutThroughFormResources)
+{
+    vcl::RegisterPanelClasses();
+    vcl::RegisterMenuClasses();
+    RegisterSUIMainMenuClasses();
+    struct Case {
+        const char* name;
+        TsuiUIStyle style;
+        bool mdi;
+    };
+    const Case cases[] = { { "TsuiForm DeepBlue", DeepBlue, false }, { "TsuiForm WinXP", WinXP, false },
+        { "TsuiForm MacOS", MacOS, false }, { "TsuiMDIForm DeepBlue", DeepBlue, true },
+        { "TsuiMDIForm BlueGlass", BlueGlass, true } };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::string text;
+        std::vector<std::string> written;
+        {
+            auto source = vcl::MakeOwned<TStreamForm>(nullptr);
+            source->SetName("StreamForm");
+            if (test.mdi)
+                source->SetFormStyle(vcl::fsMDIForm);
+            source->SetBounds(10, 10, 320, 240);
+            auto* menu = vcl::Create<TsuiMainMenu>(source.get());
+            menu->SetName("Menu1");
+            for (const char* caption : { "&File", "&View" }) {
+                auto* item = vcl::Create<vcl::TMenuItem>(source.get());
+                item->SetCaption(caption);
+                menu->Items()->Add(item);
+            }
+            if (test.mdi) {
+                auto* c = vcl::Create<TsuiMDIForm>(source.get());
+                c->SetName("Skin1");
+                c->SetUIStyle(test.style);
+                c->SetMenu(menu);
+            } else {
+                auto* c = vcl::Create<TsuiForm>(source.get());
+                c->SetName("Skin1");
+                c->SetUIStyle(test.style);
+                c->SetMenu(menu);
+                // A panel along the bottom and one that follows every edge.
+                auto* bottom = vcl::Create<vcl::TPanel>(source.get());
+                bottom->SetName("Bottom");
+                bottom->SetParent(c);
+                bottom->SetHeight(30);
+                bottom->SetAlign(vcl::alBottom);
+                auto* middle = vcl::Create<vcl::TPanel>(source.get());
+                middle->SetName("Middle");
+                middle->SetParent(c);
+                middle->SetBounds(20, 60, 200, 80);
+                middle->SetAnchors({ vcl::akLeft, vcl::akTop, vcl::akRight, vcl::akBottom });
+            }
+            source->SetBounds(10, 10, 320, 240);
+            written = Layout(source.get());
+            text = vcl::WriteComponentResText(source.get());
+        }
+        for (int trip = 1; trip <= 3; ++trip) {
+            auto root = vcl::MakeOwned<TStreamForm>(nullptr);
+            ASSERT_NO_THROW(vcl::ReadComponentResText(root.get(), text)) << text;
+            EXPECT_EQ(Layout(root.get()), written) << "round trip " << trip;
+            text = vcl::WriteComponentResText(root.get());
+        }
+    }
+}
+
+// A skinned form follows its form's reading order unless it was given its own, and a form
+// resource keeps that: the follower still follows once read, the one with its own keeps it.
+TEST_F(SkinStreamTest, ASkinnedFormReadBackStillFollowsItsFormsBiDiMode)
+{
+    for (const bool own : { false, true }) {
+        SCOPED_TRACE(own ? "its own mode" : "the form's mode");
+        std::string text;
+        {
+            auto source = vcl::MakeOwned<TStreamForm>(nullptr);
+            source->SetName("StreamForm");
+            source->SetBiDiMode(vcl::bdRightToLeft);
+            auto* c = vcl::Create<TsuiForm>(source.get());
+            c->SetName("Skin1");
+            if (own)
+                c->SetBiDiMode(vcl::bdLeftToRight);
+            text = vcl::WriteComponentResText(source.get());
+        }
+        auto root = vcl::MakeOwned<TStreamForm>(nullptr);
+        vcl::ReadComponentResText(root.get(), text);
+        auto* c = dynamic_cast<TsuiForm*>(root->FindComponent("Skin1"));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->ParentBiDiMode(), !own);
+        EXPECT_EQ(c->BiDiMode(), own ? vcl::bdLeftToRight : vcl::bdRightToLeft);
+        root->SetBiDiMode(vcl::bdRightToLeftNoAlign);
+        EXPECT_EQ(c->BiDiMode(), own ? vcl::bdLeftToRight : vcl::bdRightToLeftNoAlign);
+    }
 }

@@ -60,6 +60,19 @@ protected:
 
 VCL_IMPLEMENT_CLASS(TReflectProbe)
 
+// Takes its form's frame away when it is made, as a component that draws the frame itself does.
+class TFrameTaker : public TComponent {
+    VCL_DECLARE_CLASS(TFrameTaker, TComponent)
+    explicit TFrameTaker(TComponent* owner)
+        : TComponent(owner)
+    {
+        if (auto* form = dynamic_cast<TCustomForm*>(owner))
+            form->SetBorderStyle(bsNone);
+    }
+};
+
+VCL_IMPLEMENT_CLASS(TFrameTaker)
+
 class FormsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -257,6 +270,27 @@ TEST_F(FormsTest, ClientSizeFromAResourceIsTheClientAreaOfTheWindow)
         form->SetClientSize(380, 310);
         EXPECT_EQ(form->Width(), width);
         EXPECT_EQ(form->Height(), height);
+        Free(form);
+    }
+}
+
+// The stored client size holds even when a component read after it changes the form's frame.
+TEST_F(FormsTest, ClientSizeFromAResourceHoldsWhenAComponentChangesTheFrame)
+{
+    RegisterClasses({ TForm::StaticClass(), TFrameTaker::StaticClass() });
+    for (const bool window : { false, true }) {
+        SCOPED_TRACE(window ? "with a window" : "before the window");
+        TForm* form = Create<TForm>(Application());
+        if (window)
+            form->HandleNeeded();
+        ReadComponentResText(form,
+            "object Form: TForm\n  BorderStyle = bsSizeable\n  Caption = 'About'\n  ClientHeight = 310\n"
+            "  ClientWidth = 380\n  object Taker: TFrameTaker\n  end\nend\n");
+        EXPECT_EQ(form->BorderStyle(), bsNone);
+        EXPECT_EQ(form->ClientWidth(), 380);
+        EXPECT_EQ(form->ClientHeight(), 310);
+        EXPECT_EQ(form->Width(), 380);
+        EXPECT_EQ(form->Height(), 310);
         Free(form);
     }
 }
