@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Surface.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -91,11 +92,13 @@ void ProgramOnX::Stop(pid_t pid)
     }
 }
 
-bool ProgramOnX::Start(win::SIZE screen, const std::vector<std::string>& unitMaps)
+bool ProgramOnX::Start(win::SIZE screen, const std::vector<std::string>& unitMaps, bool withWindowManager)
 {
     server_ = testsupport::XvfbServer::Start(screen);
     if (!server_)
         return false;
+    if (withWindowManager)
+        windowManager_ = std::make_unique<testsupport::TinyWindowManager>(server_->Name());
     artifacts_ = std::string(TAV_BINARY_DIR) + "/artifacts";
     std::filesystem::create_directories(artifacts_);
     char dir[] = "/tmp/tavrinox-x11-XXXXXX";
@@ -141,13 +144,19 @@ bool ProgramOnX::Start(win::SIZE screen, const std::vector<std::string>& unitMap
 
 void ProgramOnX::TearDown()
 {
-    if (program_ > 0 && HasFailure())
-        SaveScreenshot("failed");
+    if (program_ > 0 && HasFailure()) {
+        try {
+            SaveScreenshot("failed");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
     Stop(program_);
     for (pid_t unit : units_)
         Stop(unit);
     if (!runDir_.empty())
         std::filesystem::remove_all(runDir_);
+    windowManager_.reset();
     server_.reset();
 }
 
@@ -205,7 +214,8 @@ win::RECT ProgramOnX::MainRect(int left, int top, int right, int bottom)
 
 void ProgramOnX::SaveScreenshot(const std::string& name)
 {
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');
     server_->SaveScreenshotPng(artifacts_ + "/" + test + "-" + name + ".png");
 }
 

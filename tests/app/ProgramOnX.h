@@ -5,6 +5,7 @@
 // their titles on the server, keys and clicks given through XTest.
 
 #include "platform/base/Types.h"
+#include "tests/support/x11/TinyWindowManager.h"
 #include "tests/support/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,8 @@ protected:
     // Starts the server with the given screen, a simulated unit on every port whose map file is
     // given (an empty name leaves the port's device missing) and the program; false when Xvfb is
     // not installed (the caller skips). Fails the test when the main window does not come up.
-    bool Start(win::SIZE screen, const std::vector<std::string>& unitMaps);
+    // withWindowManager: a small window manager maps and places the windows, as on a desktop.
+    bool Start(win::SIZE screen, const std::vector<std::string>& unitMaps, bool withWindowManager = false);
 
     // The shown window with this title (the last, topmost, of several), or nullopt.
     std::optional<testsupport::XvfbServer::ShownWindow> Shown(const std::string& title);
@@ -45,6 +47,7 @@ protected:
     bool Running();
 
     std::unique_ptr<testsupport::XvfbServer> server_;
+    std::unique_ptr<testsupport::TinyWindowManager> windowManager_;
     std::string artifacts_;
 
 private:
