@@ -80,8 +80,9 @@ TEST_P(ProgramFirstPictureTest, TheConnectDialogIsWholeOnTheScreenAsSoonAsItIsMa
     EXPECT_EQ(Blackened(*first, *settled, r, caret), 0) << "black where the dialog is drawn";
     // The program maps the dialog itself once its pixels are ready: they come with it. A window
     // manager maps it later, and the program draws it when the server asks.
-    if (!GetParam().windowManager)
+    if (!GetParam().windowManager) {
         EXPECT_EQ(Unlike(*first, *settled, r, caret), 0) << "the dialog's first picture is not what it shows";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ProgramFirstPictureTest,

@@ -467,13 +467,18 @@ std::string XvfbServer::AtomName(long atom)
 std::vector<XvfbServer::ShownWindow> XvfbServer::ShownWindows()
 {
     Display* dpy = x_->dpy;
-    XSync(dpy, False);
+    // The program may destroy a window between the list and the questions about it: the server
+    // serves nobody else meanwhile.
+    XGrabServer(dpy);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     std::vector<ShownWindow> out;
-    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count))
+    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count)) {
+        XUngrabServer(dpy);
+        XSync(dpy, False);
         return out;
+    }
     for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable)
@@ -487,6 +492,8 @@ std::vector<XvfbServer::ShownWindow> XvfbServer::ShownWindows()
     }
     if (children)
         XFree(children);
+    XUngrabServer(dpy);
+    XSync(dpy, False);
     return out;
 }
 
