@@ -673,6 +673,10 @@ TModalResult TCustomForm::ShowModal()
     if (Visible() || !Enabled() || formState_.Contains(fsModal) || formStyle_ == fsMDIChild)
         throw rtl::EInvalidOperation("Cannot make a visible window modal");
     TWeakLink<TCustomForm> self(this);
+    // Where the activation and the focus go back to, taken before the other windows are disabled:
+    // disabling the window that holds the focus takes it away.
+    const win::HWND previousActive = win::GetActiveWindow();
+    const win::HWND previousFocus = win::GetFocus();
     // Every other window of the program is disabled while the modal loop runs.
     std::vector<win::HWND> disabled;
     if (Screen()) {
@@ -684,14 +688,19 @@ TModalResult TCustomForm::ShowModal()
             }
         }
     }
-    const win::HWND previousFocus = win::GetFocus();
     rtl::ScopeExit endModal([&] {
         if (self)
             formState_.Exclude(fsModal);
         for (win::HWND h : disabled)
             if (win::IsWindow(h))
                 win::EnableWindow(h, true);
-        if (previousFocus && win::IsWindow(previousFocus))
+        // The window that was active gets the activation back (a form then focuses its active
+        // control), also when its focus had gone; a focus it held goes back where it was.
+        if (previousActive && previousActive != handle_ && win::IsWindow(previousActive)
+            && win::IsWindowVisible(previousActive) && win::IsWindowEnabled(previousActive))
+            win::SetActiveWindow(previousActive);
+        if (previousFocus && win::IsWindow(previousFocus) && win::IsWindowVisible(previousFocus)
+            && win::IsWindowEnabled(previousFocus))
             win::SetFocus(previousFocus);
     });
     TModalResult result = mrNone;

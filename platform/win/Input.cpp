@@ -361,6 +361,7 @@ void ResetInput()
 {
     for (auto& [id, q] : Sys().queues)
         q->input.clear();
+    Sys().keyThread = 0;
 }
 
 } // namespace detail
@@ -603,7 +604,14 @@ void QueueKey(int vk, bool down, UINT scan, bool extended, std::optional<char32_
     in.extended = extended || IsExtendedKey(vk);
     in.layoutChar = ch.has_value();
     in.ch = ch.value_or(0);
-    Queue(QueueForKeys(), in);
+    // With no window to take it the key still reaches the state of the thread that had the
+    // keys last: its next window gets them as they are.
+    auto q = QueueForKeys();
+    if (q)
+        Sys().keyThread = q->thread;
+    else if (Sys().keyThread)
+        q = QueueOf(Sys().keyThread);
+    Queue(q, in);
 }
 
 } // namespace

@@ -203,6 +203,10 @@ struct System {
     MouseTracking tracking;
     ClickState lastClick;
     HWND lastMouseWindow; // for WM_MOUSELEAVE
+    // The thread that got keyboard input last. A key that comes while no window has the focus
+    // or is active (between a dialog that closes and the window it gives the activation back
+    // to) still goes to it, so that its key state never keeps a released key down.
+    DWORD keyThread = 0;
     DisplayBackend* backend = nullptr;
     int clockListener = 0;
 };

@@ -142,6 +142,7 @@ object fmMain: TfmMain
         Height = 38
         Cursor = crHandPoint
         Hint = 'Connect'
+        DrawFocused = True
         TabOrder = 0
         OnClick = btConnectClick
       end
@@ -152,7 +153,11 @@ object fmMain: TfmMain
         Height = 26
         Cursor = crHandPoint
         Hint = 'Settings file'
+        DrawFocused = True
         TabOrder = 1
+        OnClick = btFileClick
+        OnKeyDown = btFileKeyDown
+        OnKeyUp = btFileKeyUp
         OnMouseDown = btRefreshMouseDown
       end
     end

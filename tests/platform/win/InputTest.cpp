@@ -436,6 +436,44 @@ TEST_F(InputTest, KeysOfOneBurstStayInOrderWhenAHookTakesInputItself)
     EXPECT_EQ(keys, (std::vector<WPARAM> { 'R', 'T', 'S' }));
 }
 
+// Alt+O closes a dialog on the key-down; O and Alt come up while no window is active yet, and
+// Shift goes down. The window activated next gets Esc as a plain key and the keys as they are.
+TEST_F(InputTest, KeysThatComeWhileNoWindowIsActiveStillReachTheThreadKeyState)
+{
+    HWND dialog = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    SetActiveWindow(dialog);
+    InputKey(VK_MENU, true);
+    InputKey('O', true);
+    Pump();
+    ASSERT_LT(GetKeyState(VK_MENU), 0);
+    DestroyWindow(dialog);
+    ASSERT_FALSE(GetActiveWindow());
+    ASSERT_FALSE(GetFocus());
+    InputKey('O', false);
+    InputKey(VK_MENU, false);
+    InputKey(VK_SHIFT, true);
+    Pump();
+    HWND next = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    SetActiveWindow(next);
+    SetFocus(next);
+    rec.Clear();
+    InputKey(VK_ESCAPE, true);
+    Pump();
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+    EXPECT_GE(GetKeyState('O'), 0);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    std::vector<UINT> escape;
+    for (const Entry& e : rec.Entries())
+        if (e.hwnd == next && (e.message == WM_KEYDOWN || e.message == WM_SYSKEYDOWN)) {
+            escape.push_back(e.message);
+            EXPECT_FALSE(static_cast<DWORD>(e.lParam) & (1u << 29)) << "no Alt in the key data";
+        }
+    EXPECT_EQ(escape, (std::vector<UINT> { WM_KEYDOWN }));
+    InputKey(VK_ESCAPE, false);
+    InputKey(VK_SHIFT, false);
+    Pump();
+}
+
 TEST_F(InputTest, MouseLeaveIsPostedOnceWhenThePointerLeaves)
 {
     HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);

@@ -464,6 +464,39 @@ std::string XvfbServer::AtomName(long atom)
     return out;
 }
 
+std::vector<XvfbServer::ShownWindow> XvfbServer::ShownWindows()
+{
+    Display* dpy = x_->dpy;
+    // The program may destroy a window between the list and the questions about it: the server
+    // serves nobody else meanwhile.
+    XGrabServer(dpy);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<ShownWindow> out;
+    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count)) {
+        XUngrabServer(dpy);
+        XSync(dpy, False);
+        return out;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        ShownWindow w;
+        w.xwindow = children[i];
+        w.rect = { a.x, a.y, a.x + a.width, a.y + a.height };
+        w.title = PropertyText(children[i], "WM_NAME").value_or("");
+        w.overrideRedirect = a.override_redirect;
+        out.push_back(std::move(w));
+    }
+    if (children)
+        XFree(children);
+    XUngrabServer(dpy);
+    XSync(dpy, False);
+    return out;
+}
+
 bool XvfbServer::IsOverrideRedirect(unsigned long xwindow)
 {
     XWindowAttributes a;

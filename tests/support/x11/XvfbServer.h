@@ -67,6 +67,16 @@ public:
     // A window property of 8-bit items (a title); nullopt when it is not set.
     std::optional<std::string> PropertyText(unsigned long xwindow, const std::string& name);
     std::string AtomName(long atom);
+    // A window shown on the screen: a viewable child of the root window, where it stands and its
+    // title (WM_NAME; empty without one).
+    struct ShownWindow {
+        unsigned long xwindow = 0;
+        win::RECT rect {};
+        std::string title;
+        bool overrideRedirect = false;
+    };
+    // The windows shown now, bottom to top.
+    std::vector<ShownWindow> ShownWindows();
     // Whether the X window is an override-redirect window (placed and stacked by its program).
     bool IsOverrideRedirect(unsigned long xwindow);
     // The X window's depth in bits (32: a window with an alpha channel).

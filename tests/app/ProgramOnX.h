@@ -1,0 +1,63 @@
+#pragma once
+
+// The real program on a private X server, as a user starts it: its own settings store with
+// COM0..COM2 mapped to simulated units (or to nothing, for a missing port), its windows found by
+// their titles on the server, keys and clicks given through XTest.
+
+#include "platform/base/Types.h"
+#include "tests/support/x11/TinyWindowManager.h"
+#include "tests/support/x11/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace apptest {
+
+class ProgramOnX : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Starts the server with the given screen, a simulated unit on every port whose map file is
+    // given (an empty name leaves the port's device missing) and the program; false when Xvfb is
+    // not installed (the caller skips). Fails the test when the main window does not come up.
+    // withWindowManager: a small window manager maps and places the windows, as on a desktop.
+    bool Start(win::SIZE screen, const std::vector<std::string>& unitMaps, bool withWindowManager = false);
+
+    // The shown window with this title (the last, topmost, of several), or nullopt.
+    std::optional<testsupport::XvfbServer::ShownWindow> Shown(const std::string& title);
+    // Waits until the window with this title is shown (or, shown false, gone).
+    bool WaitShown(const std::string& title, bool shown = true,
+        std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Waits until the screen stops changing for a while: the program has done what the last
+    // input asked.
+    bool Settles(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // A point of the main window given in its client coordinates.
+    win::POINT MainPoint(int x, int y);
+    // A rectangle of the main window's client area on the screen.
+    win::RECT MainRect(int left, int top, int right, int bottom);
+    void SaveScreenshot(const std::string& name);
+    // Whether the program still runs.
+    bool Running();
+
+    std::unique_ptr<testsupport::XvfbServer> server_;
+    std::unique_ptr<testsupport::TinyWindowManager> windowManager_;
+    std::string artifacts_;
+
+private:
+    pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
+    static void Stop(pid_t pid);
+
+    std::string runDir_;
+    std::vector<pid_t> units_;
+    pid_t program_ = -1;
+    win::POINT clientOrigin_ {};
+};
+
+} // namespace apptest
