@@ -5,6 +5,7 @@
 #include "tests/app/AppFixture.h"
 
 #include "devicelink/RegisterDataStore.h"
+#include "platform/rtl/Locale.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/vcl/Timer.h"
 #include "platform/base/VirtualKeys.h"
@@ -25,6 +26,8 @@ using settings::TSetting;
 
 class DisplayUnitsTest : public AppFixture {
 protected:
+    // The rows below carry a decimal point, whatever the machine's locale says.
+    rtl::ScopedLocale locale_ { rtl::LocaleInfo {} };
     // One AV400 on COM0, read, its first page on show.
     void Connect()
     {

@@ -6,6 +6,7 @@
 #include "platform/base/VirtualKeys.h"
 #include "platform/classes/Create.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Locale.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MessageDlg.h"
@@ -37,6 +38,8 @@ namespace {
 
 class RereadTest : public AppFixture {
 protected:
+    // The messages and rows below carry a decimal point, whatever the machine's locale says.
+    rtl::ScopedLocale locale_ { rtl::LocaleInfo {} };
     void SetUp() override
     {
         AppFixture::SetUp();
