@@ -616,8 +616,10 @@ void TCustomForm::PlaceOnFirstShow()
 
 void TCustomForm::Show()
 {
+    TWeakLink<TCustomForm> self(this);
     SetVisible(true);
-    if (HandleAllocated())
+    // OnShow may free the form.
+    if (self && HandleAllocated())
         win::BringWindowToTop(handle_);
 }
 
@@ -695,8 +697,9 @@ TModalResult TCustomForm::ShowModal()
             if (win::IsWindow(h))
                 win::EnableWindow(h, true);
         // The window that was active gets the activation back (a form then focuses its active
-        // control), also when its focus had gone; a focus it held goes back where it was.
-        if (previousActive && previousActive != handle_ && win::IsWindow(previousActive)
+        // control), also when its focus had gone; a focus it held goes back where it was. A
+        // handler may have freed the dialog inside the loop: its window is gone with it.
+        if (previousActive && (!self || previousActive != handle_) && win::IsWindow(previousActive)
             && win::IsWindowVisible(previousActive) && win::IsWindowEnabled(previousActive))
             win::SetActiveWindow(previousActive);
         if (previousFocus && win::IsWindow(previousFocus) && win::IsWindowVisible(previousFocus)

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -32,6 +33,14 @@ std::atomic<int> lastXError { 0 };
 int OnXError(Display*, XErrorEvent* e)
 {
     lastXError = e->error_code;
+    return 0;
+}
+
+// A broken connection is told once; what follows is up to the connection's own handler
+// (X11Connection::OnLost), which Xlib calls next and returns from.
+int OnXIOError(Display* dpy)
+{
+    std::fprintf(stderr, "The connection to the X display %s was lost.\n", DisplayString(dpy));
     return 0;
 }
 
@@ -89,10 +98,12 @@ X11Connection::~X11Connection()
 void X11Connection::Open(const char* name, bool sharedMemory)
 {
     XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXIOError);
     dpy = XOpenDisplay(name);
     if (!dpy)
         throw rtl::Exception(std::string("Cannot open the X display \"")
             + (name ? name : (getenv("DISPLAY") ? getenv("DISPLAY") : "")) + "\".");
+    XSetIOErrorExitHandler(dpy, &X11Connection::OnLost, this);
     screen = DefaultScreen(dpy);
     root = RootWindow(dpy, screen);
     XVisualInfo want {};
@@ -159,6 +170,20 @@ void X11Connection::Open(const char* name, bool sharedMemory)
     epoll_ctl(epollFd, EPOLL_CTL_ADD, wakeFd, &ev);
     XSync(dpy, False);
     WakeIfQueued();
+}
+
+// Called by Xlib inside the call that found the connection broken, on that call's thread: only
+// marks the loss and wakes the loop.
+void X11Connection::OnLost(Display* dpy, void* connection)
+{
+    auto* c = static_cast<X11Connection*>(connection);
+    if (c->lost.exchange(true))
+        return;
+    // The dead socket stays readable for good: a loop still waiting on it would spin.
+    if (c->epollFd >= 0)
+        epoll_ctl(c->epollFd, EPOLL_CTL_DEL, ConnectionNumber(dpy), nullptr);
+    if (c->wakeFd >= 0)
+        c->Wake();
 }
 
 bool X11Connection::OpenInputMethodNow()

@@ -15,6 +15,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace win::x11 {
@@ -57,6 +58,12 @@ struct X11Connection {
     int epollFd = -1;
     int wakeFd = -1;
     AtomNames atoms {};
+    // Set, from whichever thread's Xlib call found it, when the connection to the server broke
+    // (the server ended or the link went). Xlib then answers every call at once without the
+    // server, the loop no longer waits on the socket, and the next turn of the loop ends the
+    // program's loops (see X11Display::ProcessEvents). Without this Xlib would end the process
+    // from inside that call, under the feet of every thread and object still running.
+    std::atomic<bool> lost { false };
 
     X11Connection() = default;
     // Opens the input method if it has not been yet; true when there is one.
@@ -90,6 +97,7 @@ struct X11Connection {
 
 private:
     void InternAtoms();
+    static void OnLost(Display* dpy, void* connection);
 };
 
 } // namespace win::x11

@@ -7,6 +7,9 @@
 //
 // Every call may come from any thread; one mutex serialises the connection. Events are taken by
 // whichever thread waits in its message loop (through EventFd and ProcessEvents).
+//
+// When the server goes away, every thread with a top-level window gets WM_QUIT on its next turn
+// of the loop, so that the program closes as after a quit; the calls then do nothing.
 
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"

@@ -99,6 +99,7 @@ struct X11Display::Impl : X11Connection {
     HWND focusTop; // the top-level window holding the X focus as we last saw it
     bool outsidePress = false; // a grabbed press outside our windows, not yet answered
     HWND deactivate; // a top-level window whose thread is to deactivate the program
+    bool lossHandled = false; // the lost connection has ended the windows' loops
 
     using Action = std::function<void()>;
     // What the server's events ask of the window system, in the order the events came. Any

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <unistd.h>
+#include <utility>
 
 namespace win::x11 {
 
@@ -334,7 +335,7 @@ void X11Display::ProcessEvents()
         uint64_t value;
         while (read(d.wakeFd, &value, sizeof value) > 0) { }
         // Take what arrived, but not forever: a flood of events still lets the queue run.
-        for (int i = 0; i < 1000 && XPending(d.dpy) > 0; ++i) {
+        for (int i = 0; i < 1000 && !d.lost && XPending(d.dpy) > 0; ++i) {
             XEvent e;
             XNextEvent(d.dpy, &e);
             // The input method takes the keys of a sequence (a dead key, compose) and gives the
@@ -357,6 +358,16 @@ void X11Display::ProcessEvents()
         }
         XFlush(d.dpy);
         d.WakeIfQueued();
+        // Without its server the program has nothing left to show or take input from: every
+        // thread with a window ends its loop, as at a quit, and the program closes in order.
+        if (d.lost && !std::exchange(d.lossHandled, true)) {
+            std::vector<DWORD> threads;
+            for (const auto& [key, t] : d.tops)
+                if (std::find(threads.begin(), threads.end(), t.thread) == threads.end())
+                    threads.push_back(t.thread);
+            for (DWORD thread : threads)
+                actions.push_back([thread] { PostThreadMessage(thread, WM_QUIT, 0, 0); });
+        }
         if (d.deactivate) {
             const HWND top = d.deactivate;
             d.deactivate = HWND();

@@ -277,6 +277,29 @@ TEST_F(ControlsTest, ModalLoopEndsWhenModalResultIsSetAndCloseQueryAgrees)
     Free(shown);
 }
 
+// A dialog freed by a handler while it is being shown modal (here its own OnShow releases it)
+// ends the loop as cancelled, and the other windows get back what the loop took from them. With
+// a window the dialog is freed by the loop; without one yet, at once inside the showing.
+TEST_F(ControlsTest, ModalLoopEndsWhenAHandlerFreesTheDialog)
+{
+    for (const bool withWindow : { true, false }) {
+        SCOPED_TRACE(withWindow ? "released with a window" : "released before it has a window");
+        TForm* owner = Create<TForm>(Application());
+        owner->Show();
+        ASSERT_EQ(win::GetActiveWindow(), owner->Handle());
+        TProbeDialog* dialog = Create<TProbeDialog>(Application());
+        if (withWindow)
+            dialog->HandleNeeded();
+        TWeakLink<TProbeDialog> link(dialog);
+        dialog->OnShow = [dialog](rtl::TObject*) { dialog->Release(); };
+        EXPECT_EQ(dialog->ShowModal(), mrCancel);
+        EXPECT_FALSE(link);
+        EXPECT_TRUE(win::IsWindowEnabled(owner->Handle()));
+        EXPECT_EQ(win::GetActiveWindow(), owner->Handle());
+        Free(owner);
+    }
+}
+
 TEST_F(ControlsTest, TabMovesTheFocusAndEnterEscapeReachTheDefaultAndCancelButtons)
 {
     TForm* form = Create<TForm>(Application());

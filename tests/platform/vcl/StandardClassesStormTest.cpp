@@ -246,6 +246,9 @@ protected:
     {
         ResetEnvironment();
         ResetWindowSystem();
+        // The timers the storm starts (repeats, caret blinks, scrolling) fire only when the test
+        // says: the same messages in every run, however loaded the machine.
+        UseVirtualClock(1000);
         display = std::make_unique<headless::HeadlessDisplay>(SIZE { 640, 480 });
         SetDisplayBackend(display.get());
         vcl::RegisterStdClasses();

@@ -6,12 +6,19 @@
 #include "platform/classes/Create.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
+#include "platform/base/Kernel.h"
+#include "platform/win/Hooks.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
+#include "platform/win/Timers.h"
 #include "platform/win/Window.h"
 #include "tests/support/x11/X11AppTest.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -85,4 +92,34 @@ TEST_F(X11FormTest, ASyntheticClickReachesTheButtonAndTypingReachesTheEdit)
     EXPECT_EQ(edit->Text(),
         "a\xC3\xA9\xC3\xBC"
         "b");
+}
+
+// The server going away under a running program ends the program's loop as a quit does, and the
+// program then closes in order (its windows, which pass through a hook as the toolbars' do, the
+// application, the display) and exits by itself: no exit forced from inside the X library under
+// the feet of the objects still alive, which sanitizers report as uses of freed memory. Run in a
+// child process of its own with its own server, which it kills.
+TEST_F(X11FormTest, TheProgramEndsInOrderWhenTheServerGoesAway)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const win::HHOOK hook = win::SetWindowsHookEx(
+                win::WH_CALLWNDPROC, [](int, win::WPARAM, win::LPARAM) -> win::LRESULT { return 0; },
+                win::HINSTANCE(), win::GetCurrentThreadId());
+            form->Show();
+            Pump();
+            server_.reset();
+            // Only a guard against a loop that never ends: the server's loss reaches the loop at once.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            win::SetTimer(win::HWND(), 0, 200, nullptr);
+            while (!vcl::Application()->Terminated() && std::chrono::steady_clock::now() < limit)
+                vcl::Application()->HandleMessage();
+            const bool ended = vcl::Application()->Terminated();
+            vcl::DoneApplication();
+            win::UnhookWindowsHookEx(hook);
+            StopX();
+            std::exit(ended ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("Sanitizer")));
 }
