@@ -258,12 +258,14 @@ void TfmMain::FreeOwned()
     handler_.reset();
 }
 
-void TfmMain::FormMouseWheel(rtl::TObject*, vcl::TShiftState, int wheelDelta, win::POINT, bool&)
+void TfmMain::FormMouseWheel(rtl::TObject*, vcl::TShiftState, int wheelDelta, win::POINT, bool& handled)
 {
     if (!sbMainArea)
         return;
     vcl::TControlScrollBar* bar = sbMainArea->VertScrollBar();
     bar->SetPosition(bar->Position() - wheelDelta);
+    // Taken: the scroll box would otherwise scroll by its own lines as well.
+    handled = true;
 }
 
 void TfmMain::btExitClick(rtl::TObject*)

@@ -92,6 +92,7 @@ private:
     void DrawField(HDC dc, const RECT& r);
     void Forward(UINT msg, LPARAM lParam);
     bool HandleKey(int vk, bool alt);
+    bool WheelSteps(POINT screen) const;
 
     HWND hwnd_;
     HWND owner_;
@@ -335,6 +336,16 @@ void ComboBox::CloseUp(bool ok)
         SyncText();
         Notify(CBN_SELCHANGE);
     }
+}
+
+// The wheel steps the choice only while the combo box has the focus and the pointer is over it.
+bool ComboBox::WheelSteps(POINT screen) const
+{
+    const HWND focus = GetFocus();
+    if (focus != hwnd_ && !(edit_ && focus == edit_))
+        return false;
+    const HWND under = WindowFromPoint(screen);
+    return under == hwnd_ || IsChild(hwnd_, under);
 }
 
 // Keys that work the list, wherever the focus is in the combo box.
@@ -626,12 +637,16 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEWHEEL:
-        if (!dropped_) {
-            const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-            HandleKey(delta > 0 ? VK_UP : VK_DOWN, false);
-        } else {
+        if (dropped_) {
             SendMessage(list_, msg, wParam, lParam);
+            return 0;
         }
+        // The wheel comes to the focus wherever the pointer is. Turned away from the field it
+        // goes on to the parent, so that it scrolls the page the user looks at instead of changing
+        // the choice unseen.
+        if (!WheelSteps({ GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) }))
+            return DefWindowProc(hwnd_, msg, wParam, lParam);
+        HandleKey(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? VK_UP : VK_DOWN, false);
         return 0;
     case WM_COMMAND: {
         const HWND from(static_cast<uintptr_t>(lParam));

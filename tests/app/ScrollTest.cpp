@@ -1,6 +1,6 @@
 // The wheel on a unit's page, as a user turns it over the program's window: the page scrolls
 // down and back up with every pixel as a fresh repaint draws it, and it scrolls as well while
-// one of its edits has the focus.
+// one of its rows has the focus, unless the pointer rests on that row.
 
 #include "tests/app/AppFixture.h"
 
@@ -13,11 +13,22 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
+#include "platform/base/VirtualKeys.h"
+#include "settings/Device.h"
+#include "settings/SettingDropDown.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "skin/SUIComboBox.h"
 #include "skin/SUIEdit.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace apptest {
@@ -86,8 +97,23 @@ TEST_F(ScrollTest, TenNotchesDownAndUpLeaveThePageAsARepaintDrawsIt)
     EXPECT_EQ(StalePixels("scrolled-back"), 0);
 }
 
-TEST_F(ScrollTest, TheWheelScrollsThePageWhileOneOfItsEditsHasTheFocus)
+// The wheel comes to the focused row wherever the pointer is. Turned over an empty part of the
+// page it scrolls the page by the wheel's own amount, once per notch, and changes no setting:
+// neither the focused edit nor a drop-down whose list was opened and closed again with Esc.
+// Over the focused drop-down it steps the choice and the page stays.
+TEST_F(ScrollTest, TheWheelScrollsThePageUnderThePointerAndStepsOnlyTheDropDownUnderIt)
 {
+    const std::string saved = ::testing::TempDir() + "/scroll-" + std::to_string(::getpid()) + ".RUV";
+    auto save = [&] {
+        settings::SaveSettingsFile(main->CurrentDevice()->GetSettings(), saved);
+        std::ifstream in(saved);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    settings::TSettings& unit = main->CurrentDevice()->GetSettings();
+    auto& fanMode = dynamic_cast<settings::TSettingDropDown&>(unit.FindSettingByName("Fan Mode"));
+    ASSERT_NE(fanMode.GetCombo(), nullptr);
     skin::TsuiEdit* edit = nullptr;
     for (int i = 0; i < main->sbMainArea->ControlCount() && !edit; ++i) {
         auto* e = dynamic_cast<skin::TsuiEdit*>(main->sbMainArea->Controls(i));
@@ -96,18 +122,68 @@ TEST_F(ScrollTest, TheWheelScrollsThePageWhileOneOfItsEditsHasTheFocus)
             edit = e;
     }
     ASSERT_NE(edit, nullptr);
-    Click(edit);
-    Advance(0);
-    ASSERT_EQ(win::GetFocus(), edit->Handle());
-    const std::string text = edit->Text();
+    // A column of the page that no row covers, so that none scrolls under the pointer.
+    win::POINT empty {};
+    for (int x = main->sbMainArea->ClientWidth() - 5; x > 0 && !empty.x; x -= 5) {
+        bool covered = false;
+        for (int i = 0; i < main->sbMainArea->ControlCount(); ++i) {
+            const vcl::TControl* c = main->sbMainArea->Controls(i);
+            covered = covered || (c->Visible() && x >= c->Left() && x < c->Left() + c->Width());
+        }
+        if (!covered)
+            empty = { x, main->sbMainArea->ClientHeight() / 2 };
+    }
+    ASSERT_NE(empty.x, 0);
+    win::ClientToScreen(main->sbMainArea->Handle(), &empty);
 
-    Wheel(-2);
-    EXPECT_GT(Position(), 0);
-    const int down = Position();
-    Wheel(1);
-    EXPECT_LT(Position(), down);
-    EXPECT_EQ(win::GetFocus(), edit->Handle()) << "the edit keeps the focus";
-    EXPECT_EQ(edit->Text(), text);
+    struct Case {
+        const char* what;
+        vcl::TWinControl* row;
+        bool closeAList; // the click opens the row's list; Esc closes it
+        bool overRow; // the pointer rests on the row, else on the empty column
+    };
+    const Case cases[] = {
+        { "edit, pointer away", edit, false, false },
+        { "drop-down after Esc, pointer away", fanMode.GetCombo(), true, false },
+        { "drop-down after Esc, pointer over it", fanMode.GetCombo(), true, true },
+    };
+    for (const Case& c : cases) {
+        main->sbMainArea->VertScrollBar()->SetPosition(0);
+        Advance(0);
+        Click(c.row);
+        Advance(0);
+        if (c.closeAList)
+            PressKey(win::VK_ESCAPE);
+        Advance(0);
+        ASSERT_EQ(win::GetFocus(), c.row->Handle()) << c.what;
+        const std::string text = edit->Text();
+        const int fan = fanMode.GetValue();
+        const std::string before = save();
+        if (c.overRow) {
+            overPage = { c.row->Width() / 2, c.row->Height() / 2 };
+            win::ClientToScreen(c.row->Handle(), &overPage);
+        } else {
+            overPage = empty;
+        }
+        win::InputMouseMove(overPage);
+        Advance(0);
+
+        const int notch = c.overRow ? 0 : win::WHEEL_DELTA;
+        Wheel(-1);
+        EXPECT_EQ(Position(), notch) << c.what;
+        EXPECT_EQ(fanMode.GetValue() != fan, c.overRow) << c.what;
+        Wheel(-1);
+        EXPECT_EQ(Position(), 2 * notch) << c.what;
+        Wheel(1);
+        EXPECT_EQ(Position(), notch) << c.what;
+        EXPECT_EQ(win::GetFocus(), c.row->Handle()) << c.what << ": the row keeps the focus";
+        EXPECT_EQ(edit->Text(), text) << c.what;
+        if (!c.overRow) {
+            EXPECT_EQ(fanMode.GetValue(), fan) << c.what;
+            EXPECT_EQ(save(), before) << c.what << ": a save writes what it wrote before";
+        }
+    }
+    std::filesystem::remove(saved);
 }
 
 } // namespace

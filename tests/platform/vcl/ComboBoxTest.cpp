@@ -202,6 +202,77 @@ TEST_F(ComboBoxTest, KeysSelectOpenChooseAndCancel)
     EXPECT_FALSE(combo->DroppedDown());
 }
 
+// The wheel comes to the focus wherever the pointer is. A closed combo box steps its choice only
+// while it has the focus and the pointer is over it; otherwise its parent gets the wheel (and may
+// scroll the page). An open list scrolls, wherever the pointer is, and chooses nothing.
+TEST_F(ComboBoxTest, TheWheelStepsTheChoiceOnlyUnderThePointerOfTheFocusedField)
+{
+    enum Pointer { kOverField, kOverList, kAway };
+    struct Case {
+        const char* what;
+        TComboBoxStyle style;
+        bool focused;
+        bool dropped;
+        Pointer pointer;
+        int index; // after one notch down from row 2
+        bool toForm;
+    };
+    const Case cases[] = {
+        { "focused, over", csDropDownList, true, false, kOverField, 3, false },
+        { "focused, away", csDropDownList, true, false, kAway, 2, true },
+        { "no focus, over", csDropDownList, false, false, kOverField, 2, true },
+        { "no focus, away", csDropDownList, false, false, kAway, 2, true },
+        { "edit focused, over", csDropDown, true, false, kOverField, 3, false },
+        { "edit focused, away", csDropDown, true, false, kAway, 2, true },
+        { "open, over its list", csDropDownList, true, true, kOverList, 2, false },
+        { "open, away", csDropDownList, true, true, kAway, 2, false },
+    };
+    int atForm = 0;
+    form->OnMouseWheel = [&](rtl::TObject*, TShiftState, int, win::POINT, bool& handled) {
+        ++atForm;
+        handled = true;
+    };
+    for (const Case& c : cases) {
+        TComboBox* combo = MakeCombo(c.style, 20);
+        combo->SetDropDownCount(5);
+        combo->SetItemIndex(2);
+        if (c.focused) {
+            combo->SetFocus();
+        } else {
+            form->SetFocus();
+            win::SetFocus(win::HWND());
+        }
+        if (c.dropped)
+            combo->SetDroppedDown(true);
+        Pump();
+        const win::HWND focus = win::GetFocus();
+        ASSERT_EQ(focus && (focus == combo->Handle() || win::IsChild(combo->Handle(), focus)), c.focused)
+            << c.what;
+        const win::HWND list = combo->ListHandle();
+        const auto top = win::SendMessage(list, win::LB_GETTOPINDEX, 0, 0);
+        const win::POINT at = c.pointer == kOverField ? At(combo, 30, 10)
+            : c.pointer == kOverList                  ? ListRow(combo, 3)
+                                                      : At(form, 150, 150);
+        atForm = 0;
+        journal.clear();
+        display->Wheel(-win::WHEEL_DELTA, at);
+        Pump();
+        EXPECT_EQ(atForm, c.toForm ? 1 : 0) << c.what;
+        EXPECT_EQ(combo->DroppedDown(), c.dropped) << c.what;
+        if (c.dropped) {
+            EXPECT_EQ(win::SendMessage(list, win::LB_GETTOPINDEX, 0, 0), top + 3) << c.what;
+            // The open list's highlight follows the pointer; what counts is the choice it leaves.
+            Key(win::VK_ESCAPE);
+        }
+        EXPECT_EQ(combo->ItemIndex(), c.index) << c.what;
+        const auto changes = std::count_if(
+            journal.begin(), journal.end(), [](const std::string& e) { return e.starts_with("change"); });
+        EXPECT_EQ(changes, c.index != 2 ? 1 : 0) << c.what;
+        Free(combo);
+        Pump();
+    }
+}
+
 TEST_F(ComboBoxTest, OwnerDrawnRowsAndFieldAreMeasuredAndDrawnThroughTheControl)
 {
     TComboBox* combo = Create<TComboBox>(form);
