@@ -553,6 +553,7 @@ void TfmMain::PostReadAgainTimer(unsigned intervalMs)
         ReadAgainTimer->SetInterval(intervalMs);
         ReadAgainTimer->SetEnabled(true);
         ForgetRecoveredFailures();
+        ShowReadValues();
     });
 }
 
@@ -581,11 +582,27 @@ void TfmMain::ForgetRecoveredFailures()
             forgotten = true;
         }
     }
-    if (!forgotten)
+    if (forgotten)
+        ShowReadFailures();
+}
+
+void TfmMain::ShowReadValues()
+{
+    // After a connect the first group shows them, once the read's progress has ended.
+    if (firstGroupPending_)
         return;
-    ShowReadFailures();
-    if (settings::TGroup* group = settings::TGroup::CurrentGroup())
+    if (settings::TGroup* group = ConnectedShownGroup())
         group->Redisplay();
+}
+
+settings::TGroup* TfmMain::ConnectedShownGroup() const
+{
+    settings::TGroup* shown = settings::TGroup::CurrentGroup();
+    if (!shown)
+        return nullptr;
+    // A page left from a unit that is no longer connected is not the unit's.
+    const settings::TDevice* device = &shown->GetOwner().GetOwner();
+    return std::find(unitDevices_.begin(), unitDevices_.end(), device) != unitDevices_.end() ? shown : nullptr;
 }
 
 void TfmMain::ShowReadFailures()
@@ -624,12 +641,8 @@ void TfmMain::btRefreshMouseDown(rtl::TObject*, vcl::TMouseButton, vcl::TShiftSt
 
 settings::TDevice* TfmMain::FileCommandDevice() const
 {
-    if (const settings::TGroup* shown = settings::TGroup::CurrentGroup()) {
-        settings::TDevice* device = &shown->GetOwner().GetOwner();
-        // A page left from a unit that is no longer connected is not the unit's.
-        if (std::find(unitDevices_.begin(), unitDevices_.end(), device) != unitDevices_.end())
-            return device;
-    }
+    if (const settings::TGroup* shown = ConnectedShownGroup())
+        return &shown->GetOwner().GetOwner();
     return currentDevice_;
 }
 

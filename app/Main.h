@@ -47,6 +47,7 @@ class TSerialManager;
 namespace settings {
 class TDevice;
 class TDevices;
+class TGroup;
 } // namespace settings
 
 namespace app {
@@ -166,6 +167,11 @@ private:
     void ShowRecoveredFailure(int portIndex, const std::string& text);
     // Forgets the failures of ports whose last read went through; the status line follows.
     void ForgetRecoveredFailures();
+    // A read has ended: the shown page takes the values it brought in place, so that it shows
+    // what Save and Export write.
+    void ShowReadValues();
+    // The shown page's group while its unit is connected, else null.
+    settings::TGroup* ConnectedShownGroup() const;
     // The status line: the first remembered failure, or nothing (outside the first read).
     void ShowReadFailures();
     // Runs work on the user-interface thread later, unless the window has gone by then.

@@ -302,6 +302,8 @@ void TGroup::Redisplay()
         if (TGroup* current = currentGroup)
             current->GetOwner().ReleaseDisplayedPage(current, true);
         ShowPage(true);
+        // The rows kept through the layout (the user is in them) take the values too.
+        RefreshPage();
         place.Restore();
     }
     EnableShownRowsIfRead();
@@ -463,8 +465,9 @@ void TGroup::SetEnabled(bool enabled)
 
 void TGroup::ShowValues()
 {
+    // A row being typed into follows too: its edit keeps what the user typed (TRowEdit::SetText).
     for (const auto& setting : settings_) {
-        if (!setting->IsInUse())
+        if (!setting->IsHandlerRunning())
             setting->ShowValue(true);
     }
 }

@@ -489,8 +489,9 @@ void TSetting::ReportStatus()
         if (event)
             event(this, GetStatusText(), error_.load(), statusSteps_);
     }
-    // A row the user is typing into keeps the typed text; the entry is taken when it is left.
-    if (valueRead_.exchange(false) && !IsInUse())
+    // A row whose handler runs is left alone; what the user is typing stays (the kinds' edits keep
+    // it), and is taken when the edit is left.
+    if (valueRead_.exchange(false) && !IsHandlerRunning())
         ShowValue(true);
 }
 

@@ -122,18 +122,19 @@ public:
     // Takes the value of a settings file's <setting> node: ReadValueAttribute, WriteValue and
     // ShowValue, as LoadValueFromXml does for the node it finds.
     virtual void LoadValueFromNode(const io::IXMLNode& node);
-    // True while the user is changing the value in the row's control: the page keeps that control
-    // (and what it holds) when it is laid out again, and a redisplay leaves its text alone.
+    // True while the row's entry control has the focus: the page keeps that control (and what it
+    // holds) when it is laid out again. A redisplay still shows the value there until the user
+    // types; typed text stays until the edit is left.
     virtual bool IsBeingEdited() const { return false; }
-    // Takes what the user left in the row's control before the control goes away without losing
-    // the focus first (its page is released). Nothing for rows without input.
+    // Takes what the user typed into the row's control before the control goes away without
+    // losing the focus first (its page is released). Nothing for rows without input.
     virtual void CommitPendingEntry() { }
     // True while a handler of one of the row's controls runs (TRunningHandler). It may wait in a
     // message box, whose loop runs the timers: nothing may free or remake the row's controls
     // before it returns.
     bool IsHandlerRunning() const noexcept { return runningHandlers_ > 0; }
-    // The user is changing the row, or one of its handlers runs: a page laid out again keeps the
-    // row's controls as they are, and a redisplay leaves what they show alone.
+    // The user is in the row, or one of its handlers runs: a page laid out again keeps the row's
+    // controls as they are.
     bool IsInUse() const { return IsHandlerRunning() || IsBeingEdited(); }
 
     // Checks a candidate value against the settings named by minsetting and maxsetting; shows the

@@ -75,7 +75,7 @@ void TSetting4PartID::SetEnabled(bool enabled)
 void TSetting4PartID::ShowParts()
 {
     for (int i = 0; i < kParts; ++i) {
-        if (auto& edit = edits_[static_cast<std::size_t>(i)]; !edit.IsEditing())
+        if (auto& edit = edits_[static_cast<std::size_t>(i)]; !edit.IsTyping())
             edit.SetText(IsUnread() ? "-" : std::to_string(GetPart(i)));
     }
 }
@@ -102,7 +102,7 @@ bool TSetting4PartID::IsBeingEdited() const
 void TSetting4PartID::CommitPendingEntry()
 {
     for (int i = 0; i < kParts; ++i)
-        if (edits_[static_cast<std::size_t>(i)].IsEditing())
+        if (edits_[static_cast<std::size_t>(i)].IsTyping())
             AcceptPart(i, GetEdit(i)->Text());
 }
 

@@ -69,6 +69,11 @@ bool IsEditing(const vcl::TWeakLink<skin::TsuiEdit>& edit)
     return e && e->HandleAllocated() && e->Focused();
 }
 
+bool IsTyping(const vcl::TWeakLink<skin::TsuiEdit>& edit)
+{
+    return IsEditing(edit) && edit.Get()->Modified();
+}
+
 void RefuseExit(skin::TsuiEdit* edit)
 {
     if (edit) {
@@ -93,12 +98,22 @@ skin::TsuiEdit* TRowEdit::Create(
     FreeRowEdit(link_);
     // The handlers look the edit up when they run: a refused exit may outlive a layout.
     const auto r = std::make_shared<const TEntryRules>(std::move(rules));
+    rules_ = r;
     TRowEditHandlers handlers;
     if (r->selectedText)
         handlers.onEnter = [this, r] { ShowSelected(Get(), r->selectedText()); };
     if (r->accept)
-        handlers.onExit = [this, r] {
-            if (skin::TsuiEdit* edit = Get(); edit && !r->accept(edit->Text()))
+        handlers.onExit = [this, r, row = &owner] {
+            skin::TsuiEdit* edit = Get();
+            if (!edit)
+                return;
+            // Not typed into: the edit has followed every read, and taking its text back could
+            // only store a value the unit no longer holds, or one rounded by the display unit.
+            if (!edit->Modified()) {
+                row->ShowValue(true);
+                return;
+            }
+            if (!r->accept(edit->Text()))
                 RefuseExit(Get());
         };
     if (r->check)
@@ -122,8 +137,19 @@ void TRowEdit::SetEnabled(bool enabled, bool readOnlyToo)
 
 void TRowEdit::SetText(const std::string& text)
 {
-    if (skin::TsuiEdit* edit = Get())
+    skin::TsuiEdit* edit = Get();
+    if (!edit)
+        return;
+    if (!IsEditing()) {
         edit->SetText(text);
+        return;
+    }
+    if (edit->Modified())
+        return;
+    const std::string entry = rules_ && rules_->selectedText ? rules_->selectedText() : text;
+    // The same text again leaves the caret and the selection where the user put them.
+    if (edit->Text() != entry)
+        ShowSelected(edit, entry);
 }
 
 } // namespace settings

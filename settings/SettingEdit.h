@@ -7,6 +7,7 @@
 #include "skin/SUIEdit.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace settings {
@@ -25,8 +26,10 @@ skin::TsuiEdit* NewRowEdit(TSetting& owner, vcl::TWinControl* parent, int left, 
     bool enabled, const TRowEditHandlers& handlers);
 // Frees the edit if it is still there and forgets it.
 void FreeRowEdit(vcl::TWeakLink<skin::TsuiEdit>& edit);
-// True while the edit holds the focus (the user is typing into it).
+// True while the edit holds the focus (the user is in it, typing or not).
 bool IsEditing(const vcl::TWeakLink<skin::TsuiEdit>& edit);
+// True while the edit holds the focus and text the user typed that has not been taken yet.
+bool IsTyping(const vcl::TWeakLink<skin::TsuiEdit>& edit);
 // A refused entry, from the edit's exit handler: the edit keeps its text, all of it selected, and
 // takes the focus back; the focus change that was under way is abandoned (a silent EAbort, which
 // the message loop drops).
@@ -38,7 +41,8 @@ void ShowSelected(skin::TsuiEdit* edit, const std::string& text);
 struct TEntryRules {
     // Shown, all selected, as the edit is entered.
     std::function<std::string()> selectedText;
-    // Takes the text as the edit is left; false refuses the exit (RefuseExit).
+    // Takes the text as the edit is left, when the user typed there; false refuses the exit
+    // (RefuseExit). An edit left as it was entered takes nothing: it shows the row's value again.
     std::function<bool(const std::string&)> accept;
     // Checks the text on the Enter key (the user is told what is wrong; nothing is taken).
     std::function<bool(const std::string&)> check;
@@ -60,14 +64,20 @@ public:
         bool enabled, TEntryRules rules);
     void Free() { FreeRowEdit(link_); }
     skin::TsuiEdit* Get() const noexcept { return link_.Get(); }
-    // True while the edit holds the focus (the user is typing into it).
+    // True while the edit holds the focus: the page keeps it when laid out again.
     bool IsEditing() const { return settings::IsEditing(link_); }
+    // True while it holds text the user typed that has not been taken (settings::IsTyping).
+    bool IsTyping() const { return settings::IsTyping(link_); }
     // Enables or disables the edit; readOnlyToo makes a disabled edit read-only as well.
     void SetEnabled(bool enabled, bool readOnlyToo = true);
+    // Shows the row's value. What the user is typing stays; an edit that has the focus but was not
+    // typed into shows the value as entering it does (the rules' selectedText, all selected), so
+    // that it follows every read until the user types.
     void SetText(const std::string& text);
 
 private:
     vcl::TWeakLink<skin::TsuiEdit> link_;
+    std::shared_ptr<const TEntryRules> rules_;
 };
 
 } // namespace settings

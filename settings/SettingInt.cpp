@@ -112,8 +112,8 @@ bool TSettingInt::IsBeingEdited() const
 
 void TSettingInt::CommitPendingEntry()
 {
-    if (skin::TsuiEdit* edit = edit_.Get())
-        AcceptText(edit->Text());
+    if (edit_.IsTyping())
+        AcceptText(edit_.Get()->Text());
 }
 
 void TSettingInt::AddCsvLine(rtl::TStrings& list)

@@ -95,8 +95,8 @@ bool TSettingPassword::IsBeingEdited() const
 
 void TSettingPassword::CommitPendingEntry()
 {
-    if (skin::TsuiEdit* edit = edit_.Get())
-        AcceptText(edit->Text());
+    if (edit_.IsTyping())
+        AcceptText(edit_.Get()->Text());
 }
 
 } // namespace settings

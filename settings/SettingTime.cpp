@@ -99,15 +99,15 @@ void TSettingTime::ShowValue(bool)
     skin::TsuiEdit* minutes = GetEdit(1);
     // A time not read shows "-" in both edits and no enable box: whether it is on is not known.
     const bool unread = IsUnread();
-    if (hours && !edits_[0].IsEditing()) {
+    if (hours && !edits_[0].IsTyping()) {
         const bool valid = hours_ >= 0 && hours_ <= 23;
-        hours->SetText(valid && !unread ? std::to_string(hours_) : "-");
+        edits_[0].SetText(valid && !unread ? std::to_string(hours_) : "-");
         if (!valid && !unread)
             timeEnabled_ = false;
     }
-    if (minutes && !edits_[1].IsEditing()) {
+    if (minutes && !edits_[1].IsTyping()) {
         const bool valid = minutes_ >= 0 && minutes_ <= 59;
-        minutes->SetText(valid && !unread ? std::to_string(minutes_) : "-");
+        edits_[1].SetText(valid && !unread ? std::to_string(minutes_) : "-");
         if (!valid && !unread)
             timeEnabled_ = false;
     }
@@ -128,7 +128,7 @@ bool TSettingTime::IsBeingEdited() const
 void TSettingTime::CommitPendingEntry()
 {
     for (int part = 0; part < 2; ++part)
-        if (edits_[static_cast<std::size_t>(part)].IsEditing())
+        if (edits_[static_cast<std::size_t>(part)].IsTyping())
             AcceptTime(part, GetEdit(part)->Text());
 }
 

@@ -173,8 +173,8 @@ bool TSettingUnits::IsBeingEdited() const
 
 void TSettingUnits::CommitPendingEntry()
 {
-    if (skin::TsuiEdit* edit = edit_.Get())
-        AcceptText(edit->Text());
+    if (edit_.IsTyping())
+        AcceptText(edit_.Get()->Text());
 }
 
 } // namespace settings

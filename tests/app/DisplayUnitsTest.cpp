@@ -63,16 +63,14 @@ protected:
         PressKey(win::VK_RETURN);
         Advance(0);
     }
-    // The 30-second timer redisplays the page and starts a read of the unit; the next one shows
-    // what that read brought.
+    // The 30-second timer redisplays the page and starts a read of the unit; the read's end shows
+    // what it brought.
     void ReadAgain()
     {
-        for (int i = 0; i < 2; ++i) {
-            Advance(devicelink::TRegisterDataStore::kReadAgainIntervalMs + 1000);
-            ASSERT_TRUE(PumpUntil([this] {
-                return main->Store(0)->GetState() == devicelink::StoreState::Idle && main->ReadAgainTimer->Enabled();
-            }));
-        }
+        Advance(devicelink::TRegisterDataStore::kReadAgainIntervalMs + 1000);
+        ASSERT_TRUE(PumpUntil([this] {
+            return main->Store(0)->GetState() == devicelink::StoreState::Idle && main->ReadAgainTimer->Enabled();
+        }));
         Advance(0);
     }
 

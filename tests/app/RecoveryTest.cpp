@@ -98,17 +98,9 @@ TEST_F(RecoveryTest, EveryThirtySecondsTheUnitIsReadAgainAndTheShownPageTakesIts
     EXPECT_TRUE(StaysQuiet()) << "read again before 30 s";
     Advance(100);
     ASSERT_TRUE(unit->WaitForRequests(1, 5s)) << "no read after 30 s";
-    // The page is redisplayed from the image: the value read by this re-read shows at the latest
-    // when the next one redisplays it.
-    bool shown = false;
-    for (int round = 0; round < 2 && !shown; ++round) {
-        shown = PumpUntil([&] {
-            return Shown("Duct Pressure Setpoint") == "75 Pa" || main->ReadAgainTimer->Enabled();
-        }) && Shown("Duct Pressure Setpoint") == "75 Pa";
-        if (!shown)
-            Advance(30000);
-    }
-    EXPECT_TRUE(shown) << Shown("Duct Pressure Setpoint");
+    // The read's end arms the next one and shows what the read brought, at once.
+    ASSERT_TRUE(PumpUntil([&] { return main->ReadAgainTimer->Enabled(); }));
+    EXPECT_EQ(Shown("Duct Pressure Setpoint"), "75 Pa");
     EXPECT_EQ(main->lbConnectStatus->Caption(), status);
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
@@ -156,8 +148,10 @@ TEST_F(RecoveryTest, AUnitThatAnswersAgainWithinTheAttemptsIsReadOnWithoutARepor
         return main->Store(0)->IsReadComplete() && !main->Store(0)->HasFailed()
             && main->ReadAgainTimer->Enabled();
     }));
+    EXPECT_EQ(Shown("Duct Pressure Setpoint"), "60 Pa");
+    // The next re-read goes through as well, with no attempt to reopen.
     Advance(30000);
-    EXPECT_TRUE(PumpUntil([&] { return Shown("Duct Pressure Setpoint") == "60 Pa"; }));
+    ASSERT_TRUE(PumpUntil([&] { return main->ReadAgainTimer->Enabled(); }));
     Advance(15000);
     EXPECT_EQ(Attempts(), 3u);
     EXPECT_EQ(main->lbConnectStatus->Caption(), status);

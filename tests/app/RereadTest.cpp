@@ -293,8 +293,8 @@ TEST_F(RereadTest, ANewRowLaysThePageOutAgainAroundAnOpenRefusal)
         return n;
     };
     ASSERT_EQ(rows(), 12);
-    // Terminal unit 13 of controller 1 comes on line: the first re-read reads it, the second
-    // shows its row.
+    // Terminal unit 13 of controller 1 comes on line: the end of the first re-read's read lays
+    // the page out with its row, around the open box; the second re-read finds it there.
     WhileModal(LeaveTheBoxOpen(2, [this] { units[0]->SetCoil(1262, true); }));
     Retype("99");
     PressKey(win::VK_TAB);

@@ -644,8 +644,9 @@ protected:
     // What the user sees and the image behind it, against what the units held at the read.
     void Check()
     {
-        // The page on show is one read behind (it is redisplayed from the image when the next
-        // read starts); shown again now, as that redisplay does, it must show this read exactly.
+        // The page on show took the image as each unit's read ended, each end posted on its own:
+        // one may still wait, or have come before the shown unit's read was over. Shown again now,
+        // as that end does, it must show this read exactly.
         if (!Disconnected())
             if (settings::TGroup* group = settings::TGroup::CurrentGroup())
                 group->Redisplay();

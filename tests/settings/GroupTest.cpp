@@ -395,6 +395,11 @@ TEST_F(GroupPage, RedisplayKeepsTheEditBeingTypedInto)
 
     auto& deadband = dynamic_cast<TSettingInt&>(unit.GetSetting(0));
     auto& delay = dynamic_cast<TSettingInt&>(unit.GetSetting(1));
+    // What the user types: the edit's text, changed by the user.
+    const auto type = [](skin::TsuiEdit* e, const std::string& text) {
+        e->SetText(text);
+        e->SetModified(true);
+    };
     skin::TsuiEdit* edit = deadband.GetEdit();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->Text(), "20 C");
@@ -411,7 +416,7 @@ TEST_F(GroupPage, RedisplayKeepsTheEditBeingTypedInto)
     edit->SetFocus();
     vcl::Application()->ProcessMessages();
     EXPECT_EQ(edit->Text(), "20") << "entering shows the bare number";
-    edit->SetText("33");
+    type(edit, "33");
 
     // Meanwhile the unit's word changed and the worker read it.
     bound.Store().SetHoldingRegister(49, 25);
@@ -436,7 +441,7 @@ TEST_F(GroupPage, RedisplayKeepsTheEditBeingTypedInto)
     EXPECT_TRUE(messages.texts.empty());
 
     // A refused entry shows why and keeps the focus.
-    delay.GetEdit()->SetText("601");
+    type(delay.GetEdit(), "601");
     EXPECT_THROW(edit->SetFocus(), rtl::EAbort);
     vcl::Application()->ProcessMessages();
     EXPECT_EQ(messages.texts, (std::vector<std::string> { "The maximum value this setting can be is '600'" }));
@@ -444,7 +449,7 @@ TEST_F(GroupPage, RedisplayKeepsTheEditBeingTypedInto)
     EXPECT_EQ(delay.GetValue(), 120);
 
     // A page released while an entry is open takes the entry first.
-    delay.GetEdit()->SetText("300");
+    type(delay.GetEdit(), "300");
     s.GetGroup(0).ButtonClick();
     EXPECT_EQ(delay.GetValue(), 300);
 }

@@ -1,0 +1,318 @@
+// The end of every read of a unit, as the user meets it: the shown page takes the values the read
+// brought at once, so that it shows what Save writes; an edit the user is in but has not typed
+// into follows the read, and leaving it stores nothing; what the user typed stays until taken.
+
+#include "tests/app/AppFixture.h"
+
+#include "devicelink/RegisterDataStore.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/rtl/Locale.h"
+#include "platform/vcl/CommonDialog.h"
+#include "platform/vcl/FileDialog.h"
+#include "platform/vcl/ScrollBox.h"
+#include "platform/vcl/Timer.h"
+#include "platform/win/DisplayInput.h"
+#include "platform/win/Input.h"
+#include "platform/win/Window.h"
+#include "settings/Device.h"
+#include "settings/Group.h"
+#include "settings/Setting4PartID.h"
+#include "settings/SettingDropDown.h"
+#include "settings/SettingInt.h"
+#include "settings/SettingPassword.h"
+#include "settings/SettingTime.h"
+#include "settings/SettingUnits.h"
+#include "settings/Settings.h"
+#include "skin/SUIButton.h"
+#include "skin/SUIComboBox.h"
+#include "skin/SUIEdit.h"
+#include "tests/app/ShownValue.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <span>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace apptest {
+namespace {
+
+// Duct Pressure Setpoint: register 4 of the unit, 50 Pa in the map.
+constexpr int kDuctPressure = 4;
+constexpr const char* kDuctPressureName = "Duct Pressure Setpoint";
+
+class ReadEndTest : public AppFixture {
+protected:
+    // The rows below carry a decimal point, whatever the machine's locale says.
+    rtl::ScopedLocale locale_ { rtl::LocaleInfo {} };
+
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        unit = &AddUnit(0, "AV400.map");
+        CreateMain();
+        main->Show();
+        PressConnect(1);
+        ASSERT_TRUE(ReadEnds());
+        Advance(100);
+        ASSERT_TRUE(settings::TGroup::CurrentGroup());
+        ASSERT_TRUE(PumpUntil([this] { return main->ReadAgainTimer->Enabled(); }));
+        dir = ::testing::TempDir() + "/readend-" + std::to_string(::getpid());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(dir);
+        AppFixture::TearDown();
+    }
+
+    settings::TSettings& Unit() const { return main->UnitDevice(0)->GetSettings(); }
+    template<class Kind> Kind& Setting(const std::string& name) const
+    {
+        return dynamic_cast<Kind&>(Unit().FindSettingByName(name));
+    }
+    std::string Shown(const std::string& name) const
+    {
+        std::string text;
+        if (!ShownValue(Unit().FindSettingByName(name), text))
+            return "(not on show)";
+        return text;
+    }
+    skin::TsuiEdit* DuctPressureEdit() const { return Setting<settings::TSettingInt>(kDuctPressureName).GetEdit(); }
+
+    // Thirty seconds pass: the timer shows the page again and reads the unit, and the read ends
+    // (its end arms the next one). Nothing runs after that end before the checks.
+    void Reread()
+    {
+        ASSERT_TRUE(main->ReadAgainTimer->Enabled());
+        Advance(30000);
+        ASSERT_TRUE(PumpUntil([this] { return main->ReadAgainTimer->Enabled(); }));
+    }
+
+    // The Save command, the file dialog answered with a settings file: the value the file gives
+    // the setting, or "(none)".
+    std::string Saved(const std::string& name)
+    {
+        const std::string path = dir + "/unit.RUV";
+        std::filesystem::remove(path);
+        vcl::SetDialogResponder([&path](vcl::TCommonDialog& dialog) {
+            dynamic_cast<vcl::TOpenDialog&>(dialog).SetFileName(path);
+            return true;
+        });
+        main->tbSaveSettingsClick(nullptr);
+        vcl::SetDialogResponder(nullptr);
+        std::ifstream in(path);
+        const std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        std::smatch match;
+        if (!std::regex_search(text, match, std::regex("name=\"" + name + "\" ID=\"[0-9]+\" value=\"(-?[0-9]+)\"")))
+            return "(none)";
+        return match[1];
+    }
+
+    // Brings the control into view the way a user scrolls to it, and clicks it.
+    void ClickInPage(vcl::TWinControl* control)
+    {
+        ASSERT_TRUE(control);
+        if (auto* area = dynamic_cast<vcl::TScrollBox*>(control->Parent()))
+            area->ScrollInView(control);
+        Click(control);
+        Advance(0);
+        ASSERT_EQ(win::GetFocus(), control->Handle());
+    }
+
+    // What a user does to replace an edit's text: Home, Shift+End, and the new text.
+    void Retype(const std::string& keys)
+    {
+        PressKey(win::VK_HOME);
+        win::InputKey(win::VK_SHIFT, true);
+        PressKey(win::VK_END);
+        win::InputKey(win::VK_SHIFT, false);
+        for (char c : keys)
+            PressKey(c);
+        Advance(0);
+    }
+
+    void Leave()
+    {
+        PressKey(win::VK_TAB);
+        Advance(0);
+    }
+
+    // Every holding-register word of the unit's settings where the image and the unit differ.
+    std::vector<std::string> ImageAgainstUnit() const
+    {
+        std::vector<std::string> differences;
+        const devicelink::TRegisterDataStore& store = *main->Store(0);
+        for (int g = 0; g < Unit().GetGroupCount(); ++g) {
+            const settings::TGroup& group = Unit().GetGroup(g);
+            for (int i = 0; i < group.GetSettingCount(); ++i) {
+                const settings::TSetting& s = group.GetSetting(i);
+                const int span = s.RegisterSpan();
+                if (span <= 0 || s.GetRegisterType() != settings::TRegisterType::HoldingRegister)
+                    continue;
+                std::vector<uint16_t> words(static_cast<size_t>(span));
+                store.GetHoldingRegisters(s.GetRegister(), words);
+                for (int w = 0; w < span; ++w) {
+                    const int address = s.GetRegister() - 1 + w;
+                    if (words[static_cast<size_t>(w)] != unit->Register(address))
+                        differences.push_back(s.GetName() + ": register " + std::to_string(address) + " holds "
+                            + std::to_string(words[static_cast<size_t>(w)]) + ", the unit "
+                            + std::to_string(unit->Register(address)));
+                }
+            }
+        }
+        return differences;
+    }
+
+    // The user picks the Display Units selector's next item (m/sec to ft/min).
+    void PickNextDisplayUnit()
+    {
+        skin::TsuiComboBox* combo = Setting<settings::TSettingDropDown>("Display Units").GetCombo();
+        ASSERT_TRUE(combo);
+        Click(combo);
+        Advance(0);
+        PressKey(win::VK_DOWN);
+        PressKey(win::VK_RETURN);
+        Advance(0);
+    }
+
+    testsupport::UnitSimulator* unit = nullptr;
+    std::string dir;
+};
+
+// What the user has done with Duct Pressure Setpoint when the unit is read again, and what its row
+// shows and Save writes after that read and once the user has left the row.
+TEST_F(ReadEndTest, AfterEveryReadThePageShowsWhatSaveWrites)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before; // the user, before the unit is read again
+        uint16_t unitValue; // the unit's value at that read
+        std::string shownAfterRead; // the row right after the read
+        bool inTheEdit; // the edit still has the focus then
+        std::string savedAfterRead;
+        std::string shownAtEnd; // once the user has left the row
+        std::string savedAtEnd;
+    };
+    const std::vector<Case> cases {
+        { "changed at the unit's keypad", [] {}, 75, "75 Pa", false, "75", "75 Pa", "75" },
+        { "typed, taken, then read again",
+            [&] {
+                ClickInPage(DuctPressureEdit());
+                Retype("444");
+                Leave();
+                EXPECT_EQ(Shown(kDuctPressureName), "444 Pa");
+                EXPECT_EQ(Saved(kDuctPressureName), "444");
+            },
+            50, "50 Pa", false, "50", "50 Pa", "50" },
+        { "entered, not typed into", [&] { ClickInPage(DuctPressureEdit()); }, 75, "75", true, "75", "75 Pa", "75" },
+        { "typed, not yet taken", [&] {
+             ClickInPage(DuctPressureEdit());
+             Retype("444");
+         },
+            75, "444", true, "75", "444 Pa", "444" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The unit holds 50 again, and the page shows it.
+        unit->SetRegister(kDuctPressure, 50);
+        Reread();
+        ASSERT_EQ(Shown(kDuctPressureName), "50 Pa");
+        c.before();
+        unit->SetRegister(kDuctPressure, c.unitValue);
+        Reread();
+        skin::TsuiEdit* edit = DuctPressureEdit();
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->Text(), c.shownAfterRead);
+        EXPECT_EQ(win::GetFocus() == edit->Handle(), c.inTheEdit);
+        EXPECT_EQ(Saved(kDuctPressureName), c.savedAfterRead);
+        if (c.inTheEdit)
+            Leave();
+        EXPECT_EQ(Shown(kDuctPressureName), c.shownAtEnd);
+        EXPECT_EQ(Saved(kDuctPressureName), c.savedAtEnd);
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// An edit of each kind that takes typed input, entered but not typed into while the unit changes
+// the value: the read's end shows the new value there as entering it does (the short form, all
+// selected), and leaving the edit stores nothing: the image still holds what the unit holds. The
+// last case rounds the value on display (ft/min of a word that holds m/sec): taking the shown
+// text back would store another word.
+TEST_F(ReadEndTest, AnEditEnteredButNotTypedIntoFollowsTheReadAndLeavingItStoresNothing)
+{
+    struct Case {
+        const char* what;
+        const char* setting;
+        std::function<void()> first; // what the user does before, if anything
+        std::function<skin::TsuiEdit*()> edit;
+        std::vector<std::pair<int, uint16_t>> unitRegisters; // what the unit changes
+        int unitCoil; // a coil the unit sets as well (-1 for none)
+        std::string entered; // the edit after the read
+        std::string shown; // the row once left
+    };
+    const std::vector<Case> cases {
+        { "int", kDuctPressureName, {}, [&] { return DuctPressureEdit(); }, { { kDuctPressure, 75 } }, -1, "75", "75 Pa" },
+        { "units", "Airflow Setpoint", {},
+            [&] { return Setting<settings::TSettingUnits>("Airflow Setpoint").GetEdit(); }, { { 1, 300 } }, -1, "3.00",
+            "3.00 m/sec" },
+        { "password", "Service Password", {},
+            [&] { return Setting<settings::TSettingPassword>("Service Password").GetEdit(); }, { { 13, 1234 } }, -1,
+            "1234", "1234" },
+        // 192.168.1.20 becomes 10.168.1.20: the first part is the high byte of register 15.
+        { "address part", "Network Address", {},
+            [&] { return Setting<settings::TSetting4PartID>("Network Address").GetEdit(0); },
+            { { 15, (10 << 8) | 168 } }, -1, "10", "10.168.1.20" },
+        { "time hours", "Occupied Start", {},
+            [&] { return Setting<settings::TSettingTime>("Occupied Start").GetEdit(0); }, { { 18, 9 } }, -1, "9",
+            "9:30 [x]" },
+        { "units rounded on display", "Airflow Setpoint", [&] { PickNextDisplayUnit(); },
+            [&] { return Setting<settings::TSettingUnits>("Airflow Setpoint").GetEdit(); }, {}, -1, "588",
+            "588 ft/min" },
+        // Controller 1's page; terminal unit 13 comes on line, so the page is laid out again with
+        // a row more, around the edit the user is in.
+        { "int, page laid out again", "Poll Interval",
+            [&] {
+                Click(Unit().GetGroup(1).GetButton());
+                Advance(0);
+                ASSERT_EQ(settings::TGroup::CurrentGroup(), &Unit().GetGroup(1));
+            },
+            [&] { return Setting<settings::TSettingInt>("Poll Interval").GetEdit(); }, { { 60, 7 } }, 1262, "7",
+            "7 s" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.first)
+            c.first();
+        skin::TsuiEdit* edit = c.edit();
+        ClickInPage(edit);
+        for (const auto& [address, value] : c.unitRegisters)
+            unit->SetRegister(address, value);
+        if (c.unitCoil >= 0)
+            unit->SetCoil(c.unitCoil, true);
+        Reread();
+        ASSERT_EQ(c.edit(), edit);
+        EXPECT_EQ(win::GetFocus(), edit->Handle());
+        EXPECT_EQ(edit->Text(), c.entered);
+        // A text that stays the same keeps the caret where the click put it.
+        if (!c.unitRegisters.empty()) {
+            EXPECT_EQ(edit->SelStart(), 0);
+            EXPECT_EQ(edit->SelLength(), static_cast<int>(c.entered.size()));
+        }
+        Leave();
+        EXPECT_NE(win::GetFocus(), edit->Handle());
+        EXPECT_EQ(Shown(c.setting), c.shown);
+        EXPECT_EQ(ImageAgainstUnit(), std::vector<std::string> {});
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+} // namespace
+} // namespace apptest
