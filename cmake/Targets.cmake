@@ -87,7 +87,7 @@ endif()
 # the costly ones first; a tree that ran before uses its own timings instead, a fresh clone these.
 # One list here rather than an argument on each folder's line, so that those lines stay as they are.
 set(TAV_TEST_COSTS
-  test_app=9 test_app_x11=8 test_app_x11_keys=8 test_app_x11_picture=6 test_app_pages=5 test_vcl_lists=5 test_display_x11=5 test_serial_manager=4
+  test_app=9 test_app_x11=8 test_app_x11_keys=8 test_app_x11_picture=6 test_app_pages=5 test_app_rereads=5 test_vcl_lists=5 test_display_x11=5 test_serial_manager=4
   test_settings_model=4 test_register_store_threads=3 test_vcl_panels=3 test_usb_master=2
   test_vcl_treeview=2 test_mbus_rtu=2)
 

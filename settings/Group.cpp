@@ -10,6 +10,8 @@
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Picture.h"
 #include "platform/vcl/ScrollBox.h"
+#include "platform/win/Input.h"
+#include "platform/win/Window.h"
 #include "settings/DefinitionIds.h"
 #include "settings/ProgramFolder.h"
 #include "settings/RegisterStores.h"
@@ -299,12 +301,14 @@ void TGroup::Redisplay()
         RefreshPage();
     } else {
         const TScrollPlace place({ owner_.GetRowArea(), owner_.GetDeviceWideArea() });
+        const TRowFocus focus = currentGroup ? currentGroup->FocusOnPage() : TRowFocus {};
         if (TGroup* current = currentGroup)
             current->GetOwner().ReleaseDisplayedPage(current, true);
         ShowPage(true);
         // The rows kept through the layout (the user is in them) take the values too.
         RefreshPage();
         place.Restore();
+        RestoreFocus(focus);
     }
     EnableShownRowsIfRead();
 }
@@ -409,12 +413,84 @@ void TGroup::CreateRow(vcl::TWinControl* rowArea, vcl::TWinControl*, int rowTop)
     }
 }
 
+TGroup::TPlacement& TGroup::PlacementOf(const TSetting& setting)
+{
+    const auto index = static_cast<std::size_t>(setting.GetIndexInGroup());
+    if (placements_.size() <= index)
+        placements_.resize(settings_.size());
+    return placements_.at(index);
+}
+
 void TGroup::PlaceControls(TSetting& setting, vcl::TWinControl* parent, int rowTop)
 {
-    // A control the user is editing stays as it is, with what it holds.
-    if (setting.IsInUse())
+    TPlacement& placed = PlacementOf(setting);
+    // A control the user is editing stays, with what it holds and the focus, and goes where its
+    // row now is: left where it was, it would lie on another row's control and take its clicks.
+    if (setting.IsInUse()) {
+        const int shift = rowTop - placed.rowTop;
+        placed.rowTop = rowTop;
+        for (const auto& link : placed.controls) {
+            if (vcl::TControl* control = link.Get(); control && shift != 0)
+                control->SetTop(control->Top() + shift);
+        }
         return;
+    }
+    // The kinds only add controls to the parent, after those it has.
+    const int first = parent->ControlCount();
     setting.CreateControls(parent, setting.GetIndexInGroup(), rowTop);
+    placed.rowTop = rowTop;
+    placed.controls.clear();
+    for (int i = first; i < parent->ControlCount(); ++i)
+        placed.controls.emplace_back(parent->Controls(i));
+}
+
+TGroup::TRowFocus TGroup::FocusOnPage() const
+{
+    const win::HWND focus = win::GetFocus();
+    if (!focus)
+        return {};
+    for (int i = 0; i < owner_.GetGroupCount(); ++i) {
+        const TGroup& group = owner_.GetGroup(i);
+        if (group.controllerNumber_ != controllerNumber_)
+            continue;
+        for (std::size_t index = 0; index < group.placements_.size(); ++index) {
+            std::size_t windowed = 0;
+            for (const auto& link : group.placements_[index].controls) {
+                auto* control = dynamic_cast<vcl::TWinControl*>(link.Get());
+                if (!control)
+                    continue;
+                const win::HWND handle = control->WindowHandle();
+                if (handle && (handle == focus || win::IsChild(handle, focus)))
+                    return { group.settings_[index].get(), windowed };
+                ++windowed;
+            }
+        }
+    }
+    return {};
+}
+
+void TGroup::RestoreFocus(const TRowFocus& focus)
+{
+    if (!focus.setting)
+        return;
+    const TGroup& group = focus.setting->GetOwner();
+    const auto index = static_cast<std::size_t>(focus.setting->GetIndexInGroup());
+    if (index >= group.placements_.size())
+        return;
+    std::size_t windowed = 0;
+    for (const auto& link : group.placements_[index].controls) {
+        auto* control = dynamic_cast<vcl::TWinControl*>(link.Get());
+        if (!control || windowed++ != focus.windowed)
+            continue;
+        // Freeing the focused control left the focus with its window; anywhere else it went on
+        // purpose, and a control kept in use has it still.
+        const vcl::TCustomForm* form = control->GetParentForm();
+        const win::HWND now = win::GetFocus();
+        const bool released = !now || (form && now == form->WindowHandle());
+        if (released && control->CanFocus())
+            control->SetFocus();
+        return;
+    }
 }
 
 void TGroup::ReleaseControls(bool keepEdited)
@@ -436,6 +512,7 @@ void TGroup::ReleaseControls(bool keepEdited)
             setting->CommitPendingEntry();
         }
         setting->DestroyControls();
+        PlacementOf(*setting).controls.clear();
     }
 }
 
@@ -443,6 +520,15 @@ bool TGroup::IsAnySettingEdited() const
 {
     for (const auto& setting : settings_) {
         if (setting->IsInUse())
+            return true;
+    }
+    return false;
+}
+
+bool TGroup::IsRowInUse() const
+{
+    for (const auto& setting : settings_) {
+        if (!setting->IsNotIndexed() && setting->IsInUse())
             return true;
     }
     return false;

@@ -99,19 +99,23 @@ public:
     void ButtonClick();
     // Shows the current page again with fresh values, in place: the controls stay, and so do the
     // scroll position, the focus and what the user is typing. Only a page whose rows changed (a
-    // copy enabled or disabled) is laid out again, back at the same scroll position and around
-    // the rows in use.
+    // copy enabled or disabled) is laid out again, back at the same scroll position, with the
+    // rows in use moved to their places and the focus back in the same row's control.
     void Redisplay();
     void ShowSettings();
     void CreateStatusHeader(vcl::TWinControl* parent);
     void CreateRow(vcl::TWinControl* rowArea, vcl::TWinControl* deviceWideArea, int rowTop);
     // Frees the header and every setting's controls; with keepEdited a control the user is
-    // editing stays where it is. A row whose handler runs always keeps its controls.
+    // editing stays. A row whose handler runs always keeps its controls. What stays moves with
+    // its row when the page is laid out again.
     void ReleaseControls(bool keepEdited = false);
 
     bool IsDeviceEnabled() const;
     // True while one of its settings is in use (TSetting::IsInUse).
     bool IsAnySettingEdited() const;
+    // True while one of the settings of its live-status row (not of the strip) is in use: the row
+    // stays on its page, even once its unit is no longer enabled, until it is free.
+    bool IsRowInUse() const;
     void SetEnabled(bool enabled);
     void ShowValues();
     void QueueReadAll();
@@ -153,7 +157,26 @@ public:
     vcl::TLabel* GetHeaderLabel(int index) const;
 
 private:
+    // The controls that PlaceControls made for one setting, in the order the kind made them, and
+    // the row top they were made for.
+    struct TPlacement {
+        int rowTop = 0;
+        std::vector<vcl::TWeakLink<vcl::TControl>> controls;
+    };
+    // A control of the page that had the focus: its setting, and which of the setting's windowed
+    // controls it was (a row may have several: a date's two lists, an address's four edits).
+    struct TRowFocus {
+        const TSetting* setting = nullptr;
+        std::size_t windowed = 0;
+    };
+
     void ShowPage(bool keepEdited);
+    TPlacement& PlacementOf(const TSetting& setting);
+    // The placed control of this group's page (every group of its controller) that has the focus.
+    TRowFocus FocusOnPage() const;
+    // Gives the focus back to the same control of the same setting when the page laid out again
+    // has made it anew; a control that kept the focus, or a row that is gone, is left alone.
+    static void RestoreFocus(const TRowFocus& focus);
     // The page this group showed is on the screen still, with the same rows as the values now
     // give.
     bool IsPageAsShown() const;
@@ -182,6 +205,8 @@ private:
     // has, in order.
     bool pageShown_ = false;
     std::vector<TGroup*> pageRows_;
+    // By index in group; filled while the group's controls are on a page.
+    std::vector<TPlacement> placements_;
 };
 
 } // namespace settings

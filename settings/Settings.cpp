@@ -190,7 +190,7 @@ std::vector<TGroup*> TSettings::RowGroups(int controllerNumber) const
 {
     std::vector<TGroup*> rows;
     for (const auto& group : groups_) {
-        if (group->GetControllerNumber() == controllerNumber && group->IsDeviceEnabled())
+        if (group->GetControllerNumber() == controllerNumber && (group->IsDeviceEnabled() || group->IsRowInUse()))
             rows.push_back(group.get());
     }
     return rows;

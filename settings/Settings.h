@@ -73,8 +73,8 @@ public:
 
     void ReloadFromStore();
     void LayoutGroupRows(int controllerNumber);
-    // The groups that have a row on the controller's page (its copies whose device is enabled),
-    // in list order.
+    // The groups that have a row on the controller's page (its copies whose device is enabled,
+    // and those whose row is in use until it is free), in list order.
     std::vector<TGroup*> RowGroups(int controllerNumber) const;
     // A selector button for the first copy of each page (copy number 1), in list order; the
     // first selector of the program's run is clicked at once.
