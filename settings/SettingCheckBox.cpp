@@ -76,6 +76,9 @@ void TSettingCheckBox::SetEnabled(bool enabled)
 
 void TSettingCheckBox::ShowValue(bool)
 {
+    // A toggle the user made and has not left yet stays as it is, like text being typed.
+    if (IsBeingEdited())
+        return;
     const bool unread = IsUnread();
     if (skin::TsuiCheckBox* box = box_.Get()) {
         box->SetChecked(!unread && GetValue() != 0);
