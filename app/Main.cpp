@@ -410,6 +410,9 @@ void TfmMain::DisconnectUnits()
             continue;
         settings::TDevice* unit = std::exchange(device, nullptr);
         unit->GetSettings().DestroyGroupSelectors();
+        // Nothing of a unit that is gone takes input, nor shows through the next connection's
+        // first read.
+        unit->GetSettings().ReleasePages();
         unit->SetConnected(false);
         serialManager_->RemoveDevice(*unit);
     }
@@ -541,6 +544,11 @@ void TfmMain::AcknowledgeFailedRead(devicelink::TRegisterDataStore& store, const
     connected_ = false;
     PostToWindow([this, text] {
         ShowDisconnected();
+        // No unit is read any more: their pages keep the values read last, for reading only,
+        // until Connect takes the units off.
+        for (settings::TDevice* device : unitDevices_)
+            if (device)
+                device->GetSettings().CloseInput();
         failureText_ = text + kNotCommunicating;
         FailTimer->SetEnabled(true);
         ReadAgainTimer->SetEnabled(false);

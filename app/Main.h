@@ -158,7 +158,8 @@ private:
     // What the file commands act on: the connected unit whose page is shown, else the current
     // device (the unit connected last), which stays the one a disconnect or a close takes off.
     settings::TDevice* FileCommandDevice() const;
-    // Takes every connected unit off its port: group selectors gone, worker and port stopped.
+    // Takes every connected unit off its port: group selectors and pages gone, worker and port
+    // stopped.
     void DisconnectUnits();
     // The items of every connected unit's store; a store lists its items when its read starts.
     int CountProgressItems() const;

@@ -545,8 +545,10 @@ bool TGroup::IsDeviceEnabled() const
 
 void TGroup::SetEnabled(bool enabled)
 {
+    // The values of a unit that stopped answering stay on show for reading only.
+    const bool takesInput = enabled && owner_.TakesInput();
     for (const auto& setting : settings_)
-        setting->SetEnabled(enabled);
+        setting->SetEnabled(takesInput);
 }
 
 void TGroup::ShowValues()

@@ -254,6 +254,35 @@ void TSettings::ReleaseDisplayedPage(TGroup* group, bool keepEdited)
     }
 }
 
+void TSettings::ReleasePages()
+{
+    if (const TGroup* shown = TGroup::CurrentGroup(); shown && &shown->GetOwner() == this)
+        TGroup::ClearCurrentGroup();
+    // As when a page is released: the areas work out what is left once, at the end.
+    const std::array<vcl::TScrollBox*, 2> areas { GetRowArea(), GetDeviceWideArea() };
+    for (vcl::TScrollBox* area : areas)
+        if (area)
+            area->DisableAlign();
+    const rtl::ScopeExit realign([&areas] {
+        for (vcl::TScrollBox* area : areas)
+            if (area)
+                area->EnableAlign();
+    });
+    for (const auto& group : groups_) {
+        group->ReleaseControls();
+        for (int i = 0; i < group->GetSettingCount(); ++i)
+            if (TSetting& setting = group->GetSetting(i); setting.IsHandlerRunning())
+                setting.SetEnabled(false);
+    }
+    inputClosed_ = false;
+}
+
+void TSettings::CloseInput()
+{
+    SetGroupsEnabled(false);
+    inputClosed_ = true;
+}
+
 bool TSettings::IsAnySettingEdited() const
 {
     for (const auto& group : groups_) {

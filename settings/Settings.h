@@ -85,6 +85,15 @@ public:
     // Frees the controls of the shown page (every group of the given group's controller); with
     // keepEdited a control the user is editing stays.
     void ReleaseDisplayedPage(TGroup* group, bool keepEdited = false);
+    // The unit is taken off: the controls of all its pages go (an entry left in an edit is taken
+    // first, as when a page is left), and the shown page is forgotten when it is one of them. A
+    // row whose handler runs keeps its controls until it returns, disabled. The pages of the
+    // next connection take input again.
+    void ReleasePages();
+    // The unit stopped answering: its pages go on showing the values read last, but neither they
+    // nor the pages its selectors open take input until ReleasePages.
+    void CloseInput();
+    bool TakesInput() const noexcept { return !inputClosed_; }
     void SelectFirstGroup() override;
     bool IsAnySettingEdited() const;
     void SetGroupsEnabled(bool enabled);
@@ -140,6 +149,8 @@ private:
     mutable std::mutex groupsMutex_;
     std::vector<std::unique_ptr<TGroup>> groups_;
     std::string currentUnits_;
+    // Set by CloseInput: nothing enables a setting (user-interface thread).
+    bool inputClosed_ = false;
     TDevice& owner_;
     std::atomic<TSetting*> currentSetting_ { nullptr };
     std::atomic<int> pendingTransfers_ { 0 };

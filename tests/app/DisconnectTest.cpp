@@ -1,0 +1,343 @@
+// What is left on the screen of units that are no longer connected, as the user meets it: after
+// Disconnect nothing of their pages remains, and the next connection's first read shows nothing
+// old; after a unit stops answering the pages keep the values read last, but take no typing.
+
+#include "tests/app/AppFixture.h"
+#include "tests/app/ShownValue.h"
+
+#include "bars/dxBarButton.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/classes/Create.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/MessageDlg.h"
+#include "platform/vcl/Screen.h"
+#include "platform/vcl/ScrollBox.h"
+#include "platform/vcl/Timer.h"
+#include "platform/win/DisplayInput.h"
+#include "platform/win/Input.h"
+#include "platform/win/Window.h"
+#include "settings/Device.h"
+#include "settings/Devices.h"
+#include "settings/Group.h"
+#include "settings/SettingInt.h"
+#include "settings/Settings.h"
+#include "skin/SUIButton.h"
+#include "skin/SUIEdit.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace apptest {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kDisconnectQuestion = "Are you sure you wish to disconnect?";
+constexpr const char* kNotCommunicating
+    = "\nTavrinox is not communicating, please check connection and re-connect.";
+
+class DisconnectTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
+        for (int i = 0; i < 3; ++i)
+            AddUnit(i, maps[i]);
+        // A refusal is a real modal box, which the test may leave open; every other box is
+        // answered at once.
+        vcl::SetMessageDlgHandler(
+            [this](const std::string& text, vcl::TMsgDlgType type, vcl::TMsgDlgButtons buttons) {
+                messages.push_back(text);
+                if (StepsDone() || !text.starts_with("The maximum value"))
+                    return static_cast<int>(answer);
+                const vcl::TOwned<vcl::TForm> box(vcl::CreateMessageDialog(text, type, buttons));
+                return box->ShowModal();
+            });
+        CreateMain();
+        main->Show();
+    }
+
+    // Connects the units and waits for the first group on show.
+    void Connect(int n)
+    {
+        PressConnect(n);
+        ASSERT_TRUE(ReadEnds());
+        Advance(100);
+        ASSERT_TRUE(settings::TGroup::CurrentGroup());
+    }
+
+    // A unit's definition stays the same through every connection of the port.
+    settings::TSettings& Unit(int port)
+    {
+        return main->Devices()->FindDevice(units[static_cast<size_t>(port)]->Register(27), port).GetSettings();
+    }
+    settings::TSettingInt& Int(int port, const std::string& name)
+    {
+        return dynamic_cast<settings::TSettingInt&>(Unit(port).FindSettingByName(name));
+    }
+
+    // Pumps as the program's message loop does: a refused entry ends its focus change with a
+    // silent abort, which the loop drops.
+    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s)
+    {
+        for (;;) {
+            try {
+                return PumpUntil(done, limit);
+            } catch (const rtl::EAbort&) {
+            }
+        }
+    }
+    void Settle() { Pump([] { return false; }, 200ms); }
+
+    static win::POINT CentreOf(vcl::TWinControl* control)
+    {
+        win::POINT p { control->Width() / 2, control->Height() / 2 };
+        win::ClientToScreen(control->Handle(), &p);
+        return p;
+    }
+    // A user's click at a point of the screen, then the keys typed and Tab to leave.
+    void ClickAndType(win::POINT p, const std::string& keys)
+    {
+        win::InputMouseMove(p);
+        win::InputMouseButton(win::MouseButton::Left, true, p);
+        win::InputMouseButton(win::MouseButton::Left, false, p);
+        Settle();
+        PressKey(win::VK_HOME);
+        win::InputKey(win::VK_SHIFT, true);
+        PressKey(win::VK_END);
+        win::InputKey(win::VK_SHIFT, false);
+        for (char c : keys)
+            PressKey(c);
+        PressKey(win::VK_TAB);
+        Settle();
+    }
+
+    // The name of a row of the connected units' definitions that has controls, or "".
+    std::string RowOnShow(int unitCount)
+    {
+        for (int port = 0; port < unitCount; ++port) {
+            const settings::TSettings& unit = Unit(port);
+            for (int g = 0; g < unit.GetGroupCount(); ++g) {
+                const settings::TGroup& group = unit.GetGroup(g);
+                for (int i = 0; i < group.GetSettingCount(); ++i) {
+                    std::string text;
+                    if (ShownValue(group.GetSetting(i), text))
+                        return group.GetSetting(i).GetName() + " " + text;
+                }
+            }
+        }
+        return {};
+    }
+
+    bool FileCommandsEnabled() const
+    {
+        return main->tbLoadSettings->Enabled() || main->tbSaveSettings->Enabled()
+            || main->tbRestoreDefault->Enabled();
+    }
+
+    // Writes of a value (single or several registers) the unit received.
+    static size_t Writes(const testsupport::UnitSimulator& unit)
+    {
+        size_t n = 0;
+        for (const auto& r : unit.Requests())
+            n += r.function == 6 || r.function == 16;
+        return n;
+    }
+
+    // The unit answers no more; the window tries it ten times and says so.
+    void StopAnswering(int port)
+    {
+        units[static_cast<size_t>(port)]->SetFault(testsupport::Fault(testsupport::Fault::Kind::Exception, 4));
+        Advance(30000);
+        unsigned waited = 0;
+        while (main->lbConnectStatus->Caption() != "Disconnected." && waited < 20000) {
+            PumpUntil([] { return false; } /* a short real pause */, 20ms);
+            Advance(500);
+            waited += 500;
+        }
+        ASSERT_EQ(main->lbConnectStatus->Caption(), "Disconnected.");
+        Advance(100);
+        ASSERT_EQ(messages.size(), 1u);
+        ASSERT_TRUE(messages[0].ends_with(kNotCommunicating)) << messages[0];
+    }
+};
+
+// Disconnect, then Cancel or a new connection: the unit's page goes at once, with its selectors,
+// so that typing where an edit was reaches nothing, and the next first read shows no old value.
+TEST_F(DisconnectTest, AfterDisconnectNothingOfThePageIsLeftToTypeIntoNorShownThroughTheNextRead)
+{
+    struct Case {
+        int units;
+        int then; // units connected after the disconnect; 0: Cancel
+    };
+    answer = vcl::mrYes;
+    for (const Case c : { Case { 1, 0 }, Case { 3, 3 } }) {
+        SCOPED_TRACE(c.units);
+        units[0]->SetRegister(4, 50);
+        Connect(c.units);
+        settings::TSettingInt& duct = Int(0, "Duct Pressure Setpoint");
+        ASSERT_TRUE(duct.GetEdit());
+        ASSERT_EQ(duct.GetEdit()->Text(), "50 Pa");
+        const win::POINT where = CentreOf(duct.GetEdit());
+        units[0]->SetRegister(4, 75);
+        units[0]->ClearRequests();
+        messages.clear();
+
+        PressConnect(c.then);
+        EXPECT_EQ(messages, std::vector<std::string> { kDisconnectQuestion });
+        EXPECT_EQ(settings::TGroup::CurrentGroup(), nullptr);
+        EXPECT_EQ(main->sbMainArea->ControlCount(), 0);
+        EXPECT_EQ(main->sbGlobalArea->ControlCount(), 0);
+        EXPECT_EQ(RowOnShow(c.units), "");
+        ClickAndType(where, "99");
+        EXPECT_EQ(duct.GetValue(), 50);
+        EXPECT_EQ(RowOnShow(c.units), "");
+        if (c.then == 0) {
+            EXPECT_EQ(main->lbConnectStatus->Caption(), "Disconnected.");
+            EXPECT_FALSE(FileCommandsEnabled());
+            EXPECT_EQ(main->sbSettingsGroups->ControlCount(), 0);
+            continue;
+        }
+        // Until the read ends and the first group shows, no row is on show.
+        std::string shownDuringRead;
+        ASSERT_TRUE(PumpUntil([&] {
+            if (shownDuringRead.empty())
+                shownDuringRead = RowOnShow(c.units);
+            return main->ReadCompleteTimer->Enabled();
+        }));
+        EXPECT_EQ(shownDuringRead, "");
+        Advance(100);
+        ASSERT_TRUE(duct.GetEdit());
+        EXPECT_EQ(duct.GetEdit()->Text(), "75 Pa");
+        EXPECT_EQ(Writes(*units[0]), 0u);
+        EXPECT_EQ(messages.size(), 1u);
+    }
+}
+
+// A unit stops answering, with one or three units connected: the shown page keeps its values,
+// and neither it nor a page that a selector opens takes what the user types. Connecting again
+// takes them off, and the next first read shows nothing old.
+TEST_F(DisconnectTest, AfterAUnitStopsAnsweringThePagesShowTheirLastValuesButTakeNoTyping)
+{
+    struct Case {
+        int units;
+        int failing;
+        int otherPort; // the unit and the row of another page
+        const char* otherRow;
+    };
+    for (const Case c : { Case { 1, 0, 0, "Poll Interval" }, Case { 3, 1, 0, "Poll Interval" } }) {
+        SCOPED_TRACE(c.units);
+        Connect(c.units);
+        settings::TSettingInt& duct = Int(0, "Duct Pressure Setpoint");
+        messages.clear();
+        StopAnswering(c.failing);
+        EXPECT_FALSE(FileCommandsEnabled());
+
+        ASSERT_TRUE(duct.GetEdit());
+        EXPECT_EQ(duct.GetEdit()->Text(), "50 Pa");
+        ClickAndType(CentreOf(duct.GetEdit()), "99");
+        EXPECT_EQ(duct.GetValue(), 50);
+        ASSERT_TRUE(duct.GetEdit());
+        EXPECT_EQ(duct.GetEdit()->Text(), "50 Pa");
+
+        // Another page, from the selectors that stay.
+        settings::TSettingInt& other = Int(c.otherPort, c.otherRow);
+        Click(other.GetOwner().GetButton());
+        Settle();
+        ASSERT_EQ(settings::TGroup::CurrentGroup(), &other.GetOwner());
+        ASSERT_TRUE(other.GetEdit());
+        const int before = other.GetValue();
+        const std::string shown = other.GetEdit()->Text();
+        ClickAndType(CentreOf(other.GetEdit()), "9");
+        EXPECT_EQ(other.GetValue(), before);
+        EXPECT_EQ(other.GetEdit()->Text(), shown);
+        EXPECT_EQ(messages.size(), 1u) << messages.back();
+        for (int port = 0; port < c.units; ++port)
+            EXPECT_EQ(Writes(*units[static_cast<size_t>(port)]), 0u) << port;
+
+        // Connected again: the old page goes, and the read shows nothing of it.
+        units[static_cast<size_t>(c.failing)]->ClearFaults();
+        PressConnect(c.units);
+        EXPECT_EQ(messages.size(), 1u) << "no disconnect question: " << messages.back();
+        std::string shownDuringRead = RowOnShow(c.units);
+        ASSERT_TRUE(PumpUntil([&] {
+            if (shownDuringRead.empty())
+                shownDuringRead = RowOnShow(c.units);
+            return main->ReadCompleteTimer->Enabled();
+        }));
+        EXPECT_EQ(shownDuringRead, "");
+        Advance(100);
+        // The new connection's pages take input again.
+        ClickAndType(CentreOf(duct.GetEdit()), "60");
+        EXPECT_EQ(duct.GetValue(), 60);
+        answer = vcl::mrYes;
+        PressConnect(0);
+        answer = vcl::mrOk;
+    }
+}
+
+// The unit stops answering while a refusal box of a row is open: the row is not freed under its
+// handler, and once the box is closed it takes no typing either.
+TEST_F(DisconnectTest, AUnitThatStopsAnsweringWhileARefusalIsOpenLeavesTheRowWholeAndClosed)
+{
+    Connect(1);
+    settings::TSettingInt& duct = Int(0, "Duct Pressure Setpoint");
+    skin::TsuiEdit* edit = duct.GetEdit();
+    ASSERT_TRUE(edit);
+    const vcl::TWeakLink<skin::TsuiEdit> row(edit);
+    const win::POINT where = CentreOf(edit);
+    messages.clear();
+    bool faulted = false;
+    WhileModal({
+        [this] {
+            const vcl::TCustomForm* box = vcl::Screen()->ActiveForm();
+            return box && box != main && box->Visible();
+        },
+        [&] {
+            if (!faulted) {
+                units[0]->SetFault(testsupport::Fault(testsupport::Fault::Kind::Exception, 4));
+                faulted = true;
+                Advance(30000);
+            }
+            if (main->lbConnectStatus->Caption() == "Disconnected.")
+                return true;
+            Advance(500);
+            return false;
+        },
+        [this] {
+            Advance(100); // the report, answered at once
+            PressKey(win::VK_RETURN);
+            return true;
+        },
+    });
+    ClickAndType(where, "600");
+    ASSERT_TRUE(Pump([this] { return StepsDone(); }));
+    ASSERT_FALSE(stepsTimedOut);
+    vcl::Application()->OnIdle = nullptr;
+    Settle();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "The maximum value this setting can be is '500'");
+    EXPECT_TRUE(messages[1].ends_with(kNotCommunicating)) << messages[1];
+    ASSERT_EQ(row.Get(), edit);
+    ASSERT_EQ(duct.GetEdit(), edit);
+
+    ClickAndType(where, "450");
+    EXPECT_EQ(duct.GetValue(), 50);
+    EXPECT_EQ(messages.size(), 2u) << messages.back();
+    EXPECT_EQ(Writes(*units[0]), 0u);
+
+    // Connect takes the unit off; the row goes with the page.
+    units[0]->ClearFaults();
+    PressConnect(0);
+    EXPECT_EQ(row.Get(), nullptr);
+    EXPECT_EQ(main->sbMainArea->ControlCount(), 0);
+}
+
+} // namespace
+} // namespace apptest
