@@ -478,7 +478,8 @@ void TfmMain::SettingProgressEvent(rtl::TObject*, const std::string& text, bool 
     for (settings::TDevice* device : unitDevices_)
         if (device)
             device->GetSettings().SetGroupsEnabled(true);
-    SetFileCommandsEnabled(true);
+    // A status text that comes after the failure path has said "Disconnected." turns nothing on.
+    SetFileCommandsEnabled(connected_);
     // Only the end of the read shows the first group; a status text after it leaves the page be.
     if (std::exchange(reading_, false) && !failed)
         ReadCompleteTimer->SetEnabled(true);
@@ -558,6 +559,10 @@ void TfmMain::AcknowledgeFailedRead(devicelink::TRegisterDataStore& store, const
 void TfmMain::PostReadAgainTimer(unsigned intervalMs)
 {
     PostToWindow([this, intervalMs] {
+        // Asked for by a read that ended just before the units were taken off: nothing is left
+        // to read again.
+        if (!connected_)
+            return;
         ReadAgainTimer->SetInterval(intervalMs);
         ReadAgainTimer->SetEnabled(true);
         ForgetRecoveredFailures();

@@ -202,6 +202,11 @@ TEST_F(DisconnectTest, AfterDisconnectNothingOfThePageIsLeftToTypeIntoNorShownTh
             EXPECT_EQ(main->lbConnectStatus->Caption(), "Disconnected.");
             EXPECT_FALSE(FileCommandsEnabled());
             EXPECT_EQ(main->sbSettingsGroups->ControlCount(), 0);
+            // A read that ended just before the disconnect asks for the next one after it:
+            // nothing is read again.
+            main->PostReadAgainTimer(30000);
+            Settle();
+            EXPECT_FALSE(main->ReadAgainTimer->Enabled());
             continue;
         }
         // Until the read ends and the first group shows, no row is on show.
@@ -237,6 +242,10 @@ TEST_F(DisconnectTest, AfterAUnitStopsAnsweringThePagesShowTheirLastValuesButTak
         settings::TSettingInt& duct = Int(0, "Duct Pressure Setpoint");
         messages.clear();
         StopAnswering(c.failing);
+        EXPECT_FALSE(FileCommandsEnabled());
+        // A status text that comes after it (another unit's worker still reports) turns neither
+        // the file commands nor the pages on.
+        main->SettingProgressEvent(main, "Reading setting Poll Interval...", false, 1);
         EXPECT_FALSE(FileCommandsEnabled());
 
         ASSERT_TRUE(duct.GetEdit());
