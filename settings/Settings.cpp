@@ -1,7 +1,6 @@
 #include "settings/Settings.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/vcl/ScrollBox.h"
 #include "settings/Group.h"
@@ -190,7 +189,8 @@ std::vector<TGroup*> TSettings::RowGroups(int controllerNumber) const
 {
     std::vector<TGroup*> rows;
     for (const auto& group : groups_) {
-        if (group->GetControllerNumber() == controllerNumber && (group->IsDeviceEnabled() || group->IsRowInUse()))
+        if (group->GetControllerNumber() == controllerNumber
+            && (group->IsDeviceEnabled() || group->IsRowInUse()))
             rows.push_back(group.get());
     }
     return rows;
@@ -232,22 +232,40 @@ void TSettings::DestroyGroupSelectors()
         group->DestroyButton();
 }
 
+namespace {
+
+// Holds back the areas' alignment while a page's controls go: they align what is left and work out
+// their scroll range once, when this goes, not after each of a page's few hundred controls.
+class TAlignedOnce {
+public:
+    explicit TAlignedOnce(std::array<vcl::TScrollBox*, 2> areas)
+        : areas_(areas)
+    {
+        for (vcl::TScrollBox* area : areas_)
+            if (area)
+                area->DisableAlign();
+    }
+    ~TAlignedOnce()
+    {
+        for (vcl::TScrollBox* area : areas_)
+            if (area)
+                area->EnableAlign();
+    }
+    TAlignedOnce(const TAlignedOnce&) = delete;
+    TAlignedOnce& operator=(const TAlignedOnce&) = delete;
+
+private:
+    std::array<vcl::TScrollBox*, 2> areas_;
+};
+
+} // namespace
+
 void TSettings::ReleaseDisplayedPage(TGroup* group, bool keepEdited)
 {
     if (!group)
         return;
     const int page = group->GetControllerNumber() + TGroup::kControllers * group->GetPortIndex();
-    // The areas align what is left and work out their scroll range once, after the last control
-    // has gone, not after each of a page's few hundred.
-    const std::array<vcl::TScrollBox*, 2> areas { GetRowArea(), GetDeviceWideArea() };
-    for (vcl::TScrollBox* area : areas)
-        if (area)
-            area->DisableAlign();
-    const rtl::ScopeExit realign([&areas] {
-        for (vcl::TScrollBox* area : areas)
-            if (area)
-                area->EnableAlign();
-    });
+    const TAlignedOnce aligned({ GetRowArea(), GetDeviceWideArea() });
     for (const auto& g : groups_) {
         if (g->GetControllerNumber() + TGroup::kControllers * g->GetPortIndex() == page)
             g->ReleaseControls(keepEdited);
@@ -258,16 +276,7 @@ void TSettings::ReleasePages()
 {
     if (const TGroup* shown = TGroup::CurrentGroup(); shown && &shown->GetOwner() == this)
         TGroup::ClearCurrentGroup();
-    // As when a page is released: the areas work out what is left once, at the end.
-    const std::array<vcl::TScrollBox*, 2> areas { GetRowArea(), GetDeviceWideArea() };
-    for (vcl::TScrollBox* area : areas)
-        if (area)
-            area->DisableAlign();
-    const rtl::ScopeExit realign([&areas] {
-        for (vcl::TScrollBox* area : areas)
-            if (area)
-                area->EnableAlign();
-    });
+    const TAlignedOnce aligned({ GetRowArea(), GetDeviceWideArea() });
     for (const auto& group : groups_) {
         group->ReleaseControls();
         for (int i = 0; i < group->GetSettingCount(); ++i)
