@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Environment.h"
 #include "platform/base/Kernel.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/classes/Create.h"
 #include "platform/classes/FormStream.h"
 #include "platform/classes/Thread.h"
@@ -151,6 +152,16 @@ void AppFixture::PressKey(int vk)
 {
     win::InputKey(vk, true);
     win::InputKey(vk, false);
+}
+
+void AppFixture::Retype(const std::string& keys)
+{
+    PressKey(win::VK_HOME);
+    win::InputKey(win::VK_SHIFT, true);
+    PressKey(win::VK_END);
+    win::InputKey(win::VK_SHIFT, false);
+    for (char c : keys)
+        PressKey(c);
 }
 
 void AppFixture::WhileModal(std::vector<std::function<bool()>> steps, std::chrono::milliseconds limit)

@@ -49,6 +49,8 @@ protected:
     static void Click(vcl::TWinControl* control);
     // A user's key press (down and up) to the focused window.
     static void PressKey(int vk);
+    // What a user does to replace the focused edit's text: Home, Shift+End, and the new text.
+    static void Retype(const std::string& keys);
     // Acts inside the modal loops of the next call: on every idle turn of a loop the current step
     // runs, and the next one takes over once it answers true. Past the limit of real time the
     // program is asked to end, which ends every modal loop, and stepsTimedOut is set.

@@ -108,12 +108,7 @@ protected:
         win::InputMouseButton(win::MouseButton::Left, true, p);
         win::InputMouseButton(win::MouseButton::Left, false, p);
         Settle();
-        PressKey(win::VK_HOME);
-        win::InputKey(win::VK_SHIFT, true);
-        PressKey(win::VK_END);
-        win::InputKey(win::VK_SHIFT, false);
-        for (char c : keys)
-            PressKey(c);
+        Retype(keys);
         PressKey(win::VK_TAB);
         Settle();
     }
@@ -133,6 +128,19 @@ protected:
             }
         }
         return {};
+    }
+
+    // The first row on show from now until the first read after a connect ends, or "".
+    std::string RowShownUntilTheReadEnds(int unitCount)
+    {
+        std::string shown = RowOnShow(unitCount);
+        const bool ended = PumpUntil([&] {
+            if (shown.empty())
+                shown = RowOnShow(unitCount);
+            return main->ReadCompleteTimer->Enabled();
+        });
+        EXPECT_TRUE(ended) << "the read did not end";
+        return shown;
     }
 
     bool FileCommandsEnabled() const
@@ -210,13 +218,7 @@ TEST_F(DisconnectTest, AfterDisconnectNothingOfThePageIsLeftToTypeIntoNorShownTh
             continue;
         }
         // Until the read ends and the first group shows, no row is on show.
-        std::string shownDuringRead;
-        ASSERT_TRUE(PumpUntil([&] {
-            if (shownDuringRead.empty())
-                shownDuringRead = RowOnShow(c.units);
-            return main->ReadCompleteTimer->Enabled();
-        }));
-        EXPECT_EQ(shownDuringRead, "");
+        EXPECT_EQ(RowShownUntilTheReadEnds(c.units), "");
         Advance(100);
         ASSERT_TRUE(duct.GetEdit());
         EXPECT_EQ(duct.GetEdit()->Text(), "75 Pa");
@@ -274,13 +276,7 @@ TEST_F(DisconnectTest, AfterAUnitStopsAnsweringThePagesShowTheirLastValuesButTak
         units[static_cast<size_t>(c.failing)]->ClearFaults();
         PressConnect(c.units);
         EXPECT_EQ(messages.size(), 1u) << "no disconnect question: " << messages.back();
-        std::string shownDuringRead = RowOnShow(c.units);
-        ASSERT_TRUE(PumpUntil([&] {
-            if (shownDuringRead.empty())
-                shownDuringRead = RowOnShow(c.units);
-            return main->ReadCompleteTimer->Enabled();
-        }));
-        EXPECT_EQ(shownDuringRead, "");
+        EXPECT_EQ(RowShownUntilTheReadEnds(c.units), "");
         Advance(100);
         // The new connection's pages take input again.
         ClickAndType(CentreOf(duct.GetEdit()), "60");

@@ -127,18 +127,6 @@ protected:
         ASSERT_EQ(win::GetFocus(), control->Handle());
     }
 
-    // What a user does to replace an edit's text: Home, Shift+End, and the new text.
-    void Retype(const std::string& keys)
-    {
-        PressKey(win::VK_HOME);
-        win::InputKey(win::VK_SHIFT, true);
-        PressKey(win::VK_END);
-        win::InputKey(win::VK_SHIFT, false);
-        for (char c : keys)
-            PressKey(c);
-        Advance(0);
-    }
-
     void Leave()
     {
         PressKey(win::VK_TAB);
@@ -207,6 +195,7 @@ TEST_F(ReadEndTest, AfterEveryReadThePageShowsWhatSaveWrites)
             [&] {
                 ClickInPage(DuctPressureEdit());
                 Retype("444");
+             Advance(0);
                 Leave();
                 EXPECT_EQ(Shown(kDuctPressureName), "444 Pa");
                 EXPECT_EQ(Saved(kDuctPressureName), "444");
@@ -216,6 +205,7 @@ TEST_F(ReadEndTest, AfterEveryReadThePageShowsWhatSaveWrites)
         { "typed, not yet taken", [&] {
              ClickInPage(DuctPressureEdit());
              Retype("444");
+             Advance(0);
          },
             75, "444", true, "75", "444 Pa", "444" },
     };

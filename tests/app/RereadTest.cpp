@@ -122,22 +122,6 @@ protected:
         ASSERT_EQ(win::GetFocus(), control->Handle());
     }
 
-    static void Type(const std::string& keys)
-    {
-        for (char c : keys)
-            PressKey(c);
-    }
-
-    // What a user does to replace an edit's text: Home, Shift+End, and the new text.
-    static void Retype(const std::string& keys)
-    {
-        PressKey(win::VK_HOME);
-        win::InputKey(win::VK_SHIFT, true);
-        PressKey(win::VK_END);
-        win::InputKey(win::VK_SHIFT, false);
-        Type(keys);
-    }
-
     // The open message box, once it is on the display.
     static vcl::TCustomForm* OpenBox(app::TfmMain* main)
     {
