@@ -2,13 +2,17 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/DrawText.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/win/Sound.h"
+#include "platform/base/Monitors.h"
 #include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/platform/vcl/ModalDriver.h"
 #include "tests/support/golden/Golden.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,6 +162,142 @@ TEST_F(MessageBoxTest, MessageDialogsTakeCaptionDefaultAndCancelFromTheirKindAnd
     SetMessageDlgHandler([](const std::string&, TMsgDlgType, TMsgDlgButtons) { return mrCancel; });
     EXPECT_EQ(MessageDlg("Delete record?", mtConfirmation, mbOKCancel, 0), mrCancel);
     SetMessageDlgHandler(nullptr);
+}
+
+// The error of a folder that refuses a file quotes the path the user named: no space to break at.
+std::string RefusedPath(size_t length)
+{
+    std::string path = "/home/operator/site records";
+    for (int i = 0; path.size() < length; ++i)
+        path += "/unit" + std::to_string(i % 10) + "_backup";
+    path.resize(length);
+    return "Cannot create file \"" + path + "\". Permission denied";
+}
+
+// The lines of text drawn in a box's client area right of `left` and above `bottom` (bands of
+// rows with dark pixels), and whether any of them comes within `margin` of the right edge.
+struct TextInk {
+    int lines = 0;
+    bool reachesRightEdge = false;
+};
+TextInk InkOf(const gdi::Surface& client, int left, int bottom, int margin)
+{
+    TextInk ink;
+    bool inLine = false;
+    for (int y = 0; y < bottom; ++y) {
+        bool dark = false;
+        for (int x = left; x < client.Width(); ++x) {
+            const win::COLORREF c = gdi::ColorFromPixel(client.At(x, y));
+            if ((c & 0xFF) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && ((c >> 16) & 0xFF) < 0x80) {
+                dark = true;
+                ink.reachesRightEdge = ink.reachesRightEdge || x >= client.Width() - margin;
+            }
+        }
+        ink.lines += dark && !inLine;
+        inLine = dark;
+    }
+    return ink;
+}
+
+// What a shown box looked like: its window, its client area and its button on the screen, a line
+// of its font, and the text's width on one line.
+struct ShownBox {
+    win::RECT window {}, client {}, button {};
+    int lineHeight = 0;
+    int oneLineWidth = 0;
+    std::unique_ptr<gdi::Surface> pixels; // the client area, where the headless screen shows it
+};
+
+TEST_F(MessageBoxTest, ABoxStaysInsideTheWorkAreaOfItsMonitorAndWrapsItsText)
+{
+    std::string manyLines;
+    for (int i = 1; i <= 200; ++i)
+        manyLines += "Register " + std::to_string(i) + " was refused by the unit.\n";
+    struct Text {
+        const char* what;
+        std::string text;
+        bool whole; // the screen has room for all of it
+    };
+    const Text texts[] = {
+        { "300-character path", RefusedPath(300), true },
+        { "4.5 KB path", RefusedPath(4500), false },
+        { "short", "Are you sure you wish to disconnect?", true },
+        { "many lines", manyLines, false },
+    };
+    // The headless screen with a task bar, and a second monitor beside it that the box opens on
+    // when the active form stands there.
+    const win::RECT primary { 0, 0, 640, 480 }, primaryWork { 0, 0, 640, 450 };
+    const win::RECT second { 640, -100, 1240, 400 }, secondWork { 640, -100, 1240, 380 };
+    ASSERT_TRUE(win::SetMonitors({ { primary, primaryWork }, { second, secondWork } }));
+    win::SIZE shortBox {};
+    for (const bool onSecond : { false, true }) {
+        if (onSecond) {
+            form->SetBounds(700, 0, 300, 200);
+            ShowForm();
+        }
+        const win::RECT work = onSecond ? secondWork : primaryWork;
+        for (const Text& t : texts) {
+            SCOPED_TRACE(std::string(t.what) + (onSecond ? " on the second monitor" : ""));
+            ShownBox shown;
+            {
+                ModalDriver driver({ [&](TCustomForm* f) {
+                    win::UpdateWindow(f->Handle());
+                    win::GetWindowRect(f->Handle(), &shown.window);
+                    const win::POINT origin = f->ClientToScreen({ 0, 0 });
+                    shown.client
+                        = { origin.x, origin.y, origin.x + f->ClientWidth(), origin.y + f->ClientHeight() };
+                    for (int i = 0; i < f->ControlCount(); ++i)
+                        if (auto* b = dynamic_cast<TButton*>(f->Controls(i)))
+                            win::GetWindowRect(b->Handle(), &shown.button);
+                    const win::HDC dc = win::CreateCompatibleDC(win::HDC());
+                    const win::HGDIOBJ old = win::SelectObject(dc, f->Font()->Handle());
+                    win::RECT line {};
+                    shown.lineHeight = win::DrawText(dc, t.text, -1, &line,
+                        win::DT_CALCRECT | win::DT_SINGLELINE | win::DT_NOPREFIX | win::DT_EXPANDTABS);
+                    shown.oneLineWidth = line.right - line.left;
+                    win::SelectObject(dc, old);
+                    win::DeleteDC(dc);
+                    const win::RECT& c = shown.client;
+                    if (c.left >= primary.left && c.top >= primary.top && c.right <= primary.right
+                        && c.bottom <= primary.bottom)
+                        shown.pixels = Crop(c);
+                    display->PressKey(win::VK_RETURN);
+                } });
+                EXPECT_EQ(ShowMessageBox(t.text, "Save Settings", win::MB_OK | win::MB_ICONHAND), IDOK);
+            }
+            const win::RECT& box = shown.window;
+            EXPECT_GE(box.left, work.left);
+            EXPECT_GE(box.top, work.top);
+            EXPECT_LE(box.right, work.right);
+            EXPECT_LE(box.bottom, work.bottom);
+            EXPECT_LE(std::abs((box.left - work.left) - (work.right - box.right)), 1) << "centred";
+            EXPECT_GE(shown.button.top, shown.client.top);
+            EXPECT_LE(shown.button.bottom, shown.client.bottom);
+            // A text is cut only where the box takes the whole height.
+            if (!t.whole)
+                EXPECT_GT(box.bottom - box.top, work.bottom - work.top - shown.lineHeight);
+            const win::SIZE size { box.right - box.left, box.bottom - box.top };
+            if (std::string(t.what) == "short") {
+                if (onSecond)
+                    EXPECT_TRUE(size.cx == shortBox.cx && size.cy == shortBox.cy) << "the same box on each monitor";
+                shortBox = size;
+            }
+            if (!shown.pixels)
+                continue;
+            // Right of the icon, above the button: lines that end short of the right edge, as
+            // many as the text needs at the box's width.
+            const int textLeft = 12 + 32 + 12;
+            const TextInk ink = InkOf(*shown.pixels, textLeft - 4, shown.button.top - shown.client.top, 8);
+            EXPECT_FALSE(ink.reachesRightEdge);
+            const int textWidth = (shown.client.right - shown.client.left) - textLeft - 12;
+            const int needed = static_cast<int>(std::count(t.text.begin(), t.text.end(), '\n'))
+                + (shown.oneLineWidth + textWidth - 1) / textWidth;
+            if (t.whole)
+                EXPECT_GE(ink.lines, needed);
+            else
+                EXPECT_LT(ink.lines, needed);
+        }
+    }
 }
 
 TEST_F(MessageBoxTest, Look)
