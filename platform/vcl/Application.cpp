@@ -343,7 +343,8 @@ void TApplication::HandleException(rtl::TObject*)
 void TApplication::ShowException(const std::exception& e)
 {
     std::string text = e.what();
-    if (!text.empty() && text.back() != '.')
+    // A text that ends its own sentence (a question, an exclamation) takes no full stop.
+    if (!text.empty() && text.back() != '.' && text.back() != '?' && text.back() != '!')
         text += '.';
     MessageBox(text, title_, win::MB_OK | win::MB_ICONSTOP);
 }

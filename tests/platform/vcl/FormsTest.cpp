@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -344,6 +345,28 @@ TEST_F(FormsTest, ErrorsReachingTheLoopAreShownInAnErrorBox)
         Application()->HandleException(form);
     }
     EXPECT_EQ(boxes, std::vector<std::string> { "Probe: 'x' is not a valid integer value." });
+
+    // The box ends the text with a full stop unless it ends a sentence already.
+    const std::pair<const char*, const char*> endings[] = {
+        { "Port or socket open error: COM0 (/dev/ttyS9): the device does not exist; is the converter plugged in?",
+            "Port or socket open error: COM0 (/dev/ttyS9): the device does not exist; is the converter plugged in?" },
+        { "Configuration setting not supported!", "Configuration setting not supported!" },
+        { "Error opening comm 0.", "Error opening comm 0." },
+        { "Error opening comm 0", "Error opening comm 0." },
+        { "Cannot open \"a.xml\"", "Cannot open \"a.xml\"." },
+        { "Tavrinox failed to connect\n\nno FTDI USB converter is attached",
+            "Tavrinox failed to connect\n\nno FTDI USB converter is attached." },
+        { "", "" },
+    };
+    for (const auto& [raised, shown] : endings) {
+        boxes.clear();
+        try {
+            throw rtl::Exception(raised);
+        } catch (...) {
+            Application()->HandleException(form);
+        }
+        EXPECT_EQ(boxes, std::vector<std::string> { std::string("Probe: ") + shown }) << raised;
+    }
 
     // Screen: the forms and the active one.
     EXPECT_EQ(Screen()->FormCount(), 1);
