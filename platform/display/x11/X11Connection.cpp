@@ -216,7 +216,9 @@ void X11Connection::InternAtoms()
 
 void X11Connection::WakeIfQueued()
 {
-    if (XQLength(dpy) > 0)
+    // Once the connection is lost the loop takes no more events: waking it for those still
+    // queued would only turn it again and again until every loop has quit.
+    if (!lost && XQLength(dpy) > 0)
         Wake();
 }
 

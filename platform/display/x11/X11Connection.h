@@ -78,7 +78,8 @@ struct X11Connection {
     void Open(const char* name, bool sharedMemory);
 
     // Events that Xlib read into its own queue while we waited for a reply never make the
-    // connection readable again: wake the loop so that it takes them.
+    // connection readable again: wake the loop so that it takes them (not once the connection
+    // is lost: nothing takes them then).
     void WakeIfQueued();
     // Wakes the loop waiting on epollFd.
     void Wake();

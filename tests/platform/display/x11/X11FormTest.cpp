@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <poll.h>
 
 namespace {
 
@@ -122,4 +124,52 @@ TEST_F(X11FormTest, TheProgramEndsInOrderWhenTheServerGoesAway)
             std::exit(ended ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("Sanitizer")));
+}
+
+// Once the server is gone the loop takes no more events, so none of the display's calls wakes it
+// for the events the X library still holds: a loop woken for them would turn again and again
+// until every loop has quit. The wake-ups are counted on the descriptor the loop waits on.
+TEST_F(X11FormTest, AfterTheServerWentAwayNothingWakesTheLoopForEventsLeftBehind)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [this] {
+        form->Show();
+        Pump();
+        auto woken = [this] {
+            pollfd p { display_->EventFd(), POLLIN, 0 };
+            return ::poll(&p, 1, 0) > 0;
+        };
+        // Pointer motion over the windows, read into the X library's queue by a round trip
+        // and left there: the display wakes the loop for it.
+        server_->MoveTo(Centre(button));
+        server_->MoveTo(Centre(edit));
+        display_->Sync();
+        const bool queued = woken();
+        server_.reset();
+        display_->Sync(); // finds the connection broken
+        // The loss itself wakes the loop once, and that turn ends the loops.
+        const bool lossWoke = woken();
+        display_->ProcessEvents();
+        int wakes = 0;
+        for (int turn = 0; turn < 10; ++turn) {
+            display_->Flush();
+            display_->Sync();
+            display_->WorkArea();
+            display_->SetClipboardText("x");
+            display_->GetClipboardText();
+            display_->CaptureChanged(win::HWND());
+            display_->SetMenuWindow(form->Handle());
+            wakes += woken();
+            display_->ProcessEvents();
+            wakes += woken();
+        }
+        std::fprintf(stderr, "queued %d, the loss woke %d, wake-ups after it: %d\n", queued, lossWoke, wakes);
+        win::MSG msg;
+        const bool quit = win::PeekMessage(&msg, win::HWND(), win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE);
+        vcl::DoneApplication();
+        StopX();
+        std::exit(quit ? 0 : 3);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+        ::testing::HasSubstr("queued 1, the loss woke 1, wake-ups after it: 0\n"));
 }
