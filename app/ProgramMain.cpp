@@ -35,6 +35,9 @@ int main()
     vcl::DoneApplication();
     app::StopLibraries();
     win::SetDisplayBackend(nullptr);
+    // The windows closed in order, but not because the user ended the program: whatever
+    // supervises it must not take this for success.
+    const bool lost = x11->ConnectionLost();
     x11.reset();
-    return code;
+    return lost ? 1 : code;
 }

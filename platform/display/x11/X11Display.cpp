@@ -267,4 +267,9 @@ void X11Display::Sync()
     impl_->WakeIfQueued();
 }
 
+bool X11Display::ConnectionLost() const
+{
+    return impl_->lost;
+}
+
 } // namespace win::x11

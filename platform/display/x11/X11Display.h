@@ -69,6 +69,10 @@ public:
     // Pushes every window's waiting pixels and waits until the server has handled every
     // request sent so far.
     void Sync();
+    // Whether the connection to the server broke (the server ended or the link went): the
+    // program then ends as after a quit, and should say by its exit status that it did not
+    // end of its own will.
+    bool ConnectionLost() const;
 
 private:
     struct Impl;

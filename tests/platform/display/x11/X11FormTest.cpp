@@ -99,8 +99,10 @@ TEST_F(X11FormTest, ASyntheticClickReachesTheButtonAndTypingReachesTheEdit)
 // The server going away under a running program ends the program's loop as a quit does, and the
 // program then closes in order (its windows, which pass through a hook as the toolbars' do, the
 // application, the display) and exits by itself: no exit forced from inside the X library under
-// the feet of the objects still alive, which sanitizers report as uses of freed memory. Run in a
-// child process of its own with its own server, which it kills.
+// the feet of the objects still alive, which sanitizers report as uses of freed memory. The
+// display tells that its connection was lost, and the program exits with status 1 as its entry
+// point does, so that whatever supervises it sees a failure. Run in a child process of its own
+// with its own server, which it kills.
 TEST_F(X11FormTest, TheProgramEndsInOrderWhenTheServerGoesAway)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -120,10 +122,11 @@ TEST_F(X11FormTest, TheProgramEndsInOrderWhenTheServerGoesAway)
             const bool ended = vcl::Application()->Terminated();
             vcl::DoneApplication();
             win::UnhookWindowsHookEx(hook);
+            const bool lost = display_->ConnectionLost();
             StopX();
-            std::exit(ended ? 0 : 3);
+            std::exit(!ended ? 3 : lost ? 1 : 0);
         },
-        ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("Sanitizer")));
+        ::testing::ExitedWithCode(1), ::testing::Not(::testing::HasSubstr("Sanitizer")));
 }
 
 // Once the server is gone the loop takes no more events, so none of the display's calls wakes it
