@@ -243,7 +243,8 @@ TForm* CreateMessageForm(const TMessageFormContent& content)
     // The frame is known once the window exists; the client area is what is laid out.
     form->HandleNeeded();
     const int count = static_cast<int>(content.buttons.size());
-    const int defaultIndex = content.defaultIndex >= 0 && content.defaultIndex < count ? content.defaultIndex : 0;
+    const int defaultIndex
+        = content.defaultIndex >= 0 && content.defaultIndex < count ? content.defaultIndex : 0;
     for (int i = 0; i < count; ++i) {
         const TMessageButton& choice = content.buttons[static_cast<size_t>(i)];
         auto* button = Create<TButton>(form.get());

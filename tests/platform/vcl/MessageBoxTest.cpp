@@ -279,7 +279,8 @@ TEST_F(MessageBoxTest, ABoxStaysInsideTheWorkAreaOfItsMonitorAndWrapsItsText)
             const win::SIZE size { box.right - box.left, box.bottom - box.top };
             if (std::string(t.what) == "short") {
                 if (onSecond)
-                    EXPECT_TRUE(size.cx == shortBox.cx && size.cy == shortBox.cy) << "the same box on each monitor";
+                    EXPECT_TRUE(size.cx == shortBox.cx && size.cy == shortBox.cy)
+                        << "the same box on each monitor";
                 shortBox = size;
             }
             if (!shown.pixels)
