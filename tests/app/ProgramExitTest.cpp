@@ -123,8 +123,9 @@ TEST(ProgramExit, TheExitStatusSaysWhetherTheUserEndedTheProgramOrItsDisplayWent
         }
         const std::optional<int> status = ExitStatus(pid, std::chrono::seconds(up ? 60 : 1));
         EXPECT_TRUE(status.has_value()) << "the program did not end by itself";
-        if (up && status)
+        if (up && status) {
             EXPECT_EQ(*status, e.status);
+        }
         std::ifstream file(runDir + "/output");
         const std::string output { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
         EXPECT_NE(output.find(e.says), std::string::npos) << output;

@@ -274,13 +274,15 @@ TEST_F(MessageBoxTest, ABoxStaysInsideTheWorkAreaOfItsMonitorAndWrapsItsText)
             EXPECT_GE(shown.button.top, shown.client.top);
             EXPECT_LE(shown.button.bottom, shown.client.bottom);
             // A text is cut only where the box takes the whole height.
-            if (!t.whole)
+            if (!t.whole) {
                 EXPECT_GT(box.bottom - box.top, work.bottom - work.top - shown.lineHeight);
+            }
             const win::SIZE size { box.right - box.left, box.bottom - box.top };
             if (std::string(t.what) == "short") {
-                if (onSecond)
+                if (onSecond) {
                     EXPECT_TRUE(size.cx == shortBox.cx && size.cy == shortBox.cy)
                         << "the same box on each monitor";
+                }
                 shortBox = size;
             }
             if (!shown.pixels)
@@ -293,10 +295,11 @@ TEST_F(MessageBoxTest, ABoxStaysInsideTheWorkAreaOfItsMonitorAndWrapsItsText)
             const int textWidth = (shown.client.right - shown.client.left) - textLeft - 12;
             const int needed = static_cast<int>(std::count(t.text.begin(), t.text.end(), '\n'))
                 + (shown.oneLineWidth + textWidth - 1) / textWidth;
-            if (t.whole)
+            if (t.whole) {
                 EXPECT_GE(ink.lines, needed);
-            else
+            } else {
                 EXPECT_LT(ink.lines, needed);
+            }
         }
     }
 }
