@@ -3,11 +3,13 @@
 
 #include "tests/app/AppFixture.h"
 
+#include "devicelink/RegisterDataStore.h"
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/Input.h"
 #include "settings/Device.h"
 #include "settings/Group.h"
+#include "settings/RegisterStores.h"
 #include "settings/SettingCheckBox.h"
 #include "settings/Settings.h"
 #include "skin/SUIButton.h"
@@ -74,15 +76,38 @@ protected:
         PumpUntil([] { return false; }, std::chrono::milliseconds(200));
     }
 
-    // Two re-reads: the first reads the unit's change, the second shows it.
-    void RereadTwice()
+    // The units of controller 1 whose row is on the page, and those that have a row by the values.
+    std::vector<int> UnitsOnPage() const
     {
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(main->ReadAgainTimer->Enabled());
-            Advance(30000);
-            ASSERT_TRUE(ReadAgainArmed());
-            Settle();
+        std::vector<int> shown;
+        for (int unit = 1; unit <= settings::TGroup::kGroupsPerController; ++unit) {
+            if (Setback(unit).GetBox())
+                shown.push_back(unit);
         }
+        return shown;
+    }
+    std::vector<int> UnitsWithARow() const
+    {
+        std::vector<int> rows;
+        for (const settings::TGroup* group : Rows())
+            rows.push_back(group->GetGroupNumber());
+        return rows;
+    }
+
+    // The next re-read, up to its end as the unit's store reports it: the window's refresh at the
+    // end shows what it read and lays the page out again where the rows changed. Nothing here
+    // shows the page again, nor moves the clock on to the re-read after it (whose start would).
+    void Reread()
+    {
+        ASSERT_TRUE(main->ReadAgainTimer->Enabled());
+        Advance(30000);
+        const devicelink::TRegisterDataStore* store = settings::RegisterStoreOf(0);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(PumpUntil([store] { return store->IsTransferComplete(); })) << "the read did not end";
+        ASSERT_FALSE(store->HasFailed());
+        // The end arms the next re-read and shows the values, in one turn of the window.
+        ASSERT_TRUE(ReadAgainArmed());
+        EXPECT_EQ(UnitsOnPage(), UnitsWithARow());
     }
 
     // Every row's Setback box lies in its row, in row order, and no two controls of the row area
@@ -148,7 +173,7 @@ TEST_F(RelayoutTest, ARowInUseMovesWithItsRowAndLeavesTheOtherRowsTheirClicks)
         ASSERT_NE(box->Checked(), was);
 
         units[0]->SetCoil(c.coil, c.on);
-        RereadTwice();
+        Reread();
         EXPECT_EQ(Rows().size(), c.rows);
         ASSERT_EQ(setback10.GetBox(), box);
         EXPECT_EQ(win::GetFocus(), box->Handle());
@@ -174,7 +199,7 @@ TEST_F(RelayoutTest, ARowInUseMovesWithItsRowAndLeavesTheOtherRowsTheirClicks)
         ClickInPage(next);
         EXPECT_FALSE(next->Checked());
 
-        RereadTwice();
+        Reread();
         EXPECT_EQ(Rows().size(), c.rowsAfter);
         ExpectEveryControlInItsRow();
         EXPECT_EQ(Setback(11).GetValue(), 0);
@@ -214,7 +239,7 @@ TEST_F(RelayoutTest, APageLaidOutAgainGivesTheFocusBackToTheSameRowsControl)
         const std::size_t rows = Rows().size();
 
         units[0]->SetCoil(c.coil, c.on);
-        RereadTwice();
+        Reread();
         ASSERT_NE(Rows().size(), rows);
         if (c.rowStays) {
             ASSERT_TRUE(setting.GetBox());
