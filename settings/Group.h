@@ -100,7 +100,8 @@ public:
     // Shows the current page again with fresh values, in place: the controls stay, and so do the
     // scroll position, the focus and what the user is typing. Only a page whose rows changed (a
     // copy enabled or disabled) is laid out again, back at the same scroll position, with the
-    // rows in use moved to their places and the focus back in the same row's control.
+    // rows in use moved to their places (on the page and in the tab order) and the focus back in
+    // the same row's control.
     void Redisplay();
     void ShowSettings();
     void CreateStatusHeader(vcl::TWinControl* parent);
