@@ -501,7 +501,7 @@ void TGroup::RestoreFocus(const TRowFocus& focus)
     }
 }
 
-void TGroup::ReleaseControls(bool keepEdited)
+void TGroup::ReleaseControls(TEditedRow edited)
 {
     pageShown_ = false;
     for (auto& header : headers_) {
@@ -515,9 +515,10 @@ void TGroup::ReleaseControls(bool keepEdited)
         if (setting->IsHandlerRunning())
             continue;
         if (setting->IsBeingEdited()) {
-            if (keepEdited)
+            if (edited == TEditedRow::Keep)
                 continue;
-            setting->CommitPendingEntry();
+            if (edited == TEditedRow::Take)
+                setting->CommitPendingEntry();
         }
         setting->DestroyControls();
         PlacementOf(*setting).controls.clear();
