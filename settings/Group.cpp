@@ -426,12 +426,20 @@ void TGroup::PlaceControls(TSetting& setting, vcl::TWinControl* parent, int rowT
     TPlacement& placed = PlacementOf(setting);
     // A control the user is editing stays, with what it holds and the focus, and goes where its
     // row now is: left where it was, it would lie on another row's control and take its clicks.
+    // It takes its row's place in the tab order too. It kept the place it had among the controls
+    // that went, and the rows made anew come after it; the page is laid out in row order, each
+    // new control added last, so the row's place is last at this point.
     if (setting.IsInUse()) {
         const int shift = rowTop - placed.rowTop;
         placed.rowTop = rowTop;
         for (const auto& link : placed.controls) {
-            if (vcl::TControl* control = link.Get(); control && shift != 0)
+            vcl::TControl* control = link.Get();
+            if (!control)
+                continue;
+            if (shift != 0)
                 control->SetTop(control->Top() + shift);
+            if (auto* windowed = dynamic_cast<vcl::TWinControl*>(control); windowed && windowed->Parent() == parent)
+                windowed->SetTabOrder(-1);
         }
         return;
     }
@@ -493,7 +501,7 @@ void TGroup::RestoreFocus(const TRowFocus& focus)
     }
 }
 
-void TGroup::ReleaseControls(bool keepEdited)
+void TGroup::ReleaseControls(TEditedRow edited)
 {
     pageShown_ = false;
     for (auto& header : headers_) {
@@ -507,9 +515,10 @@ void TGroup::ReleaseControls(bool keepEdited)
         if (setting->IsHandlerRunning())
             continue;
         if (setting->IsBeingEdited()) {
-            if (keepEdited)
+            if (edited == TEditedRow::Keep)
                 continue;
-            setting->CommitPendingEntry();
+            if (edited == TEditedRow::Take)
+                setting->CommitPendingEntry();
         }
         setting->DestroyControls();
         PlacementOf(*setting).controls.clear();

@@ -100,15 +100,22 @@ public:
     // Shows the current page again with fresh values, in place: the controls stay, and so do the
     // scroll position, the focus and what the user is typing. Only a page whose rows changed (a
     // copy enabled or disabled) is laid out again, back at the same scroll position, with the
-    // rows in use moved to their places and the focus back in the same row's control.
+    // rows in use moved to their places (on the page and in the tab order) and the focus back in
+    // the same row's control.
     void Redisplay();
     void ShowSettings();
     void CreateStatusHeader(vcl::TWinControl* parent);
     void CreateRow(vcl::TWinControl* rowArea, vcl::TWinControl* deviceWideArea, int rowTop);
-    // Frees the header and every setting's controls; with keepEdited a control the user is
-    // editing stays. A row whose handler runs always keeps its controls. What stays moves with
+    // What a release does with the controls of a row the user is in (TSetting::IsBeingEdited).
+    enum class TEditedRow {
+        Take, // takes what the user entered, as leaving the row would, and frees them
+        Keep, // leaves them as they are, with the focus and what the user entered
+        Drop, // frees them without taking the entry: the row keeps the value it had
+    };
+    // Frees the header and every setting's controls but those of a row the user is in, which
+    // `edited` decides. A row whose handler runs always keeps its controls. What stays moves with
     // its row when the page is laid out again.
-    void ReleaseControls(bool keepEdited = false);
+    void ReleaseControls(TEditedRow edited = TEditedRow::Take);
 
     bool IsDeviceEnabled() const;
     // True while one of its settings is in use (TSetting::IsInUse).

@@ -268,7 +268,7 @@ void TSettings::ReleaseDisplayedPage(TGroup* group, bool keepEdited)
     const TAlignedOnce aligned({ GetRowArea(), GetDeviceWideArea() });
     for (const auto& g : groups_) {
         if (g->GetControllerNumber() + TGroup::kControllers * g->GetPortIndex() == page)
-            g->ReleaseControls(keepEdited);
+            g->ReleaseControls(keepEdited ? TGroup::TEditedRow::Keep : TGroup::TEditedRow::Take);
     }
 }
 
@@ -278,7 +278,9 @@ void TSettings::ReleasePages()
         TGroup::ClearCurrentGroup();
     const TAlignedOnce aligned({ GetRowArea(), GetDeviceWideArea() });
     for (const auto& group : groups_) {
-        group->ReleaseControls();
+        // What the user typed and did not leave is not taken: the unit is gone, and a refusal of
+        // it would come up after the user has confirmed the disconnect.
+        group->ReleaseControls(TGroup::TEditedRow::Drop);
         for (int i = 0; i < group->GetSettingCount(); ++i)
             if (TSetting& setting = group->GetSetting(i); setting.IsHandlerRunning())
                 setting.SetEnabled(false);

@@ -85,10 +85,10 @@ public:
     // Frees the controls of the shown page (every group of the given group's controller); with
     // keepEdited a control the user is editing stays.
     void ReleaseDisplayedPage(TGroup* group, bool keepEdited = false);
-    // The unit is taken off: the controls of all its pages go (an entry left in an edit is taken
-    // first, as when a page is left), and the shown page is forgotten when it is one of them. A
-    // row whose handler runs keeps its controls until it returns, disabled. The pages of the
-    // next connection take input again.
+    // The unit is taken off: the controls of all its pages go (an entry the user has not left
+    // goes with them, untaken: the row and the register image keep the unit's value), and the
+    // shown page is forgotten when it is one of them. A row whose handler runs keeps its controls
+    // until it returns, disabled. The pages of the next connection take input again.
     void ReleasePages();
     // The unit stopped answering: its pages go on showing the values read last, but neither they
     // nor the pages its selectors open take input until ReleasePages.

@@ -6,6 +6,7 @@
 #include "tests/app/ShownValue.h"
 
 #include "bars/dxBarButton.h"
+#include "devicelink/RegisterDataStore.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/classes/Create.h"
 #include "platform/rtl/Exceptions.h"
@@ -22,6 +23,7 @@
 #include "settings/Device.h"
 #include "settings/Devices.h"
 #include "settings/Group.h"
+#include "settings/RegisterStores.h"
 #include "settings/SettingInt.h"
 #include "settings/Settings.h"
 #include "skin/SUIButton.h"
@@ -224,6 +226,40 @@ TEST_F(DisconnectTest, AfterDisconnectNothingOfThePageIsLeftToTypeIntoNorShownTh
         EXPECT_EQ(duct.GetEdit()->Text(), "75 Pa");
         EXPECT_EQ(Writes(*units[0]), 0u);
         EXPECT_EQ(messages.size(), 1u);
+    }
+}
+
+// Disconnect while an edit holds an entry the user has not left (Connect reached without leaving
+// it): the entry goes with the page, in range or not. No refusal comes up after the user said
+// Yes, and neither the row nor the register image takes the entry: they keep the unit's value.
+TEST_F(DisconnectTest, DisconnectDropsAnEntryTheUserHasNotLeftWithoutARefusal)
+{
+    for (const char* typed : { "600", "450" }) {
+        SCOPED_TRACE(typed);
+        Connect(1);
+        settings::TSettingInt& duct = Int(0, "Duct Pressure Setpoint");
+        skin::TsuiEdit* edit = duct.GetEdit();
+        ASSERT_TRUE(edit);
+        ASSERT_EQ(edit->Text(), "50 Pa");
+        Click(edit);
+        ASSERT_TRUE(Pump([edit] { return win::GetFocus() == edit->Handle(); }));
+        Retype(typed);
+        ASSERT_TRUE(Pump([edit, typed] { return edit->Text() == typed; })) << edit->Text();
+        messages.clear();
+
+        answer = vcl::mrYes;
+        PressConnect(0);
+        answer = vcl::mrOk;
+        EXPECT_EQ(messages, std::vector<std::string> { kDisconnectQuestion });
+        EXPECT_EQ(duct.GetEdit(), nullptr);
+        EXPECT_EQ(duct.GetValue(), 50);
+        const devicelink::TRegisterDataStore* store = settings::RegisterStoreOf(0);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->HoldsRegisters(duct.GetRegister(), 1));
+        std::vector<uint16_t> word(1);
+        store->GetHoldingRegisters(duct.GetRegister(), word);
+        EXPECT_EQ(word[0], 50);
+        EXPECT_EQ(Writes(*units[0]), 0u);
     }
 }
 

@@ -3,15 +3,21 @@
 
 #include "tests/app/AppFixture.h"
 
+#include "devicelink/RegisterDataStore.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Timer.h"
+#include "platform/win/DisplayInput.h"
 #include "platform/win/Input.h"
 #include "settings/Device.h"
 #include "settings/Group.h"
+#include "settings/RegisterStores.h"
 #include "settings/SettingCheckBox.h"
+#include "settings/SettingInt.h"
 #include "settings/Settings.h"
 #include "skin/SUIButton.h"
 #include "skin/SUICheckBox.h"
+#include "skin/SUIEdit.h"
 
 #include <functional>
 #include <string>
@@ -74,15 +80,66 @@ protected:
         PumpUntil([] { return false; }, std::chrono::milliseconds(200));
     }
 
-    // Two re-reads: the first reads the unit's change, the second shows it.
-    void RereadTwice()
+    // The units of controller 1 whose row is on the page, and those that have a row by the values.
+    std::vector<int> UnitsOnPage() const
     {
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(main->ReadAgainTimer->Enabled());
-            Advance(30000);
-            ASSERT_TRUE(ReadAgainArmed());
-            Settle();
+        std::vector<int> shown;
+        for (int unit = 1; unit <= settings::TGroup::kGroupsPerController; ++unit) {
+            if (Setback(unit).GetBox())
+                shown.push_back(unit);
         }
+        return shown;
+    }
+    std::vector<int> UnitsWithARow() const
+    {
+        std::vector<int> rows;
+        for (const settings::TGroup* group : Rows())
+            rows.push_back(group->GetGroupNumber());
+        return rows;
+    }
+
+    // The next re-read, up to its end as the unit's store reports it: the window's refresh at the
+    // end shows what it read and lays the page out again where the rows changed. Nothing here
+    // shows the page again, nor moves the clock on to the re-read after it (whose start would).
+    void Reread()
+    {
+        ASSERT_TRUE(main->ReadAgainTimer->Enabled());
+        Advance(30000);
+        const devicelink::TRegisterDataStore* store = settings::RegisterStoreOf(0);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(PumpUntil([store] { return store->IsTransferComplete(); })) << "the read did not end";
+        ASSERT_FALSE(store->HasFailed());
+        // The end arms the next re-read and shows the values, in one turn of the window.
+        ASSERT_TRUE(ReadAgainArmed());
+        EXPECT_EQ(UnitsOnPage(), UnitsWithARow());
+    }
+
+    // The control of the page that has the focus, by its row and setting.
+    std::string Focused() const
+    {
+        const win::HWND focus = win::GetFocus();
+        const auto has = [focus](vcl::TWinControl* control) { return control && control->Handle() == focus; };
+        for (int unit = 1; unit <= settings::TGroup::kGroupsPerController; ++unit) {
+            if (has(Setback(unit).GetBox()))
+                return "unit " + std::to_string(unit) + "'s Setback";
+        }
+        if (has(Box(1, "Global Setback").GetBox()))
+            return "Global Setback";
+        if (has(dynamic_cast<settings::TSettingInt&>(*Unit().GetGroup(1).FindSettingByName("Poll Interval")).GetEdit()))
+            return "Poll Interval";
+        return "a control of no row";
+    }
+
+    // Tab, or Shift+Tab, as the user presses it, up to the focus change it makes.
+    void PressTab(bool back)
+    {
+        const win::HWND from = win::GetFocus();
+        if (back)
+            win::InputKey(win::VK_SHIFT, true);
+        PressKey(win::VK_TAB);
+        if (back)
+            win::InputKey(win::VK_SHIFT, false);
+        EXPECT_TRUE(PumpUntil([from] { return win::GetFocus() != from; })) << "the focus stayed";
     }
 
     // Every row's Setback box lies in its row, in row order, and no two controls of the row area
@@ -148,7 +205,7 @@ TEST_F(RelayoutTest, ARowInUseMovesWithItsRowAndLeavesTheOtherRowsTheirClicks)
         ASSERT_NE(box->Checked(), was);
 
         units[0]->SetCoil(c.coil, c.on);
-        RereadTwice();
+        Reread();
         EXPECT_EQ(Rows().size(), c.rows);
         ASSERT_EQ(setback10.GetBox(), box);
         EXPECT_EQ(win::GetFocus(), box->Handle());
@@ -174,7 +231,7 @@ TEST_F(RelayoutTest, ARowInUseMovesWithItsRowAndLeavesTheOtherRowsTheirClicks)
         ClickInPage(next);
         EXPECT_FALSE(next->Checked());
 
-        RereadTwice();
+        Reread();
         EXPECT_EQ(Rows().size(), c.rowsAfter);
         ExpectEveryControlInItsRow();
         EXPECT_EQ(Setback(11).GetValue(), 0);
@@ -214,7 +271,7 @@ TEST_F(RelayoutTest, APageLaidOutAgainGivesTheFocusBackToTheSameRowsControl)
         const std::size_t rows = Rows().size();
 
         units[0]->SetCoil(c.coil, c.on);
-        RereadTwice();
+        Reread();
         ASSERT_NE(Rows().size(), rows);
         if (c.rowStays) {
             ASSERT_TRUE(setting.GetBox());
@@ -224,6 +281,60 @@ TEST_F(RelayoutTest, APageLaidOutAgainGivesTheFocusBackToTheSameRowsControl)
             EXPECT_EQ(win::GetFocus(), main->Handle());
         }
         ExpectEveryControlInItsRow();
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The user toggles a unit's Setback box, or the strip's, and stays in it while the page is laid
+// out again; Tab or Shift+Tab then goes on to the next or the previous control, as on a page never
+// laid out again, and back, and the page stays where the user scrolled it.
+TEST_F(RelayoutTest, TabAndShiftTabFromARowKeptInUseGoOnInTheOrderOfTheRows)
+{
+    // A window low enough that unit 10's row lies below the first screenful of rows.
+    main->SetHeight(main->Height() - 250);
+    const auto setback = [this](int unit) { return [this, unit] { return Setback(unit).GetBox(); }; };
+    struct Case {
+        const char* what;
+        std::function<vcl::TWinControl*()> kept;
+        int coil;
+        bool on;
+        bool back; // Shift+Tab
+        const char* reached;
+    };
+    const std::vector<Case> cases {
+        { "a row, unit 3 goes, Tab", setback(10), EnabledCoil(3), false, false, "unit 11's Setback" },
+        { "a row, unit 3 comes back, Shift+Tab", setback(8), EnabledCoil(3), true, true, "unit 7's Setback" },
+        { "the strip, unit 3 goes, Shift+Tab", [this] { return Box(1, "Global Setback").GetBox(); }, EnabledCoil(3),
+            false, true, "Poll Interval" },
+        { "a row, a unit below goes, Tab", setback(9), EnabledCoil(12), false, false, "unit 10's Setback" },
+    };
+    const vcl::TScrollBox* area = main->sbMainArea;
+    // Each case toggles a box not toggled before: a toggle taken earlier is in the image only, and
+    // the re-read brings back the unit's value, which a second toggle would match.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vcl::TWinControl* kept = c.kept();
+        ASSERT_TRUE(kept);
+        ClickInPage(kept);
+        ASSERT_EQ(win::GetFocus(), kept->Handle());
+        const int place = area->VertScrollBar()->Position();
+        ASSERT_GT(place, 0) << "the rows do not scroll";
+        const std::size_t rows = Rows().size();
+
+        units[0]->SetCoil(c.coil, c.on);
+        Reread();
+        ASSERT_NE(Rows().size(), rows);
+        ASSERT_EQ(c.kept(), kept) << "the control in use stays";
+        ASSERT_EQ(win::GetFocus(), kept->Handle());
+        EXPECT_EQ(area->VertScrollBar()->Position(), place);
+
+        PressTab(c.back);
+        EXPECT_EQ(Focused(), c.reached);
+        // The page follows the focus by a row at most, not back to the top.
+        EXPECT_NEAR(area->VertScrollBar()->Position(), place, settings::TGroup::kRowStep);
+        PressTab(!c.back);
+        EXPECT_EQ(win::GetFocus(), kept->Handle());
+        EXPECT_NEAR(area->VertScrollBar()->Position(), place, settings::TGroup::kRowStep);
     }
     EXPECT_TRUE(messages.empty()) << messages.front();
 }

@@ -10,6 +10,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Font.h"
 #include "platform/base/SystemMetrics.h"
+#include "settings/Setting4PartID.h"
 #include "settings/SettingDate.h"
 #include "settings/SettingDropDown.h"
 #include "skin/SUIComboBox.h"
@@ -21,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace settings {
@@ -452,6 +455,70 @@ TEST_F(GroupPage, RedisplayKeepsTheEditBeingTypedInto)
     type(delay.GetEdit(), "300");
     s.GetGroup(0).ButtonClick();
     EXPECT_EQ(delay.GetValue(), 300);
+}
+
+
+// The page laid out again while the user is in one of a row's four address edits: every control
+// of the row kept moves to its row's place in the tab order, which follows the rows down the page
+// and each row from left to right, as on a page laid out once.
+TEST_F(GroupPage, ARowKeptThroughALayoutTakesItsRowsPlaceInTheTabOrder)
+{
+    TBoundStore bound(0);
+    TRecordedMessages messages;
+    TDefinition def("<group name=\"Group\" description=\"Terminal units\">"
+                    "<setting name=\"Device Enabled\" value_type=\"label\" default=\"1\" register=\"1250\" type=\"holding_register\" offset=\"1\" visible=\"false\"/>"
+                    "<setting name=\"Gateway\" value_type=\"4PartID\" register=\"1401\" type=\"holding_register\" NumOfRegisters=\"2\" offset=\"2\" min=\"0\" max=\"255\" default=\"0\" value_text=\"(IP)\" label=\"false\"/>"
+                    "<setting name=\"Delay\" value_type=\"int\" register=\"300\" type=\"holding_register\" offset=\"1\" min=\"0\" max=\"600\" default=\"120\" value_text=\"s\" label=\"false\" XOffset=\"500\"/>"
+                    "</group>",
+        0);
+    TSettings& s = def.Settings();
+    Attach(s);
+    s.RequestAllRegisters();
+    // Controller 1 has units 1 to 4.
+    for (int copy = 0; copy < 250; ++copy)
+        bound.Store().SetHoldingRegister(1251 + copy, copy < 4 ? 1 : 0);
+    const auto reread = [&s] {
+        for (int i = 0; i < s.GetGroupCount(); ++i)
+            s.GetGroup(i).RereadAll();
+    };
+    reread();
+    s.GetGroup(0).ButtonClick();
+    ShowAndPaint();
+    s.SetGroupsEnabled(true);
+
+    // The user is in the second part of unit 3's address.
+    auto& gateway3 = dynamic_cast<TSetting4PartID&>(*s.GetGroup(2).FindSettingByName("Gateway"));
+    skin::TsuiEdit* part = gateway3.GetEdit(1);
+    ASSERT_NE(part, nullptr);
+    part->SetFocus();
+    vcl::Application()->ProcessMessages();
+    ASSERT_TRUE(gateway3.IsBeingEdited());
+
+    // Unit 1 goes, then comes back: unit 3's row moves up a place and down again.
+    for (const int enabled : { 0, 1 }) {
+        SCOPED_TRACE(enabled);
+        bound.Store().SetHoldingRegister(1251, static_cast<uint16_t>(enabled));
+        reread();
+        s.GetGroup(0).Redisplay();
+        ASSERT_EQ(gateway3.GetEdit(1), part) << "the row in use stays";
+        const int row = enabled ? 2 : 1;
+        EXPECT_EQ(part->Top(), TGroup::kFirstRowTop + row * TGroup::kRowStep);
+
+        std::vector<vcl::TWinControl*> order;
+        rowArea->GetTabOrderList(order);
+        std::erase_if(order, [this](const vcl::TWinControl* c) { return c->Parent() != rowArea; });
+        // Where each control lies, (top, left), in tab order: three or four rows of an address
+        // and a delay.
+        std::vector<std::pair<int, int>> places;
+        for (const vcl::TWinControl* c : order)
+            places.emplace_back(c->Top(), c->Left());
+        EXPECT_EQ(places.size(), (enabled ? 4u : 3u) * 5u);
+        std::vector<std::pair<int, int>> reading = places;
+        std::sort(reading.begin(), reading.end());
+        EXPECT_EQ(places, reading);
+        EXPECT_TRUE(part->Focused());
+    }
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 } // namespace
