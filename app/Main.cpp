@@ -417,6 +417,7 @@ void TfmMain::DisconnectUnits()
         serialManager_->RemoveDevice(*unit);
     }
     // A read cut short by the disconnect leaves no progress on show.
+    progressShown_ = false;
     ProgressBar1->SetVisible(false);
     lbProgress->SetVisible(false);
 }
@@ -459,19 +460,33 @@ void TfmMain::SettingProgressEvent(rtl::TObject*, const std::string& text, bool 
     lbProgress->SetVisible(true);
     lbProgress->SetCaption(text);
     SetFileCommandsEnabled(false);
+    progressShown_ = true;
     // The later units' stores list their items only when their own reads start.
     progressMax_ = std::max(progressMax_, CountProgressItems());
     ProgressBar1->SetMax(progressMax_);
     ProgressBar1->SetPosition(ProgressBar1->Position() + steps);
-    bool allDone = true;
-    bool anyFailed = false;
-    for (int i = 0; i < unitCount_; ++i) {
-        allDone = allDone && stores_[static_cast<size_t>(i)]->IsTransferComplete();
-        anyFailed = anyFailed || stores_[static_cast<size_t>(i)]->HasFailed();
-    }
-    // A full bar is not the end: one unit's steps may fill it while another is still reading.
-    if (!allDone && !anyFailed)
+    EndProgressIfReadsEnded(failed);
+}
+
+bool TfmMain::AnyReadFailed() const
+{
+    for (int i = 0; i < unitCount_ && i < settings::kPortCount; ++i)
+        if (stores_[static_cast<size_t>(i)]->HasFailed())
+            return true;
+    return false;
+}
+
+void TfmMain::EndProgressIfReadsEnded(bool failed)
+{
+    if (!progressShown_)
         return;
+    bool allDone = true;
+    for (int i = 0; i < unitCount_ && i < settings::kPortCount; ++i)
+        allDone = allDone && stores_[static_cast<size_t>(i)]->IsTransferComplete();
+    // A full bar is not the end: one unit's steps may fill it while another is still reading.
+    if (!allDone && !AnyReadFailed())
+        return;
+    progressShown_ = false;
     ProgressBar1->SetVisible(false);
     lbProgress->SetVisible(false);
     ShowReadFailures();
@@ -553,6 +568,8 @@ void TfmMain::AcknowledgeFailedRead(devicelink::TRegisterDataStore& store, const
         failureText_ = text + kNotCommunicating;
         FailTimer->SetEnabled(true);
         ReadAgainTimer->SetEnabled(false);
+        // The failed read has ended, and nothing reads the units again.
+        EndProgressIfReadsEnded(true);
     });
 }
 
@@ -566,6 +583,9 @@ void TfmMain::PostReadAgainTimer(unsigned intervalMs)
         ReadAgainTimer->SetInterval(intervalMs);
         ReadAgainTimer->SetEnabled(true);
         ForgetRecoveredFailures();
+        // A status text that came while this read ran left the progress on show; no text need
+        // follow the read's end.
+        EndProgressIfReadsEnded(AnyReadFailed());
         ShowReadValues();
     });
 }
