@@ -29,6 +29,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/win/Input.h"
+#include "platform/win/Window.h"
 #include "settings/Device.h"
 #include "settings/Devices.h"
 #include "settings/Group.h"
@@ -131,6 +132,11 @@ void TfmMain::BindControls()
     lbProgress = Bind<vcl::TLabel>(this, "lbProgress");
     ProgressBar1 = Bind<vcl::TProgressBar>(this, "ProgressBar1");
     sbGlobalArea = Bind<vcl::TScrollBox>(this, "sbGlobalArea");
+    // The wheel scrolls the area under the pointer, whichever of them it reaches first (the
+    // focused control's): the page's handler chooses.
+    for (vcl::TScrollBox* area : { sbSettingsGroups, sbGlobalArea })
+        area->OnMouseWheel = [this](rtl::TObject* sender, vcl::TShiftState shift, int delta, win::POINT at,
+                                 bool& handled) { FormMouseWheel(sender, shift, delta, at, handled); };
     btExit = Bind<skin::TsuiButton>(this, "btExit");
     btClearCounters = Bind<skin::TsuiButton>(this, "btClearCounters");
     dxBarManager1 = Bind<bars::TdxBarManager>(this, "dxBarManager1");
@@ -258,14 +264,31 @@ void TfmMain::FreeOwned()
     handler_.reset();
 }
 
-void TfmMain::FormMouseWheel(rtl::TObject*, vcl::TShiftState, int wheelDelta, win::POINT, bool& handled)
+void TfmMain::FormMouseWheel(
+    rtl::TObject*, vcl::TShiftState, int wheelDelta, win::POINT mousePos, bool& handled)
 {
-    if (!sbMainArea)
+    vcl::TScrollBox* area = WheelArea(mousePos);
+    if (!area)
         return;
-    vcl::TControlScrollBar* bar = sbMainArea->VertScrollBar();
+    vcl::TControlScrollBar* bar = area->VertScrollBar();
     bar->SetPosition(bar->Position() - wheelDelta);
     // Taken: the scroll box would otherwise scroll by its own lines as well.
     handled = true;
+}
+
+vcl::TScrollBox* TfmMain::WheelArea(win::POINT screenPoint) const
+{
+    const win::HWND under = win::WindowFromPoint(screenPoint);
+    if (!under)
+        return sbMainArea;
+    for (vcl::TScrollBox* area : { sbSettingsGroups, sbGlobalArea }) {
+        if (!area || !area->HandleAllocated() || !area->VertScrollBar()->IsScrollBarVisible())
+            continue;
+        const win::HWND handle = area->Handle();
+        if (under == handle || win::IsChild(handle, under))
+            return area;
+    }
+    return sbMainArea;
 }
 
 void TfmMain::btExitClick(rtl::TObject*)

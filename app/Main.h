@@ -65,6 +65,9 @@ class TfmMain : public vcl::TForm, public devicelink::ISerialHost, public device
     void FormCreate(rtl::TObject* sender);
     void FormClose(rtl::TObject* sender, vcl::TCloseAction& action);
     void FormDestroy(rtl::TObject* sender);
+    // The wheel of the window, the page, the selector list and the device-wide strip: one notch
+    // scrolls by the wheel's amount (120 px) once, the list or the strip when the pointer is over
+    // it and it has anything to scroll, else the page.
     void FormMouseWheel(
         rtl::TObject* sender, vcl::TShiftState shift, int wheelDelta, win::POINT mousePos, bool& handled);
     void btExitClick(rtl::TObject* sender);
@@ -155,6 +158,8 @@ private:
     // Frees what the window owns, the serial manager first; again does nothing.
     void FreeOwned();
     void SetFileCommandsEnabled(bool enabled);
+    // The scroll box the wheel turns at this point of the screen (see FormMouseWheel).
+    vcl::TScrollBox* WheelArea(win::POINT screenPoint) const;
     // What the file commands act on: the connected unit whose page is shown, else the current
     // device (the unit connected last), which stays the one a disconnect or a close takes off.
     settings::TDevice* FileCommandDevice() const;

@@ -63,7 +63,8 @@ protected:
     {
         return PumpUntil(
             [this] {
-                return !main->ProgressBar1->Visible() && !main->lbProgress->Visible() && FileCommandsEnabled();
+                return !main->ProgressBar1->Visible() && !main->lbProgress->Visible()
+                    && FileCommandsEnabled();
             },
             10s);
     }
