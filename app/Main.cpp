@@ -29,6 +29,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/win/Input.h"
+#include "platform/win/Window.h"
 #include "settings/Device.h"
 #include "settings/Devices.h"
 #include "settings/Group.h"
@@ -131,6 +132,11 @@ void TfmMain::BindControls()
     lbProgress = Bind<vcl::TLabel>(this, "lbProgress");
     ProgressBar1 = Bind<vcl::TProgressBar>(this, "ProgressBar1");
     sbGlobalArea = Bind<vcl::TScrollBox>(this, "sbGlobalArea");
+    // The wheel scrolls the area under the pointer, whichever of them it reaches first (the
+    // focused control's): the page's handler chooses.
+    for (vcl::TScrollBox* area : { sbSettingsGroups, sbGlobalArea })
+        area->OnMouseWheel = [this](rtl::TObject* sender, vcl::TShiftState shift, int delta, win::POINT at,
+                                 bool& handled) { FormMouseWheel(sender, shift, delta, at, handled); };
     btExit = Bind<skin::TsuiButton>(this, "btExit");
     btClearCounters = Bind<skin::TsuiButton>(this, "btClearCounters");
     dxBarManager1 = Bind<bars::TdxBarManager>(this, "dxBarManager1");
@@ -258,14 +264,31 @@ void TfmMain::FreeOwned()
     handler_.reset();
 }
 
-void TfmMain::FormMouseWheel(rtl::TObject*, vcl::TShiftState, int wheelDelta, win::POINT, bool& handled)
+void TfmMain::FormMouseWheel(
+    rtl::TObject*, vcl::TShiftState, int wheelDelta, win::POINT mousePos, bool& handled)
 {
-    if (!sbMainArea)
+    vcl::TScrollBox* area = WheelArea(mousePos);
+    if (!area)
         return;
-    vcl::TControlScrollBar* bar = sbMainArea->VertScrollBar();
+    vcl::TControlScrollBar* bar = area->VertScrollBar();
     bar->SetPosition(bar->Position() - wheelDelta);
     // Taken: the scroll box would otherwise scroll by its own lines as well.
     handled = true;
+}
+
+vcl::TScrollBox* TfmMain::WheelArea(win::POINT screenPoint) const
+{
+    const win::HWND under = win::WindowFromPoint(screenPoint);
+    if (!under)
+        return sbMainArea;
+    for (vcl::TScrollBox* area : { sbSettingsGroups, sbGlobalArea }) {
+        if (!area || !area->HandleAllocated() || !area->VertScrollBar()->IsScrollBarVisible())
+            continue;
+        const win::HWND handle = area->Handle();
+        if (under == handle || win::IsChild(handle, under))
+            return area;
+    }
+    return sbMainArea;
 }
 
 void TfmMain::btExitClick(rtl::TObject*)
@@ -417,6 +440,7 @@ void TfmMain::DisconnectUnits()
         serialManager_->RemoveDevice(*unit);
     }
     // A read cut short by the disconnect leaves no progress on show.
+    progressShown_ = false;
     ProgressBar1->SetVisible(false);
     lbProgress->SetVisible(false);
 }
@@ -459,19 +483,33 @@ void TfmMain::SettingProgressEvent(rtl::TObject*, const std::string& text, bool 
     lbProgress->SetVisible(true);
     lbProgress->SetCaption(text);
     SetFileCommandsEnabled(false);
+    progressShown_ = true;
     // The later units' stores list their items only when their own reads start.
     progressMax_ = std::max(progressMax_, CountProgressItems());
     ProgressBar1->SetMax(progressMax_);
     ProgressBar1->SetPosition(ProgressBar1->Position() + steps);
-    bool allDone = true;
-    bool anyFailed = false;
-    for (int i = 0; i < unitCount_; ++i) {
-        allDone = allDone && stores_[static_cast<size_t>(i)]->IsTransferComplete();
-        anyFailed = anyFailed || stores_[static_cast<size_t>(i)]->HasFailed();
-    }
-    // A full bar is not the end: one unit's steps may fill it while another is still reading.
-    if (!allDone && !anyFailed)
+    EndProgressIfReadsEnded(failed);
+}
+
+bool TfmMain::AnyReadFailed() const
+{
+    for (int i = 0; i < unitCount_ && i < settings::kPortCount; ++i)
+        if (stores_[static_cast<size_t>(i)]->HasFailed())
+            return true;
+    return false;
+}
+
+void TfmMain::EndProgressIfReadsEnded(bool failed)
+{
+    if (!progressShown_)
         return;
+    bool allDone = true;
+    for (int i = 0; i < unitCount_ && i < settings::kPortCount; ++i)
+        allDone = allDone && stores_[static_cast<size_t>(i)]->IsTransferComplete();
+    // A full bar is not the end: one unit's steps may fill it while another is still reading.
+    if (!allDone && !AnyReadFailed())
+        return;
+    progressShown_ = false;
     ProgressBar1->SetVisible(false);
     lbProgress->SetVisible(false);
     ShowReadFailures();
@@ -553,6 +591,8 @@ void TfmMain::AcknowledgeFailedRead(devicelink::TRegisterDataStore& store, const
         failureText_ = text + kNotCommunicating;
         FailTimer->SetEnabled(true);
         ReadAgainTimer->SetEnabled(false);
+        // The failed read has ended, and nothing reads the units again.
+        EndProgressIfReadsEnded(true);
     });
 }
 
@@ -566,6 +606,9 @@ void TfmMain::PostReadAgainTimer(unsigned intervalMs)
         ReadAgainTimer->SetInterval(intervalMs);
         ReadAgainTimer->SetEnabled(true);
         ForgetRecoveredFailures();
+        // A status text that came while this read ran left the progress on show; no text need
+        // follow the read's end.
+        EndProgressIfReadsEnded(AnyReadFailed());
         ShowReadValues();
     });
 }

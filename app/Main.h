@@ -65,6 +65,9 @@ class TfmMain : public vcl::TForm, public devicelink::ISerialHost, public device
     void FormCreate(rtl::TObject* sender);
     void FormClose(rtl::TObject* sender, vcl::TCloseAction& action);
     void FormDestroy(rtl::TObject* sender);
+    // The wheel of the window, the page, the selector list and the device-wide strip: one notch
+    // scrolls by the wheel's amount (120 px) once, the list or the strip when the pointer is over
+    // it and it has anything to scroll, else the page.
     void FormMouseWheel(
         rtl::TObject* sender, vcl::TShiftState shift, int wheelDelta, win::POINT mousePos, bool& handled);
     void btExitClick(rtl::TObject* sender);
@@ -155,12 +158,21 @@ private:
     // Frees what the window owns, the serial manager first; again does nothing.
     void FreeOwned();
     void SetFileCommandsEnabled(bool enabled);
+    // The scroll box the wheel turns at this point of the screen (see FormMouseWheel).
+    vcl::TScrollBox* WheelArea(win::POINT screenPoint) const;
     // What the file commands act on: the connected unit whose page is shown, else the current
     // device (the unit connected last), which stays the one a disconnect or a close takes off.
     settings::TDevice* FileCommandDevice() const;
     // Takes every connected unit off its port: group selectors and pages gone, worker and port
     // stopped.
     void DisconnectUnits();
+    // Once every connected unit's store has ended its read, complete or failed, the progress on
+    // show ends: the bar and its label go, the pages take input, the file commands come back
+    // while connected, and after the first read the first group follows unless `failed` (the
+    // text being shown reports a failed run; at a read's end, any read failed). Asked on every
+    // status text and at every read's end, so that no order of texts leaves the progress on.
+    void EndProgressIfReadsEnded(bool failed);
+    bool AnyReadFailed() const;
     // The items of every connected unit's store; a store lists its items when its read starts.
     int CountProgressItems() const;
     // A read of the port failed and the port was reopened: its text stays in the status line
@@ -190,6 +202,8 @@ private:
     // Set while the first read after a connect runs; the page goes to the first group only when
     // that read ends, never on a later status text.
     bool reading_ = false;
+    // Set from a status text until the progress it showed has ended (or the units are taken off).
+    bool progressShown_ = false;
     std::unique_ptr<TBannerPicture> banner_;
     // Set from a connect until the first group is shown.
     bool firstGroupPending_ = false;

@@ -1,6 +1,7 @@
 // The wheel on a unit's page, as a user turns it over the program's window: the page scrolls
 // down and back up with every pixel as a fresh repaint draws it, and it scrolls as well while
-// one of its rows has the focus, unless the pointer rests on that row.
+// one of its rows has the focus, unless the pointer rests on that row. With three units the list
+// of group selectors scrolls too: the wheel turns whichever lies under the pointer.
 
 #include "tests/app/AppFixture.h"
 
@@ -23,6 +24,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -39,10 +41,12 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        AddUnit(0, "AV400.map");
+        const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
+        for (int i = 0; i < unitCount; ++i)
+            AddUnit(i, maps[i]);
         CreateMain();
         main->Show();
-        PressConnect(1);
+        PressConnect(unitCount);
         ASSERT_TRUE(ReadEnds());
         // The first group's page shows 100 ms after the read.
         Advance(100);
@@ -82,6 +86,19 @@ protected:
         return stale;
     }
     win::POINT overPage {};
+    int unitCount = 1;
+};
+
+// Three units: the list of group selectors is longer than its area.
+class ScrollThreeUnitsTest : public ScrollTest {
+protected:
+    ScrollThreeUnitsTest() { unitCount = 3; }
+    static win::POINT CentreOf(vcl::TWinControl* control)
+    {
+        win::POINT p { control->ClientWidth() / 2, control->ClientHeight() / 2 };
+        win::ClientToScreen(control->Handle(), &p);
+        return p;
+    }
 };
 
 TEST_F(ScrollTest, TenNotchesDownAndUpLeaveThePageAsARepaintDrawsIt)
@@ -184,6 +201,69 @@ TEST_F(ScrollTest, TheWheelScrollsThePageUnderThePointerAndStepsOnlyTheDropDownU
         }
     }
     std::filesystem::remove(saved);
+}
+
+// With the focus on the page or on a selector, the wheel scrolls what lies under the pointer: the
+// selector list over the list, else the page (the device-wide strip below has nothing to
+// scroll), one notch of 120 px at a time as far as the area goes, and only that area.
+TEST_F(ScrollThreeUnitsTest, TheWheelScrollsTheSelectorListOrThePageUnderThePointer)
+{
+    // A lower window leaves the list more to scroll than one notch.
+    main->SetHeight(main->Height() - 200);
+    Advance(0);
+    vcl::TScrollBox* list = main->sbSettingsGroups;
+    vcl::TScrollBox* page = main->sbMainArea;
+    ASSERT_TRUE(list->VertScrollBar()->IsScrollBarVisible());
+    ASSERT_EQ(list->VertScrollBar()->Range() - list->ClientHeight(), 209) << "the list's end";
+    ASSERT_FALSE(main->sbGlobalArea->VertScrollBar()->IsScrollBarVisible());
+    vcl::TWinControl* edit = nullptr;
+    for (int i = 0; i < page->ControlCount() && !edit; ++i) {
+        auto* e = dynamic_cast<skin::TsuiEdit*>(page->Controls(i));
+        if (e && e->Visible() && e->Enabled() && e->Top() >= 0
+            && e->Top() + e->Height() <= page->ClientHeight())
+            edit = e;
+    }
+    ASSERT_NE(edit, nullptr);
+    auto* selector = dynamic_cast<vcl::TWinControl*>(list->Controls(0));
+    ASSERT_NE(selector, nullptr);
+
+    struct Case {
+        const char* what;
+        vcl::TWinControl* focus;
+        vcl::TScrollBox* pointer; // the area the pointer rests on
+        vcl::TScrollBox* scrolled;
+    };
+    const Case cases[] = {
+        { "page focused, pointer on the list", edit, list, list },
+        { "page focused, pointer on the page", edit, page, page },
+        { "page focused, pointer on the strip", edit, main->sbGlobalArea, page },
+        { "selector focused, pointer on the page", selector, page, page },
+        { "selector focused, pointer on the list", selector, list, list },
+    };
+    for (const Case& c : cases) {
+        list->VertScrollBar()->SetPosition(0);
+        page->VertScrollBar()->SetPosition(0);
+        Click(c.focus);
+        Advance(0);
+        ASSERT_EQ(win::GetFocus(), c.focus->Handle()) << c.what;
+        ASSERT_EQ(list->VertScrollBar()->Position(), 0) << c.what;
+        ASSERT_EQ(page->VertScrollBar()->Position(), 0) << c.what;
+        ASSERT_GT(page->VertScrollBar()->Range() - page->ClientHeight(), 120) << c.what << ": the page's end";
+        overPage = CentreOf(c.pointer);
+        win::InputMouseMove(overPage);
+        Advance(0);
+        vcl::TScrollBox* still = c.scrolled == list ? page : list;
+        // Two notches down reach the list's end: the second scrolls only what is left of it.
+        const int end = c.scrolled->VertScrollBar()->Range() - c.scrolled->ClientHeight();
+        const int positions[] = { 120, std::min(240, end), std::min(240, end) - 120 };
+        const int notches[] = { -1, -1, 1 };
+        for (int i = 0; i < 3; ++i) {
+            Wheel(notches[i]);
+            EXPECT_EQ(c.scrolled->VertScrollBar()->Position(), positions[i]) << c.what << ", notch " << i;
+            EXPECT_EQ(still->VertScrollBar()->Position(), 0) << c.what << ", notch " << i;
+        }
+        EXPECT_EQ(win::GetFocus(), c.focus->Handle()) << c.what << ": the focus stays";
+    }
 }
 
 } // namespace
