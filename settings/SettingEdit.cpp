@@ -126,6 +126,12 @@ skin::TsuiEdit* TRowEdit::Create(
     return edit;
 }
 
+void TRowEdit::CommitPendingEntry()
+{
+    if (IsTyping() && rules_ && rules_->accept)
+        rules_->accept(Get()->Text());
+}
+
 void TRowEdit::SetEnabled(bool enabled, bool readOnlyToo)
 {
     if (skin::TsuiEdit* edit = Get()) {

@@ -68,6 +68,10 @@ public:
     bool IsEditing() const { return settings::IsEditing(link_); }
     // True while it holds text the user typed that has not been taken (settings::IsTyping).
     bool IsTyping() const { return settings::IsTyping(link_); }
+    // Takes what the user typed and has not left yet, as leaving the edit would (the rules'
+    // accept), for an edit about to go without losing the focus first. A refusal is shown but
+    // changes nothing.
+    void CommitPendingEntry();
     // Enables or disables the edit; readOnlyToo makes a disabled edit read-only as well.
     void SetEnabled(bool enabled, bool readOnlyToo = true);
     // Shows the row's value. What the user is typing stays; an edit that has the focus but was not

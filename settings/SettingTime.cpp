@@ -127,9 +127,8 @@ bool TSettingTime::IsBeingEdited() const
 
 void TSettingTime::CommitPendingEntry()
 {
-    for (int part = 0; part < 2; ++part)
-        if (edits_[static_cast<std::size_t>(part)].IsTyping())
-            AcceptTime(part, GetEdit(part)->Text());
+    for (auto& edit : edits_)
+        edit.CommitPendingEntry();
 }
 
 void TSettingTime::LoadFromXml(const io::IXMLNode& node)
