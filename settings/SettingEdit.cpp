@@ -2,6 +2,7 @@
 
 #include "platform/classes/Create.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/Messages.h"
 #include "settings/Setting.h"
 
 #include <memory>
@@ -42,6 +43,23 @@ skin::TsuiEdit* NewRowEdit(TSetting& owner, vcl::TWinControl* parent, int left, 
         if (f)
             f();
     });
+    if (handlers.onFocus) {
+        // After the edit's own handling of the message, which enters the edit when the focus
+        // comes from another control of the form. The hook is copied before the call: it stays
+        // alive whatever the handling does to the edit.
+        struct FocusHook {
+            std::function<void(vcl::TMessage&)> inner;
+            std::function<void()> onFocus;
+        };
+        auto hook = std::make_shared<const FocusHook>(
+            FocusHook { edit->WindowProc, RowHandler(owner, [f = handlers.onFocus] { f(); }) });
+        edit->WindowProc = [hook](vcl::TMessage& m) {
+            const std::shared_ptr<const FocusHook> keep = hook;
+            keep->inner(m);
+            if (m.Msg == win::WM_SETFOCUS)
+                keep->onFocus();
+        };
+    }
     if (handlers.onEnterKey) {
         edit->OnKeyDown
             = RowHandler(owner, [f = handlers.onEnterKey](rtl::TObject*, uint16_t& key, vcl::TShiftState) {
@@ -100,8 +118,14 @@ skin::TsuiEdit* TRowEdit::Create(
     const auto r = std::make_shared<const TEntryRules>(std::move(rules));
     rules_ = r;
     TRowEditHandlers handlers;
-    if (r->selectedText)
+    if (r->selectedText) {
         handlers.onEnter = [this, r] { ShowSelected(Get(), r->selectedText()); };
+        handlers.onFocus = [this] {
+            skin::TsuiEdit* edit = Get();
+            if (edit && edit->Enabled() && IsEditing() && !edit->Modified())
+                ShowEntry(*edit, edit->Text());
+        };
+    }
     if (r->accept)
         handlers.onExit = [this, r, row = &owner] {
             skin::TsuiEdit* edit = Get();
@@ -150,12 +174,15 @@ void TRowEdit::SetText(const std::string& text)
         edit->SetText(text);
         return;
     }
-    if (edit->Modified())
-        return;
+    if (!edit->Modified())
+        ShowEntry(*edit, text);
+}
+
+void TRowEdit::ShowEntry(skin::TsuiEdit& edit, const std::string& text) const
+{
     const std::string entry = rules_ && rules_->selectedText ? rules_->selectedText() : text;
-    // The same text again leaves the caret and the selection where the user put them.
-    if (edit->Text() != entry)
-        ShowSelected(edit, entry);
+    if (edit.Text() != entry)
+        ShowSelected(&edit, entry);
 }
 
 } // namespace settings

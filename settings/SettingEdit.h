@@ -18,6 +18,9 @@ struct TRowEditHandlers {
     std::function<void()> onEnter;
     std::function<void()> onExit;
     std::function<void()> onEnterKey; // the Enter key (code 13)
+    // The edit has taken the keyboard focus: after entering it, and also when a window that held
+    // the focus meanwhile (a modal box) gives it back, where the edit is not entered again.
+    std::function<void()> onFocus;
 };
 
 // A new edit of the setting's row at (left, top), width wide, enabled or not, with the handlers
@@ -76,10 +79,15 @@ public:
     void SetEnabled(bool enabled, bool readOnlyToo = true);
     // Shows the row's value. What the user is typing stays; an edit that has the focus but was not
     // typed into shows the value as entering it does (the rules' selectedText, all selected), so
-    // that it follows every read until the user types.
+    // that it follows every read until the user types. An edit that gets the focus back (a modal
+    // box closed) after a read showed the value there in full shows it so again as well.
     void SetText(const std::string& text);
 
 private:
+    // The edit has the focus and nothing typed: it shows the rules' selectedText, all selected,
+    // unless it shows that already (the caret and the selection stay where the user put them).
+    void ShowEntry(skin::TsuiEdit& edit, const std::string& text) const;
+
     vcl::TWeakLink<skin::TsuiEdit> link_;
     std::shared_ptr<const TEntryRules> rules_;
 };
