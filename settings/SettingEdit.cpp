@@ -14,6 +14,14 @@ namespace {
 
 constexpr uint16_t kEnterKey = 13;
 
+// An edit that takes no input shows so in its face, as the classic field does, not only in its
+// grey text: an empty one (a name) would look ready for typing.
+void ShowEnabled(skin::TsuiEdit& edit, bool enabled)
+{
+    edit.SetEnabled(enabled);
+    edit.SetColor(enabled ? vcl::clWindow : vcl::clBtnFace);
+}
+
 } // namespace
 
 skin::TsuiEdit* NewRowEdit(TSetting& owner, vcl::TWinControl* parent, int left, int top, int width,
@@ -69,7 +77,7 @@ skin::TsuiEdit* NewRowEdit(TSetting& owner, vcl::TWinControl* parent, int left, 
     }
     edit->SetVisible(true);
     edit->SetWidth(width);
-    edit->SetEnabled(enabled);
+    ShowEnabled(*edit, enabled);
     return edit;
 }
 
@@ -118,6 +126,7 @@ skin::TsuiEdit* TRowEdit::Create(
     const auto r = std::make_shared<const TEntryRules>(std::move(rules));
     rules_ = r;
     TRowEditHandlers handlers;
+    owner_ = &owner;
     if (r->selectedText) {
         handlers.onEnter = [this, r] { ShowSelected(Get(), r->selectedText()); };
         handlers.onFocus = [this] {
@@ -158,11 +167,16 @@ void TRowEdit::CommitPendingEntry()
 
 void TRowEdit::SetEnabled(bool enabled, bool readOnlyToo)
 {
-    if (skin::TsuiEdit* edit = Get()) {
-        if (readOnlyToo)
-            edit->SetReadOnly(!enabled);
-        edit->SetEnabled(enabled);
-    }
+    skin::TsuiEdit* edit = Get();
+    if (!edit)
+        return;
+    const bool left = !enabled && IsEditing();
+    if (readOnlyToo)
+        edit->SetReadOnly(!enabled);
+    ShowEnabled(*edit, enabled);
+    // The focus went with the input: nothing leaves the edit, whose text would stay the entry's.
+    if (left && owner_ && !IsEditing())
+        owner_->ShowValue(true);
 }
 
 void TRowEdit::SetText(const std::string& text)

@@ -75,7 +75,10 @@ public:
     // accept), for an edit about to go without losing the focus first. A refusal is shown but
     // changes nothing.
     void CommitPendingEntry();
-    // Enables or disables the edit; readOnlyToo makes a disabled edit read-only as well.
+    // Enables or disables the edit; readOnlyToo makes a disabled edit read-only as well. An edit
+    // disabled while the user is in it loses the focus without being left: it shows the row's
+    // value as any edit not in use does (the row's ShowValue, full), and what was typed there
+    // goes, as the row takes no input now.
     void SetEnabled(bool enabled, bool readOnlyToo = true);
     // Shows the row's value. What the user is typing stays; an edit that has the focus but was not
     // typed into shows the value as entering it does (the rules' selectedText, all selected), so
@@ -90,6 +93,7 @@ private:
 
     vcl::TWeakLink<skin::TsuiEdit> link_;
     std::shared_ptr<const TEntryRules> rules_;
+    TSetting* owner_ = nullptr;
 };
 
 } // namespace settings
