@@ -370,5 +370,42 @@ TEST_F(ReadEndTest, AnEditThatGetsTheFocusBackFromAModalBoxShowsItsEntryForm)
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
+// The user is typing into a part of Occupied Start when the unit turns the time off (99:99): the
+// read's end leaves that edit as the user has it, enabled, with what was typed, and the user
+// types on; the rest of the row follows the read. Left, the time stays off, as the unit has it.
+TEST_F(ReadEndTest, AReadThatTurnsATimeOffLeavesTheEditTheUserIsTypingInto)
+{
+    auto& time = Setting<settings::TSettingTime>("Occupied Start");
+    for (const int part : { 0, 1 }) {
+        SCOPED_TRACE(part);
+        unit->SetRegister(18, 7);
+        unit->SetRegister(19, 30);
+        Reread();
+        ASSERT_EQ(Shown("Occupied Start"), "7:30 [x]");
+        skin::TsuiEdit* edit = time.GetEdit(part);
+        skin::TsuiEdit* other = time.GetEdit(1 - part);
+        ClickInPage(edit);
+        Retype("1");
+        Advance(0);
+        unit->SetRegister(18, settings::TSettingTime::kDisabled);
+        unit->SetRegister(19, settings::TSettingTime::kDisabled);
+        Reread();
+        ASSERT_EQ(time.GetEdit(part), edit);
+        EXPECT_EQ(win::GetFocus(), edit->Handle());
+        EXPECT_TRUE(edit->Enabled());
+        EXPECT_EQ(edit->Text(), "1");
+        EXPECT_EQ(other->Text(), "-");
+        EXPECT_FALSE(other->Enabled());
+        ASSERT_TRUE(time.GetEnableBox());
+        EXPECT_FALSE(time.GetEnableBox()->Checked());
+        PressKey('2');
+        Advance(0);
+        EXPECT_EQ(edit->Text(), "12");
+        Leave();
+        EXPECT_EQ(Shown("Occupied Start"), "-:- [ ]");
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 } // namespace
 } // namespace apptest
