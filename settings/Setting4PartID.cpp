@@ -101,9 +101,8 @@ bool TSetting4PartID::IsBeingEdited() const
 
 void TSetting4PartID::CommitPendingEntry()
 {
-    for (int i = 0; i < kParts; ++i)
-        if (edits_[static_cast<std::size_t>(i)].IsTyping())
-            AcceptPart(i, GetEdit(i)->Text());
+    for (auto& edit : edits_)
+        edit.CommitPendingEntry();
 }
 
 void TSetting4PartID::LoadFromXml(const io::IXMLNode& node)

@@ -43,6 +43,13 @@ void TSettingDropDownLabel::DestroyControls()
     FreeLabel(valueLabel_);
 }
 
+void TSettingDropDownLabel::SetEnabled(bool enabled)
+{
+    TSettingDropDown::SetEnabled(enabled);
+    if (vcl::TLabel* label = valueLabel_.Get())
+        label->SetEnabled(enabled);
+}
+
 void TSettingDropDownLabel::ShowValue(bool)
 {
     if (vcl::TLabel* label = valueLabel_.Get())

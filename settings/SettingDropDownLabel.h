@@ -17,6 +17,8 @@ public:
     void LoadFromXml(const io::IXMLNode& node) override;
     void CreateControls(vcl::TWinControl* parent, int tag, int& rowTop) override;
     void DestroyControls() override;
+    // The list's, and the text's as well, which stands in for the hidden list.
+    void SetEnabled(bool enabled) override;
     void ShowValue(bool full) override;
     vcl::TLabel* GetValueLabel() const noexcept { return valueLabel_.Get(); }
     int GetLabelOffset() const noexcept { return labelOffset_; }

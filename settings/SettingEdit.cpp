@@ -2,6 +2,7 @@
 
 #include "platform/classes/Create.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/Messages.h"
 #include "settings/Setting.h"
 
 #include <memory>
@@ -12,6 +13,14 @@ namespace settings {
 namespace {
 
 constexpr uint16_t kEnterKey = 13;
+
+// An edit that takes no input shows so in its face, as the classic field does, not only in its
+// grey text: an empty one (a name) would look ready for typing.
+void ShowEnabled(skin::TsuiEdit& edit, bool enabled)
+{
+    edit.SetEnabled(enabled);
+    edit.SetColor(enabled ? vcl::clWindow : vcl::clBtnFace);
+}
 
 } // namespace
 
@@ -42,6 +51,23 @@ skin::TsuiEdit* NewRowEdit(TSetting& owner, vcl::TWinControl* parent, int left, 
         if (f)
             f();
     });
+    if (handlers.onFocus) {
+        // After the edit's own handling of the message, which enters the edit when the focus
+        // comes from another control of the form. The hook is copied before the call: it stays
+        // alive whatever the handling does to the edit.
+        struct FocusHook {
+            std::function<void(vcl::TMessage&)> inner;
+            std::function<void()> onFocus;
+        };
+        auto hook = std::make_shared<const FocusHook>(
+            FocusHook { edit->WindowProc, RowHandler(owner, [f = handlers.onFocus] { f(); }) });
+        edit->WindowProc = [hook](vcl::TMessage& m) {
+            const std::shared_ptr<const FocusHook> keep = hook;
+            keep->inner(m);
+            if (m.Msg == win::WM_SETFOCUS)
+                keep->onFocus();
+        };
+    }
     if (handlers.onEnterKey) {
         edit->OnKeyDown
             = RowHandler(owner, [f = handlers.onEnterKey](rtl::TObject*, uint16_t& key, vcl::TShiftState) {
@@ -51,7 +77,7 @@ skin::TsuiEdit* NewRowEdit(TSetting& owner, vcl::TWinControl* parent, int left, 
     }
     edit->SetVisible(true);
     edit->SetWidth(width);
-    edit->SetEnabled(enabled);
+    ShowEnabled(*edit, enabled);
     return edit;
 }
 
@@ -100,8 +126,15 @@ skin::TsuiEdit* TRowEdit::Create(
     const auto r = std::make_shared<const TEntryRules>(std::move(rules));
     rules_ = r;
     TRowEditHandlers handlers;
-    if (r->selectedText)
+    owner_ = &owner;
+    if (r->selectedText) {
         handlers.onEnter = [this, r] { ShowSelected(Get(), r->selectedText()); };
+        handlers.onFocus = [this] {
+            skin::TsuiEdit* edit = Get();
+            if (edit && edit->Enabled() && IsEditing() && !edit->Modified())
+                ShowEntry(*edit, edit->Text());
+        };
+    }
     if (r->accept)
         handlers.onExit = [this, r, row = &owner] {
             skin::TsuiEdit* edit = Get();
@@ -126,13 +159,24 @@ skin::TsuiEdit* TRowEdit::Create(
     return edit;
 }
 
+void TRowEdit::CommitPendingEntry()
+{
+    if (IsTyping() && rules_ && rules_->accept)
+        rules_->accept(Get()->Text());
+}
+
 void TRowEdit::SetEnabled(bool enabled, bool readOnlyToo)
 {
-    if (skin::TsuiEdit* edit = Get()) {
-        if (readOnlyToo)
-            edit->SetReadOnly(!enabled);
-        edit->SetEnabled(enabled);
-    }
+    skin::TsuiEdit* edit = Get();
+    if (!edit)
+        return;
+    const bool left = !enabled && IsEditing();
+    if (readOnlyToo)
+        edit->SetReadOnly(!enabled);
+    ShowEnabled(*edit, enabled);
+    // The focus went with the input: nothing leaves the edit, whose text would stay the entry's.
+    if (left && owner_ && !IsEditing())
+        owner_->ShowValue(true);
 }
 
 void TRowEdit::SetText(const std::string& text)
@@ -144,12 +188,15 @@ void TRowEdit::SetText(const std::string& text)
         edit->SetText(text);
         return;
     }
-    if (edit->Modified())
-        return;
+    if (!edit->Modified())
+        ShowEntry(*edit, text);
+}
+
+void TRowEdit::ShowEntry(skin::TsuiEdit& edit, const std::string& text) const
+{
     const std::string entry = rules_ && rules_->selectedText ? rules_->selectedText() : text;
-    // The same text again leaves the caret and the selection where the user put them.
-    if (edit->Text() != entry)
-        ShowSelected(edit, entry);
+    if (edit.Text() != entry)
+        ShowSelected(&edit, entry);
 }
 
 } // namespace settings

@@ -18,6 +18,9 @@ struct TRowEditHandlers {
     std::function<void()> onEnter;
     std::function<void()> onExit;
     std::function<void()> onEnterKey; // the Enter key (code 13)
+    // The edit has taken the keyboard focus: after entering it, and also when a window that held
+    // the focus meanwhile (a modal box) gives it back, where the edit is not entered again.
+    std::function<void()> onFocus;
 };
 
 // A new edit of the setting's row at (left, top), width wide, enabled or not, with the handlers
@@ -68,16 +71,29 @@ public:
     bool IsEditing() const { return settings::IsEditing(link_); }
     // True while it holds text the user typed that has not been taken (settings::IsTyping).
     bool IsTyping() const { return settings::IsTyping(link_); }
-    // Enables or disables the edit; readOnlyToo makes a disabled edit read-only as well.
+    // Takes what the user typed and has not left yet, as leaving the edit would (the rules'
+    // accept), for an edit about to go without losing the focus first. A refusal is shown but
+    // changes nothing.
+    void CommitPendingEntry();
+    // Enables or disables the edit; readOnlyToo makes a disabled edit read-only as well. An edit
+    // disabled while the user is in it loses the focus without being left: it shows the row's
+    // value as any edit not in use does (the row's ShowValue, full), and what was typed there
+    // goes, as the row takes no input now.
     void SetEnabled(bool enabled, bool readOnlyToo = true);
     // Shows the row's value. What the user is typing stays; an edit that has the focus but was not
     // typed into shows the value as entering it does (the rules' selectedText, all selected), so
-    // that it follows every read until the user types.
+    // that it follows every read until the user types. An edit that gets the focus back (a modal
+    // box closed) after a read showed the value there in full shows it so again as well.
     void SetText(const std::string& text);
 
 private:
+    // The edit has the focus and nothing typed: it shows the rules' selectedText, all selected,
+    // unless it shows that already (the caret and the selection stay where the user put them).
+    void ShowEntry(skin::TsuiEdit& edit, const std::string& text) const;
+
     vcl::TWeakLink<skin::TsuiEdit> link_;
     std::shared_ptr<const TEntryRules> rules_;
+    TSetting* owner_ = nullptr;
 };
 
 } // namespace settings

@@ -112,8 +112,7 @@ bool TSettingInt::IsBeingEdited() const
 
 void TSettingInt::CommitPendingEntry()
 {
-    if (edit_.IsTyping())
-        AcceptText(edit_.Get()->Text());
+    edit_.CommitPendingEntry();
 }
 
 void TSettingInt::AddCsvLine(rtl::TStrings& list)

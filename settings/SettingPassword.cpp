@@ -95,8 +95,7 @@ bool TSettingPassword::IsBeingEdited() const
 
 void TSettingPassword::CommitPendingEntry()
 {
-    if (edit_.IsTyping())
-        AcceptText(edit_.Get()->Text());
+    edit_.CommitPendingEntry();
 }
 
 } // namespace settings

@@ -86,7 +86,7 @@ void TSettingTime::SetEnabled(bool enabled)
     for (auto& edit : edits_) {
         if (timeEnabled_)
             edit.SetEnabled(enabled);
-        else
+        else if (!enabled || !edit.IsTyping())
             edit.SetEnabled(false, false);
     }
     if (skin::TsuiCheckBox* box = box_.Get())
@@ -112,8 +112,12 @@ void TSettingTime::ShowValue(bool)
             timeEnabled_ = false;
     }
     // The edits follow the enabled state (a read may change it; the worker leaves controls alone).
-    for (auto& edit : edits_)
-        edit.SetEnabled(timeEnabled_ && !unread && IsEnabled(), false);
+    // An edit the user is typing into stays as it is, with what was typed, until it is left, as
+    // every kind keeps typed text; a row that takes no input any more closes it all the same.
+    for (auto& edit : edits_) {
+        if (!edit.IsTyping() || !IsEnabled())
+            edit.SetEnabled(timeEnabled_ && !unread && IsEnabled(), false);
+    }
     if (skin::TsuiCheckBox* box = box_.Get()) {
         box->SetChecked(timeEnabled_);
         box->SetVisible(!unread);
@@ -127,9 +131,8 @@ bool TSettingTime::IsBeingEdited() const
 
 void TSettingTime::CommitPendingEntry()
 {
-    for (int part = 0; part < 2; ++part)
-        if (edits_[static_cast<std::size_t>(part)].IsTyping())
-            AcceptTime(part, GetEdit(part)->Text());
+    for (auto& edit : edits_)
+        edit.CommitPendingEntry();
 }
 
 void TSettingTime::LoadFromXml(const io::IXMLNode& node)

@@ -173,8 +173,7 @@ bool TSettingUnits::IsBeingEdited() const
 
 void TSettingUnits::CommitPendingEntry()
 {
-    if (edit_.IsTyping())
-        AcceptText(edit_.Get()->Text());
+    edit_.CommitPendingEntry();
 }
 
 } // namespace settings

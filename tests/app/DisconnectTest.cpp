@@ -9,26 +9,36 @@
 #include "devicelink/RegisterDataStore.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/classes/Create.h"
+#include "platform/gdi/Surface.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Locale.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Timer.h"
+#include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Input.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 #include "settings/Device.h"
 #include "settings/Devices.h"
 #include "settings/Group.h"
 #include "settings/RegisterStores.h"
+#include "settings/SettingBit.h"
+#include "settings/SettingDropDownLabel.h"
 #include "settings/SettingInt.h"
+#include "settings/SettingLabel.h"
+#include "settings/SettingUnits.h"
 #include "settings/Settings.h"
 #include "skin/SUIButton.h"
 #include "skin/SUIEdit.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -378,6 +388,131 @@ TEST_F(DisconnectTest, AUnitThatStopsAnsweringWhileARefusalIsOpenLeavesTheRowWho
     PressConnect(0);
     EXPECT_EQ(row.Get(), nullptr);
     EXPECT_EQ(main->sbMainArea->ControlCount(), 0);
+}
+
+// The main window's pixels of a control's rectangle (client coordinates), brought into view and
+// painted up to date first: the colour at a point, and how dark its darkest pixel is (the
+// brightest channel of that pixel: 0 for black, 128 for the grey of a disabled text, and high for
+// any colour, a picture's blue say).
+struct ShownPixels {
+    win::COLORREF at;
+    int darkest;
+};
+ShownPixels ShownOf(app::TfmMain& main, vcl::TControl& control, win::POINT p)
+{
+    if (auto* area = dynamic_cast<vcl::TScrollBox*>(control.Parent()))
+        area->ScrollInView(&control);
+    win::RedrawWindow(main.Handle(), nullptr, win::HRGN(), win::RDW_UPDATENOW | win::RDW_ALLCHILDREN);
+    const auto pixels = win::GetTopLevelPixels(main.Handle());
+    win::RECT frame {};
+    win::GetWindowRect(main.Handle(), &frame);
+    const auto colour = [&](win::POINT client) {
+        const win::POINT s = control.ClientToScreen(client);
+        return gdi::ColorFromPixel(pixels->At(s.x - frame.left, s.y - frame.top)) & 0xFFFFFF;
+    };
+    ShownPixels shown { colour(p), 255 };
+    for (int y = 0; y < control.Height(); ++y)
+        for (int x = 0; x < control.Width(); ++x) {
+            const win::COLORREF c = colour({ x, y });
+            const auto brightest = static_cast<int>(std::max({ c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF }));
+            shown.darkest = std::min(shown.darkest, brightest);
+        }
+    return shown;
+}
+
+// The label that shows a row's value, for the kinds that show it as text.
+vcl::TLabel* ValueLabelOf(const settings::TSetting& setting)
+{
+    if (const auto* label = dynamic_cast<const settings::TSettingDropDownLabel*>(&setting))
+        return label->GetValueLabel();
+    if (const auto* label = dynamic_cast<const settings::TSettingLabel*>(&setting))
+        return label->GetValueLabel();
+    if (const auto* bits = dynamic_cast<const settings::TSettingBit*>(&setting))
+        return bits->GetValueLabel();
+    return nullptr;
+}
+
+// A unit stops answering while the user is in an edit of its page: every row of the page shows
+// that it takes no input. The edits show it in their face as well as in their text (the password,
+// which is disabled but not read-only, and the name, which shows no text, among them); the texts
+// that stand for values are greyed (the terminal units' drop-down texts among them); the edit the
+// user was in shows its value in full, as any edit not in use does.
+TEST_F(DisconnectTest, AfterAUnitStopsAnsweringEveryRowOfTheShownPageLooksReadOnly)
+{
+    const rtl::ScopedLocale locale { rtl::LocaleInfo {} };
+    struct Case {
+        int group; // the page shown: this group's
+        std::function<skin::TsuiEdit*()> edit; // the edit the user is in
+        std::string entered; // what it shows then
+        std::string shown; // what it shows once the unit stopped answering
+        std::vector<std::string> rows; // rows of the page the checks must meet
+    };
+    const std::vector<Case> cases {
+        { 0,
+            [&] { return dynamic_cast<settings::TSettingUnits&>(Unit(0).FindSettingByName("Airflow Low Limit")).GetEdit(); },
+            "0.50", "0.50 m/sec", { "Service Password", "Site Name", "Filter Status", "Status Flags", "Run Hours" } },
+        { 1, [&] { return Int(0, "Poll Interval").GetEdit(); }, "5", "5 s", { "Drive", "Comms Status" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        Connect(1);
+        settings::TGroup& group = Unit(0).GetGroup(c.group);
+        if (settings::TGroup::CurrentGroup() != &group) {
+            Click(group.GetButton());
+            Settle();
+        }
+        ASSERT_EQ(settings::TGroup::CurrentGroup(), &group);
+        skin::TsuiEdit* focused = c.edit();
+        ASSERT_TRUE(focused);
+        if (auto* area = dynamic_cast<vcl::TScrollBox*>(focused->Parent()))
+            area->ScrollInView(focused);
+        Click(focused);
+        Settle();
+        ASSERT_EQ(win::GetFocus(), focused->Handle());
+        ASSERT_EQ(focused->Text(), c.entered);
+        messages.clear();
+        StopAnswering(0);
+        Settle();
+
+        ASSERT_EQ(c.edit(), focused);
+        EXPECT_EQ(focused->Text(), c.shown);
+        const win::COLORREF face = vcl::ColorToRGB(vcl::clBtnFace);
+        int edits = 0;
+        for (vcl::TScrollBox* area : { main->sbMainArea, main->sbGlobalArea }) {
+            for (int i = 0; i < area->ControlCount(); ++i) {
+                auto* edit = dynamic_cast<skin::TsuiEdit*>(area->Controls(i));
+                if (!edit)
+                    continue;
+                SCOPED_TRACE(edit->Text());
+                ++edits;
+                EXPECT_FALSE(edit->Enabled());
+                // Inside the frame, right of any text.
+                EXPECT_EQ(ShownOf(*main, *edit, { edit->ClientWidth() - 2, edit->ClientHeight() / 2 }).at, face);
+            }
+        }
+        EXPECT_GT(edits, 0);
+        std::vector<std::string> met;
+        const settings::TSettings& unit = Unit(0);
+        for (int g = 0; g < unit.GetGroupCount(); ++g) {
+            for (int i = 0; i < unit.GetGroup(g).GetSettingCount(); ++i) {
+                const settings::TSetting& row = unit.GetGroup(g).GetSetting(i);
+                std::string text;
+                if (!ShownValue(row, text))
+                    continue;
+                met.push_back(row.GetName());
+                vcl::TLabel* label = ValueLabelOf(row);
+                if (!label || !label->Visible())
+                    continue;
+                SCOPED_TRACE(row.GetName() + " " + text);
+                EXPECT_FALSE(label->Enabled());
+                // Grey on the page's grey, never the black of a value that takes part.
+                EXPECT_GT(ShownOf(*main, *label, {}).darkest, 0x60);
+            }
+        }
+        for (const std::string& name : c.rows)
+            EXPECT_NE(std::find(met.begin(), met.end(), name), met.end()) << name;
+        units[0]->ClearFaults();
+    }
 }
 
 } // namespace

@@ -4,9 +4,13 @@
 
 #include "tests/app/AppFixture.h"
 
+#include "app/About.h"
 #include "devicelink/RegisterDataStore.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/rtl/Locale.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Image.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/CommonDialog.h"
 #include "platform/vcl/FileDialog.h"
 #include "platform/vcl/ScrollBox.h"
@@ -300,6 +304,105 @@ TEST_F(ReadEndTest, AnEditEnteredButNotTypedIntoFollowsTheReadAndLeavingItStores
         EXPECT_NE(win::GetFocus(), edit->Handle());
         EXPECT_EQ(Shown(c.setting), c.shown);
         EXPECT_EQ(ImageAgainstUnit(), std::vector<std::string> {});
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The user is in Duct Pressure Setpoint, clicks the logo and leaves the About box open while the
+// unit is read again: the read shows the value in full there, as in any edit the user is not in.
+// Closed with Esc, the box gives the focus back to the edit, which shows the value as entering it
+// does (the short form, all selected): End, 0 and Tab then store ten times the value.
+TEST_F(ReadEndTest, AnEditThatGetsTheFocusBackFromAModalBoxShowsItsEntryForm)
+{
+    struct Case {
+        uint16_t unitValue; // the unit's value at the read while the box is open
+        std::string shownUnderTheBox;
+        std::string entry;
+        int stored; // after End, 0 and Tab
+    };
+    for (const Case& c : { Case { 50, "50 Pa", "50", 500 }, Case { 40, "40 Pa", "40", 400 } }) {
+        SCOPED_TRACE(c.unitValue);
+        unit->SetRegister(kDuctPressure, 50);
+        Reread();
+        skin::TsuiEdit* edit = DuctPressureEdit();
+        ClickInPage(edit);
+        ASSERT_EQ(edit->Text(), "50");
+        std::string underTheBox;
+        WhileModal({
+            [] { return dynamic_cast<app::TfmAbout*>(vcl::Screen()->ActiveForm()) != nullptr; },
+            [&] {
+                if (!main->ReadAgainTimer->Enabled())
+                    return false;
+                unit->SetRegister(kDuctPressure, c.unitValue);
+                Advance(30000);
+                return true;
+            },
+            [&] {
+                // The read has ended (it arms the next one).
+                if (!main->ReadAgainTimer->Enabled())
+                    return false;
+                underTheBox = edit->Text();
+                PressKey(win::VK_ESCAPE);
+                return true;
+            },
+        });
+        const win::POINT logo = main->Image1->ClientToScreen({ main->Image1->Width() / 2, main->Image1->Height() / 2 });
+        win::InputMouseMove(logo);
+        win::InputMouseButton(win::MouseButton::Left, true, logo);
+        win::InputMouseButton(win::MouseButton::Left, false, logo);
+        ASSERT_TRUE(PumpUntil([this] { return StepsDone(); }));
+        vcl::Application()->OnIdle = nullptr;
+        ASSERT_FALSE(stepsTimedOut);
+        Advance(0);
+        EXPECT_EQ(underTheBox, c.shownUnderTheBox);
+
+        ASSERT_EQ(DuctPressureEdit(), edit);
+        ASSERT_EQ(win::GetFocus(), edit->Handle());
+        EXPECT_EQ(edit->Text(), c.entry);
+        EXPECT_EQ(edit->SelStart(), 0);
+        EXPECT_EQ(edit->SelLength(), static_cast<int>(c.entry.size()));
+        PressKey(win::VK_END);
+        PressKey('0');
+        Leave();
+        EXPECT_EQ(Setting<settings::TSettingInt>(kDuctPressureName).GetValue(), c.stored);
+        EXPECT_EQ(Shown(kDuctPressureName), std::to_string(c.stored) + " Pa");
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The user is typing into a part of Occupied Start when the unit turns the time off (99:99): the
+// read's end leaves that edit as the user has it, enabled, with what was typed, and the user
+// types on; the rest of the row follows the read. Left, the time stays off, as the unit has it.
+TEST_F(ReadEndTest, AReadThatTurnsATimeOffLeavesTheEditTheUserIsTypingInto)
+{
+    auto& time = Setting<settings::TSettingTime>("Occupied Start");
+    for (const int part : { 0, 1 }) {
+        SCOPED_TRACE(part);
+        unit->SetRegister(18, 7);
+        unit->SetRegister(19, 30);
+        Reread();
+        ASSERT_EQ(Shown("Occupied Start"), "7:30 [x]");
+        skin::TsuiEdit* edit = time.GetEdit(part);
+        skin::TsuiEdit* other = time.GetEdit(1 - part);
+        ClickInPage(edit);
+        Retype("1");
+        Advance(0);
+        unit->SetRegister(18, settings::TSettingTime::kDisabled);
+        unit->SetRegister(19, settings::TSettingTime::kDisabled);
+        Reread();
+        ASSERT_EQ(time.GetEdit(part), edit);
+        EXPECT_EQ(win::GetFocus(), edit->Handle());
+        EXPECT_TRUE(edit->Enabled());
+        EXPECT_EQ(edit->Text(), "1");
+        EXPECT_EQ(other->Text(), "-");
+        EXPECT_FALSE(other->Enabled());
+        ASSERT_TRUE(time.GetEnableBox());
+        EXPECT_FALSE(time.GetEnableBox()->Checked());
+        PressKey('2');
+        Advance(0);
+        EXPECT_EQ(edit->Text(), "12");
+        Leave();
+        EXPECT_EQ(Shown("Occupied Start"), "-:- [ ]");
     }
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
