@@ -9,18 +9,22 @@
 #include "platform/classes/Create.h"
 #include "platform/classes/FormStream.h"
 #include "platform/classes/Thread.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CommonDialog.h"
 #include "platform/vcl/MessageDlg.h"
 #include "platform/vcl/Screen.h"
+#include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/UpDown.h"
 #include "platform/win/DisplayInput.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 #include "skin/SUIButton.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -188,9 +192,49 @@ void AppFixture::WhileModal(std::vector<std::function<bool()>> steps, std::chron
     };
 }
 
+bool AppFixture::Pump(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        try {
+            const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            return PumpUntil(done, std::max(left, std::chrono::milliseconds(0)));
+        } catch (const rtl::EAbort&) {
+        }
+    }
+}
+
+void AppFixture::Settle()
+{
+    Pump([] { return false; }, std::chrono::milliseconds(200));
+}
+
 bool AppFixture::ReadEnds()
 {
     return PumpUntil([this] { return main->ReadCompleteTimer->Enabled(); });
+}
+
+bool AppFixture::ReadAgainArmed()
+{
+    return Pump([this] { return main->ReadAgainTimer->Enabled(); });
+}
+
+void AppFixture::Reread()
+{
+    ASSERT_TRUE(main->ReadAgainTimer->Enabled()) << "no re-read is due";
+    Advance(30000);
+    ASSERT_TRUE(ReadAgainArmed()) << "the read did not end";
+}
+
+void AppFixture::ClickInPage(vcl::TWinControl* control)
+{
+    ASSERT_TRUE(control);
+    if (auto* area = dynamic_cast<vcl::TScrollBox*>(control->Parent()))
+        area->ScrollInView(control);
+    Click(control);
+    Settle();
+    ASSERT_EQ(win::GetFocus(), control->Handle());
 }
 
 } // namespace apptest

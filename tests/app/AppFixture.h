@@ -41,9 +41,25 @@ protected:
     void Advance(unsigned ms);
     // Presses the main window's Connect; the dialog, once modal, connects `n` units (0: Cancel).
     void PressConnect(int n);
+    // PumpUntil as the program's message loop pumps: a refused entry ends its focus change with a
+    // silent abort, which the loop drops.
+    bool Pump(
+        const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // Handles for a moment of real time (200 ms) whatever the window and the workers hand over,
+    // such as the reports the workers post behind a click or a read's end.
+    void Settle();
     // Waits for the end of the first read after connecting (the window arms the jump to the
     // first group).
     bool ReadEnds();
+    // Waits for the end of the read under way: its end arms the next re-read and shows the values
+    // it brought on the page.
+    bool ReadAgainArmed();
+    // Thirty seconds pass: the timer reads every unit again, and the read ends. Nothing runs after
+    // that end before the caller's checks, so what the page shows is what the end left there.
+    void Reread();
+    // Brings a control of a scrolled area into view the way a user scrolls to it, and clicks it:
+    // the control has the focus.
+    void ClickInPage(vcl::TWinControl* control);
     // A user's click in the middle of the control: press and release through the display's input,
     // delivered to whatever window is under the pointer.
     static void Click(vcl::TWinControl* control);

@@ -94,19 +94,6 @@ protected:
         return dynamic_cast<settings::TSettingInt&>(Unit(port).FindSettingByName(name));
     }
 
-    // Pumps as the program's message loop does: a refused entry ends its focus change with a
-    // silent abort, which the loop drops.
-    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s)
-    {
-        for (;;) {
-            try {
-                return PumpUntil(done, limit);
-            } catch (const rtl::EAbort&) {
-            }
-        }
-    }
-    void Settle() { Pump([] { return false; }, 200ms); }
-
     static win::POINT CentreOf(vcl::TWinControl* control)
     {
         win::POINT p { control->Width() / 2, control->Height() / 2 };

@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(ReadEnds());
         Advance(100);
         ASSERT_TRUE(settings::TGroup::CurrentGroup());
-        ASSERT_TRUE(PumpUntil([this] { return main->ReadAgainTimer->Enabled(); }));
+        ASSERT_TRUE(ReadAgainArmed());
     }
 
     bool FileCommandsEnabled() const
@@ -118,7 +118,7 @@ TEST_F(ProgressTest, TheEndOfAReadEndsTheProgressThatAStatusTextShowedDuringIt)
         TextDuringTheRereadThenItsEnd(c.slowPort, what);
         // The next re-read, with no text at all, leaves it so.
         Advance(30000);
-        ASSERT_TRUE(PumpUntil([this] { return main->ReadAgainTimer->Enabled(); })) << what;
+        ASSERT_TRUE(ReadAgainArmed()) << what;
         EXPECT_FALSE(main->ProgressBar1->Visible()) << what;
         EXPECT_TRUE(FileCommandsEnabled()) << what;
     }
@@ -146,7 +146,7 @@ TEST_F(ProgressTest, ConnectingAgainAroundTheRereadLeavesNoProgressOnceTheReadsE
         ASSERT_TRUE(ReadEnds()) << what;
         Advance(100);
         ASSERT_TRUE(ProgressEnds()) << what << ": after the first read";
-        ASSERT_TRUE(PumpUntil([this] { return main->ReadAgainTimer->Enabled(); })) << what;
+        ASSERT_TRUE(ReadAgainArmed()) << what;
 
         TextDuringTheRereadThenItsEnd(0, what);
     }

@@ -66,7 +66,7 @@ protected:
         ASSERT_TRUE(ReadEnds());
         Advance(100);
         ASSERT_TRUE(settings::TGroup::CurrentGroup());
-        ASSERT_TRUE(PumpUntil([this] { return main->ReadAgainTimer->Enabled(); }));
+        ASSERT_TRUE(ReadAgainArmed());
         dir = ::testing::TempDir() + "/readend-" + std::to_string(::getpid());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -91,15 +91,6 @@ protected:
     }
     skin::TsuiEdit* DuctPressureEdit() const { return Setting<settings::TSettingInt>(kDuctPressureName).GetEdit(); }
 
-    // Thirty seconds pass: the timer shows the page again and reads the unit, and the read ends
-    // (its end arms the next one). Nothing runs after that end before the checks.
-    void Reread()
-    {
-        ASSERT_TRUE(main->ReadAgainTimer->Enabled());
-        Advance(30000);
-        ASSERT_TRUE(PumpUntil([this] { return main->ReadAgainTimer->Enabled(); }));
-    }
-
     // The Save command, the file dialog answered with a settings file: the value the file gives
     // the setting, or "(none)".
     std::string Saved(const std::string& name)
@@ -118,17 +109,6 @@ protected:
         if (!std::regex_search(text, match, std::regex("name=\"" + name + "\" ID=\"[0-9]+\" value=\"(-?[0-9]+)\"")))
             return "(none)";
         return match[1];
-    }
-
-    // Brings the control into view the way a user scrolls to it, and clicks it.
-    void ClickInPage(vcl::TWinControl* control)
-    {
-        ASSERT_TRUE(control);
-        if (auto* area = dynamic_cast<vcl::TScrollBox*>(control->Parent()))
-            area->ScrollInView(control);
-        Click(control);
-        Advance(0);
-        ASSERT_EQ(win::GetFocus(), control->Handle());
     }
 
     void Leave()

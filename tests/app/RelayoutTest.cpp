@@ -61,25 +61,6 @@ protected:
     // Terminal unit n of controller 1 is the copy with group number n.
     settings::TSettingCheckBox& Setback(int unit) const { return Box(unit, "Setback"); }
 
-    // The way a user clicks a control: scrolled into view first.
-    void ClickInPage(vcl::TWinControl* control)
-    {
-        if (auto* area = dynamic_cast<vcl::TScrollBox*>(control->Parent()))
-            area->ScrollInView(control);
-        Click(control);
-        Settle();
-    }
-
-    bool ReadAgainArmed()
-    {
-        return PumpUntil([this] { return main->ReadAgainTimer->Enabled(); });
-    }
-
-    void Settle()
-    {
-        PumpUntil([] { return false; }, std::chrono::milliseconds(200));
-    }
-
     // The units of controller 1 whose row is on the page, and those that have a row by the values.
     std::vector<int> UnitsOnPage() const
     {
@@ -98,19 +79,17 @@ protected:
         return rows;
     }
 
-    // The next re-read, up to its end as the unit's store reports it: the window's refresh at the
-    // end shows what it read and lays the page out again where the rows changed. Nothing here
-    // shows the page again, nor moves the clock on to the re-read after it (whose start would).
-    void Reread()
+    // The next re-read, up to its end: the window's refresh at the end shows what it read and lays
+    // the page out again where the rows changed. Nothing here shows the page again, nor moves the
+    // clock on to the re-read after it (whose start would).
+    void RereadRows()
     {
-        ASSERT_TRUE(main->ReadAgainTimer->Enabled());
-        Advance(30000);
         const devicelink::TRegisterDataStore* store = settings::RegisterStoreOf(0);
         ASSERT_TRUE(store);
-        ASSERT_TRUE(PumpUntil([store] { return store->IsTransferComplete(); })) << "the read did not end";
+        Reread();
+        ASSERT_TRUE(store->IsTransferComplete());
         ASSERT_FALSE(store->HasFailed());
         // The end arms the next re-read and shows the values, in one turn of the window.
-        ASSERT_TRUE(ReadAgainArmed());
         EXPECT_EQ(UnitsOnPage(), UnitsWithARow());
     }
 
@@ -205,7 +184,7 @@ TEST_F(RelayoutTest, ARowInUseMovesWithItsRowAndLeavesTheOtherRowsTheirClicks)
         ASSERT_NE(box->Checked(), was);
 
         units[0]->SetCoil(c.coil, c.on);
-        Reread();
+        RereadRows();
         EXPECT_EQ(Rows().size(), c.rows);
         ASSERT_EQ(setback10.GetBox(), box);
         EXPECT_EQ(win::GetFocus(), box->Handle());
@@ -231,7 +210,7 @@ TEST_F(RelayoutTest, ARowInUseMovesWithItsRowAndLeavesTheOtherRowsTheirClicks)
         ClickInPage(next);
         EXPECT_FALSE(next->Checked());
 
-        Reread();
+        RereadRows();
         EXPECT_EQ(Rows().size(), c.rowsAfter);
         ExpectEveryControlInItsRow();
         EXPECT_EQ(Setback(11).GetValue(), 0);
@@ -271,7 +250,7 @@ TEST_F(RelayoutTest, APageLaidOutAgainGivesTheFocusBackToTheSameRowsControl)
         const std::size_t rows = Rows().size();
 
         units[0]->SetCoil(c.coil, c.on);
-        Reread();
+        RereadRows();
         ASSERT_NE(Rows().size(), rows);
         if (c.rowStays) {
             ASSERT_TRUE(setting.GetBox());
@@ -322,7 +301,7 @@ TEST_F(RelayoutTest, TabAndShiftTabFromARowKeptInUseGoOnInTheOrderOfTheRows)
         const std::size_t rows = Rows().size();
 
         units[0]->SetCoil(c.coil, c.on);
-        Reread();
+        RereadRows();
         ASSERT_NE(Rows().size(), rows);
         ASSERT_EQ(c.kept(), kept) << "the control in use stays";
         ASSERT_EQ(win::GetFocus(), kept->Handle());

@@ -70,56 +70,9 @@ protected:
         ASSERT_TRUE(ReadAgainArmed());
     }
 
-    // The read that the timer started is over and the next one is armed.
-    bool ReadAgainArmed()
-    {
-        return Pump([this] { return main->ReadAgainTimer->Enabled(); });
-    }
-
-    // Thirty seconds pass: the re-read redisplays the page and reads every unit again, and
-    // whatever the workers hand over after it is handled.
-    void Reread()
-    {
-        ASSERT_TRUE(main->ReadAgainTimer->Enabled());
-        Advance(30000);
-        ASSERT_TRUE(ReadAgainArmed());
-        Settle();
-    }
-
-    void Settle()
-    {
-        Pump([] { return false; }, std::chrono::milliseconds(200));
-    }
-
-    // Pumps as the program's message loop does: a refused entry ends its focus change with a
-    // silent abort, which the loop drops.
-    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30))
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            try {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    end - std::chrono::steady_clock::now());
-                return PumpUntil(done, std::max(left, std::chrono::milliseconds(0)));
-            } catch (const rtl::EAbort&) {
-            }
-        }
-    }
-
     template<class Kind> Kind& Setting(int port, const std::string& name)
     {
         return dynamic_cast<Kind&>(main->UnitDevice(port)->GetSettings().FindSettingByName(name));
-    }
-
-    // Brings the control into view the way a user scrolls to it, and clicks it.
-    void ClickInPage(vcl::TWinControl* control)
-    {
-        ASSERT_TRUE(control);
-        if (auto* area = dynamic_cast<vcl::TScrollBox*>(control->Parent()))
-            area->ScrollInView(control);
-        Click(control);
-        Settle();
-        ASSERT_EQ(win::GetFocus(), control->Handle());
     }
 
     // The open message box, once it is on the display.
@@ -320,6 +273,7 @@ TEST_F(RereadTest, AReReadKeepsThePageTheScrollPositionTheFocusAndTheTypedText)
     ASSERT_EQ(delay.GetEdit()->Text(), "12");
     vcl::TWinControl* edit = delay.GetEdit();
     Reread();
+    Settle();
     EXPECT_EQ(settings::TGroup::CurrentGroup(), page);
     EXPECT_EQ(bar->Position(), scrolled);
     ASSERT_EQ(delay.GetEdit(), edit);
@@ -335,6 +289,7 @@ TEST_F(RereadTest, AReReadKeepsThePageTheScrollPositionTheFocusAndTheTypedText)
     ASSERT_EQ(win::GetFocus(), month->Handle());
     const int atDate = bar->Position();
     Reread();
+    Settle();
     EXPECT_EQ(settings::TGroup::CurrentGroup(), page);
     EXPECT_EQ(bar->Position(), atDate);
     ASSERT_EQ(date.GetCombo(0), month);
@@ -351,6 +306,7 @@ TEST_F(RereadTest, AReReadKeepsThePageTheScrollPositionTheFocusAndTheTypedText)
     const int down = bar->Position();
     ASSERT_GT(down, 0);
     Reread();
+    Settle();
     EXPECT_EQ(settings::TGroup::CurrentGroup(), &other);
     EXPECT_EQ(bar->Position(), down);
     EXPECT_TRUE(messages.empty()) << messages.front();
