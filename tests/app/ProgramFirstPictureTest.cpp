@@ -1,6 +1,7 @@
 // The connect dialog's first picture on the screen: the root window read as soon as the dialog is
 // mapped, on two screen sizes, is already the dialog as it stays (no black or stale area waiting
-// for a repaint).
+// for a repaint): as it is once the program has handled everything up to a pointer passing over
+// its Cancel button.
 
 #include "tests/app/ProgramOnX.h"
 
@@ -9,7 +10,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 namespace apptest {
 namespace {
@@ -52,6 +52,8 @@ constexpr int kDialogClientWidth = 454;
 constexpr int kDialogClientHeight = 175;
 // The unit count's edit, whose caret blinks, in the dialog's client coordinates.
 constexpr win::RECT kCountEdit { 8 + 124, 104 + 22, 8 + 124 + 40, 104 + 22 + 21 };
+// The Cancel button, which shows the pointer over it.
+constexpr win::RECT kCancelButton { 348, 130, 348 + 98, 130 + 30 };
 
 TEST_P(ProgramFirstPictureTest, TheConnectDialogIsWholeOnTheScreenAsSoonAsItIsMapped)
 {
@@ -67,14 +69,19 @@ TEST_P(ProgramFirstPictureTest, TheConnectDialogIsWholeOnTheScreenAsSoonAsItIsMa
     while (!(dialog = Shown("Connect")) && std::chrono::steady_clock::now() < end) { }
     ASSERT_TRUE(dialog.has_value()) << "the connect dialog did not come up";
     const auto first = server_->Screenshot();
-    // No input from here on: what the dialog shows later it draws of its own accord.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const auto settled = server_->Screenshot();
-    gdi::WritePng(*first, artifacts_ + "/connect-first-" + name + ".png");
-    gdi::WritePng(*settled, artifacts_ + "/connect-settled-" + name + ".png");
     const win::RECT r = dialog->rect;
     const int border = (r.right - r.left - kDialogClientWidth) / 2;
     const win::POINT client { r.left + border, r.bottom - border - kDialogClientHeight };
+    // The only input from here on passes over the Cancel button and leaves it as it was: once
+    // the button has followed, the program has handled what came before, the dialog's own
+    // drawing included; what the dialog shows then it shows of its own accord.
+    const win::RECT cancel { client.x + kCancelButton.left, client.y + kCancelButton.top,
+        client.x + kCancelButton.right, client.y + kCancelButton.bottom };
+    ASSERT_TRUE(InputHandled(cancel, { r.right + 20, r.bottom + 20 }))
+        << "the Cancel button does not show the pointer passing over it";
+    const auto settled = server_->Screenshot();
+    gdi::WritePng(*first, artifacts_ + "/connect-first-" + name + ".png");
+    gdi::WritePng(*settled, artifacts_ + "/connect-settled-" + name + ".png");
     const win::RECT caret { client.x + kCountEdit.left, client.y + kCountEdit.top, client.x + kCountEdit.right,
         client.y + kCountEdit.bottom };
     EXPECT_EQ(Blackened(*first, *settled, r, caret), 0) << "black where the dialog is drawn";

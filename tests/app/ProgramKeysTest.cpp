@@ -1,10 +1,10 @@
-// The real program on a private X server, driven from the keyboard as a user does.
+// The real program on a private X server, driven from the keyboard as a user does. Each step
+// waits for what it looks for (a window, a menu, a focus mark), never for a still screen.
 
 #include "tests/app/ProgramOnX.h"
 
 #include "platform/gdi/Surface.h"
 
-#include <cstring>
 #include <string>
 
 namespace apptest {
@@ -20,10 +20,25 @@ protected:
             n += w.overrideRedirect ? 1 : 0;
         return n;
     }
-    bool Looks(const win::RECT& area, const gdi::Surface& as)
+    // Whether the button in the area shows the focus: its dotted rectangle, whose top and bottom
+    // lines alternate pixel by pixel over most of the button's width.
+    bool ShowsFocus(const win::RECT& area)
     {
-        const auto now = server_->Screenshot(area);
-        return std::memcmp(now->Bits(), as.Bits(), as.StrideBytes() * size_t(as.Height())) == 0;
+        const auto s = server_->Screenshot(area);
+        for (int y = 0; y < s->Height(); ++y) {
+            int run = 0;
+            for (int x = 0; x + 2 < s->Width(); ++x) {
+                const bool alternates = s->At(x, y) != s->At(x + 1, y) && s->At(x, y) == s->At(x + 2, y);
+                run = alternates ? run + 1 : 0;
+                if (run >= s->Width() / 2)
+                    return true;
+            }
+        }
+        return false;
+    }
+    static win::POINT Centre(const win::RECT& r)
+    {
+        return { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
     }
 };
 
@@ -41,53 +56,54 @@ TEST_F(ProgramKeysTest, TheSettingsFileButtonOpensItsMenuFromTheKeyboardAndShows
     const win::RECT connect
         = MainRect(kConnectButton.left, kConnectButton.top, kConnectButton.right, kConnectButton.bottom);
     const win::POINT away = MainPoint(600, 300);
-    // The mouse opens the menu on a press, once.
-    server_->Click({ (file.left + file.right) / 2, (file.top + file.bottom) / 2 });
-    Settles();
+    // The mouse opens the menu on a press.
+    server_->Click(Centre(file));
+    EXPECT_TRUE(WaitFor([&] { return PopupsShown() > 0; })) << "a click on the button opens its menu";
     SaveScreenshot("mouse-menu");
-    EXPECT_GT(PopupsShown(), 0) << "a click on the button opens its menu";
     server_->PressKey("Escape");
     server_->MoveTo(away);
-    Settles();
-    EXPECT_EQ(PopupsShown(), 0) << "Esc closes the menu and no other opens";
+    EXPECT_TRUE(WaitFor([&] { return PopupsShown() == 0; })) << "Esc closes the menu";
 
-    // A click on Connect focuses it (its dialog is cancelled with Esc).
-    server_->Click({ (connect.left + connect.right) / 2, (connect.top + connect.bottom) / 2 });
+    // A click on Connect focuses it (its dialog is cancelled with Esc); a menu left open would
+    // have taken the click.
+    server_->Click(Centre(connect));
     EXPECT_TRUE(WaitShown("Connect"));
     server_->PressKey("Escape");
     EXPECT_TRUE(WaitShown("Connect", false));
     server_->MoveTo(away);
-    Settles();
+    EXPECT_TRUE(WaitFor([&] { return ShowsFocus(connect) && !ShowsFocus(file); }))
+        << "the Connect button does not show the focus";
     SaveScreenshot("connect-focused");
-    const auto fileUnfocused = server_->Screenshot(file);
-    const auto connectFocused = server_->Screenshot(connect);
     server_->PressKey("Tab");
-    Settles();
+    EXPECT_TRUE(WaitFor([&] { return ShowsFocus(file) && !ShowsFocus(connect); }))
+        << "Tab did not take the focus mark from the Connect button to the Settings File button";
     SaveScreenshot("file-focused");
-    EXPECT_FALSE(Looks(file, *fileUnfocused)) << "the Settings File button shows no focus mark";
-    EXPECT_FALSE(Looks(connect, *connectFocused)) << "the Connect button showed no focus mark";
 
     for (const char* key : { "space", "Return" }) {
         SCOPED_TRACE(key);
         server_->PressKey(key);
-        Settles();
+        EXPECT_TRUE(WaitFor([&] { return PopupsShown() > 0; })) << "the key does not open the menu";
         SaveScreenshot(std::string("key-menu-") + key);
-        EXPECT_GT(PopupsShown(), 0) << "the key does not open the menu";
         server_->PressKey("Escape");
-        Settles();
-        EXPECT_EQ(PopupsShown(), 0);
+        EXPECT_TRUE(WaitFor([&] { return PopupsShown() == 0; }));
     }
     // The about box opens over the focused button; the release of the Enter that closes it is
     // no key of the button's.
     server_->Click(MainPoint(kLogo.x, kLogo.y));
     ASSERT_TRUE(WaitShown("About"));
-    Settles();
     server_->PressKey("Return");
     EXPECT_TRUE(WaitShown("About", false)) << "Enter did not close the about box";
     server_->MoveTo(away);
-    Settles();
+    EXPECT_TRUE(WaitFor([&] { return ShowsFocus(file); }))
+        << "the focus did not come back to the Settings File button";
+    // Shift+Tab comes after the Enter's release: the focus goes back to Connect once the release
+    // has been handled, and only if no menu took the keys.
+    server_->KeyDown("Shift_L");
+    server_->PressKey("Tab");
+    server_->KeyUp("Shift_L");
+    EXPECT_TRUE(WaitFor([&] { return ShowsFocus(connect) && !ShowsFocus(file); }))
+        << "Shift+Tab did not take the focus back to the Connect button";
     EXPECT_EQ(PopupsShown(), 0) << "the Enter that closed the about box opened the menu";
-    EXPECT_FALSE(Looks(file, *fileUnfocused)) << "the focus did not come back to the Settings File button";
 }
 
 // Alt+O closes the about box on the key-down; a user lets go of O and Alt only after it has
@@ -98,17 +114,13 @@ TEST_F(ProgramKeysTest, AnAltMnemonicThatClosesADialogLeavesNoAltHeldForTheNext)
         GTEST_SKIP() << "Xvfb is not installed: the program is shown on a private Xvfb server.";
     server_->Click(MainPoint(kLogo.x, kLogo.y));
     ASSERT_TRUE(WaitShown("About"));
-    Settles();
     server_->KeyDown("Alt_L");
     server_->KeyDown("o");
     EXPECT_TRUE(WaitShown("About", false)) << "Alt+O did not close the about box";
-    Settles();
     server_->KeyUp("o");
     server_->KeyUp("Alt_L");
-    Settles();
     server_->Click(MainPoint(kConnectButton.left + 100, kConnectButton.top + 19));
     ASSERT_TRUE(WaitShown("Connect"));
-    Settles();
     server_->PressKey("Escape");
     EXPECT_TRUE(WaitShown("Connect", false)) << "Esc did not cancel the connect dialog";
 }
@@ -122,21 +134,16 @@ TEST_F(ProgramKeysTest, AfterAFailedConnectTheDialogHasTheKeysAgain)
     const std::string failureTitle = "Brenmarrow Tavrinox";
     server_->Click(MainPoint(kConnectButton.left + 100, kConnectButton.top + 19));
     ASSERT_TRUE(WaitShown("Connect"));
-    Settles();
     // The dialog starts on the unit count: the up arrow counts to three.
     server_->PressKey("Up");
     server_->PressKey("Up");
-    Settles();
-    SaveScreenshot("three-units");
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         server_->PressKey("Return");
         ASSERT_TRUE(WaitShown(failureTitle)) << "Enter did not start a connect that fails";
-        Settles();
         SaveScreenshot("failure-" + std::to_string(attempt));
         server_->PressKey("Return");
         ASSERT_TRUE(WaitShown(failureTitle, false)) << "Enter did not close the failure's message";
-        Settles();
         EXPECT_TRUE(Shown("Connect").has_value());
     }
     server_->PressKey("Escape");

@@ -25,6 +25,8 @@ constexpr const char* kMainTitle = "Tavrinox Live Status";
 // and the bottom panel stacked, 992 wide.
 constexpr int kMainClientWidth = 992;
 constexpr int kMainClientHeight = 71 + 535 + 90;
+// The middle of the Connect button, in the main window's client coordinates.
+constexpr win::POINT kConnectCentre { 112, 128 };
 
 bool Same(const gdi::Surface& a, const gdi::Surface& b)
 {
@@ -133,12 +135,17 @@ bool ProgramOnX::Start(win::SIZE screen, const std::vector<std::string>& unitMap
     program_ = Spawn({ std::string(TAV_BINARY_DIR) + "/tavrinox-live-status" },
         { "DISPLAY=" + server_->Name(), "XDG_CONFIG_HOME=" + runDir_ + "/config" });
     EXPECT_GT(program_, 0) << "the program did not start";
-    const bool up = WaitShown(kMainTitle, true, std::chrono::seconds(60)) && Settles(std::chrono::seconds(30));
-    EXPECT_TRUE(up) << "the main window did not come up";
+    bool up = WaitShown(kMainTitle, true, std::chrono::seconds(60));
     if (auto main = Shown(kMainTitle)) {
         const int border = (main->rect.right - main->rect.left - kMainClientWidth) / 2;
         clientOrigin_ = { main->rect.left + border, main->rect.bottom - border - kMainClientHeight };
     }
+    // Shown and drawn: the Connect button's blue against the grey and white around it.
+    up = up && WaitFor([this] {
+        const win::COLORREF c = server_->PixelAt(MainPoint(kConnectCentre.x, kConnectCentre.y));
+        return std::abs(static_cast<int>(c & 0xFF) - static_cast<int>((c >> 16) & 0xFF)) > 40;
+    });
+    EXPECT_TRUE(up) << "the main window did not come up";
     return true;
 }
 
@@ -186,20 +193,31 @@ bool ProgramOnX::WaitShown(const std::string& title, bool shown, std::chrono::mi
     return true;
 }
 
-bool ProgramOnX::Settles(std::chrono::milliseconds limit)
+bool ProgramOnX::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
-    auto last = server_->Screenshot();
-    int still = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        auto now = server_->Screenshot();
-        still = Same(*now, *last) ? still + 1 : 0;
-        if (still >= 5)
-            return true;
-        last = std::move(now);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end || !Running())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
+    return true;
+}
+
+bool ProgramOnX::Looks(const win::RECT& area, const gdi::Surface& as)
+{
+    return Same(*server_->Screenshot(area), as);
+}
+
+bool ProgramOnX::InputHandled(const win::RECT& button, win::POINT away)
+{
+    const auto plain = server_->Screenshot(button);
+    server_->MoveTo({ (button.left + button.right) / 2, (button.top + button.bottom) / 2 });
+    if (!WaitFor([&] { return !Looks(button, *plain); }))
+        return false;
+    const auto under = server_->Screenshot(button);
+    server_->MoveTo(away);
+    return WaitFor([&] { return !Looks(button, *under); });
 }
 
 win::POINT ProgramOnX::MainPoint(int x, int y)

@@ -5,6 +5,7 @@
 // their titles on the server, keys and clicks given through XTest.
 
 #include "platform/base/Types.h"
+#include "platform/gdi/Surface.h"
 #include "tests/support/x11/TinyWindowManager.h"
 #include "tests/support/x11/XvfbServer.h"
 
@@ -35,9 +36,17 @@ protected:
     // Waits until the window with this title is shown (or, shown false, gone).
     bool WaitShown(const std::string& title, bool shown = true,
         std::chrono::milliseconds limit = std::chrono::seconds(20));
-    // Waits until the screen stops changing for a while: the program has done what the last
-    // input asked.
-    bool Settles(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Waits until done() holds; false when the limit passes first or the program has ended.
+    bool WaitFor(
+        const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Whether the screen's area looks as the picture does.
+    bool Looks(const win::RECT& area, const gdi::Surface& as);
+    // Waits until the program has handled the input given so far: the pointer goes onto the
+    // button (a rectangle of the screen, not under the pointer now) and on to `away`, and each
+    // time the button's look follows, which it does only once the events before have been
+    // handled. The button must take the mouse (no modal window over its own) and look otherwise
+    // under the pointer.
+    bool InputHandled(const win::RECT& button, win::POINT away);
     // A point of the main window given in its client coordinates.
     win::POINT MainPoint(int x, int y);
     // A rectangle of the main window's client area on the screen.

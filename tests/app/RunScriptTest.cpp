@@ -3,7 +3,11 @@
 // a group button shows its page, keys typed into its Poll Interval row (the first keys the program
 // gets) change its text, the file menu's Save writes that unit's settings file, Exit ends the
 // program and its simulators. Screenshots go to artifacts/ in the build tree.
+//
+// Each step waits for what the next one needs (a window shown or gone, the page a read ends with,
+// the edit's text), never for a still screen: a caret blinks, and a busy machine may draw late.
 
+#include "devicelink/RegisterDataStore.h"
 #include "platform/base/Types.h"
 #include "platform/gdi/Surface.h"
 #include "tests/support/x11/XvfbServer.h"
@@ -33,14 +37,15 @@ extern char** environ;
 namespace {
 
 using testsupport::XvfbServer;
+using Clock = std::chrono::steady_clock;
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = Clock::now() + limit;
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
+        if (Clock::now() > end)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
 }
@@ -78,22 +83,56 @@ bool Same(const gdi::Surface& a, const gdi::Surface& b)
         && std::memcmp(a.Bits(), b.Bits(), a.StrideBytes() * size_t(a.Height())) == 0;
 }
 
-// Waits until the screen stops changing for a while: the program has done what the last input
-// asked (a read over a paced line takes seconds).
-bool Settles(XvfbServer& server, std::chrono::seconds limit)
+bool IsShown(XvfbServer& server, const std::string& title)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    auto last = server.Screenshot();
-    int still = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        auto now = server.Screenshot();
-        still = Same(*now, *last) ? still + 1 : 0;
-        if (still >= 6)
+    for (const auto& w : server.ShownWindows())
+        if (w.title == title)
             return true;
-        last = std::move(now);
-    }
     return false;
+}
+
+// Menus are override-redirect windows.
+bool MenuShown(XvfbServer& server)
+{
+    for (const auto& w : server.ShownWindows())
+        if (w.overrideRedirect)
+            return true;
+    return false;
+}
+
+// What the text area of an edit shows, told apart from its blinking caret: a caret is one column
+// of ink, a character several; a selection is a block of the highlight's blue behind white text.
+struct EditText {
+    int selected = 0; // pixels of the selection's blue
+    int inkColumns = 0; // columns that hold ink (text or the caret)
+
+    bool Selection() const { return selected > 20; }
+    bool Characters() const { return !Selection() && inkColumns > 2; }
+    bool Nothing() const { return !Selection() && inkColumns <= 2; }
+};
+
+EditText ReadEdit(XvfbServer& server, const win::RECT& area)
+{
+    const auto s = server.Screenshot(area);
+    EditText t;
+    for (int x = 0; x < s->Width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < s->Height(); ++y) {
+            const gdi::Pixel p = s->At(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (b > r + 50 && b > g + 40)
+                ++t.selected;
+            else if (r + g + b < 3 * 160)
+                ink = true;
+        }
+        t.inkColumns += ink ? 1 : 0;
+    }
+    return t;
+}
+
+bool IsWhite(win::COLORREF c)
+{
+    return (c & 0xFFFFFF) == 0xFFFFFF;
 }
 
 TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsAGroupTypesAndSaves)
@@ -131,6 +170,8 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
     const win::POINT dialogConnect { 703, 577 };
     const win::POINT unitsUp { 576, 561 };
     const win::POINT saveEntry { 292, 304 };
+    // The first edit of a unit's first page (Airflow Setpoint), shown once the first read has ended.
+    const win::POINT firstPageEdit { 585, 352 };
     const win::POINT pollInterval { 327, 797 };
     const win::RECT pollIntervalText { 261, 789, 395, 805 };
     const bool up = WaitFor([&] { return Bluish(server->PixelAt(connect)); }, std::chrono::seconds(60));
@@ -138,54 +179,66 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
     EXPECT_TRUE(up) << "the main window did not appear; see " << artifacts;
     if (up) {
         server->Click(connect);
-        WaitFor(
-            [&] {
-                return server->PixelAt(dialogConnect) != server->PixelAt({ 640, 300 });
-            },
-            std::chrono::seconds(10));
+        EXPECT_TRUE(WaitFor([&] { return IsShown(*server, "Connect"); }, std::chrono::seconds(20)))
+            << "the connect dialog did not come up";
         server->Click(unitsUp);
-        Settles(*server, std::chrono::seconds(5));
         server->SaveScreenshotPng(artifacts + "/app-connect-dialog.png");
+        // The units are read again 30 s after a read of them ends: not within 30 s from here.
+        const auto connectedAt = Clock::now();
         server->Click(dialogConnect);
-        // Two units over paced lines: the first read takes a while, then the first group shows.
-        EXPECT_TRUE(Settles(*server, std::chrono::seconds(90)));
+        EXPECT_TRUE(WaitFor([&] { return !IsShown(*server, "Connect"); }, std::chrono::seconds(20)));
+        // Two units over paced lines: the first read takes a while, then the first page shows.
+        EXPECT_TRUE(
+            WaitFor([&] { return IsWhite(server->PixelAt(firstPageEdit)); }, std::chrono::seconds(90)))
+            << "the first read did not end with the unit's first page";
         server->SaveScreenshotPng(artifacts + "/app-connected.png");
         server->Click(firstGroup);
-        Settles(*server, std::chrono::seconds(10));
+        // The group's page: its Poll Interval row shows the value read from the unit.
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return IsWhite(server->PixelAt(pollInterval))
+                    && ReadEdit(*server, pollIntervalText).Characters();
+            },
+            std::chrono::seconds(20)))
+            << "the group's page did not show its Poll Interval";
+        const auto unitsValue = server->Screenshot(pollIntervalText);
         server->SaveScreenshotPng(artifacts + "/app-group.png");
         // Typed characters reach the page's Poll Interval edit (the first keys the program gets):
         // with its text selected, a digit replaces it, Backspace takes it back, then a new value.
         server->Click(pollInterval);
-        Settles(*server, std::chrono::seconds(5));
         server->KeyDown("Control_L");
         server->PressKey("a");
         server->KeyUp("Control_L");
-        Settles(*server, std::chrono::seconds(5));
-        const auto selected = server->Screenshot(pollIntervalText);
+        EXPECT_TRUE(WaitFor(
+            [&] { return ReadEdit(*server, pollIntervalText).Selection(); }, std::chrono::seconds(20)))
+            << "the edit's text is not selected for typing over";
         Type(*server, "7");
-        Settles(*server, std::chrono::seconds(5));
-        const auto typed = server->Screenshot(pollIntervalText);
-        EXPECT_FALSE(Same(*selected, *typed)) << "a typed digit did not reach the edit";
+        EXPECT_TRUE(WaitFor(
+            [&] { return ReadEdit(*server, pollIntervalText).Characters(); }, std::chrono::seconds(20)))
+            << "a typed digit did not reach the edit";
         server->PressKey("BackSpace");
-        Settles(*server, std::chrono::seconds(5));
-        EXPECT_FALSE(Same(*typed, *server->Screenshot(pollIntervalText)))
+        EXPECT_TRUE(
+            WaitFor([&] { return ReadEdit(*server, pollIntervalText).Nothing(); }, std::chrono::seconds(20)))
             << "Backspace did not reach the edit";
         Type(*server, "45");
-        Settles(*server, std::chrono::seconds(5));
+        EXPECT_TRUE(WaitFor(
+            [&] { return ReadEdit(*server, pollIntervalText).Characters(); }, std::chrono::seconds(20)));
         server->SaveScreenshotPng(artifacts + "/app-typed.png");
         server->PressKey("Tab");
-        Settles(*server, std::chrono::seconds(5));
         server->Click(fileButton);
-        Settles(*server, std::chrono::seconds(5));
+        EXPECT_TRUE(WaitFor([&] { return MenuShown(*server); }, std::chrono::seconds(20)))
+            << "the file menu did not open";
         server->SaveScreenshotPng(artifacts + "/app-file-menu.png");
         server->Click(saveEntry);
-        Settles(*server, std::chrono::seconds(5));
+        EXPECT_TRUE(WaitFor([&] { return IsShown(*server, "Save Settings..."); }, std::chrono::seconds(20)))
+            << "the save dialog did not come up";
         server->SaveScreenshotPng(artifacts + "/app-save-dialog.png");
         // The name box has the focus: a full path names the file wherever the dialog stands.
         Type(*server, saved);
         server->PressKey("Return");
-        EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(saved); }, std::chrono::seconds(10)));
-        Settles(*server, std::chrono::seconds(5));
+        EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(saved); }, std::chrono::seconds(20)));
+        const auto savedBy = Clock::now();
+        EXPECT_TRUE(WaitFor([&] { return !IsShown(*server, "Save Settings..."); }, std::chrono::seconds(20)));
         server->SaveScreenshotPng(artifacts + "/app-saved.png");
         // The file holds the unit whose page is shown (the first, not the one connected last),
         // with the values read from it and the one typed.
@@ -194,7 +247,25 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
         EXPECT_EQ(text.rfind("<?xml", 0), 0u);
         EXPECT_NE(text.find("<device name=\"Tavrinox AV400\" device_id=\"41\">"), std::string::npos);
         EXPECT_NE(text.find("value=\"41\" register=\"27\""), std::string::npos);
-        EXPECT_NE(text.find("value=\"45\" register=\"60\""), std::string::npos);
+        const bool typed = text.find("value=\"45\" register=\"60\"") != std::string::npos;
+        const bool unitsOwn = text.find("value=\"5\" register=\"60\"") != std::string::npos;
+        const auto reReadDue
+            = connectedAt + std::chrono::milliseconds(devicelink::TRegisterDataStore::kReadAgainIntervalMs);
+        const auto took = std::chrono::duration_cast<std::chrono::seconds>(savedBy - connectedAt).count();
+        if (savedBy < reReadDue) {
+            // No read since the first: the file has what the page showed, the value typed.
+            EXPECT_TRUE(typed) << "the typed Poll Interval is not in the file saved " << took
+                               << " s after Connect";
+        } else {
+            // A machine this slow may have let the units be read again between the Tab and the
+            // save, which brings back the unit's own value: then the page shows it as well.
+            EXPECT_TRUE(typed || unitsOwn) << "the file holds neither the typed Poll Interval nor the unit's";
+            if (!typed) {
+                EXPECT_TRUE(WaitFor([&] { return Same(*server->Screenshot(pollIntervalText), *unitsValue); },
+                    std::chrono::seconds(20)))
+                    << "the file holds the unit's Poll Interval, the page does not";
+            }
+        }
         std::filesystem::remove(saved);
         server->Click(exitButton);
     }

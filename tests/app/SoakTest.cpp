@@ -4,9 +4,11 @@
 // change; during reads faults are injected on random lines at random moments (a lost reply, a
 // unit silent past the retries, a bad CRC, a reply from another slave, an exception, a reply cut
 // short, a pulled cable, a unit that comes back as another type). After every read the image is
-// checked against what the units held at that read, and every row on show, of every kind, against
-// the image of the read that last covered it: the text that image gives the row's kind, or the
-// kind's not-read text where no read got the value (and never a value where none was read). After
+// checked against what the units held at that read, and every row on show, of every kind, as the
+// window's handling of the read's end left it, against the image of the read that last covered it:
+// the text that image gives the row's kind, or the kind's not-read text where no read got the value
+// (and never a value where none was read). The next re-read starts by showing the page again from
+// the image, which is checked the same way. After
 // a failed read, and now and then besides, a settings file and an export are tried: refused with
 // nothing written while a value is unread, written otherwise.
 //
@@ -28,6 +30,7 @@
 #include "tests/app/AppFixture.h"
 
 #include "devicelink/RegisterDataStore.h"
+#include "devicelink/RegisterStoreHost.h"
 #include "devicelink/SerialManager.h"
 #include "platform/base/Clock.h"
 #include "platform/classes/Thread.h"
@@ -56,12 +59,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
@@ -189,6 +194,39 @@ struct Line {
     uint64_t replugDelay = 0;
 };
 
+// Stands between a port's register store and the main window: passes everything on, and counts the
+// ends of reads the store reports and, once the window has handled one (its posted work, which
+// shows the read on the page, runs before the count's), the ends handled. Counted on the threads
+// the calls come on; read on the user-interface thread.
+class CountedReadEnds : public devicelink::IRegisterStoreHost {
+public:
+    explicit CountedReadEnds(app::TfmMain& window)
+        : window_(window)
+    {
+    }
+
+    void AcknowledgeFailedRead(devicelink::TRegisterDataStore& store, const std::string& text) override
+    {
+        window_.AcknowledgeFailedRead(store, text);
+    }
+    void PostReadAgainTimer(unsigned intervalMs) override
+    {
+        window_.PostReadAgainTimer(intervalMs);
+        ++*reported_;
+        vcl::TThread::Queue(nullptr, [handled = handled_] { ++*handled; });
+    }
+    bool IsConnected() const override { return window_.IsConnected(); }
+
+    long Reported() const { return reported_->load(); }
+    long Handled() const { return *handled_; }
+
+private:
+    app::TfmMain& window_;
+    // Shared with the work queued for the user-interface thread, which may outlive the test.
+    std::shared_ptr<std::atomic<long>> reported_ = std::make_shared<std::atomic<long>>(0);
+    std::shared_ptr<long> handled_ = std::make_shared<long>(0);
+};
+
 class SoakTest : public AppFixture {
 protected:
     void SetUp() override
@@ -208,6 +246,10 @@ protected:
             registry->MapCom(i, line.link);
         }
         CreateMain();
+        for (int i = 0; i < 3; ++i) {
+            readEnds_[static_cast<size_t>(i)] = std::make_unique<CountedReadEnds>(*main);
+            main->Store(i)->SetHost(readEnds_[static_cast<size_t>(i)].get());
+        }
         answer = vcl::mrYes;
         programReRead_ = main->ReadAgainTimer->OnTimer();
         main->ReadAgainTimer->SetOnTimer([this](rtl::TObject* sender) {
@@ -225,6 +267,8 @@ protected:
     void TearDown() override
     {
         AppFixture::TearDown();
+        for (auto& ends : readEnds_)
+            ends.reset();
         for (Line& line : lines_)
             line.sim.reset();
         std::error_code ignored;
@@ -322,6 +366,7 @@ protected:
     // unit is read.
     void ReRead()
     {
+        MarkReads();
         checkRedisplay_ = true;
         TimedAdvance(main->ReadAgainTimer->Interval());
         checkRedisplay_ = false;
@@ -356,7 +401,7 @@ protected:
                     return false;
             return true;
         }
-        if (!main->ReadAgainTimer->Enabled())
+        if (!main->ReadAgainTimer->Enabled() || !EndsHandled())
             return false;
         for (int i = 0; i < main->UnitCount(); ++i) {
             devicelink::TRegisterDataStore& store = *main->Store(i);
@@ -372,6 +417,25 @@ protected:
             }
         }
         return true;
+    }
+
+    // Every connected unit's read since MarkReads has ended, and the window has handled each end
+    // reported: it has shown the read on the page.
+    bool EndsHandled() const
+    {
+        for (int i = 0; i < main->UnitCount(); ++i) {
+            const CountedReadEnds& ends = *readEnds_[static_cast<size_t>(i)];
+            if (ends.Reported() == endsBefore_[static_cast<size_t>(i)] || ends.Handled() != ends.Reported())
+                return false;
+        }
+        return true;
+    }
+
+    // Reads start now (a connect, a re-read): EndsHandled waits for their ends.
+    void MarkReads()
+    {
+        for (int i = 0; i < 3; ++i)
+            endsBefore_[static_cast<size_t>(i)] = readEnds_[static_cast<size_t>(i)]->Reported();
     }
 
     // Pulls and plugs in cables when their moment has come; true when it did something.
@@ -641,15 +705,11 @@ protected:
         }
     }
 
-    // What the user sees and the image behind it, against what the units held at the read.
+    // What the user sees and the image behind it, against what the units held at the read. The
+    // page is as the window left it: each unit's read ended and the window showed it, nothing was
+    // shown again for the check.
     void Check()
     {
-        // The page on show took the image as each unit's read ended, each end posted on its own:
-        // one may still wait, or have come before the shown unit's read was over. Shown again now,
-        // as that end does, it must show this read exactly.
-        if (!Disconnected())
-            if (settings::TGroup* group = settings::TGroup::CurrentGroup())
-                group->Redisplay();
         for (int port = 0; port < main->UnitCount(); ++port) {
             const Line& line = lines_[static_cast<size_t>(port)];
             devicelink::TRegisterDataStore& store = *main->Store(port);
@@ -853,8 +913,10 @@ protected:
             line.typeChanged = false;
         }
         const auto start = Clock::now();
+        MarkReads();
         PressConnect(3);
-        ASSERT_TRUE(PumpUntil([this] { return main->ReadCompleteTimer->Enabled() || Disconnected(); }, 60s));
+        ASSERT_TRUE(PumpUntil(
+            [this] { return (main->ReadCompleteTimer->Enabled() && EndsHandled()) || Disconnected(); }, 60s));
         Advance(100);
         longestConnect_ = std::max(longestConnect_, Clock::now() - start);
         // The first read's values are the ones the next read starts by showing.
@@ -885,6 +947,9 @@ protected:
         std::vector<bool> held; // per setting, in the order of ForEachSetting
     };
     std::array<Remembered, 3> previous_;
+    std::array<std::unique_ptr<CountedReadEnds>, 3> readEnds_;
+    // Each port's ends of reads reported when the reads under way started.
+    std::array<long, 3> endsBefore_ {};
     // What a port's unit has that the soak changes between reads: registers (first address,
     // span) and coils, without the device type's register.
     struct Writable {
@@ -933,8 +998,10 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     std::shuffle(order_.begin(), order_.end(), rng_);
     const auto began = Clock::now();
 
+    MarkReads();
     PressConnect(3);
     ASSERT_TRUE(ReadEnds());
+    ASSERT_TRUE(PumpUntil([this] { return EndsHandled(); }));
     Advance(100);
     ASSERT_EQ(main->UnitCount(), 3);
     const size_t fdsAtStart = CountEntries("/proc/self/fd");
