@@ -2,6 +2,7 @@
 
 #include "platform/classes/Create.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Form.h"
 #include "platform/win/Messages.h"
 #include "settings/Setting.h"
 
@@ -92,7 +93,16 @@ void FreeRowEdit(vcl::TWeakLink<skin::TsuiEdit>& edit)
 bool IsEditing(const vcl::TWeakLink<skin::TsuiEdit>& edit)
 {
     const skin::TsuiEdit* e = edit.Get();
-    return e && e->HandleAllocated() && e->Focused();
+    if (!e || !e->HandleAllocated())
+        return false;
+    if (e->Focused())
+        return true;
+    // A modal box or another program has the keyboard now. The form keeps the control the user
+    // was in and gives it the focus back once it is active again: text typed there and not taken
+    // is still the user's entry, and nothing may replace it meanwhile. An edit disabled since
+    // takes no input: its text goes as the row's input does.
+    const vcl::TCustomForm* form = e->GetParentForm();
+    return form && form->ActiveControl() == e && e->Enabled() && e->Modified();
 }
 
 bool IsTyping(const vcl::TWeakLink<skin::TsuiEdit>& edit)

@@ -29,9 +29,13 @@ skin::TsuiEdit* NewRowEdit(TSetting& owner, vcl::TWinControl* parent, int left, 
     bool enabled, const TRowEditHandlers& handlers);
 // Frees the edit if it is still there and forgets it.
 void FreeRowEdit(vcl::TWeakLink<skin::TsuiEdit>& edit);
-// True while the edit holds the focus (the user is in it, typing or not).
+// True while the user is in the edit: it holds the focus (typing or not), or it holds text the
+// user typed and has not left while a modal box or another program has the keyboard (its form
+// gives it the focus back then, see IsTyping).
 bool IsEditing(const vcl::TWeakLink<skin::TsuiEdit>& edit);
-// True while the edit holds the focus and text the user typed that has not been taken yet.
+// True while the edit holds text the user typed that has not been taken yet: it has the focus, or
+// it is the enabled control its form gives the focus back to once active again (the user clicked
+// the logo, a refusal box is up, another window took the keyboard).
 bool IsTyping(const vcl::TWeakLink<skin::TsuiEdit>& edit);
 // A refused entry, from the edit's exit handler: the edit keeps its text, all of it selected, and
 // takes the focus back; the focus change that was under way is abandoned (a silent EAbort, which
@@ -67,7 +71,8 @@ public:
         bool enabled, TEntryRules rules);
     void Free() { FreeRowEdit(link_); }
     skin::TsuiEdit* Get() const noexcept { return link_.Get(); }
-    // True while the edit holds the focus: the page keeps it when laid out again.
+    // True while the user is in the edit (settings::IsEditing): the page keeps it when laid out
+    // again.
     bool IsEditing() const { return settings::IsEditing(link_); }
     // True while it holds text the user typed that has not been taken (settings::IsTyping).
     bool IsTyping() const { return settings::IsTyping(link_); }
@@ -80,10 +85,11 @@ public:
     // value as any edit not in use does (the row's ShowValue, full), and what was typed there
     // goes, as the row takes no input now.
     void SetEnabled(bool enabled, bool readOnlyToo = true);
-    // Shows the row's value. What the user is typing stays; an edit that has the focus but was not
-    // typed into shows the value as entering it does (the rules' selectedText, all selected), so
-    // that it follows every read until the user types. An edit that gets the focus back (a modal
-    // box closed) after a read showed the value there in full shows it so again as well.
+    // Shows the row's value. What the user is typing stays (IsTyping: also while a modal box or
+    // another program has the keyboard); an edit that has the focus but was not typed into shows
+    // the value as entering it does (the rules' selectedText, all selected), so that it follows
+    // every read until the user types. An edit that gets the focus back (a modal box closed)
+    // after a read showed the value there in full shows it so again as well.
     void SetText(const std::string& text);
 
 private:

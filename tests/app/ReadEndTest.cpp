@@ -10,6 +10,7 @@
 #include "platform/rtl/Locale.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Image.h"
+#include "platform/vcl/Label.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/CommonDialog.h"
 #include "platform/vcl/FileDialog.h"
@@ -385,6 +386,198 @@ TEST_F(ReadEndTest, AReadThatTurnsATimeOffLeavesTheEditTheUserIsTypingInto)
         EXPECT_EQ(Shown("Occupied Start"), "-:- [ ]");
     }
     EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+
+// The user clicks the logo and acts while the About box is open: the steps run in its modal
+// loop, the last one closes it.
+class ReadUnderAModalBoxTest : public ReadEndTest {
+protected:
+    void WhileAboutIsOpen(std::vector<std::function<bool()>> steps)
+    {
+        steps.insert(steps.begin(), [] { return dynamic_cast<app::TfmAbout*>(vcl::Screen()->ActiveForm()) != nullptr; });
+        WhileModal(std::move(steps));
+        const win::POINT logo = main->Image1->ClientToScreen({ main->Image1->Width() / 2, main->Image1->Height() / 2 });
+        win::InputMouseMove(logo);
+        win::InputMouseButton(win::MouseButton::Left, true, logo);
+        win::InputMouseButton(win::MouseButton::Left, false, logo);
+        ASSERT_TRUE(PumpUntil([this] { return StepsDone(); }));
+        vcl::Application()->OnIdle = nullptr;
+        ASSERT_FALSE(stepsTimedOut);
+        Advance(0);
+    }
+
+    // The attribute of the setting's element in the file the last Save wrote, or "(none)".
+    std::string SavedAttribute(const std::string& name, const std::string& attribute) const
+    {
+        std::ifstream in(dir + "/unit.RUV");
+        const std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        std::smatch match;
+        if (!std::regex_search(text, match,
+                std::regex("name=\"" + name + "\" ID=\"[0-9]+\"[^>]* " + attribute + "=\"(-?[0-9]+)\"")))
+            return "(none)";
+        return match[1];
+    }
+};
+
+// The user types into an edit of each kind that takes typed input, does not leave it, and clicks
+// the logo: the About box holds the focus while the unit changes the value and is read again.
+// What was typed stays through that read, as it does while the edit holds the focus; closed with
+// Esc, the box gives the focus back to the edit with the typed text, and Tab takes it. An edit
+// entered but not typed into follows the read instead: the value in full under the box, as
+// entering it shows it once the focus is back. In the last case the read brings a terminal unit
+// on line, and the page is laid out again under the box around the row being typed into.
+TEST_F(ReadUnderAModalBoxTest, WhatWasTypedSurvivesTheRead)
+{
+    using Registers = std::vector<std::pair<int, uint16_t>>;
+    struct Case {
+        const char* what;
+        const char* setting;
+        std::function<skin::TsuiEdit*()> edit;
+        Registers before; // the unit's value when the user clicks the edit
+        Registers atTheRead; // what the unit changes while the box is open
+        int unitCoil; // a coil the unit sets as well (-1 for none)
+        std::string typed; // "" for an edit entered but not typed into
+        std::string underTheBox; // the edit once the read under the box has ended
+        std::string back; // the edit with the focus back
+        std::string shown; // the row once left
+        const char* attribute; // of the setting in the saved file, and its value
+        std::string saved;
+    };
+    auto ductPressureEdit = [&] { return DuctPressureEdit(); };
+    auto airflowEdit = [&] { return Setting<settings::TSettingUnits>("Airflow Setpoint").GetEdit(); };
+    auto hoursEdit = [&] { return Setting<settings::TSettingTime>("Occupied Start").GetEdit(0); };
+    auto addressEdit = [&] { return Setting<settings::TSetting4PartID>("Network Address").GetEdit(0); };
+    const Registers address { { 15, (192 << 8) | 168 }, { 16, (1 << 8) | 20 } };
+    const std::vector<Case> cases {
+        { "int", kDuctPressureName, ductPressureEdit, { { kDuctPressure, 50 } }, { { kDuctPressure, 75 } }, -1, "444",
+            "444", "444", "444 Pa", "value", "444" },
+        { "units", "Airflow Setpoint", airflowEdit, { { 1, 250 } }, { { 1, 300 } }, -1, "4", "4", "4", "4.00 m/sec",
+            "value", "400" },
+        { "time hours", "Occupied Start", hoursEdit, { { 18, 7 }, { 19, 30 } }, { { 18, 9 } }, -1, "11", "11", "11",
+            "11:30 [x]", "Hour", "11" },
+        // 192.168.1.20 becomes 10.168.1.20 at the unit; the user's 11 takes the first part.
+        { "address part", "Network Address", addressEdit, address, { { 15, (10 << 8) | 168 } }, -1, "11", "11", "11",
+            "11.168.1.20", "Address", std::to_string((11u << 24) | (168u << 16) | (1u << 8) | 20u) },
+        { "int, not typed into", kDuctPressureName, ductPressureEdit, { { kDuctPressure, 50 } },
+            { { kDuctPressure, 75 } }, -1, "", "75 Pa", "75", "75 Pa", "value", "75" },
+        { "units, not typed into", "Airflow Setpoint", airflowEdit, { { 1, 250 } }, { { 1, 300 } }, -1, "",
+            "3.00 m/sec", "3.00", "3.00 m/sec", "value", "300" },
+        { "int, page laid out again", "Poll Interval",
+            [&] { return Setting<settings::TSettingInt>("Poll Interval").GetEdit(); }, { { 60, 5 } }, { { 60, 7 } },
+            1262, "9", "9", "9", "9 s", "value", "9" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Terminal units are on controller 1's page.
+        if (c.unitCoil >= 0 && settings::TGroup::CurrentGroup() != &Unit().GetGroup(1)) {
+            Click(Unit().GetGroup(1).GetButton());
+            Advance(0);
+            ASSERT_EQ(settings::TGroup::CurrentGroup(), &Unit().GetGroup(1));
+        }
+        for (const auto& [at, value] : c.before)
+            unit->SetRegister(at, value);
+        Reread();
+        const vcl::TWeakLink<skin::TsuiEdit> edit(c.edit());
+        ClickInPage(edit.Get());
+        if (!c.typed.empty()) {
+            Retype(c.typed);
+            Advance(0);
+        }
+        std::string underTheBox;
+        ASSERT_NO_FATAL_FAILURE(WhileAboutIsOpen({
+            [&] {
+                if (!main->ReadAgainTimer->Enabled())
+                    return false;
+                for (const auto& [at, value] : c.atTheRead)
+                    unit->SetRegister(at, value);
+                if (c.unitCoil >= 0)
+                    unit->SetCoil(c.unitCoil, true);
+                Advance(30000);
+                return true;
+            },
+            [&] {
+                // The read has ended (it arms the next one).
+                if (!main->ReadAgainTimer->Enabled())
+                    return false;
+                underTheBox = edit ? edit->Text() : "(gone)";
+                PressKey(win::VK_ESCAPE);
+                return true;
+            },
+        }));
+        EXPECT_EQ(underTheBox, c.underTheBox);
+
+        ASSERT_TRUE(edit);
+        ASSERT_EQ(c.edit(), edit.Get());
+        ASSERT_EQ(win::GetFocus(), edit->Handle());
+        EXPECT_EQ(edit->Text(), c.back);
+        if (c.typed.empty()) {
+            EXPECT_EQ(edit->SelStart(), 0);
+            EXPECT_EQ(edit->SelLength(), static_cast<int>(c.back.size()));
+        }
+        Leave();
+        EXPECT_NE(win::GetFocus(), edit->Handle());
+        EXPECT_EQ(Shown(c.setting), c.shown);
+        Saved(c.setting);
+        EXPECT_EQ(SavedAttribute(c.setting, c.attribute), c.saved);
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The user types into an edit, does not leave it, and clicks the logo; the unit stops answering
+// while the About box is open. The page then takes no input, and the edit closes as it does when
+// the user is in it: what was typed goes, and the edit shows the row's value in full, disabled.
+TEST_F(ReadUnderAModalBoxTest, AUnitThatStopsAnsweringClosesTheEditTypedInto)
+{
+    struct Case {
+        const char* what;
+        std::function<skin::TsuiEdit*()> edit;
+        std::string shown; // the edit once the unit stopped answering
+    };
+    const std::vector<Case> cases {
+        { "int", [&] { return DuctPressureEdit(); }, "50 Pa" },
+        { "time hours", [&] { return Setting<settings::TSettingTime>("Occupied Start").GetEdit(0); }, "7" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unit->ClearFaults();
+        if (main->lbConnectStatus->Caption() == "Disconnected.") {
+            PressConnect(1);
+            ASSERT_TRUE(ReadEnds());
+            ASSERT_TRUE(PumpUntil([this] { return main->ReadAgainTimer->Enabled(); }));
+        }
+        unit->SetRegister(kDuctPressure, 50);
+        unit->SetRegister(18, 7);
+        unit->SetRegister(19, 30);
+        Reread();
+        const vcl::TWeakLink<skin::TsuiEdit> edit(c.edit());
+        ClickInPage(edit.Get());
+        Retype("12");
+        Advance(0);
+        ASSERT_NO_FATAL_FAILURE(WhileAboutIsOpen({
+            [&] {
+                if (!main->ReadAgainTimer->Enabled())
+                    return false;
+                unit->SetFault(testsupport::Fault(testsupport::Fault::Kind::Exception, 4));
+                Advance(30000);
+                return true;
+            },
+            [&] {
+                // The unit is tried again a second later before it counts as gone.
+                if (main->lbConnectStatus->Caption() != "Disconnected.") {
+                    Advance(500);
+                    return false;
+                }
+                PressKey(win::VK_ESCAPE);
+                return true;
+            },
+        }));
+        ASSERT_EQ(main->lbConnectStatus->Caption(), "Disconnected.");
+        ASSERT_TRUE(edit);
+        EXPECT_FALSE(edit->Enabled());
+        EXPECT_NE(win::GetFocus(), edit->Handle());
+        EXPECT_EQ(edit->Text(), c.shown);
+    }
 }
 
 } // namespace
