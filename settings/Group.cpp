@@ -156,7 +156,9 @@ TGroup::~TGroup()
 {
     if (currentGroup == this)
         currentGroup = nullptr;
-    ReleaseControls();
+    // What the user typed and did not leave goes with the program: taking it now could only raise
+    // a refusal box while the window is being freed.
+    ReleaseControls(TEditedRow::Drop);
     DestroyButton();
 }
 

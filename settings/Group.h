@@ -115,7 +115,7 @@ public:
     // Frees the header and every setting's controls but those of a row the user is in, which
     // `edited` decides. A row whose handler runs always keeps its controls. What stays moves with
     // its row when the page is laid out again.
-    void ReleaseControls(TEditedRow edited = TEditedRow::Take);
+    void ReleaseControls(TEditedRow edited);
 
     bool IsDeviceEnabled() const;
     // True while one of its settings is in use (TSetting::IsInUse).

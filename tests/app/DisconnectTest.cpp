@@ -42,6 +42,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace apptest {
@@ -258,6 +259,21 @@ TEST_F(DisconnectTest, DisconnectDropsAnEntryTheUserHasNotLeftWithoutARefusal)
         EXPECT_EQ(word[0], 50);
         EXPECT_EQ(Writes(*units[0]), 0u);
     }
+}
+
+// The window closed while the user is still in an edit whose entry was not taken: the program
+// ends without taking it, so no refusal comes up while the window is being freed.
+TEST_F(DisconnectTest, ClosingTheWindowDropsAnEntryTheUserHasNotLeftWithoutARefusal)
+{
+    Connect(1);
+    skin::TsuiEdit* edit = Int(0, "Duct Pressure Setpoint").GetEdit();
+    ClickInPage(edit);
+    Retype("600");
+    ASSERT_TRUE(Pump([edit] { return edit->Text() == "600"; })) << edit->Text();
+    messages.clear();
+    main->Close();
+    vcl::Free(std::exchange(main, nullptr));
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 // A unit stops answering, with one or three units connected: the shown page keeps its values,
