@@ -158,6 +158,22 @@ protected:
 
     testsupport::UnitSimulator* unit = nullptr;
     std::string dir;
+
+    // The user clicks the logo and acts while the About box is open: the steps run in its modal
+    // loop, the last one closes it.
+    void WhileAboutIsOpen(std::vector<std::function<bool()>> steps)
+    {
+        steps.insert(steps.begin(), [] { return dynamic_cast<app::TfmAbout*>(vcl::Screen()->ActiveForm()) != nullptr; });
+        WhileModal(std::move(steps));
+        const win::POINT logo = main->Image1->ClientToScreen({ main->Image1->Width() / 2, main->Image1->Height() / 2 });
+        win::InputMouseMove(logo);
+        win::InputMouseButton(win::MouseButton::Left, true, logo);
+        win::InputMouseButton(win::MouseButton::Left, false, logo);
+        ASSERT_TRUE(PumpUntil([this] { return StepsDone(); }));
+        vcl::Application()->OnIdle = nullptr;
+        ASSERT_FALSE(stepsTimedOut);
+        Advance(0);
+    }
 };
 
 // What the user has done with Duct Pressure Setpoint when the unit is read again, and what its row
@@ -309,8 +325,7 @@ TEST_F(ReadEndTest, AnEditThatGetsTheFocusBackFromAModalBoxShowsItsEntryForm)
         ClickInPage(edit);
         ASSERT_EQ(edit->Text(), "50");
         std::string underTheBox;
-        WhileModal({
-            [] { return dynamic_cast<app::TfmAbout*>(vcl::Screen()->ActiveForm()) != nullptr; },
+        WhileAboutIsOpen({
             [&] {
                 if (!main->ReadAgainTimer->Enabled())
                     return false;
@@ -327,14 +342,6 @@ TEST_F(ReadEndTest, AnEditThatGetsTheFocusBackFromAModalBoxShowsItsEntryForm)
                 return true;
             },
         });
-        const win::POINT logo = main->Image1->ClientToScreen({ main->Image1->Width() / 2, main->Image1->Height() / 2 });
-        win::InputMouseMove(logo);
-        win::InputMouseButton(win::MouseButton::Left, true, logo);
-        win::InputMouseButton(win::MouseButton::Left, false, logo);
-        ASSERT_TRUE(PumpUntil([this] { return StepsDone(); }));
-        vcl::Application()->OnIdle = nullptr;
-        ASSERT_FALSE(stepsTimedOut);
-        Advance(0);
         EXPECT_EQ(underTheBox, c.shownUnderTheBox);
 
         ASSERT_EQ(DuctPressureEdit(), edit);
@@ -388,25 +395,9 @@ TEST_F(ReadEndTest, AReadThatTurnsATimeOffLeavesTheEditTheUserIsTypingInto)
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
-
-// The user clicks the logo and acts while the About box is open: the steps run in its modal
-// loop, the last one closes it.
+// Typing under a modal box, and what the file then holds.
 class ReadUnderAModalBoxTest : public ReadEndTest {
 protected:
-    void WhileAboutIsOpen(std::vector<std::function<bool()>> steps)
-    {
-        steps.insert(steps.begin(), [] { return dynamic_cast<app::TfmAbout*>(vcl::Screen()->ActiveForm()) != nullptr; });
-        WhileModal(std::move(steps));
-        const win::POINT logo = main->Image1->ClientToScreen({ main->Image1->Width() / 2, main->Image1->Height() / 2 });
-        win::InputMouseMove(logo);
-        win::InputMouseButton(win::MouseButton::Left, true, logo);
-        win::InputMouseButton(win::MouseButton::Left, false, logo);
-        ASSERT_TRUE(PumpUntil([this] { return StepsDone(); }));
-        vcl::Application()->OnIdle = nullptr;
-        ASSERT_FALSE(stepsTimedOut);
-        Advance(0);
-    }
-
     // The attribute of the setting's element in the file the last Save wrote, or "(none)".
     std::string SavedAttribute(const std::string& name, const std::string& attribute) const
     {
