@@ -85,6 +85,13 @@ testsupport::UnitSimulator& AppFixture::AddUnit(int port, testsupport::RegisterM
     return *units.back();
 }
 
+void AppFixture::AddUnits(int count)
+{
+    const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
+    for (int i = 0; i < count && i < 3; ++i)
+        AddUnit(i, maps[i]);
+}
+
 app::TfmMain* AppFixture::CreateMain()
 {
     vcl::Application()->CreateForm(main);

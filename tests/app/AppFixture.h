@@ -32,6 +32,9 @@ protected:
     testsupport::UnitSimulator& AddUnit(int port, const std::string& mapFile);
     testsupport::UnitSimulator& AddUnit(int port, testsupport::RegisterMap map);
     static testsupport::RegisterMap LoadMap(const std::string& mapFile);
+    // Units of three different types (AV400, AV400Plus, ZC80, so their item counts differ) on port
+    // indexes 0 to count - 1.
+    void AddUnits(int count);
     app::TfmMain* CreateMain();
     // Handles posted and synchronised work and due timers until done(); false when `limit` of
     // real time passed first.

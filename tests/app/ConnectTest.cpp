@@ -67,9 +67,7 @@ TEST_F(ConnectTest, OneAndThreeSimulatedUnitsAreFoundWithTheirDeviceTypes)
         int units;
         std::vector<int> types;
     };
-    const std::vector<std::string> maps { "AV400.map", "AV400Plus.map", "ZC80.map" };
-    for (int i = 0; i < 3; ++i)
-        AddUnit(i, maps[static_cast<size_t>(i)]);
+    AddUnits(3);
     for (const Case& c : { Case { 1, { 41 } }, Case { 3, { 41, 42, 57 } } }) {
         Connect(c.units);
         ASSERT_EQ(dialog->ModalResult(), vcl::mrOk) << c.units;

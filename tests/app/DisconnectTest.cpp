@@ -59,9 +59,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
-        for (int i = 0; i < 3; ++i)
-            AddUnit(i, maps[i]);
+        AddUnits(3);
         // A refusal is a real modal box, which the test may leave open; every other box is
         // answered at once.
         vcl::SetMessageDlgHandler(
@@ -467,11 +465,7 @@ TEST_F(DisconnectTest, AfterAUnitStopsAnsweringEveryRowOfTheShownPageLooksReadOn
         ASSERT_EQ(settings::TGroup::CurrentGroup(), &group);
         skin::TsuiEdit* focused = c.edit();
         ASSERT_TRUE(focused);
-        if (auto* area = dynamic_cast<vcl::TScrollBox*>(focused->Parent()))
-            area->ScrollInView(focused);
-        Click(focused);
-        Settle();
-        ASSERT_EQ(win::GetFocus(), focused->Handle());
+        ClickInPage(focused);
         ASSERT_EQ(focused->Text(), c.entered);
         messages.clear();
         StopAnswering(0);

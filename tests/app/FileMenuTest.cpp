@@ -444,9 +444,7 @@ protected:
 
 TEST_F(ClearCountersTest, EachConnectedUnitGetsOneWriteAndAPressWithoutUnitsIsDropped)
 {
-    const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
-    for (int i = 0; i < 3; ++i)
-        AddUnit(i, maps[i]);
+    AddUnits(3);
     CreateMain();
     main->btClearCountersClick(main->btClearCounters);
     PressConnect(3);

@@ -32,9 +32,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
-        for (int i = 0; i < 3; ++i)
-            AddUnit(i, maps[i]);
+        AddUnits(3);
         CreateMain();
         // The disconnect question is answered Yes.
         answer = vcl::mrYes;

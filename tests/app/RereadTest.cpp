@@ -58,9 +58,7 @@ protected:
 
     void Connect(int unitCount)
     {
-        const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
-        for (int i = 0; i < unitCount; ++i)
-            AddUnit(i, maps[i]);
+        AddUnits(unitCount);
         CreateMain();
         main->Show();
         PressConnect(unitCount);

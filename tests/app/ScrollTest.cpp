@@ -41,9 +41,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
-        for (int i = 0; i < unitCount; ++i)
-            AddUnit(i, maps[i]);
+        AddUnits(unitCount);
         CreateMain();
         main->Show();
         PressConnect(unitCount);
