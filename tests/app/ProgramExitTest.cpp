@@ -1,5 +1,6 @@
 // The real program's exit status as a script that supervises it sees it: 0 when the user ends it,
-// 1 when its X display goes away under it (the program still closes in order and says why).
+// with nothing said, 1 when its X display goes away under it (the program still closes in order
+// and says why, in one line).
 
 #include "tests/support/x11/XvfbServer.h"
 
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -81,6 +81,18 @@ std::optional<int> ExitStatus(pid_t pid, std::chrono::seconds limit)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// What the program wrote on its output and error output, without what the font library says
+// about the machine's font configuration.
+std::string ProgramOutput(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string output;
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind("Fontconfig ", 0) != 0)
+            output += line + "\n";
+    return output;
+}
+
 TEST(ProgramExit, TheExitStatusSaysWhetherTheUserEndedTheProgramOrItsDisplayWentAway)
 {
     if (!XvfbServer::Available())
@@ -89,11 +101,11 @@ TEST(ProgramExit, TheExitStatusSaysWhetherTheUserEndedTheProgramOrItsDisplayWent
         const char* what;
         bool serverGoes; // else the user closes the main window
         int status;
-        const char* says; // what the program's output holds
+        bool saysWhy; // else the program's output stays empty
     };
     const Ending endings[] = {
-        { "the user closes the main window", false, 0, "" },
-        { "the X server goes away", true, 1, "The connection to the X display" },
+        { "the user closes the main window", false, 0, false },
+        { "the X server goes away", true, 1, true },
     };
     for (const Ending& e : endings) {
         SCOPED_TRACE(e.what);
@@ -103,6 +115,8 @@ TEST(ProgramExit, TheExitStatusSaysWhetherTheUserEndedTheProgramOrItsDisplayWent
         ASSERT_NE(::mkdtemp(dir), nullptr);
         const std::string runDir = dir;
         std::filesystem::create_directories(runDir + "/config");
+        const std::string says
+            = e.saysWhy ? "The connection to the X display " + server->Name() + " was lost.\n" : "";
         const pid_t pid = StartProgram(*server, runDir);
         ASSERT_GT(pid, 0) << "the program did not start";
         std::optional<XvfbServer::ShownWindow> main;
@@ -126,10 +140,8 @@ TEST(ProgramExit, TheExitStatusSaysWhetherTheUserEndedTheProgramOrItsDisplayWent
         if (up && status) {
             EXPECT_EQ(*status, e.status);
         }
-        std::ifstream file(runDir + "/output");
-        const std::string output { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-        EXPECT_NE(output.find(e.says), std::string::npos) << output;
-        EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+        // Nothing else: no error, no warning, no sanitizer's report.
+        EXPECT_EQ(ProgramOutput(runDir + "/output"), says);
         std::filesystem::remove_all(runDir);
     }
 }

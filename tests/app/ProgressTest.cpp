@@ -2,8 +2,9 @@
 // status text that comes while a unit is still being read shows the progress, and the end of that
 // read takes it off again although no text follows (the order in which a setting read that the
 // re-read's redisplay queued can reach the window: the worker takes it before the re-read starts,
-// and the window hears of it once the read is running); with one unit or three, and each time the
-// unit is connected again around the 30-s re-read.
+// and the window hears of it once the read is running); with one unit or three, when the read
+// ends in a unit that stopped answering, and each time the unit is connected again around the
+// 30-s re-read.
 
 #include "tests/app/AppFixture.h"
 
@@ -86,8 +87,8 @@ protected:
     }
 
     // A setting's text while the unit on `slowPort` is still being read shows the progress and
-    // closes the file commands; the read's end, with no text after it, ends both.
-    void TextDuringTheRereadThenItsEnd(int slowPort, const std::string& what)
+    // closes the file commands.
+    void TextDuringTheReread(int slowPort, const std::string& what)
     {
         StartRereadSlowOn(slowPort);
         ReportSettingRead(0, "Control Mode");
@@ -96,7 +97,12 @@ protected:
         EXPECT_TRUE(main->ProgressBar1->Visible()) << what;
         EXPECT_EQ(main->lbProgress->Caption(), "Reading setting Control Mode...") << what;
         EXPECT_FALSE(main->tbSaveSettings->Enabled()) << what;
+    }
 
+    // Such a text, and the read's end, with no text after it, ends both.
+    void TextDuringTheRereadThenItsEnd(int slowPort, const std::string& what)
+    {
+        ASSERT_NO_FATAL_FAILURE(TextDuringTheReread(slowPort, what));
         EXPECT_TRUE(ProgressEnds()) << what << ": " << main->lbProgress->Caption();
         EXPECT_TRUE(main->Store(slowPort)->IsTransferComplete()) << what;
         EXPECT_TRUE(main->ReadAgainTimer->Enabled()) << what;
@@ -108,11 +114,28 @@ TEST_F(ProgressTest, TheEndOfAReadEndsTheProgressThatAStatusTextShowedDuringIt)
     struct Case {
         int units;
         int slowPort; // the unit still being read when unit 0's setting reports
+        bool stops; // that unit then stops answering: the failure path ends the read
     };
-    for (const Case c : { Case { 1, 0 }, Case { 3, 2 } }) {
-        const std::string what = std::to_string(c.units) + " units";
+    for (const Case c : { Case { 1, 0, false }, Case { 3, 2, false }, Case { 3, 2, true } }) {
+        const std::string what = std::to_string(c.units) + " units" + (c.stops ? ", one stops answering" : "");
         Connect(c.units);
         ASSERT_TRUE(ProgressEnds()) << what << ": after the first read";
+        if (c.stops) {
+            ASSERT_NO_FATAL_FAILURE(TextDuringTheReread(c.slowPort, what));
+            units[static_cast<size_t>(c.slowPort)]->SetFault(Fault(Fault::Kind::Exception, 4));
+            // The unit is tried again once a second before it counts as gone.
+            ASSERT_TRUE(PumpUntil([this] {
+                Advance(500);
+                return main->lbConnectStatus->Caption() == "Disconnected.";
+            })) << what;
+            EXPECT_TRUE(main->Store(c.slowPort)->HasFailed()) << what;
+            EXPECT_FALSE(main->ProgressBar1->Visible()) << what;
+            EXPECT_FALSE(main->lbProgress->Visible()) << what << ": " << main->lbProgress->Caption();
+            EXPECT_FALSE(main->tbSaveSettings->Enabled()) << what << ": no unit is connected";
+            EXPECT_FALSE(main->ReadAgainTimer->Enabled()) << what;
+            units[static_cast<size_t>(c.slowPort)]->ClearFaults();
+            continue;
+        }
         TextDuringTheRereadThenItsEnd(c.slowPort, what);
         // The next re-read, with no text at all, leaves it so.
         Advance(30000);
@@ -122,22 +145,50 @@ TEST_F(ProgressTest, TheEndOfAReadEndsTheProgressThatAStatusTextShowedDuringIt)
     }
 }
 
-// Connect, Yes, and one unit again, at moments around the re-read: before it, as it starts and
-// while it runs, with a setting's text during the running read. Each new connection's first read
-// shows its progress and ends it, and so does a text during the new connection's own re-read.
+// Connect, Yes, and one unit again around the re-read: before it has started, while it runs with
+// a setting's text on show, and once it has ended after such a text. As the user presses Connect,
+// the unit's store and the re-read timer show which of these it is, and the progress is on show
+// only while the read runs. Each new connection's first read shows its progress and ends it, and
+// so does a text during the new connection's own re-read.
 TEST_F(ProgressTest, ConnectingAgainAroundTheRereadLeavesNoProgressOnceTheReadsEnd)
 {
+    enum class Moment { Before, During, After };
+    struct Case {
+        const char* what;
+        Moment moment;
+        devicelink::StoreState state; // the unit's store when the user presses Connect
+        bool rereadDue; // the re-read armed (before it, or again after it)
+        bool progress; // the progress on show
+    };
+    const Case cases[] = {
+        { "connected again 1 ms before the re-read", Moment::Before, devicelink::StoreState::Idle, true, false },
+        { "connected again while the re-read runs", Moment::During, devicelink::StoreState::Read, false, true },
+        { "connected again after the re-read", Moment::After, devicelink::StoreState::Idle, true, false },
+    };
     Connect(1);
-    for (const int offset : { -100, -1, 0, 100, 1000 }) {
-        const std::string what = "connected again " + std::to_string(offset) + " ms from the re-read";
+    for (const Case& c : cases) {
+        const std::string what = c.what;
         ASSERT_TRUE(main->ReadAgainTimer->Enabled()) << what;
-        if (offset < 0) {
-            Advance(static_cast<unsigned>(30000 + offset));
-        } else {
-            StartRereadSlowOn(0);
-            Advance(static_cast<unsigned>(offset));
-            ReportSettingRead(0, "Control Mode");
+        switch (c.moment) {
+        case Moment::Before:
+            // A read's end arms the re-read at the moment it reaches the window; nothing moves the
+            // clock on after this one's.
+            ASSERT_NO_FATAL_FAILURE(Reread());
+            Advance(29999);
+            break;
+        case Moment::During:
+            ASSERT_NO_FATAL_FAILURE(TextDuringTheReread(0, what));
+            break;
+        case Moment::After:
+            ASSERT_NO_FATAL_FAILURE(TextDuringTheRereadThenItsEnd(0, what));
+            break;
         }
+        ASSERT_EQ(main->Store(0)->GetState(), c.state) << what;
+        ASSERT_EQ(main->Store(0)->IsTransferComplete(), c.state == devicelink::StoreState::Idle) << what;
+        ASSERT_EQ(main->ReadAgainTimer->Enabled(), c.rereadDue) << what;
+        EXPECT_EQ(main->ProgressBar1->Visible(), c.progress) << what;
+        EXPECT_EQ(FileCommandsEnabled(), !c.progress) << what;
+
         PressConnect(1);
         EXPECT_EQ(main->lbConnectStatus->Caption(), "Connected to " + main->CurrentDevice()->GetName() + ".")
             << what;
@@ -146,7 +197,7 @@ TEST_F(ProgressTest, ConnectingAgainAroundTheRereadLeavesNoProgressOnceTheReadsE
         ASSERT_TRUE(ProgressEnds()) << what << ": after the first read";
         ASSERT_TRUE(ReadAgainArmed()) << what;
 
-        TextDuringTheRereadThenItsEnd(0, what);
+        TextDuringTheRereadThenItsEnd(0, what + ", then a text during the new connection's re-read");
     }
 }
 

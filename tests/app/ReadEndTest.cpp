@@ -22,6 +22,7 @@
 #include "settings/Device.h"
 #include "settings/Group.h"
 #include "settings/Setting4PartID.h"
+#include "settings/SettingCheckBox.h"
 #include "settings/SettingDropDown.h"
 #include "settings/SettingInt.h"
 #include "settings/SettingPassword.h"
@@ -29,6 +30,7 @@
 #include "settings/SettingUnits.h"
 #include "settings/Settings.h"
 #include "skin/SUIButton.h"
+#include "skin/SUICheckBox.h"
 #include "skin/SUIComboBox.h"
 #include "skin/SUIEdit.h"
 #include "tests/app/ShownValue.h"
@@ -427,7 +429,7 @@ TEST_F(ReadUnderAModalBoxTest, WhatWasTypedSurvivesTheRead)
         std::function<skin::TsuiEdit*()> edit;
         Registers before; // the unit's value when the user clicks the edit
         Registers atTheRead; // what the unit changes while the box is open
-        int unitCoil; // a coil the unit sets as well (-1 for none)
+        int newUnit; // a terminal unit of controller 1 the unit brings on line as well (0: none)
         std::string typed; // "" for an edit entered but not typed into
         std::string underTheBox; // the edit once the read under the box has ended
         std::string back; // the edit with the focus back
@@ -441,27 +443,33 @@ TEST_F(ReadUnderAModalBoxTest, WhatWasTypedSurvivesTheRead)
     auto addressEdit = [&] { return Setting<settings::TSetting4PartID>("Network Address").GetEdit(0); };
     const Registers address { { 15, (192 << 8) | 168 }, { 16, (1 << 8) | 20 } };
     const std::vector<Case> cases {
-        { "int", kDuctPressureName, ductPressureEdit, { { kDuctPressure, 50 } }, { { kDuctPressure, 75 } }, -1, "444",
+        { "int", kDuctPressureName, ductPressureEdit, { { kDuctPressure, 50 } }, { { kDuctPressure, 75 } }, 0, "444",
             "444", "444", "444 Pa", "value", "444" },
-        { "units", "Airflow Setpoint", airflowEdit, { { 1, 250 } }, { { 1, 300 } }, -1, "4", "4", "4", "4.00 m/sec",
+        { "units", "Airflow Setpoint", airflowEdit, { { 1, 250 } }, { { 1, 300 } }, 0, "4", "4", "4", "4.00 m/sec",
             "value", "400" },
-        { "time hours", "Occupied Start", hoursEdit, { { 18, 7 }, { 19, 30 } }, { { 18, 9 } }, -1, "11", "11", "11",
+        { "time hours", "Occupied Start", hoursEdit, { { 18, 7 }, { 19, 30 } }, { { 18, 9 } }, 0, "11", "11", "11",
             "11:30 [x]", "Hour", "11" },
         // 192.168.1.20 becomes 10.168.1.20 at the unit; the user's 11 takes the first part.
-        { "address part", "Network Address", addressEdit, address, { { 15, (10 << 8) | 168 } }, -1, "11", "11", "11",
+        { "address part", "Network Address", addressEdit, address, { { 15, (10 << 8) | 168 } }, 0, "11", "11", "11",
             "11.168.1.20", "Address", std::to_string((11u << 24) | (168u << 16) | (1u << 8) | 20u) },
         { "int, not typed into", kDuctPressureName, ductPressureEdit, { { kDuctPressure, 50 } },
-            { { kDuctPressure, 75 } }, -1, "", "75 Pa", "75", "75 Pa", "value", "75" },
-        { "units, not typed into", "Airflow Setpoint", airflowEdit, { { 1, 250 } }, { { 1, 300 } }, -1, "",
+            { { kDuctPressure, 75 } }, 0, "", "75 Pa", "75", "75 Pa", "value", "75" },
+        { "units, not typed into", "Airflow Setpoint", airflowEdit, { { 1, 250 } }, { { 1, 300 } }, 0, "",
             "3.00 m/sec", "3.00", "3.00 m/sec", "value", "300" },
         { "int, page laid out again", "Poll Interval",
             [&] { return Setting<settings::TSettingInt>("Poll Interval").GetEdit(); }, { { 60, 5 } }, { { 60, 7 } },
-            1262, "9", "9", "9", "9 s", "value", "9" },
+            13, "9", "9", "9", "9 s", "value", "9" },
+    };
+    // Terminal unit n of controller 1 is the copy with group number n; coil 1250 + n - 1 enables
+    // it. Its row, when on the page, shows its Setback box.
+    auto setback = [&](int terminalUnit) {
+        return dynamic_cast<settings::TSettingCheckBox&>(*Unit().GetGroup(terminalUnit).FindSettingByName("Setback"))
+            .GetBox();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Terminal units are on controller 1's page.
-        if (c.unitCoil >= 0 && settings::TGroup::CurrentGroup() != &Unit().GetGroup(1)) {
+        if (c.newUnit > 0 && settings::TGroup::CurrentGroup() != &Unit().GetGroup(1)) {
             Click(Unit().GetGroup(1).GetButton());
             Advance(0);
             ASSERT_EQ(settings::TGroup::CurrentGroup(), &Unit().GetGroup(1));
@@ -475,6 +483,13 @@ TEST_F(ReadUnderAModalBoxTest, WhatWasTypedSurvivesTheRead)
             Retype(c.typed);
             Advance(0);
         }
+        // A control of another row: the page laid out again makes it anew.
+        const auto rows = Unit().RowGroups(1).size();
+        const vcl::TWeakLink<skin::TsuiCheckBox> otherRow(c.newUnit > 0 ? setback(2) : nullptr);
+        if (c.newUnit > 0) {
+            ASSERT_TRUE(otherRow);
+            ASSERT_FALSE(setback(c.newUnit)) << "the new unit's row is on the page already";
+        }
         std::string underTheBox;
         ASSERT_NO_FATAL_FAILURE(WhileAboutIsOpen({
             [&] {
@@ -482,8 +497,8 @@ TEST_F(ReadUnderAModalBoxTest, WhatWasTypedSurvivesTheRead)
                     return false;
                 for (const auto& [at, value] : c.atTheRead)
                     unit->SetRegister(at, value);
-                if (c.unitCoil >= 0)
-                    unit->SetCoil(c.unitCoil, true);
+                if (c.newUnit > 0)
+                    unit->SetCoil(1250 + c.newUnit - 1, true);
                 Advance(30000);
                 return true;
             },
@@ -497,6 +512,12 @@ TEST_F(ReadUnderAModalBoxTest, WhatWasTypedSurvivesTheRead)
             },
         }));
         EXPECT_EQ(underTheBox, c.underTheBox);
+        if (c.newUnit > 0) {
+            EXPECT_EQ(Unit().RowGroups(1).size(), rows + 1);
+            EXPECT_TRUE(setback(c.newUnit)) << "the new unit has no row on the page";
+            EXPECT_FALSE(otherRow) << "the other rows' controls were not made anew";
+            EXPECT_TRUE(setback(2));
+        }
 
         ASSERT_TRUE(edit);
         ASSERT_EQ(c.edit(), edit.Get());

@@ -212,7 +212,17 @@ TEST_F(ScrollThreeUnitsTest, TheWheelScrollsTheSelectorListOrThePageUnderThePoin
     vcl::TScrollBox* list = main->sbSettingsGroups;
     vcl::TScrollBox* page = main->sbMainArea;
     ASSERT_TRUE(list->VertScrollBar()->IsScrollBarVisible());
-    ASSERT_EQ(list->VertScrollBar()->Range() - list->ClientHeight(), 209) << "the list's end";
+    ASSERT_EQ(list->VertScrollBar()->Position(), 0);
+    // The list scrolls as far as the bottom of its lowest selector: more than one notch, less
+    // than two, so that the second notch scrolls only what is left.
+    int listBottom = 0;
+    for (int i = 0; i < list->ControlCount(); ++i)
+        if (list->Controls(i)->Visible())
+            listBottom = std::max(listBottom, list->Controls(i)->Top() + list->Controls(i)->Height());
+    const int listEnd = listBottom - list->ClientHeight();
+    ASSERT_GT(listEnd, win::WHEEL_DELTA);
+    ASSERT_LT(listEnd, 2 * win::WHEEL_DELTA);
+    ASSERT_EQ(list->VertScrollBar()->Range() - list->ClientHeight(), listEnd) << "the list's end";
     ASSERT_FALSE(main->sbGlobalArea->VertScrollBar()->IsScrollBarVisible());
     vcl::TWinControl* edit = nullptr;
     for (int i = 0; i < page->ControlCount() && !edit; ++i) {
