@@ -54,18 +54,21 @@ skin::TsuiEdit* NewRowEdit(TSetting& owner, vcl::TWinControl* parent, int left, 
     });
     if (handlers.onFocus) {
         // After the edit's own handling of the message, which enters the edit when the focus
-        // comes from another control of the form. The hook is copied before the call: it stays
-        // alive whatever the handling does to the edit.
+        // comes from another control of the form. An edit the focus only passes through is not
+        // entered: when a refusal box closes, the form gives the focus to the edit the user was
+        // heading for before the refused edit takes it back. The hook is copied before the call:
+        // it stays alive whatever the handling does to the edit.
         struct FocusHook {
             std::function<void(vcl::TMessage&)> inner;
             std::function<void()> onFocus;
+            std::shared_ptr<const bool> entered;
         };
         auto hook = std::make_shared<const FocusHook>(
-            FocusHook { edit->WindowProc, RowHandler(owner, [f = handlers.onFocus] { f(); }) });
+            FocusHook { edit->WindowProc, RowHandler(owner, [f = handlers.onFocus] { f(); }), entered });
         edit->WindowProc = [hook](vcl::TMessage& m) {
             const std::shared_ptr<const FocusHook> keep = hook;
             keep->inner(m);
-            if (m.Msg == win::WM_SETFOCUS)
+            if (m.Msg == win::WM_SETFOCUS && *keep->entered)
                 keep->onFocus();
         };
     }

@@ -19,7 +19,8 @@ struct TRowEditHandlers {
     std::function<void()> onExit;
     std::function<void()> onEnterKey; // the Enter key (code 13)
     // The edit has taken the keyboard focus: after entering it, and also when a window that held
-    // the focus meanwhile (a modal box) gives it back, where the edit is not entered again.
+    // the focus meanwhile (a modal box) gives it back, where the edit is not entered again. Not
+    // in an edit the focus only passes through, never entered (the focus change was refused).
     std::function<void()> onFocus;
 };
 

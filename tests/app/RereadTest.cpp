@@ -3,6 +3,7 @@
 
 #include "tests/app/AppFixture.h"
 
+#include "platform/base/SystemParameters.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/classes/Create.h"
 #include "platform/rtl/Exceptions.h"
@@ -180,6 +181,76 @@ TEST_F(RereadTest, ARowWhoseMessageBoxOutlivesAReReadIsStillThereAndUsable)
         EXPECT_TRUE(c.taken());
         EXPECT_EQ(messages.size(), 1u);
         ASSERT_TRUE(ReadAgainArmed());
+    }
+}
+
+// The user leaves an edit with a value out of range, by Tab or by a click on another edit, and
+// answers the box with OK. The edit the user was heading for had the focus only while the box
+// closed: it still shows its value in full. The focus is back in the refused edit, entered again
+// (its stored value, all selected), and a right entry there is taken.
+TEST_F(RereadTest, AfterARefusedEntryTheEditTheUserWasHeadingForShowsItsValueInFull)
+{
+    Connect(1);
+    struct Case {
+        const char* refused;
+        std::string typed;
+        std::string message;
+        const char* headingFor;
+        bool byClick; // else Tab
+        std::string shown; // by the edit the user was heading for, after OK
+        std::string entry; // by the refused edit, after OK
+        std::string right; // typed afterwards and taken on Tab
+        int stored;
+    };
+    const std::string maximum = "The maximum value this setting can be is ";
+    const std::vector<Case> cases {
+        { "Duct Pressure Setpoint", "600", maximum + "'500'", "Supply Temp Setpoint", false, "21 °C", "50",
+            "450", 450 },
+        { "Duct Pressure Setpoint", "600", maximum + "'500'", "Fan Speed Limit", true, "85 %", "450", "440",
+            440 },
+        { "Airflow Setpoint", "99", maximum + "'15.00'", "Airflow Low Limit", false, "0.50 m/sec", "2.50",
+            "3", 300 },
+    };
+    const auto edit = [this](const char* name) {
+        settings::TSetting& row = main->UnitDevice(0)->GetSettings().FindSettingByName(name);
+        if (auto* units = dynamic_cast<settings::TSettingUnits*>(&row))
+            return units->GetEdit();
+        return dynamic_cast<settings::TSettingInt&>(row).GetEdit();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headingFor);
+        skin::TsuiEdit* refused = edit(c.refused);
+        skin::TsuiEdit* headingFor = edit(c.headingFor);
+        ASSERT_TRUE(refused && headingFor);
+        // Not so soon after the last case's click that this one would be a double click.
+        Advance(2 * win::GetDoubleClickTime());
+        ClickInPage(refused);
+        messages.clear();
+        WhileModal({
+            [this] { return OpenBox(main) != nullptr; },
+            [] {
+                PressKey(win::VK_RETURN);
+                return true;
+            },
+        });
+        Retype(c.typed);
+        if (c.byClick)
+            Click(headingFor);
+        else
+            PressKey(win::VK_TAB);
+        PumpUntilStepsDone();
+        ASSERT_EQ(messages, std::vector<std::string> { c.message });
+        ASSERT_EQ(edit(c.headingFor), headingFor);
+        EXPECT_EQ(headingFor->Text(), c.shown);
+        ASSERT_EQ(edit(c.refused), refused);
+        EXPECT_EQ(win::GetFocus(), refused->Handle());
+        EXPECT_EQ(refused->Text(), c.entry);
+        EXPECT_EQ(refused->SelLength(), static_cast<int>(c.entry.size()));
+        Retype(c.right);
+        PressKey(win::VK_TAB);
+        Settle();
+        EXPECT_EQ(main->UnitDevice(0)->GetSettings().FindSettingByName(c.refused).GetValue(), c.stored);
+        EXPECT_EQ(messages.size(), 1u);
     }
 }
 
