@@ -71,7 +71,11 @@ void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look, boo
     const win::RECT client = combo->ClientRect();
     canvas->Brush()->SetColor(look.borderColor);
     canvas->FrameRect(client);
-    canvas->Brush()->SetColor(combo->Color());
+    // The line inside the frame is of the face beneath: a disabled list that takes no typing has
+    // the button face there, whatever its colour.
+    const bool paleFace
+        = !combo->Enabled() && combo->Style() != vcl::csDropDown && combo->Style() != vcl::csSimple;
+    canvas->Brush()->SetColor(paleFace ? vcl::clBtnFace : combo->Color());
     canvas->FrameRect({ client.left + 1, client.top + 1, client.right - 1, client.bottom - 1 });
 
     if (!parts)
@@ -93,7 +97,8 @@ void DrawComboButtonFace(
     if (use == MacOS || use == WinXP) {
         RegisterSUIPictures();
         auto picture = vcl::MakeOwned<vcl::TBitmap>();
-        picture->LoadFromResourceName({}, use == MacOS ? "MACOS_COMBOBOX_BUTTON" : "WINXP_COMBOBOX_BUTTON");
+        const std::string name = use == MacOS ? "MACOS_COMBOBOX_BUTTON" : "WINXP_COMBOBOX_BUTTON";
+        picture->LoadFromResourceName({}, enabled ? name : name + "_DISABLED");
         canvas->StretchDraw(b, picture.get());
     } else {
         canvas->Brush()->SetColor(look.buttonColor);

@@ -2,12 +2,14 @@
 
 // Skinned combo boxes: the framework's combo boxes keep their own painting, and a flat frame and a
 // themed drop-down button are drawn over it. The frame is BorderColor (the theme's
-// ControlBorderColor) with a line of the control's Color inside it. The button is the style's
-// picture in MacOS and WinXP; in the other styles a flat button in ButtonColor (the theme's
-// FormBackgroundColor) with a separator line in BorderColor. The arrow is drawn in ArrowColor, or
-// engraved in grey when the control is disabled; the WinXP picture carries its own arrow. Without
-// the window system's combo-box parts (GetComboBoxInfo) only the frame is drawn; a csSimple combo
-// box keeps the framework's look. An open list is framed on its own window.
+// ControlBorderColor) with a line of the control's Color inside it; a disabled list without an edit
+// has the button face there, as the framework paints its face then. The button is the style's
+// picture in MacOS and WinXP, its pale disabled picture when the control is disabled; in the other
+// styles a flat button in ButtonColor (the theme's FormBackgroundColor) with a separator line in
+// BorderColor. The arrow is drawn in ArrowColor, or engraved in grey when the control is disabled;
+// the WinXP pictures carry their own arrow. Without the window system's combo-box parts
+// (GetComboBoxInfo) only the frame is drawn; a csSimple combo box keeps the framework's look. An
+// open list is framed on its own window.
 //
 // Callers: the settings rows and forms, on the user-interface thread only.
 
@@ -170,9 +172,10 @@ protected:
 void DrawComboButton(vcl::TCustomComboBox* combo, const TsuiComboLook& look, bool dataAware = false);
 // ArrowColor black, BorderColor and ButtonColor from the theme.
 void ApplyComboLookStyle(TsuiComboLook& look, TsuiUIStyle value);
-// The drop-down button in rectangle b: the style's picture in MacOS and WinXP, else a flat button
-// in ButtonColor with a separator in BorderColor on the side towards the text; then the arrow with
-// its top at arrowTop, in ArrowColor or engraved when disabled (the WinXP picture has its own).
+// The drop-down button in rectangle b: the style's picture (or its disabled one) in MacOS and
+// WinXP, else a flat button in ButtonColor with a separator in BorderColor on the side towards the
+// text; then the arrow with its top at arrowTop, in ArrowColor or engraved when disabled (the WinXP
+// pictures have their own).
 void DrawComboButtonFace(
     vcl::TCanvas* canvas, win::RECT b, const TsuiComboLook& look, bool enabled, bool rightToLeft, int arrowTop);
 

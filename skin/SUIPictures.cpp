@@ -174,8 +174,10 @@ void RegisterSUIPictures()
         AddLazyPicture("MACOS_SCROLLBUTTON", [] { return ScrollButtons(kMacOS, 18); });
         AddLazyPicture("WINXP_SCROLLBUTTON", [] { return ScrollButtons(kWinXP, 18); });
         AddLazyPicture("MORE_SCROLLBUTTON", [] { return ScrollButtons(kDeepBlue, 18); });
-        AddLazyPicture("MACOS_COMBOBOX_BUTTON", [] { return ComboButton(kMacOS, 16, 17); });
-        AddLazyPicture("WINXP_COMBOBOX_BUTTON", [] { return ComboButton(kWinXP, 16, 18); });
+        AddLazyPicture("MACOS_COMBOBOX_BUTTON", [] { return ComboButton(kMacOS, 16, 17, false); });
+        AddLazyPicture("WINXP_COMBOBOX_BUTTON", [] { return ComboButton(kWinXP, 16, 18, false); });
+        AddLazyPicture("MACOS_COMBOBOX_BUTTON_DISABLED", [] { return ComboButton(kMacOS, 16, 17, true); });
+        AddLazyPicture("WINXP_COMBOBOX_BUTTON_DISABLED", [] { return ComboButton(kWinXP, 16, 18, true); });
         AddLazyPicture("PANEL_BUTTON", [] { return PanelButton(kWinXP); });
         AddLazyPicture("DBNAV_BUTTON", [] { return NavigatorGlyphs(); });
         AddLazyPicture("MSNPOPFORM", [] { return MSNPopBackground(); });

@@ -117,12 +117,19 @@ gdi::Surface RadioStrip(const Palette& p, int w, int h)
     return pic.Finish(true, p.background);
 }
 
-gdi::Surface ComboButton(const Palette& p, int w, int h)
+gdi::Surface ComboButton(const Palette& p, int w, int h, bool disabled)
 {
     Picture pic(w, h);
-    Face(pic, p, float(w), float(h), State::Normal, 2.0f);
+    if (disabled) {
+        // Flat and pale, as the disabled frames of the check boxes and scroll buttons are.
+        pic.Fill(RoundRect(0, 0, float(w), float(h), 2.0f), kDisabledBorder);
+        pic.Fill(RoundRect(1, 1, float(w - 1), float(h - 1), 1.0f), kDisabledFace);
+    } else {
+        Face(pic, p, float(w), float(h), State::Normal, 2.0f);
+    }
     const float cx = float(w) / 2, cy = float(h) / 2 + 0.5f;
-    pic.Fill(Triangle(cx - 3.5f, cy - 2, cx + 3.5f, cy - 2, cx, cy + 2), Darker(p.border, 0.2f));
+    pic.Fill(Triangle(cx - 3.5f, cy - 2, cx + 3.5f, cy - 2, cx, cy + 2),
+        disabled ? kDisabledMark : Darker(p.border, 0.2f));
     return pic.Finish(false, p.background);
 }
 

@@ -39,8 +39,8 @@ gdi::Surface ButtonStrip(const Palette& p);
 // Four frames: checked, unchecked, checked disabled, unchecked disabled.
 gdi::Surface CheckStrip(const Palette& p, int w, int h);
 gdi::Surface RadioStrip(const Palette& p, int w, int h);
-// One drop-down button of a combo box.
-gdi::Surface ComboButton(const Palette& p, int w, int h);
+// One drop-down button of a combo box, or its disabled look.
+gdi::Surface ComboButton(const Palette& p, int w, int h, bool disabled);
 // Four 16 x 16 frames: expanded, expanded hot, collapsed, collapsed hot.
 gdi::Surface PanelButton(const Palette& p);
 // Four frames of `size`: scroll left, scroll right, each then disabled.

@@ -20,6 +20,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Timer.h"
+#include "platform/win/ComboBoxControl.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Input.h"
@@ -36,11 +37,14 @@
 #include "settings/SettingUnits.h"
 #include "settings/Settings.h"
 #include "skin/SUIButton.h"
+#include "skin/SUIComboBox.h"
 #include "skin/SUIEdit.h"
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -392,14 +396,17 @@ TEST_F(DisconnectTest, AUnitThatStopsAnsweringWhileARefusalIsOpenLeavesTheRowWho
 }
 
 // The main window's pixels of a control's rectangle (client coordinates), brought into view and
-// painted up to date first: the colour at a point, and how dark its darkest pixel is (the
-// brightest channel of that pixel: 0 for black, 128 for the grey of a disabled text, and high for
-// any colour, a picture's blue say).
+// painted up to date first: the colour at a point, and of the control or a part of it, how dark
+// its darkest pixel is (the brightest channel of that pixel: 0 for black, 128 for the grey of a
+// disabled text, and high for any colour, a picture's blue say) and how many pixels are coloured
+// rather than grey.
 struct ShownPixels {
     win::COLORREF at;
     int darkest;
+    int coloured;
 };
-ShownPixels ShownOf(app::TfmMain& main, vcl::TControl& control, win::POINT p)
+ShownPixels ShownOf(
+    app::TfmMain& main, vcl::TControl& control, win::POINT p, std::optional<win::RECT> part = {})
 {
     if (auto* area = dynamic_cast<vcl::TScrollBox*>(control.Parent()))
         area->ScrollInView(&control);
@@ -411,12 +418,16 @@ ShownPixels ShownOf(app::TfmMain& main, vcl::TControl& control, win::POINT p)
         const win::POINT s = control.ClientToScreen(client);
         return gdi::ColorFromPixel(pixels->At(s.x - frame.left, s.y - frame.top)) & 0xFFFFFF;
     };
-    ShownPixels shown { colour(p), 255 };
-    for (int y = 0; y < control.Height(); ++y)
-        for (int x = 0; x < control.Width(); ++x) {
+    ShownPixels shown { colour(p), 255, 0 };
+    const win::RECT r = part.value_or(win::RECT { 0, 0, control.Width(), control.Height() });
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
             const win::COLORREF c = colour({ x, y });
             const auto brightest = static_cast<int>(std::max({ c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF }));
+            const auto dullest
+                = static_cast<int>(std::min({ c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF }));
             shown.darkest = std::min(shown.darkest, brightest);
+            shown.coloured += brightest - dullest > 0x30;
         }
     return shown;
 }
@@ -436,8 +447,10 @@ vcl::TLabel* ValueLabelOf(const settings::TSetting& setting)
 // A unit stops answering while the user is in an edit of its page: every row of the page shows
 // that it takes no input. The edits show it in their face as well as in their text (the password,
 // which is disabled but not read-only, and the name, which shows no text, among them); the texts
-// that stand for values are greyed (the terminal units' drop-down texts among them); the edit the
-// user was in shows its value in full, as any edit not in use does.
+// that stand for values are greyed (the terminal units' drop-down texts among them); the drop-down
+// lists (the date's among them) are disabled and show it in their face, and their button turns
+// from the coloured one they had to a grey one with a paler arrow; the edit the user was in shows
+// its value in full, as any edit not in use does.
 TEST_F(DisconnectTest, AfterAUnitStopsAnsweringEveryRowOfTheShownPageLooksReadOnly)
 {
     const rtl::ScopedLocale locale { rtl::LocaleInfo {} };
@@ -447,12 +460,29 @@ TEST_F(DisconnectTest, AfterAUnitStopsAnsweringEveryRowOfTheShownPageLooksReadOn
         std::string entered; // what it shows then
         std::string shown; // what it shows once the unit stopped answering
         std::vector<std::string> rows; // rows of the page the checks must meet
+        int lists; // drop-down lists on show
     };
     const std::vector<Case> cases {
         { 0,
             [&] { return dynamic_cast<settings::TSettingUnits&>(Unit(0).FindSettingByName("Airflow Low Limit")).GetEdit(); },
-            "0.50", "0.50 m/sec", { "Service Password", "Site Name", "Filter Status", "Status Flags", "Run Hours" } },
-        { 1, [&] { return Int(0, "Poll Interval").GetEdit(); }, "5", "5 s", { "Drive", "Comms Status" } },
+            "0.50", "0.50 m/sec", { "Service Password", "Site Name", "Filter Status", "Status Flags", "Run Hours" },
+            7 },
+        { 1, [&] { return Int(0, "Poll Interval").GetEdit(); }, "5", "5 s", { "Drive", "Comms Status" }, 0 },
+    };
+    const auto shownLists = [&] {
+        std::vector<skin::TsuiComboBox*> lists;
+        for (vcl::TScrollBox* area : { main->sbMainArea, main->sbGlobalArea })
+            for (int i = 0; i < area->ControlCount(); ++i)
+                if (auto* combo = dynamic_cast<skin::TsuiComboBox*>(area->Controls(i));
+                    combo && combo->Visible())
+                    lists.push_back(combo);
+        return lists;
+    };
+    const auto partsOf = [](skin::TsuiComboBox& combo) {
+        win::COMBOBOXINFO info;
+        info.cbSize = win::kClassicComboBoxInfoSize;
+        EXPECT_TRUE(win::GetComboBoxInfo(combo.Handle(), &info));
+        return info;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);
@@ -463,6 +493,10 @@ TEST_F(DisconnectTest, AfterAUnitStopsAnsweringEveryRowOfTheShownPageLooksReadOn
             Settle();
         }
         ASSERT_EQ(settings::TGroup::CurrentGroup(), &group);
+        // The lists' buttons while the unit answers.
+        std::map<skin::TsuiComboBox*, ShownPixels> activeButtons;
+        for (skin::TsuiComboBox* combo : shownLists())
+            activeButtons.emplace(combo, ShownOf(*main, *combo, {}, partsOf(*combo).rcButton));
         skin::TsuiEdit* focused = c.edit();
         ASSERT_TRUE(focused);
         ClickInPage(focused);
@@ -488,6 +522,23 @@ TEST_F(DisconnectTest, AfterAUnitStopsAnsweringEveryRowOfTheShownPageLooksReadOn
             }
         }
         EXPECT_GT(edits, 0);
+        const std::vector<skin::TsuiComboBox*> lists = shownLists();
+        EXPECT_EQ(static_cast<int>(lists.size()), c.lists);
+        for (skin::TsuiComboBox* combo : lists) {
+            SCOPED_TRACE(combo->Text());
+            EXPECT_FALSE(combo->Enabled());
+            const win::COMBOBOXINFO parts = partsOf(*combo);
+            const int middle = combo->ClientHeight() / 2;
+            // Right of the text, and the line inside the frame.
+            EXPECT_EQ(ShownOf(*main, *combo, { parts.rcItem.right - 2, middle }).at, face);
+            EXPECT_EQ(ShownOf(*main, *combo, { 1, middle }).at, face);
+            const ShownPixels button = ShownOf(*main, *combo, {}, parts.rcButton);
+            ASSERT_EQ(activeButtons.count(combo), 1u);
+            const ShownPixels& active = activeButtons.at(combo);
+            EXPECT_GT(active.coloured, 0);
+            EXPECT_EQ(button.coloured, 0);
+            EXPECT_GT(button.darkest, active.darkest);
+        }
         std::vector<std::string> met;
         const settings::TSettings& unit = Unit(0);
         for (int g = 0; g < unit.GetGroupCount(); ++g) {

@@ -3,6 +3,7 @@
 #include "platform/classes/ClassFactory.h"
 #include "platform/vcl/Label.h"
 #include "platform/base/Modules.h"
+#include "platform/win/ComboBoxControl.h"
 #include "skin/SUICheckBox.h"
 #include "skin/SUIEdit.h"
 #include "skin/SUIPublic.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace skin;
@@ -119,6 +121,71 @@ TEST_F(SkinComboTest, ButtonsPerStyleGolden)
     EXPECT_EQ(ColorAt(*px, 0, 10), 0x000000u);
     EXPECT_EQ(ColorAt(*px, 1, 10), 0x00FFFFu);
     EXPECT_GOLDEN(*px, "skin/combobox-without-parts");
+}
+
+// A disabled combo box shows it all over: a list that takes no typing has the button face inside
+// its frame, whatever its colour, while one with an edit keeps its colour there (the face the
+// framework paints beneath); the picture styles' button turns grey with a paler arrow, and the
+// flat styles' arrow is engraved.
+TEST_F(SkinComboTest, DisabledComboShowsItInItsFaceAndButton)
+{
+    struct Case {
+        TsuiUIStyle style;
+        vcl::TComboBoxStyle kind;
+        bool btnFaceInside; // else the combo's own colour
+    };
+    const Case cases[] = {
+        { WinXP, vcl::csDropDownList, true },
+        { MacOS, vcl::csDropDownList, true },
+        { DeepBlue, vcl::csDropDownList, true },
+        { WinXP, vcl::csOwnerDrawFixed, true },
+        { WinXP, vcl::csDropDown, false },
+    };
+    const win::COLORREF face = vcl::ColorToRGB(vcl::clBtnFace);
+    // How many pixels have a colour rather than a grey, and how dark the darkest ink is (the
+    // brightest channel of that pixel).
+    struct Ink {
+        int coloured = 0;
+        int darkest = 255;
+    };
+    const auto inkOf = [](const gdi::Surface& s, const win::RECT& r) {
+        Ink ink;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const win::COLORREF c = ColorAt(s, x, y);
+                const auto hi = static_cast<int>(std::max({ c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF }));
+                const auto lo = static_cast<int>(std::min({ c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF }));
+                ink.coloured += hi - lo > 0x30;
+                ink.darkest = std::min(ink.darkest, hi);
+            }
+        return ink;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(c.style) << ", kind " << c.kind);
+        auto* combo = Make(form, 10, 10, c.style);
+        combo->SetStyle(c.kind);
+        combo->SetColor(0x00FFFF);
+        ShowForm();
+        win::COMBOBOXINFO parts;
+        parts.cbSize = win::kClassicComboBoxInfoSize;
+        ASSERT_TRUE(SUIGetComboBoxInfo(combo->Handle(), &parts));
+        // Inside the button, off the flat styles' separator line.
+        const win::RECT& b = parts.rcButton;
+        const win::RECT button { b.left + 1, b.top + 1, b.right - 1, b.bottom - 1 };
+        const Ink active = inkOf(*Pixels(combo->Handle()), button);
+
+        combo->SetEnabled(false);
+        auto px = Pixels(combo->Handle());
+        EXPECT_EQ(ColorAt(*px, 1, 10), c.btnFaceInside ? face : 0x00FFFFu);
+        EXPECT_EQ(ColorAt(*px, 0, 10), combo->BorderColor());
+        const Ink disabled = inkOf(*px, button);
+        EXPECT_EQ(disabled.coloured, 0);
+        EXPECT_GT(disabled.darkest, active.darkest);
+        if (c.style == WinXP) { // the one coloured button
+            EXPECT_GT(active.coloured, 0);
+        }
+        vcl::Free(combo);
+    }
 }
 
 TEST_F(SkinComboTest, ClosingTheListRepaintsTheParent)

@@ -59,6 +59,8 @@ std::vector<Expected> ExpectedPictures()
     out.push_back({ "MORE_SCROLLBUTTON", 72, 18 });
     out.push_back({ "MACOS_COMBOBOX_BUTTON", 16, 17 });
     out.push_back({ "WINXP_COMBOBOX_BUTTON", 16, 18 });
+    out.push_back({ "MACOS_COMBOBOX_BUTTON_DISABLED", 16, 17 });
+    out.push_back({ "WINXP_COMBOBOX_BUTTON_DISABLED", 16, 18 });
     out.push_back({ "PANEL_BUTTON", 64, 16 });
     return out;
 }
