@@ -159,8 +159,16 @@ skin::TsuiEdit* TRowEdit::Create(
                 row->ShowValue(true);
                 return;
             }
-            if (!r->accept(edit->Text()))
-                RefuseExit(Get());
+            if (r->accept(edit->Text()))
+                return;
+            // The row stopped taking input while the refusal was up (the unit stopped answering):
+            // the entry goes, as it does from an edit disabled while the user is in it, and the
+            // edit shows the row's value as the rest of the page. It was not in use when it was
+            // disabled, as the focus had already moved on. That move is abandoned all the same:
+            // where it was heading takes no input either.
+            if (skin::TsuiEdit* now = Get(); now && !now->Enabled())
+                row->ShowValue(true);
+            RefuseExit(Get());
         };
     if (r->check)
         handlers.onEnterKey = [this, r] {

@@ -50,7 +50,8 @@ struct TEntryRules {
     // Shown, all selected, as the edit is entered.
     std::function<std::string()> selectedText;
     // Takes the text as the edit is left, when the user typed there; false refuses the exit
-    // (RefuseExit). An edit left as it was entered takes nothing: it shows the row's value again.
+    // (RefuseExit). An edit left as it was entered takes nothing: it shows the row's value again,
+    // and so does a refused one that was disabled while the refusal was up.
     std::function<bool(const std::string&)> accept;
     // Checks the text on the Enter key (the user is told what is wrong; nothing is taken).
     std::function<bool(const std::string&)> check;

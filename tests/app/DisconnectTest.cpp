@@ -30,10 +30,13 @@
 #include "settings/Devices.h"
 #include "settings/Group.h"
 #include "settings/RegisterStores.h"
+#include "settings/Setting4PartID.h"
 #include "settings/SettingBit.h"
 #include "settings/SettingDropDownLabel.h"
 #include "settings/SettingInt.h"
 #include "settings/SettingLabel.h"
+#include "settings/SettingPassword.h"
+#include "settings/SettingTime.h"
 #include "settings/SettingUnits.h"
 #include "settings/Settings.h"
 #include "skin/SUIButton.h"
@@ -69,7 +72,9 @@ protected:
         vcl::SetMessageDlgHandler(
             [this](const std::string& text, vcl::TMsgDlgType type, vcl::TMsgDlgButtons buttons) {
                 messages.push_back(text);
-                if (StepsDone() || !text.starts_with("The maximum value"))
+                const bool refusal
+                    = text.starts_with("The maximum value") || text.starts_with("The password");
+                if (StepsDone() || !refusal)
                     return static_cast<int>(answer);
                 const vcl::TOwned<vcl::TForm> box(vcl::CreateMessageDialog(text, type, buttons));
                 return box->ShowModal();
@@ -338,61 +343,100 @@ TEST_F(DisconnectTest, AfterAUnitStopsAnsweringThePagesShowTheirLastValuesButTak
     }
 }
 
-// The unit stops answering while a refusal box of a row is open: the row is not freed under its
-// handler, and once the box is closed it takes no typing either.
+// The unit stops answering while a refusal box of a row is open, for each kind that refuses what
+// was typed: the row is not freed under its handler, and once both boxes are closed it shows the
+// value read last, as the rest of the read-only page does (the refused text goes, an int and a
+// units value show their unit again), and takes no typing.
 TEST_F(DisconnectTest, AUnitThatStopsAnsweringWhileARefusalIsOpenLeavesTheRowWholeAndClosed)
 {
-    Connect(1);
-    settings::TSettingInt& duct = Int(0, "Duct Pressure Setpoint");
-    skin::TsuiEdit* edit = duct.GetEdit();
-    ASSERT_TRUE(edit);
-    const vcl::TWeakLink<skin::TsuiEdit> row(edit);
-    const win::POINT where = CentreOf(edit);
-    messages.clear();
-    bool faulted = false;
-    WhileModal({
-        [this] {
-            const vcl::TCustomForm* box = vcl::Screen()->ActiveForm();
-            return box && box != main && box->Visible();
-        },
-        [&] {
-            if (!faulted) {
-                units[0]->SetFault(testsupport::Fault(testsupport::Fault::Kind::Exception, 4));
-                faulted = true;
-                Advance(30000);
-            }
-            if (main->lbConnectStatus->Caption() == "Disconnected.")
+    const rtl::ScopedLocale locale { rtl::LocaleInfo {} };
+    using settings::TSetting;
+    struct Case {
+        const char* row;
+        std::function<skin::TsuiEdit*(TSetting&)> edit; // the edit the user types into
+        std::string typed; // refused as Tab leaves the edit
+        std::string refusal;
+        std::string later; // typed once the boxes are closed
+    };
+    const std::vector<Case> cases {
+        { "Duct Pressure Setpoint",
+            [](TSetting& s) { return dynamic_cast<settings::TSettingInt&>(s).GetEdit(); }, "600",
+            "The maximum value this setting can be is '500'", "450" },
+        { "Airflow Setpoint", [](TSetting& s) { return dynamic_cast<settings::TSettingUnits&>(s).GetEdit(); },
+            "99", "The maximum value this setting can be is '15.00'", "3" },
+        { "Service Password",
+            [](TSetting& s) { return dynamic_cast<settings::TSettingPassword&>(s).GetEdit(); }, "12",
+            "The password must contain 4 digits", "1234" },
+        { "Network Address",
+            [](TSetting& s) { return dynamic_cast<settings::TSetting4PartID&>(s).GetEdit(0); }, "300",
+            "The maximum value this setting can be is '255'", "10" },
+        { "Occupied Start", [](TSetting& s) { return dynamic_cast<settings::TSettingTime&>(s).GetEdit(0); },
+            "25", "The maximum value this setting can be is '23'", "8" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Connect(1);
+        TSetting& row = Unit(0).FindSettingByName(c.row);
+        skin::TsuiEdit* edit = c.edit(row);
+        ASSERT_TRUE(edit);
+        std::string read;
+        ASSERT_TRUE(ShownValue(row, read));
+        const int value = row.GetValue();
+        const vcl::TWeakLink<skin::TsuiEdit> link(edit);
+        messages.clear();
+        bool faulted = false;
+        WhileModal({
+            [this] {
+                const vcl::TCustomForm* box = vcl::Screen()->ActiveForm();
+                return box && box != main && box->Visible();
+            },
+            [&] {
+                if (!faulted) {
+                    units[0]->SetFault(testsupport::Fault(testsupport::Fault::Kind::Exception, 4));
+                    faulted = true;
+                    Advance(30000);
+                }
+                if (main->lbConnectStatus->Caption() == "Disconnected.")
+                    return true;
+                Advance(500);
+                return false;
+            },
+            [this] {
+                Advance(100); // the report, answered at once
+                PressKey(win::VK_RETURN);
                 return true;
-            Advance(500);
-            return false;
-        },
-        [this] {
-            Advance(100); // the report, answered at once
-            PressKey(win::VK_RETURN);
-            return true;
-        },
-    });
-    ClickAndType(where, "600");
-    ASSERT_TRUE(Pump([this] { return StepsDone(); }));
-    ASSERT_FALSE(stepsTimedOut);
-    vcl::Application()->OnIdle = nullptr;
-    Settle();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], "The maximum value this setting can be is '500'");
-    EXPECT_TRUE(messages[1].ends_with(kNotCommunicating)) << messages[1];
-    ASSERT_EQ(row.Get(), edit);
-    ASSERT_EQ(duct.GetEdit(), edit);
+            },
+        });
+        ClickInPage(edit);
+        Retype(c.typed);
+        PressKey(win::VK_TAB);
+        ASSERT_TRUE(Pump([this] { return StepsDone(); }));
+        ASSERT_FALSE(stepsTimedOut);
+        vcl::Application()->OnIdle = nullptr;
+        Settle();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0], c.refusal);
+        EXPECT_TRUE(messages[1].ends_with(kNotCommunicating)) << messages[1];
+        ASSERT_EQ(link.Get(), edit);
+        ASSERT_EQ(c.edit(row), edit);
+        EXPECT_FALSE(edit->Enabled());
+        std::string shown;
+        ASSERT_TRUE(ShownValue(row, shown));
+        EXPECT_EQ(shown, read);
 
-    ClickAndType(where, "450");
-    EXPECT_EQ(duct.GetValue(), 50);
-    EXPECT_EQ(messages.size(), 2u) << messages.back();
-    EXPECT_EQ(Writes(*units[0]), 0u);
+        ClickAndType(CentreOf(edit), c.later);
+        EXPECT_EQ(row.GetValue(), value);
+        ASSERT_TRUE(ShownValue(row, shown));
+        EXPECT_EQ(shown, read);
+        EXPECT_EQ(messages.size(), 2u) << messages.back();
+        EXPECT_EQ(Writes(*units[0]), 0u);
 
-    // Connect takes the unit off; the row goes with the page.
-    units[0]->ClearFaults();
-    PressConnect(0);
-    EXPECT_EQ(row.Get(), nullptr);
-    EXPECT_EQ(main->sbMainArea->ControlCount(), 0);
+        // Connect takes the unit off; the row goes with the page.
+        units[0]->ClearFaults();
+        PressConnect(0);
+        EXPECT_EQ(link.Get(), nullptr);
+        EXPECT_EQ(main->sbMainArea->ControlCount(), 0);
+    }
 }
 
 // The main window's pixels of a control's rectangle (client coordinates), brought into view and
