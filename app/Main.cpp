@@ -352,8 +352,10 @@ void TfmMain::btConnectClick(rtl::TObject*)
     }
     // Every line starts reading before the window builds any unit's selectors, so that the
     // lines run side by side; what the workers report is served once the window is done here.
-    // A port that does not open ends the starting; the window still shows that unit.
-    int shown = bound;
+    // A port that does not open ends the starting: that unit cannot be read, so, like a unit of
+    // an unknown type, it is not shown, and it and the later units are let go.
+    int started = 0;
+    settings::TDevice* unstartedDevice = nullptr;
     std::exception_ptr unstarted;
     for (int i = 0; i < bound && !unstarted; ++i) {
         settings::TDevice& device = *devices[static_cast<size_t>(i)];
@@ -373,12 +375,15 @@ void TfmMain::btConnectClick(rtl::TObject*)
         connected_ = true;
         try {
             serialManager_->StartDevice(device);
-        } catch (const std::exception&) {
-            unstarted = std::current_exception();
-            shown = i + 1;
+            started = i + 1;
+        } catch (const std::exception& e) {
+            // The user learns which unit is missing; the units before it are connected.
+            unstarted = std::make_exception_ptr(rtl::Exception("Tavrinox " + std::to_string(i)
+                + " failed to connect, please check settings and try again\n\n" + e.what()));
+            unstartedDevice = &device;
         }
     }
-    for (int i = 0; i < shown; ++i) {
+    for (int i = 0; i < started; ++i) {
         settings::TDevice& device = *devices[static_cast<size_t>(i)];
         settings::TSettings& deviceSettings = device.GetSettings();
         currentDevice_ = &device;
@@ -391,18 +396,34 @@ void TfmMain::btConnectClick(rtl::TObject*)
         ConnectionChanged(this, true);
         serialManager_->NameDevice(device);
     }
+    if (started < unitCount_)
+        KeepUnitsBefore(started, unstartedDevice);
     if (unstarted)
         std::rethrow_exception(unstarted);
-    if (unbound) {
-        // The units before it stay connected and read on; this one and the later ones are not
-        // connected, so their ports are let go and the read waits for none of them. The count
-        // goes first: stopping a worker serves the reports already posted.
-        const int asked = std::exchange(unitCount_, std::max(bound, 1));
-        for (int rest = bound; rest < asked; ++rest)
-            if (serialManager_->HasThread(rest))
-                serialManager_->DestroyThread(serialManager_->FindThread(rest), true);
+    if (unbound)
         std::rethrow_exception(unbound);
+}
+
+void TfmMain::KeepUnitsBefore(int first, settings::TDevice* listed)
+{
+    // The count goes first: stopping a worker serves the reports already posted, and the read
+    // they end must wait for none of the units let go.
+    const int asked = std::exchange(unitCount_, first);
+    if (listed) {
+        // Its port never opened: only the list still holds it.
+        listed->SetConnected(false);
+        serialManager_->RemoveDevice(*listed);
     }
+    for (int rest = first; rest < asked; ++rest)
+        if (serialManager_->HasThread(rest))
+            serialManager_->DestroyThread(serialManager_->FindThread(rest), true);
+    // With no unit left, nothing was connected. Otherwise the kept units' reads may already have
+    // ended, their last reports served while the count still waited for the others (a port that
+    // does not open frees its worker, serving what the other workers posted meanwhile).
+    if (first == 0)
+        ConnectionChanged(this, false);
+    else
+        EndProgressIfReadsEnded(AnyReadFailed());
 }
 
 void TfmMain::ConnectionChanged(rtl::TObject*, bool connected)

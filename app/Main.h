@@ -166,6 +166,11 @@ private:
     // Takes every connected unit off its port: group selectors and pages gone, worker and port
     // stopped.
     void DisconnectUnits();
+    // The connect command keeps the units before `first` and lets the others go: the count ends
+    // there, `listed` (a unit the serial manager lists but never started, or null) leaves the
+    // list, and the ports of the units let go are closed. With no unit kept the window is
+    // disconnected.
+    void KeepUnitsBefore(int first, settings::TDevice* listed);
     // Once every connected unit's store has ended its read, complete or failed, the progress on
     // show ends: the bar and its label go, the pages take input, the file commands come back
     // while connected, and after the first read the first group follows unless `failed` (the

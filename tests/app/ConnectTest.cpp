@@ -2,6 +2,7 @@
 
 #include "app/About.h"
 #include "app/Connect.h"
+#include "devicelink/RegisterDataStore.h"
 #include "devicelink/SerialManager.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/classes/Create.h"
@@ -16,6 +17,8 @@
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/UpDown.h"
 #include "skin/SUIButton.h"
+
+#include <array>
 
 namespace apptest {
 namespace {
@@ -254,6 +257,137 @@ TEST_F(ConnectCommandTest, AUnitOfAnUnknownTypeNeverLeavesTheWindowStuck)
         Advance(100);
         EXPECT_NE(settings::TGroup::CurrentGroup(), nullptr);
         EXPECT_EQ(main->lbConnectStatus->Caption(), "Connected to Tavrinox AV400.");
+    }
+}
+
+// A unit the dialog found whose port then does not start again: its worker was stopped, and the
+// port's line is gone (mapped to nothing, a pseudo-terminal that hung up) or the unit went silent.
+// The user is told which unit; the units before it read on, now and at every re-read; it and the
+// later units are let go; a later Connect connects them all.
+TEST_F(ConnectCommandTest, AUnitWhosePortDoesNotStartIsLetGoAndTheUnitsBeforeItReadOn)
+{
+    enum class Cause { Unmapped, HungUp, Silent };
+    struct Case {
+        int units;
+        int failing;
+        Cause cause;
+    };
+    const char* maps[] = { "AV400.map", "AV400Plus.map", "ZC80.map" };
+    std::array<testsupport::UnitSimulator*, 3> unitOn {};
+    for (int port = 0; port < 3; ++port)
+        unitOn[static_cast<size_t>(port)] = &AddUnit(port, maps[port]);
+    CreateMain();
+    devicelink::TSerialManager& manager = *main->SerialManager();
+    answer = vcl::mrYes;
+    for (const Case c : { Case { 2, 1, Cause::Unmapped }, Case { 3, 1, Cause::Silent },
+             Case { 3, 2, Cause::HungUp }, Case { 2, 0, Cause::HungUp } }) {
+        SCOPED_TRACE(testing::Message() << c.units << " units, unit " << c.failing << " fails");
+        testsupport::UnitSimulator& failing = *unitOn[static_cast<size_t>(c.failing)];
+        std::string cause;
+        messages.clear();
+        WhileModal({ [&] {
+            app::TfmConnect* d = ShownDialog();
+            if (!d)
+                return false;
+            d->spinnerNumOfTavrinoxs->SetPosition(c.units);
+            Click(d->btnConnect);
+            return true;
+        },
+            [&] {
+                app::TfmConnect* d = ShownDialog();
+                for (int i = 0; i < c.units; ++i)
+                    if (!d || d->Found(i) != 1)
+                        return false;
+                manager.DestroyThread(manager.FindThread(c.failing), true);
+                switch (c.cause) {
+                case Cause::Unmapped:
+                    registry->MapCom(c.failing, cause = "/dev/tav-no-such-port");
+                    break;
+                case Cause::HungUp:
+                    cause = failing.DevicePath();
+                    failing.Hangup();
+                    break;
+                case Cause::Silent:
+                    failing.SetFault(testsupport::Fault(testsupport::Fault::Kind::Silence));
+                    cause = "Error opening comm " + std::to_string(c.failing);
+                    break;
+                }
+                // The dialog closes 100 ms after the answers.
+                win::AdvanceClock(100);
+                return true;
+            } });
+        // As the main loop does with a handler that raises.
+        try {
+            main->btConnectClick(main->btConnect);
+        } catch (...) {
+            vcl::Application()->HandleException(main);
+        }
+        EXPECT_FALSE(stepsTimedOut);
+        ASSERT_TRUE(StepsDone());
+        ASSERT_FALSE(messages.empty());
+        EXPECT_TRUE(messages.back().starts_with("Tavrinox " + std::to_string(c.failing)
+            + " failed to connect, please check settings and try again\n\n"))
+            << messages.back();
+        EXPECT_NE(messages.back().find(cause), std::string::npos) << messages.back();
+        // The window keeps exactly the units that started.
+        EXPECT_EQ(main->UnitCount(), c.failing);
+        EXPECT_EQ(manager.DeviceList().Count(), c.failing);
+        for (int port = 0; port < 3; ++port) {
+            EXPECT_EQ(manager.HasThread(port), port < c.failing) << port;
+            EXPECT_EQ(main->UnitDevice(port) != nullptr, port < c.failing) << port;
+        }
+        if (c.failing == 0) {
+            EXPECT_EQ(main->CurrentDevice(), nullptr);
+            EXPECT_EQ(main->lbConnectStatus->Caption(), "Disconnected.");
+            EXPECT_FALSE(main->ProgressBar1->Visible());
+            EXPECT_FALSE(main->lbProgress->Visible());
+            EXPECT_FALSE(main->tbSaveSettings->Enabled());
+        } else {
+            ASSERT_TRUE(ReadEnds());
+            EXPECT_FALSE(main->ProgressBar1->Visible());
+            EXPECT_FALSE(main->lbProgress->Visible());
+            for (bars::TdxBarButton* command : { main->tbLoadSettings, main->tbSaveSettings, main->tbRestoreDefault })
+                EXPECT_TRUE(command->Enabled());
+            Advance(100);
+            EXPECT_NE(settings::TGroup::CurrentGroup(), nullptr);
+            EXPECT_EQ(main->CurrentDevice(), main->UnitDevice(c.failing - 1));
+            // The units that started are read again at the re-read, to its end.
+            ASSERT_TRUE(ReadAgainArmed());
+            std::vector<size_t> asked;
+            for (int port = 0; port < c.failing; ++port)
+                asked.push_back(unitOn[static_cast<size_t>(port)]->RequestCount());
+            Reread();
+            // The first read to end arms the next; each unit's own read ends too.
+            ASSERT_TRUE(PumpUntil([&] {
+                for (int port = 0; port < c.failing; ++port)
+                    if (main->Store(port)->GetState() != devicelink::StoreState::Idle)
+                        return false;
+                return true;
+            }));
+            for (int port = 0; port < c.failing; ++port) {
+                const devicelink::TRegisterDataStore& store = *main->Store(port);
+                EXPECT_GT(unitOn[static_cast<size_t>(port)]->RequestCount(), asked[static_cast<size_t>(port)])
+                    << port;
+                EXPECT_TRUE(store.IsReadComplete() && !store.HasFailed()) << port;
+            }
+        }
+        // The port is back; Connect again connects every unit.
+        switch (c.cause) {
+        case Cause::Unmapped:
+            registry->MapCom(c.failing, failing.DevicePath());
+            break;
+        case Cause::HungUp:
+            unitOn[static_cast<size_t>(c.failing)] = &AddUnit(c.failing, maps[c.failing]);
+            break;
+        case Cause::Silent:
+            failing.ClearFaults();
+            break;
+        }
+        PressConnect(c.units);
+        ASSERT_TRUE(ReadEnds());
+        EXPECT_EQ(main->UnitCount(), c.units);
+        for (int port = 0; port < c.units; ++port)
+            EXPECT_NE(main->UnitDevice(port), nullptr) << port;
     }
 }
 
