@@ -377,9 +377,10 @@ void TfmMain::btConnectClick(rtl::TObject*)
             serialManager_->StartDevice(device);
             started = i + 1;
         } catch (const std::exception& e) {
-            // The user learns which unit is missing; the units before it are connected.
-            unstarted = std::make_exception_ptr(rtl::Exception("Tavrinox " + std::to_string(i)
-                + " failed to connect, please check settings and try again\n\n" + e.what()));
+            // Told as the connect dialog tells a port that does not open; the cause names the
+            // port. The units before it are connected.
+            const std::string text = "Tavrinox failed to connect, please check settings and try again";
+            unstarted = std::make_exception_ptr(rtl::Exception(text + "\n\n" + e.what()));
             unstartedDevice = &device;
         }
     }

@@ -262,8 +262,8 @@ TEST_F(ConnectCommandTest, AUnitOfAnUnknownTypeNeverLeavesTheWindowStuck)
 
 // A unit the dialog found whose port then does not start again: its worker was stopped, and the
 // port's line is gone (mapped to nothing, a pseudo-terminal that hung up) or the unit went silent.
-// The user is told which unit; the units before it read on, now and at every re-read; it and the
-// later units are let go; a later Connect connects them all.
+// The user is told why, with the port's own cause; the units before it read on, now and at every
+// re-read; it and the later units are let go; a later Connect connects them all.
 TEST_F(ConnectCommandTest, AUnitWhosePortDoesNotStartIsLetGoAndTheUnitsBeforeItReadOn)
 {
     enum class Cause { Unmapped, HungUp, Silent };
@@ -325,8 +325,7 @@ TEST_F(ConnectCommandTest, AUnitWhosePortDoesNotStartIsLetGoAndTheUnitsBeforeItR
         EXPECT_FALSE(stepsTimedOut);
         ASSERT_TRUE(StepsDone());
         ASSERT_FALSE(messages.empty());
-        EXPECT_TRUE(messages.back().starts_with("Tavrinox " + std::to_string(c.failing)
-            + " failed to connect, please check settings and try again\n\n"))
+        EXPECT_TRUE(messages.back().starts_with("Tavrinox failed to connect, please check settings and try again\n\n"))
             << messages.back();
         EXPECT_NE(messages.back().find(cause), std::string::npos) << messages.back();
         // The window keeps exactly the units that started.
