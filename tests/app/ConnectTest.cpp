@@ -2,23 +2,26 @@
 
 #include "app/About.h"
 #include "app/Connect.h"
+#include "bars/dxBarButton.h"
 #include "devicelink/RegisterDataStore.h"
 #include "devicelink/SerialManager.h"
-#include "platform/rtl/Exceptions.h"
+#include "platform/base/Clock.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/classes/Create.h"
-#include "bars/dxBarButton.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ProgressBar.h"
-#include "platform/base/Clock.h"
-#include "platform/base/VirtualKeys.h"
-#include "settings/Group.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/UpDown.h"
+#include "settings/Group.h"
 #include "skin/SUIButton.h"
 
 #include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -141,7 +144,6 @@ TEST_F(ConnectTest, CancelAfterASearchClosesThePortsItOpened)
     EXPECT_FALSE(main->SerialManager()->HasThread(1));
 }
 
-
 // The connect command as a user meets it: the dialog runs modally over the main window and the
 // buttons are clicked in its loop.
 class ConnectCommandTest : public AppFixture {
@@ -152,6 +154,37 @@ protected:
             if (auto* d = dynamic_cast<app::TfmConnect*>(vcl::Screen()->Forms(i)); d && d->Visible())
                 return d;
         return nullptr;
+    }
+
+    // Connect as a user does: `n` units counted in the dialog and its Connect clicked. Once the
+    // dialog holds its answers, `meanwhile` runs (until it answers true) before the dialog closes,
+    // 100 ms later. What the command raises goes to the error box, as from the main loop.
+    void ConnectThroughTheDialog(
+        int n, std::function<bool()> meanwhile = [] { return true; })
+    {
+        std::vector<std::function<bool()>> steps;
+        steps.push_back([n] {
+            app::TfmConnect* d = ShownDialog();
+            if (!d)
+                return false;
+            d->spinnerNumOfTavrinoxs->SetPosition(n);
+            Click(d->btnConnect);
+            return true;
+        });
+        steps.push_back([meanwhile] {
+            if (!meanwhile())
+                return false;
+            win::AdvanceClock(100);
+            return true;
+        });
+        WhileModal(std::move(steps));
+        try {
+            main->btConnectClick(main->btConnect);
+        } catch (...) {
+            vcl::Application()->HandleException(main);
+        }
+        EXPECT_FALSE(stepsTimedOut);
+        EXPECT_TRUE(StepsDone());
     }
 };
 
@@ -194,7 +227,8 @@ TEST_F(ConnectCommandTest, AFailedConnectShowsItsCauseKeepsTheDialogOpenAndHolds
     EXPECT_TRUE(openAfterMessage);
     EXPECT_FALSE(portHeld);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_TRUE(messages[0].starts_with("Tavrinox failed to connect, please check settings and try again\n\n"))
+    EXPECT_TRUE(
+        messages[0].starts_with("Tavrinox failed to connect, please check settings and try again\n\n"))
         << messages[0];
     // The cause names the device that is missing.
     EXPECT_NE(messages[0].find("/dev/tav-no-such-port"), std::string::npos) << messages[0];
@@ -221,26 +255,7 @@ TEST_F(ConnectCommandTest, AUnitOfAnUnknownTypeNeverLeavesTheWindowStuck)
             CreateMain();
         messages.clear();
         answer = vcl::mrYes;
-        WhileModal({ [&] {
-            app::TfmConnect* d = ShownDialog();
-            if (!d)
-                return false;
-            d->spinnerNumOfTavrinoxs->SetPosition(c.units);
-            Click(d->btnConnect);
-            return true;
-        },
-            [&] {
-                // The answers are in at once; the dialog closes 100 ms later.
-                win::AdvanceClock(100);
-                return true;
-            } });
-        // As the main loop does with a handler that raises.
-        try {
-            main->btConnectClick(main->btConnect);
-        } catch (...) {
-            vcl::Application()->HandleException(main);
-        }
-        EXPECT_FALSE(stepsTimedOut);
+        ConnectThroughTheDialog(c.units);
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.back(), "Could not find device with ID '99' in the XML device definitions list.");
         for (int port = c.unknownUnit; port < 2; ++port)
@@ -285,47 +300,31 @@ TEST_F(ConnectCommandTest, AUnitWhosePortDoesNotStartIsLetGoAndTheUnitsBeforeItR
         testsupport::UnitSimulator& failing = *unitOn[static_cast<size_t>(c.failing)];
         std::string cause;
         messages.clear();
-        WhileModal({ [&] {
+        ConnectThroughTheDialog(c.units, [&] {
             app::TfmConnect* d = ShownDialog();
-            if (!d)
-                return false;
-            d->spinnerNumOfTavrinoxs->SetPosition(c.units);
-            Click(d->btnConnect);
+            for (int i = 0; i < c.units; ++i)
+                if (!d || d->Found(i) != 1)
+                    return false;
+            manager.DestroyThread(manager.FindThread(c.failing), true);
+            switch (c.cause) {
+            case Cause::Unmapped:
+                registry->MapCom(c.failing, cause = "/dev/tav-no-such-port");
+                break;
+            case Cause::HungUp:
+                cause = failing.DevicePath();
+                failing.Hangup();
+                break;
+            case Cause::Silent:
+                failing.SetFault(testsupport::Fault(testsupport::Fault::Kind::Silence));
+                cause = "Error opening comm " + std::to_string(c.failing);
+                break;
+            }
             return true;
-        },
-            [&] {
-                app::TfmConnect* d = ShownDialog();
-                for (int i = 0; i < c.units; ++i)
-                    if (!d || d->Found(i) != 1)
-                        return false;
-                manager.DestroyThread(manager.FindThread(c.failing), true);
-                switch (c.cause) {
-                case Cause::Unmapped:
-                    registry->MapCom(c.failing, cause = "/dev/tav-no-such-port");
-                    break;
-                case Cause::HungUp:
-                    cause = failing.DevicePath();
-                    failing.Hangup();
-                    break;
-                case Cause::Silent:
-                    failing.SetFault(testsupport::Fault(testsupport::Fault::Kind::Silence));
-                    cause = "Error opening comm " + std::to_string(c.failing);
-                    break;
-                }
-                // The dialog closes 100 ms after the answers.
-                win::AdvanceClock(100);
-                return true;
-            } });
-        // As the main loop does with a handler that raises.
-        try {
-            main->btConnectClick(main->btConnect);
-        } catch (...) {
-            vcl::Application()->HandleException(main);
-        }
-        EXPECT_FALSE(stepsTimedOut);
+        });
         ASSERT_TRUE(StepsDone());
         ASSERT_FALSE(messages.empty());
-        EXPECT_TRUE(messages.back().starts_with("Tavrinox failed to connect, please check settings and try again\n\n"))
+        EXPECT_TRUE(messages.back().starts_with(
+            "Tavrinox failed to connect, please check settings and try again\n\n"))
             << messages.back();
         EXPECT_NE(messages.back().find(cause), std::string::npos) << messages.back();
         // The window keeps exactly the units that started.
@@ -345,7 +344,8 @@ TEST_F(ConnectCommandTest, AUnitWhosePortDoesNotStartIsLetGoAndTheUnitsBeforeItR
             ASSERT_TRUE(ReadEnds());
             EXPECT_FALSE(main->ProgressBar1->Visible());
             EXPECT_FALSE(main->lbProgress->Visible());
-            for (bars::TdxBarButton* command : { main->tbLoadSettings, main->tbSaveSettings, main->tbRestoreDefault })
+            for (bars::TdxBarButton* command :
+                { main->tbLoadSettings, main->tbSaveSettings, main->tbRestoreDefault })
                 EXPECT_TRUE(command->Enabled());
             Advance(100);
             EXPECT_NE(settings::TGroup::CurrentGroup(), nullptr);
@@ -397,16 +397,16 @@ TEST_F(ConnectCommandTest, DialogsOpenWithTheKeysWorking)
     CreateMain();
     int counted = 0;
     WhileModal({ [&] {
-        if (!ShownDialog())
-            return false;
-        PressKey(win::VK_UP);
-        return true;
-    },
-        [&] {
-            counted = ShownDialog()->spinnerNumOfTavrinoxs->Position();
-            PressKey(win::VK_ESCAPE);
-            return true;
-        } },
+                    if (!ShownDialog())
+                        return false;
+                    PressKey(win::VK_UP);
+                    return true;
+                },
+                   [&] {
+                       counted = ShownDialog()->spinnerNumOfTavrinoxs->Position();
+                       PressKey(win::VK_ESCAPE);
+                       return true;
+                   } },
         std::chrono::seconds(5));
     main->btConnectClick(main->btConnect);
     EXPECT_FALSE(stepsTimedOut) << "the dialog did not close on Escape";
