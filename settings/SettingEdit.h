@@ -38,9 +38,9 @@ bool IsEditing(const vcl::TWeakLink<skin::TsuiEdit>& edit);
 // it is the enabled control its form gives the focus back to once active again (the user clicked
 // the logo, a refusal box is up, another window took the keyboard).
 bool IsTyping(const vcl::TWeakLink<skin::TsuiEdit>& edit);
-// A refused entry, from the edit's exit handler: the edit keeps its text, all of it selected, and
-// takes the focus back; the focus change that was under way is abandoned (a silent EAbort, which
-// the message loop drops).
+// A refused entry, from the edit's exit handler: the edit takes the focus back and is entered
+// again, so it shows its entry form of the stored value, all selected; the focus change that was
+// under way is abandoned (a silent EAbort, which the message loop drops).
 [[noreturn]] void RefuseExit(skin::TsuiEdit* edit);
 // The edit shows text, all of it selected (entering the edit).
 void ShowSelected(skin::TsuiEdit* edit, const std::string& text);
