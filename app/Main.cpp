@@ -565,6 +565,10 @@ void TfmMain::ReadAgainTimerTimer(rtl::TObject*)
         if (state == devicelink::StoreState::Collect || state == devicelink::StoreState::Read)
             return;
     }
+    // A worker that gave up on its unit says so before its read ends, and the window hears of it
+    // later: a store seen at rest here may be that unit's, and nothing is read again then.
+    if (!connected_)
+        return;
     for (int i = 0; i < unitCount_; ++i)
         stores_[static_cast<size_t>(i)]->StartRead();
 }

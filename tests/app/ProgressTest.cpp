@@ -10,6 +10,7 @@
 
 #include "bars/dxBarButton.h"
 #include "devicelink/RegisterDataStore.h"
+#include "platform/base/Clock.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ProgressBar.h"
 #include "platform/vcl/Timer.h"
@@ -20,6 +21,8 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -143,6 +146,52 @@ TEST_F(ProgressTest, TheEndOfAReadEndsTheProgressThatAStatusTextShowedDuringIt)
         EXPECT_FALSE(main->ProgressBar1->Visible()) << what;
         EXPECT_TRUE(FileCommandsEnabled()) << what;
     }
+}
+
+// The re-read's timer handler looks at the units' reads just after the port's worker has given up
+// on a unit that stopped answering, and before the window hears of it: the handler began while the
+// last attempt was on the line, and redisplaying the page held it until then. Nothing is read
+// again, the failure stays recorded, and the unit is reported once.
+TEST_F(ProgressTest, AReReadDueAsAUnitIsGivenUpReadsNothing)
+{
+    constexpr int kGone = 2;
+    Connect(3);
+    ASSERT_TRUE(ProgressEnds()) << "after the first read";
+    // From its first run on, the unit answers every request with an exception: its worker tries
+    // to reopen it once a second of the virtual clock, which stands still until the test moves it.
+    units[kGone]->SetFault(Fault(Fault::Kind::Exception, 4));
+    Advance(30000);
+    ASSERT_TRUE(PumpUntil([this] {
+        return main->Store(0)->IsTransferComplete() && main->Store(1)->IsTransferComplete()
+            && main->ReadAgainTimer->Enabled();
+    })) << "the units that answer end their reads and arm the next re-read";
+    ASSERT_EQ(main->Store(kGone)->GetState(), devicelink::StoreState::Read);
+
+    // The attempts run out while the window handles nothing.
+    const auto guard = std::chrono::steady_clock::now() + 30s;
+    while (main->IsConnected() || main->Store(kGone)->GetState() != devicelink::StoreState::Idle) {
+        ASSERT_LT(std::chrono::steady_clock::now(), guard) << "the unit was never given up";
+        win::AdvanceClock(500);
+        std::this_thread::sleep_for(2ms);
+    }
+    std::vector<size_t> heard;
+    for (const auto& unit : units)
+        heard.push_back(unit->RequestCount());
+    main->ReadAgainTimerTimer(main->ReadAgainTimer);
+
+    Advance(100);
+    EXPECT_EQ(main->lbConnectStatus->Caption(), "Disconnected.");
+    for (int port = 0; port < 3; ++port)
+        EXPECT_EQ(main->Store(port)->GetState(), devicelink::StoreState::Idle) << "unit " << port;
+    EXPECT_TRUE(main->Store(kGone)->HasFailed());
+    EXPECT_FALSE(main->ProgressBar1->Visible());
+    EXPECT_FALSE(main->lbProgress->Visible()) << main->lbProgress->Caption();
+    EXPECT_FALSE(main->ReadAgainTimer->Enabled());
+    Advance(15000);
+    for (size_t port = 0; port < units.size(); ++port)
+        EXPECT_FALSE(units[port]->WaitForRequests(heard[port] + 1, 100ms)) << "unit " << port;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("Reading coils1 to 1Failed")) << messages[0];
 }
 
 // Connect, Yes, and one unit again around the re-read: before it has started, while it runs with
