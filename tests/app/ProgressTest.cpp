@@ -4,7 +4,7 @@
 // re-read's redisplay queued can reach the window: the worker takes it before the re-read starts,
 // and the window hears of it once the read is running); with one unit or three, when the read
 // ends in a unit that stopped answering, and each time the unit is connected again around the
-// 30-s re-read.
+// 30-s re-read. A re-read that falls due as a unit is given up reads nothing again.
 
 #include "tests/app/AppFixture.h"
 
