@@ -42,6 +42,7 @@
 #include "skin/SUIButton.h"
 #include "skin/SUIComboBox.h"
 #include "skin/SUIEdit.h"
+#include "tests/support/golden/Ink.h"
 
 #include <algorithm>
 #include <chrono>
@@ -440,10 +441,8 @@ TEST_F(DisconnectTest, AUnitThatStopsAnsweringWhileARefusalIsOpenLeavesTheRowWho
 }
 
 // The main window's pixels of a control's rectangle (client coordinates), brought into view and
-// painted up to date first: the colour at a point, and of the control or a part of it, how dark
-// its darkest pixel is (the brightest channel of that pixel: 0 for black, 128 for the grey of a
-// disabled text, and high for any colour, a picture's blue say) and how many pixels are coloured
-// rather than grey.
+// painted up to date first: the colour at a point, and the ink of the control or a part of it (how
+// dark its darkest pixel is, and how many pixels are coloured rather than grey).
 struct ShownPixels {
     win::COLORREF at;
     int darkest;
@@ -462,18 +461,12 @@ ShownPixels ShownOf(
         const win::POINT s = control.ClientToScreen(client);
         return gdi::ColorFromPixel(pixels->At(s.x - frame.left, s.y - frame.top)) & 0xFFFFFF;
     };
-    ShownPixels shown { colour(p), 255, 0 };
     const win::RECT r = part.value_or(win::RECT { 0, 0, control.Width(), control.Height() });
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            const win::COLORREF c = colour({ x, y });
-            const auto brightest = static_cast<int>(std::max({ c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF }));
-            const auto dullest
-                = static_cast<int>(std::min({ c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF }));
-            shown.darkest = std::min(shown.darkest, brightest);
-            shown.coloured += brightest - dullest > 0x30;
-        }
-    return shown;
+    const win::POINT origin = control.ClientToScreen({ r.left, r.top });
+    const win::LONG left = origin.x - frame.left, top = origin.y - frame.top;
+    const golden::Ink ink
+        = golden::InkOf(*pixels, { left, top, left + r.right - r.left, top + r.bottom - r.top });
+    return { colour(p), ink.darkest, ink.coloured };
 }
 
 // The label that shows a row's value, for the kinds that show it as text.

@@ -10,10 +10,10 @@
 #include "tests/platform/rtl/TempDir.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/support/golden/Golden.h"
+#include "tests/support/golden/Ink.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 
 using namespace skin;
@@ -142,24 +142,6 @@ TEST_F(SkinComboTest, DisabledComboShowsItInItsFaceAndButton)
         { WinXP, vcl::csDropDown, false },
     };
     const win::COLORREF face = vcl::ColorToRGB(vcl::clBtnFace);
-    // How many pixels have a colour rather than a grey, and how dark the darkest ink is (the
-    // brightest channel of that pixel).
-    struct Ink {
-        int coloured = 0;
-        int darkest = 255;
-    };
-    const auto inkOf = [](const gdi::Surface& s, const win::RECT& r) {
-        Ink ink;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) {
-                const win::COLORREF c = ColorAt(s, x, y);
-                const auto hi = static_cast<int>(std::max({ c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF }));
-                const auto lo = static_cast<int>(std::min({ c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF }));
-                ink.coloured += hi - lo > 0x30;
-                ink.darkest = std::min(ink.darkest, hi);
-            }
-        return ink;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(c.style) << ", kind " << c.kind);
         auto* combo = Make(form, 10, 10, c.style);
@@ -172,13 +154,13 @@ TEST_F(SkinComboTest, DisabledComboShowsItInItsFaceAndButton)
         // Inside the button, off the flat styles' separator line.
         const win::RECT& b = parts.rcButton;
         const win::RECT button { b.left + 1, b.top + 1, b.right - 1, b.bottom - 1 };
-        const Ink active = inkOf(*Pixels(combo->Handle()), button);
+        const golden::Ink active = golden::InkOf(*Pixels(combo->Handle()), button);
 
         combo->SetEnabled(false);
         auto px = Pixels(combo->Handle());
         EXPECT_EQ(ColorAt(*px, 1, 10), c.btnFaceInside ? face : 0x00FFFFu);
         EXPECT_EQ(ColorAt(*px, 0, 10), combo->BorderColor());
-        const Ink disabled = inkOf(*px, button);
+        const golden::Ink disabled = golden::InkOf(*px, button);
         EXPECT_EQ(disabled.coloured, 0);
         EXPECT_GT(disabled.darkest, active.darkest);
         if (c.style == WinXP) { // the one coloured button
