@@ -561,8 +561,15 @@ void TfmMain::ReadAgainTimerTimer(rtl::TObject*)
     if (settings::TGroup* group = settings::TGroup::CurrentGroup())
         group->Redisplay();
     for (int i = 0; i < unitCount_; ++i) {
-        const devicelink::StoreState state = stores_[static_cast<size_t>(i)]->GetState();
+        const devicelink::TRegisterDataStore& store = *stores_[static_cast<size_t>(i)];
+        const devicelink::StoreState state = store.GetState();
         if (state == devicelink::StoreState::Collect || state == devicelink::StoreState::Read)
+            return;
+        // While a port's worker tries to reopen it, nothing is read: a read started now would
+        // take the failing unit's store from its failure, and the worker would read the unit
+        // again once its attempts end. The store arms the next re-read once they have ended with
+        // the port reopened.
+        if (store.IsInFailurePath())
             return;
     }
     // A worker that gave up on its unit says so before its read ends, and the window hears of it

@@ -90,6 +90,7 @@ void TRegisterDataStore::ResetImage()
     ++generation_;
     readComplete_ = false;
     failed_ = false;
+    failurePath_ = false;
     coilValues_.clear();
     coilMap_.clear();
     registerValues_.clear();
@@ -267,10 +268,16 @@ void TRegisterDataStore::ReadBlocks(Side side, uint64_t generation)
                 staleBefore_ = readPass_;
                 text = (coils ? "Reading coils" : "Reading Holding Registers ") + bounds + "Failed";
                 acknowledge = Progress(text, true, 0);
+                // Now, or from the hand-over of the first read's report: either way the store is
+                // not at rest before the host has dealt with the failure.
+                failurePath_ = host_ != nullptr;
             }
         }
-        if (acknowledge)
+        if (acknowledge) {
             host->AcknowledgeFailedRead(*this, text);
+            std::lock_guard lock(mutex_);
+            failurePath_ = false;
+        }
         if (result != kMbusSuccess)
             throw rtl::Exception(text);
         // A worker being stopped ends its turn between runs, not in the middle of one.
@@ -291,10 +298,42 @@ void TRegisterDataStore::ReadFailed(uint64_t generation)
         nextCoil_ = 0;
         nextRegister_ = 0;
         readComplete_ = true;
+        // The first read's failure path runs from the hand-over of its report, after this: the
+        // re-read is armed once it has ended (RunFailurePath).
+        if (failurePath_)
+            return;
         host = host_;
     }
     if (host && host->IsConnected())
         host->PostReadAgainTimer(kReadAgainIntervalMs);
+}
+
+void TRegisterDataStore::RunFailurePath(const std::string& text)
+{
+    IRegisterStoreHost* host;
+    uint64_t generation;
+    {
+        std::lock_guard lock(mutex_);
+        host = host_;
+        generation = generation_;
+    }
+    if (host)
+        host->AcknowledgeFailedRead(*this, text);
+    {
+        std::lock_guard lock(mutex_);
+        // A reset meanwhile began another connection, whose reads arm their own re-reads.
+        if (generation != generation_ || !failurePath_)
+            return;
+        failurePath_ = false;
+    }
+    if (host && host->IsConnected())
+        host->PostReadAgainTimer(kReadAgainIntervalMs);
+}
+
+bool TRegisterDataStore::IsInFailurePath() const
+{
+    std::lock_guard lock(mutex_);
+    return failurePath_;
 }
 
 bool TRegisterDataStore::ReadAll(TSerialThread* currentThread)

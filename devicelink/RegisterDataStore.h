@@ -109,6 +109,10 @@ public:
     uint64_t ResetCount() const;
     bool IsTransferComplete() const;
     bool HasFailed() const;
+    // A read failed and the host's failure path (AcknowledgeFailedRead: the reopen attempts) has
+    // not ended yet. The store is at rest (Idle) during the first read's failure path, and the
+    // re-read that falls due meanwhile must start no read.
+    bool IsInFailurePath() const;
     bool IsReadComplete() const;
     // Coils plus registers registered: the progress maximum of one unit.
     int ItemCount() const;
@@ -131,6 +135,11 @@ public:
 
     // The report gathered since the last call; clears its steps and pending flag.
     ProgressBarUpdateStruct GetProgress();
+    // For a failed report of the first read, taken by GetProgress: the host's failure path with
+    // the report's text; once it has ended, the re-read is armed while the host is connected.
+    // Called on the worker without any lock held, like the failure path of a re-read, which
+    // ReadAll runs itself.
+    void RunFailurePath(const std::string& text);
 
     // Whether the image holds what the unit answered for the coil or the count registers from the
     // index: false until a read since the index was registered has got it, and from a read that
@@ -212,6 +221,7 @@ private:
     int itemCount_ = 0;
     StoreState state_ = StoreState::Idle;
     bool failed_ = false;
+    bool failurePath_ = false; // see IsInFailurePath
     bool readComplete_ = false;
     bool clearCounters_ = false;
     ProgressBarUpdateStruct report_;

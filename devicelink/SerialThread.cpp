@@ -286,8 +286,7 @@ void TSerialThread::HandOverProgress()
             host->SettingProgressEvent(nullptr, report.Text, report.Failed, report.Steps);
     });
     if (report.Pending && report.Failed)
-        if (IRegisterStoreHost* storeHost = store_.Host())
-            storeHost->AcknowledgeFailedRead(store_, report.Text);
+        store_.RunFailurePath(report.Text);
 }
 
 void TSerialThread::Refresh()

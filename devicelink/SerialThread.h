@@ -25,8 +25,9 @@
 //   yet handled by the window (they are dropped), and the master, whose retries and whose callers
 //   (the call wrapper, the store's read) start no further try or run.
 // - A failed report of the first read is posted like the others, and then the worker runs the
-//   failure path itself (the store host's AcknowledgeFailedRead), without any lock held, so the
-//   reopen attempts and their pauses never hold up the user-interface thread or another port.
+//   failure path itself (the store's RunFailurePath: the store host's AcknowledgeFailedRead, then
+//   the re-read armed), without any lock held, so the reopen attempts and their pauses never hold
+//   up the user-interface thread or another port.
 // - A fault in a turn (an exception from a setting, the store or the window) does not end the
 //   worker; it is reported to the window once per connection and text, and the worker then waits
 //   as when idle, so a fault that repeats neither floods the window nor burns a core.

@@ -4,7 +4,8 @@
 // re-read's redisplay queued can reach the window: the worker takes it before the re-read starts,
 // and the window hears of it once the read is running); with one unit or three, when the read
 // ends in a unit that stopped answering, and each time the unit is connected again around the
-// 30-s re-read. A re-read that falls due as a unit is given up reads nothing again.
+// 30-s re-read. A re-read that falls due as a unit is given up, or while its port's reopen
+// attempts run, reads nothing.
 
 #include "tests/app/AppFixture.h"
 
@@ -19,6 +20,7 @@
 #include "settings/Setting.h"
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -192,6 +194,109 @@ TEST_F(ProgressTest, AReReadDueAsAUnitIsGivenUpReadsNothing)
         EXPECT_FALSE(units[port]->WaitForRequests(heard[port] + 1, 100ms)) << "unit " << port;
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].starts_with("Reading coils1 to 1Failed")) << messages[0];
+}
+
+// A unit stops answering at the first run of its first read, after the other two have ended
+// theirs: its worker tries to reopen the port, once a second, and the 30-s re-read falls due while
+// it does. No unit is read while the attempts run (a read started then would take the failing
+// unit's store from its failure, and read the unit again once the attempts end). Given up, the
+// unit is reported once and nothing is read again; back at a later attempt, the failed range
+// shows until the next re-read reads every unit again.
+TEST_F(ProgressTest, NoReadStartsWhileAPortsReopenAttemptsRun)
+{
+    constexpr size_t kFailing = 2;
+    testsupport::UnitSimulator& failing = *units[kFailing];
+    // The attempts: each asks the unit for its device type again (the search asked once before).
+    auto attempts = [&failing] {
+        size_t n = 0;
+        for (const auto& r : failing.Requests())
+            n += r.function == 3 && r.address == 27 && r.quantity == 1;
+        return n - std::min<size_t>(n, 1);
+    };
+    auto readRequests = [](const testsupport::UnitSimulator& unit) {
+        size_t n = 0;
+        for (const auto& r : unit.Requests())
+            n += !(r.function == 3 && r.address == 27 && r.quantity == 1);
+        return n;
+    };
+    struct Case {
+        const char* what;
+        size_t backAt; // the attempt at which the unit answers again; 0: never
+    };
+    for (const Case c : { Case { "the unit stays silent", 0 }, Case { "the unit answers again at the 4th attempt", 4 } }) {
+        const std::string what = c.what;
+        for (const auto& unit : units) {
+            unit->ClearFaults();
+            unit->ClearRequests();
+        }
+        // After the search, every request meets an exception.
+        failing.SetFaultFrom(1, Fault(Fault::Kind::Exception, 4));
+        messages.clear();
+        PressConnect(3);
+        ASSERT_TRUE(PumpUntil([&] {
+            return main->Store(0)->IsTransferComplete() && main->Store(1)->IsTransferComplete()
+                && main->ReadAgainTimer->Enabled() && attempts() >= 1;
+        })) << what << ": the other units end their first reads, the failing one's attempts begin";
+        std::vector<size_t> heard;
+        for (const auto& unit : units)
+            heard.push_back(readRequests(*unit));
+
+        // The re-read falls due (the clock moves, and one more attempt with it), and the attempts
+        // go on, a second apart.
+        Advance(30000);
+        for (size_t attempt = 2; attempt <= 10 && attempt != c.backAt; ++attempt) {
+            ASSERT_TRUE(PumpUntil([&] { return attempts() >= attempt; }, 10s)) << what << ": attempt " << attempt;
+            if (attempt + 1 == c.backAt)
+                failing.ClearFaults();
+            Advance(1000);
+        }
+        if (c.backAt == 0) {
+            ASSERT_TRUE(PumpUntil([&] { return main->lbConnectStatus->Caption() == "Disconnected."; })) << what;
+            Advance(100);
+            // Time for the attempts of a read started behind the report, and for its report.
+            for (int second = 0; second < 15; ++second) {
+                PumpUntil([] { return false; } /* the workers' turn */, 20ms);
+                Advance(1000);
+            }
+            EXPECT_EQ(attempts(), 10u) << what;
+            ASSERT_EQ(messages.size(), 1u) << what;
+            EXPECT_TRUE(messages[0].starts_with("Reading ")) << messages[0];
+            EXPECT_TRUE(messages[0].ends_with("Failed\nTavrinox is not communicating, please check connection and re-connect."))
+                << messages[0];
+            EXPECT_EQ(main->lbConnectStatus->Caption(), "Disconnected.") << what;
+            EXPECT_FALSE(main->ProgressBar1->Visible()) << what;
+            EXPECT_FALSE(main->lbProgress->Visible()) << what << ": " << main->lbProgress->Caption();
+            EXPECT_FALSE(main->ReadAgainTimer->Enabled()) << what;
+            for (size_t port = 0; port < units.size(); ++port) {
+                EXPECT_EQ(main->Store(static_cast<int>(port))->GetState(), devicelink::StoreState::Idle)
+                    << what << ", unit " << port;
+                EXPECT_EQ(readRequests(*units[port]), heard[port]) << what << ", unit " << port << " was read";
+            }
+            EXPECT_TRUE(main->Store(kFailing)->HasFailed()) << what;
+            continue;
+        }
+
+        // Reopened: the window says what the read did not get, and the re-read follows.
+        ASSERT_TRUE(PumpUntil([&] {
+            return main->lbProgress->Visible() && main->lbProgress->Caption().ends_with("Failed")
+                && main->ReadAgainTimer->Enabled();
+        })) << what << ": " << main->lbProgress->Caption();
+        EXPECT_EQ(attempts(), c.backAt) << what;
+        for (size_t port = 0; port < units.size(); ++port)
+            EXPECT_EQ(readRequests(*units[port]), heard[port]) << what << ", unit " << port << " was read during the attempts";
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        Advance(30000);
+        ASSERT_TRUE(PumpUntil([&] {
+            for (int port = 0; port < 3; ++port)
+                if (!main->Store(port)->IsTransferComplete() || main->Store(port)->HasFailed())
+                    return false;
+            return main->ReadAgainTimer->Enabled() && !main->lbProgress->Visible();
+        })) << what << ": " << main->lbProgress->Caption();
+        for (size_t port = 0; port < units.size(); ++port)
+            EXPECT_GT(readRequests(*units[port]), heard[port]) << what << ", unit " << port << " was not read again";
+        EXPECT_EQ(main->lbConnectStatus->Caption(), "Connected to " + main->CurrentDevice()->GetName() + ".");
+        EXPECT_TRUE(messages.empty()) << messages.front();
+    }
 }
 
 // Connect, Yes, and one unit again around the re-read: before it has started, while it runs with

@@ -336,24 +336,30 @@ TEST_F(RegisterDataStoreRead, FirstReadReportsEveryRunAndEndsTheTurn)
     EXPECT_TRUE(store.IsTransferComplete());
 }
 
-TEST_F(RegisterDataStoreRead, FailedRunOfTheFirstReadIsReported)
+// The failed run's report goes to the worker's hand-over, which runs the failure path with its
+// text; the store is at rest (Idle) meanwhile but says it is in its failure path, and the re-read is
+// armed only once that has ended with the window still connected.
+TEST_F(RegisterDataStoreRead, FailedRunOfTheFirstReadIsReportedAndArmsTheRereadAfterItsFailurePath)
 {
     struct Case {
         bool coils;
         int last;
         bool connected;
+        bool disconnects; // the failure path gives the unit up
         const char* text;
     };
     const Case cases[] = {
-        { true, 800, true, "Reading coils1 to 800Failed" },
-        { false, 50, true, "Reading Holding Registers 1 to 50Failed" },
-        { false, 7, false, "Reading Holding Registers 1 to 7Failed" },
+        { true, 800, true, false, "Reading coils1 to 800Failed" },
+        { false, 50, true, false, "Reading Holding Registers 1 to 50Failed" },
+        { false, 7, false, false, "Reading Holding Registers 1 to 7Failed" },
+        { false, 7, true, true, "Reading Holding Registers 1 to 7Failed" },
     };
     WithProgressHandler();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(std::string(c.text) + (c.disconnects ? ", given up" : ""));
         host.Clear();
         host.connected = c.connected;
+        host.disconnectOnFailure = c.disconnects;
         store.Reset();
         c.coils ? AddCoils(store, 1, c.last) : AddRegisters(store, 1, c.last);
         store.StartRead();
@@ -368,14 +374,47 @@ TEST_F(RegisterDataStoreRead, FailedRunOfTheFirstReadIsReported)
         EXPECT_TRUE(store.IsReadComplete());
         EXPECT_EQ(store.GetState(), StoreState::Idle);
         EXPECT_FALSE(store.IsTransferComplete());
-        // The failure goes with the report; the re-read timer is re-armed only while connected.
+        EXPECT_TRUE(store.IsInFailurePath());
+        EXPECT_TRUE(host.Calls().empty()) << "nothing before the hand-over";
+
+        std::thread worker([&] {
+            workerId = std::this_thread::get_id();
+            store.RunFailurePath(report.Text);
+        });
+        worker.join();
+        EXPECT_FALSE(store.IsInFailurePath());
         const auto calls = host.Calls();
-        ASSERT_EQ(calls.size(), c.connected ? 1u : 0u);
-        if (c.connected) {
-            EXPECT_EQ(calls[0].kind, HostCall::Kind::PostReadAgainTimer);
-            EXPECT_EQ(calls[0].thread, workerId);
+        const bool rearmed = c.connected && !c.disconnects;
+        ASSERT_EQ(calls.size(), rearmed ? 2u : 1u);
+        EXPECT_EQ(calls[0].kind, HostCall::Kind::AcknowledgeFailedRead);
+        EXPECT_EQ(calls[0].text, c.text);
+        EXPECT_TRUE(calls[0].storeInFailurePath);
+        EXPECT_EQ(calls[0].thread, workerId);
+        if (rearmed) {
+            EXPECT_EQ(calls[1].kind, HostCall::Kind::PostReadAgainTimer);
+            EXPECT_EQ(calls[1].intervalMs, 30000u);
+            EXPECT_EQ(calls[1].thread, workerId);
         }
     }
+    host.disconnectOnFailure = false;
+
+    // A reset while the failure path runs (the user connects again) begins another connection:
+    // the old path arms nothing for it.
+    host.Clear();
+    host.connected = true;
+    store.Reset();
+    AddRegisters(store, 1, 7);
+    store.StartRead();
+    unit.InjectFault(Fault(Kind::Exception, 2));
+    Turn();
+    const auto report = store.GetProgress();
+    ASSERT_TRUE(store.IsInFailurePath());
+    store.Reset();
+    EXPECT_FALSE(store.IsInFailurePath());
+    store.RunFailurePath(report.Text);
+    const auto calls = host.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, HostCall::Kind::AcknowledgeFailedRead);
 }
 
 TEST_F(RegisterDataStoreRead, ReReadFailureIsAcknowledgedOnTheWorkerAndKeepsTheImage)
@@ -405,6 +444,8 @@ TEST_F(RegisterDataStoreRead, ReReadFailureIsAcknowledgedOnTheWorkerAndKeepsTheI
         EXPECT_EQ(calls[0].kind, HostCall::Kind::AcknowledgeFailedRead);
         EXPECT_EQ(calls[0].text, "Reading Holding Registers 51 to 100Failed");
         EXPECT_EQ(calls[0].thread, workerId);
+        EXPECT_TRUE(calls[0].storeInFailurePath);
+        EXPECT_FALSE(store.IsInFailurePath());
         if (!disconnects) {
             EXPECT_EQ(calls[1].kind, HostCall::Kind::PostReadAgainTimer);
             EXPECT_EQ(calls[1].thread, workerId);

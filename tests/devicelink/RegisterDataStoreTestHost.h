@@ -3,6 +3,7 @@
 // The main window as the register store's tests see it: records every call with the thread it
 // came from, and answers the connected flag it is given.
 
+#include "devicelink/RegisterDataStore.h"
 #include "devicelink/RegisterStoreHost.h"
 
 #include <atomic>
@@ -19,14 +20,17 @@ struct HostCall {
     std::string text; // AcknowledgeFailedRead
     unsigned intervalMs = 0; // PostReadAgainTimer
     std::thread::id thread;
+    bool storeInFailurePath = false; // what the store said during AcknowledgeFailedRead
 };
 
 class RecordingHost : public devicelink::IRegisterStoreHost {
 public:
-    void AcknowledgeFailedRead(devicelink::TRegisterDataStore&, const std::string& text) override
+    void AcknowledgeFailedRead(devicelink::TRegisterDataStore& store, const std::string& text) override
     {
+        const bool inFailurePath = store.IsInFailurePath();
         std::lock_guard lock(mutex_);
-        calls_.push_back({ HostCall::Kind::AcknowledgeFailedRead, text, 0, std::this_thread::get_id() });
+        calls_.push_back(
+            { HostCall::Kind::AcknowledgeFailedRead, text, 0, std::this_thread::get_id(), inFailurePath });
         // As the window does when its reopen attempts fail.
         if (disconnectOnFailure)
             connected = false;
