@@ -526,7 +526,14 @@ void TSetting::LoadValueFromNode(const io::IXMLNode& node)
 void TSetting::CheckValueAttribute(const io::IXMLNode& node) const
 {
     const std::string text = GetXmlAttribute(node, "value");
-    if (!TakesValue(rtl::AttributeToInt(text)))
+    int value = 0;
+    try {
+        value = rtl::AttributeToInt(text);
+    } catch (const rtl::EConvertError&) {
+        // No number is a value the setting cannot take either, and the refusal names the setting.
+        RefuseFileValue(text);
+    }
+    if (!TakesValue(value))
         RefuseFileValue(text);
 }
 

@@ -185,7 +185,12 @@ void TSetting4PartID::RestoreDefault()
 
 void TSetting4PartID::CheckValueAttribute(const io::IXMLNode& node) const
 {
-    AttributeToUnsigned(GetXmlAttribute(node, "Address"));
+    const std::string text = GetXmlAttribute(node, "Address");
+    try {
+        AttributeToUnsigned(text);
+    } catch (const rtl::EConvertError&) {
+        RefuseFileValue(text);
+    }
 }
 
 void TSetting4PartID::ReadValueAttribute(const io::IXMLNode& node)

@@ -3,6 +3,7 @@
 
 #include "devicelink/RegisterDataStore.h"
 #include "platform/rtl/AttrConv.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 #include "settings/SettingCombo.h"
 #include "settings/Settings.h"
@@ -185,8 +186,14 @@ void TSettingDate::WriteValue()
 
 void TSettingDate::CheckValueAttribute(const io::IXMLNode& node) const
 {
-    rtl::AttributeToInt(GetXmlAttribute(node, "Month"));
-    rtl::AttributeToInt(GetXmlAttribute(node, "Day"));
+    for (const char* attribute : { "Month", "Day" }) {
+        const std::string text = GetXmlAttribute(node, attribute);
+        try {
+            rtl::AttributeToInt(text);
+        } catch (const rtl::EConvertError&) {
+            RefuseFileValue(text);
+        }
+    }
 }
 
 void TSettingDate::ReadValueAttribute(const io::IXMLNode& node)

@@ -241,10 +241,16 @@ void TSettingTime::CheckValueAttribute(const io::IXMLNode& node) const
 {
     const std::string hourText = GetXmlAttribute(node, "Hour");
     const std::string minuteText = GetXmlAttribute(node, "Minute");
-    const int hour = rtl::AttributeToInt(hourText);
-    const int minute = rtl::AttributeToInt(minuteText);
-    // A time of day, or the 99:99 of a time not in use.
-    const bool valid = (hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59) || (hour == kDisabled && minute == kDisabled);
+    bool valid = false;
+    try {
+        const int hour = rtl::AttributeToInt(hourText);
+        const int minute = rtl::AttributeToInt(minuteText);
+        // A time of day, or the 99:99 of a time not in use.
+        valid = (hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59)
+            || (hour == kDisabled && minute == kDisabled);
+    } catch (const rtl::EConvertError&) {
+        // A part that is no number is refused as a part out of range is, naming the whole time.
+    }
     if (!valid)
         RefuseFileValue(hourText + ":" + minuteText);
 }

@@ -147,32 +147,47 @@ std::vector<std::string> LoadSettingsFile(TSettings& settings, const std::string
     std::vector<TMatch> matches;
     std::vector<std::string> report;
     const std::vector<io::IXMLNode> groupElements = Children(device, "group");
-    // How many groups of each name came before: a file from another port (other IDs) gives the
-    // k-th group of a name the values of its k-th group element of that name.
-    std::map<std::string, int> seen;
+    // Group IDs are program-wide: a file saved from this container names its groups by their IDs;
+    // one saved on another port shares none of them, and its groups are found by name. Which of
+    // the two a file is holds for the whole file: a group missing from a file of this container
+    // must not take the element of the next group of its name.
+    std::set<int> groupIds;
+    std::map<std::string, std::size_t> groupsByName;
+    for (int g = 0; g < settings.GetGroupCount(); ++g) {
+        groupIds.insert(settings.GetGroup(g).GetGroupId());
+        ++groupsByName[settings.GetGroup(g).GetBaseName()];
+    }
+    bool byId = false;
+    std::map<std::string, std::vector<io::IXMLNode>> elementsByName;
+    for (const io::IXMLNode& element : groupElements) {
+        int id = 0;
+        byId = byId || (IdOf(element, id) && groupIds.count(id));
+        elementsByName[WithoutPortName(element.GetAttribute("name"))].push_back(element);
+    }
+    // By name, the k-th group of a name takes the k-th element of that name, and only while the
+    // file has an element for every group of the name: which one it lacks cannot be told.
+    std::map<std::string, std::size_t> seen;
     for (int g = 0; g < settings.GetGroupCount(); ++g) {
         TGroup& group = settings.GetGroup(g);
-        const int ordinal = seen[group.GetBaseName()]++;
-        std::vector<io::IXMLNode> values;
-        bool found = false;
-        for (const io::IXMLNode& element : groupElements) {
-            int id = 0;
-            if (IdOf(element, id) && id == group.GetGroupId()) {
-                found = true;
-                for (const io::IXMLNode& value : Children(element, "setting"))
-                    values.push_back(value);
+        std::vector<io::IXMLNode> elements;
+        if (byId) {
+            for (const io::IXMLNode& element : groupElements) {
+                int id = 0;
+                if (IdOf(element, id) && id == group.GetGroupId())
+                    elements.push_back(element);
             }
+        } else {
+            const std::vector<io::IXMLNode>& named = elementsByName[group.GetBaseName()];
+            const std::size_t ordinal = seen[group.GetBaseName()]++;
+            if (named.size() >= groupsByName[group.GetBaseName()])
+                elements.push_back(named[ordinal]);
         }
-        int sameName = 0;
-        for (std::size_t e = 0; !found && e < groupElements.size(); ++e) {
-            if (WithoutPortName(groupElements[e].GetAttribute("name")) != group.GetBaseName() || sameName++ != ordinal)
-                continue;
-            found = true;
-            for (const io::IXMLNode& value : Children(groupElements[e], "setting"))
-                values.push_back(value);
-        }
-        if (!found)
+        if (elements.empty())
             throw rtl::Exception("Could not find settings group '" + group.GetName() + "' in the XML document");
+        std::vector<io::IXMLNode> values;
+        for (const io::IXMLNode& element : elements)
+            for (const io::IXMLNode& value : Children(element, "setting"))
+                values.push_back(value);
 
         std::set<std::size_t> used;
         auto take = [&](TSetting& setting, std::size_t index) {

@@ -4,11 +4,14 @@
 //
 // A file holds <settings><device name device_id><group name ID><setting name ID value register
 // [kind attributes]/>...</group>...</device></settings>. Loading checks the whole file before it
-// takes any value: the root, the device's name and id, a group element for every group (by group
-// ID) and every value's conversion; a file that fails any check raises its message and changes
-// nothing. Values are matched by setting ID within their group; where the setting at that ID has
-// another name (the definition changed since the file was saved) by setting name instead. Values
-// that match no setting, and settings that find no value, are left alone and reported.
+// takes any value: the root, the device's name and id, a group element for every group and every
+// value, which must be one its setting can take; a file that fails any check raises its message
+// and changes nothing. Groups are found by group ID, or, in a file that shares no group ID with
+// the container (one saved on another port), by name without the port's name and by order among
+// the groups of that name. Values are matched by setting ID within their group; where the setting
+// at that ID has another name (the definition changed since the file was saved) by setting name
+// instead. Values that match no setting, and settings that find no value, are left alone and
+// reported.
 
 #include <string>
 #include <vector>

@@ -158,7 +158,51 @@ protected:
         return main->tbLoadSettings->Enabled() && main->tbSaveSettings->Enabled()
             && main->tbRestoreDefault->Enabled();
     }
+    // A file of dir, as text.
+    std::string Text(const std::string& file) const
+    {
+        std::ifstream in(dir + "/" + file, std::ios::binary);
+        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    }
+    void Write(const std::string& file, const std::string& text) const
+    {
+        std::ofstream(dir + "/" + file, std::ios::binary) << text;
+    }
+    // How a saved file opens the element of the group.
+    static std::string GroupStart(const settings::TGroup& group)
+    {
+        return "<group name=\"" + group.GetName() + "\" ID=\"" + std::to_string(group.GetGroupId()) + "\">";
+    }
+    // A saved file without the element of the group, as a user would cut it out.
+    static std::string WithoutGroup(std::string text, const settings::TGroup& group)
+    {
+        const std::string start = GroupStart(group);
+        const size_t from = text.find(start);
+        const size_t to = text.find("</group>", from);
+        EXPECT_NE(to, std::string::npos) << start;
+        if (to != std::string::npos)
+            text.erase(text.rfind('\n', from) + 1, text.find('\n', to) - text.rfind('\n', from));
+        return text;
+    }
+    // A saved file with another value for the first setting of that name after `after`.
+    static std::string WithValue(
+        std::string text, const std::string& after, const std::string& setting, const std::string& value)
+    {
+        const size_t at
+            = text.find("value=\"", text.find("<setting name=\"" + setting + "\"", text.find(after)));
+        EXPECT_NE(at, std::string::npos) << setting;
+        if (at != std::string::npos)
+            text.replace(at + 7, text.find('"', at + 7) - at - 7, value);
+        return text;
+    }
+    static int Value(const settings::TGroup& group, const char* name)
+    {
+        const settings::TSetting* setting = group.FindSettingByName(name);
+        return setting ? setting->GetValue() : -1;
+    }
 
+    static constexpr const char* kLoadQuestion = "Are you sure you wish to load the new settings?  This will "
+                                                 "overwrite any settings stored in the unit.";
     testsupport::UnitSimulator* unit = nullptr;
     std::string dir;
 };
@@ -228,6 +272,54 @@ TEST_F(FileCommandsTest, RestoreAndLoadAskFirstAndChangeTheValuesOnlyOnYes)
     // Only the register image changed: nothing was written to the unit.
     for (const auto& request : unit->Requests())
         EXPECT_NE(request.function, 6);
+}
+
+// A file that cannot be taken whole is refused, naming the group it lacks or the setting it gives
+// a value that setting cannot take, and changes nothing: no value, no page, and a Save afterwards
+// writes what the file saved before said. One file lacks the first terminal unit's group, and its
+// next copy, the first's namesake, has a Setpoint of its own; another gives a value that is no
+// number.
+TEST_F(FileCommandsTest, AFileThatCannotBeTakenWholeIsRefusedNamingWhatAndChangesNothing)
+{
+    Choose(kSave, "before.RUV");
+    const std::string saved = Text("before.RUV");
+    const settings::TSettings& unitSettings = main->CurrentDevice()->GetSettings();
+    const settings::TGroup& first = unitSettings.GetGroup(1);
+    const settings::TGroup& next = unitSettings.GetGroup(2);
+    ASSERT_EQ(first.GetName(), "COM0 Q70 1");
+    ASSERT_EQ(next.GetName(), first.GetName());
+    ASSERT_EQ(Value(first, "Inlet Temp"), 18);
+    ASSERT_EQ(Value(next, "Inlet Temp"), 19);
+    const int setpoint = Value(first, "Setpoint");
+    const settings::TGroup* shown = settings::TGroup::CurrentGroup();
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        { "lacking.RUV", WithValue(WithoutGroup(saved, first), GroupStart(next), "Setpoint", "30"),
+            "Could not find settings group 'COM0 Q70 1' in the XML document." },
+        { "no_number.RUV", WithValue(saved, "<group", "Fan Speed Limit", "99999999999999999999"),
+            "The settings file gives 'Fan Speed Limit' in group 'COM0 Unit' the value 99999999999999999999, "
+            "which it cannot take. Nothing was loaded." },
+    };
+    answer = vcl::mrYes;
+    for (const Case& c : cases) {
+        Write(c.file, c.text);
+        messages.clear();
+        Choose(kLoad, c.file);
+        EXPECT_EQ(messages, (std::vector<std::string> { kLoadQuestion, c.refusal })) << c.file;
+        EXPECT_EQ(Value(first, "Inlet Temp"), 18) << c.file;
+        EXPECT_EQ(Value(first, "Setpoint"), setpoint) << c.file;
+        EXPECT_EQ(Value("Fan Speed Limit"), 85) << c.file;
+        EXPECT_FALSE(main->ReadCompleteTimer->Enabled()) << c.file << ": the page is shown again";
+        EXPECT_EQ(settings::TGroup::CurrentGroup(), shown) << c.file;
+        EXPECT_TRUE(FileCommandsEnabled()) << c.file;
+        const std::string after = std::string("after-") + c.file;
+        Choose(kSave, after);
+        EXPECT_TRUE(Text(after) == saved) << c.file << ": the file saved afterwards differs";
+    }
 }
 
 TEST_F(FileCommandsTest, AFileThatDoesNotLoadOrCannotBeWrittenEndsInAMessageBoxAndLosesNothing)

@@ -116,12 +116,19 @@ struct FileFault {
     const char* name;
     const char* from; // regex on the saved file
     const char* to;
-    const char* message;
+    std::string message;
 };
 
 void PrintTo(const FileFault& f, std::ostream* os)
 {
     *os << f.name;
+}
+
+// The refusal of a file that gives a setting a value it cannot take.
+std::string CannotTake(const std::string& setting, const std::string& value)
+{
+    return "The settings file gives '" + setting + "' in group 'Unit' the value " + value
+        + ", which it cannot take. Nothing was loaded.";
 }
 
 class SettingsFileFault : public SettingsFile, public ::testing::WithParamInterface<FileFault> { };
@@ -152,34 +159,35 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsFileFault,
         FileFault { "id", "device_id=\"1\"", "device_id=\"2\"", "Device id is not ' 1'" },
         FileFault { "group", "<group name=\"Unit\" ID=\"\\d+\"", "<group name=\"Other\" ID=\"-5\"",
             "Could not find settings group 'Unit' in the XML document" },
+        // A value that is no number, for every kind and every attribute a kind keeps its value in.
         // A bad value late in the file: the values before it are not taken either.
-        FileFault { "bad_value", "Day=\"\\d+\"", "Day=\"x\"", "'x' is not a valid integer value" },
+        FileFault { "day_no_number", "Day=\"\\d+\"", "Day=\"x\"", CannotTake("Since", "x") },
+        FileFault { "month_no_number", "Month=\"\\d+\"", "Month=\"Dec\"", CannotTake("Since", "Dec") },
+        FileFault { "int_beyond_32_bits", "value=\"42\"", "value=\"99999999999999999999\"",
+            CannotTake("Speed", "99999999999999999999") },
+        FileFault { "drop_down_text", "(name=\"Mode, main\" ID=\"\\d+\") value=\"1\"", "$1 value=\"On\"",
+            CannotTake("Mode, main", "On") },
+        FileFault { "check_box_text", "(name=\"Frost\" ID=\"\\d+\") value=\"0\"", "$1 value=\"yes\"",
+            CannotTake("Frost", "yes") },
+        FileFault { "address_beyond_32_bits", "Address=\"\\d+\"", "Address=\"4294967296\"",
+            CannotTake("Address", "4294967296") },
+        FileFault { "address_negative", "Address=\"\\d+\"", "Address=\"-1\"", CannotTake("Address", "-1") },
+        // A time is named by both its parts, as the file gives them.
+        FileFault { "hour_no_number", "Hour=\"9\"", "Hour=\"nine\"", CannotTake("Start", "nine:15") },
+        FileFault { "minute_no_number", "Minute=\"15\"", "Minute=\"1.5\"", CannotTake("Start", "9:1.5") },
         // A value the setting cannot take: beyond its range (70000 would also not fit its register),
         // or no time of day.
-        FileFault { "beyond_max", "value=\"42\"", "value=\"70000\"",
-            "The settings file gives 'Speed' in group 'Unit' the value 70000, which it cannot take. Nothing "
-            "was "
-            "loaded." },
-        FileFault { "beyond_range", "value=\"42\"", "value=\"101\"",
-            "The settings file gives 'Speed' in group 'Unit' the value 101, which it cannot take. Nothing "
-            "was "
-            "loaded." },
-        FileFault { "hour", "Hour=\"9\"", "Hour=\"25\"",
-            "The settings file gives 'Start' in group 'Unit' the value 25:15, which it cannot take. Nothing "
-            "was "
-            "loaded." },
+        FileFault { "beyond_max", "value=\"42\"", "value=\"70000\"", CannotTake("Speed", "70000") },
+        FileFault { "beyond_range", "value=\"42\"", "value=\"101\"", CannotTake("Speed", "101") },
+        FileFault { "hour", "Hour=\"9\"", "Hour=\"25\"", CannotTake("Start", "25:15") },
         // The choice kinds have ranges of their own: a drop-down's list, a check box's bits or its
         // two states.
         FileFault { "not_listed", "(name=\"Mode, main\" ID=\"\\d+\") value=\"1\"", "$1 value=\"2\"",
-            "The settings file gives 'Mode, main' in group 'Unit' the value 2, which it cannot take. Nothing "
-            "was "
-            "loaded." },
+            CannotTake("Mode, main", "2") },
         FileFault { "beyond_mask", "(name=\"Fan\" ID=\"\\d+\") value=\"48\"", "$1 value=\"80\"",
-            "The settings file gives 'Fan' in group 'Unit' the value 80, which it cannot take. Nothing was "
-            "loaded." },
+            CannotTake("Fan", "80") },
         FileFault { "neither_state", "(name=\"Frost\" ID=\"\\d+\") value=\"0\"", "$1 value=\"5\"",
-            "The settings file gives 'Frost' in group 'Unit' the value 5, which it cannot take. Nothing was "
-            "loaded." }),
+            CannotTake("Frost", "5") }),
     [](const testing::TestParamInfo<FileFault>& info) { return info.param.name; });
 
 TEST_F(SettingsFile, TwoDevicesReadTheLast)
@@ -214,6 +222,38 @@ TEST_F(SettingsFile, AFileSavedOnOnePortLoadsOnAnother)
         EXPECT_EQ(Values(port1.Settings()), Values(def.Settings())) << prefix;
     }
     EXPECT_TRUE(messages.texts.empty());
+}
+
+// A file that lacks the element of one of two groups of a name is refused, whether its groups are
+// found by ID (saved on this port) or by name (saved on another): the namesake's element does not
+// stand in for the one it lacks.
+TEST_F(SettingsFile, AGroupTheFileLacksIsRefusedAndNoNamesakeStandsInForIt)
+{
+    const std::string zone
+        = "<group name=\"Zone\" description=\"d\"><setting name=\"Speed\" value_type=\"int\" "
+          "register=\"20\" type=\"holding_register\" min=\"0\" max=\"100\" "
+          "default=\"5\" value_text=\"%\"/></group>";
+    TBoundStore bound1(1);
+    TDefinition port0(zone + zone, 0);
+    TDefinition port1(zone + zone, 1);
+    // The file as port 0 saves it, less the first zone's element; the second zone's value differs.
+    const std::string path = TempPath("lacking.ruv");
+    WriteText(path,
+        "<?xml version=\"1.0\"?><settings><device name=\"D\" device_id=\"1\"><group name=\"COM0 Zone\" ID=\""
+            + std::to_string(port0.Group(1).GetGroupId()) + "\"><setting name=\"Speed\" ID=\""
+            + std::to_string(port0.Setting(1, 0).GetSequenceId())
+            + "\" value=\"33\" register=\"20\"/></group></device></settings>");
+    for (const TDefinition* unit : { &port0, &port1 }) {
+        unit->Settings().RequestAllRegisters();
+        const std::vector<std::string> before = Values(unit->Settings());
+        try {
+            unit->Settings().LoadFromFile(path);
+            ADD_FAILURE() << "loaded on port " << unit->Settings().GetPortIndex();
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "Could not find settings group 'Zone' in the XML document");
+        }
+        EXPECT_EQ(Values(unit->Settings()), before);
+    }
 }
 
 // A file saved before the definition gained a setting: every value still lands in its own setting;
