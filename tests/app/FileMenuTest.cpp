@@ -412,10 +412,12 @@ TEST_P(LoadAgreesTest, ALoadPutsExactlyTheFilesValuesIntoTheImageThePageAndTheNe
         const std::set<std::string> kept { "Display Units", "Unit Status", "Device Type",
             "Commissioning Date" };
         const std::vector<const settings::TSetting*> all = Settings();
-        for (size_t i = 0; i < all.size(); ++i)
-            if (!read[i].empty() && !kept.count(all[i]->GetName()))
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (!read[i].empty() && !kept.count(all[i]->GetName())) {
                 EXPECT_NE(restored[i], read[i])
                     << all[i]->GetName() << " of group " << all[i]->GetOwner().GetName();
+            }
+        }
     }
 
     Choose(kLoad, "saved.RUV");
