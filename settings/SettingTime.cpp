@@ -215,9 +215,13 @@ void TSettingTime::WriteValue()
             timeEnabled_ = false;
             store2(kDisabled, kDisabled);
         }
-    } else if (hours_ != kDisabled || minutes_ != kDisabled) {
-        hours_ = minutes_ = kDisabled;
-        modified = true;
+    } else {
+        if (hours_ != kDisabled || minutes_ != kDisabled) {
+            hours_ = minutes_ = kDisabled;
+            modified = true;
+        }
+        // Stored even when the parts already say 99:99: a time loaded as not in use replaces the
+        // time the image held until then.
         store2(kDisabled, kDisabled);
     }
     if (modified) {
@@ -231,7 +235,7 @@ void TSettingTime::RestoreDefault()
     hours_ = static_cast<int16_t>(defaultValue_);
     minutes_ = static_cast<int16_t>(defaultMinutes_);
     timeEnabled_ = true;
-    SetValue(defaultValue_);
+    // The base value stays 0, as a read and a load leave it: the time is its hours and minutes.
     MarkModified(true);
     WriteValue();
     ShowValue(true);

@@ -5,8 +5,11 @@
 #include "bars/dxBarItemLink.h"
 #include "bars/dxBarPopupMenu.h"
 #include "bars/dxBarSubMenuControl.h"
+#include "devicelink/RegisterDataStore.h"
 #include "platform/base/Clock.h"
 #include "platform/base/VirtualKeys.h"
+#include "platform/io/XmlDocument.h"
+#include "platform/io/XmlNodeList.h"
 #include "platform/rtl/Locale.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CommonDialog.h"
@@ -22,6 +25,7 @@
 #include "settings/Device.h"
 #include "settings/Group.h"
 #include "settings/Setting.h"
+#include "settings/SettingTime.h"
 #include "settings/Settings.h"
 #include "skin/SUIButton.h"
 #include "tests/app/ShownValue.h"
@@ -30,6 +34,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -356,6 +362,191 @@ TEST_F(FileCommandsTest, AFileThatDoesNotLoadOrCannotBeWrittenEndsInAMessageBoxA
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_TRUE(std::filesystem::exists(dir + "/unit.RUV"));
 }
+
+// What the unit holds: the sample map, with changes written in the same form.
+struct UnitState {
+    const char* name;
+    const char* changes;
+    // Whether a restore of the factory defaults changes every setting but those that it never
+    // changes, so that the load has every value to bring back.
+    bool noneAtItsDefault;
+};
+
+void PrintTo(const UnitState& state, std::ostream* os)
+{
+    *os << state.name;
+}
+
+// Every setting of the unit, in the order of the container and its files, side by side with what
+// the image, the page and a settings file hold for it.
+class LoadAgreesTest : public FileCommandsTest, public ::testing::WithParamInterface<UnitState> {
+protected:
+    void AddUnits() override
+    {
+        testsupport::RegisterMap map = LoadMap("AV400.map");
+        const testsupport::RegisterMap changes = testsupport::RegisterMap::Parse(GetParam().changes);
+        for (int a = 0; a < testsupport::RegisterMap::kAddresses; ++a) {
+            if (changes.HasRegisters(a, 1))
+                map.SetRegister(a, changes.Register(a));
+            if (changes.HasCoils(a, 1))
+                map.SetCoil(a, changes.Coil(a));
+        }
+        AddUnit(0, std::move(map));
+    }
+    std::vector<const settings::TSetting*> Settings() const
+    {
+        std::vector<const settings::TSetting*> all;
+        const settings::TSettings& container = main->CurrentDevice()->GetSettings();
+        for (int g = 0; g < container.GetGroupCount(); ++g)
+            for (int i = 0; i < container.GetGroup(g).GetSettingCount(); ++i)
+                all.push_back(&container.GetGroup(g).GetSetting(i));
+        return all;
+    }
+    // The words of the registers (or the coil) each setting reads, as the port's image holds them.
+    std::vector<std::vector<int>> Image() const
+    {
+        std::vector<std::vector<int>> image;
+        for (const settings::TSetting* s : Settings()) {
+            std::vector<int> words;
+            devicelink::TRegisterDataStore* store = s->GetStore();
+            if (s->GetRegisterType() == settings::TRegisterType::Coil) {
+                int coil = 0;
+                store->GetCoil(s->GetRegister(), coil);
+                words.push_back(coil);
+            } else if (s->RegisterSpan() > 0) {
+                std::vector<uint16_t> held(static_cast<size_t>(s->RegisterSpan()));
+                store->GetHoldingRegisters(s->GetRegister(), held);
+                words.assign(held.begin(), held.end());
+            }
+            image.push_back(words);
+        }
+        return image;
+    }
+    // What each row on show says; a time also says whether its edits take input (a time not in
+    // use shows "-" greyed). Empty for rows not on show.
+    std::vector<std::string> Page() const
+    {
+        std::vector<std::string> page;
+        for (const settings::TSetting* s : Settings()) {
+            std::string text;
+            if (ShownValue(*s, text))
+                if (auto* time = dynamic_cast<const settings::TSettingTime*>(s))
+                    text += time->GetEdit(0)->Enabled() ? " (editable)" : " (greyed)";
+            page.push_back(text);
+        }
+        return page;
+    }
+    // Every <setting> of a settings file, in file order, with the attributes of every kind.
+    std::vector<std::map<std::string, std::string>> FileValues(const std::string& file) const
+    {
+        io::IXMLDocument document = io::NewXMLDocument();
+        document->LoadFromFile(dir + "/" + file);
+        const auto elements = [](const io::IXMLNode& node, const char* name) {
+            std::vector<io::IXMLNode> found;
+            const io::IXMLNodeList list = node.GetChildNodes();
+            for (int i = 0; i < list.GetCount(); ++i)
+                if (list.GetNode(i).GetNodeName() == name)
+                    found.push_back(list.GetNode(i));
+            return found;
+        };
+        std::vector<std::map<std::string, std::string>> values;
+        for (const io::IXMLNode& device : elements(document->GetDocumentElement(), "device"))
+            for (const io::IXMLNode& group : elements(device, "group"))
+                for (const io::IXMLNode& setting : elements(group, "setting")) {
+                    std::map<std::string, std::string>& attributes = values.emplace_back();
+                    for (const char* name :
+                        { "name", "ID", "value", "register", "Hour", "Minute", "Month", "Day", "Address" })
+                        if (setting.HasAttribute(name))
+                            attributes[name] = setting.GetAttribute(name);
+                }
+        return values;
+    }
+    // One line of the table per setting: the first state against the second.
+    template<typename T>
+    void ExpectSame(const std::vector<T>& first, const std::vector<T>& second, const char* what) const
+    {
+        const std::vector<const settings::TSetting*> all = Settings();
+        ASSERT_EQ(first.size(), all.size()) << what;
+        ASSERT_EQ(second.size(), all.size()) << what;
+        for (size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(first[i], second[i])
+                << what << ": " << all[i]->GetName() << " of group " << all[i]->GetOwner().GetName();
+    }
+    template<typename T> T Of(const std::vector<T>& table, const std::string& name) const
+    {
+        const std::vector<const settings::TSetting*> all = Settings();
+        for (size_t i = 0; i < all.size() && i < table.size(); ++i)
+            if (all[i]->GetName() == name)
+                return table[i];
+        ADD_FAILURE() << "no setting " << name;
+        return {};
+    }
+};
+
+TEST_P(LoadAgreesTest, ALoadPutsExactlyTheFilesValuesIntoTheImageThePageAndTheNextSave)
+{
+    answer = vcl::mrYes;
+    const std::vector<std::vector<int>> read = Image();
+    const std::vector<std::string> shown = Page();
+    Choose(kSave, "saved.RUV");
+    const auto saved = FileValues("saved.RUV");
+    ASSERT_EQ(saved.size(), Settings().size());
+    EXPECT_EQ(Of(saved, "Night Purge").at("Hour"), "99");
+    EXPECT_EQ(Of(shown, "Night Purge"), "-:- (greyed)");
+
+    // Night Purge comes into use at its default, 4:00.
+    Choose(kRestore);
+    const std::vector<std::vector<int>> restored = Image();
+    EXPECT_EQ(Of(restored, "Night Purge"), (std::vector<int> { 4, 0 }));
+    if (GetParam().noneAtItsDefault) {
+        // A restore leaves these as they are: the display unit and a label without a value stay
+        // out of the image, the device type is its own default, and a date has none.
+        const std::set<std::string> kept { "Display Units", "Unit Status", "Device Type",
+            "Commissioning Date" };
+        const std::vector<const settings::TSetting*> all = Settings();
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (!read[i].empty() && !kept.count(all[i]->GetName())) {
+                EXPECT_NE(restored[i], read[i])
+                    << all[i]->GetName() << " of group " << all[i]->GetOwner().GetName();
+            }
+        }
+    }
+
+    Choose(kLoad, "saved.RUV");
+    Advance(100); // the first group is shown again
+    ExpectSame(read, Image(), "the image after the load");
+    ExpectSame(shown, Page(), "the page after the load");
+    Choose(kSave, "again.RUV");
+    ExpectSame(saved, FileValues("again.RUV"), "the save after the load");
+
+    // The unit still holds what the file holds: reading it again changes nothing.
+    Reread();
+    ExpectSame(read, Image(), "the image after a read");
+    ExpectSame(shown, Page(), "the page after a read");
+    Choose(kSave, "reread.RUV");
+    ExpectSame(saved, FileValues("reread.RUV"), "the save after a read");
+    EXPECT_EQ(messages.size(), 2u) << "the restore and load questions only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LoadAgreesTest,
+    testing::Values(UnitState { "SampleUnit", "", false },
+        // Every value the sample unit holds at its factory default is another one here (in feet per
+        // minute); Night Purge stays out of use.
+        UnitState { "NoSettingAtItsDefault",
+            "register 0 1 300 60 1100 75 22 43 85 0x31 3 1 2 2 2580\n"
+            "register 18 6 45 19 15\n"
+            "register 28 40 0x4142 0x4344\n"
+            "register 35 10\n"
+            "register 45 150 200 7 30 99 99 5 40 5 45 25 300 40 0 3 9\n"
+            "register 100-1349 3\n"
+            "register 1400 7\n"
+            "register 1403 20\n"
+            "coil 1 1 1 0\n"
+            "coil 1000-1249 1\n"
+            "coil 1250-1499 0\n"
+            "coil 1500-1999 1\n",
+            true }),
+    [](const testing::TestParamInfo<UnitState>& info) { return std::string(info.param.name); });
 
 // Three units, the second with a fan limit of its own: the file commands act on the unit whose
 // page is shown, while the unit connected last stays the current device.
