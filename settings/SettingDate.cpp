@@ -186,13 +186,21 @@ void TSettingDate::WriteValue()
 
 void TSettingDate::CheckValueAttribute(const io::IXMLNode& node) const
 {
-    for (const char* attribute : { "Month", "Day" }) {
-        const std::string text = GetXmlAttribute(node, attribute);
+    // A month and a day of the lists (from 0), as every save writes them: a load would otherwise
+    // take January or the 1st for what the file says.
+    struct Part {
+        const char* attribute;
+        int count;
+    };
+    for (const Part part : { Part { "Month", 12 }, Part { "Day", 31 } }) {
+        const std::string text = GetXmlAttribute(node, part.attribute);
+        int value = -1;
         try {
-            rtl::AttributeToInt(text);
+            value = rtl::AttributeToInt(text);
         } catch (const rtl::EConvertError&) {
-            RefuseFileValue(text);
         }
+        if (value < 0 || value >= part.count)
+            RefuseFileValue(text);
     }
 }
 

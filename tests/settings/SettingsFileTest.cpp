@@ -176,10 +176,12 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsFileFault,
         FileFault { "hour_no_number", "Hour=\"9\"", "Hour=\"nine\"", CannotTake("Start", "nine:15") },
         FileFault { "minute_no_number", "Minute=\"15\"", "Minute=\"1.5\"", CannotTake("Start", "9:1.5") },
         // A value the setting cannot take: beyond its range (70000 would also not fit its register),
-        // or no time of day.
+        // no time of day, or no month or day of the lists.
         FileFault { "beyond_max", "value=\"42\"", "value=\"70000\"", CannotTake("Speed", "70000") },
         FileFault { "beyond_range", "value=\"42\"", "value=\"101\"", CannotTake("Speed", "101") },
         FileFault { "hour", "Hour=\"9\"", "Hour=\"25\"", CannotTake("Start", "25:15") },
+        FileFault { "month", "Month=\"\\d+\"", "Month=\"12\"", CannotTake("Since", "12") },
+        FileFault { "day", "Day=\"\\d+\"", "Day=\"-1\"", CannotTake("Since", "-1") },
         // The choice kinds have ranges of their own: a drop-down's list, a check box's bits or its
         // two states.
         FileFault { "not_listed", "(name=\"Mode, main\" ID=\"\\d+\") value=\"1\"", "$1 value=\"2\"",
