@@ -12,8 +12,9 @@
 //
 // Sharing between the port's worker and the user-interface thread
 // ---------------------------------------------------------------
-// Worker thread: ReadAll, SendClearCounters, AddCoil/AddHoldingRegister (the settings register
-// while the worker services the collect state), StartRead, the getters and setters (live polling).
+// Worker thread: ReadAll, RunFailurePath, SendClearCounters, AddCoil/AddHoldingRegister (the
+// settings register while the worker services the collect state), StartRead, the getters and
+// setters (live polling).
 // User-interface thread: Reset, StartRead, RequestClearCounters, GetProgress, SetProgressHandler,
 // SetProtocol, SetHost, the state queries, the getters and setters, NotifyWork.
 // Everything is safe from either thread:
