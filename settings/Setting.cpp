@@ -527,14 +527,18 @@ void TSetting::CheckValueAttribute(const io::IXMLNode& node) const
 {
     const std::string text = GetXmlAttribute(node, "value");
     int value = 0;
+    if (!FileNumber(text, value) || !TakesValue(value))
+        RefuseFileValue(text);
+}
+
+bool TSetting::FileNumber(const std::string& text, int& value)
+{
     try {
         value = rtl::AttributeToInt(text);
+        return true;
     } catch (const rtl::EConvertError&) {
-        // No number is a value the setting cannot take either, and the refusal names the setting.
-        RefuseFileValue(text);
+        return false;
     }
-    if (!TakesValue(value))
-        RefuseFileValue(text);
 }
 
 bool TSetting::TakesValue(int value) const

@@ -242,6 +242,9 @@ public:
     static bool CheckIntRange(int32_t n, int lo, int hi);
     // The refusal of a settings file that gives the setting a value it cannot take.
     [[noreturn]] void RefuseFileValue(const std::string& value) const;
+    // A settings-file attribute as an integer; false when it is no number, which is a value no
+    // setting can take.
+    static bool FileNumber(const std::string& text, int& value);
 
 protected:
 

@@ -3,7 +3,6 @@
 
 #include "devicelink/RegisterDataStore.h"
 #include "platform/rtl/AttrConv.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 #include "settings/SettingCombo.h"
 #include "settings/Settings.h"
@@ -194,12 +193,8 @@ void TSettingDate::CheckValueAttribute(const io::IXMLNode& node) const
     };
     for (const Part part : { Part { "Month", 12 }, Part { "Day", 31 } }) {
         const std::string text = GetXmlAttribute(node, part.attribute);
-        int value = -1;
-        try {
-            value = rtl::AttributeToInt(text);
-        } catch (const rtl::EConvertError&) {
-        }
-        if (value < 0 || value >= part.count)
+        int value = 0;
+        if (!FileNumber(text, value) || value < 0 || value >= part.count)
             RefuseFileValue(text);
     }
 }

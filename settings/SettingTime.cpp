@@ -245,16 +245,13 @@ void TSettingTime::CheckValueAttribute(const io::IXMLNode& node) const
 {
     const std::string hourText = GetXmlAttribute(node, "Hour");
     const std::string minuteText = GetXmlAttribute(node, "Minute");
-    bool valid = false;
-    try {
-        const int hour = rtl::AttributeToInt(hourText);
-        const int minute = rtl::AttributeToInt(minuteText);
-        // A time of day, or the 99:99 of a time not in use.
-        valid = (hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59)
-            || (hour == kDisabled && minute == kDisabled);
-    } catch (const rtl::EConvertError&) {
-        // A part that is no number is refused as a part out of range is, naming the whole time.
-    }
+    int hour = 0;
+    int minute = 0;
+    // A time of day, or the 99:99 of a time not in use; a part that is no number is refused as a
+    // part out of range is, naming the whole time.
+    const bool valid = FileNumber(hourText, hour) && FileNumber(minuteText, minute)
+        && ((hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59)
+            || (hour == kDisabled && minute == kDisabled));
     if (!valid)
         RefuseFileValue(hourText + ":" + minuteText);
 }
