@@ -896,6 +896,31 @@ bool IsMouse(RawKind k)
     return k != RawKind::KeyDown && k != RawKind::KeyUp;
 }
 
+// Marks the queued input while its hooks run (see RawInput::hooking).
+class HookingMark {
+public:
+    HookingMark(ThreadQueue& q, uint64_t serial)
+        : q_(q)
+        , serial_(serial)
+    {
+        Set(true);
+    }
+    ~HookingMark() { Set(false); }
+    HookingMark(const HookingMark&) = delete;
+    HookingMark& operator=(const HookingMark&) = delete;
+
+private:
+    void Set(bool on)
+    {
+        Lock lock;
+        for (RawInput& r : q_.input)
+            if (r.serial == serial_)
+                r.hooking = on;
+    }
+    ThreadQueue& q_;
+    uint64_t serial_;
+};
+
 } // namespace
 
 namespace detail {
@@ -909,6 +934,19 @@ bool TakeInput(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT r
             if (index >= q.input.size())
                 return false;
             in = q.input[index];
+        }
+        if (in.hooking) {
+            // Its hooks started this loop (a menu's command opened a dialog): a loop that would
+            // take it drops it instead, with its key state, so that it reaches no window, here or
+            // once the hooks return. A peek leaves it.
+            Lock lock;
+            if ((remove & PM_REMOVE) && index < q.input.size()
+                && MatchesFilter(in.msg.hwnd, in.msg.message, filter, min, max)) {
+                Consume(q, q.input[index]);
+                q.input.erase(q.input.begin() + static_cast<long>(index));
+                --index;
+            }
+            continue;
         }
         if (!in.cooked) {
             if (IsMouse(in.kind))
@@ -941,6 +979,7 @@ bool TakeInput(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT r
         LRESULT swallow = 0;
         MSG m = in.msg;
         if (IsMouse(in.kind) && HasHooks(WH_MOUSE)) {
+            const HookingMark hooking(q, in.serial);
             MOUSEHOOKSTRUCT mh;
             mh.pt = in.pt;
             mh.hwnd = m.hwnd;
@@ -974,6 +1013,7 @@ bool TakeInput(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT r
                 blocked = false;
             }
         } else if (!IsMouse(in.kind) && HasHooks(WH_KEYBOARD)) {
+            const HookingMark hooking(q, in.serial);
             swallow = CallHooks(WH_KEYBOARD, code, m.wParam, m.lParam);
         }
         Lock lock;
@@ -984,6 +1024,12 @@ bool TakeInput(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT r
             // A hook's own loop took it: it is not delivered twice.
             index = static_cast<size_t>(-1);
             continue;
+        }
+        if (!IsMouse(in.kind)) {
+            // A key aimed at a window before a modal dialog or a message box disabled it (taken
+            // by a peek, then the box opened) runs nothing there: it goes no further than the hooks.
+            const Window* root = Find(RootOf(m.hwnd));
+            blocked = root && (root->style & WS_DISABLED);
         }
         if (in.hit == HTERROR && !blocked && !swallow
             && !MatchesFilter(m.hwnd, m.message, filter, min, max)) {

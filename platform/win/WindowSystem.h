@@ -119,6 +119,9 @@ struct RawInput {
     RawKind kind = RawKind::MouseMove;
     bool cooked = false; // turned into msg (hit test, activation done)
     bool eaten = false; // nothing to deliver
+    // Its hooks are running. A loop they start (a menu's command opening a dialog) drops it, so
+    // that it reaches no window there nor after the hooks return.
+    bool hooking = false;
     MSG msg;
     LRESULT hit = 0;
     POINT pt; // screen

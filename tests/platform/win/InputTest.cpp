@@ -397,8 +397,9 @@ TEST_F(InputTest, KeyboardHookSwallowsKeys)
     UnhookWindowsHookEx(keyHook);
 }
 
-// A hook that runs a message loop of its own (a menu's) takes the next keys itself. Keys typed
-// in one burst share their time, message and window: each is still delivered once, in order.
+// A hook that runs a message loop of its own (a menu's) takes the next keys itself, never the one
+// its hooks are running for. Keys typed in one burst share their time, message and window: each
+// is still delivered at most once, in order.
 TEST_F(InputTest, KeysOfOneBurstStayInOrderWhenAHookTakesInputItself)
 {
     HWND top = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
@@ -431,9 +432,120 @@ TEST_F(InputTest, KeysOfOneBurstStayInOrderWhenAHookTakesInputItself)
     for (const Entry& e : rec.Entries())
         if (e.hwnd == top && e.message == WM_KEYDOWN)
             keys.push_back(e.wParam);
-    // The hook's own loop took the A; the outer one does not deliver it again nor lose the R.
-    EXPECT_EQ(takenByHook, (std::vector<WPARAM> { 'A' }));
-    EXPECT_EQ(keys, (std::vector<WPARAM> { 'R', 'T', 'S' }));
+    // The hook's own loop went past the A, which is spent, and took the R; the outer loop
+    // delivers neither again and loses neither T nor S.
+    EXPECT_EQ(takenByHook, (std::vector<WPARAM> { 'R' }));
+    EXPECT_EQ(keys, (std::vector<WPARAM> { 'T', 'S' }));
+    EXPECT_GE(GetKeyState('A'), 0);
+}
+
+// A menu's keyboard hook runs the chosen command, which opens a modal dialog: the key that chose
+// it must not reach the window that had the focus (a button, which would open the menu again)
+// from the dialog's loop, nor once the hook returns, whether the hook swallows it or not. The
+// keys typed into the dialog reach the dialog alone, and the key state stays in step.
+TEST_F(InputTest, AKeyWhoseHookOpensADialogReachesNoOtherWindow)
+{
+    for (const bool swallow : { true, false }) {
+        SCOPED_TRACE(swallow ? "the hook swallows the key" : "the hook passes the key on");
+        HWND main = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+        HWND button = Child(main, 10, 10, 80, 20);
+        SetActiveWindow(main);
+        SetFocus(button);
+        static HWND dialog;
+        static bool hookSwallows;
+        static bool inDialog;
+        static std::vector<WPARAM> hookedWhileInDialog;
+        dialog = HWND();
+        hookSwallows = swallow;
+        inDialog = false;
+        hookedWhileInDialog.clear();
+        keyHook = SetWindowsHookEx(
+            WH_KEYBOARD,
+            [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+                const bool down = !(lp & (1u << 31));
+                if (inDialog && code == HC_ACTION)
+                    hookedWhileInDialog.push_back(wp);
+                if (code != HC_ACTION || wp != VK_RETURN || !down || inDialog)
+                    return CallNextHookEx(keyHook, code, wp, lp);
+                // The dialog's modal loop, as ShowModal runs it: the owner disabled until Esc.
+                inDialog = true;
+                HWND owner = GetParent(GetFocus());
+                EnableWindow(owner, FALSE);
+                SetActiveWindow(dialog);
+                SetFocus(dialog);
+                MSG m;
+                while (IsWindowVisible(dialog) && GetMessage(&m, HWND(), 0, 0)) {
+                    TranslateMessage(&m);
+                    DispatchMessage(&m);
+                    if (m.hwnd == dialog && m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE)
+                        ShowWindow(dialog, SW_HIDE);
+                }
+                EnableWindow(owner, TRUE);
+                SetActiveWindow(owner);
+                inDialog = false;
+                return hookSwallows ? 1 : CallNextHookEx(keyHook, code, wp, lp);
+            },
+            HINSTANCE(), GetCurrentThreadId());
+        dialog = Top(50, 50, 100, 100, WS_POPUP | WS_VISIBLE);
+        SetActiveWindow(main);
+        SetFocus(button);
+        rec.Clear();
+        std::vector<WPARAM> keysElsewhere;
+        for (const int vk : { int(VK_RETURN), int('R'), int(VK_ESCAPE) }) {
+            InputKey(vk, true);
+            InputKey(vk, false);
+        }
+        Pump();
+        UnhookWindowsHookEx(keyHook);
+        // Escape's release comes after the dialog has gone: it reaches the button, as it should.
+        std::vector<WPARAM> toButton, toDialog;
+        for (const Entry& e : rec.Entries())
+            if (e.message == WM_KEYDOWN || e.message == WM_CHAR)
+                (e.hwnd == dialog ? toDialog : e.hwnd == button ? toButton : keysElsewhere).push_back(e.wParam);
+        EXPECT_EQ(toButton, (std::vector<WPARAM> {}));
+        EXPECT_EQ(toDialog, (std::vector<WPARAM> { 'R', 'r', VK_ESCAPE, 0x1B }));
+        EXPECT_EQ(keysElsewhere, (std::vector<WPARAM> {}));
+        // The dialog's own keys still pass its hooks; the Return's release too, once.
+        EXPECT_EQ(std::count(hookedWhileInDialog.begin(), hookedWhileInDialog.end(), WPARAM(VK_RETURN)), 1);
+        EXPECT_GE(GetKeyState(VK_RETURN), 0) << "Return is up";
+        MSG left;
+        EXPECT_FALSE(PeekMessage(&left, HWND(), 0, 0, PM_NOREMOVE)) << "nothing left queued";
+        DestroyWindow(dialog);
+        DestroyWindow(main);
+    }
+}
+
+// A key taken by a peek while its window had the focus, then a message box that disables the
+// window before the key is taken: the key runs nothing in the disabled window, and none in the
+// box that the user had not seen yet.
+TEST_F(InputTest, AKeyAimedAtAWindowThatABoxDisabledSinceRunsNothing)
+{
+    HWND main = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    HWND button = Child(main, 10, 10, 80, 20);
+    SetActiveWindow(main);
+    SetFocus(button);
+    InputKey(VK_RETURN, true);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE));
+    ASSERT_EQ(m.hwnd, button);
+    EnableWindow(main, FALSE);
+    HWND box = Top(50, 50, 100, 100, WS_POPUP | WS_VISIBLE, 0, main);
+    SetActiveWindow(box);
+    SetFocus(box);
+    rec.Clear();
+    InputKey(VK_RETURN, false);
+    InputKey('N', true);
+    Pump();
+    EXPECT_EQ(rec.Messages(button), (std::vector<UINT> {}));
+    EXPECT_EQ(rec.Messages(main), (std::vector<UINT> {}));
+    std::vector<UINT> toBox;
+    for (const Entry& e : rec.Entries())
+        if (e.hwnd == box && (e.message == WM_KEYDOWN || e.message == WM_KEYUP))
+            toBox.push_back(e.message);
+    // The Return's release and the N reach the box; the Return's press none.
+    EXPECT_EQ(toBox, (std::vector<UINT> { WM_KEYUP, WM_KEYDOWN }));
+    EXPECT_GE(GetKeyState(VK_RETURN), 0);
+    EXPECT_LT(GetKeyState('N'), 0);
 }
 
 // Alt+O closes a dialog on the key-down; O and Alt come up while no window is active yet, and
