@@ -844,11 +844,18 @@ void CookMouse(ThreadQueue& q, RawInput& in)
     }
 }
 
+// Where a key taken now goes: the focus, or the active window when nothing has the focus.
+HWND KeyTarget()
+{
+    const HWND focus = GetFocus();
+    return focus ? focus : GetActiveWindow();
+}
+
 void CookKey(ThreadQueue& q, RawInput& in)
 {
     in.cooked = true;
     HWND focus = GetFocus();
-    HWND target = focus ? focus : GetActiveWindow();
+    HWND target = KeyTarget();
     if (!target) {
         in.eaten = true;
         return;
@@ -948,6 +955,10 @@ bool TakeInput(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT r
             }
             continue;
         }
+        // A key goes to the focus of the moment it is taken, not of the moment a peek first
+        // looked at it: a dialog opened since has the keys typed ahead of it.
+        if (in.cooked && !in.eaten && !IsMouse(in.kind) && in.msg.hwnd != KeyTarget())
+            in.cooked = false;
         if (!in.cooked) {
             if (IsMouse(in.kind))
                 CookMouse(q, in);
@@ -1026,8 +1037,8 @@ bool TakeInput(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT r
             continue;
         }
         if (!IsMouse(in.kind)) {
-            // A key aimed at a window before a modal dialog or a message box disabled it (taken
-            // by a peek, then the box opened) runs nothing there: it goes no further than the hooks.
+            // A key for a focus inside a window that a modal dialog or a message box disabled runs
+            // nothing there: it goes no further than the hooks.
             const Window* root = Find(RootOf(m.hwnd));
             blocked = root && (root->style & WS_DISABLED);
         }

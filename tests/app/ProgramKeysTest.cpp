@@ -5,7 +5,12 @@
 
 #include "platform/gdi/Surface.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -40,11 +45,35 @@ protected:
     {
         return { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
     }
+    // The program's windows on show other than the main window and the pop-ups: its dialogs and
+    // message boxes, by title.
+    std::vector<std::string> DialogsShown()
+    {
+        std::vector<std::string> titles;
+        for (auto& w : server_->ShownWindows())
+            if (!w.overrideRedirect && w.title != "Tavrinox Live Status")
+                titles.push_back(w.title);
+        return titles;
+    }
+    // The menu's own window: the largest pop-up shown (the others are its shadows).
+    std::optional<win::RECT> MenuRect()
+    {
+        std::optional<win::RECT> menu;
+        for (auto& w : server_->ShownWindows())
+            if (w.overrideRedirect
+                && (!menu
+                    || (w.rect.right - w.rect.left) * (w.rect.bottom - w.rect.top)
+                        > (menu->right - menu->left) * (menu->bottom - menu->top)))
+                menu = w.rect;
+        return menu;
+    }
 };
 
 // The two buttons at the top left of the main window, in its client coordinates.
 const win::RECT kFileButton { 12, 71 + 4, 212, 71 + 30 };
 const win::RECT kConnectButton { 12, 71 + 38, 212, 71 + 76 };
+// The Exit button at the bottom right, which lights up under the pointer.
+const win::RECT kExitButton { 866, 654, 972, 680 };
 // The logo in the title banner, which opens the about box.
 const win::POINT kLogo { 885, 35 };
 
@@ -104,6 +133,145 @@ TEST_F(ProgramKeysTest, TheSettingsFileButtonOpensItsMenuFromTheKeyboardAndShows
     EXPECT_TRUE(WaitFor([&] { return ShowsFocus(connect) && !ShowsFocus(file); }))
         << "Shift+Tab did not take the focus back to the Connect button";
     EXPECT_EQ(PopupsShown(), 0) << "the Enter that closed the about box opened the menu";
+}
+
+// The Settings File menu's commands, each chosen by Return, by its letter and by the mouse, with
+// one AV400 connected: each opens its dialog or question alone, with no menu over it, and the
+// keys typed there reach the dialog only. An "r" in a file name restores nothing, and a Save
+// cancelled with Esc writes nothing.
+TEST_F(ProgramKeysTest, AFileMenuCommandOpensItsDialogAloneAndTheDialogHasTheKeys)
+{
+    if (!Start({ 1024, 768 }, { "AV400.map" }))
+        GTEST_SKIP() << "Xvfb is not installed: the program is shown on a private Xvfb server.";
+    const win::RECT file = MainRect(kFileButton.left, kFileButton.top, kFileButton.right, kFileButton.bottom);
+    const win::RECT exit = MainRect(kExitButton.left, kExitButton.top, kExitButton.right, kExitButton.bottom);
+    const win::POINT away = MainPoint(600, 300);
+    server_->Click(MainPoint(kConnectButton.left + 100, kConnectButton.top + 19));
+    ASSERT_TRUE(WaitShown("Connect"));
+    server_->PressKey("Return");
+    ASSERT_TRUE(WaitShown("Connect", false)) << "Enter did not connect";
+    // The first edit of the unit's first page (Airflow Setpoint) turns white once the first read
+    // has ended and the file commands are enabled.
+    const win::POINT firstPageEdit = MainPoint(441, 179);
+    ASSERT_TRUE(WaitFor(
+        [&] { return (server_->PixelAt(firstPageEdit) & 0xFFFFFF) == 0xFFFFFF; }, std::chrono::seconds(90)))
+        << "the first read did not end with the unit's first page";
+    // The release of the Enter that connected reaches the Connect button beneath: it opens
+    // nothing.
+    EXPECT_TRUE(InputHandled(exit, away));
+    EXPECT_EQ(DialogsShown(), std::vector<std::string> {});
+
+    struct Command {
+        const char* shows; // the title of its dialog or question
+        int item; // its place in the menu
+        const char* letter;
+    };
+    const Command save { "Save Settings...", 1, "s" };
+    const Command load { "Load Settings...", 0, "l" };
+    const Command restore { "Information", 2, "r" };
+    // Where each item lies in the menu (the separator before Restore Factory Defaults is 4 px).
+    const int itemMiddle[] = { 12, 35, 62 };
+    enum class Way { Mouse, Return, Letter };
+    struct Case {
+        Way way;
+        const char* name;
+        const char* file; // what its Save is called; the mouse's comes first
+    };
+
+    auto choose = [&](const Command& c, Way way) {
+        server_->Click(Centre(file));
+        ASSERT_TRUE(WaitFor([&] { return MenuRect().has_value(); })) << "a click did not open the menu";
+        if (way != Way::Mouse) {
+            // Esc leaves the focus on the button, where Enter opens the menu again.
+            server_->PressKey("Escape");
+            ASSERT_TRUE(WaitFor([&] { return !MenuRect().has_value(); }));
+            server_->PressKey("Return");
+            ASSERT_TRUE(WaitFor([&] { return MenuRect().has_value(); })) << "Enter did not open the menu";
+        }
+        if (way == Way::Return) {
+            for (int i = 0; i <= c.item; ++i)
+                server_->PressKey("Down");
+            server_->PressKey("Return");
+        } else if (way == Way::Letter) {
+            server_->PressKey(c.letter);
+        } else {
+            const win::RECT menu = *MenuRect();
+            server_->Click({ menu.left + 40, menu.top + itemMiddle[c.item] });
+        }
+        ASSERT_TRUE(WaitShown(c.shows)) << c.shows << " did not come up";
+        EXPECT_EQ(DialogsShown(), std::vector<std::string> { c.shows });
+        EXPECT_FALSE(MenuRect().has_value()) << "a menu is on show over the dialog";
+    };
+    // Esc closes the dialog, or answers No; once it has gone every key before it was handled,
+    // so anything they opened would be on show.
+    auto escape = [&](const char* shows) {
+        server_->PressKey("Escape");
+        EXPECT_TRUE(WaitShown(shows, false)) << "Esc did not close " << shows;
+        EXPECT_EQ(DialogsShown(), std::vector<std::string> {});
+        EXPECT_FALSE(MenuRect().has_value()) << "a menu is on show";
+    };
+    auto runFolder = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(RunDir()))
+            if (entry.is_regular_file())
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    auto contents = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    const std::string byMouse = RunDir() + "/mouse.RUV";
+    for (const Case& c : { Case { Way::Mouse, "the mouse", "mouse" }, Case { Way::Return, "Return", "return" },
+             Case { Way::Letter, "its letter", "letter" } }) {
+        SCOPED_TRACE(std::string("chosen by ") + c.name);
+        const std::string saved = RunDir() + "/" + c.file + ".RUV";
+        {
+            SCOPED_TRACE("Save");
+            const auto before = runFolder();
+            choose(save, c.way);
+            server_->Type("r");
+            escape(save.shows);
+            EXPECT_EQ(runFolder(), before) << "a cancelled Save wrote a file";
+            // The path reaches the name box alone, r's and all, and the unit's values are saved,
+            // as after the mouse.
+            choose(save, c.way);
+            server_->Type(RunDir() + "/" + c.file);
+            server_->PressKey("Return");
+            EXPECT_TRUE(WaitShown(save.shows, false));
+            EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(saved); })) << "nothing was saved";
+            EXPECT_EQ(DialogsShown(), std::vector<std::string> {});
+            EXPECT_TRUE(contents(saved) == contents(byMouse)) << "the file differs from the one saved by the mouse";
+        }
+        {
+            SCOPED_TRACE("Load");
+            choose(load, c.way);
+            server_->Type("r");
+            escape(load.shows);
+            // The saved file's path reaches the name box alone: the question before a load comes.
+            choose(load, c.way);
+            server_->Type(saved);
+            server_->PressKey("Return");
+            EXPECT_TRUE(WaitShown(load.shows, false));
+            ASSERT_TRUE(WaitShown("Information")) << "the file was not taken";
+            EXPECT_EQ(DialogsShown(), std::vector<std::string> { "Information" });
+            // Enter answers Yes; the Settings File button beneath, which has the focus again,
+            // opens nothing on its release. The file holds what the unit holds.
+            server_->PressKey("Return");
+            EXPECT_TRUE(WaitShown("Information", false)) << "Enter did not answer the question";
+            EXPECT_TRUE(InputHandled(exit, away));
+            EXPECT_EQ(DialogsShown(), std::vector<std::string> {});
+            EXPECT_FALSE(MenuRect().has_value()) << "the Enter that answered the question opened the menu";
+        }
+        {
+            SCOPED_TRACE("Restore Factory Defaults");
+            choose(restore, c.way);
+            escape(restore.shows);
+        }
+        if (HasFailure())
+            return; // what is on show now is the failure's; the next ways would only wait
+    }
 }
 
 // Alt+O closes the about box on the key-down; a user lets go of O and Alt only after it has

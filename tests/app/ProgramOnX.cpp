@@ -49,7 +49,8 @@ bool Ended(pid_t pid, std::chrono::milliseconds limit)
 
 } // namespace
 
-pid_t ProgramOnX::Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv)
+pid_t ProgramOnX::Spawn(
+    const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const std::string& dir)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -77,6 +78,8 @@ pid_t ProgramOnX::Spawn(const std::vector<std::string>& args, const std::vector<
         // The simulators print their device path; the test's output stays readable.
         if (const int null = ::open("/dev/null", O_WRONLY); null >= 0)
             ::dup2(null, STDOUT_FILENO);
+        if (!dir.empty() && ::chdir(dir.c_str()) != 0)
+            ::_exit(127);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
@@ -133,7 +136,7 @@ bool ProgramOnX::Start(win::SIZE screen, const std::vector<std::string>& unitMap
     std::filesystem::create_directories(runDir_ + "/config/tavrinox-live-status");
     std::ofstream(runDir_ + "/config/tavrinox-live-status/registry") << store;
     program_ = Spawn({ std::string(TAV_BINARY_DIR) + "/tavrinox-live-status" },
-        { "DISPLAY=" + server_->Name(), "XDG_CONFIG_HOME=" + runDir_ + "/config" });
+        { "DISPLAY=" + server_->Name(), "XDG_CONFIG_HOME=" + runDir_ + "/config" }, runDir_);
     EXPECT_GT(program_, 0) << "the program did not start";
     bool up = WaitShown(kMainTitle, true, std::chrono::seconds(60));
     if (auto main = Shown(kMainTitle)) {

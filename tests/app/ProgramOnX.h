@@ -55,12 +55,16 @@ protected:
     // Whether the program still runs.
     bool Running();
 
+    // The program's own folder, where its file dialogs open.
+    const std::string& RunDir() const { return runDir_; }
+
     std::unique_ptr<testsupport::XvfbServer> server_;
     std::unique_ptr<testsupport::TinyWindowManager> windowManager_;
     std::string artifacts_;
 
 private:
-    pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
+    pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+        const std::string& dir = {});
     static void Stop(pid_t pid);
 
     std::string runDir_;

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -23,10 +22,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <spawn.h>
 #include <string>
-#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -55,26 +52,6 @@ bool Bluish(win::COLORREF c)
 {
     const int lo = c & 0xFF, hi = (c >> 16) & 0xFF;
     return std::abs(lo - hi) > 40;
-}
-
-// Types text into the focused window, one key per character. A capital or a symbol on a shifted
-// key is typed with Shift held, as a user types it: the key alone gives its unshifted character,
-// and the path typed here is wherever the build tree lies.
-void Type(XvfbServer& server, const std::string& text)
-{
-    static const std::map<char, std::string> named { { '/', "slash" }, { '.', "period" }, { '-', "minus" },
-        { '_', "underscore" } };
-    static constexpr std::string_view shiftedSymbols = "_~!@#$%^&*()+{}|:\"<>?";
-    for (char c : text) {
-        const auto it = named.find(c);
-        const bool shifted
-            = std::isupper(static_cast<unsigned char>(c)) || shiftedSymbols.find(c) != std::string_view::npos;
-        if (shifted)
-            server.KeyDown("Shift_L");
-        server.PressKey(it != named.end() ? it->second : std::string(1, c));
-        if (shifted)
-            server.KeyUp("Shift_L");
-    }
 }
 
 bool Same(const gdi::Surface& a, const gdi::Surface& b)
@@ -212,7 +189,7 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
         EXPECT_TRUE(WaitFor(
             [&] { return ReadEdit(*server, pollIntervalText).Selection(); }, std::chrono::seconds(20)))
             << "the edit's text is not selected for typing over";
-        Type(*server, "7");
+        server->Type("7");
         EXPECT_TRUE(WaitFor(
             [&] { return ReadEdit(*server, pollIntervalText).Characters(); }, std::chrono::seconds(20)))
             << "a typed digit did not reach the edit";
@@ -220,7 +197,7 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
         EXPECT_TRUE(
             WaitFor([&] { return ReadEdit(*server, pollIntervalText).Nothing(); }, std::chrono::seconds(20)))
             << "Backspace did not reach the edit";
-        Type(*server, "45");
+        server->Type("45");
         EXPECT_TRUE(WaitFor(
             [&] { return ReadEdit(*server, pollIntervalText).Characters(); }, std::chrono::seconds(20)));
         server->SaveScreenshotPng(artifacts + "/app-typed.png");
@@ -234,7 +211,7 @@ TEST(RunScriptTest, TheProgramComesUpWithSimulatedUnitsAndAUserConnectsTwoShowsA
             << "the save dialog did not come up";
         server->SaveScreenshotPng(artifacts + "/app-save-dialog.png");
         // The name box has the focus: a full path names the file wherever the dialog stands.
-        Type(*server, saved);
+        server->Type(saved);
         server->PressKey("Return");
         EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(saved); }, std::chrono::seconds(20)));
         const auto savedBy = Clock::now();

@@ -6,6 +6,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormStream.h"
 #include "platform/classes/PropInfo.h"
+#include "platform/vcl/Button.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/Cursor.h"
 
@@ -637,6 +638,94 @@ TEST_F(PopupMenuTest, TheMenuWindowsCursorHitTestCaptureAndHandleMessages)
     EXPECT_FALSE(seen.trackedAfterHandleWent);
     EXPECT_EQ(seen.markAfterHandleWent, msNone);
     Drain();
+}
+
+// The menu over a form with a default and a cancel button, the focus in an edit of the form (so
+// that Enter would click the default button and Esc the cancel one). The key that chooses an
+// entry or closes the menu reaches no control of the form, even when the entry's command runs a
+// modal dialog: the dialog gets the keys typed into it, and its Esc closes it alone.
+TEST_F(PopupMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpensADialog)
+{
+    auto* edit = vcl::Create<vcl::TEdit>(form_);
+    edit->SetParent(form_);
+    edit->SetBounds(10, 10, 100, 21);
+    int defaultClicks = 0, cancelClicks = 0;
+    auto* ok = vcl::Create<vcl::TButton>(form_);
+    ok->SetParent(form_);
+    ok->SetBounds(10, 100, 75, 25);
+    ok->SetDefault(true);
+    ok->OnClick = [&](rtl::TObject*) { ++defaultClicks; };
+    auto* cancel = vcl::Create<vcl::TButton>(form_);
+    cancel->SetParent(form_);
+    cancel->SetBounds(100, 100, 75, 25);
+    cancel->SetCancel(true);
+    cancel->OnClick = [&](rtl::TObject*) { ++cancelClicks; };
+    form_->SetActiveControl(edit);
+    ASSERT_EQ(win::GetFocus(), edit->Handle());
+
+    // The second entry's command: a modal dialog whose edit takes what is typed, closed by Esc.
+    std::string typedInDialog;
+    vcl::TModalResult dialogResult = vcl::mrNone;
+    buttons_[1]->OnClick = [&](rtl::TObject*) {
+        clicks_.push_back(1);
+        auto* dialog = vcl::Create<vcl::TForm>(form_);
+        dialog->SetBounds(50, 50, 200, 120);
+        auto* name = vcl::Create<vcl::TEdit>(dialog);
+        name->SetParent(dialog);
+        name->SetBounds(10, 10, 100, 21);
+        auto* close = vcl::Create<vcl::TButton>(dialog);
+        close->SetParent(dialog);
+        close->SetBounds(10, 50, 75, 25);
+        close->SetCancel(true);
+        close->SetModalResult(vcl::mrCancel);
+        dialog->SetActiveControl(name);
+        // A thread timer comes after the queued keys: it ends a dialog they failed to close.
+        static vcl::TForm* open;
+        open = dialog;
+        win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+            win::KillTimer(win::HWND(), id);
+            if (open)
+                open->SetModalResult(vcl::mrAbort);
+        });
+        dialogResult = dialog->ShowModal();
+        open = nullptr;
+        typedInDialog = name->Text();
+        vcl::Free(dialog);
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        std::vector<int> clicks;
+    };
+    const Case cases[] = {
+        { "Enter on an entry", { win::VK_DOWN, win::VK_RETURN }, { 0 } },
+        { "Esc", { win::VK_ESCAPE }, {} },
+        { "Enter on an entry that opens a dialog", { win::VK_DOWN, win::VK_DOWN, win::VK_RETURN, 'R', win::VK_ESCAPE },
+            { 1 } },
+        { "its letter, for an entry that opens a dialog", { 'S', 'R', win::VK_ESCAPE }, { 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks_.clear();
+        popups_ = closeUps_ = defaultClicks = cancelClicks = 0;
+        typedInDialog.clear();
+        onShown_ = [&] {
+            for (int k : c.keys)
+                Key(k);
+            Backstop();
+        };
+        menu_->Popup(10, 10);
+        EXPECT_FALSE(Drain()) << "the backstop had to end the menu";
+        EXPECT_EQ(clicks_, c.clicks);
+        EXPECT_EQ(popups_, 1) << "the menu opened again";
+        EXPECT_EQ(defaultClicks, 0) << "the form's default button was clicked";
+        EXPECT_EQ(cancelClicks, 0) << "the form's cancel button was clicked";
+        EXPECT_EQ(edit->Text(), "") << "the form's edit got a key";
+        if (c.clicks == std::vector<int> { 1 }) {
+            EXPECT_EQ(typedInDialog, "r");
+            EXPECT_EQ(dialogResult, vcl::mrCancel);
+        }
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "platform/base/Kernel.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Timers.h"
 #include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/skin/SkinFixture.h"
@@ -401,6 +402,99 @@ TEST_F(SkinMenuTest, APopupMenuInEachStyle)
     for (const auto& p : pictures)
         sheet.Add(*p);
     EXPECT_GOLDEN(*sheet.Render(), "skin/popup-menus");
+}
+
+// A skinned menu over a form with a default and a cancel button, the focus in an edit of the
+// form (where Enter would click the default button and Esc the cancel one). The key that chooses
+// an item or closes the menu reaches no control of the form, even when the item's command opens
+// a modal dialog: the keys typed ahead of the dialog reach the dialog alone.
+TEST_F(SkinMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpensADialog)
+{
+    auto* edit = vcl::Create<TsuiEdit>(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 10, 100, 21);
+    int defaultClicks = 0, cancelClicks = 0;
+    auto* ok = vcl::Create<TsuiButton>(form);
+    ok->SetParent(form);
+    ok->SetBounds(10, 100, 75, 25);
+    ok->SetDefault(true);
+    ok->OnClick = [&](rtl::TObject*) { ++defaultClicks; };
+    auto* cancel = vcl::Create<TsuiButton>(form);
+    cancel->SetParent(form);
+    cancel->SetBounds(100, 100, 75, 25);
+    cancel->SetCancel(true);
+    cancel->OnClick = [&](rtl::TObject*) { ++cancelClicks; };
+    ShowForm();
+    form->SetActiveControl(edit);
+    ASSERT_EQ(win::GetFocus(), edit->Handle());
+
+    auto* menu = vcl::Create<TsuiPopupMenu>(form);
+    std::vector<int> chosen;
+    Item(menu, "&Load")->SetOnClick([&](rtl::TObject*) { chosen.push_back(0); });
+    std::string typedInDialog;
+    vcl::TModalResult dialogResult = vcl::mrNone;
+    // The second item's command: a modal dialog whose edit takes what is typed, closed by Esc.
+    Item(menu, "&Save")->SetOnClick([&](rtl::TObject*) {
+        chosen.push_back(1);
+        auto* dialog = vcl::Create<vcl::TForm>(form);
+        dialog->SetBounds(50, 50, 200, 120);
+        auto* name = vcl::Create<vcl::TEdit>(dialog);
+        name->SetParent(dialog);
+        name->SetBounds(10, 10, 100, 21);
+        auto* close = vcl::Create<vcl::TButton>(dialog);
+        close->SetParent(dialog);
+        close->SetBounds(10, 50, 75, 25);
+        close->SetCancel(true);
+        close->SetModalResult(vcl::mrCancel);
+        dialog->SetActiveControl(name);
+        // A thread timer comes after the queued keys: it ends a dialog they failed to close.
+        static vcl::TForm* open;
+        open = dialog;
+        win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+            win::KillTimer(win::HWND(), id);
+            if (open)
+                open->SetModalResult(vcl::mrAbort);
+        });
+        dialogResult = dialog->ShowModal();
+        open = nullptr;
+        typedInDialog = name->Text();
+        vcl::Free(dialog);
+    });
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        std::vector<int> chosen;
+    };
+    const Case cases[] = {
+        { "Enter on an item", { win::VK_DOWN, win::VK_RETURN }, { 0 } },
+        { "Esc", { win::VK_ESCAPE }, {} },
+        { "Enter on an item that opens a dialog", { win::VK_DOWN, win::VK_DOWN, win::VK_RETURN, 'R', win::VK_ESCAPE },
+            { 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chosen.clear();
+        defaultClicks = cancelClicks = 0;
+        typedInDialog.clear();
+        dialogResult = vcl::mrNone;
+        menuSteps.push_back([&] {
+            for (int k : c.keys) {
+                win::InputKey(k, true);
+                win::InputKey(k, false);
+            }
+        });
+        menu->Popup(40, 40);
+        Pump(); // the chosen command
+        EXPECT_TRUE(win::detail::OpenMenuWindows().empty());
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(defaultClicks, 0) << "the form's default button was clicked";
+        EXPECT_EQ(cancelClicks, 0) << "the form's cancel button was clicked";
+        EXPECT_EQ(edit->Text(), "") << "the form's edit got a key";
+        if (c.chosen == std::vector<int> { 1 }) {
+            EXPECT_EQ(typedInDialog, "r");
+            EXPECT_EQ(dialogResult, vcl::mrCancel);
+        }
+    }
 }
 
 // ---- editing the components

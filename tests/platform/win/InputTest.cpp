@@ -515,10 +515,10 @@ TEST_F(InputTest, AKeyWhoseHookOpensADialogReachesNoOtherWindow)
     }
 }
 
-// A key taken by a peek while its window had the focus, then a message box that disables the
-// window before the key is taken: the key runs nothing in the disabled window, and none in the
-// box that the user had not seen yet.
-TEST_F(InputTest, AKeyAimedAtAWindowThatABoxDisabledSinceRunsNothing)
+// A key is looked at by a peek while a button has the focus, then a modal box disables the
+// button's window and takes the focus: the key goes where the focus is when it is taken, the box,
+// and runs nothing in the disabled window. A focus left inside a disabled window gets no key.
+TEST_F(InputTest, AKeyGoesToTheFocusOfWhenItIsTakenAndNeverIntoADisabledWindow)
 {
     HWND main = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
     HWND button = Child(main, 10, 10, 80, 20);
@@ -534,18 +534,26 @@ TEST_F(InputTest, AKeyAimedAtAWindowThatABoxDisabledSinceRunsNothing)
     SetFocus(box);
     rec.Clear();
     InputKey(VK_RETURN, false);
-    InputKey('N', true);
     Pump();
     EXPECT_EQ(rec.Messages(button), (std::vector<UINT> {}));
     EXPECT_EQ(rec.Messages(main), (std::vector<UINT> {}));
-    std::vector<UINT> toBox;
+    std::vector<std::pair<UINT, WPARAM>> toBox;
     for (const Entry& e : rec.Entries())
         if (e.hwnd == box && (e.message == WM_KEYDOWN || e.message == WM_KEYUP))
-            toBox.push_back(e.message);
-    // The Return's release and the N reach the box; the Return's press none.
-    EXPECT_EQ(toBox, (std::vector<UINT> { WM_KEYUP, WM_KEYDOWN }));
-    EXPECT_GE(GetKeyState(VK_RETURN), 0);
-    EXPECT_LT(GetKeyState('N'), 0);
+            toBox.push_back({ e.message, e.wParam });
+    EXPECT_EQ(toBox, (std::vector<std::pair<UINT, WPARAM>> { { WM_KEYDOWN, VK_RETURN }, { WM_KEYUP, VK_RETURN } }));
+
+    // The box goes and leaves the focus in the window it disabled, which stays disabled.
+    DestroyWindow(box);
+    SetFocus(button);
+    EnableWindow(main, FALSE);
+    ASSERT_EQ(GetFocus(), button);
+    rec.Clear();
+    InputKey('N', true);
+    InputKey('N', false);
+    Pump();
+    EXPECT_EQ(rec.Messages(button), (std::vector<UINT> {}));
+    EXPECT_GE(GetKeyState('N'), 0) << "the key state still follows the key";
 }
 
 // Alt+O closes a dialog on the key-down; O and Alt come up while no window is active yet, and

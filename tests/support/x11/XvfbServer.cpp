@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <thread>
@@ -380,6 +382,23 @@ void XvfbServer::PressKey(const std::string& keysymName)
 {
     KeyDown(keysymName);
     KeyUp(keysymName);
+}
+
+void XvfbServer::Type(const std::string& text)
+{
+    static const std::map<char, std::string> named { { '/', "slash" }, { '.', "period" }, { '-', "minus" },
+        { '_', "underscore" } };
+    static constexpr std::string_view shiftedSymbols = "_~!@#$%^&*()+{}|:\"<>?";
+    for (char c : text) {
+        const auto it = named.find(c);
+        const bool shifted
+            = std::isupper(static_cast<unsigned char>(c)) || shiftedSymbols.find(c) != std::string_view::npos;
+        if (shifted)
+            KeyDown("Shift_L");
+        PressKey(it != named.end() ? it->second : std::string(1, c));
+        if (shifted)
+            KeyUp("Shift_L");
+    }
 }
 
 void XvfbServer::RequestClose(unsigned long xwindow)

@@ -53,6 +53,9 @@ public:
     void PressKey(const std::string& keysymName);
     void KeyDown(const std::string& keysymName);
     void KeyUp(const std::string& keysymName);
+    // Types text, one key per character. A capital or a symbol on a shifted key is typed with
+    // Shift held, as a user types it: the key alone gives its unshifted character.
+    void Type(const std::string& text);
 
     // Asks the window to close as a window manager's close box does (WM_DELETE_WINDOW).
     void RequestClose(unsigned long xwindow);
