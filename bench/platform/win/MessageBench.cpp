@@ -1,7 +1,13 @@
 // Message round trips: a send on the same thread, a post taken by the loop, a send to another
-// thread's window, and a peek in a window tree of many windows (the paint and input scans).
+// thread's window, a peek in a window tree of many windows (the paint and input scans), and keys
+// taken through a keyboard hook, as while a menu's hooks are installed.
 
+#include "platform/base/Kernel.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/win/DefWindowProc.h"
+#include "platform/win/DisplayInput.h"
+#include "platform/win/Hooks.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 
@@ -61,6 +67,33 @@ void BM_PostPeekDispatch(benchmark::State& state)
     DestroyWindow(w);
 }
 BENCHMARK(BM_PostPeekDispatch);
+
+// A key press and release typed ahead of `Arg` other keys, each taken through a hook that passes
+// it on: the hooks' run marks the key in the queue and the loop looks past the others.
+void BM_KeysThroughAHook(benchmark::State& state)
+{
+    HWND w = Make(HWND(), WS_POPUP | WS_VISIBLE);
+    SetActiveWindow(w);
+    SetFocus(w);
+    static HHOOK hook;
+    hook = SetWindowsHookEx(
+        WH_KEYBOARD, [](int code, WPARAM wp, LPARAM lp) { return CallNextHookEx(hook, code, wp, lp); },
+        HINSTANCE(), GetCurrentThreadId());
+    MSG m;
+    for (auto _ : state) {
+        for (int i = 0; i <= state.range(0); ++i)
+            InputKey('A', true);
+        for (int i = 0; i <= state.range(0); ++i) {
+            PeekMessage(&m, HWND(), 0, 0, PM_REMOVE);
+            benchmark::DoNotOptimize(DispatchMessage(&m));
+        }
+    }
+    UnhookWindowsHookEx(hook);
+    DestroyWindow(w);
+    InputKey('A', false);
+    while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) { }
+}
+BENCHMARK(BM_KeysThroughAHook)->Arg(0)->Arg(16);
 
 void BM_SendCrossThread(benchmark::State& state)
 {
