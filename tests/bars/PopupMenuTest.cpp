@@ -1,4 +1,5 @@
 #include "tests/bars/PopupMenuFixture.h"
+#include "tests/platform/vcl/TypedAheadDialog.h"
 
 #include "bars/BarInput.h"
 #include "bars/dxBarPopupMenuLinks.h"
@@ -664,33 +665,10 @@ TEST_F(PopupMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpe
     ASSERT_EQ(win::GetFocus(), edit->Handle());
 
     // The second entry's command: a modal dialog whose edit takes what is typed, closed by Esc.
-    std::string typedInDialog;
-    vcl::TModalResult dialogResult = vcl::mrNone;
+    vcltest::TypedAheadDialogRun dialog;
     buttons_[1]->OnClick = [&](rtl::TObject*) {
         clicks_.push_back(1);
-        auto* dialog = vcl::Create<vcl::TForm>(form_);
-        dialog->SetBounds(50, 50, 200, 120);
-        auto* name = vcl::Create<vcl::TEdit>(dialog);
-        name->SetParent(dialog);
-        name->SetBounds(10, 10, 100, 21);
-        auto* close = vcl::Create<vcl::TButton>(dialog);
-        close->SetParent(dialog);
-        close->SetBounds(10, 50, 75, 25);
-        close->SetCancel(true);
-        close->SetModalResult(vcl::mrCancel);
-        dialog->SetActiveControl(name);
-        // A thread timer comes after the queued keys: it ends a dialog they failed to close.
-        static vcl::TForm* open;
-        open = dialog;
-        win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
-            win::KillTimer(win::HWND(), id);
-            if (open)
-                open->SetModalResult(vcl::mrAbort);
-        });
-        dialogResult = dialog->ShowModal();
-        open = nullptr;
-        typedInDialog = name->Text();
-        vcl::Free(dialog);
+        dialog = vcltest::RunTypedAheadDialog(form_);
     };
     struct Case {
         const char* what;
@@ -708,7 +686,7 @@ TEST_F(PopupMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpe
         SCOPED_TRACE(c.what);
         clicks_.clear();
         popups_ = closeUps_ = defaultClicks = cancelClicks = 0;
-        typedInDialog.clear();
+        dialog = {};
         onShown_ = [&] {
             for (int k : c.keys)
                 Key(k);
@@ -722,8 +700,8 @@ TEST_F(PopupMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpe
         EXPECT_EQ(cancelClicks, 0) << "the form's cancel button was clicked";
         EXPECT_EQ(edit->Text(), "") << "the form's edit got a key";
         if (c.clicks == std::vector<int> { 1 }) {
-            EXPECT_EQ(typedInDialog, "r");
-            EXPECT_EQ(dialogResult, vcl::mrCancel);
+            EXPECT_EQ(dialog.typed, "r");
+            EXPECT_EQ(dialog.result, vcl::mrCancel);
         }
     }
 }

@@ -21,9 +21,9 @@
 #include "platform/base/Kernel.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/Timers.h"
 #include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/platform/vcl/TypedAheadDialog.h"
 #include "tests/skin/SkinFixture.h"
 #include "tests/support/golden/Golden.h"
 
@@ -431,34 +431,11 @@ TEST_F(SkinMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpen
     auto* menu = vcl::Create<TsuiPopupMenu>(form);
     std::vector<int> chosen;
     Item(menu, "&Load")->SetOnClick([&](rtl::TObject*) { chosen.push_back(0); });
-    std::string typedInDialog;
-    vcl::TModalResult dialogResult = vcl::mrNone;
+    vcltest::TypedAheadDialogRun dialog;
     // The second item's command: a modal dialog whose edit takes what is typed, closed by Esc.
     Item(menu, "&Save")->SetOnClick([&](rtl::TObject*) {
         chosen.push_back(1);
-        auto* dialog = vcl::Create<vcl::TForm>(form);
-        dialog->SetBounds(50, 50, 200, 120);
-        auto* name = vcl::Create<vcl::TEdit>(dialog);
-        name->SetParent(dialog);
-        name->SetBounds(10, 10, 100, 21);
-        auto* close = vcl::Create<vcl::TButton>(dialog);
-        close->SetParent(dialog);
-        close->SetBounds(10, 50, 75, 25);
-        close->SetCancel(true);
-        close->SetModalResult(vcl::mrCancel);
-        dialog->SetActiveControl(name);
-        // A thread timer comes after the queued keys: it ends a dialog they failed to close.
-        static vcl::TForm* open;
-        open = dialog;
-        win::SetTimer(win::HWND(), 0, 0, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
-            win::KillTimer(win::HWND(), id);
-            if (open)
-                open->SetModalResult(vcl::mrAbort);
-        });
-        dialogResult = dialog->ShowModal();
-        open = nullptr;
-        typedInDialog = name->Text();
-        vcl::Free(dialog);
+        dialog = vcltest::RunTypedAheadDialog(form);
     });
     struct Case {
         const char* what;
@@ -475,8 +452,7 @@ TEST_F(SkinMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpen
         SCOPED_TRACE(c.what);
         chosen.clear();
         defaultClicks = cancelClicks = 0;
-        typedInDialog.clear();
-        dialogResult = vcl::mrNone;
+        dialog = {};
         menuSteps.push_back([&] {
             for (int k : c.keys) {
                 win::InputKey(k, true);
@@ -491,8 +467,8 @@ TEST_F(SkinMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpen
         EXPECT_EQ(cancelClicks, 0) << "the form's cancel button was clicked";
         EXPECT_EQ(edit->Text(), "") << "the form's edit got a key";
         if (c.chosen == std::vector<int> { 1 }) {
-            EXPECT_EQ(typedInDialog, "r");
-            EXPECT_EQ(dialogResult, vcl::mrCancel);
+            EXPECT_EQ(dialog.typed, "r");
+            EXPECT_EQ(dialog.result, vcl::mrCancel);
         }
     }
 }
