@@ -1,8 +1,10 @@
 #pragma once
 
 // Thread hooks: the keyboard and mouse hooks run when input is taken from the queue (with
-// HC_NOREMOVE when it stays there) and may swallow it or, for the mouse, rewrite its target;
-// the call-window-procedure hook sees every sent message before its window procedure.
+// HC_NOREMOVE when it stays there) and may swallow it or, for the mouse, rewrite its target. A
+// message loop that a hook runs and that takes input (a menu's command opening a dialog) drops
+// the input the hook runs for, which then reaches no window. The call-window-procedure hook sees
+// every sent message before its window procedure.
 
 #include "platform/win/Messages.h"
 

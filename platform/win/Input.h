@@ -1,7 +1,8 @@
 #pragma once
 
 // Capture, focus and activation, the thread's key state, mouse tracking, and the keyboard
-// layout queries.
+// layout queries. A key goes to the window that has the focus when the key is taken from the
+// queue (the active window when none has it), never into a window a modal box has disabled.
 
 #include "platform/win/KeyboardLayout.h" // VkKeyScan, MapVirtualKey
 #include "platform/win/Messages.h"
