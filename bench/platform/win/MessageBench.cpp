@@ -68,8 +68,8 @@ void BM_PostPeekDispatch(benchmark::State& state)
 }
 BENCHMARK(BM_PostPeekDispatch);
 
-// A key press and release typed ahead of `Arg` other keys, each taken through a hook that passes
-// it on: the hooks' run marks the key in the queue and the loop looks past the others.
+// `Arg` + 1 key presses typed ahead, each taken through a hook that passes it on: the hooks' run
+// marks the key in the queue, and each take checks that the key still goes to the focus.
 void BM_KeysThroughAHook(benchmark::State& state)
 {
     HWND w = Make(HWND(), WS_POPUP | WS_VISIBLE);
