@@ -108,8 +108,6 @@ void TfmMain::Publish(vcl::TPublisher<TfmMain>& p)
     p.Method("btClearCountersClick", &TfmMain::btClearCountersClick);
     p.Method("btRefreshMouseDown", &TfmMain::btRefreshMouseDown);
     p.Method("btFileClick", &TfmMain::btFileClick);
-    p.Method("btFileKeyDown", &TfmMain::btFileKeyDown);
-    p.Method("btFileKeyUp", &TfmMain::btFileKeyUp);
     p.Method("tbLoadSettingsClick", &TfmMain::tbLoadSettingsClick);
     p.Method("tbSaveSettingsClick", &TfmMain::tbSaveSettingsClick);
     p.Method("tbRestoreDefaultClick", &TfmMain::tbRestoreDefaultClick);
@@ -735,25 +733,12 @@ settings::TDevice* TfmMain::FileCommandDevice() const
     return currentDevice_;
 }
 
-// Enter clicks the focused button as it goes down. The button also clicks on the mouse's release,
-// after the press has opened the menu, and on the release of a key that went down elsewhere (an
-// Enter that closed a dialog): those open nothing.
+// Enter clicks the focused button as it goes down, Space as it comes up. The mouse opens the menu
+// on its press (btRefreshMouseDown); the menu's opening ends that press, so its release clicks
+// nothing.
 void TfmMain::btFileClick(rtl::TObject* sender)
 {
-    if (win::GetKeyState(win::VK_RETURN) < 0)
-        btRefreshMouseDown(sender, vcl::mbLeft, {}, 0, 0);
-}
-
-void TfmMain::btFileKeyDown(rtl::TObject*, uint16_t& key, vcl::TShiftState)
-{
-    if (key == win::VK_SPACE)
-        fileSpaceDown_ = true;
-}
-
-void TfmMain::btFileKeyUp(rtl::TObject* sender, uint16_t& key, vcl::TShiftState shift)
-{
-    if (key == win::VK_SPACE && std::exchange(fileSpaceDown_, false))
-        btRefreshMouseDown(sender, vcl::mbLeft, shift, 0, 0);
+    btRefreshMouseDown(sender, vcl::mbLeft, {}, 0, 0);
 }
 
 void TfmMain::tbLoadSettingsClick(rtl::TObject*)

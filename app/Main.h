@@ -90,8 +90,6 @@ class TfmMain : public vcl::TForm, public devicelink::ISerialHost, public device
     // The same menu from the keyboard: Enter on the focused Settings File button (which clicks it
     // as it goes down), Space pressed and released on it.
     void btFileClick(rtl::TObject* sender);
-    void btFileKeyDown(rtl::TObject* sender, uint16_t& key, vcl::TShiftState shift);
-    void btFileKeyUp(rtl::TObject* sender, uint16_t& key, vcl::TShiftState shift);
     void tbLoadSettingsClick(rtl::TObject* sender);
     void tbSaveSettingsClick(rtl::TObject* sender);
     void tbRestoreDefaultClick(rtl::TObject* sender);
@@ -218,8 +216,6 @@ private:
     // Per port: the text of a failed read that a reopen recovered from, until a read goes through.
     std::array<std::string, 3> readFailures_ {};
     bool closing_ = false;
-    // Space went down on btFile and has not come up yet.
-    bool fileSpaceDown_ = false;
     std::array<std::unique_ptr<devicelink::TRegisterDataStore>, 3> stores_;
     std::unique_ptr<devicelink::TModbusHandler> handler_;
     // Cleared when the window goes; work posted from a worker checks it first.

@@ -296,9 +296,25 @@ void TsuiCustomButton::Dispatch(vcl::TMessage& m)
         m.Result = 1;
         return;
     case win::WM_SETFOCUS:
-    case win::WM_KILLFOCUS:
         vcl::TCustomControl::Dispatch(m);
         Invalidate();
+        return;
+    case win::WM_KILLFOCUS:
+        // The window that took the focus (a dialog, a message box) takes the keys and the mouse
+        // too: what the press was waiting for will not come, and a release that reaches the
+        // button afterwards (a Return that answered a box) belongs to another press.
+        vcl::TCustomControl::Dispatch(m);
+        Perform(vcl::CM_CANCELMODE, 0, 0);
+        Invalidate();
+        return;
+    case vcl::CM_CANCELMODE:
+    case win::WM_CANCELMODE:
+        // A menu or a modal loop opening ends the press without a click, as losing the focus does.
+        vcl::TCustomControl::Dispatch(m);
+        if (pressed_) {
+            pressed_ = false;
+            Invalidate();
+        }
         return;
     case vcl::CM_MOUSEENTER:
         vcl::TCustomControl::Dispatch(m);

@@ -156,8 +156,6 @@ object fmMain: TfmMain
         DrawFocused = True
         TabOrder = 1
         OnClick = btFileClick
-        OnKeyDown = btFileKeyDown
-        OnKeyUp = btFileKeyUp
         OnMouseDown = btRefreshMouseDown
       end
     end

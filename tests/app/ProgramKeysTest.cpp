@@ -10,10 +10,19 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace apptest {
 namespace {
+
+// The two buttons at the top left of the main window, in its client coordinates.
+const win::RECT kFileButton { 12, 71 + 4, 212, 71 + 30 };
+const win::RECT kConnectButton { 12, 71 + 38, 212, 71 + 76 };
+// The Exit button at the bottom right, which lights up under the pointer.
+const win::RECT kExitButton { 866, 654, 972, 680 };
+// The logo in the title banner, which opens the about box.
+const win::POINT kLogo { 885, 35 };
 
 class ProgramKeysTest : public ProgramOnX {
 protected:
@@ -55,6 +64,26 @@ protected:
                 titles.push_back(w.title);
         return titles;
     }
+    // Connects the one unit with Enter in the connect dialog and waits for its first page: the
+    // first edit (Airflow Setpoint) turns white once the first read has ended and the file
+    // commands are enabled.
+    bool ConnectAndRead()
+    {
+        server_->Click(MainPoint(kConnectButton.left + 100, kConnectButton.top + 19));
+        if (!WaitShown("Connect"))
+            return false;
+        server_->PressKey("Return");
+        if (!WaitShown("Connect", false))
+            return false;
+        const win::POINT firstPageEdit = MainPoint(441, 179);
+        return WaitFor(
+            [&] { return (server_->PixelAt(firstPageEdit) & 0xFFFFFF) == 0xFFFFFF; }, std::chrono::seconds(90));
+    }
+    static std::string Contents(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     // The menu's own window: the largest pop-up shown (the others are its shadows).
     std::optional<win::RECT> MenuRect()
     {
@@ -68,14 +97,6 @@ protected:
         return menu;
     }
 };
-
-// The two buttons at the top left of the main window, in its client coordinates.
-const win::RECT kFileButton { 12, 71 + 4, 212, 71 + 30 };
-const win::RECT kConnectButton { 12, 71 + 38, 212, 71 + 76 };
-// The Exit button at the bottom right, which lights up under the pointer.
-const win::RECT kExitButton { 866, 654, 972, 680 };
-// The logo in the title banner, which opens the about box.
-const win::POINT kLogo { 885, 35 };
 
 TEST_F(ProgramKeysTest, TheSettingsFileButtonOpensItsMenuFromTheKeyboardAndShowsTheFocus)
 {
@@ -146,16 +167,7 @@ TEST_F(ProgramKeysTest, AFileMenuCommandOpensItsDialogAloneAndTheDialogHasTheKey
     const win::RECT file = MainRect(kFileButton.left, kFileButton.top, kFileButton.right, kFileButton.bottom);
     const win::RECT exit = MainRect(kExitButton.left, kExitButton.top, kExitButton.right, kExitButton.bottom);
     const win::POINT away = MainPoint(600, 300);
-    server_->Click(MainPoint(kConnectButton.left + 100, kConnectButton.top + 19));
-    ASSERT_TRUE(WaitShown("Connect"));
-    server_->PressKey("Return");
-    ASSERT_TRUE(WaitShown("Connect", false)) << "Enter did not connect";
-    // The first edit of the unit's first page (Airflow Setpoint) turns white once the first read
-    // has ended and the file commands are enabled.
-    const win::POINT firstPageEdit = MainPoint(441, 179);
-    ASSERT_TRUE(WaitFor(
-        [&] { return (server_->PixelAt(firstPageEdit) & 0xFFFFFF) == 0xFFFFFF; }, std::chrono::seconds(90)))
-        << "the first read did not end with the unit's first page";
+    ASSERT_TRUE(ConnectAndRead()) << "Enter did not connect, or the first read did not end with the unit's first page";
     // The release of the Enter that connected reaches the Connect button beneath: it opens
     // nothing.
     EXPECT_TRUE(InputHandled(exit, away));
@@ -217,10 +229,6 @@ TEST_F(ProgramKeysTest, AFileMenuCommandOpensItsDialogAloneAndTheDialogHasTheKey
                 names.push_back(entry.path().filename().string());
         return names;
     };
-    auto contents = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
 
     const std::string byMouse = RunDir() + "/mouse.RUV";
     for (const Case& c : { Case { Way::Mouse, "the mouse", "mouse" }, Case { Way::Return, "Return", "return" },
@@ -242,7 +250,7 @@ TEST_F(ProgramKeysTest, AFileMenuCommandOpensItsDialogAloneAndTheDialogHasTheKey
             EXPECT_TRUE(WaitShown(save.shows, false));
             EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(saved); })) << "nothing was saved";
             EXPECT_EQ(DialogsShown(), std::vector<std::string> {});
-            EXPECT_TRUE(contents(saved) == contents(byMouse)) << "the file differs from the one saved by the mouse";
+            EXPECT_TRUE(Contents(saved) == Contents(byMouse)) << "the file differs from the one saved by the mouse";
         }
         {
             SCOPED_TRACE("Load");
@@ -272,6 +280,130 @@ TEST_F(ProgramKeysTest, AFileMenuCommandOpensItsDialogAloneAndTheDialogHasTheKey
         if (HasFailure())
             return; // what is on show now is the failure's; the next ways would only wait
     }
+}
+
+// The Settings File menu opened by Space, by Enter and by the mouse, times Save, Load and Restore
+// Factory Defaults, the command's last dialog or question answered by Return and by Escape, with
+// one AV400 connected. A Return that answered inside the command is still down when the command
+// returns; the button that opened the menu must not take it for a press of its own. Once the
+// command is over the main window alone is on show, with no menu and the button at rest, and the
+// page and any file written are what the command gives: each state the page reaches is read back
+// by a Save answered with Return.
+TEST_F(ProgramKeysTest, TheSettingsFileMenuOpensOncePerPressWhateverAnswersItsCommand)
+{
+    if (!Start({ 1024, 768 }, { "AV400.map" }))
+        GTEST_SKIP() << "Xvfb is not installed: the program is shown on a private Xvfb server.";
+    const win::RECT file = MainRect(kFileButton.left, kFileButton.top, kFileButton.right, kFileButton.bottom);
+    const win::RECT exit = MainRect(kExitButton.left, kExitButton.top, kExitButton.right, kExitButton.bottom);
+    const win::POINT away = MainPoint(600, 300);
+    ASSERT_TRUE(ConnectAndRead()) << "Enter did not connect, or the first read did not end with the unit's first page";
+    ASSERT_TRUE(InputHandled(exit, away));
+
+    enum class Open { Space, Enter, Mouse };
+    enum class Command { Save, Load, Restore };
+    auto open = [&](Open way) {
+        if (way == Open::Mouse) {
+            server_->Click(Centre(file));
+        } else {
+            // A click gives the button the focus and opens the menu; Esc closes it and leaves the
+            // focus there.
+            server_->Click(Centre(file));
+            ASSERT_TRUE(WaitFor([&] { return MenuRect().has_value(); })) << "a click did not open the menu";
+            server_->PressKey("Escape");
+            ASSERT_TRUE(WaitFor([&] { return !MenuRect().has_value(); }));
+            server_->MoveTo(away);
+            server_->PressKey(way == Open::Space ? "space" : "Return");
+        }
+        ASSERT_TRUE(WaitFor([&] { return MenuRect().has_value(); })) << "the menu did not open";
+    };
+    // The pointer rests over the box a key answers, as a user's does who has just read it.
+    auto answer = [&](const char* title, const char* key) {
+        ASSERT_TRUE(WaitShown(title)) << title << " did not come up";
+        server_->MoveTo(Centre(Shown(title)->rect));
+        server_->PressKey(key);
+        ASSERT_TRUE(WaitShown(title, false)) << key << " did not close " << title;
+    };
+    // Runs the command on `path` (the file to save or load) and answers its last dialog or question
+    // with `key`.
+    auto run = [&](Open way, Command command, const char* key, const std::string& path) {
+        ASSERT_NO_FATAL_FAILURE(open(way));
+        switch (command) {
+        case Command::Save:
+            server_->PressKey("s");
+            ASSERT_TRUE(WaitShown("Save Settings..."));
+            server_->Type(path);
+            answer("Save Settings...", key);
+            break;
+        case Command::Load:
+            server_->PressKey("l");
+            ASSERT_TRUE(WaitShown("Load Settings..."));
+            server_->Type(path);
+            answer("Load Settings...", "Return");
+            answer("Information", key);
+            break;
+        case Command::Restore:
+            server_->PressKey("r");
+            answer("Information", key);
+            break;
+        }
+        // Every key and release before has been handled once the Exit button follows the pointer.
+        EXPECT_TRUE(InputHandled(exit, away)) << "the main window does not take the mouse";
+        EXPECT_EQ(DialogsShown(), std::vector<std::string> {});
+        EXPECT_FALSE(MenuRect().has_value()) << "the menu is on show again after its command";
+    };
+
+    // What the unit holds, and the factory defaults: the page shows one or the other.
+    const std::string unit = RunDir() + "/unit.RUV";
+    const std::string defaults = RunDir() + "/defaults.RUV";
+    ASSERT_NO_FATAL_FAILURE(run(Open::Mouse, Command::Save, "Return", unit));
+    ASSERT_NO_FATAL_FAILURE(run(Open::Mouse, Command::Restore, "Return", ""));
+    ASSERT_NO_FATAL_FAILURE(run(Open::Mouse, Command::Save, "Return", defaults));
+    ASSERT_NO_FATAL_FAILURE(run(Open::Mouse, Command::Load, "Return", unit));
+    ASSERT_FALSE(Contents(unit).empty());
+    ASSERT_NE(Contents(unit), Contents(defaults)) << "the unit holds its defaults: a restore would not show";
+    // At rest the focused button shows its focus mark and nothing else.
+    server_->MoveTo(away);
+    const auto atRest = server_->Screenshot(file);
+
+    std::string shown = unit; // the file whose values the page shows
+    for (const auto& [way, name] : { std::pair { Open::Space, "space" }, std::pair { Open::Enter, "enter" },
+             std::pair { Open::Mouse, "mouse" } }) {
+        SCOPED_TRACE(std::string("menu opened by ") + name);
+        const std::string saved = RunDir() + "/" + name;
+        struct Case {
+            Command command;
+            const char* key;
+            std::string path;
+            std::string shownAfter; // empty: as before
+        };
+        const Case cases[] = {
+            { Command::Restore, "Escape", "", "" },
+            { Command::Save, "Return", saved + "-1.RUV", "" },
+            { Command::Restore, "Return", "", defaults },
+            { Command::Save, "Escape", saved + "-cancelled.RUV", "" },
+            { Command::Load, "Escape", unit, "" },
+            { Command::Save, "Return", saved + "-2.RUV", "" },
+            { Command::Load, "Return", unit, unit },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.command == Command::Save ? "Save" : c.command == Command::Load ? "Load" : "Restore")
+                + " answered by " + c.key);
+            ASSERT_NO_FATAL_FAILURE(run(way, c.command, c.key, c.path));
+            EXPECT_TRUE(Looks(file, *atRest)) << "the Settings File button is not at rest";
+            if (c.command == Command::Save && std::string(c.key) == "Return") {
+                EXPECT_TRUE(Contents(c.path) == Contents(shown)) << c.path << " does not hold what the page shows";
+            } else if (c.command == Command::Save) {
+                EXPECT_FALSE(std::filesystem::exists(c.path)) << "a cancelled Save wrote a file";
+            }
+            if (!c.shownAfter.empty())
+                shown = c.shownAfter;
+            if (HasFailure())
+                return; // what is on show now is the failure's; the next cases would only wait
+        }
+    }
+    // The last Load's values are on the page.
+    ASSERT_NO_FATAL_FAILURE(run(Open::Mouse, Command::Save, "Return", RunDir() + "/last.RUV"));
+    EXPECT_TRUE(Contents(RunDir() + "/last.RUV") == Contents(unit));
 }
 
 // Alt+O closes the about box on the key-down; a user lets go of O and Alt only after it has

@@ -166,6 +166,70 @@ TEST_F(SkinDialogTest, EnterAndEscapeCloseTheModalFormWithTheButtonsResult)
         vcltest::ModalDriver::kGaveUp);
 }
 
+// A button whose handler runs a modal dialog, pressed by Space or the mouse; the dialog is answered
+// by Return, Space or Esc, and the answer's release is still queued when the dialog's loop ends.
+// The loop ends the press: a handler of the press itself (key-up, mouse-down) gets no click after
+// it, a click handler runs once, and the button is not left pressed. The answer's release reaches
+// the button without clicking it.
+TEST_F(SkinDialogTest, APressWhoseHandlerRunsAModalLoopEndsWithTheLoop)
+{
+    enum class PressedBy { Space, Mouse };
+    enum class LoopIn { PressHandler, Click };
+    auto* button = Make("Go", 20, 20);
+    ShowForm();
+    for (const PressedBy press : { PressedBy::Space, PressedBy::Mouse })
+        for (const LoopIn loopIn : { LoopIn::PressHandler, LoopIn::Click })
+            for (const int answer : { win::VK_RETURN, win::VK_SPACE, win::VK_ESCAPE }) {
+                SCOPED_TRACE(std::string(press == PressedBy::Space ? "Space" : "mouse") + " press, loop in the "
+                    + (loopIn == LoopIn::Click ? "click" : "press") + " handler, answered by key "
+                    + std::to_string(answer));
+                int loops = 0;
+                vcl::TModalResult answered = 0;
+                bool pressedAfterLoop = true;
+                auto loop = [&] {
+                    ++loops;
+                    answered = Run({ [this, answer](vcl::TCustomForm*) { Key(answer); } }, true);
+                    pressedAfterLoop = button->Pressed();
+                };
+                clicks = 0;
+                button->OnClick = [&](rtl::TObject*) {
+                    ++clicks;
+                    if (loopIn == LoopIn::Click)
+                        loop();
+                };
+                button->OnKeyUp = nullptr;
+                button->OnMouseDown = nullptr;
+                if (loopIn == LoopIn::PressHandler && press == PressedBy::Space)
+                    button->OnKeyUp = [&](rtl::TObject*, uint16_t& key, vcl::TShiftState) {
+                        if (key == win::VK_SPACE)
+                            loop();
+                    };
+                if (loopIn == LoopIn::PressHandler && press == PressedBy::Mouse)
+                    button->OnMouseDown
+                        = [&](rtl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { loop(); };
+
+                button->SetFocus();
+                Pump();
+                if (press == PressedBy::Space) {
+                    display->KeyDown(win::VK_SPACE);
+                    Pump();
+                    display->KeyUp(win::VK_SPACE);
+                    Pump();
+                } else {
+                    Move(button, 10, 10);
+                    Press(button, 10, 10);
+                    Release(button, 10, 10);
+                    Move(button, 200, 10);
+                }
+                EXPECT_EQ(loops, 1);
+                EXPECT_EQ(answered, 2) << "the answer did not close the dialog";
+                EXPECT_EQ(clicks, loopIn == LoopIn::Click ? 1 : 0);
+                EXPECT_FALSE(pressedAfterLoop) << "the button was left pressed when the loop ended";
+                EXPECT_FALSE(button->Pressed());
+                EXPECT_TRUE(button->Focused());
+            }
+}
+
 class SkinRepeatTest : public SkinButtonTest {
 protected:
     void SetUp() override
