@@ -267,9 +267,12 @@ TEST_F(SkinPanelTest, ProgramLookInWinXP)
     exitButton->SetCaption("Exit");
     exitButton->SetColor(background);
     ShowForm();
+    // The selector is held down while OK keeps the focus: a press that took the focus would end
+    // when OK took it back.
+    chosen->SetTabStop(false);
+    ok->SetFocus();
     chosen->Perform(win::WM_LBUTTONDOWN, 0, win::PointToLParam(3, 3));
     win::ReleaseCapture();
-    ok->SetFocus();
     Pump();
     EXPECT_GOLDEN(*Pixels(form->Handle()), "skin/program-winxp");
 }
