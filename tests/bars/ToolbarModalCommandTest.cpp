@@ -150,8 +150,9 @@ TEST_F(ToolbarModalCommandTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndCome
                 editKeyDowns_ = editChars_ = formDefaultClicks_ = formCancelClicks_ = 0;
                 // Hot under the pointer: the look the button may keep after a click.
                 const std::vector<uint32_t> hot = ExportPixels();
-                if (press.mouse)
+                if (press.mouse) {
                     ASSERT_NE(hot, atRest);
+                }
                 press.command();
                 Pump();
                 if (!answer.releasedInTheLoop)

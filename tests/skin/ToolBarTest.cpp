@@ -440,8 +440,9 @@ TEST_F(SkinToolBarTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndComesUpAndIt
                 press.lead();
                 // Hot under the pointer: the look the button may keep after a click.
                 const auto hot = buttonPixels();
-                if (press.mouse)
+                if (press.mouse) {
                     ASSERT_NE(hot, atRest);
+                }
                 press.command();
                 Pump();
                 if (!answer.releasedInTheLoop) {
