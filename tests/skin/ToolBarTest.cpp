@@ -3,15 +3,22 @@
 #include "skin/SUIButton.h"
 #include "skin/SUIMgr.h"
 
+#include "platform/base/VirtualKeys.h"
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/Edit.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Shape.h"
+#include "platform/win/Input.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/platform/vcl/TypedAheadDialog.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -154,10 +161,11 @@ TEST_F(SkinToolBarTest, TheStyleGivesTheButtonColoursAndSeeThroughForMacOSAndPro
     EXPECT_EQ(bar->EdgeOuter(), vcl::esNone);
     for (TsuiUIStyle style : { MacOS, WinXP, DeepBlue, Protein, BlueGlass }) {
         bar->SetUIStyle(style);
-        EXPECT_EQ(bar->ButtonBorderColor(), GetInsideThemeColor(style, SUI_THEME_TOOLBAR_BUTTON_BORDER_COLOR));
-        EXPECT_EQ(bar->ButtonColor(), GetInsideThemeColor(style, SUI_THEME_TOOLBAR_BUTTON_BACKGROUND_COLOR));
         EXPECT_EQ(
-            bar->ButtonDownColor(), GetInsideThemeColor(style, SUI_THEME_TOOLBAR_BUTTON_DOWN_BACKGROUND_COLOR));
+            bar->ButtonBorderColor(), GetInsideThemeColor(style, SUI_THEME_TOOLBAR_BUTTON_BORDER_COLOR));
+        EXPECT_EQ(bar->ButtonColor(), GetInsideThemeColor(style, SUI_THEME_TOOLBAR_BUTTON_BACKGROUND_COLOR));
+        EXPECT_EQ(bar->ButtonDownColor(),
+            GetInsideThemeColor(style, SUI_THEME_TOOLBAR_BUTTON_DOWN_BACKGROUND_COLOR));
         EXPECT_EQ(bar->Transparent(), style == MacOS || style == Protein) << int(style);
     }
     // A file theme that cannot be used yet: the colours of DeepBlue, and the stored style decides
@@ -341,6 +349,124 @@ TEST_F(SkinToolBarTest, ASeeThroughButtonOnTheBarShowsTheBarsParentAtItsOwnPlace
     const auto pixels = Pixels(button->Handle());
     EXPECT_EQ(ColorAt(*pixels, 2, 2), win::RGB(255, 0, 0));
     EXPECT_EQ(ColorAt(*pixels, 37, 17), win::RGB(255, 0, 0));
+}
+
+// A button whose command runs a modal loop (a dialog or a message box), clicked or chosen by Alt
+// and its letter, the dialog answered by Enter, Space or Esc: when the loop has ended and the keys
+// still held are let go, the button has run once, is neither held nor drawn pressed, and no
+// control of the form got a key.
+TEST_F(SkinToolBarTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndComesUpAndItsKeysReachNoControl)
+{
+    auto* bar = MakeSkinBar(0);
+    Add(bar, "Print");
+    vcl::TToolButton* button = Add(bar, "&Export");
+    // The form's own controls, where Enter would click the default button, Esc the cancel one,
+    // and what is typed would go into the edit.
+    auto* edit = vcl::Create<vcl::TEdit>(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 100, 100, 21);
+    int editKeyDowns = 0, editChars = 0, defaultClicks = 0, cancelClicks = 0;
+    edit->OnKeyDown = [&](rtl::TObject*, uint16_t&, vcl::TShiftState) { ++editKeyDowns; };
+    edit->OnKeyPress = [&](rtl::TObject*, char&) { ++editChars; };
+    auto* ok = vcl::Create<vcl::TButton>(form);
+    ok->SetParent(form);
+    ok->SetBounds(10, 150, 75, 25);
+    ok->SetDefault(true);
+    ok->OnClick = [&](rtl::TObject*) { ++defaultClicks; };
+    auto* cancel = vcl::Create<vcl::TButton>(form);
+    cancel->SetParent(form);
+    cancel->SetBounds(100, 150, 75, 25);
+    cancel->SetCancel(true);
+    cancel->OnClick = [&](rtl::TObject*) { ++cancelClicks; };
+    ShowForm();
+    form->SetActiveControl(edit);
+    ASSERT_EQ(win::GetFocus(), edit->Handle());
+    const win::RECT r = button->BoundsRect();
+    auto buttonPixels = [&] {
+        const auto pixels = BarPixels(bar);
+        std::vector<win::COLORREF> colours;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                colours.push_back(ColorAt(*pixels, x, y));
+        return colours;
+    };
+    const win::COLORREF down = vcl::ColorToRGB(bar->ButtonDownColor());
+
+    struct Press {
+        const char* name;
+        bool mouse;
+        // Typed and taken one by one, up to the event that runs the command.
+        std::function<void()> lead;
+        std::function<void()> command;
+        // Let go of while the command's loop runs, ahead of the answer.
+        std::vector<int> releases;
+    };
+    const Press presses[] = {
+        { "the mouse", true, [&] { Hover(button); },
+            [&] {
+                display->Press(win::MouseButton::Left, Middle(button));
+                Pump();
+                display->Release(win::MouseButton::Left, Middle(button));
+            },
+            {} },
+        { "Alt and its letter", false,
+            [&] {
+                display->KeyDown(win::VK_MENU);
+                Pump();
+            },
+            [&] { display->KeyDown('E'); }, { 'E', win::VK_MENU } },
+    };
+    for (const vcltest::TypedAheadModal modal :
+        { vcltest::TypedAheadModal::Dialog, vcltest::TypedAheadModal::MessageBox }) {
+        for (const Press& press : presses) {
+            for (const vcltest::TypedAheadAnswer& answer : vcltest::kTypedAheadAnswers) {
+                SCOPED_TRACE(std::string(vcltest::NameOf(modal)) + ", pressed by " + press.name
+                    + ", answered by " + answer.name);
+                int clicks = 0;
+                int result = vcl::mrNone;
+                button->OnClick = [&](rtl::TObject*) {
+                    ++clicks;
+                    // The focus sees Alt and the letter go down before the letter chooses the
+                    // button: what counts is what comes from here on.
+                    editKeyDowns = editChars = defaultClicks = cancelClicks = 0;
+                    for (int key : press.releases)
+                        display->KeyUp(key);
+                    vcltest::TypeAnswerAhead(answer);
+                    result = vcltest::RunTypedAheadModal(modal, form);
+                };
+                display->MoveMouse({ 630, 470 });
+                Pump();
+                const auto atRest = buttonPixels();
+                press.lead();
+                // Hot under the pointer: the look the button may keep after a click.
+                const auto hot = buttonPixels();
+                if (press.mouse) {
+                    ASSERT_NE(hot, atRest);
+                }
+                press.command();
+                Pump();
+                if (!answer.releasedInTheLoop) {
+                    display->KeyUp(answer.key);
+                    Pump();
+                }
+
+                EXPECT_EQ(clicks, 1);
+                EXPECT_EQ(result, answer.result) << "the answer's key closed the dialog";
+                EXPECT_FALSE(button->Pressed());
+                EXPECT_FALSE(bar->ButtonState(button).Contains(vcl::cdsSelected));
+                EXPECT_EQ(bar->HotButton() == button, press.mouse) << "hot only under the pointer";
+                EXPECT_EQ(buttonPixels(), press.mouse ? hot : atRest)
+                    << "the button looks as it did before the press";
+                EXPECT_NE(ColorAt(*BarPixels(bar), r.left + 2, r.top + 2), down) << "drawn pressed";
+                EXPECT_EQ(win::GetFocus(), edit->Handle());
+                EXPECT_EQ(editKeyDowns, 0) << "the form's edit got a key";
+                EXPECT_EQ(editChars, 0);
+                EXPECT_EQ(edit->Text(), "");
+                EXPECT_EQ(defaultClicks, 0) << "the form's default button was clicked";
+                EXPECT_EQ(cancelClicks, 0) << "the form's cancel button was clicked";
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,185 @@
+// A toolbar button whose command runs a modal loop (a dialog or a message box): when the loop has
+// ended and the keys still held are let go, the button has run once, looks as it did before it
+// was pressed, and no control of the form got a key, whatever pressed the button and whatever
+// answered the dialog.
+
+#include "ToolbarWindowFixture.h"
+
+#include "bars/dxBarItem.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/rtl/ShortCuts.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/Edit.h"
+#include "tests/platform/vcl/TypedAheadDialog.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace bars;
+
+class ToolbarModalCommandTest : public ToolbarWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ToolbarWindowFixture::SetUp();
+        win::SetActiveWindow(form_->Handle());
+        manager_->SetUseF10ForMenu(true);
+        TdxBar* menu = NewBar("Main Menu", dsTop, { "&Connect", "&Poll" });
+        menu->SetVisible(false);
+        menu->SetIsMainMenu(true);
+        menu->SetWholeRow(true);
+        menu->SetVisible(true);
+        tools_ = NewBar("Tools", dsTop, { "Print", "&Export" }, {}, 1);
+        exportItem_ = tools_->ItemLinks()->Items(1)->Item();
+        exportItem_->SetShortCut(static_cast<rtl::TShortCut>(rtl::scCtrl | 'E'));
+
+        // The form's own controls, where Enter would click the default button, Esc the cancel
+        // one, and what is typed would go into the edit.
+        edit_ = vcl::Create<vcl::TEdit>(form_);
+        edit_->SetParent(form_);
+        edit_->SetBounds(10, 200, 100, 21);
+        edit_->OnKeyDown = [this](rtl::TObject*, uint16_t&, vcl::TShiftState) { ++editKeyDowns_; };
+        edit_->OnKeyPress = [this](rtl::TObject*, char&) { ++editChars_; };
+        auto* ok = vcl::Create<vcl::TButton>(form_);
+        ok->SetParent(form_);
+        ok->SetBounds(10, 240, 75, 25);
+        ok->SetDefault(true);
+        ok->OnClick = [this](rtl::TObject*) { ++formDefaultClicks_; };
+        auto* cancel = vcl::Create<vcl::TButton>(form_);
+        cancel->SetParent(form_);
+        cancel->SetBounds(100, 240, 75, 25);
+        cancel->SetCancel(true);
+        cancel->OnClick = [this](rtl::TObject*) { ++formCancelClicks_; };
+        form_->SetActiveControl(edit_);
+        Pump();
+    }
+    // Each key taken before the next is typed: the hooks read the keyboard as it is then.
+    static void Type(int vk, bool down)
+    {
+        win::InputKey(vk, down);
+        Pump();
+    }
+    static void Key(int vk)
+    {
+        Type(vk, true);
+        Type(vk, false);
+    }
+    win::POINT ExportCentre() const
+    {
+        const win::RECT r = tools_->ItemLinks()->Items(1)->ItemRect();
+        return tools_->Control()->ClientToScreen(
+            win::POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 });
+    }
+    std::vector<uint32_t> ExportPixels() const
+    {
+        const win::RECT r = tools_->ItemLinks()->Items(1)->ItemRect();
+        const auto bar = ChildPixels(tools_->Control()->Handle());
+        std::vector<uint32_t> pixels;
+        for (int y = r.top; bar && y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                pixels.push_back(bar->At(x, y));
+        return pixels;
+    }
+
+    TdxBar* tools_ = nullptr;
+    TdxBarItem* exportItem_ = nullptr;
+    vcl::TEdit* edit_ = nullptr;
+    int editKeyDowns_ = 0, editChars_ = 0, formDefaultClicks_ = 0, formCancelClicks_ = 0;
+};
+
+TEST_F(ToolbarModalCommandTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndComesUpAndItsKeysReachNoControl)
+{
+    const win::POINT away { 400, 300 };
+    struct Press {
+        const char* name;
+        bool mouse;
+        // Typed and taken one by one, up to the event that runs the command.
+        std::function<void()> lead;
+        std::function<void()> command;
+        // Let go of while the command's loop runs, ahead of the answer.
+        std::vector<int> releases;
+    };
+    const Press presses[] = {
+        { "the mouse", true,
+            [&] {
+                // In over the button's edge: a bar takes no move to where it last saw the pointer.
+                const win::RECT r = tools_->ItemLinks()->Items(1)->Control()->ScreenRect();
+                MoveTo(win::POINT { r.left + 1, r.top + 1 });
+                MoveTo(ExportCentre());
+            },
+            [&] {
+                win::InputMouseButton(win::MouseButton::Left, true, ExportCentre());
+                Pump();
+                win::InputMouseButton(win::MouseButton::Left, false, ExportCentre());
+            },
+            {} },
+        { "Return in the keyboard mode", false,
+            [] {
+                Key(win::VK_F10);
+                Type(win::VK_CONTROL, true);
+                Key(win::VK_TAB);
+                Type(win::VK_CONTROL, false);
+                Key(win::VK_RIGHT);
+            },
+            [] { win::InputKey(win::VK_RETURN, true); }, { win::VK_RETURN } },
+        { "Alt and its letter", false, [] { Type(win::VK_MENU, true); }, [] { win::InputKey('E', true); },
+            { 'E', win::VK_MENU } },
+        { "its shortcut", false, [] { Type(win::VK_CONTROL, true); }, [] { win::InputKey('E', true); },
+            { 'E', win::VK_CONTROL } },
+    };
+    for (const vcltest::TypedAheadModal modal :
+        { vcltest::TypedAheadModal::Dialog, vcltest::TypedAheadModal::MessageBox }) {
+        for (const Press& press : presses) {
+            for (const vcltest::TypedAheadAnswer& answer : vcltest::kTypedAheadAnswers) {
+                SCOPED_TRACE(std::string(vcltest::NameOf(modal)) + ", pressed by " + press.name
+                    + ", answered by " + answer.name);
+                int clicks = 0;
+                int result = vcl::mrNone;
+                exportItem_->OnClick = [&](rtl::TObject*) {
+                    ++clicks;
+                    for (int key : press.releases)
+                        win::InputKey(key, false);
+                    vcltest::TypeAnswerAhead(answer);
+                    result = vcltest::RunTypedAheadModal(modal, form_);
+                };
+                MoveTo(away);
+                const std::vector<uint32_t> atRest = ExportPixels();
+                press.lead();
+                editKeyDowns_ = editChars_ = formDefaultClicks_ = formCancelClicks_ = 0;
+                // Hot under the pointer: the look the button may keep after a click.
+                const std::vector<uint32_t> hot = ExportPixels();
+                if (press.mouse) {
+                    ASSERT_NE(hot, atRest);
+                }
+                press.command();
+                Pump();
+                if (!answer.releasedInTheLoop)
+                    Type(answer.key, false);
+
+                EXPECT_EQ(clicks, 1);
+                EXPECT_EQ(result, answer.result) << "the answer's key closed the dialog";
+                TdxBarControl* bar = tools_->Control();
+                TdxBarItemControl* control = tools_->ItemLinks()->Items(1)->Control();
+                EXPECT_FALSE(control->Pressed());
+                EXPECT_FALSE(bar->PressedItem());
+                EXPECT_FALSE(bar->MouseOnPressedItem());
+                EXPECT_FALSE(ActiveBarControl()) << "no bar keeps the keyboard";
+                EXPECT_FALSE(win::GetCapture());
+                EXPECT_TRUE(!bar->SelectedControl() || (press.mouse && bar->SelectedControl() == control));
+                const std::vector<uint32_t> after = ExportPixels();
+                EXPECT_TRUE(after == atRest || (press.mouse && after == hot))
+                    << "the button looks at rest, or hot under the pointer";
+                EXPECT_EQ(win::GetFocus(), edit_->Handle());
+                EXPECT_EQ(editKeyDowns_, 0) << "the form's edit got a key";
+                EXPECT_EQ(editChars_, 0);
+                EXPECT_EQ(edit_->Text(), "");
+                EXPECT_EQ(formDefaultClicks_, 0) << "the form's default button was clicked";
+                EXPECT_EQ(formCancelClicks_, 0) << "the form's cancel button was clicked";
+            }
+        }
+    }
+}
+
+} // namespace
