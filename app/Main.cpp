@@ -27,8 +27,6 @@
 #include "platform/classes/Thread.h"
 #include "platform/vcl/Timer.h"
 #include "platform/base/Clock.h"
-#include "platform/base/VirtualKeys.h"
-#include "platform/win/Input.h"
 #include "platform/win/Window.h"
 #include "settings/Device.h"
 #include "settings/Devices.h"
