@@ -53,17 +53,6 @@ protected:
             menu_->ItemLinks()->Items(i)->Item()->OnClick = [this, i](rtl::TObject*) { clicks_.push_back(i); };
         Pump();
     }
-    // Each key taken before the next is typed: the hooks read the keyboard as it is then.
-    static void Type(int vk, bool down)
-    {
-        win::InputKey(vk, down);
-        Pump();
-    }
-    static void Key(int vk)
-    {
-        Type(vk, true);
-        Type(vk, false);
-    }
     static void Chord(int modifier, int vk)
     {
         Type(modifier, true);

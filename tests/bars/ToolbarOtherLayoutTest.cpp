@@ -54,16 +54,6 @@ protected:
         menu_->ItemLinks()->Items(index)->Item()->SetCaption(caption);
         Pump();
     }
-    static void Type(int vk, bool down)
-    {
-        win::InputKey(vk, down);
-        Pump();
-    }
-    static void Key(int vk)
-    {
-        Type(vk, true);
-        Type(vk, false);
-    }
     static void AltKey(int vk)
     {
         Type(win::VK_MENU, true);

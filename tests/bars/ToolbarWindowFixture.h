@@ -122,6 +122,17 @@ protected:
         win::InputMouseMove(p);
         Pump();
     }
+    // Each key taken before the next is typed: the hooks read the keyboard as it is then.
+    static void Type(int vk, bool down)
+    {
+        win::InputKey(vk, down);
+        Pump();
+    }
+    static void Key(int vk)
+    {
+        Type(vk, true);
+        Type(vk, false);
+    }
     // A left click at `p`: pointer moved there, pressed and released, the queue drained.
     static void Click(win::POINT p)
     {
