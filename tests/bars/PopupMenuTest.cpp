@@ -1,4 +1,5 @@
 #include "tests/bars/PopupMenuFixture.h"
+#include "tests/platform/vcl/FormKeyWitnesses.h"
 #include "tests/platform/vcl/TypedAheadDialog.h"
 
 #include "bars/BarInput.h"
@@ -647,22 +648,9 @@ TEST_F(PopupMenuTest, TheMenuWindowsCursorHitTestCaptureAndHandleMessages)
 // modal dialog: the dialog gets the keys typed into it, and its Esc closes it alone.
 TEST_F(PopupMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpensADialog)
 {
-    auto* edit = vcl::Create<vcl::TEdit>(form_);
-    edit->SetParent(form_);
-    edit->SetBounds(10, 10, 100, 21);
-    int defaultClicks = 0, cancelClicks = 0;
-    auto* ok = vcl::Create<vcl::TButton>(form_);
-    ok->SetParent(form_);
-    ok->SetBounds(10, 100, 75, 25);
-    ok->SetDefault(true);
-    ok->OnClick = [&](rtl::TObject*) { ++defaultClicks; };
-    auto* cancel = vcl::Create<vcl::TButton>(form_);
-    cancel->SetParent(form_);
-    cancel->SetBounds(100, 100, 75, 25);
-    cancel->SetCancel(true);
-    cancel->OnClick = [&](rtl::TObject*) { ++cancelClicks; };
-    form_->SetActiveControl(edit);
-    ASSERT_EQ(win::GetFocus(), edit->Handle());
+    vcltest::FormKeyWitnesses<> witnesses(form_, 10, 100);
+    form_->SetActiveControl(witnesses.edit);
+    ASSERT_EQ(win::GetFocus(), witnesses.edit->Handle());
 
     // The second entry's command: a modal dialog whose edit takes what is typed, closed by Esc.
     vcltest::TypedAheadDialogRun dialog;
@@ -685,7 +673,8 @@ TEST_F(PopupMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clicks_.clear();
-        popups_ = closeUps_ = defaultClicks = cancelClicks = 0;
+        popups_ = closeUps_ = 0;
+        witnesses.Reset();
         dialog = {};
         onShown_ = [&] {
             for (int k : c.keys)
@@ -696,9 +685,9 @@ TEST_F(PopupMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpe
         EXPECT_FALSE(Drain()) << "the backstop had to end the menu";
         EXPECT_EQ(clicks_, c.clicks);
         EXPECT_EQ(popups_, 1) << "the menu opened again";
-        EXPECT_EQ(defaultClicks, 0) << "the form's default button was clicked";
-        EXPECT_EQ(cancelClicks, 0) << "the form's cancel button was clicked";
-        EXPECT_EQ(edit->Text(), "") << "the form's edit got a key";
+        EXPECT_EQ(witnesses.defaultClicks, 0) << "the form's default button was clicked";
+        EXPECT_EQ(witnesses.cancelClicks, 0) << "the form's cancel button was clicked";
+        EXPECT_EQ(witnesses.edit->Text(), "") << "the form's edit got a key";
         if (c.clicks == std::vector<int> { 1 }) {
             EXPECT_EQ(dialog.typed, "r");
             EXPECT_EQ(dialog.result, vcl::mrCancel);

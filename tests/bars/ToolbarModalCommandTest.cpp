@@ -8,11 +8,11 @@
 #include "bars/dxBarItem.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/rtl/ShortCuts.h"
-#include "platform/vcl/Button.h"
-#include "platform/vcl/Edit.h"
+#include "tests/platform/vcl/FormKeyWitnesses.h"
 #include "tests/platform/vcl/TypedAheadDialog.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -35,36 +35,10 @@ protected:
         exportItem_ = tools_->ItemLinks()->Items(1)->Item();
         exportItem_->SetShortCut(static_cast<rtl::TShortCut>(rtl::scCtrl | 'E'));
 
-        // The form's own controls, where Enter would click the default button, Esc the cancel
-        // one, and what is typed would go into the edit.
-        edit_ = vcl::Create<vcl::TEdit>(form_);
-        edit_->SetParent(form_);
-        edit_->SetBounds(10, 200, 100, 21);
-        edit_->OnKeyDown = [this](rtl::TObject*, uint16_t&, vcl::TShiftState) { ++editKeyDowns_; };
-        edit_->OnKeyPress = [this](rtl::TObject*, char&) { ++editChars_; };
-        auto* ok = vcl::Create<vcl::TButton>(form_);
-        ok->SetParent(form_);
-        ok->SetBounds(10, 240, 75, 25);
-        ok->SetDefault(true);
-        ok->OnClick = [this](rtl::TObject*) { ++formDefaultClicks_; };
-        auto* cancel = vcl::Create<vcl::TButton>(form_);
-        cancel->SetParent(form_);
-        cancel->SetBounds(100, 240, 75, 25);
-        cancel->SetCancel(true);
-        cancel->OnClick = [this](rtl::TObject*) { ++formCancelClicks_; };
-        form_->SetActiveControl(edit_);
+        // The form's own controls, which a key escaping the bars would reach.
+        witnesses_ = std::make_unique<vcltest::FormKeyWitnesses<>>(form_, 200, 240);
+        form_->SetActiveControl(witnesses_->edit);
         Pump();
-    }
-    // Each key taken before the next is typed: the hooks read the keyboard as it is then.
-    static void Type(int vk, bool down)
-    {
-        win::InputKey(vk, down);
-        Pump();
-    }
-    static void Key(int vk)
-    {
-        Type(vk, true);
-        Type(vk, false);
     }
     win::POINT ExportCentre() const
     {
@@ -85,8 +59,7 @@ protected:
 
     TdxBar* tools_ = nullptr;
     TdxBarItem* exportItem_ = nullptr;
-    vcl::TEdit* edit_ = nullptr;
-    int editKeyDowns_ = 0, editChars_ = 0, formDefaultClicks_ = 0, formCancelClicks_ = 0;
+    std::unique_ptr<vcltest::FormKeyWitnesses<>> witnesses_;
 };
 
 TEST_F(ToolbarModalCommandTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndComesUpAndItsKeysReachNoControl)
@@ -147,7 +120,7 @@ TEST_F(ToolbarModalCommandTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndCome
                 MoveTo(away);
                 const std::vector<uint32_t> atRest = ExportPixels();
                 press.lead();
-                editKeyDowns_ = editChars_ = formDefaultClicks_ = formCancelClicks_ = 0;
+                witnesses_->Reset();
                 // Hot under the pointer: the look the button may keep after a click.
                 const std::vector<uint32_t> hot = ExportPixels();
                 if (press.mouse) {
@@ -171,12 +144,12 @@ TEST_F(ToolbarModalCommandTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndCome
                 const std::vector<uint32_t> after = ExportPixels();
                 EXPECT_TRUE(after == atRest || (press.mouse && after == hot))
                     << "the button looks at rest, or hot under the pointer";
-                EXPECT_EQ(win::GetFocus(), edit_->Handle());
-                EXPECT_EQ(editKeyDowns_, 0) << "the form's edit got a key";
-                EXPECT_EQ(editChars_, 0);
-                EXPECT_EQ(edit_->Text(), "");
-                EXPECT_EQ(formDefaultClicks_, 0) << "the form's default button was clicked";
-                EXPECT_EQ(formCancelClicks_, 0) << "the form's cancel button was clicked";
+                EXPECT_EQ(win::GetFocus(), witnesses_->edit->Handle());
+                EXPECT_EQ(witnesses_->editKeyDowns, 0) << "the form's edit got a key";
+                EXPECT_EQ(witnesses_->editChars, 0);
+                EXPECT_EQ(witnesses_->edit->Text(), "");
+                EXPECT_EQ(witnesses_->defaultClicks, 0) << "the form's default button was clicked";
+                EXPECT_EQ(witnesses_->cancelClicks, 0) << "the form's cancel button was clicked";
             }
         }
     }

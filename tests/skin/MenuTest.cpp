@@ -23,6 +23,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/platform/vcl/FormKeyWitnesses.h"
 #include "tests/platform/vcl/TypedAheadDialog.h"
 #include "tests/skin/SkinFixture.h"
 #include "tests/support/golden/Golden.h"
@@ -410,23 +411,10 @@ TEST_F(SkinMenuTest, APopupMenuInEachStyle)
 // a modal dialog: the keys typed ahead of the dialog reach the dialog alone.
 TEST_F(SkinMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpensADialog)
 {
-    auto* edit = vcl::Create<TsuiEdit>(form);
-    edit->SetParent(form);
-    edit->SetBounds(10, 10, 100, 21);
-    int defaultClicks = 0, cancelClicks = 0;
-    auto* ok = vcl::Create<TsuiButton>(form);
-    ok->SetParent(form);
-    ok->SetBounds(10, 100, 75, 25);
-    ok->SetDefault(true);
-    ok->OnClick = [&](rtl::TObject*) { ++defaultClicks; };
-    auto* cancel = vcl::Create<TsuiButton>(form);
-    cancel->SetParent(form);
-    cancel->SetBounds(100, 100, 75, 25);
-    cancel->SetCancel(true);
-    cancel->OnClick = [&](rtl::TObject*) { ++cancelClicks; };
+    vcltest::FormKeyWitnesses<TsuiEdit, TsuiButton> witnesses(form, 10, 100);
     ShowForm();
-    form->SetActiveControl(edit);
-    ASSERT_EQ(win::GetFocus(), edit->Handle());
+    form->SetActiveControl(witnesses.edit);
+    ASSERT_EQ(win::GetFocus(), witnesses.edit->Handle());
 
     auto* menu = vcl::Create<TsuiPopupMenu>(form);
     std::vector<int> chosen;
@@ -451,7 +439,7 @@ TEST_F(SkinMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpen
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         chosen.clear();
-        defaultClicks = cancelClicks = 0;
+        witnesses.Reset();
         dialog = {};
         menuSteps.push_back([&] {
             for (int k : c.keys) {
@@ -463,9 +451,9 @@ TEST_F(SkinMenuTest, AKeyTheMenuTakesReachesNoOtherControlEvenWhenItsCommandOpen
         Pump(); // the chosen command
         EXPECT_TRUE(win::detail::OpenMenuWindows().empty());
         EXPECT_EQ(chosen, c.chosen);
-        EXPECT_EQ(defaultClicks, 0) << "the form's default button was clicked";
-        EXPECT_EQ(cancelClicks, 0) << "the form's cancel button was clicked";
-        EXPECT_EQ(edit->Text(), "") << "the form's edit got a key";
+        EXPECT_EQ(witnesses.defaultClicks, 0) << "the form's default button was clicked";
+        EXPECT_EQ(witnesses.cancelClicks, 0) << "the form's cancel button was clicked";
+        EXPECT_EQ(witnesses.edit->Text(), "") << "the form's edit got a key";
         if (c.chosen == std::vector<int> { 1 }) {
             EXPECT_EQ(dialog.typed, "r");
             EXPECT_EQ(dialog.result, vcl::mrCancel);

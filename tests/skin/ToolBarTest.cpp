@@ -5,12 +5,11 @@
 
 #include "platform/base/VirtualKeys.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Button.h"
-#include "platform/vcl/Edit.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Shape.h"
 #include "platform/win/Input.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/platform/vcl/FormKeyWitnesses.h"
 #include "tests/platform/vcl/TypedAheadDialog.h"
 
 #include <gtest/gtest.h>
@@ -360,27 +359,11 @@ TEST_F(SkinToolBarTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndComesUpAndIt
     auto* bar = MakeSkinBar(0);
     Add(bar, "Print");
     vcl::TToolButton* button = Add(bar, "&Export");
-    // The form's own controls, where Enter would click the default button, Esc the cancel one,
-    // and what is typed would go into the edit.
-    auto* edit = vcl::Create<vcl::TEdit>(form);
-    edit->SetParent(form);
-    edit->SetBounds(10, 100, 100, 21);
-    int editKeyDowns = 0, editChars = 0, defaultClicks = 0, cancelClicks = 0;
-    edit->OnKeyDown = [&](rtl::TObject*, uint16_t&, vcl::TShiftState) { ++editKeyDowns; };
-    edit->OnKeyPress = [&](rtl::TObject*, char&) { ++editChars; };
-    auto* ok = vcl::Create<vcl::TButton>(form);
-    ok->SetParent(form);
-    ok->SetBounds(10, 150, 75, 25);
-    ok->SetDefault(true);
-    ok->OnClick = [&](rtl::TObject*) { ++defaultClicks; };
-    auto* cancel = vcl::Create<vcl::TButton>(form);
-    cancel->SetParent(form);
-    cancel->SetBounds(100, 150, 75, 25);
-    cancel->SetCancel(true);
-    cancel->OnClick = [&](rtl::TObject*) { ++cancelClicks; };
+    // The form's own controls, which a key escaping the bar would reach.
+    vcltest::FormKeyWitnesses<> witnesses(form, 100, 150);
     ShowForm();
-    form->SetActiveControl(edit);
-    ASSERT_EQ(win::GetFocus(), edit->Handle());
+    form->SetActiveControl(witnesses.edit);
+    ASSERT_EQ(win::GetFocus(), witnesses.edit->Handle());
     const win::RECT r = button->BoundsRect();
     auto buttonPixels = [&] {
         const auto pixels = BarPixels(bar);
@@ -428,7 +411,7 @@ TEST_F(SkinToolBarTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndComesUpAndIt
                     ++clicks;
                     // The focus sees Alt and the letter go down before the letter chooses the
                     // button: what counts is what comes from here on.
-                    editKeyDowns = editChars = defaultClicks = cancelClicks = 0;
+                    witnesses.Reset();
                     for (int key : press.releases)
                         display->KeyUp(key);
                     vcltest::TypeAnswerAhead(answer);
@@ -458,12 +441,12 @@ TEST_F(SkinToolBarTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndComesUpAndIt
                 EXPECT_EQ(buttonPixels(), press.mouse ? hot : atRest)
                     << "the button looks as it did before the press";
                 EXPECT_NE(ColorAt(*BarPixels(bar), r.left + 2, r.top + 2), down) << "drawn pressed";
-                EXPECT_EQ(win::GetFocus(), edit->Handle());
-                EXPECT_EQ(editKeyDowns, 0) << "the form's edit got a key";
-                EXPECT_EQ(editChars, 0);
-                EXPECT_EQ(edit->Text(), "");
-                EXPECT_EQ(defaultClicks, 0) << "the form's default button was clicked";
-                EXPECT_EQ(cancelClicks, 0) << "the form's cancel button was clicked";
+                EXPECT_EQ(win::GetFocus(), witnesses.edit->Handle());
+                EXPECT_EQ(witnesses.editKeyDowns, 0) << "the form's edit got a key";
+                EXPECT_EQ(witnesses.editChars, 0);
+                EXPECT_EQ(witnesses.edit->Text(), "");
+                EXPECT_EQ(witnesses.defaultClicks, 0) << "the form's default button was clicked";
+                EXPECT_EQ(witnesses.cancelClicks, 0) << "the form's cancel button was clicked";
             }
         }
     }
