@@ -64,6 +64,32 @@ protected:
                 titles.push_back(w.title);
         return titles;
     }
+    // The main window's places the tests use, on the screen.
+    win::RECT FileButton()
+    {
+        return MainRect(kFileButton.left, kFileButton.top, kFileButton.right, kFileButton.bottom);
+    }
+    win::RECT ExitButton()
+    {
+        return MainRect(kExitButton.left, kExitButton.top, kExitButton.right, kExitButton.bottom);
+    }
+    // A point of the page where the pointer rests out of the way.
+    win::POINT Away() { return MainPoint(600, 300); }
+    enum class MenuBy { Mouse, Enter, Space };
+    // Opens the Settings File menu: by a click on the button, or by a key on the button once a
+    // click and Esc (which closes the menu and leaves the focus there) have given it the focus.
+    void OpenFileMenu(MenuBy by)
+    {
+        server_->Click(Centre(FileButton()));
+        ASSERT_TRUE(WaitFor([&] { return MenuRect().has_value(); })) << "a click did not open the menu";
+        if (by == MenuBy::Mouse)
+            return;
+        server_->PressKey("Escape");
+        ASSERT_TRUE(WaitFor([&] { return !MenuRect().has_value(); }));
+        server_->MoveTo(Away());
+        server_->PressKey(by == MenuBy::Space ? "space" : "Return");
+        ASSERT_TRUE(WaitFor([&] { return MenuRect().has_value(); })) << "the key did not open the menu";
+    }
     // Connects the one unit with Enter in the connect dialog and waits for its first page: the
     // first edit (Airflow Setpoint) turns white once the first read has ended and the file
     // commands are enabled.
@@ -76,8 +102,8 @@ protected:
         if (!WaitShown("Connect", false))
             return false;
         const win::POINT firstPageEdit = MainPoint(441, 179);
-        return WaitFor(
-            [&] { return (server_->PixelAt(firstPageEdit) & 0xFFFFFF) == 0xFFFFFF; }, std::chrono::seconds(90));
+        return WaitFor([&] { return (server_->PixelAt(firstPageEdit) & 0xFFFFFF) == 0xFFFFFF; },
+            std::chrono::seconds(90));
     }
     static std::string Contents(const std::string& path)
     {
@@ -102,10 +128,10 @@ TEST_F(ProgramKeysTest, TheSettingsFileButtonOpensItsMenuFromTheKeyboardAndShows
 {
     if (!Start({ 1024, 768 }, {}))
         GTEST_SKIP() << "Xvfb is not installed: the program is shown on a private Xvfb server.";
-    const win::RECT file = MainRect(kFileButton.left, kFileButton.top, kFileButton.right, kFileButton.bottom);
+    const win::RECT file = FileButton();
     const win::RECT connect
         = MainRect(kConnectButton.left, kConnectButton.top, kConnectButton.right, kConnectButton.bottom);
-    const win::POINT away = MainPoint(600, 300);
+    const win::POINT away = Away();
     // The mouse opens the menu on a press.
     server_->Click(Centre(file));
     EXPECT_TRUE(WaitFor([&] { return PopupsShown() > 0; })) << "a click on the button opens its menu";
@@ -164,10 +190,10 @@ TEST_F(ProgramKeysTest, AFileMenuCommandOpensItsDialogAloneAndTheDialogHasTheKey
 {
     if (!Start({ 1024, 768 }, { "AV400.map" }))
         GTEST_SKIP() << "Xvfb is not installed: the program is shown on a private Xvfb server.";
-    const win::RECT file = MainRect(kFileButton.left, kFileButton.top, kFileButton.right, kFileButton.bottom);
-    const win::RECT exit = MainRect(kExitButton.left, kExitButton.top, kExitButton.right, kExitButton.bottom);
-    const win::POINT away = MainPoint(600, 300);
-    ASSERT_TRUE(ConnectAndRead()) << "Enter did not connect, or the first read did not end with the unit's first page";
+    const win::RECT exit = ExitButton();
+    const win::POINT away = Away();
+    ASSERT_TRUE(ConnectAndRead())
+        << "Enter did not connect, or the first read did not end with the unit's first page";
     // The release of the Enter that connected reaches the Connect button beneath: it opens
     // nothing.
     EXPECT_TRUE(InputHandled(exit, away));
@@ -191,15 +217,7 @@ TEST_F(ProgramKeysTest, AFileMenuCommandOpensItsDialogAloneAndTheDialogHasTheKey
     };
 
     auto choose = [&](const Command& c, Way way) {
-        server_->Click(Centre(file));
-        ASSERT_TRUE(WaitFor([&] { return MenuRect().has_value(); })) << "a click did not open the menu";
-        if (way != Way::Mouse) {
-            // Esc leaves the focus on the button, where Enter opens the menu again.
-            server_->PressKey("Escape");
-            ASSERT_TRUE(WaitFor([&] { return !MenuRect().has_value(); }));
-            server_->PressKey("Return");
-            ASSERT_TRUE(WaitFor([&] { return MenuRect().has_value(); })) << "Enter did not open the menu";
-        }
+        ASSERT_NO_FATAL_FAILURE(OpenFileMenu(way == Way::Mouse ? MenuBy::Mouse : MenuBy::Enter));
         if (way == Way::Return) {
             for (int i = 0; i <= c.item; ++i)
                 server_->PressKey("Down");
@@ -231,8 +249,8 @@ TEST_F(ProgramKeysTest, AFileMenuCommandOpensItsDialogAloneAndTheDialogHasTheKey
     };
 
     const std::string byMouse = RunDir() + "/mouse.RUV";
-    for (const Case& c : { Case { Way::Mouse, "the mouse", "mouse" }, Case { Way::Return, "Return", "return" },
-             Case { Way::Letter, "its letter", "letter" } }) {
+    for (const Case& c : { Case { Way::Mouse, "the mouse", "mouse" },
+             Case { Way::Return, "Return", "return" }, Case { Way::Letter, "its letter", "letter" } }) {
         SCOPED_TRACE(std::string("chosen by ") + c.name);
         const std::string saved = RunDir() + "/" + c.file + ".RUV";
         {
@@ -250,7 +268,8 @@ TEST_F(ProgramKeysTest, AFileMenuCommandOpensItsDialogAloneAndTheDialogHasTheKey
             EXPECT_TRUE(WaitShown(save.shows, false));
             EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(saved); })) << "nothing was saved";
             EXPECT_EQ(DialogsShown(), std::vector<std::string> {});
-            EXPECT_TRUE(Contents(saved) == Contents(byMouse)) << "the file differs from the one saved by the mouse";
+            EXPECT_TRUE(Contents(saved) == Contents(byMouse))
+                << "the file differs from the one saved by the mouse";
         }
         {
             SCOPED_TRACE("Load");
@@ -293,29 +312,14 @@ TEST_F(ProgramKeysTest, TheSettingsFileMenuOpensOncePerPressWhateverAnswersItsCo
 {
     if (!Start({ 1024, 768 }, { "AV400.map" }))
         GTEST_SKIP() << "Xvfb is not installed: the program is shown on a private Xvfb server.";
-    const win::RECT file = MainRect(kFileButton.left, kFileButton.top, kFileButton.right, kFileButton.bottom);
-    const win::RECT exit = MainRect(kExitButton.left, kExitButton.top, kExitButton.right, kExitButton.bottom);
-    const win::POINT away = MainPoint(600, 300);
-    ASSERT_TRUE(ConnectAndRead()) << "Enter did not connect, or the first read did not end with the unit's first page";
+    const win::RECT file = FileButton();
+    const win::RECT exit = ExitButton();
+    const win::POINT away = Away();
+    ASSERT_TRUE(ConnectAndRead())
+        << "Enter did not connect, or the first read did not end with the unit's first page";
     ASSERT_TRUE(InputHandled(exit, away));
 
-    enum class Open { Space, Enter, Mouse };
     enum class Command { Save, Load, Restore };
-    auto open = [&](Open way) {
-        if (way == Open::Mouse) {
-            server_->Click(Centre(file));
-        } else {
-            // A click gives the button the focus and opens the menu; Esc closes it and leaves the
-            // focus there.
-            server_->Click(Centre(file));
-            ASSERT_TRUE(WaitFor([&] { return MenuRect().has_value(); })) << "a click did not open the menu";
-            server_->PressKey("Escape");
-            ASSERT_TRUE(WaitFor([&] { return !MenuRect().has_value(); }));
-            server_->MoveTo(away);
-            server_->PressKey(way == Open::Space ? "space" : "Return");
-        }
-        ASSERT_TRUE(WaitFor([&] { return MenuRect().has_value(); })) << "the menu did not open";
-    };
     // The pointer rests over the box a key answers, as a user's does who has just read it.
     auto answer = [&](const char* title, const char* key) {
         ASSERT_TRUE(WaitShown(title)) << title << " did not come up";
@@ -325,8 +329,8 @@ TEST_F(ProgramKeysTest, TheSettingsFileMenuOpensOncePerPressWhateverAnswersItsCo
     };
     // Runs the command on `path` (the file to save or load) and answers its last dialog or question
     // with `key`.
-    auto run = [&](Open way, Command command, const char* key, const std::string& path) {
-        ASSERT_NO_FATAL_FAILURE(open(way));
+    auto run = [&](MenuBy way, Command command, const char* key, const std::string& path) {
+        ASSERT_NO_FATAL_FAILURE(OpenFileMenu(way));
         switch (command) {
         case Command::Save:
             server_->PressKey("s");
@@ -355,10 +359,10 @@ TEST_F(ProgramKeysTest, TheSettingsFileMenuOpensOncePerPressWhateverAnswersItsCo
     // What the unit holds, and the factory defaults: the page shows one or the other.
     const std::string unit = RunDir() + "/unit.RUV";
     const std::string defaults = RunDir() + "/defaults.RUV";
-    ASSERT_NO_FATAL_FAILURE(run(Open::Mouse, Command::Save, "Return", unit));
-    ASSERT_NO_FATAL_FAILURE(run(Open::Mouse, Command::Restore, "Return", ""));
-    ASSERT_NO_FATAL_FAILURE(run(Open::Mouse, Command::Save, "Return", defaults));
-    ASSERT_NO_FATAL_FAILURE(run(Open::Mouse, Command::Load, "Return", unit));
+    ASSERT_NO_FATAL_FAILURE(run(MenuBy::Mouse, Command::Save, "Return", unit));
+    ASSERT_NO_FATAL_FAILURE(run(MenuBy::Mouse, Command::Restore, "Return", ""));
+    ASSERT_NO_FATAL_FAILURE(run(MenuBy::Mouse, Command::Save, "Return", defaults));
+    ASSERT_NO_FATAL_FAILURE(run(MenuBy::Mouse, Command::Load, "Return", unit));
     ASSERT_FALSE(Contents(unit).empty());
     ASSERT_NE(Contents(unit), Contents(defaults)) << "the unit holds its defaults: a restore would not show";
     // At rest the focused button shows its focus mark and nothing else.
@@ -366,8 +370,8 @@ TEST_F(ProgramKeysTest, TheSettingsFileMenuOpensOncePerPressWhateverAnswersItsCo
     const auto atRest = server_->Screenshot(file);
 
     std::string shown = unit; // the file whose values the page shows
-    for (const auto& [way, name] : { std::pair { Open::Space, "space" }, std::pair { Open::Enter, "enter" },
-             std::pair { Open::Mouse, "mouse" } }) {
+    for (const auto& [way, name] : { std::pair { MenuBy::Space, "space" },
+             std::pair { MenuBy::Enter, "enter" }, std::pair { MenuBy::Mouse, "mouse" } }) {
         SCOPED_TRACE(std::string("menu opened by ") + name);
         const std::string saved = RunDir() + "/" + name;
         struct Case {
@@ -386,12 +390,15 @@ TEST_F(ProgramKeysTest, TheSettingsFileMenuOpensOncePerPressWhateverAnswersItsCo
             { Command::Load, "Return", unit, unit },
         };
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.command == Command::Save ? "Save" : c.command == Command::Load ? "Load" : "Restore")
+            SCOPED_TRACE(std::string(c.command == Command::Save ? "Save"
+                                 : c.command == Command::Load   ? "Load"
+                                                                : "Restore")
                 + " answered by " + c.key);
             ASSERT_NO_FATAL_FAILURE(run(way, c.command, c.key, c.path));
             EXPECT_TRUE(Looks(file, *atRest)) << "the Settings File button is not at rest";
             if (c.command == Command::Save && std::string(c.key) == "Return") {
-                EXPECT_TRUE(Contents(c.path) == Contents(shown)) << c.path << " does not hold what the page shows";
+                EXPECT_TRUE(Contents(c.path) == Contents(shown))
+                    << c.path << " does not hold what the page shows";
             } else if (c.command == Command::Save) {
                 EXPECT_FALSE(std::filesystem::exists(c.path)) << "a cancelled Save wrote a file";
             }
@@ -402,7 +409,7 @@ TEST_F(ProgramKeysTest, TheSettingsFileMenuOpensOncePerPressWhateverAnswersItsCo
         }
     }
     // The last Load's values are on the page.
-    ASSERT_NO_FATAL_FAILURE(run(Open::Mouse, Command::Save, "Return", RunDir() + "/last.RUV"));
+    ASSERT_NO_FATAL_FAILURE(run(MenuBy::Mouse, Command::Save, "Return", RunDir() + "/last.RUV"));
     EXPECT_TRUE(Contents(RunDir() + "/last.RUV") == Contents(unit));
 }
 
