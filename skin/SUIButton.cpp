@@ -301,8 +301,8 @@ void TsuiCustomButton::Dispatch(vcl::TMessage& m)
         return;
     case win::WM_KILLFOCUS:
         // The window that took the focus (a dialog, a message box) takes the keys and the mouse
-        // too: what the press was waiting for will not come, and a release that reaches the
-        // button afterwards (a Return that answered a box) belongs to another press.
+        // too, so the press cannot be finished here: a release that reaches the button afterwards
+        // (of a Return that answered a box) belongs to another press.
         vcl::TCustomControl::Dispatch(m);
         Perform(vcl::CM_CANCELMODE, 0, 0);
         Invalidate();

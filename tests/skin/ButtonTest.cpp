@@ -180,9 +180,9 @@ TEST_F(SkinDialogTest, APressWhoseHandlerRunsAModalLoopEndsWithTheLoop)
     for (const PressedBy press : { PressedBy::Space, PressedBy::Mouse })
         for (const LoopIn loopIn : { LoopIn::PressHandler, LoopIn::Click })
             for (const int answer : { win::VK_RETURN, win::VK_SPACE, win::VK_ESCAPE }) {
-                SCOPED_TRACE(std::string(press == PressedBy::Space ? "Space" : "mouse") + " press, loop in the "
-                    + (loopIn == LoopIn::Click ? "click" : "press") + " handler, answered by key "
-                    + std::to_string(answer));
+                SCOPED_TRACE(std::string(press == PressedBy::Space ? "Space" : "mouse")
+                    + " press, loop in the " + (loopIn == LoopIn::Click ? "click" : "press")
+                    + " handler, answered by key " + std::to_string(answer));
                 int loops = 0;
                 vcl::TModalResult answered = 0;
                 bool pressedAfterLoop = true;
