@@ -307,7 +307,9 @@ TEST_F(ProgramKeysTest, AFileMenuCommandOpensItsDialogAloneAndTheDialogHasTheKey
 // returns; the button that opened the menu must not take it for a press of its own. Once the
 // command is over the main window alone is on show, with no menu and the button at rest, and the
 // page and any file written are what the command gives: each state the page reaches is read back
-// by a Save answered with Return.
+// by a Save answered with Return. The re-read every 30 seconds puts the unit's registers back on
+// the page, and one that runs across a Restore leaves some of them at their defaults: the page
+// is known again only from the next Load or Restore on.
 TEST_F(ProgramKeysTest, TheSettingsFileMenuOpensOncePerPressWhateverAnswersItsCommand)
 {
     if (!Start({ 1024, 768 }, { "AV400.map" }))
@@ -356,12 +358,20 @@ TEST_F(ProgramKeysTest, TheSettingsFileMenuOpensOncePerPressWhateverAnswersItsCo
         EXPECT_FALSE(MenuRect().has_value()) << "the menu is on show again after its command";
     };
 
-    // What the unit holds, and the factory defaults: the page shows one or the other.
+    // What the unit holds, and the factory defaults: the page shows one or the other (the unit's
+    // values are what a read gives). The defaults are saved again when a read came in between.
     const std::string unit = RunDir() + "/unit.RUV";
     const std::string defaults = RunDir() + "/defaults.RUV";
     ASSERT_NO_FATAL_FAILURE(run(MenuBy::Mouse, Command::Save, "Return", unit));
-    ASSERT_NO_FATAL_FAILURE(run(MenuBy::Mouse, Command::Restore, "Return", ""));
-    ASSERT_NO_FATAL_FAILURE(run(MenuBy::Mouse, Command::Save, "Return", defaults));
+    for (int attempt = 0;; ++attempt) {
+        ASSERT_LT(attempt, 3) << "a read came between every Restore and the Save after it";
+        const size_t requests = UnitRequests();
+        ASSERT_NO_FATAL_FAILURE(run(MenuBy::Mouse, Command::Restore, "Return", ""));
+        ASSERT_NO_FATAL_FAILURE(run(MenuBy::Mouse, Command::Save, "Return", defaults));
+        if (UnitRequests() == requests)
+            break;
+    }
+    size_t shownSince = UnitRequests(); // the unit's requests when the page took its values
     ASSERT_NO_FATAL_FAILURE(run(MenuBy::Mouse, Command::Load, "Return", unit));
     ASSERT_FALSE(Contents(unit).empty());
     ASSERT_NE(Contents(unit), Contents(defaults)) << "the unit holds its defaults: a restore would not show";
@@ -369,7 +379,7 @@ TEST_F(ProgramKeysTest, TheSettingsFileMenuOpensOncePerPressWhateverAnswersItsCo
     server_->MoveTo(away);
     const auto atRest = server_->Screenshot(file);
 
-    std::string shown = unit; // the file whose values the page shows
+    std::string shown = unit; // the file whose values the page shows; empty: not known
     for (const auto& [way, name] : { std::pair { MenuBy::Space, "space" },
              std::pair { MenuBy::Enter, "enter" }, std::pair { MenuBy::Mouse, "mouse" } }) {
         SCOPED_TRACE(std::string("menu opened by ") + name);
@@ -394,16 +404,23 @@ TEST_F(ProgramKeysTest, TheSettingsFileMenuOpensOncePerPressWhateverAnswersItsCo
                                  : c.command == Command::Load   ? "Load"
                                                                 : "Restore")
                 + " answered by " + c.key);
+            const size_t before = UnitRequests();
             ASSERT_NO_FATAL_FAILURE(run(way, c.command, c.key, c.path));
             EXPECT_TRUE(Looks(file, *atRest)) << "the Settings File button is not at rest";
+            if (shown != unit && UnitRequests() != shownSince)
+                shown.clear(); // a read since has put back some of the unit's registers, or all
             if (c.command == Command::Save && std::string(c.key) == "Return") {
-                EXPECT_TRUE(Contents(c.path) == Contents(shown))
-                    << c.path << " does not hold what the page shows";
+                if (!shown.empty()) {
+                    EXPECT_TRUE(Contents(c.path) == Contents(shown))
+                        << c.path << " does not hold what the page shows";
+                }
             } else if (c.command == Command::Save) {
                 EXPECT_FALSE(std::filesystem::exists(c.path)) << "a cancelled Save wrote a file";
             }
-            if (!c.shownAfter.empty())
+            if (!c.shownAfter.empty()) {
                 shown = c.shownAfter;
+                shownSince = before;
+            }
             if (HasFailure())
                 return; // what is on show now is the failure's; the next cases would only wait
         }

@@ -49,8 +49,8 @@ bool Ended(pid_t pid, std::chrono::milliseconds limit)
 
 } // namespace
 
-pid_t ProgramOnX::Spawn(
-    const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const std::string& dir)
+pid_t ProgramOnX::Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+    const std::string& dir, const std::string& output)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -75,9 +75,10 @@ pid_t ProgramOnX::Spawn(
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent)
             ::_exit(127);
-        // The simulators print their device path; the test's output stays readable.
-        if (const int null = ::open("/dev/null", O_WRONLY); null >= 0)
-            ::dup2(null, STDOUT_FILENO);
+        // The simulators print their device path and requests; the test's output stays readable.
+        const std::string to = output.empty() ? "/dev/null" : output;
+        if (const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); out >= 0)
+            ::dup2(out, STDOUT_FILENO);
         if (!dir.empty() && ::chdir(dir.c_str()) != 0)
             ::_exit(127);
         ::execve(argv[0], argv.data(), envp.data());
@@ -120,10 +121,10 @@ bool ProgramOnX::Start(win::SIZE screen, const std::vector<std::string>& unitMap
     for (size_t port = 0; port < 3; ++port) {
         const std::string link = runDir_ + "/unit" + std::to_string(port);
         if (port < unitMaps.size() && !unitMaps[port].empty()) {
-            const pid_t unit = Spawn({ unitsim, "--map",
-                                         std::string(TAV_SOURCE_DIR) + "/tests/support/data/" + unitMaps[port],
-                                         "--link", link },
-                {});
+            const pid_t unit = Spawn(
+                { unitsim, "--map", std::string(TAV_SOURCE_DIR) + "/tests/support/data/" + unitMaps[port],
+                    "--link", link, "--log" },
+                {}, {}, UnitLog(static_cast<int>(port)));
             if (unit > 0)
                 units_.push_back(unit);
             for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i)
@@ -168,6 +169,20 @@ void ProgramOnX::TearDown()
         std::filesystem::remove_all(runDir_);
     windowManager_.reset();
     server_.reset();
+}
+
+std::string ProgramOnX::UnitLog(int port) const
+{
+    return runDir_ + "/unit" + std::to_string(port) + ".log";
+}
+
+size_t ProgramOnX::UnitRequests(int port) const
+{
+    std::ifstream log(UnitLog(port));
+    size_t requests = 0;
+    for (std::string line; std::getline(log, line);)
+        requests += line.rfind("slave ", 0) == 0 ? 1 : 0;
+    return requests;
 }
 
 bool ProgramOnX::Running()

@@ -57,14 +57,19 @@ protected:
 
     // The program's own folder, where its file dialogs open.
     const std::string& RunDir() const { return runDir_; }
+    // How many requests the simulated unit on the port has had. The unit counts each before it
+    // answers it: once the program has a reply, its request is counted.
+    size_t UnitRequests(int port = 0) const;
 
     std::unique_ptr<testsupport::XvfbServer> server_;
     std::unique_ptr<testsupport::TinyWindowManager> windowManager_;
     std::string artifacts_;
 
 private:
+    // output: the file the process's standard output goes to (none: nowhere).
     pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-        const std::string& dir = {});
+        const std::string& dir = {}, const std::string& output = {});
+    std::string UnitLog(int port) const;
     static void Stop(pid_t pid);
 
     std::string runDir_;

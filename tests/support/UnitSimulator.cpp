@@ -240,6 +240,12 @@ size_t UnitSimulator::RequestCount() const
     return log_.size();
 }
 
+void UnitSimulator::SetRequestListener(std::function<void(const LoggedRequest&)> listener)
+{
+    std::lock_guard lock(mutex_);
+    listener_ = std::move(listener);
+}
+
 void UnitSimulator::ClearRequests()
 {
     std::lock_guard lock(mutex_);
@@ -433,11 +439,15 @@ void UnitSimulator::Serve(std::vector<uint8_t>& pending)
             pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(need));
         else
             pending.clear(); // out of step: start again with the next burst
+        std::function<void(const LoggedRequest&)> listener;
         {
             std::lock_guard lock(mutex_);
             log_.push_back(request);
+            listener = listener_;
         }
         logged_.notify_all();
+        if (listener)
+            listener(request);
         if (request.crcOk)
             Answer(request);
         {

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -104,6 +105,9 @@ public:
 
     std::vector<LoggedRequest> Requests() const;
     size_t RequestCount() const;
+    // Called on the simulator's thread with each request as it is logged, before it is answered:
+    // whatever the listener records of a request is there before the master has the reply.
+    void SetRequestListener(std::function<void(const LoggedRequest&)> listener);
     void ClearRequests();
     // Waits until at least count requests were logged; false on time-out.
     bool WaitForRequests(size_t count, std::chrono::milliseconds timeout) const;
@@ -140,6 +144,7 @@ private:
     mutable std::condition_variable noiseChanged_;
     bool stop_ = false;
     std::vector<LoggedRequest> log_;
+    std::function<void(const LoggedRequest&)> listener_;
     size_t answered_ = 0;
     std::vector<uint8_t> outbox_;
     std::thread thread_;

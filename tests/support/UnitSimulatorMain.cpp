@@ -4,7 +4,8 @@
 //
 // Prints the device path to open (as COMn in the device map, or directly), then serves until
 // interrupted. --link also makes PATH a symbolic link to that device; --paced puts a 57600-baud
-// pacing relay in front of the unit; --log prints every request received.
+// pacing relay in front of the unit; --log prints every request as it comes, before the unit
+// answers it (a test reading the output knows that a reply the program has is counted).
 
 #include "tests/support/PacingRelay.h"
 #include "tests/support/UnitSimulator.h"
@@ -70,6 +71,12 @@ int main(int argc, char** argv)
         } else {
             unit = std::make_unique<testsupport::UnitSimulator>(std::move(map), slave);
         }
+        if (log)
+            unit->SetRequestListener([](const testsupport::LoggedRequest& r) {
+                std::printf("slave %d function %d address %d quantity %d%s\n", r.slave, r.function, r.address,
+                    r.quantity, r.crcOk ? "" : " (bad CRC)");
+                std::fflush(stdout);
+            });
         const std::string device = relay ? relay->EndA() : unit->DevicePath();
         if (!link.empty()) {
             ::unlink(link.c_str());
@@ -82,19 +89,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
-        size_t shown = 0;
-        while (!stopping) {
+        while (!stopping)
             ::usleep(50000);
-            if (!log)
-                continue;
-            const auto requests = unit->Requests();
-            for (; shown < requests.size(); ++shown) {
-                const auto& r = requests[shown];
-                std::printf("slave %d function %d address %d quantity %d%s\n", r.slave, r.function, r.address,
-                    r.quantity, r.crcOk ? "" : " (bad CRC)");
-            }
-            std::fflush(stdout);
-        }
         if (!link.empty())
             ::unlink(link.c_str());
     } catch (const std::exception& e) {
