@@ -1067,7 +1067,14 @@ TEST_F(SoakTest, ThreeMisbehavingUnitsReadOverAndOverShowOnlyWhatTheyHeld)
     WaitForCycle();
     if (Disconnected())
         Reconnect();
-    PumpUntil([] { return false; }, 100ms);
+    // A worker may still be closing or reopening its port as the last read's end is handled: the
+    // counts are taken once the descriptors and threads are back to what they were; a leak stays.
+    PumpUntil(
+        [&] {
+            return CountEntries("/proc/self/fd") == fdsAtStart
+                && CountEntries("/proc/self/task") == threadsAtStart;
+        },
+        10s);
     const size_t fdsAtEnd = CountEntries("/proc/self/fd");
     const size_t threadsAtEnd = CountEntries("/proc/self/task");
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
