@@ -11,7 +11,6 @@
 #include "tests/platform/vcl/FormKeyWitnesses.h"
 #include "tests/platform/vcl/TypedAheadDialog.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,16 +64,7 @@ protected:
 TEST_F(ToolbarModalCommandTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndComesUpAndItsKeysReachNoControl)
 {
     const win::POINT away { 400, 300 };
-    struct Press {
-        const char* name;
-        bool mouse;
-        // Typed and taken one by one, up to the event that runs the command.
-        std::function<void()> lead;
-        std::function<void()> command;
-        // Let go of while the command's loop runs, ahead of the answer.
-        std::vector<int> releases;
-    };
-    const Press presses[] = {
+    const vcltest::TypedAheadPress presses[] = {
         { "the mouse", true,
             [&] {
                 // In over the button's edge: a bar takes no move to where it last saw the pointer.
@@ -104,7 +94,7 @@ TEST_F(ToolbarModalCommandTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndCome
     };
     for (const vcltest::TypedAheadModal modal :
         { vcltest::TypedAheadModal::Dialog, vcltest::TypedAheadModal::MessageBox }) {
-        for (const Press& press : presses) {
+        for (const vcltest::TypedAheadPress& press : presses) {
             for (const vcltest::TypedAheadAnswer& answer : vcltest::kTypedAheadAnswers) {
                 SCOPED_TRACE(std::string(vcltest::NameOf(modal)) + ", pressed by " + press.name
                     + ", answered by " + answer.name);
@@ -145,11 +135,7 @@ TEST_F(ToolbarModalCommandTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndCome
                 EXPECT_TRUE(after == atRest || (press.mouse && after == hot))
                     << "the button looks at rest, or hot under the pointer";
                 EXPECT_EQ(win::GetFocus(), witnesses_->edit->Handle());
-                EXPECT_EQ(witnesses_->editKeyDowns, 0) << "the form's edit got a key";
-                EXPECT_EQ(witnesses_->editChars, 0);
-                EXPECT_EQ(witnesses_->edit->Text(), "");
-                EXPECT_EQ(witnesses_->defaultClicks, 0) << "the form's default button was clicked";
-                EXPECT_EQ(witnesses_->cancelClicks, 0) << "the form's cancel button was clicked";
+                EXPECT_TRUE(witnesses_->NothingReached());
             }
         }
     }

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -375,16 +374,7 @@ TEST_F(SkinToolBarTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndComesUpAndIt
     };
     const win::COLORREF down = vcl::ColorToRGB(bar->ButtonDownColor());
 
-    struct Press {
-        const char* name;
-        bool mouse;
-        // Typed and taken one by one, up to the event that runs the command.
-        std::function<void()> lead;
-        std::function<void()> command;
-        // Let go of while the command's loop runs, ahead of the answer.
-        std::vector<int> releases;
-    };
-    const Press presses[] = {
+    const vcltest::TypedAheadPress presses[] = {
         { "the mouse", true, [&] { Hover(button); },
             [&] {
                 display->Press(win::MouseButton::Left, Middle(button));
@@ -401,7 +391,7 @@ TEST_F(SkinToolBarTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndComesUpAndIt
     };
     for (const vcltest::TypedAheadModal modal :
         { vcltest::TypedAheadModal::Dialog, vcltest::TypedAheadModal::MessageBox }) {
-        for (const Press& press : presses) {
+        for (const vcltest::TypedAheadPress& press : presses) {
             for (const vcltest::TypedAheadAnswer& answer : vcltest::kTypedAheadAnswers) {
                 SCOPED_TRACE(std::string(vcltest::NameOf(modal)) + ", pressed by " + press.name
                     + ", answered by " + answer.name);
@@ -442,11 +432,7 @@ TEST_F(SkinToolBarTest, AButtonWhoseCommandRunsAModalLoopRunsOnceAndComesUpAndIt
                     << "the button looks as it did before the press";
                 EXPECT_NE(ColorAt(*BarPixels(bar), r.left + 2, r.top + 2), down) << "drawn pressed";
                 EXPECT_EQ(win::GetFocus(), witnesses.edit->Handle());
-                EXPECT_EQ(witnesses.editKeyDowns, 0) << "the form's edit got a key";
-                EXPECT_EQ(witnesses.editChars, 0);
-                EXPECT_EQ(witnesses.edit->Text(), "");
-                EXPECT_EQ(witnesses.defaultClicks, 0) << "the form's default button was clicked";
-                EXPECT_EQ(witnesses.cancelClicks, 0) << "the form's cancel button was clicked";
+                EXPECT_TRUE(witnesses.NothingReached());
             }
         }
     }

@@ -9,6 +9,8 @@
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/WinControl.h"
 
+#include <gtest/gtest.h>
+
 namespace vcltest {
 
 template<class Edit = vcl::TEdit, class Button = vcl::TButton>
@@ -38,6 +40,17 @@ public:
     FormKeyWitnesses& operator=(const FormKeyWitnesses&) = delete;
 
     void Reset() { editKeyDowns = editChars = defaultClicks = cancelClicks = 0; }
+    // Whether no key has reached the edit or clicked a button since Reset; what did, if any.
+    ::testing::AssertionResult NothingReached() const
+    {
+        if (editKeyDowns == 0 && editChars == 0 && edit->Text().empty() && defaultClicks == 0
+            && cancelClicks == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+            << "the form's edit got " << editKeyDowns << " key(s) and " << editChars
+            << " character(s), holds \"" << edit->Text() << "\"; its default button was clicked "
+            << defaultClicks << " time(s), its cancel button " << cancelClicks;
+    }
 
     Edit* edit = nullptr;
     int editKeyDowns = 0;

@@ -14,7 +14,9 @@
 #include "platform/win/DisplayInput.h"
 #include "platform/win/Timers.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace vcltest {
 
@@ -107,6 +109,17 @@ inline constexpr TypedAheadAnswer kTypedAheadAnswers[] = {
     { "Return", win::VK_RETURN, false, vcl::mrOk },
     { "Space", win::VK_SPACE, true, vcl::mrOk },
     { "Escape", win::VK_ESCAPE, false, vcl::mrCancel },
+};
+
+// A way of pressing a command that runs the loop: a mouse click, a key with what leads to it.
+struct TypedAheadPress {
+    const char* name;
+    bool mouse;
+    // Typed and taken one by one, up to the event that runs the command.
+    std::function<void()> lead;
+    std::function<void()> command;
+    // Let go of while the command's loop runs, ahead of the answer.
+    std::vector<int> releases;
 };
 
 // Queues what the loop takes of the answer; the caller lets go of a key still down afterwards.
