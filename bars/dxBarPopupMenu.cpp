@@ -232,7 +232,9 @@ void TdxBarPopupMenu::RunLoop()
     while (GetLoopMessage(msg)) {
         // A click handler may have freed the menu; it closed with it.
         if (!self || !shown_) {
-            win::PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+            // A null message only asked the loop to look at the menu again.
+            if (msg.message != win::WM_NULL)
+                win::PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
             return;
         }
         if (msg.message != win::WM_COMMAND) {

@@ -777,10 +777,19 @@ bool TCustomForm::CloseQuery()
     return self && canClose;
 }
 
+void TCustomForm::SetModalResult(TModalResult result)
+{
+    modalResult_ = result;
+    // Set from an idle handler, a hook or a call from a worker thread, the result would
+    // otherwise wait in the loop for the next input.
+    if (result != mrNone && formState_.Contains(fsModal))
+        win::WakeMessageLoop();
+}
+
 void TCustomForm::Close()
 {
     if (formState_.Contains(fsModal)) {
-        modalResult_ = mrCancel;
+        SetModalResult(mrCancel);
         return;
     }
     TWeakLink<TCustomForm> self(this);

@@ -136,7 +136,8 @@ class TCustomForm : public TCustomControl {
     virtual void UpdateActions();
     virtual TModalResult ShowModal();
     TModalResult ModalResult() const noexcept { return modalResult_; }
-    void SetModalResult(TModalResult result) { modalResult_ = result; }
+    // A result set while the form is modal wakes its loop, from wherever it is set.
+    void SetModalResult(TModalResult result);
     void Close();
     virtual bool CloseQuery();
     // Frees the form once the messages already posted have been handled.

@@ -9,6 +9,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/base/Monitors.h"
 #include "platform/base/Rects.h"
+#include "platform/win/Menus.h"
 #include "platform/win/Window.h"
 #include "platform/win/Sound.h"
 
@@ -125,6 +126,15 @@ class TMessageForm : public TForm {
     }
 
 protected:
+    // A box with no cancelling button shows its close box unavailable, as it does nothing.
+    void CreateWnd() override
+    {
+        TForm::CreateWnd();
+        if (escapeResult == 0)
+            win::EnableMenuItem(
+                win::GetSystemMenu(Handle(), win::FALSE), win::SC_CLOSE, win::MF_BYCOMMAND | win::MF_GRAYED);
+    }
+
     void Paint() override
     {
         TCanvas* canvas = Canvas();

@@ -52,6 +52,7 @@ LRESULT CallHooks(int idHook, int code, WPARAM wParam, LPARAM lParam)
     Frame f { ChainOf(idHook) };
     if (f.chain.empty())
         return 0;
+    ++ProgramCallsOnThisThread();
     running.push_back(&f);
     const LRESULT r = CallFrom(f, 0, code, wParam, lParam);
     running.pop_back();

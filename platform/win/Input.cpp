@@ -1133,6 +1133,11 @@ BOOL DragDetect(HWND hwnd, POINT pt)
             MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_INPUT | QS_SENDMESSAGE);
             continue;
         }
+        if (m.message == WM_QUIT) {
+            // The filters do not keep it out; the application's own loop still gets it.
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
         if (m.message == WM_LBUTTONUP || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE))
             break;
         if (m.message == WM_MOUSEMOVE) {

@@ -38,6 +38,7 @@ void ServeIncoming(ThreadQueue& q)
         LRESULT result = 0;
         bool failed = false;
         if (sm->work) {
+            ++ProgramCallsOnThisThread();
             sm->work();
         } else {
             bool ok;
@@ -72,6 +73,7 @@ void ResetQueues()
         q->input.clear();
         q->quit = false;
         q->quitCode = 0;
+        q->recheck = false;
         q->keys = {};
         q->timers.clear();
     }
@@ -397,6 +399,19 @@ BOOL ReplyMessage(LRESULT result)
     return TRUE;
 }
 
+namespace {
+
+// A message that does nothing, for a loop that must look at its own state again.
+void NullMessage(MSG* msg)
+{
+    *msg = MSG();
+    msg->message = WM_NULL;
+    msg->time = GetTickCount();
+    GetCursorPos(&msg->pt);
+}
+
+} // namespace
+
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max)
 {
     if (!msg)
@@ -404,9 +419,21 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max)
     if (hwnd && hwnd != HWND(~uintptr_t(0)) && !IsWindow(hwnd))
         return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE, -1);
     auto q = CurrentQueue();
+    const uint64_t calls = ProgramCallsOnThisThread();
     for (;;) {
-        if (TakeMessage(*q, msg, hwnd, min, max, PM_REMOVE))
+        if (TakeMessage(*q, msg, hwnd, min, max, PM_REMOVE)) {
+            q->recheck = false;
             return msg->message == WM_QUIT ? FALSE : TRUE;
+        }
+        // A hook, a window procedure or a call from another thread that ran in here may have
+        // ended the caller's loop (a click on a close box ends the tracking of the box in a
+        // mouse hook): the caller gets a message that does nothing rather than a wait for input
+        // that may never come.
+        if (q->recheck || ProgramCallsOnThisThread() != calls) {
+            q->recheck = false;
+            NullMessage(msg);
+            return TRUE;
+        }
         WaitOnQueue(*q);
     }
 }
@@ -418,11 +445,18 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags)
     if (hwnd && hwnd != HWND(~uintptr_t(0)) && !IsWindow(hwnd))
         return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
     auto q = CurrentQueue();
+    const uint64_t calls = ProgramCallsOnThisThread();
     // A display with its own event source is looked at without waiting.
     if (DisplayBackend* b = GetDisplayBackend(); b && b->EventFd() >= 0)
         PumpDisplay(false, 0, *q);
-    if (TakeMessage(*q, msg, hwnd, min, max, removeFlags))
+    if (TakeMessage(*q, msg, hwnd, min, max, removeFlags)) {
+        if (removeFlags & PM_REMOVE)
+            q->recheck = false; // the loop looks at its state once it has handled this one
         return TRUE;
+    }
+    // What ran in here may have ended the caller's loop: its next wait must not block.
+    if (ProgramCallsOnThisThread() != calls)
+        q->recheck = true;
     // An unfiltered peek that finds nothing ends a turn of the loop: what it painted goes out.
     if (!hwnd && min == 0 && max == 0)
         if (DisplayBackend* b = GetDisplayBackend())
@@ -446,14 +480,32 @@ bool HasWork(ThreadQueue& q, DWORD mask)
         return true;
     return false;
 }
+
+// A loop's state may have changed since it last looked at its queue: a retrieval ran the
+// program's code and found nothing, or the loop's end was decided outside its own turn.
+bool TakeRecheck(ThreadQueue& q)
+{
+    const bool recheck = q.recheck;
+    q.recheck = false;
+    return recheck;
+}
 } // namespace
 
 BOOL WaitMessage()
 {
     auto q = CurrentQueue();
-    while (!HasWork(*q, QS_ALLINPUT))
+    if (TakeRecheck(*q))
+        return TRUE;
+    // The display's events may run the program's code too (a window placed, a focus lost).
+    const uint64_t calls = ProgramCallsOnThisThread();
+    while (!HasWork(*q, QS_ALLINPUT) && ProgramCallsOnThisThread() == calls)
         WaitOnQueue(*q);
     return TRUE;
+}
+
+void WakeMessageLoop()
+{
+    CurrentQueue()->recheck = true;
 }
 
 DWORD GetQueueStatus(UINT flags)
@@ -473,6 +525,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const int* fds, BOOL, DWORD millise
         return Fail<DWORD>(ERROR_INVALID_PARAMETER, WAIT_FAILED);
     auto q = CurrentQueue();
     const uint64_t start = GetTickCount64();
+    const uint64_t calls = ProgramCallsOnThisThread();
     for (;;) {
         // Handles first, without waiting.
         std::vector<pollfd> p;
@@ -482,7 +535,8 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const int* fds, BOOL, DWORD millise
             for (DWORD i = 0; i < count; ++i)
                 if (p[i].revents)
                     return WAIT_OBJECT_0 + i;
-        if (HasWork(*q, wakeMask))
+        if (HasWork(*q, wakeMask)
+            || (wakeMask && (TakeRecheck(*q) || ProgramCallsOnThisThread() != calls)))
             return WAIT_OBJECT_0 + count;
         int timeout = -1;
         if (milliseconds != INFINITE) {

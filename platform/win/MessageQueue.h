@@ -49,7 +49,15 @@ BOOL ReplyMessage(LRESULT result);
 // GetMessage answers 0 for WM_QUIT, -1 for a bad window filter.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max);
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags);
+// Returns at once when the last retrieval that found nothing ran the program's code (a hook, a
+// window procedure, a call sent from another thread), or after WakeMessageLoop; else when a
+// message comes. GetMessage answers such a retrieval with WM_NULL (whatever its filter) instead
+// of waiting; MsgWaitForMultipleObjects answers it as input. So a loop whose end was decided
+// inside a retrieval looks at its state again without waiting for input.
 BOOL WaitMessage();
+// The calling thread's loop has something to look at again (its end was decided outside its own
+// turn, in an idle handler say): its next wait returns at once.
+void WakeMessageLoop();
 DWORD GetQueueStatus(UINT flags);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);

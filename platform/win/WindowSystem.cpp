@@ -222,9 +222,16 @@ WNDPROC ProcOf(HWND hwnd)
     return w ? w->proc : nullptr;
 }
 
+uint64_t& ProgramCallsOnThisThread()
+{
+    thread_local uint64_t calls = 0;
+    return calls;
+}
+
 LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool fromThisThread)
 {
     assert(!LockHeldByThisThread());
+    ++ProgramCallsOnThisThread();
     if (HasHooks(WH_CALLWNDPROC)) {
         CWPSTRUCT cwp { lParam, wParam, message, hwnd };
         CallHooks(WH_CALLWNDPROC, HC_ACTION, fromThisThread ? 1 : 0, reinterpret_cast<LPARAM>(&cwp));

@@ -168,6 +168,10 @@ struct ThreadQueue {
     DWORD lastTime = 0;
     POINT lastPos;
     KeyChar keyChar;
+    // A retrieval ran the program's code (a hook, a window procedure, a call sent from another
+    // thread) and found no message, or a loop's end was decided outside its own turn: the loop
+    // has something to look at again, so its next wait returns at once. Owning thread only.
+    bool recheck = false;
     ~ThreadQueue();
 };
 
@@ -247,6 +251,11 @@ std::shared_ptr<ThreadQueue> CurrentQueue();
 std::shared_ptr<ThreadQueue> QueueOf(DWORD thread); // lock held
 void Wake(ThreadQueue& q);
 void WakeAll(); // lock held
+
+// How many times the window system has called the program's code on this thread (window
+// procedures, hooks, calls sent from other threads). A retrieval that finds no message compares
+// it before and after: a loop whose end such code decided must not wait for input.
+uint64_t& ProgramCallsOnThisThread();
 
 // Calls a window procedure with WH_CALLWNDPROC first; lock not held.
 LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool fromThisThread = true);

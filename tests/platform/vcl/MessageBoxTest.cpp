@@ -5,8 +5,10 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/vcl/MessageDlg.h"
+#include "platform/win/Caption.h"
 #include "platform/win/Sound.h"
 #include "platform/base/Monitors.h"
+#include "platform/base/Rects.h"
 #include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/platform/vcl/ModalDriver.h"
@@ -69,6 +71,51 @@ TEST_F(MessageBoxTest, FlagsChooseButtonsDefaultAndEscape)
         EXPECT_EQ(Buttons(form.get()), c.buttons) << c.flags;
         EXPECT_EQ(form->Caption(), "Caption");
     }
+}
+
+// The close box of a box is drawn available exactly when it answers (with the cancelling
+// button's answer); a click on an unavailable one does nothing and the box waits for a button.
+TEST_F(MessageBoxTest, TheCloseBoxIsAvailableOnlyOnABoxItCloses)
+{
+    struct Case {
+        unsigned flags;
+        bool closes;
+        int answer; // to a click on the close box, then Return
+    };
+    const Case cases[] = { { win::MB_OK, true, IDOK }, { win::MB_OKCANCEL, true, IDCANCEL },
+        { win::MB_YESNOCANCEL, true, IDCANCEL }, { win::MB_YESNO, false, IDYES },
+        { win::MB_ABORTRETRYIGNORE, false, IDABORT } };
+    std::unique_ptr<gdi::Surface> available, unavailable;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        std::unique_ptr<gdi::Surface> look;
+        bool enabled = !c.closes;
+        {
+            ModalDriver driver({ [&](TCustomForm* f) {
+                                    win::UpdateWindow(f->Handle());
+                                    const win::detail::CaptionLayout caption
+                                        = win::detail::LayoutCaption(f->Handle());
+                                    enabled = caption.closeEnabled;
+                                    win::RECT frame;
+                                    win::GetWindowRect(f->Handle(), &frame);
+                                    win::RECT box = caption.close;
+                                    win::OffsetRect(&box, frame.left, frame.top);
+                                    look = Crop(box);
+                                    display->Click({ (box.left + box.right) / 2, (box.top + box.bottom) / 2 });
+                                },
+                Key(win::VK_RETURN) });
+            EXPECT_EQ(ShowMessageBox("Text", "Caption", c.flags), c.answer);
+        }
+        EXPECT_EQ(enabled, c.closes);
+        ASSERT_TRUE(look);
+        auto& seen = c.closes ? available : unavailable;
+        if (!seen)
+            seen = std::move(look);
+        else
+            EXPECT_TRUE(golden::Checksum(*seen) == golden::Checksum(*look)) << "boxes of one kind draw their close box alike";
+    }
+    ASSERT_TRUE(available && unavailable);
+    EXPECT_FALSE(golden::Checksum(*available) == golden::Checksum(*unavailable)) << "the unavailable close box looks available";
 }
 
 TEST_F(MessageBoxTest, KeysAndClicksAnswer)
