@@ -535,8 +535,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const int* fds, BOOL, DWORD millise
             for (DWORD i = 0; i < count; ++i)
                 if (p[i].revents)
                     return WAIT_OBJECT_0 + i;
-        if (HasWork(*q, wakeMask)
-            || (wakeMask && (TakeRecheck(*q) || ProgramCallsOnThisThread() != calls)))
+        if (HasWork(*q, wakeMask) || (wakeMask && (TakeRecheck(*q) || ProgramCallsOnThisThread() != calls)))
             return WAIT_OBJECT_0 + count;
         int timeout = -1;
         if (milliseconds != INFINITE) {

@@ -449,6 +449,41 @@ TEST_F(ProgramKeysTest, AnAltMnemonicThatClosesADialogLeavesNoAltHeldForTheNext)
     EXPECT_TRUE(WaitShown("Connect", false)) << "Esc did not cancel the connect dialog";
 }
 
+// A click on the close box of the about box, then of the Restore Factory Defaults question,
+// closes each at once: nothing is typed, clicked or moved after the click.
+TEST_F(ProgramKeysTest, AClickOnABoxsCloseBoxClosesItWithNoInputAfter)
+{
+    if (!Start({ 1024, 768 }, { "AV400.map" }))
+        GTEST_SKIP() << "Xvfb is not installed: the program is shown on a private Xvfb server.";
+    ASSERT_TRUE(ConnectAndRead());
+    // The close box of a dialog frame (3 pixels) lies 2 pixels in from the end of the caption,
+    // 16 pixels wide under the 19-pixel caption: its middle, from the window's top right corner.
+    const auto closeBox = [](const win::RECT& window) {
+        return win::POINT { window.right - 13, window.top + 12 };
+    };
+    const auto clickCloseBox = [&](const std::string& title) {
+        const auto box = Shown(title);
+        ASSERT_TRUE(box.has_value());
+        server_->MoveTo(closeBox(box->rect));
+        server_->ButtonDown(1);
+        server_->ButtonUp(1);
+        EXPECT_TRUE(WaitShown(title, false, std::chrono::seconds(1)))
+            << "\"" << title << "\" is still on show a second after the click on its close box";
+    };
+
+    server_->Click(MainPoint(kLogo.x, kLogo.y));
+    ASSERT_TRUE(WaitShown("About"));
+    clickCloseBox("About");
+    // Restore Factory Defaults asks first; its close box answers No.
+    OpenFileMenu(MenuBy::Mouse);
+    server_->PressKey("r");
+    ASSERT_TRUE(WaitShown("Information"));
+    clickCloseBox("Information");
+    server_->MoveTo(Away());
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(DialogsShown(), std::vector<std::string> {});
+}
+
 // Three units asked with nothing on COM1: the failure's message closes and the dialog has the
 // keys again, Enter tries once more and Esc cancels it.
 TEST_F(ProgramKeysTest, AfterAFailedConnectTheDialogHasTheKeysAgain)

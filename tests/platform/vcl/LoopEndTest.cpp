@@ -3,6 +3,8 @@
 // from a worker thread, in a timer, by PostQuitMessage, in an idle handler, or at the end of a
 // caption-button or scroll-bar tracking (both run in mouse hooks). Nothing is posted after the
 // step that decides the end: a loop that waits for more input fails through its watchdog.
+#include "platform/base/Kernel.h"
+#include "platform/base/VirtualKeys.h"
 #include "platform/classes/Thread.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
@@ -18,8 +20,6 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Sound.h"
 #include "platform/win/Timers.h"
-#include "platform/base/Kernel.h"
-#include "platform/base/VirtualKeys.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
 #include "tests/platform/vcl/LoopWatchdog.h"
 
@@ -167,15 +167,16 @@ protected:
         watchdog->Expect();
         switch (ender) {
         case Ender::MouseHook: {
-            mouseHook = win::SetWindowsHookEx(win::WH_MOUSE, &OnMouse, win::HINSTANCE(), win::GetCurrentThreadId());
+            mouseHook
+                = win::SetWindowsHookEx(win::WH_MOUSE, &OnMouse, win::HINSTANCE(), win::GetCurrentThreadId());
             const win::POINT at = Centre();
             win::InputMouseButton(win::MouseButton::Left, true, at);
             win::InputMouseButton(win::MouseButton::Left, false, at);
             break;
         }
         case Ender::KeyboardHook:
-            keyboardHook
-                = win::SetWindowsHookEx(win::WH_KEYBOARD, &OnKey, win::HINSTANCE(), win::GetCurrentThreadId());
+            keyboardHook = win::SetWindowsHookEx(
+                win::WH_KEYBOARD, &OnKey, win::HINSTANCE(), win::GetCurrentThreadId());
             win::InputKey(win::VK_F9, true);
             win::InputKey(win::VK_F9, false);
             break;
@@ -260,9 +261,7 @@ TEST_P(LoopEndTest, EndsAtOnceWithNothingPostedAfterTheStepThatEndsIt)
     const int answer = RunLoop(loop);
     watchdog->LoopEnded();
     EXPECT_FALSE(watchdog->HadToWake()) << "the loop waited for input after its end was decided";
-    const int cancelled = loop == Loop::ModalForm ? mrCancel
-        : loop == Loop::MessageBox                 ? IDCANCEL
-                                                   : 0;
+    const int cancelled = loop == Loop::ModalForm ? mrCancel : loop == Loop::MessageBox ? IDCANCEL : 0;
     EXPECT_EQ(answer, cancelled);
     if (ender == Ender::Quit) {
         win::MSG msg;
@@ -289,8 +288,8 @@ std::vector<Case> Cases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, LoopEndTest, ::testing::ValuesIn(Cases()),
-    [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(
+    Loops, LoopEndTest, ::testing::ValuesIn(Cases()), [](const ::testing::TestParamInfo<Case>& info) {
         return std::string(Name(std::get<0>(info.param))) + "_" + Name(std::get<1>(info.param));
     });
 

@@ -91,19 +91,19 @@ TEST_F(MessageBoxTest, TheCloseBoxIsAvailableOnlyOnABoxItCloses)
         std::unique_ptr<gdi::Surface> look;
         bool enabled = !c.closes;
         {
-            ModalDriver driver({ [&](TCustomForm* f) {
-                                    win::UpdateWindow(f->Handle());
-                                    const win::detail::CaptionLayout caption
-                                        = win::detail::LayoutCaption(f->Handle());
-                                    enabled = caption.closeEnabled;
-                                    win::RECT frame;
-                                    win::GetWindowRect(f->Handle(), &frame);
-                                    win::RECT box = caption.close;
-                                    win::OffsetRect(&box, frame.left, frame.top);
-                                    look = Crop(box);
-                                    display->Click({ (box.left + box.right) / 2, (box.top + box.bottom) / 2 });
-                                },
-                Key(win::VK_RETURN) });
+            // Looks at the close box, then clicks it.
+            const ModalDriver::Step clickCloseBox = [&](TCustomForm* f) {
+                win::UpdateWindow(f->Handle());
+                const win::detail::CaptionLayout caption = win::detail::LayoutCaption(f->Handle());
+                enabled = caption.closeEnabled;
+                win::RECT frame;
+                win::GetWindowRect(f->Handle(), &frame);
+                win::RECT box = caption.close;
+                win::OffsetRect(&box, frame.left, frame.top);
+                look = Crop(box);
+                display->Click({ (box.left + box.right) / 2, (box.top + box.bottom) / 2 });
+            };
+            ModalDriver driver({ clickCloseBox, Key(win::VK_RETURN) });
             EXPECT_EQ(ShowMessageBox("Text", "Caption", c.flags), c.answer);
         }
         EXPECT_EQ(enabled, c.closes);
@@ -112,10 +112,12 @@ TEST_F(MessageBoxTest, TheCloseBoxIsAvailableOnlyOnABoxItCloses)
         if (!seen)
             seen = std::move(look);
         else
-            EXPECT_TRUE(golden::Checksum(*seen) == golden::Checksum(*look)) << "boxes of one kind draw their close box alike";
+            EXPECT_TRUE(golden::Checksum(*seen) == golden::Checksum(*look))
+                << "boxes of one kind draw their close box alike";
     }
     ASSERT_TRUE(available && unavailable);
-    EXPECT_FALSE(golden::Checksum(*available) == golden::Checksum(*unavailable)) << "the unavailable close box looks available";
+    EXPECT_FALSE(golden::Checksum(*available) == golden::Checksum(*unavailable))
+        << "the unavailable close box looks available";
 }
 
 TEST_F(MessageBoxTest, KeysAndClicksAnswer)
