@@ -3,17 +3,12 @@
 // from a worker thread, in a timer, by PostQuitMessage, in an idle handler, or at the end of a
 // caption-button or scroll-bar tracking (both run in mouse hooks). Nothing is posted after the
 // step that decides the end: a loop that waits for more input fails through its watchdog.
-#include "platform/base/Kernel.h"
-#include "platform/base/VirtualKeys.h"
-#include "platform/classes/Thread.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/ScrollBar.h"
 #include "platform/win/Caption.h"
-#include "platform/win/DisplayInput.h"
-#include "platform/win/Hooks.h"
 #include "platform/win/Input.h"
 #include "platform/win/MenuTracking.h"
 #include "platform/win/Menus.h"
@@ -21,21 +16,25 @@
 #include "platform/win/Sound.h"
 #include "platform/win/Timers.h"
 #include "tests/platform/vcl/CommonControlFixture.h"
+#include "tests/platform/vcl/LoopEnder.h"
 #include "tests/platform/vcl/LoopWatchdog.h"
 
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
-#include <tuple>
+#include <variant>
+#include <vector>
 
 namespace {
 
 using namespace vcl;
+using vcltest::Ender;
 
 enum class Loop { ModalForm, MessageBox, MenuTracking, DragDetect };
-enum class Ender { MouseHook, KeyboardHook, Synchronize, Queue, Timer, Quit, Idle, CloseBox, ScrollBar };
+// Ends of the platform's own: an idle handler, and the end of a tracking that runs in a mouse hook.
+enum class Own { Idle, CloseBox, ScrollBar };
+using Way = std::variant<Ender, Own>;
 
 const char* Name(Loop loop)
 {
@@ -52,48 +51,36 @@ const char* Name(Loop loop)
     return "";
 }
 
-const char* Name(Ender ender)
+const char* Name(const Way& way)
 {
-    switch (ender) {
-    case Ender::MouseHook:
-        return "MouseHook";
-    case Ender::KeyboardHook:
-        return "KeyboardHook";
-    case Ender::Synchronize:
-        return "Synchronize";
-    case Ender::Queue:
-        return "Queue";
-    case Ender::Timer:
-        return "Timer";
-    case Ender::Quit:
-        return "PostQuitMessage";
-    case Ender::Idle:
+    if (const Ender* ender = std::get_if<Ender>(&way))
+        return vcltest::Name(*ender);
+    switch (std::get<Own>(way)) {
+    case Own::Idle:
         return "IdleHandler";
-    case Ender::CloseBox:
+    case Own::CloseBox:
         return "CloseBox";
-    case Ender::ScrollBar:
+    case Own::ScrollBar:
         return "ScrollBarRelease";
     }
     return "";
 }
 
-void PrintTo(Loop loop, std::ostream* out)
-{
-    *out << Name(loop);
-}
-void PrintTo(Ender ender, std::ostream* out)
-{
-    *out << Name(ender);
-}
+struct Case {
+    Loop loop;
+    Way way;
+};
 
-using Case = std::tuple<Loop, Ender>;
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << Name(c.loop) << " ended by " << Name(c.way);
+}
 
 class LoopEndTest : public vcltest::CommonControlTest, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override
     {
         CommonControlTest::SetUp();
-        SetMainThread();
         current = this;
         // The window the loops start from: active, with the keyboard.
         form->SetBorderStyle(bsSizeable);
@@ -103,24 +90,20 @@ protected:
     }
     void TearDown() override
     {
-        if (worker.joinable())
-            worker.join();
-        for (win::HHOOK hook : { mouseHook, keyboardHook })
-            if (hook)
-                win::UnhookWindowsHookEx(hook);
         Application()->OnIdle = nullptr;
         current = nullptr;
         CommonControlTest::TearDown();
     }
 
-    // Runs the loop; `end` is what decides its end, from wherever the ender runs it.
-    int RunLoop(Loop loop)
+    // Runs the loop, which sets `end` to what decides its end.
+    int RunLoop(Loop loop, const std::function<void()>& armBeforeItRuns)
     {
         switch (loop) {
         case Loop::ModalForm: {
             TOwned<TForm> dialog(Create<TForm>(Application()));
             dialog->SetCaption("Modal");
-            dialog->SetBounds(100, 80, 300, 200);
+            dialog->SetBounds(
+                kDialog.left, kDialog.top, kDialog.right - kDialog.left, kDialog.bottom - kDialog.top);
             auto* bar = Create<TScrollBar>(dialog.get());
             bar->SetParent(dialog.get());
             bar->SetKind(sbVertical);
@@ -129,7 +112,6 @@ protected:
                 if (code == scEndScroll)
                     d->Close();
             };
-            modal = dialog.get();
             scrollBar = bar;
             end = [d = dialog.get()] { d->Close(); };
             return dialog->ShowModal();
@@ -153,52 +135,39 @@ protected:
         }
         case Loop::DragDetect:
             end = [] { win::ReleaseCapture(); };
-            // Its loop takes nothing but the mouse and keys: the ender is armed before it runs.
-            Arm();
+            armBeforeItRuns();
             return win::DragDetect(form->Handle(), At(form, 200, 150));
         }
         return -1;
     }
 
-    // Starts the ender. Inside the loop, from a timer that comes once the loop is idle.
-    void Arm()
+    // Where the hooks' input goes: inside the window the loop runs for (a message box is centred
+    // on the screen).
+    static win::POINT InputAt(Loop loop)
     {
-        const Ender ender = std::get<1>(GetParam());
-        watchdog->Expect();
-        switch (ender) {
-        case Ender::MouseHook: {
-            mouseHook
-                = win::SetWindowsHookEx(win::WH_MOUSE, &OnMouse, win::HINSTANCE(), win::GetCurrentThreadId());
-            const win::POINT at = Centre();
-            win::InputMouseButton(win::MouseButton::Left, true, at);
-            win::InputMouseButton(win::MouseButton::Left, false, at);
-            break;
+        switch (loop) {
+        case Loop::ModalForm:
+            return { (kDialog.left + kDialog.right) / 2, (kDialog.top + kDialog.bottom) / 2 };
+        case Loop::MessageBox:
+            return { 320, 240 };
+        default:
+            return { 220, 170 }; // the window they start from
         }
-        case Ender::KeyboardHook:
-            keyboardHook = win::SetWindowsHookEx(
-                win::WH_KEYBOARD, &OnKey, win::HINSTANCE(), win::GetCurrentThreadId());
-            win::InputKey(win::VK_F9, true);
-            win::InputKey(win::VK_F9, false);
-            break;
-        case Ender::Synchronize:
-            worker = std::thread([] { TThread::Synchronize(nullptr, [] { current->end(); }); });
-            break;
-        case Ender::Queue:
-            worker = std::thread([] { TThread::Queue(nullptr, [] { current->end(); }); });
-            break;
-        case Ender::Timer:
-            end();
-            break;
-        case Ender::Quit:
-            win::PostQuitMessage(0);
-            break;
-        case Ender::Idle:
+    }
+
+    // Starts one of the platform's own ends (inside the loop, from a timer that comes once the
+    // loop is idle).
+    void ArmOwn(Own own)
+    {
+        watchdog->Expect();
+        switch (own) {
+        case Own::Idle:
             Application()->OnIdle = [](rtl::TObject*) {
                 Application()->OnIdle = nullptr;
                 current->end();
             };
             break;
-        case Ender::CloseBox: {
+        case Own::CloseBox: {
             const win::HWND box = Screen()->ActiveCustomForm()->Handle();
             win::RECT frame;
             win::GetWindowRect(box, &frame);
@@ -209,61 +178,47 @@ protected:
             display->Release(win::MouseButton::Left, at);
             break;
         }
-        case Ender::ScrollBar:
+        case Own::ScrollBar:
             display->Click(At(scrollBar, 8, 112)); // the down arrow
             break;
         }
     }
-
-    // The middle of the window the loop runs for.
-    win::POINT Centre() const
-    {
-        TCustomForm* active = Screen()->ActiveCustomForm();
-        win::RECT r;
-        win::GetWindowRect((active ? active : form)->Handle(), &r);
-        return { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
-    }
-
-    static void KickProc(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD)
+    static void KickOwn(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD)
     {
         win::KillTimer(win::HWND(), id);
-        current->Arm();
-    }
-    // The hooks take every input while they run, and decide the end on the release.
-    static win::LRESULT OnMouse(int, win::WPARAM message, win::LPARAM)
-    {
-        if (message == win::WM_LBUTTONUP || message == win::WM_NCLBUTTONUP)
-            current->end();
-        return 1;
-    }
-    static win::LRESULT OnKey(int, win::WPARAM, win::LPARAM lParam)
-    {
-        if (lParam & (win::LPARAM(1) << 31))
-            current->end();
-        return 1;
+        current->ArmOwn(std::get<Own>(current->GetParam().way));
     }
 
+    static constexpr win::RECT kDialog { 100, 80, 400, 280 };
     static inline LoopEndTest* current = nullptr;
     std::function<void()> end;
     std::optional<vcltest::LoopWatchdog> watchdog;
-    std::thread worker;
-    win::HHOOK mouseHook, keyboardHook;
-    TForm* modal = nullptr;
     TScrollBar* scrollBar = nullptr;
 };
 
 TEST_P(LoopEndTest, EndsAtOnceWithNothingPostedAfterTheStepThatEndsIt)
 {
-    const auto [loop, ender] = GetParam();
-    watchdog.emplace();
-    if (loop != Loop::DragDetect)
-        win::SetTimer(win::HWND(), 0, 1, &KickProc);
-    const int answer = RunLoop(loop);
-    watchdog->LoopEnded();
-    EXPECT_FALSE(watchdog->HadToWake()) << "the loop waited for input after its end was decided";
-    const int cancelled = loop == Loop::ModalForm ? mrCancel : loop == Loop::MessageBox ? IDCANCEL : 0;
+    const Case c = GetParam();
+    int answer;
+    bool waited;
+    if (const Ender* how = std::get_if<Ender>(&c.way)) {
+        vcltest::LoopEnder ender(
+            *how, [this] { end(); }, InputAt(c.loop));
+        if (c.loop != Loop::DragDetect)
+            ender.ArmWhenIdle();
+        answer = RunLoop(c.loop, [&] { ender.Arm(); });
+        waited = ender.LoopWaited();
+    } else {
+        watchdog.emplace();
+        win::SetTimer(win::HWND(), 0, 1, &KickOwn);
+        answer = RunLoop(c.loop, [] {});
+        watchdog->LoopEnded();
+        waited = watchdog->HadToWake();
+    }
+    EXPECT_FALSE(waited) << "the loop waited for input after its end was decided";
+    const int cancelled = c.loop == Loop::ModalForm ? mrCancel : c.loop == Loop::MessageBox ? IDCANCEL : 0;
     EXPECT_EQ(answer, cancelled);
-    if (ender == Ender::Quit) {
+    if (c.way == Way(Ender::Quit)) {
         win::MSG msg;
         EXPECT_TRUE(Application()->Terminated()
             || win::PeekMessage(&msg, win::HWND(), win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE))
@@ -277,20 +232,20 @@ std::vector<Case> Cases()
     for (Loop loop : { Loop::ModalForm, Loop::MessageBox, Loop::MenuTracking })
         for (Ender ender : { Ender::MouseHook, Ender::KeyboardHook, Ender::Synchronize, Ender::Queue,
                  Ender::Timer, Ender::Quit })
-            cases.emplace_back(loop, ender);
+            cases.push_back({ loop, ender });
     for (Loop loop : { Loop::ModalForm, Loop::MessageBox })
-        for (Ender ender : { Ender::Idle, Ender::CloseBox })
-            cases.emplace_back(loop, ender);
-    cases.emplace_back(Loop::ModalForm, Ender::ScrollBar);
+        for (Own own : { Own::Idle, Own::CloseBox })
+            cases.push_back({ loop, own });
+    cases.push_back({ Loop::ModalForm, Own::ScrollBar });
     // Drag detection takes only the mouse and keys until it ends: posted calls and timers wait.
     for (Ender ender : { Ender::MouseHook, Ender::KeyboardHook, Ender::Synchronize, Ender::Quit })
-        cases.emplace_back(Loop::DragDetect, ender);
+        cases.push_back({ Loop::DragDetect, ender });
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Loops, LoopEndTest, ::testing::ValuesIn(Cases()), [](const ::testing::TestParamInfo<Case>& info) {
-        return std::string(Name(std::get<0>(info.param))) + "_" + Name(std::get<1>(info.param));
+        return std::string(Name(info.param.loop)) + "_" + Name(info.param.way);
     });
 
 } // namespace
