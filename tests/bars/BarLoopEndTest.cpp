@@ -25,18 +25,7 @@ protected:
 
     // Whether a null message was handed back to the queue after the loop (the rest is handled): it
     // only asked the loop to look at its state again, and means nothing to the application's loop.
-    static bool NullMessageQueued()
-    {
-        bool found = false;
-        win::MSG msg;
-        for (int i = 0; i < 1000 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i) {
-            if (msg.message == win::WM_NULL)
-                found = true;
-            else
-                win::DispatchMessage(&msg);
-        }
-        return found;
-    }
+    static bool NullMessageQueued() { return Drain(win::WM_NULL); }
 };
 
 class PopupMenuLoop : public BarLoopEndTest { };

@@ -114,18 +114,19 @@ protected:
                 win::PostQuitMessage(0);
         });
     }
-    // Takes what is left in the queue; true when a quit request was among it.
-    static bool Drain()
+    // Takes what is left in the queue, dispatching all but `sought` (a quit request by default);
+    // true when that was among it.
+    static bool Drain(win::UINT sought = win::WM_QUIT)
     {
-        bool quit = false;
+        bool found = false;
         win::MSG msg;
         for (int i = 0; i < 1000 && win::PeekMessage(&msg, win::HWND(), 0, 0, win::PM_REMOVE); ++i) {
-            if (msg.message == win::WM_QUIT)
-                quit = true;
+            if (msg.message == sought)
+                found = true;
             else
                 win::DispatchMessage(&msg);
         }
-        return quit;
+        return found;
     }
 
     std::unique_ptr<win::headless::HeadlessDisplay> display_;
